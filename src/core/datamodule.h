@@ -1,0 +1,122 @@
+#pragma once
+#include "core/dberror.h"
+
+#include <map>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class QSqlQueryModel;
+
+// Positional values bound to the "?" of a statement, in order.
+using Params = QVariantList;
+
+// The one gateway to the account set. Every helper binds its values; none
+// takes a value by concatenation. Helpers throw DbError when a statement fails.
+class TF_DataModule : public QObject {
+    Q_OBJECT
+public:
+    explicit TF_DataModule(QObject *parent = nullptr);
+    ~TF_DataModule() override;
+
+    // The data module of the run (the most recently created one).
+    static TF_DataModule *instance();
+
+    // --- connections -------------------------------------------------------
+    // Opens data/<fileName> under the program's home ("ADOConn").
+    bool connectDatabase(const QString &fileName, QString *error = nullptr);
+    // Opens an account set at a full path.
+    bool openDatabaseFile(const QString &path, QString *error = nullptr);
+    void disconnectDatabase();
+    bool isConnected() const;
+    QString databasePath() const { return m_dbPath; }
+    QSqlDatabase db() const;
+
+    // The account-set list data/codeinfo.dll ("ADOConnZT").
+    bool connectAccountSetList(QString *error = nullptr);
+    void closeAccountSetList();
+    QSqlDatabase dbZT() const;
+
+    // The workbook being imported ("XLSConn"): only its path is kept; the
+    // workbook reader opens it when the import reads it.
+    void connectExcel(const QString &workbookPath) { m_excelPath = workbookPath; }
+    void closeExcel(const QString & = QString()) { m_excelPath.clear(); }
+    QString excelPath() const { return m_excelPath; }
+
+    // --- scratch helpers ----------------------------------------------------
+    // First column of the first row as text; "" for no row or NULL.
+    QString queryScalar(const QString &sql, const Params &params = {});
+    QString queryScalarZT(const QString &sql, const Params &params = {});
+    // Executes one statement; returns the number of rows it changed.
+    int execSql(const QString &sql, const Params &params = {});
+    int execSqlZT(const QString &sql, const Params &params = {});
+    // Runs a select; the caller reads it with next() and value().
+    QSqlQuery openSelect(const QString &sql, const Params &params = {});
+    // Id of the row inserted last on this connection.
+    qint64 lastInsertId();
+    // Drops the table when it exists; never throws.
+    bool dropTableIfExists(const QString &table);
+    bool tableExists(const QString &table);
+
+    // --- named queries (Q_...) the grids bind to ---------------------------
+    // The model of a named query, created on first use.
+    QSqlQueryModel *query(const QString &name);
+    // Sets the statement of a named query and opens it.
+    void openQuery(const QString &name, const QString &sql, const Params &params = {});
+    // Runs the named query's last statement again (a re-open refreshes).
+    void reopenQuery(const QString &name);
+    void closeQuery(const QString &name);
+    // Ends every reading statement (a reading statement blocks DROP).
+    void closeAllQueries();
+
+    // --- transactions (see Transaction) ------------------------------------
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    int transactionDepth() const { return m_txDepth; }
+    bool inTransaction() const { return m_txDepth > 0; }
+    // Runs fn now when no transaction is open, else right after the outermost
+    // one commits (dropped when it rolls back).
+    void afterCommit(std::function<void()> fn);
+
+    static QString connectionName() { return QStringLiteral("ADOConn"); }
+    static QString connectionNameZT() { return QStringLiteral("ADOConnZT"); }
+
+private:
+    QSqlQuery prepareAndExec(QSqlDatabase db, const QString &sql, const Params &params);
+    bool openSqlite(const QString &connection, const QString &path, QString *error);
+
+    QString m_dbPath;
+    QString m_excelPath;
+    struct Named {
+        std::unique_ptr<QSqlQueryModel> model;
+        QString sql;
+        Params params;
+    };
+    std::map<QString, Named> m_named;
+    int m_txDepth = 0;
+    bool m_txFailed = false;
+    std::vector<std::function<void()>> m_afterCommit;
+};
+
+// The data module of the run.
+inline TF_DataModule &dm() { return *TF_DataModule::instance(); }
+
+// One unit of work: rolls back unless committed. Nests through savepoints,
+// so a service can call another service inside its own transaction.
+class Transaction {
+public:
+    explicit Transaction(TF_DataModule &module = dm());
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    // Throws DbError when the commit fails (the work is then rolled back).
+    void commit();
+
+private:
+    TF_DataModule &m_dm;
+    bool m_done = false;
+};

@@ -1,0 +1,158 @@
+#include "core/money.h"
+
+#include <cmath>
+
+namespace {
+// Rounds n / d half away from zero.
+qint64 divRound(__int128 n, __int128 d)
+{
+    if (d == 0)
+        return 0;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0)
+        r = -r;
+    if (2 * r >= d)
+        q += (n < 0) ? -1 : 1;
+    return qint64(q);
+}
+}
+
+Money Money::fromDouble(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    // Through the shortest decimal text, so 0.1 + 0.2 style noise never
+    // decides a rounding.
+    return fromString(QString::number(value, 'f', 8));
+}
+
+Money Money::fromString(QStringView text, bool *ok)
+{
+    QStringView t = text.trimmed();
+    bool neg = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        neg = t.front() == u'-';
+        t = t.mid(1);
+    }
+    qint64 intPart = 0;
+    __int128 frac = 0;
+    int fracDigits = 0;
+    bool seenDot = false, seenDigit = false;
+    int extraFirst = -1; // first digit beyond the fourth decimal
+    bool extraRest = false;
+    for (QChar c : t) {
+        if (c == u'.') {
+            if (seenDot) { if (ok) *ok = false; return {}; }
+            seenDot = true;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > '9') { if (ok) *ok = false; return {}; }
+        int d = c.unicode() - '0';
+        seenDigit = true;
+        if (!seenDot) {
+            if (intPart > 92233720368546LL) { if (ok) *ok = false; return {}; }
+            intPart = intPart * 10 + d;
+        } else if (fracDigits < 4) {
+            frac = frac * 10 + d;
+            ++fracDigits;
+        } else if (extraFirst < 0) {
+            extraFirst = d;
+        } else if (d) {
+            extraRest = true;
+        }
+    }
+    if (!seenDigit) { if (ok) *ok = false; return {}; }
+    while (fracDigits < 4) { frac *= 10; ++fracDigits; }
+    qint64 raw = intPart * Scale + qint64(frac);
+    if (extraFirst >= 5)
+        raw += 1; // half away from zero on the magnitude
+    (void)extraRest;
+    if (ok) *ok = true;
+    return fromRaw(neg ? -raw : raw);
+}
+
+Money Money::fromVariant(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromInt(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
+    default:
+        return fromString(value.toString());
+    }
+}
+
+Money Money::rounded(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    if (decimals < 0)
+        decimals = 0;
+    qint64 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    return fromRaw(divRound(m_raw, step) * step);
+}
+
+QString Money::toString() const
+{
+    QString s = toFixed(4);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString Money::toFixed(int decimals) const
+{
+    Money r = rounded(decimals);
+    qint64 v = r.m_raw;
+    bool neg = v < 0;
+    quint64 a = neg ? quint64(-(v + 1)) + 1 : quint64(v);
+    quint64 units = a / Scale;
+    quint64 frac = a % Scale;
+    QString s = QString::number(units);
+    if (decimals > 0) {
+        QString f = QString::number(frac).rightJustified(4, u'0').left(decimals);
+        s += u'.' + f;
+    }
+    if (neg && r.m_raw != 0)
+        s.prepend(u'-');
+    return s;
+}
+
+Money Money::operator*(Money o) const
+{
+    return fromRaw(divRound(__int128(m_raw) * o.m_raw, Scale));
+}
+
+Money Money::operator/(Money o) const
+{
+    if (o.m_raw == 0)
+        return {};
+    return fromRaw(divRound(__int128(m_raw) * Scale, o.m_raw));
+}
+
+Money Money::mulDiv(Money a, Money b, Money c)
+{
+    if (c.m_raw == 0)
+        return {};
+    return fromRaw(divRound(__int128(a.m_raw) * b.m_raw, c.m_raw));
+}

@@ -1,0 +1,76 @@
+#include "core/ui/startup.h"
+
+#include "core/accountset.h"
+#include "core/datamodule.h"
+#include "core/ui/loading.h"
+#include "core/ui/mainform.h"
+#include "platform/apppaths.h"
+#include "platform/singleinstance.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QStyleFactory>
+#include <QTranslator>
+
+namespace Startup {
+
+bool parseArguments(const QStringList &args, Options &options, QString *error)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--home")) {
+            if (i + 1 >= args.size()) {
+                *error = QStringLiteral("--home 需要一个目录");
+                return false;
+            }
+            options.home = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--home="))) {
+            options.home = a.mid(7);
+        } else if (a == QLatin1String("--no-splash")) {
+            options.splash = false;
+        } else {
+            *error = QStringLiteral("未知参数：") + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+void setupApplication(QApplication &app)
+{
+    app.setApplicationName(QStringLiteral("麒澜汽车行业管理系统"));
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qt);
+}
+
+int run(QApplication &app, const Options &options)
+{
+    AppPaths::setHome(options.home.isEmpty() ? QCoreApplication::applicationDirPath() : options.home);
+
+    SingleInstance instance(AppPaths::dataDir());
+    if (!instance.acquire())
+        return 0; // another copy runs: end silently
+
+    if (options.splash) {
+        TF_Loading loading;
+        loading.exec();
+    }
+
+    auto *mainForm = new TF_MainForm();
+    auto *dataModule = new TF_DataModule(&app);
+    QString error;
+    if (!AccountSet::openDefault(*dataModule, &error)) {
+        Msg::info(nullptr, error);
+        delete mainForm;
+        return 1;
+    }
+    mainForm->show();
+    int rc = app.exec();
+    delete mainForm;
+    return rc;
+}
+
+}

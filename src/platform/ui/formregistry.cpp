@@ -1,0 +1,71 @@
+#include "platform/ui/formregistry.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+namespace {
+struct Registry {
+    QHash<QString, Forms::Factory> factories;
+    QHash<QString, QPointer<QDialog>> forms;
+    QPointer<QWidget> defaultParent;
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+}
+
+namespace Forms {
+
+bool registerForm(const QString &className, Factory factory)
+{
+    registry().factories.insert(className, std::move(factory));
+    return true;
+}
+
+bool isRegistered(const QString &className)
+{
+    return registry().factories.contains(className);
+}
+
+QDialog *form(const QString &className, QWidget *parent)
+{
+    Registry &r = registry();
+    QPointer<QDialog> &slot = r.forms[className];
+    if (!slot) {
+        auto it = r.factories.constFind(className);
+        if (it == r.factories.constEnd()) {
+            r.forms.remove(className);
+            return nullptr;
+        }
+        slot = (*it)(parent ? parent : r.defaultParent.data());
+        if (slot && slot->objectName().isEmpty())
+            slot->setObjectName(className);
+    }
+    return slot;
+}
+
+int showModal(const QString &className, QWidget *parent)
+{
+    QDialog *d = form(className, parent);
+    if (!d)
+        return -1;
+    return d->exec();
+}
+
+void destroyAll()
+{
+    Registry &r = registry();
+    for (auto &p : r.forms)
+        delete p.data();
+    r.forms.clear();
+}
+
+void setDefaultParent(QWidget *parent)
+{
+    registry().defaultParent = parent;
+}
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Windows are created once, on first use, and live for the rest of the run;
+// each is shown modally. Windows register a factory under their class name,
+// so the menu can open a window that a later library provides.
+namespace Forms {
+using Factory = std::function<QDialog *(QWidget *parent)>;
+
+bool registerForm(const QString &className, Factory factory);
+bool isRegistered(const QString &className);
+// The window of that class, created on first call; nullptr when unknown.
+QDialog *form(const QString &className, QWidget *parent = nullptr);
+// Typed access to a registered window.
+template <class T> T *get(const QString &className, QWidget *parent = nullptr)
+{
+    return dynamic_cast<T *>(form(className, parent));
+}
+// Creates (once) and shows the window modally; returns exec()'s result, or
+// -1 when no window of that class exists.
+int showModal(const QString &className, QWidget *parent = nullptr);
+// Deletes every created window (end of the run, tests).
+void destroyAll();
+// The parent given to windows created without one (the main window).
+void setDefaultParent(QWidget *parent);
+}
+
+// Registers a QDialog subclass under its own name; put it in the .cpp.
+#define QILAN_REGISTER_FORM(Class) \
+    static const bool Class##_registered_ = Forms::registerForm(QStringLiteral(#Class), \
+        [](QWidget *parent) -> QDialog * { return new Class(parent); })

@@ -1,0 +1,172 @@
+#include "core/fieldtext.h"
+#include "core/money.h"
+#include "testsupport.h"
+
+#include <QSqlQueryModel>
+#include <QtTest>
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        dm().execSql("create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, s TEXT COLLATE NOCASE, m REAL, b INTEGER NOT NULL DEFAULT 0)");
+    }
+    void cleanup() { m_set.reset(); }
+
+    void scalarEmptyCases_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("no row") << "select s from t where id=-1";
+        QTest::newRow("null value") << "select null";
+        QTest::newRow("max over empty table") << "select max(s) from t";
+    }
+    void scalarEmptyCases()
+    {
+        QFETCH(QString, sql);
+        QCOMPARE(dm().queryScalar(sql), QString());
+    }
+
+    void fieldTextForms_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("isBit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bit on") << QVariant(1) << true << "True";
+        QTest::newRow("bit off") << QVariant(0) << true << "False";
+        QTest::newRow("null") << QVariant() << false << "";
+        QTest::newRow("money noise") << QVariant(0.1 + 0.2) << false << "0.3";
+        QTest::newRow("money whole") << QVariant(100.0) << false << "100";
+        QTest::newRow("money negative") << QVariant(-12.5) << false << "-12.5";
+        QTest::newRow("int") << QVariant(42) << false << "42";
+    }
+    void fieldTextForms()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, isBit);
+        QFETCH(QString, text);
+        QCOMPARE(FieldText::text(value, isBit), text);
+    }
+
+    void bitColumnThroughScalar()
+    {
+        FieldText::registerBitColumns({"b"});
+        dm().execSql("insert into t (s, b) values (?, ?)", {"x", 1});
+        QCOMPARE(dm().queryScalar("select b from t"), QString("True"));
+        dm().execSql("insert into t (s, m) values (?, ?)", {"y", 19.9});
+        QCOMPARE(dm().queryScalar("select m from t where s=?", {"y"}), QString("19.9"));
+        QCOMPARE(dm().queryScalar("select b from t where s=?", {"Y"}), QString("False")); // nocase
+    }
+
+    void boundTextStoredVerbatim_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quote") << "O'Brien";
+        QTest::newRow("sql") << "x'); drop table t; --";
+        QTest::newRow("or") << "' or 'a'='a";
+        QTest::newRow("percent") << "100%_";
+    }
+    void boundTextStoredVerbatim()
+    {
+        QFETCH(QString, text);
+        dm().execSql("insert into t (s) values (?)", {text});
+        QCOMPARE(dm().queryScalar("select s from t where s=?", {text}), text);
+        QCOMPARE(dm().queryScalar("select count(*) from t"), QString("1"));
+    }
+
+    void failingStatementRollsBackTransaction()
+    {
+        try {
+            Transaction tx;
+            dm().execSql("insert into t (s) values ('a')");
+            dm().execSql("insert into missing_table values (1)");
+            tx.commit();
+            QFAIL("statement should fail");
+        } catch (const DbError &e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QCOMPARE(dm().queryScalar("select count(*) from t"), QString("0"));
+        QVERIFY(!dm().inTransaction());
+    }
+
+    void nestedTransactions()
+    {
+        Transaction outer;
+        dm().execSql("insert into t (s) values ('kept')");
+        {
+            Transaction inner;
+            dm().execSql("insert into t (s) values ('dropped')");
+        } // inner rolls back alone
+        {
+            Transaction inner;
+            dm().execSql("insert into t (s) values ('inner kept')");
+            inner.commit();
+        }
+        bool ran = false;
+        dm().afterCommit([&] { ran = true; });
+        QVERIFY(!ran);
+        outer.commit();
+        QVERIFY(ran);
+        QCOMPARE(dm().queryScalar("select group_concat(s, ',') from t"), QString("kept,inner kept"));
+    }
+
+    void namedQueryReopenRefreshes()
+    {
+        dm().openQuery("Q_Test", "select s from t where s like ?", {"a%"});
+        QCOMPARE(dm().query("Q_Test")->rowCount(), 0);
+        dm().execSql("insert into t (s) values ('abc')");
+        dm().reopenQuery("Q_Test");
+        QCOMPARE(dm().query("Q_Test")->rowCount(), 1);
+        dm().closeAllQueries();
+        QVERIFY(dm().dropTableIfExists("t")); // nothing left reading it
+        QVERIFY(!dm().dropTableIfExists("t"));
+        QVERIFY(!dm().dropTableIfExists("t; drop table jxc_log"));
+        QVERIFY(dm().tableExists("jxc_log"));
+    }
+
+    void moneyArithmetic_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("fixed2");
+        QTest::newRow("int") << "100" << "100" << "100.00";
+        QTest::newRow("4dp") << "1.2345" << "1.2345" << "1.23";
+        QTest::newRow("round 5th") << "1.23455" << "1.2346" << "1.23";
+        QTest::newRow("neg half") << "-0.005" << "-0.005" << "-0.01";
+        QTest::newRow("neg zero") << "-0" << "0" << "0.00";
+        QTest::newRow("spaces") << " 3.5 " << "3.5" << "3.50";
+    }
+    void moneyArithmetic()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QFETCH(QString, fixed2);
+        bool ok = false;
+        Money m = Money::fromString(text, &ok);
+        QVERIFY(ok);
+        QCOMPARE(m.toString(), plain);
+        QCOMPARE(m.toFixed(2), fixed2);
+    }
+
+    void moneyOperations()
+    {
+        QCOMPARE((Money::fromString(u"3") * Money::fromString(u"1.3333")).toString(), QString("3.9999"));
+        QCOMPARE((Money::fromString(u"120") / Money::fromString(u"7")).toString(), QString("17.1429"));
+        QCOMPARE(Money::fromDouble(0.1 + 0.2), Money::fromString(u"0.3"));
+        QCOMPARE(Money::mulDiv(Money::fromInt(10), Money::fromInt(1), Money::fromInt(3)).toString(), QString("3.3333"));
+        QCOMPARE((Money::fromInt(1) / Money()).toString(), QString("0"));
+        bool ok = true;
+        Money::fromString(u"1.2.3", &ok);
+        QVERIFY(!ok);
+        Money::fromString(u"", &ok);
+        QVERIFY(!ok);
+    }
+
+private:
+    std::unique_ptr<TempAccountSet> m_set;
+};
+
+QTEST_GUILESS_MAIN(TestDataModule)
+#include "tst_datamodule.moc"
