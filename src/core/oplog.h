@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+// Appends one row to the operation log, stamped with the current operator
+// and "yyyy-MM-dd hh:mm:ss". Takes part in the caller's transaction.
+void writeLog(const QString &note);

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// Operator and member passwords are stored as salted hashes (libsodium's
+// crypto_pwhash_str format), never in the clear.
+namespace Password {
+// A new salted hash of the typed text.
+QString hash(const QString &typed);
+// True when the typed text matches the stored hash. A stored value that is
+// not a hash never matches.
+bool verify(const QString &stored, const QString &typed);
+// True when the stored value is in the hash format.
+bool isHash(const QString &stored);
+}
