@@ -1,0 +1,55 @@
+// Start-up to the first window: single-instance lock, account set opened
+// (created on an empty folder), main window created and shown.
+// Run: build/bench/bench_startup   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
+#include "core/accountset.h"
+#include "core/datamodule.h"
+#include "core/ui/mainform.h"
+#include "platform/apppaths.h"
+#include "platform/singleinstance.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+static double startOnce(const QString &home)
+{
+    QElapsedTimer t;
+    t.start();
+    AppPaths::setHome(home);
+    SingleInstance instance(AppPaths::dataDir());
+    if (!instance.acquire())
+        return -1;
+    auto *mainForm = new TF_MainForm();
+    TF_DataModule module;
+    QString error;
+    if (!AccountSet::openDefault(module, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return -1;
+    }
+    mainForm->show();
+    QApplication::processEvents();
+    const double ms = t.nsecsElapsed() / 1e6;
+    delete mainForm;
+    return ms;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int runs = 5;
+    std::vector<double> first, again;
+    for (int i = 0; i < runs; ++i) {
+        QTemporaryDir home;
+        first.push_back(startOnce(home.path()));
+        again.push_back(startOnce(home.path()));
+    }
+    std::sort(first.begin(), first.end());
+    std::sort(again.begin(), again.end());
+    std::printf("start-up on an empty folder:      median %.1f ms (min %.1f, max %.1f)\n",
+                first[runs / 2], first.front(), first.back());
+    std::printf("start-up on an existing account:  median %.1f ms (min %.1f, max %.1f)\n",
+                again[runs / 2], again.front(), again.back());
+    return 0;
+}
