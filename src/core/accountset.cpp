@@ -12,6 +12,13 @@
 
 namespace AccountSet {
 
+QString dbPasswordText()
+{
+    static const char *const builtIn = "pwm417";
+    const QString configured = qEnvironmentVariable("QILAN_ZT_DBPWD");
+    return configured.isEmpty() ? QString::fromLatin1(builtIn) : configured;
+}
+
 bool hasDatabaseHeader(const QString &path)
 {
     QFile f(path);
@@ -35,10 +42,13 @@ bool validateFile(const QString &path, QString *error)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             QSqlQuery q(db);
-            // The tables every account set has since its first version.
-            if (q.exec(QStringLiteral("select count(*) from sqlite_master where type='table' and name in ('jxc_log','jxc_xtcs')"))
-                && q.next())
-                ok = q.value(0).toInt() == 2;
+            const QStringList names = Schema::identifyingTables();
+            q.prepare(QStringLiteral("select count(*) from sqlite_master where type='table' and name in (%1)")
+                          .arg(QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+            for (int i = 0; i < names.size(); ++i)
+                q.bindValue(i, names.at(i));
+            if (q.exec() && q.next())
+                ok = q.value(0).toInt() == names.size();
             else if (error)
                 *error = QStringLiteral("文件已损坏");
         }
@@ -58,6 +68,7 @@ static void removeDatabaseFiles(const QString &path)
 
 bool openDefault(TF_DataModule &dm, QString *error)
 {
+    Schema::registerBitColumns();
     const QString dir = AppPaths::dataDir();
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(QLatin1String(DefaultFile));

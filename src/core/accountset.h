@@ -9,6 +9,12 @@ namespace AccountSet {
 inline constexpr const char *DefaultFile = "jxc.mdb";
 inline constexpr const char *ListFile = "codeinfo.dll";
 
+// The database password text that the account-set list stores with every
+// set (zt_dbpwd). No file is opened with it; it is kept for the list's
+// format. Its value is a setting: the environment variable QILAN_ZT_DBPWD
+// when set, else the value every set has always carried.
+QString dbPasswordText();
+
 // True when the file starts with the SQLite header (read without opening it
 // as a database, so a foreign file is never changed).
 bool hasDatabaseHeader(const QString &path);

@@ -1,29 +1,422 @@
 #include "core/schema.h"
 
+#include "core/accountset.h"
 #include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/money.h"
+#include "core/schema_tables.h"
 
-// Minimal schema: the operation log and the parameter row. The full table
-// registry replaces this.
+#include <QHash>
+#include <QSet>
+#include <functional>
+
 namespace Schema {
+
+namespace {
+
+// The order in which recreateAllTables creates the tables. It means nothing
+// to the database (no table refers to another) but it is the order the
+// operators' tools have always followed, so it is kept.
+constexpr const char *kCreationOrder[] = {
+    "jxc_skin", "jxc_goodsclass", "jxc_goods", "jxc_color", "jxc_dw", "jxc_ggxh", "jxc_ckxx",
+    "jxc_kcsp", "jxc_goodstmp", "jxc_ghsxx", "jxc_goodsprice", "jxc_import", "jxc_importchk",
+    "jxc_importdata", "jxc_goodsremind", "jxc_ghstype", "jxc_zone", "jxc_ghsfk", "jxc_khxx",
+    "jxc_khtype", "jxc_khfk", "jxc_user", "jxc_admin", "jxc_company", "jxc_goodslist",
+    "jxc_djbz", "jxc_jhsp", "jxc_jhd", "jxc_tempspbd", "jxc_tempspxf", "jxc_tempyyfx",
+    "jxc_xjyh", "jxc_shdj", "jxc_shsp", "jxc_ghsbj", "jxc_thd", "jxc_thsp", "jxc_log",
+    "jxc_fkfs", "jxc_fkmx", "jxc_lsxssp", "jxc_lsxsd", "jxc_xsthsp", "jxc_xsthd", "jxc_khbj",
+    "jxc_lsxssptemp", "jxc_hyfl", "jxc_hyxx", "jxc_hyjbxx", "jxc_posxsd", "jxc_posxssp",
+    "jxc_jfsz", "jxc_jfdh", "jxc_posprint", "jxc_gnb", "jxc_posfont", "jxc_yhzh", "jxc_kcdbd",
+    "jxc_dbsp", "jxc_cfd", "jxc_cfsp", "jxc_kbd", "jxc_kbsp", "jxc_yyfy", "jxc_cfsptmp",
+    "jxc_bsd", "jxc_bssp", "jxc_byd", "jxc_bysp", "jxc_kcpd", "jxc_kcpdtemp", "jxc_ckjth",
+    "jxc_kcjs", "jxc_htgl", "jxc_khhtgl", "jxc_ghslx", "jxc_khlx", "jxc_ywyrz", "jxc_jhgl",
+    "jxc_tx", "jxc_fylx", "jxc_zcmx", "jxc_gdzc", "jxc_backup", "jxc_fd", "jxc_lsfdxx",
+    "jxc_nj", "jxc_tm", "jxc_tmdy", "jxc_role", "jxc_mryt", "jxc_jbgl", "jxc_xtcs",
+    "jxc_txdisp", "jxc_dxdz", "jxc_czxf", "jxc_postable", "jxc_posthsp", "jxc_posthd",
+    "jxc_hyxssp", "jxc_hyxsd", "jxc_poskx", "jxc_dhd", "jxc_dhzp", "jxc_crk", "jxc_rjd",
+    "jxc_rjsp", "jxc_sptjtmp", "jxc_sptjb", "jxc_tkc", "jxc_zpxx", "jxc_zpjh", "jxc_zsd",
+    "jxc_zszp", "jxc_hyyh", "jxc_hyzdy", "jxc_hycs", "jxc_hyxf", "jxc_hycstmp", "jxc_hycsjl",
+    "jxc_hyzp", "jxc_jbgl2",
+};
+
+// Recreated after the business tables when goods are kept but stock per
+// warehouse, suppliers and customers start again.
+constexpr const char *kKeepGoodsExtra[] = {
+    "jxc_kcsp", "jxc_ghsxx", "jxc_ghstype", "jxc_zone", "jxc_khxx", "jxc_khtype",
+};
+
+constexpr const char *kIdentifying[] = {
+    "jxc_admin", "jxc_role", "jxc_xtcs", "jxc_company", "jxc_skin", "jxc_log",
+};
+
+const Data::TableDef kAccountSetList = {
+    "jxc_xtzt", Data::Kept,
+    "zt_sn:v8 zt_name:v32 zt_default:B zt_forbid:B zt_note:v32 zt_dbname:v64 zt_dbpwd:v32",
+    "",
+    "zt_sn zt_name zt_default zt_forbid zt_note zt_dbname zt_dbpwd",
+    // The stored password text is filled in from its setting when the row is written.
+    {{"100001", "系统默认帐套", "1", "0", "", "jxc.mdb", ""}},
+};
+
+[[noreturn]] void badDefinition(const char *table, const QString &what)
+{
+    qFatal("schema of %s: %s", table, qPrintable(what));
+}
+
+QStringList words(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+Column parseColumn(const char *table, const QString &spec)
+{
+    const int colon = spec.indexOf(QLatin1Char(':'));
+    if (colon <= 0 || colon == spec.size() - 1)
+        badDefinition(table, spec);
+    Column c;
+    c.name = spec.left(colon);
+    const QChar code = spec.at(colon + 1);
+    const QString rest = spec.mid(colon + 2);
+    switch (code.toLatin1()) {
+    case 'V':
+        c.notNull = true;
+        [[fallthrough]];
+    case 'v':
+        c.type = Type::Text;
+        c.width = rest.toInt();
+        if (c.width <= 0)
+            badDefinition(table, spec);
+        return c;
+    case 'i': c.type = Type::Int; break;
+    case 'm': c.type = Type::Money; break;
+    case 'B': c.notNull = true; [[fallthrough]];
+    case 'b': c.type = Type::Bit; break;
+    case 't': c.type = Type::Memo; break;
+    case 'd': c.type = Type::DateTime; break;
+    default: badDefinition(table, spec);
+    }
+    if (!rest.isEmpty())
+        badDefinition(table, spec);
+    return c;
+}
+
+Table parseTable(const Data::TableDef &def)
+{
+    Table t;
+    t.name = QString::fromLatin1(def.name);
+    t.keptOnCleanUp = def.keep == Data::Kept;
+    t.columns.append(Column{QStringLiteral("id"), Type::Counter, 0, true});
+    for (const QString &spec : words(def.columns))
+        t.columns.append(parseColumn(def.name, spec));
+
+    QSet<QString> seen;
+    for (const Column &c : std::as_const(t.columns))
+        seen.insert(c.name.toLower());
+    if (seen.size() != t.columns.size())
+        badDefinition(def.name, QStringLiteral("a column name repeats"));
+
+    for (QString entry : QString::fromUtf8(def.indexes).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        entry = entry.trimmed();
+        Index ix;
+        ix.unique = entry.startsWith(QLatin1Char('!'));
+        if (ix.unique)
+            entry.remove(0, 1);
+        ix.columns = entry.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (QString &c : ix.columns) {
+            c = c.trimmed();
+            if (!t.column(c))
+                badDefinition(def.name, QStringLiteral("index on unknown column ") + c);
+        }
+        ix.name = QStringLiteral("ix_%1_%2").arg(t.name, ix.columns.join(QLatin1Char('_')));
+        t.indexes.append(ix);
+    }
+
+    t.rowColumns = words(def.rowColumns);
+    for (const QString &c : std::as_const(t.rowColumns))
+        if (!t.column(c) || c == QLatin1String("id"))
+            badDefinition(def.name, QStringLiteral("default row names unknown column ") + c);
+    for (const auto &row : def.rows) {
+        if (int(row.size()) != t.rowColumns.size())
+            badDefinition(def.name, QStringLiteral("default row of %1 values for %2 columns")
+                                        .arg(row.size()).arg(t.rowColumns.size()));
+        QStringList values;
+        for (const char *v : row)
+            values.append(QString::fromUtf8(v));
+        t.rows.append(values);
+    }
+    return t;
+}
+
+struct Registry {
+    QList<Table> tables;
+    QHash<QString, int> byName; // lower-case name -> index
+    Table accountSetList;
+};
+
+const Registry &registry()
+{
+    static const Registry r = [] {
+        Registry reg;
+        QHash<QString, const Data::TableDef *> defs;
+        for (const auto *group : {&Data::masterDataTables(), &Data::documentTables(), &Data::stockTables(),
+                                  &Data::accountTables(), &Data::memberTables(), &Data::settingTables()})
+            for (const Data::TableDef &d : *group)
+                defs.insert(QString::fromLatin1(d.name), &d);
+        if (defs.size() != int(std::size(kCreationOrder)))
+            qFatal("schema: %d tables described, %d in the creation order", int(defs.size()),
+                   int(std::size(kCreationOrder)));
+        for (const char *name : kCreationOrder) {
+            const Data::TableDef *d = defs.value(QString::fromLatin1(name));
+            if (!d)
+                qFatal("schema: %s has no description", name);
+            reg.byName.insert(QString::fromLatin1(name), int(reg.tables.size()));
+            reg.tables.append(parseTable(*d));
+        }
+        reg.accountSetList = parseTable(kAccountSetList);
+        QSet<QString> bits;
+        for (const Table &t : std::as_const(reg.tables) + QList<Table>{reg.accountSetList})
+            for (const Column &c : t.columns)
+                if (c.type == Type::Bit)
+                    bits.insert(c.name);
+        FieldText::registerBitColumns(bits);
+        return reg;
+    }();
+    return r;
+}
+
+QString columnDefinition(const Column &c)
+{
+    switch (c.type) {
+    case Type::Counter: return c.name + QLatin1String(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Type::Text:
+        return c.name + (c.notNull ? QLatin1String(" TEXT NOT NULL COLLATE NOCASE") : QLatin1String(" TEXT COLLATE NOCASE"));
+    case Type::Int: return c.name + QLatin1String(" INTEGER");
+    case Type::Money: return c.name + QLatin1String(" REAL");
+    case Type::Bit: return c.name + QLatin1String(" INTEGER NOT NULL DEFAULT 0");
+    case Type::Memo:
+    case Type::DateTime: return c.name + QLatin1String(" TEXT");
+    }
+    return c.name;
+}
+
+QVariant storedValue(const Column &c, const QString &text)
+{
+    switch (c.type) {
+    case Type::Int: return text.toLongLong();
+    case Type::Money: return Money::fromString(text).toVariant();
+    case Type::Bit: return text == QLatin1String("0") ? 0 : 1;
+    default: return text;
+    }
+}
+
+// Where the statements of a creation go: the account set or the list file.
+struct Target {
+    std::function<void(const QString &)> drop;
+    std::function<void(const QString &, const Params &)> exec;
+};
+
+void create(const Table &t, const Target &target)
+{
+    target.drop(t.name);
+    target.exec(createTableSql(t), {});
+    if (!t.rows.isEmpty()) {
+        QStringList marks;
+        QList<const Column *> cols;
+        for (const QString &name : t.rowColumns) {
+            marks.append(QStringLiteral("?"));
+            cols.append(t.column(name));
+        }
+        const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                                .arg(t.name, t.rowColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        for (const QStringList &row : t.rows) {
+            Params values;
+            values.reserve(row.size());
+            for (int i = 0; i < row.size(); ++i)
+                values.append(storedValue(*cols.at(i), row.at(i)));
+            target.exec(sql, values);
+        }
+    }
+    for (const QString &sql : createIndexSql(t))
+        target.exec(sql, {});
+}
+
+Target accountSetTarget(TF_DataModule &dm)
+{
+    return {[&dm](const QString &name) { dm.dropTableIfExists(name); },
+            [&dm](const QString &sql, const Params &p) { dm.execSql(sql, p); }};
+}
+
+const Table &tableOrThrow(const QString &name)
+{
+    const Table *t = table(name);
+    if (!t)
+        throw DbError(QStringLiteral("未知的数据表：%1").arg(name));
+    return *t;
+}
+
+// Runs one recreate operation: every query closed, one transaction.
+void recreate(TF_DataModule &dm, const std::function<void(const Target &)> &work)
+{
+    dm.closeAllQueries();
+    Transaction tx(dm);
+    work(accountSetTarget(dm));
+    tx.commit();
+}
+
+void createBusinessTables(const Target &target)
+{
+    for (const Table &t : tables())
+        if (!t.keptOnCleanUp)
+            create(t, target);
+}
+
+} // namespace
+
+const Column *Table::column(const QString &name) const
+{
+    for (const Column &c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QStringList Table::columnNames() const
+{
+    QStringList names;
+    for (const Column &c : columns)
+        names.append(c.name);
+    return names;
+}
+
+const QList<Table> &tables()
+{
+    return registry().tables;
+}
+
+const Table *table(const QString &name)
+{
+    const Registry &r = registry();
+    const auto it = r.byName.constFind(name.toLower());
+    return it == r.byName.constEnd() ? nullptr : &r.tables.at(*it);
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const Table &t : registry().tables)
+        names.append(t.name);
+    return names;
+}
+
+QStringList columnNames(const QString &tableName)
+{
+    const Table *t = table(tableName);
+    return t ? t->columnNames() : QStringList();
+}
+
+int columnWidth(const QString &tableName, const QString &columnName)
+{
+    const Table *t = table(tableName);
+    if (!t && tableName.compare(QLatin1String("jxc_xtzt"), Qt::CaseInsensitive) == 0)
+        t = &registry().accountSetList;
+    const Column *c = t ? t->column(columnName) : nullptr;
+    return c && c->type == Type::Text ? c->width : 0;
+}
+
+const Table &accountSetListTable()
+{
+    return registry().accountSetList;
+}
+
+QStringList identifyingTables()
+{
+    QStringList names;
+    for (const char *n : kIdentifying)
+        names.append(QString::fromLatin1(n));
+    return names;
+}
+
+void registerBitColumns()
+{
+    registry();
+}
+
+QString createTableSql(const Table &t)
+{
+    QStringList defs;
+    for (const Column &c : t.columns)
+        defs.append(columnDefinition(c));
+    return QStringLiteral("create table %1 (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
+}
+
+QStringList createIndexSql(const Table &t)
+{
+    QStringList out;
+    for (const Index &ix : t.indexes)
+        out.append(QStringLiteral("create %1index %2 on %3 (%4)")
+                       .arg(ix.unique ? QStringLiteral("unique ") : QString(), ix.name, t.name,
+                            ix.columns.join(QLatin1Char(','))));
+    return out;
+}
+
+void createTable(TF_DataModule &dm, const QString &name)
+{
+    const Table &t = tableOrThrow(name);
+    recreate(dm, [&](const Target &target) { create(t, target); });
+}
+
+void recreateAllTables(TF_DataModule &dm)
+{
+    recreate(dm, [](const Target &target) {
+        for (const Table &t : tables())
+            create(t, target);
+    });
+}
+
+void recreateBusinessTables(TF_DataModule &dm)
+{
+    recreate(dm, createBusinessTables);
+}
+
+void recreateBusinessTablesKeepGoods(TF_DataModule &dm)
+{
+    recreate(dm, [](const Target &target) {
+        createBusinessTables(target);
+        for (const char *name : kKeepGoodsExtra)
+            create(tableOrThrow(QString::fromLatin1(name)), target);
+    });
+}
 
 void createAllTables(TF_DataModule &dm)
 {
-    Transaction tx(dm);
-    dm.execSql(QStringLiteral("create table jxc_log (id INTEGER PRIMARY KEY AUTOINCREMENT, log_time TEXT, a_name TEXT COLLATE NOCASE, log_note TEXT COLLATE NOCASE)"));
-    dm.execSql(QStringLiteral("create table jxc_xtcs (id INTEGER PRIMARY KEY AUTOINCREMENT, cs_name TEXT COLLATE NOCASE)"));
-    tx.commit();
+    recreateAllTables(dm);
 }
 
 void createAccountSetList(TF_DataModule &dm)
 {
-    dm.execSqlZT(QStringLiteral("create table jxc_xtzt (id INTEGER PRIMARY KEY AUTOINCREMENT, zt_sn TEXT COLLATE NOCASE, zt_name TEXT COLLATE NOCASE, zt_default INTEGER NOT NULL DEFAULT 0, zt_forbid INTEGER NOT NULL DEFAULT 0, zt_note TEXT COLLATE NOCASE, zt_dbname TEXT COLLATE NOCASE, zt_dbpwd TEXT COLLATE NOCASE)"));
-    dm.execSqlZT(QStringLiteral("insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd) values (?,?,?,?,?,?,?)"),
-                 {QStringLiteral("100001"), QStringLiteral("系统默认帐套"), 1, 0, QString(), QStringLiteral("jxc.mdb"), QString()});
+    Table t = registry().accountSetList;
+    t.rows[0][t.rowColumns.indexOf(QStringLiteral("zt_dbpwd"))] = AccountSet::dbPasswordText();
+    const Target target{[&dm](const QString &name) { dm.execSqlZT(QStringLiteral("drop table if exists ") + name); },
+                        [&dm](const QString &sql, const Params &p) { dm.execSqlZT(sql, p); }};
+    dm.execSqlZT(QStringLiteral("begin immediate"));
+    try {
+        create(t, target);
+        dm.execSqlZT(QStringLiteral("commit"));
+    } catch (const DbError &) {
+        try {
+            dm.execSqlZT(QStringLiteral("rollback"));
+        } catch (const DbError &) {
+        }
+        throw;
+    }
 }
 
 bool isAccountSet(TF_DataModule &dm)
 {
-    return dm.tableExists(QStringLiteral("jxc_log")) && dm.tableExists(QStringLiteral("jxc_xtcs"));
+    for (const QString &name : identifyingTables())
+        if (!dm.tableExists(name))
+            return false;
+    return true;
 }
 
 }

@@ -1,0 +1,97 @@
+// Document headers and lines, pending documents, parked counter lines and remarks.
+#include "core/schema_tables.h"
+
+namespace Schema::Data {
+
+const std::vector<TableDef> &documentTables()
+{
+    static const std::vector<TableDef> defs = {
+        {"jxc_jhd", Business,
+             "j_sn:v16 ghs_sn:v8 ck_sn:v8 j_jhrq:v16 j_yfje:m j_sfje:m u_sn:v8 j_note:v200 a_name:v32 "
+             "j_sn2:v16 j_yhje:m j_th:i j_qk:B j_dhdid:v16 j_dhbz:i",
+             "!j_sn; j_jhrq"},
+        {"jxc_jhsp", Business,
+             "j_sn:v16 jh_dj:m jh_sl:m jh_zje:m g_sn:v32 a_name:v32 t_ph:v64 t_scrq:v16",
+             "j_sn"},
+        {"jxc_thd", Business,
+             "gl_djh:v16 ghs_sn:v8 ck_sn:v8 th_thrq:v16 th_yfje:m th_sfje:m u_sn:v8 th_note:v200 "
+             "a_name:v32 th_qk:B",
+             "!gl_djh; th_thrq"},
+        {"jxc_thsp", Business,
+             "gl_djh:v16 g_sn:v32 th_dj:m th_sl:m th_zje:m a_name:v32 t_ph:v64 t_scrq:v16",
+             "gl_djh"},
+        {"jxc_lsxsd", Business,
+             "gl_djh:v16 kh_sn:v8 ck_sn:v8 ls_xsrq:v32 ls_yfje:m ls_sfje:m u_sn:v8 ls_note:v200 "
+             "a_name:v32 gl_djh2:v16 ls_yhje:m ls_th:i ls_qk:B ls_fdmc:v32 ls_hy:v32 ls_ckrq:v16 "
+             "ls_dhbz:i ls_lr:m ls_zt:v8 hy_sn:v8 pos_xfcs:i pos_sdjf:i pos_zffs:i pos_xj:m pos_czk:m "
+             "pos_yhk:m pos_djq:m pos_rjid:v32 hy_fdzt:v32 hy_fd:v32",
+             "!gl_djh; ls_xsrq"},
+        {"jxc_lsxssp", Business,
+             "gl_djh:v16 g_sn:v32 ls_dj:m ls_sl:m ls_zje:m a_name:v32 ls_dzl:m ls_zhje:m ls_dhdj:m "
+             "ls_dhbz:i ghs_sn:v8 gl_djh2:v16 t_ph:v64 t_scrq:v16 ls_ygmc:v64",
+             "gl_djh"},
+        {"jxc_xsthd", Business,
+             "gl_djh:v16 kh_sn:v8 ck_sn:v8 th_xsrq:v32 th_yfje:m th_sfje:m u_sn:v8 th_note:v200 "
+             "a_name:v32 th_qk:B th_zt:v32 th_fdmc:v50 th_lr:m hy_sn:v8 pos_zffs:i pos_xj:m pos_czk:m "
+             "pos_yhk:m pos_djq:m pos_yhje:m pos_sdjf:i pos_rjid:v50",
+             "!gl_djh; th_xsrq"},
+        {"jxc_xsthsp", Business,
+             "gl_djh:v16 g_sn:v32 th_dj:m th_sl:m th_zje:m a_name:v32 th_dzl:m th_zhje:m t_ph:v64 "
+             "t_scrq:v16",
+             "gl_djh"},
+        {"jxc_kcdbd", Business,
+             "gl_djh:v16 ck_out:v8 ck_in:v8 db_dbrq:v20 u_sn:v8 db_note:v200 a_name:v32",
+             "!gl_djh; db_dbrq"},
+        {"jxc_dbsp", Business,
+             "gl_djh:v16 g_sn:v32 db_sl:m a_name:v32 t_ph:v64 t_scrq:v16",
+             "gl_djh"},
+        {"jxc_bsd", Business,
+             "gl_djh:v16 ck_sn:v8 bs_bsrq:v16 u_sn:v8 bs_note:v200 a_name:v32",
+             "!gl_djh; bs_bsrq"},
+        {"jxc_bssp", Business,
+             "gl_djh:v16 g_sn:v32 bs_sl:m bs_dj:m bs_zje:m bs_note:v200 a_name:v32 t_ph:v64 t_scrq:v16",
+             "gl_djh"},
+        {"jxc_byd", Business,
+             "gl_djh:v16 ck_sn:v8 by_byrq:v16 u_sn:v8 by_note:v200 a_name:v32",
+             "!gl_djh; by_byrq"},
+        {"jxc_bysp", Business,
+             "gl_djh:v16 g_sn:v32 by_sl:m by_dj:m by_zje:m by_note:v200 a_name:v32 t_ph:v64 t_scrq:v16",
+             "gl_djh"},
+        {"jxc_cfd", Business,
+             "gl_djh:v16 ck_sn:v8 cf_cfrq:v16 g_sn:v32 cf_cbj:m cf_sl:m u_sn:v8 a_name:v32 cf_note:v128 "
+             "t_ph:v64 t_scrq:v16",
+             "!gl_djh; cf_cfrq"},
+        {"jxc_cfsp", Business,
+             "gl_djh:v16 g_sn:v32 cf_dj:m cf_sl:m cf_zje:m ck_sn:v8 a_name:v32 t_ph:v64 t_scrq:v16",
+             "gl_djh"},
+        {"jxc_kbd", Business,
+             "gl_djh:v16 ck_sn:v8 kb_kbrq:v16 g_sn:v32 kb_cbj:m kb_sl:m u_sn:v8 a_name:v32 kb_note:v128 "
+             "t_ph:v64 t_scrq:v16",
+             "!gl_djh; kb_kbrq"},
+        {"jxc_kbsp", Business,
+             "gl_djh:v16 g_sn:v32 kb_dj:m kb_sl:m kb_zje:m ck_sn:v8 a_name:v32 t_ph:v64 t_scrq:v16",
+             "gl_djh"},
+        {"jxc_kcpd", Business,
+             "gl_djh:v16 g_sn:v32 pd_sl:m ck_sn:v8 pd_rq:v16 kc_sl:m pd_status:B pd_note:v200 a_name:v32",
+             "gl_djh,g_sn"},
+        {"jxc_kcpdtemp", Business,
+             "gl_djh:v16 pd_sl:m sp_sl:m ck_name:v64 pd_rq:v16 pd_status:B a_name:v32"},
+        {"jxc_shdj", Business,
+             "gl_djh:v16 ghs_sn:v8 ck_sn:v8 sh_rq:v16 sh_yfje:m sh_sfje:m sh_yhje:m u_sn:v8 sh_note:v200 "
+             "a_name:v32 gl_djh2:v16 sh_th:i sh_flag:v8 sh_djzt:i sh_kmmc:v32",
+             "!gl_djh; sh_rq"},
+        {"jxc_shsp", Business,
+             "gl_djh:v16 g_sn:v32 sh_dj:m sh_sl:m sh_zje:m sh_dzl:m sh_zhje:m a_name:v32 t_ph:v64 "
+             "t_scrq:v16",
+             "gl_djh"},
+        {"jxc_djbz", Business,
+             "dj_sn:v8 dj_name:v32 dj_pl:i"},
+        {"jxc_lsxssptemp", Business,
+             "gl_djh:v16 g_sn:v32 ls_dj:m ls_sl:m ls_zje:m a_name:v32 ls_dzl:m ls_zhje:m ls_dhdj:m "
+             "ls_dhbz:i ls_flag:v8 ghs_sn:v8 gl_djh2:v16 ls_xsrq:v32 t_ph:v64 t_scrq:v16",
+             "gl_djh; a_name"},
+    };
+    return defs;
+}
+
+}
