@@ -14,9 +14,9 @@ namespace Schema {
 
 namespace {
 
-// The order in which recreateAllTables creates the tables. It means nothing
-// to the database (no table refers to another) but it is the order the
-// operators' tools have always followed, so it is kept.
+// The order in which recreateAllTables creates the tables; the business
+// recreate keeps the same relative order. No table refers to another, so the
+// order matters only to whoever reads the statements.
 constexpr const char *kCreationOrder[] = {
     "jxc_skin", "jxc_goodsclass", "jxc_goods", "jxc_color", "jxc_dw", "jxc_ggxh", "jxc_ckxx",
     "jxc_kcsp", "jxc_goodstmp", "jxc_ghsxx", "jxc_goodsprice", "jxc_import", "jxc_importchk",
