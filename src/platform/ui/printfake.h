@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/ui/printservice.h"
+
+#include <QList>
+
+// A print service for tests: records every request with a copy of the report
+// (variables, dataset, filled HTML) instead of printing. Install it with
+// setPrintService(&fake) and put the old one back afterwards (the guard does).
+class RecordingPrintService : public PrintService {
+public:
+    struct Job {
+        QString action;  // "preview", "print", "direct", "pdf"
+        int copies = 0;
+        QString path;    // for "pdf"
+        Report report;
+    };
+    QList<Job> jobs;
+    QStringList messages;  // what the real service would have shown (missing templates)
+    bool cancelDialog = false;  // the operator cancels the print dialog
+
+    void preview(const Report &report, QWidget *parent = nullptr) override;
+    bool printCopies(const Report &report, int copies, QWidget *parent = nullptr) override;
+    bool printDirect(const Report &report, int copies = 1, QWidget *parent = nullptr) override;
+    bool exportPdf(const Report &report, const QString &path, QString *error = nullptr) override;
+
+    // Copies printed in total (print and direct jobs).
+    int copiesPrinted() const;
+    void clear();
+
+private:
+    void record(const QString &action, int copies, const QString &path, const Report &report);
+};
+
+// Installs a service for the lifetime of a scope.
+class PrintServiceGuard {
+public:
+    explicit PrintServiceGuard(PrintService *service) : m_previous(setPrintService(service)) {}
+    ~PrintServiceGuard() { setPrintService(m_previous); }
+
+private:
+    PrintService *m_previous;
+};

@@ -1,0 +1,133 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QPagedPaintDevice;
+
+// Rows of text that a report repeats in a {{#lines}} block. Field names are
+// matched without regard to case.
+struct ReportDataset {
+    QStringList fields;
+    QList<QStringList> rows;
+
+    int fieldIndex(const QString &field) const;
+    QString value(int row, const QString &field) const;
+    bool isEmpty() const { return rows.isEmpty(); }
+
+    // Every row of a model (fetching all of a query model). Field names are
+    // the horizontal header texts: a query model's column names, or the
+    // captions a grid gave its columns. `columns` empty = all, in model order.
+    static ReportDataset fromModel(const QAbstractItemModel &model, const QList<int> &columns = {});
+
+    // Every row of an executed QSqlQuery (or anything with record(), next()
+    // and value(int)), fields named by the query's columns.
+    template <class Query>
+    static ReportDataset fromQuery(Query &query)
+    {
+        ReportDataset d;
+        const auto rec = query.record();
+        for (int i = 0; i < rec.count(); ++i) d.fields << rec.fieldName(i);
+        while (query.next()) {
+            QStringList row;
+            row.reserve(d.fields.size());
+            for (int i = 0; i < d.fields.size(); ++i) row << valueText(query.value(i));
+            d.rows << row;
+        }
+        return d;
+    }
+    // The text a report shows for a stored value (numbers plainly, NULL "").
+    static QString valueText(const QVariant &v);
+};
+
+// Paper, orientation and margins (millimetres) of a report, read from the
+// template's <meta name="paper|orientation|margins" content="...">.
+struct ReportPage {
+    QPageSize size = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF marginsMm = QMarginsF(10, 10, 10, 10);
+    QPageLayout layout() const;
+};
+
+// A report: a template from report/<name>.html filled with variables and a
+// dataset, laid out in pages.
+//
+// Template language (an HTML subset that QTextDocument shows):
+//   {{name}}                 a variable (names ignore case), HTML-escaped;
+//   {{name:2}}               the same with 2 fixed decimals when it is a number;
+//   {{#lines}} ... {{/lines}} repeated for every dataset row; inside, {{field}}
+//                            is the row's field (else a variable) and {{line#}}
+//                            the row number from 1;
+//   {{sum:field}}, {{sum:field:2}}  the sum of a numeric field over the rows;
+//   {{page}}, {{pages}}      page number and page count, in the page header
+//                            and footer: <div class="page-header">...</div>
+//                            and <div class="page-footer">...</div>
+//                            (no nested <div> inside them);
+//   <meta name="paper" content="A4|A5|B5|A3|Letter|210x140">,
+//   <meta name="orientation" content="portrait|landscape">,
+//   <meta name="margins" content="left,top,right,bottom"> in millimetres.
+// Lengths in px are 1/96 inch on paper; the font is "WenQuanYi Micro Hei".
+class Report {
+public:
+    Report() = default;
+    explicit Report(const QString &templateName) { load(templateName); }
+
+    // Loads report/<name>.html beside the program. When the file is missing
+    // or unreadable the built-in copy of that name is used (a plain generic
+    // layout when there is none) and missingTemplateMessage() tells so; the
+    // print service shows that message once per print or preview.
+    bool load(const QString &name);
+    void setTemplate(const QString &html, const QString &name = QString());
+    QString name() const { return m_name; }
+    QString templateHtml() const { return m_template; }
+    QString missingTemplateMessage() const { return m_missing; }
+
+    void clearVariables() { m_vars.clear(); }
+    // Values are plain text, shown as typed.
+    void setVariable(const QString &name, const QString &value);
+    QString variable(const QString &name) const;
+    QStringList variableNames() const;
+
+    void setDataset(const ReportDataset &data, const QString &name = QStringLiteral("lines"));
+    ReportDataset dataset(const QString &name = QStringLiteral("lines")) const;
+
+    ReportPage page() const;
+    // The filled body (without page header and footer).
+    QString html() const;
+
+    // Lays the report out on the device (a QPrinter or QPdfWriter whose page
+    // layout the caller may first set from page()) and paints every page.
+    // Returns the number of pages painted, 0 on failure.
+    int paint(QPagedPaintDevice *device) const;
+    // Writes the report as a PDF file.
+    bool exportPdf(const QString &path, QString *error = nullptr) const;
+
+    // Text as a template shows it literally: HTML-escaped, braces inert,
+    // line breaks kept. For layouts built in code.
+    static QString escape(const QString &text);
+
+    // Built-in copies of templates, used when the file is missing. A window
+    // that ships a template registers its copy from a static initialiser.
+    static void registerBuiltIn(const QString &name, const QString &html);
+    static QString builtIn(const QString &name);
+
+private:
+    struct Parts {
+        QString body, header, footer;
+    };
+    Parts expand() const;
+    QString genericTemplate() const;
+
+    QString m_name;
+    QString m_template;
+    QString m_missing;
+    bool m_generic = false;
+    QHash<QString, QString> m_vars;  // lower-case name -> value
+    QHash<QString, QString> m_varNames;  // lower-case name -> name as set
+    QHash<QString, ReportDataset> m_data;  // lower-case name -> rows
+};

@@ -1,0 +1,90 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Excel workbooks: the imports read one sheet as a table of texts, the exports
+// write `.xlsx`. Both sides live here so that what the program writes it can
+// read back.
+
+// A sheet read as text. `headers` is the first row (an empty header becomes
+// "F" + its 1-based position); `rows` are the rows below it, every row exactly
+// headers.size() cells long. Blank rows inside the used range are kept, so row
+// positions match the sheet.
+struct WorkbookTable {
+    QStringList headers;
+    QList<QStringList> rows;
+
+    // The cell text, "" outside the table.
+    QString cell(int row, int column) const;
+    // Position of a header (case-insensitive), -1 when absent.
+    int column(const QString &header) const;
+};
+
+namespace WorkbookReader {
+// The one message every failed import shows.
+QString failureMessage();
+
+// The sheet an import reads: the file name without folder and extension.
+QString sheetNameFor(const QString &path);
+
+// Reads the sheet named like the file (case-insensitively) from an `.xls` or
+// `.xlsx` workbook. Cells come back as text: numbers in plain decimals (no
+// ".0", no exponent, so a 13-digit barcode stays itself), dates
+// "yyyy-MM-dd" (with " hh:mm:ss" when the cell carries a time), booleans
+// "True"/"False", formulas their last computed value. On any failure
+// (unreadable file, not a workbook, no such sheet) returns false and sets
+// *error to failureMessage().
+bool read(const QString &path, WorkbookTable *out, QString *error = nullptr);
+
+// Same, for a sheet given by name.
+bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QString *error = nullptr);
+
+// The sheet names of a workbook, in order; empty when it cannot be read.
+QStringList sheetNames(const QString &path);
+}
+
+// Numbers as the program shows them in text: at most 15 significant digits,
+// plain decimal notation, no trailing zeros ("12.5", "6901234567890", "0").
+QString plainNumberText(double value);
+
+// One sheet to write. Numbers (int, double, qlonglong, ...) become number
+// cells, bool becomes a boolean cell, anything else its text.
+struct WorkbookSheet {
+    QString name;
+    QStringList headers;
+    QList<QVariantList> rows;
+};
+
+// Streams a workbook row by row, so that exporting a large grid needs no copy
+// of it in memory. Rows must be added in order within a sheet.
+class WorkbookStream {
+public:
+    WorkbookStream();
+    ~WorkbookStream();
+    WorkbookStream(const WorkbookStream &) = delete;
+    WorkbookStream &operator=(const WorkbookStream &) = delete;
+
+    bool open(const QString &path, QString *error = nullptr);
+    // Starts a new sheet and writes its header row (bold). An invalid or
+    // repeated sheet name is refused.
+    bool addSheet(const QString &name, const QStringList &headers, QString *error = nullptr);
+    // Appends one row to the current sheet.
+    void addRow(const QVariantList &cells);
+    // Writes the file; false with a message when it could not be written.
+    bool close(QString *error = nullptr);
+
+private:
+    struct Private;
+    Private *d;
+};
+
+namespace WorkbookWriter {
+// Writes `.xlsx` with one sheet per entry (at least one).
+bool write(const QString &path, const QList<WorkbookSheet> &sheets, QString *error = nullptr);
+// Whether a value is written as a number cell.
+bool isNumber(const QVariant &v);
+// A valid sheet name made from any text (no []:*?/\, at most 31 characters).
+QString safeSheetName(const QString &name);
+}
