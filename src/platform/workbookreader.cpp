@@ -172,8 +172,10 @@ bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QS
     } else {
         XlsFile book(path);
         if (!book.ok()) return fail(error);
-        const int index = indexOfSheet(book.sheetNames(), sheet);
+        const QStringList names = book.sheetNames();
+        const int index = indexOfSheet(names, sheet);
         if (index < 0 || !book.readSheet(index, &cells)) return fail(error);
+        readBiffExtras(path, names.at(index), &cells);
     }
     toTable(cells, out);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
-// Inside the workbook reader: the `.xlsx` side (a zip of XML parts).
+// Inside the workbook reader: the `.xlsx` side (a zip of XML parts) and the
+// `.xls` cells FreeXL leaves empty.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -21,3 +22,7 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// Adds the formula results and boolean cells of the named `.xls` sheet that
+// are not in `cells` yet.
+bool readBiffExtras(const QString &path, const QString &sheet, CellMap *cells);

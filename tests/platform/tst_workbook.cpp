@@ -60,15 +60,14 @@ void TestWorkbook::readsSpreadsheetFixture()
     WorkbookTable t;
     QString error;
     QVERIFY2(WorkbookReader::read(fixture(file), &t, &error), qPrintable(error));
-    QCOMPARE(t.headers, (QStringList{"商品编号", "商品名称", "F3", "单价", "数量", "日期", "条码", "长编号", "金额"}));
+    QCOMPARE(t.headers, (QStringList{"商品编号", "商品名称", "F3", "单价", "数量", "日期", "条码", "长编号", "金额", "启用"}));
     QCOMPARE(t.rows.size(), 3);
-    if (file.endsWith(QLatin1String(".xls"))) QEXPECT_FAIL("", "formula results of .xls not read yet", Abort);
     QCOMPARE(t.rows.at(0), (QStringList{"00010001", "机油滤清器", "备注文本", "12.5", "3", "2024-03-05",
-                                         "6901234567890", "06901234567890123", "37.5"}));
+                                         "6901234567890", "06901234567890123", "37.5", "True"}));
     // The blank row inside the range stays, so sheet positions are kept.
-    QCOMPARE(t.rows.at(1), QStringList(9, QString()));
+    QCOMPARE(t.rows.at(1), QStringList(10, QString()));
     QCOMPARE(t.rows.at(2), (QStringList{"00010002", "刹车片", "", "0.1", "10", "2023-12-31", "6901234567891",
-                                         "12345678901234567890", "1"}));
+                                         "12345678901234567890", "1", "False"}));
     QCOMPARE(t.column(QStringLiteral("单价")), 3);
     QCOMPARE(t.cell(2, t.column(QStringLiteral("长编号"))), QStringLiteral("12345678901234567890"));
     QCOMPARE(t.cell(9, 0), QString());
