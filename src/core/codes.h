@@ -1,0 +1,45 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// Record codes, member card numbers, goods-class and goods codes and document
+// numbers, each computed from the largest one stored. Table and column names
+// come from code; a full series is refused with a DbError carrying the
+// message for the operator.
+
+// Six-digit record code: "100001", then the numeric largest + 1.
+QString nextSerial(const QString &table, const QString &column);
+// The same on the account-set list.
+QString nextSerialZT(const QString &table, const QString &column);
+// "HY" card number: "HY100001", then the numeric largest + 1.
+QString nextMemberCardNo(const QString &table = QStringLiteral("jxc_hyxx"),
+                         const QString &column = QStringLiteral("hy_bh"));
+
+// Document number: prefix + yymmdd + "0" + five-digit counter (10001..99999).
+// "CJ" also looks at jxc_shdj; "XS" at jxc_shdj, jxc_posxsd and jxc_lsxssptemp.
+QString nextDocumentNo(const QString &table, const QString &column, const QString &prefix);
+QString nextDocumentNoForDate(const QString &table, const QString &column, const QString &prefix,
+                              const QDate &date);
+// The date as the windows show it ("yyyy-MM-dd").
+QString nextDocumentNoForDate(const QString &table, const QString &column, const QString &prefix,
+                              const QString &dateText);
+// True when a posted document (the given table, or the pending and counter
+// headers that share the series) already carries the number.
+bool documentNoTaken(const QString &table, const QString &column, const QString &prefix,
+                     const QString &number);
+// For the save: the number the form showed when it is still free, otherwise
+// the next free one of the document's date. Call it inside the saving
+// transaction (which holds the write lock), right before the header is
+// written, so that two saves never share a number.
+QString takeDocumentNo(const QString &table, const QString &column, const QString &prefix,
+                       const QDate &date, const QString &shown);
+
+// Code of a goods-class node (gc_cid): "1000".. for a top-level class,
+// parent's code + "100".. below.
+QString nextGoodsClassSn(const QString &cid);
+// Next eight-digit goods code under a class node.
+QString nextGoodsSn(const QString &cid);
+// Gives a newly added class node its code and mnemonic; returns the code.
+QString saveNewGoodsClassCode(int cid);
+// Renames a class node and renews its mnemonic.
+void renameGoodsClass(int cid, const QString &name);

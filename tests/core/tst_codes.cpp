@@ -1,0 +1,249 @@
+#include "core/codes.h"
+#include "coretables.h"
+#include "platform/clock.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+namespace {
+void insertNumbers(const QString &table, const QString &column, const QStringList &values)
+{
+    for (const QString &v : values)
+        dm().execSql(QString("insert into %1 (%2) values (?)").arg(table, column), {v});
+}
+
+// Runs fn and returns the message it was refused with ("" when it was not).
+template <typename Fn>
+QString refusal(Fn fn)
+{
+    try {
+        fn();
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return QString();
+}
+}
+
+class TestCodes : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        CoreTables::create();
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+    }
+    void cleanup()
+    {
+        Clock::setSource({});
+        m_set.reset();
+    }
+
+    void recordCodes_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty table") << QStringList{} << "100001";
+        QTest::newRow("continuing") << QStringList{"100001", "100007", "100003"} << "100008";
+        QTest::newRow("mixed lengths use the number") << QStringList{"99999", "100000", "5"} << "100001";
+        QTest::newRow("non-digit codes ignored") << QStringList{"100002", "ABC", ""} << "100003";
+    }
+    void recordCodes()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, next);
+        insertNumbers("jxc_ckxx", "ck_sn", stored);
+        QCOMPARE(nextSerial("jxc_ckxx", "ck_sn"), next);
+    }
+
+    void recordCodeSeriesFull()
+    {
+        insertNumbers("jxc_ckxx", "ck_sn", {"999998"});
+        QCOMPARE(nextSerial("jxc_ckxx", "ck_sn"), QString("999999"));
+        insertNumbers("jxc_ckxx", "ck_sn", {"999999"});
+        QVERIFY(refusal([] { nextSerial("jxc_ckxx", "ck_sn"); }).contains("编号已用完"));
+    }
+
+    void namesFromCodeAreChecked()
+    {
+        QVERIFY(!refusal([] { nextSerial("jxc_ckxx; drop table jxc_ckxx", "ck_sn"); }).isEmpty());
+        QVERIFY(!refusal([] { nextDocumentNo("jxc_jhd", "j_sn) or (1", "CJ"); }).isEmpty());
+        QVERIFY(!refusal([] { nextDocumentNo("jxc_jhd", "j_sn", "C'"); }).isEmpty());
+        QVERIFY(dm().tableExists("jxc_ckxx"));
+    }
+
+    void memberCardNumbers_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty") << QStringList{} << "HY100001";
+        QTest::newRow("continuing") << QStringList{"HY100001", "HY100002"} << "HY100003";
+        QTest::newRow("mixed lengths") << QStringList{"HY99999", "HY100005", "HY2"} << "HY100006";
+        QTest::newRow("foreign cards ignored") << QStringList{"0000", "HYABC", "VIP9999999", "HY100009"} << "HY100010";
+    }
+    void memberCardNumbers()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, next);
+        insertNumbers("jxc_hyxx", "hy_bh", stored);
+        QCOMPARE(nextMemberCardNo("jxc_hyxx", "hy_bh"), next);
+    }
+
+    void memberCardSeriesFull()
+    {
+        insertNumbers("jxc_hyxx", "hy_bh", {"HY9999999999"});
+        QVERIFY(refusal([] { nextMemberCardNo(); }).contains("会员卡号已用完"));
+    }
+
+    void documentNumbers_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("rows"); // "table:number"
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty table") << "jxc_jhd" << "j_sn" << "CJ" << QStringList{} << "CJ240305010001";
+        QTest::newRow("continuing") << "jxc_jhd" << "j_sn" << "CJ"
+                                    << QStringList{"jxc_jhd:CJ240305010001", "jxc_jhd:CJ240305010007"} << "CJ240305010008";
+        QTest::newRow("other days and prefixes ignored")
+            << "jxc_jhd" << "j_sn" << "CJ"
+            << QStringList{"jxc_jhd:CJ240304010050", "jxc_jhd:CJ240306010050", "jxc_shdj:XS240305010090"} << "CJ240305010001";
+        QTest::newRow("CJ takes the pending documents")
+            << "jxc_jhd" << "j_sn" << "CJ" << QStringList{"jxc_jhd:CJ240305010002", "jxc_shdj:CJ240305010020"} << "CJ240305010021";
+        QTest::newRow("CT looks at its own table only")
+            << "jxc_thd" << "gl_djh" << "CT" << QStringList{"jxc_thd:CT240305010002", "jxc_shdj:CT240305010020"} << "CT240305010003";
+        QTest::newRow("XS: pending") << "jxc_lsxsd" << "gl_djh" << "XS"
+                                     << QStringList{"jxc_lsxsd:XS240305010002", "jxc_shdj:XS240305010004"} << "XS240305010005";
+        QTest::newRow("XS: counter") << "jxc_lsxsd" << "gl_djh" << "XS"
+                                     << QStringList{"jxc_lsxsd:XS240305010002", "jxc_posxsd:XS240305010009"} << "XS240305010010";
+        QTest::newRow("XS: draft lines") << "jxc_lsxsd" << "gl_djh" << "XS"
+                                         << QStringList{"jxc_lsxsd:XS240305010012", "jxc_lsxssptemp:XS240305010011"} << "XS240305010013";
+        QTest::newRow("XS: whichever table is passed")
+            << "jxc_kcdbd" << "gl_djh" << "XS" << QStringList{"jxc_lsxssptemp:XS240305010031"} << "XS240305010032";
+        QTest::newRow("malformed numbers ignored")
+            << "jxc_jhd" << "j_sn" << "CJ" << QStringList{"jxc_jhd:CJ2403050100000", "jxc_jhd:CJ24030501000a", "jxc_jhd:CJ240305010003"}
+            << "CJ240305010004";
+    }
+    void documentNumbers()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, next);
+        for (const QString &r : rows) {
+            const QString t = r.section(':', 0, 0);
+            const QString c = t == "jxc_jhd" ? "j_sn" : "gl_djh";
+            insertNumbers(t, c, {r.section(':', 1)});
+        }
+        QCOMPARE(nextDocumentNo(table, column, prefix), next);
+    }
+
+    void pastDateContinuesItsOwnSeries()
+    {
+        insertNumbers("jxc_jhd", "j_sn", {"CJ240305010009", "CJ240303010002"});
+        QCOMPARE(nextDocumentNoForDate("jxc_jhd", "j_sn", "CJ", QString("2024-03-03")), QString("CJ240303010003"));
+        QCOMPARE(nextDocumentNoForDate("jxc_jhd", "j_sn", "CJ", QDate(2024, 3, 1)), QString("CJ240301010001"));
+        QVERIFY(refusal([] { nextDocumentNoForDate("jxc_jhd", "j_sn", "CJ", QString("3/3/2024")); }).contains("日期"));
+    }
+
+    void fullDayIsRefused()
+    {
+        insertNumbers("jxc_jhd", "j_sn", {"CJ240305099998"});
+        QCOMPARE(nextDocumentNo("jxc_jhd", "j_sn", "CJ"), QString("CJ240305099999"));
+        insertNumbers("jxc_jhd", "j_sn", {"CJ240305099999"});
+        QVERIFY(refusal([] { nextDocumentNo("jxc_jhd", "j_sn", "CJ"); }).contains("单据号已用完"));
+        QCOMPARE(nextDocumentNoForDate("jxc_jhd", "j_sn", "CJ", QDate(2024, 3, 6)), QString("CJ240306010001"));
+    }
+
+    void takingANumberAtSave()
+    {
+        Transaction tx;
+        // Still free: the number the form showed is kept.
+        QCOMPARE(takeDocumentNo("jxc_lsxsd", "gl_djh", "XS", QDate(2024, 3, 5), "XS240305010001"), QString("XS240305010001"));
+        // Another window saved it meanwhile: the next free number.
+        insertNumbers("jxc_lsxsd", "gl_djh", {"XS240305010001"});
+        QCOMPARE(takeDocumentNo("jxc_lsxsd", "gl_djh", "XS", QDate(2024, 3, 5), "XS240305010001"), QString("XS240305010002"));
+        // A pending document holds it: taken as well.
+        insertNumbers("jxc_shdj", "gl_djh", {"XS240305010002"});
+        QCOMPARE(takeDocumentNo("jxc_lsxsd", "gl_djh", "XS", QDate(2024, 3, 5), "XS240305010002"), QString("XS240305010003"));
+        // The operator's own draft lines under the number do not take it.
+        insertNumbers("jxc_lsxssptemp", "gl_djh", {"XS240305010003"});
+        QCOMPARE(takeDocumentNo("jxc_lsxsd", "gl_djh", "XS", QDate(2024, 3, 5), "XS240305010003"), QString("XS240305010003"));
+        // A number of another date than the document's is replaced.
+        QCOMPARE(takeDocumentNo("jxc_jhd", "j_sn", "CJ", QDate(2024, 3, 5), "CJ240304010001"), QString("CJ240305010001"));
+        tx.commit();
+    }
+
+    void goodsClassCodes()
+    {
+        auto addNode = [](int cid, int pid, const QString &sn) {
+            dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values (?,?,?,?)", {sn, "类", pid, cid});
+        };
+        addNode(2, 1, "");
+        QCOMPARE(nextGoodsClassSn("2"), QString("1000"));
+        dm().execSql("update jxc_goodsclass set gc_sn='1000' where gc_cid=2");
+        addNode(3, 1, "");
+        QCOMPARE(nextGoodsClassSn("3"), QString("1001"));
+        addNode(4, 2, "");
+        QCOMPARE(nextGoodsClassSn("4"), QString("1000100"));
+        dm().execSql("update jxc_goodsclass set gc_sn='1000100' where gc_cid=4");
+        addNode(5, 2, "");
+        QCOMPARE(nextGoodsClassSn("5"), QString("1000101"));
+        addNode(6, 4, "");
+        QCOMPARE(nextGoodsClassSn("6"), QString("1000100100"));
+        QVERIFY(refusal([] { nextGoodsClassSn("99"); }).contains("不存在"));
+
+        addNode(7, 2, "1000999");
+        QVERIFY(refusal([] { nextGoodsClassSn("5"); }).contains("已用完"));
+        addNode(8, 1, "9999");
+        QVERIFY(refusal([] { nextGoodsClassSn("3"); }).contains("已用完"));
+    }
+
+    void goodsCodes_data()
+    {
+        QTest::addColumn<QString>("cid");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("node 2 first") << "2" << QStringList{} << "20000001";
+        QTest::newRow("node 54 first") << "54" << QStringList{} << "54000001";
+        QTest::newRow("node 54 next") << "54" << QStringList{"54000001"} << "54000002";
+        QTest::newRow("node 123 first") << "123" << QStringList{} << "12300001";
+        QTest::newRow("node 2 counts nodes 20-29") << "2" << QStringList{"20000003", "29000005"} << "29000006";
+        QTest::newRow("node above 2147") << "3000" << QStringList{} << "30000001";
+        QTest::newRow("node 2147483 ") << "2147483" << QStringList{} << "21474831";
+        QTest::newRow("discount goods not counted") << "1" << QStringList{"00000000", "1000000a"} << "10000001";
+    }
+    void goodsCodes()
+    {
+        QFETCH(QString, cid);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, next);
+        insertNumbers("jxc_goods", "g_sn", stored);
+        QCOMPARE(nextGoodsSn(cid), next);
+    }
+
+    void goodsSeriesFull()
+    {
+        insertNumbers("jxc_goods", "g_sn", {"59999999"});
+        QVERIFY(refusal([] { nextGoodsSn("5"); }).contains("已用完"));
+    }
+
+    void classCodeAndRenameServices()
+    {
+        dm().execSql("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid) values ('主仓配件',1,2)");
+        QCOMPARE(saveNewGoodsClassCode(2), QString("1000"));
+        QCOMPARE(dm().queryScalar("select gc_sn||'/'||gc_jm from jxc_goodsclass where gc_cid=2"), QString("1000/ZCPJ"));
+        renameGoodsClass(2, "轮胎");
+        QCOMPARE(dm().queryScalar("select gc_name||'/'||gc_jm||'/'||gc_sn from jxc_goodsclass where gc_cid=2"), QString("轮胎/LT/1000"));
+        QVERIFY(refusal([] { renameGoodsClass(42, "x"); }).contains("不存在"));
+    }
+
+private:
+    std::unique_ptr<TempAccountSet> m_set;
+};
+
+QTEST_GUILESS_MAIN(TestCodes)
+#include "tst_codes.moc"
