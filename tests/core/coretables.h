@@ -66,6 +66,22 @@ inline void create()
     ensure("jxc_kcjs", "js_rq t, js_sl m, js_zje m, js_xssl m, js_xsje m, js_cgsl m, js_cgje m, js_xslr m, js_xscb m, ck_sn t");
     ensure("jxc_tempspxf", "g_sn t, a_name t");
     ensure("jxc_import", "i_fieldid t, i_fieldname t, i_tablename t");
+    ensure("jxc_company", "c_sn t, c_name t, c_jc t, c_tele t, c_address t");
+    if (dm().queryScalar("select count(*) from jxc_company") == "0")
+        dm().execSql("insert into jxc_company (c_sn,c_name,c_jc,c_tele) values ('100001','麒澜信息技术有限公司','麒澜公司','400-000-0000')");
+    ensure("jxc_xtcs", "cs_cgdj i, cs_xsdj i, cs_xgdj b, cs_kc b, cs_ysdh b, cs_spbh b, cs_ct b, cs_xt b, cs_cgyh i, "
+                       "cs_xsyh i, cs_shdj b, cs_shtc b, cs_xjyh b, cs_cbjs i, cs_xsws i, cs_ts t, cs_posdj b, cs_tjcyjf b, "
+                       "cs_posfkws i, cs_posblur b, cs_poshooktoday b, cs_barcode b, cs_barunique b, cs_zerocost b, "
+                       "cs_possk b, cs_xsjgts i, cs_djsh i, cs_djzddy b, cs_djzddysl i, cs_tmzdsc b, cs_tmscff i, cs_posrq b");
+    if (dm().queryScalar("select count(*) from jxc_xtcs") == "0")
+        dm().execSql("insert into jxc_xtcs (cs_cgdj,cs_xsdj,cs_xgdj,cs_kc,cs_ysdh,cs_spbh,cs_ct,cs_xt,cs_shdj,cs_xjyh,cs_cbjs,"
+                     "cs_posdj,cs_djzddy,cs_djzddysl,cs_tmzdsc,cs_tmscff) values (0,0,1,1,0,1,1,1,1,0,0,0,0,1,0,0)");
+    ensure("jxc_backup", "back_auto b, back_sj i, back_path t, back_exit b");
+    ensure("jxc_jfsz", "jf_jfgz i, jf_mfje m, jf_djjf b, jf_jsrjf m, jf_jsrjl m, jf_dbjf m, jf_dbrq1 t, jf_dbrq2 t, "
+                       "jf_yelj b, jf_hysk b, jf_qchy b, jf_xgxf b, jf_ick b, jf_icktype i");
+    if (dm().queryScalar("select count(*) from jxc_jfsz") == "0")
+        dm().execSql("insert into jxc_jfsz (jf_jfgz,jf_mfje,jf_djjf,jf_jsrjf,jf_jsrjl,jf_dbjf,jf_dbrq1,jf_dbrq2,jf_yelj,"
+                     "jf_hysk,jf_qchy,jf_xgxf,jf_ick,jf_icktype) values (1,2,1,10,5,0,'','',1,1,1,1,1,1)");
 }
 
 }

@@ -1,0 +1,155 @@
+#include "core/globals.h"
+#include "core/params.h"
+#include "coretables.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+class TestParams : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        CoreTables::create();
+    }
+    void cleanup() { m_set.reset(); }
+
+    void defaultRowsLoaded()
+    {
+        QVERIFY(loadSystemParameters());
+        QCOMPARE(gCompanyName, QString("麒澜信息技术有限公司"));
+        QCOMPARE(gCompanyShortName, QString("麒澜公司"));
+        QCOMPARE(gCompanyAddress, QString());
+        QCOMPARE(gParamPurchasePriceMode, QString("0"));
+        QCOMPARE(gParamAllowPriceEdit, QString("True"));
+        QCOMPARE(gParamCashBank, QString("False"));
+        QCOMPARE(gParamAutoPrintCopies, QString("1"));
+        QCOMPARE(gParamPosPayDecimals, QString()); // NULL in the default row
+        QCOMPARE(gPointsRule, QString("1"));
+        QCOMPARE(gPointsAmountPerPoint, QString("2"));
+        QCOMPARE(gPointsMultiLevel, QString("True"));
+        QCOMPARE(gPointsReferrerRatio, QString("10"));
+        QCOMPARE(gPointsMultipleFrom, QString());
+        QCOMPARE(gIcCardType, QString("1"));
+        QCOMPARE(companyReportVariables().value("comName"), gCompanyName);
+    }
+
+    void backupForms_data()
+    {
+        QTest::addColumn<bool>("hasRow");
+        QTest::addColumn<int>("autoBackup");
+        QTest::addColumn<int>("onExit");
+        QTest::addColumn<QString>("autoText");
+        QTest::addColumn<QString>("exitText");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("no row") << false << 0 << 0 << "" << "" << 0;
+        QTest::newRow("on reads 1") << true << 1 << 0 << "1" << "False" << 4;
+        QTest::newRow("both on") << true << 1 << 1 << "1" << "1" << 4;
+    }
+    void backupForms()
+    {
+        QFETCH(bool, hasRow);
+        QFETCH(int, autoBackup);
+        QFETCH(int, onExit);
+        QFETCH(QString, autoText);
+        QFETCH(QString, exitText);
+        QFETCH(int, hours);
+        gBackupAuto = "stale";
+        gBackupHours = 99;
+        if (hasRow)
+            dm().execSql("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (?,4,'d:/bak',?)", {autoBackup, onExit});
+        QVERIFY(loadSystemParameters());
+        QCOMPARE(gBackupAuto, autoText);
+        QCOMPARE(gBackupOnExit, exitText);
+        QCOMPARE(gBackupHours, hours);
+    }
+
+    void missingRowsGiveEmptyValues()
+    {
+        gParamCashBank = "True";
+        dm().execSql("delete from jxc_xtcs");
+        dm().execSql("delete from jxc_jfsz");
+        QVERIFY(loadSystemParameters());
+        QCOMPARE(gParamCashBank, QString());
+        QCOMPARE(gPointsReferrerRatio, QString());
+    }
+
+    void saveKeepsUnshownColumns()
+    {
+        dm().execSql("update jxc_xtcs set cs_cbjs=1, cs_djzddy=1, cs_djzddysl=3, cs_tmscff=1, cs_ts='x'");
+        const QString idBefore = dm().queryScalar("select id from jxc_xtcs");
+        SystemSettings s = readSystemSettings();
+        s.companyName = " O'Neil汽配 ";
+        s.cashBank = true;
+        s.allowPriceEdit = false;
+        s.purchasePriceMode = 2;
+        s.systemDecimals = 3;
+        QString error;
+        QVERIFY2(saveSystemSettings(s, &error), qPrintable(error));
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_xtcs"), QString("1"));
+        QCOMPARE(dm().queryScalar("select id from jxc_xtcs"), idBefore);
+        QCOMPARE(dm().queryScalar("select cs_cbjs||','||cs_djzddy||','||cs_djzddysl||','||cs_tmscff||','||cs_ts||','||cs_shdj from jxc_xtcs"),
+                 QString("1,1,3,1,x,1"));
+        QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("O‘Neil汽配"));
+        QVERIFY(loadSystemParameters());
+        QCOMPARE(gParamCashBank, QString("True"));
+        QCOMPARE(gParamAllowPriceEdit, QString("False"));
+        QCOMPARE(gParamPurchasePriceMode, QString("2"));
+        QCOMPARE(gParamCostMethod, QString("1"));
+        QCOMPARE(gParamAutoPrintCopies, QString("3"));
+    }
+
+    void emptyCompanyNamesRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shortName");
+        QTest::newRow("full name") << "  " << "简";
+        QTest::newRow("short name") << "全名" << "";
+    }
+    void emptyCompanyNamesRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shortName);
+        SystemSettings s = readSystemSettings();
+        s.companyName = name;
+        s.companyShortName = shortName;
+        s.cashBank = true;
+        QString error;
+        QVERIFY(!saveSystemSettings(s, &error));
+        QCOMPARE(error, QString("公司信息必须填写！"));
+        QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("麒澜信息技术有限公司"));
+        QCOMPARE(dm().queryScalar("select cs_xjyh from jxc_xtcs"), QString("False"));
+    }
+
+    void missingRowsAreCreatedOnSave()
+    {
+        dm().execSql("delete from jxc_xtcs");
+        dm().execSql("delete from jxc_company");
+        SystemSettings s;
+        s.companyName = "全名";
+        s.companyShortName = "简名";
+        s.zeroCostSale = true;
+        QVERIFY(saveSystemSettings(s));
+        QCOMPARE(dm().queryScalar("select c_jc from jxc_company"), QString("简名"));
+        QCOMPARE(dm().queryScalar("select cs_zerocost from jxc_xtcs"), QString("True"));
+    }
+
+    void backupSavedInPlace()
+    {
+        QVERIFY(saveBackupSettings(true, 2, "/tmp/a", false));
+        QVERIFY(saveBackupSettings(false, 6, "/tmp/b", true));
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_backup"), QString("1"));
+        QVERIFY(loadSystemParameters());
+        QCOMPARE(gBackupAuto, QString("False"));
+        QCOMPARE(gBackupOnExit, QString("1"));
+        QCOMPARE(gBackupHours, 6);
+    }
+
+private:
+    std::unique_ptr<TempAccountSet> m_set;
+};
+
+QTEST_GUILESS_MAIN(TestParams)
+#include "tst_params.moc"
