@@ -1,0 +1,212 @@
+#include "core/posting.h"
+#include "coretables.h"
+#include "testsupport.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::optional<StockAtCost>)
+
+namespace {
+// Every value of every row, as the windows see them, joined by ",".
+QString values(const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q = dm().openSelect(sql);
+    while (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            out << FieldText::text(q.value(i));
+    return out.join(',');
+}
+}
+
+class TestPosting : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        CoreTables::create();
+        gOperatorName = "admin";
+    }
+    void cleanup() { m_set.reset(); }
+
+    void dailyRowOncePerDay()
+    {
+        ensureDailyBusinessRow("2024-03-05");
+        ensureDailyBusinessRow("2024-03-05");
+        ensureDailyBusinessRow("2024-03-06", "other");
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_tempyyfx where yy_rq='2024-03-05'"), QString("1"));
+        QCOMPARE(values("select a_name,yy_cgsl,yy_xslr from jxc_tempyyfx where yy_rq='2024-03-05'"),
+                 QString("admin,0,0"));
+        QCOMPARE(dm().queryScalar("select a_name from jxc_tempyyfx where yy_rq='2024-03-06'"), QString("other"));
+    }
+
+    void monthRowsFromStock()
+    {
+        for (const char *ck : {"100001", "100002", "100003"})
+            dm().execSql("insert into jxc_ckxx (ck_sn,ck_name) values (?,?)", {ck, ck});
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('a','100001',3,1.1), ('b','100001',2,0.3333),"
+                     " ('a','100002',null,5), ('b','100002',4,null)");
+        ensureMonthStockRow("2024-03");
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_kcjs where js_rq='2024-03'"), QString("3"));
+        QCOMPARE(values("select js_sl,js_zje from jxc_kcjs where ck_sn='100001'"), QString("5,3.9666"));
+        // A stock row without a quantity or cost counts as 0.
+        QCOMPARE(values("select js_sl,js_zje from jxc_kcjs where ck_sn='100002'"), QString("4,0"));
+        QCOMPARE(values("select js_sl,js_zje,js_cgsl from jxc_kcjs where ck_sn='100003'"), QString("0,0,0"));
+
+        // Once the month has rows it is left alone.
+        dm().execSql("update jxc_kcjs set js_cgsl=7 where ck_sn='100001'");
+        dm().execSql("insert into jxc_ckxx (ck_sn,ck_name) values ('100004','x')");
+        ensureMonthStockRow("2024-03");
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_kcjs"), QString("3"));
+        QCOMPARE(dm().queryScalar("select js_cgsl from jxc_kcjs where ck_sn='100001'"), QString("7"));
+    }
+
+    void handlerCounts()
+    {
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cgpl,u_xspl) values ('100001','张',2,null)");
+        addHandlerPurchaseCount("100001");
+        addHandlerSalesCount("100001");
+        addHandlerSalesCount("100001");
+        QCOMPARE(values("select u_cgpl,u_xspl from jxc_user"), QString("3,2"));
+    }
+
+    void accountBalance()
+    {
+        dm().execSql("insert into jxc_yhzh (yh_sn,yh_name,yh_zje) values ('100001','现金',100.1)");
+        updateAccountBalance("现金", Money::fromString(u"30.05"), "cg");
+        QCOMPARE(dm().queryScalar("select yh_zje from jxc_yhzh"), QString("70.05"));
+        updateAccountBalance("现金", Money::fromString(u"0.2"), "xs");
+        QCOMPARE(dm().queryScalar("select yh_zje from jxc_yhzh"), QString("70.25"));
+        updateAccountBalance("现金", Money::fromString(u"5"), "zz");
+        QCOMPARE(dm().queryScalar("select yh_zje from jxc_yhzh"), QString("70.25"));
+    }
+
+    void unknownAccountFailsThePosting()
+    {
+        dm().execSql("insert into jxc_yhzh (yh_sn,yh_name,yh_zje) values ('100001','现金',10)");
+        QString message;
+        try {
+            Transaction tx;
+            ensureDailyBusinessRow("2024-03-05");
+            updateAccountBalance("工商银行", Money::fromInt(5), "cg");
+            tx.commit();
+        } catch (const DbError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QString("现金银行账户“工商银行”不存在！"));
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_tempyyfx"), QString("0"));
+    }
+
+    void referrerPoints_data()
+    {
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("ratio");
+        QTest::addColumn<QString>("result"); // hy_jf of B, C, D (A referred by B, B by C, C by D)
+        QTest::newRow("100 at 10") << "100" << "10" << "10,1,0";
+        QTest::newRow("9 at 10: 0 and stop") << "9" << "10" << "0,0,0";
+        QTest::newRow("1000 at 10") << "1000" << "10" << "100,10,1";
+        QTest::newRow("ratio 0: nothing") << "100" << "0" << "0,0,0";
+        QTest::newRow("fraction truncated") << "25.5" << "2.5" << "10,4,1";
+    }
+    void referrerPoints()
+    {
+        QFETCH(QString, points);
+        QFETCH(QString, ratio);
+        QFETCH(QString, result);
+        addMember("A", "B", 0, false, "1");
+        addMember("B", "C", 0, false, "1");
+        addMember("C", "D", 0, false, "1");
+        addMember("D", "", 0, false, "1");
+        addMemberPoints("A", Money::fromString(points), Money::fromString(ratio));
+        QCOMPARE(values("select hy_jf from jxc_hyxx where hy_sn<>'A' order by hy_sn"),
+                 result);
+        QCOMPARE(dm().queryScalar("select hy_jf from jxc_hyxx where hy_sn='A'"), QString("0"));
+    }
+
+    void referrerLevels()
+    {
+        dm().execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_jfxx,hl_jfsx) values ('1','普通',0,99), ('2','银卡',100,999)");
+        addMember("A", "B", 0, false, "1");
+        addMember("B", "C", 95, true, "1");   // follows its points: 95 + 10 → 银卡
+        addMember("C", "", 500, false, "1");  // does not: keeps its level
+        addMemberPoints("A", Money::fromInt(100), Money::fromInt(10));
+        QCOMPARE(values("select hy_jf,hl_sn from jxc_hyxx where hy_sn='B'"), QString("105,2"));
+        QCOMPARE(values("select hy_jf,hl_sn from jxc_hyxx where hy_sn='C'"), QString("501,1"));
+    }
+
+    void referrerLoopEnds()
+    {
+        // A → B → C → A with a ratio of 1: every member of the loop gets its
+        // share once, the buyer nothing.
+        addMember("A", "B", 0, false, "1");
+        addMember("B", "C", 0, false, "1");
+        addMember("C", "A", 0, false, "1");
+        addMemberPoints("A", Money::fromInt(7), Money::fromInt(1));
+        QCOMPARE(values("select hy_jf from jxc_hyxx order by hy_sn"), QString("0,7,7"));
+        // A member referring itself.
+        addMember("S", "S", 0, false, "1");
+        addMemberPoints("S", Money::fromInt(7), Money::fromInt(1));
+        QCOMPARE(dm().queryScalar("select hy_jf from jxc_hyxx where hy_sn='S'"), QString("0"));
+    }
+
+    void ratioFromTheSettings()
+    {
+        addMember("A", "B", 0, false, "1");
+        addMember("B", "", 0, false, "1");
+        gPointsReferrerRatio = "5";
+        addMemberPoints("A", Money::fromInt(50));
+        QCOMPARE(dm().queryScalar("select hy_jf from jxc_hyxx where hy_sn='B'"), QString("10"));
+    }
+
+    void clearsOnlyTheOperatorsLines()
+    {
+        dm().execSql("insert into jxc_tempspxf (g_sn,a_name) values ('1','admin'),('2','admin'),('3','张三')");
+        clearTempGoods();
+        QCOMPARE(dm().queryScalar("select group_concat(g_sn) from jxc_tempspxf"), QString("3"));
+    }
+
+    void movingAverage_data()
+    {
+        QTest::addColumn<std::optional<StockAtCost>>("stock");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("cost");
+        auto at = [](const char *q, const char *c) {
+            return std::optional<StockAtCost>(StockAtCost{Money::fromString(QString(q)), Money::fromString(QString(c))});
+        };
+        QTest::newRow("10@10.00 + 10 for 120") << at("10", "10") << "10" << "120" << "12" << "11.00";
+        QTest::newRow("3@1.00 + 1 for 1.02") << at("3", "1") << "1" << "1.02" << "1.02" << "1.01";
+        QTest::newRow("quotient 1.0044") << at("0", "0") << "10000" << "10044" << "1" << "1.00";
+        QTest::newRow("quotient 1.0046") << at("0", "0") << "10000" << "10046" << "1" << "1.01";
+        QTest::newRow("thirds") << at("1", "1") << "2" << "2.01" << "1.005" << "1.00";
+        QTest::newRow("negative stock reaching 0") << at("-3", "5") << "3" << "30" << "10" << "10.00";
+        QTest::newRow("negative stock, above 0") << at("-2", "5") << "3" << "30" << "10" << "20.00";
+        QTest::newRow("return to 0") << at("4", "2.5") << "-4" << "-10" << "2.5" << "2.50";
+        QTest::newRow("no stock row") << std::optional<StockAtCost>() << "5" << "51" << "10.2" << "10.20";
+    }
+    void movingAverage()
+    {
+        QFETCH(std::optional<StockAtCost>, stock);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        QFETCH(QString, price);
+        QFETCH(QString, cost);
+        QCOMPARE(movingAverageCost(stock, Money::fromString(qty), Money::fromString(amount), Money::fromString(price)).toFixed(2),
+                 cost);
+    }
+
+private:
+    static void addMember(const QString &sn, const QString &referrer, int points, bool followsPoints, const QString &level)
+    {
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_jf,hy_sj,hl_sn) values (?,?,?,?,?)",
+                     {sn, referrer, points, followsPoints ? 1 : 0, level});
+    }
+    std::unique_ptr<TempAccountSet> m_set;
+};
+
+QTEST_GUILESS_MAIN(TestPosting)
+#include "tst_posting.moc"
