@@ -1,5 +1,5 @@
+#include "core/datamodule.h"
 #include "core/codes.h"
-#include "coretables.h"
 #include "platform/clock.h"
 #include "testsupport.h"
 
@@ -8,8 +8,12 @@
 namespace {
 void insertNumbers(const QString &table, const QString &column, const QStringList &values)
 {
-    for (const QString &v : values)
-        dm().execSql(QString("insert into %1 (%2) values (?)").arg(table, column), {v});
+    for (const QString &v : values) {
+        if (table == "jxc_hyxx") // the member code may not be empty
+            dm().execSql("insert into jxc_hyxx (hy_sn,hy_bh) values (?,?)", {v.right(8), v});
+        else
+            dm().execSql(QString("insert into %1 (%2) values (?)").arg(table, column), {v});
+    }
 }
 
 // Runs fn and returns the message it was refused with ("" when it was not).
@@ -32,8 +36,9 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        CoreTables::create();
         Clock::freezeAt(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        dm().execSql("delete from jxc_ckxx");
+        dm().execSql("delete from jxc_hyxx");
     }
     void cleanup()
     {

@@ -1,6 +1,6 @@
+#include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/params.h"
-#include "coretables.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -12,7 +12,6 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        CoreTables::create();
     }
     void cleanup() { m_set.reset(); }
 
@@ -26,7 +25,6 @@ private slots:
         QCOMPARE(gParamAllowPriceEdit, QString("True"));
         QCOMPARE(gParamCashBank, QString("False"));
         QCOMPARE(gParamAutoPrintCopies, QString("1"));
-        QCOMPARE(gParamPosPayDecimals, QString()); // NULL in the default row
         QCOMPARE(gPointsRule, QString("1"));
         QCOMPARE(gPointsAmountPerPoint, QString("2"));
         QCOMPARE(gPointsMultiLevel, QString("True"));

@@ -1,5 +1,5 @@
+#include "core/fieldtext.h"
 #include "core/posting.h"
-#include "coretables.h"
 #include "testsupport.h"
 
 #include <QSqlRecord>
@@ -27,8 +27,11 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        CoreTables::create();
         gOperatorName = "admin";
+        // The default rows (warehouse, employee, account, walk-in member)
+        // would blur the sums below.
+        for (const char *t : {"jxc_ckxx", "jxc_user", "jxc_yhzh", "jxc_hyxx", "jxc_hyfl", "jxc_kcsp"})
+            dm().execSql(QString("delete from ") + t);
     }
     void cleanup() { m_set.reset(); }
 

@@ -1,7 +1,7 @@
+#include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/params.h"
 #include "core/ui/xtcs.h"
-#include "../coretables.h"
 #include "platform/ui/formregistry.h"
 #include "testsupport.h"
 
@@ -21,7 +21,6 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        CoreTables::create();
         // Columns no control shows, which a save must leave alone.
         dm().execSql("update jxc_xtcs set cs_xsdj=2, cs_cbjs=1, cs_djzddy=1, cs_djzddysl=2, cs_tmzdsc=1, cs_tmscff=1");
         m_form = std::make_unique<TF_Xtcs>();
