@@ -71,6 +71,13 @@ private slots:
         QVERIFY(refusal([] { nextSerial("jxc_ckxx", "ck_sn"); }).contains("编号已用完"));
     }
 
+    void recordCodeOnTheAccountSetList()
+    {
+        QVERIFY(dm().connectAccountSetList());
+        QCOMPARE(nextSerialZT("jxc_xtzt", "zt_sn"), QString("100002"));
+        dm().closeAccountSetList();
+    }
+
     void namesFromCodeAreChecked()
     {
         QVERIFY(!refusal([] { nextSerial("jxc_ckxx; drop table jxc_ckxx", "ck_sn"); }).isEmpty());

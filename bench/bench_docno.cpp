@@ -1,0 +1,71 @@
+// Next document number with a million purchase receipts in the table.
+#include "core/codes.h"
+#include "core/datamodule.h"
+#include "platform/clock.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+double microsPerCall(int calls, const std::function<QString()> &fn, QString *last)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < calls; ++i)
+        *last = fn();
+    return double(t.nsecsElapsed()) / 1000.0 / calls;
+}
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TempAccountSet set;
+    if (!set.ok())
+        return 1;
+
+    // 100 days of 10,000 receipts each, numbered as the program numbers them.
+    QElapsedTimer fill;
+    fill.start();
+    {
+        Transaction tx;
+        dm().execSql(QStringLiteral(
+            "with recursive n(i) as (select 0 union all select i+1 from n where i<999999) "
+            "insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,a_name) "
+            "select 'CJ'||substr(strftime('%Y%m%d',date('2024-01-01',(i/10000)||' days')),3)||'0'||(10001+i%10000),"
+            "'100001','100001',date('2024-01-01',(i/10000)||' days'),1,1,'admin' from n"));
+        tx.commit();
+    }
+    const QString rows = dm().queryScalar(QStringLiteral("select count(*) from jxc_jhd"));
+    std::printf("numbers of 2024-02-15: %s\n", qPrintable(dm().queryScalar(QStringLiteral("select count(*) from jxc_jhd where j_sn like 'CJ240215%'"))));
+    std::printf("filled %s receipts in %.1f s\n", qPrintable(rows), fill.elapsed() / 1000.0);
+
+    QSqlQuery plan = dm().openSelect(QStringLiteral(
+        "explain query plan select j_sn from jxc_jhd where j_sn>=? and j_sn<? and length(j_sn)=14 "
+        "and substr(j_sn,10) not glob '*[^0-9]*' order by j_sn desc limit 1"), {QStringLiteral("CJ2402150"), QStringLiteral("CJ2402151")});
+    while (plan.next())
+        std::printf("plan: %s\n", qPrintable(plan.value(3).toString()));
+
+    QString last;
+    const int calls = 2000;
+    Clock::freezeAt(QDateTime(QDate(2024, 2, 15), QTime(10, 0)));
+    double us = microsPerCall(calls, [] { return nextDocumentNo(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ")); }, &last);
+    std::printf("nextDocumentNo CJ, day with 10000 numbers: %.1f us per call (%s)\n", us, qPrintable(last));
+
+    us = microsPerCall(calls, [] { return nextDocumentNoForDate(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), QDate(2024, 9, 1)); }, &last);
+    std::printf("nextDocumentNoForDate CJ, empty day: %.1f us per call (%s)\n", us, qPrintable(last));
+
+    {
+        Transaction tx;
+        us = microsPerCall(calls, [] {
+            return takeDocumentNo(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), QDate(2024, 2, 15),
+                                  QStringLiteral("CJ240215010001"));
+        }, &last);
+        tx.commit();
+    }
+    std::printf("takeDocumentNo CJ, shown number taken: %.1f us per call (%s)\n", us, qPrintable(last));
+    return 0;
+}
