@@ -3,6 +3,8 @@
 #include <QAbstractItemModel>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
@@ -67,10 +69,16 @@ QColor QilanChart::colorAt(int i)
     return kPalette[i % kPaletteSize];
 }
 
-void QilanChart::addAxes(QAbstractSeries *series, const QStringList &labels, double minValue, double maxValue)
+void QilanChart::addWithAxes(QAbstractSeries *series, const QStringList &labels, const QVector<double> &values, int n)
 {
+    chart()->addSeries(series);
+    double minValue = 0, maxValue = 0;
+    for (int i = 0; i < n; ++i) {
+        minValue = std::min(minValue, values.at(i));
+        maxValue = std::max(maxValue, values.at(i));
+    }
     auto *x = new QBarCategoryAxis;
-    x->append(labels);
+    x->append(labels.mid(0, n));
     auto *y = new QValueAxis;
     y->setTitleText(m_axisTitle);
     y->setRange(std::min(0.0, minValue), maxValue > 0 ? maxValue * 1.1 : 1.0);
@@ -99,9 +107,7 @@ void QilanChart::addBars(const QStringList &labels, const QVector<double> &value
     }
     series->setLabelsVisible(showValues);
     series->setLabelsFormat(QStringLiteral("@value"));
-    chart()->addSeries(series);
-    const auto [lo, hi] = n ? std::minmax_element(values.begin(), values.begin() + n) : std::pair(values.end(), values.end());
-    addAxes(series, labels.mid(0, n), n ? *lo : 0, n ? *hi : 0);
+    addWithAxes(series, labels, values, n);
 }
 
 void QilanChart::addLine(const QStringList &labels, const QVector<double> &values, int width)
@@ -113,9 +119,7 @@ void QilanChart::addLine(const QStringList &labels, const QVector<double> &value
     QPen pen(colorAt(0));
     pen.setWidth(width);
     series->setPen(pen);
-    chart()->addSeries(series);
-    const auto [lo, hi] = n ? std::minmax_element(values.begin(), values.begin() + n) : std::pair(values.end(), values.end());
-    addAxes(series, labels.mid(0, n), n ? *lo : 0, n ? *hi : 0);
+    addWithAxes(series, labels, values, n);
 }
 
 void QilanChart::addPie(const QStringList &labels, const QVector<double> &values, PieLabels shown)
@@ -139,6 +143,13 @@ QImage QilanChart::toImage(const QSize &size)
 {
     resize(size);
     chart()->resize(size);
+    // Removed series and axes leave their drawings to deferred deletion and
+    // the new ones wait for a layout pass; both must be done before drawing
+    // outside the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (chart()->layout())
+        chart()->layout()->activate();
     QImage img(size, QImage::Format_ARGB32);
     img.fill(Qt::white);
     QPainter p(&img);

@@ -44,6 +44,6 @@ public:
     static QColor colorAt(int i);
 
 private:
-    void addAxes(QAbstractSeries *series, const QStringList &labels, double minValue, double maxValue);
+    void addWithAxes(QAbstractSeries *series, const QStringList &labels, const QVector<double> &values, int n);
     QString m_axisTitle;
 };

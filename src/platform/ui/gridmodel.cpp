@@ -150,17 +150,6 @@ void GridModel::refilter()
     emit rowsChanged();
 }
 
-QVector<int> GridModel::computeRows() const
-{
-    QVector<int> rows;
-    rows.reserve(m_sourceRows);
-    for (int r = 0; r < m_sourceRows; ++r)
-        if (accepts(r))
-            rows.append(r);
-    sortRows(rows);
-    return rows;
-}
-
 const QVector<QString> &GridModel::lowered(int sourceColumn) const
 {
     auto it = m_lowerCache.find(sourceColumn);
@@ -172,32 +161,56 @@ const QVector<QString> &GridModel::lowered(int sourceColumn) const
     return *m_lowerCache.insert(sourceColumn, std::move(texts));
 }
 
-bool GridModel::accepts(int sourceRow) const
+QVector<int> GridModel::computeRows() const
 {
-    if (!m_key.isEmpty()) {
-        bool any = false;
+    // Resolve fields and cached texts once, not per row: this loop is what a
+    // keystroke in a search box costs.
+    QVector<const QVector<QString> *> keyTexts;
+    if (!m_key.isEmpty())
         for (const QString &f : m_keyFields) {
             const int c = sourceColumnOf(f);
-            if (c >= 0 && lowered(c).at(sourceRow).contains(m_key)) {
-                any = true;
-                break;
-            }
+            if (c >= 0)
+                keyTexts << &lowered(c);
         }
-        if (!any)
-            return false;
-    }
+    struct Cond { const QVector<QString> *texts; GridCondition::Op op; QString value; };
+    QVector<Cond> conds;
     for (const GridCondition &cond : m_conditions) {
         const int c = sourceColumnOf(cond.field);
         if (c < 0)
-            return false;
-        const QString &text = lowered(c).at(sourceRow);
-        const bool ok = cond.op == GridCondition::Contains ? text.contains(cond.value)
-            : cond.op == GridCondition::StartsWith        ? text.startsWith(cond.value)
-                                                          : text == cond.value;
-        if (!ok)
-            return false;
+            return {}; // a condition on a field the query lacks holds for no row
+        conds << Cond{&lowered(c), cond.op, cond.value};
     }
-    return true;
+    QVector<int> rows;
+    if (!m_key.isEmpty() && keyTexts.isEmpty())
+        return rows;
+    rows.reserve(m_sourceRows);
+    for (int r = 0; r < m_sourceRows; ++r) {
+        if (!keyTexts.isEmpty()) {
+            bool any = false;
+            for (const QVector<QString> *t : std::as_const(keyTexts))
+                if (t->at(r).contains(m_key)) {
+                    any = true;
+                    break;
+                }
+            if (!any)
+                continue;
+        }
+        bool all = true;
+        for (const Cond &c : std::as_const(conds)) {
+            const QString &text = c.texts->at(r);
+            const bool ok = c.op == GridCondition::Contains ? text.contains(c.value)
+                : c.op == GridCondition::StartsWith        ? text.startsWith(c.value)
+                                                           : text == c.value;
+            if (!ok) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            rows.append(r);
+    }
+    sortRows(rows);
+    return rows;
 }
 
 void GridModel::setKeyword(const QString &key, const QStringList &fields)

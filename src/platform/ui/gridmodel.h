@@ -106,7 +106,6 @@ private:
     void mapColumns();
     QVector<int> computeRows() const;
     void sortRows(QVector<int> &rows) const;
-    bool accepts(int sourceRow) const;
     const QVector<QString> &lowered(int sourceColumn) const;
     int sourceColumnOf(const QString &field) const;
     QVariant rawValue(int sourceRow, int sourceColumn) const;

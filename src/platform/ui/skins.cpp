@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -26,8 +25,11 @@ bool apply(const QString &name)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QString sheet = QString::fromUtf8(f.readAll());
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    static bool fusion = false;
+    if (!fusion) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        fusion = true;
+    }
     qApp->setStyleSheet(sheet);
     currentName() = name.trimmed();
     return true;
