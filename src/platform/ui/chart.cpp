@@ -1,5 +1,7 @@
 #include "platform/ui/chart.h"
 
+#include "platform/ui/gridmodel.h"
+
 #include <QAbstractItemModel>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -21,8 +23,7 @@ QilanChart::QilanChart(QWidget *parent) : QChartView(parent)
 
 QilanChart::Series QilanChart::columns(QAbstractItemModel &model, const QString &labelField, const QString &valueField)
 {
-    while (model.canFetchMore(QModelIndex()))
-        model.fetchMore(QModelIndex());
+    GridModel::fetchAll(&model);
     int lc = -1, vc = -1;
     for (int c = 0; c < model.columnCount(); ++c) {
         const QString h = model.headerData(c, Qt::Horizontal).toString();

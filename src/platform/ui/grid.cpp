@@ -102,7 +102,8 @@ protected:
             if (t.isEmpty())
                 continue;
             const QRect r = columnSpan(v, c, 0, height()).adjusted(4, 0, -4, 0);
-            const bool number = !m->columns().isEmpty() && m->data(m->index(0, c), Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+            const GridColumn &col = m->columnAt(c);
+            const bool number = col.align ? bool(col.align & Qt::AlignRight) : !col.pattern.isEmpty();
             p.drawText(r, Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft), t);
         }
     }

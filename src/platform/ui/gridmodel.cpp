@@ -2,10 +2,26 @@
 
 #include "platform/displayformat.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
+// Sources being read to the end, and the grids that must re-read them when
+// that is done: one query model may feed several grids (and charts), and a
+// read started by one must not be re-entered from the row signals it sends.
+QSet<const QAbstractItemModel *> &beingFetched()
+{
+    static QSet<const QAbstractItemModel *> s;
+    return s;
+}
+QMultiHash<const QAbstractItemModel *, QPointer<GridModel>> &waiting()
+{
+    static QMultiHash<const QAbstractItemModel *, QPointer<GridModel>> w;
+    return w;
+}
+
 quint64 cellKey(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 
 bool asNumber(const QVariant &v, double *out)
@@ -43,7 +59,7 @@ void GridModel::setSourceModel(QAbstractItemModel *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        auto again = [this] { if (!m_fetching) rebuild(); };
+        auto again = [this] { rebuild(); };
         connect(source, &QAbstractItemModel::modelReset, this, again);
         connect(source, &QAbstractItemModel::layoutChanged, this, again);
         connect(source, &QAbstractItemModel::rowsInserted, this, again);
@@ -52,8 +68,10 @@ void GridModel::setSourceModel(QAbstractItemModel *source)
         connect(source, &QAbstractItemModel::columnsInserted, this, again);
         connect(source, &QAbstractItemModel::columnsRemoved, this, again);
         connect(source, &QAbstractItemModel::dataChanged, this, [this] {
-            if (m_fetching)
+            if (beingFetched().contains(m_source)) {
+                waiting().insert(m_source, this);
                 return;
+            }
             m_lowerCache.clear();
             QVector<int> rows = computeRows();
             if (rows != m_rows) {
@@ -119,8 +137,33 @@ int GridModel::sourceColumnOf(const QString &field) const
     return m_fieldIndex.value(field.toLower(), -1);
 }
 
+void GridModel::fetchAll(QAbstractItemModel *source)
+{
+    fetchAllFor(source, nullptr);
+}
+
+void GridModel::fetchAllFor(QAbstractItemModel *source, GridModel *reader)
+{
+    if (!source || beingFetched().contains(source))
+        return;
+    beingFetched().insert(source);
+    while (source->canFetchMore(QModelIndex()))
+        source->fetchMore(QModelIndex());
+    beingFetched().remove(source);
+    const QList<QPointer<GridModel>> others = waiting().values(source);
+    waiting().remove(source);
+    for (const QPointer<GridModel> &g : others)
+        if (g && g != reader && g->m_source == source)
+            g->rebuild();
+}
+
 void GridModel::rebuild()
 {
+    if (m_source && beingFetched().contains(m_source)) {
+        waiting().insert(m_source, this);
+        return;
+    }
+    fetchAllFor(m_source, this);
     beginResetModel();
     ++m_generation;
     m_lowerCache.clear();
@@ -128,10 +171,6 @@ void GridModel::rebuild()
     m_fieldIndex.clear();
     m_sourceRows = 0;
     if (m_source) {
-        m_fetching = true;
-        while (m_source->canFetchMore(QModelIndex()))
-            m_source->fetchMore(QModelIndex());
-        m_fetching = false;
         m_sourceRows = m_source->rowCount();
         for (int c = m_source->columnCount() - 1; c >= 0; --c)
             m_fieldIndex.insert(m_source->headerData(c, Qt::Horizontal).toString().toLower(), c);

@@ -49,6 +49,13 @@ public:
 
     explicit GridModel(QObject *parent = nullptr);
 
+    // Reads a lazily fetched model (QSqlQueryModel) to its last row; every
+    // grid on it is brought up to date afterwards. Use this rather than a
+    // fetchMore() loop of one's own on a model that grids show.
+    static void fetchAll(QAbstractItemModel *source);
+    // The column shown at a grid column.
+    const GridColumn &columnAt(int column) const { return m_columns.at(m_visible.at(column)); }
+
     void setSourceModel(QAbstractItemModel *source);
     QAbstractItemModel *sourceModel() const { return m_source; }
     void setColumns(const QList<GridColumn> &columns);
@@ -102,6 +109,7 @@ signals:
 
 private:
     void rebuild();
+    static void fetchAllFor(QAbstractItemModel *source, GridModel *reader);
     void refilter();
     void mapColumns();
     QVector<int> computeRows() const;
@@ -130,7 +138,6 @@ private:
     QHash<quint64, bool> m_tickOverride;
     ColorFn m_background, m_foreground;
     TickWriter m_tickWriter;
-    bool m_fetching = false;
     int m_generation = 0;
 };
 

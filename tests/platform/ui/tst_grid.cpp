@@ -306,10 +306,16 @@ private slots:
             QCOMPARE(g.footerText("amount"), QStringLiteral("10.00")); // 1000 × 0.01 exactly
             g.setKeyword("整十", {"name"});
             QCOMPARE(g.footerText("name"), QStringLiteral("记录数：100"));
-            // Re-running the query re-reads the grid and keeps the filter.
+            // A second grid on the same query (as two windows share one
+            // data-module query) sees every row too.
+            QilanGrid other;
+            other.setColumns({{"name", "名称"}});
+            other.setSourceModel(&model);
+            // Re-running the query re-reads both grids; each keeps its filter.
             QVERIFY(q.exec("delete from t where id > 500"));
             model.setQuery("select * from t order by id", db);
             QCOMPARE(g.footerText("name"), QStringLiteral("记录数：50"));
+            QCOMPARE(other.rowCount(), 500);
         }
         db.close();
     }
