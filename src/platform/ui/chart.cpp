@@ -1,0 +1,160 @@
+#include "platform/ui/chart.h"
+
+#include "platform/ui/gridmodel.h"
+
+#include <QAbstractItemModel>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+
+QilanChart::QilanChart(QWidget *parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    chart()->legend()->hide();
+    chart()->setAnimationOptions(QChart::NoAnimation);
+}
+
+QilanChart::Series QilanChart::columns(QAbstractItemModel &model, const QString &labelField, const QString &valueField)
+{
+    GridModel::fetchAll(&model);
+    int lc = -1, vc = -1;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString h = model.headerData(c, Qt::Horizontal).toString();
+        if (lc < 0 && h.compare(labelField, Qt::CaseInsensitive) == 0)
+            lc = c;
+        if (vc < 0 && h.compare(valueField, Qt::CaseInsensitive) == 0)
+            vc = c;
+    }
+    Series s;
+    if (lc < 0 || vc < 0)
+        return s;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        s.labels << model.index(r, lc).data().toString();
+        s.values << model.index(r, vc).data().toDouble();
+    }
+    return s;
+}
+
+void QilanChart::clear()
+{
+    QChart *c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis *a : c->axes()) {
+        c->removeAxis(a);
+        delete a;
+    }
+    c->legend()->hide();
+}
+
+void QilanChart::setTitle(const QString &title) { chart()->setTitle(title); }
+void QilanChart::setAxisTitle(const QString &title) { m_axisTitle = title; }
+void QilanChart::setLegendVisible(bool on) { chart()->legend()->setVisible(on); }
+
+namespace {
+const QColor kPalette[] = {
+        QColor(0x2f, 0x6f, 0xc8), QColor(0xe0, 0x5a, 0x3a), QColor(0x3f, 0xa3, 0x4d), QColor(0xf2, 0xb1, 0x34),
+        QColor(0x8e, 0x5c, 0xc2), QColor(0x22, 0xa8, 0xb8), QColor(0xd9, 0x4f, 0x8c), QColor(0x7d, 0x8b, 0x2f),
+        QColor(0xa0, 0x6b, 0x3b), QColor(0x5a, 0x6e, 0x8c)};
+constexpr int kPaletteSize = int(std::size(kPalette));
+}
+
+QColor QilanChart::colorAt(int i)
+{
+    return kPalette[i % kPaletteSize];
+}
+
+void QilanChart::addWithAxes(QAbstractSeries *series, const QStringList &labels, const QVector<double> &values, int n)
+{
+    chart()->addSeries(series);
+    double minValue = 0, maxValue = 0;
+    for (int i = 0; i < n; ++i) {
+        minValue = std::min(minValue, values.at(i));
+        maxValue = std::max(maxValue, values.at(i));
+    }
+    auto *x = new QBarCategoryAxis;
+    x->append(labels.mid(0, n));
+    auto *y = new QValueAxis;
+    y->setTitleText(m_axisTitle);
+    y->setRange(std::min(0.0, minValue), maxValue > 0 ? maxValue * 1.1 : 1.0);
+    y->applyNiceNumbers();
+    chart()->addAxis(x, Qt::AlignBottom);
+    chart()->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+void QilanChart::addBars(const QStringList &labels, const QVector<double> &values, bool showValues)
+{
+    // Bars take the palette colours in turn, as in the original charts: a
+    // stacked series with one set per palette colour, each set holding the
+    // values of its own bars and zeros elsewhere, on a shared category axis.
+    auto *series = new QStackedBarSeries;
+    const int n = int(std::min<qsizetype>(labels.size(), values.size()));
+    const int sets = std::min(n, int(kPaletteSize));
+    for (int k = 0; k < sets; ++k) {
+        auto *set = new QBarSet(QString());
+        for (int j = 0; j < n; ++j)
+            *set << (j % kPaletteSize == k ? values.at(j) : 0.0);
+        set->setColor(colorAt(k));
+        set->setLabelColor(Qt::black);
+        series->append(set);
+    }
+    series->setLabelsVisible(showValues);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    addWithAxes(series, labels, values, n);
+}
+
+void QilanChart::addLine(const QStringList &labels, const QVector<double> &values, int width)
+{
+    auto *series = new QLineSeries;
+    const int n = int(std::min<qsizetype>(labels.size(), values.size()));
+    for (int i = 0; i < n; ++i)
+        series->append(i, values.at(i));
+    QPen pen(colorAt(0));
+    pen.setWidth(width);
+    series->setPen(pen);
+    addWithAxes(series, labels, values, n);
+}
+
+void QilanChart::addPie(const QStringList &labels, const QVector<double> &values, PieLabels shown)
+{
+    auto *series = new QPieSeries;
+    const int n = int(std::min<qsizetype>(labels.size(), values.size()));
+    for (int i = 0; i < n; ++i) {
+        QPieSlice *slice = series->append(labels.at(i), values.at(i));
+        slice->setColor(colorAt(i));
+    }
+    for (int i = 0; i < n; ++i) {
+        QPieSlice *slice = series->slices().at(i);
+        const QString pct = QString::number(slice->percentage() * 100.0, 'f', 1) + QLatin1Char('%');
+        slice->setLabel(shown == PieLabels::Percent ? pct : labels.at(i) + QLatin1Char(' ') + pct);
+        slice->setLabelVisible(true);
+    }
+    chart()->addSeries(series);
+}
+
+QImage QilanChart::toImage(const QSize &size)
+{
+    resize(size);
+    chart()->resize(size);
+    // Removed series and axes leave their drawings to deferred deletion and
+    // the new ones wait for a layout pass; both must be done before drawing
+    // outside the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (chart()->layout())
+        chart()->layout()->activate();
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene()->render(&p, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size));
+    return img;
+}

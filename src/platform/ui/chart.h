@@ -1,0 +1,49 @@
+#pragma once
+#include <QChartView>
+#include <QStringList>
+#include <QVector>
+
+class QAbstractItemModel;
+
+// The charts of the statistics windows: one series at a time, fed from a
+// label column and a value column.
+//
+//   chart->clear();
+//   chart->setTitle("日销售统计图");
+//   chart->setAxisTitle("销售总金额");
+//   auto data = QilanChart::columns(*dm().query("Q_ChartXsdjcs"), "ls_xsrq", "xsje");
+//   chart->addBars(data.labels, data.values);      // each bar its own colour
+class QilanChart : public QChartView {
+    Q_OBJECT
+public:
+    struct Series {
+        QStringList labels;
+        QVector<double> values;
+    };
+    enum class PieLabels { Percent, LabelAndPercent };
+
+    explicit QilanChart(QWidget *parent = nullptr);
+
+    // Label and value columns of a model (named by header text, case ignored);
+    // lazily fetched models are read to the end.
+    static Series columns(QAbstractItemModel &model, const QString &labelField, const QString &valueField);
+
+    // Removes every series and axis and hides the legend; the title stays.
+    void clear();
+    void setTitle(const QString &title);
+    // Title of the value axis of the next bar or line series.
+    void setAxisTitle(const QString &title);
+    void addBars(const QStringList &labels, const QVector<double> &values, bool showValues = true);
+    void addLine(const QStringList &labels, const QVector<double> &values, int width = 2);
+    void addPie(const QStringList &labels, const QVector<double> &values, PieLabels shown = PieLabels::Percent);
+    void setLegendVisible(bool on);
+
+    // The chart drawn into an image of the given size (print, tests).
+    QImage toImage(const QSize &size);
+
+    static QColor colorAt(int i);
+
+private:
+    void addWithAxes(QAbstractSeries *series, const QStringList &labels, const QVector<double> &values, int n);
+    QString m_axisTitle;
+};

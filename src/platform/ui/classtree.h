@@ -1,0 +1,45 @@
+#pragma once
+#include <QTreeWidget>
+
+// One node of a class tree as the window reads it from its table.
+struct ClassNode {
+    int id = 0;       // node number
+    int parentId = 0; // node number of the parent; no such node = a root
+    QString name;
+    QString code;
+};
+
+// A class tree filled from rows (the window runs the query; this widget
+// knows no table). Folders show the folder icon, leaves the leaf icon, the
+// chosen node is drawn bold red. Moves are done by the window on the items
+// (takeChild/addChild), then refreshIcons().
+class ClassTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    enum Role { IdRole = Qt::UserRole + 1, CodeRole };
+
+    explicit ClassTree(QWidget *parent = nullptr);
+
+    // Rows in any order; children keep the order of the rows.
+    void setNodes(const QList<ClassNode> &nodes);
+    QTreeWidgetItem *itemOf(int id) const;
+    // First node in tree order whose caption equals the name.
+    QTreeWidgetItem *findByName(const QString &name) const;
+    bool select(int id);
+
+    int currentId() const;      // 0 when nothing is chosen
+    QString currentCode() const;
+    static int idOf(const QTreeWidgetItem *item);
+    static int parentIdOf(const QTreeWidgetItem *item); // 0 for a root
+    static QString codeOf(const QTreeWidgetItem *item);
+    int largestId() const;
+
+    void refreshIcons();
+
+signals:
+    // A node became the chosen one (click, keys or select()).
+    void nodeChosen(int id, const QString &code);
+
+private:
+    void markCurrent(QTreeWidgetItem *now, QTreeWidgetItem *before);
+};

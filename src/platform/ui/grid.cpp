@@ -1,0 +1,352 @@
+#include "platform/ui/grid.h"
+
+#include "platform/displayformat.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messages.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+QilanGrid::ExportFn &exportHandler()
+{
+    static QilanGrid::ExportFn fn;
+    return fn;
+}
+
+// Caption of a button without its accelerator and key hint: "查询(F2)" -> "查询".
+QString plainCaption(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\((&?[A-Za-z]|F\\d+|Esc|Del)\\)\\s*$")));
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+// Horizontal extent of a grid column, in the coordinates of the grid widget.
+QRect columnSpan(const QTableView *view, int column, int top, int height)
+{
+    const QHeaderView *h = view->horizontalHeader();
+    if (h->isSectionHidden(column))
+        return {};
+    const int x = view->viewport()->mapTo(view->parentWidget(), QPoint(0, 0)).x() + h->sectionViewportPosition(column);
+    return QRect(x, top, h->sectionSize(column), height);
+}
+}
+
+// The footer row under the grid: sums, counts and fixed texts that follow
+// the columns as they are resized, moved or scrolled.
+class GridFooterBar : public QWidget {
+public:
+    explicit GridFooterBar(QilanGrid *grid) : QWidget(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("gridFooter"));
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, QColor(0xc0, 0, 0));
+        setPalette(p);
+        QFont f = font();
+        f.setBold(true);
+        setFont(f);
+        hide();
+    }
+    QSize sizeHint() const override { return QSize(100, fontMetrics().height() + 8); }
+
+    void recount()
+    {
+        m_texts.clear();
+        const GridModel *m = m_grid->model();
+        for (const GridFooter &item : std::as_const(items)) {
+            QString text = item.text;
+            if (item.kind == GridFooter::Count) {
+                text += QString::number(m->rowCount());
+            } else if (item.kind == GridFooter::Sum) {
+                QString pattern = item.pattern;
+                if (pattern.isEmpty()) {
+                    for (const GridColumn &c : m->columns())
+                        if (c.field.compare(item.field, Qt::CaseInsensitive) == 0)
+                            pattern = c.pattern;
+                }
+                text += DisplayFormat::format(m->sum(item.field), pattern.isEmpty() ? QStringLiteral("0.####") : pattern);
+            }
+            QString &slot = m_texts[item.field.toLower()];
+            slot = slot.isEmpty() ? text : slot + QLatin1Char(' ') + text;
+        }
+        update();
+    }
+    QString text(const QString &field) const { return m_texts.value(field.toLower()); }
+
+    QList<GridFooter> items;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().brush(backgroundRole()));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        const QTableView *v = m_grid->view();
+        const QRect clip(v->viewport()->mapTo(m_grid, QPoint(0, 0)).x(), 0, v->viewport()->width(), height());
+        p.setClipRect(clip);
+        p.setPen(palette().color(QPalette::WindowText));
+        const GridModel *m = m_grid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString t = m_texts.value(m->fieldAt(c).toLower());
+            if (t.isEmpty())
+                continue;
+            const QRect r = columnSpan(v, c, 0, height()).adjusted(4, 0, -4, 0);
+            const GridColumn &col = m->columnAt(c);
+            const bool number = col.align ? bool(col.align & Qt::AlignRight) : !col.pattern.isEmpty();
+            p.drawText(r, Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft), t);
+        }
+    }
+
+private:
+    QilanGrid *m_grid;
+    QHash<QString, QString> m_texts;
+};
+
+// The band row above the column headers.
+class GridBandBar : public QWidget {
+public:
+    explicit GridBandBar(QilanGrid *grid) : QWidget(grid), m_grid(grid) { hide(); }
+    QSize sizeHint() const override { return QSize(100, m_grid->view()->horizontalHeader()->sizeHint().height()); }
+    QList<GridBand> bands;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QTableView *v = m_grid->view();
+        const QHeaderView *h = v->horizontalHeader();
+        p.setClipRect(QRect(v->viewport()->mapTo(m_grid, QPoint(0, 0)).x(), 0, v->viewport()->width(), height()));
+        for (const GridBand &band : std::as_const(bands)) {
+            QRect span;
+            for (const QString &f : band.fields) {
+                const int c = m_grid->model()->columnOf(f);
+                if (c >= 0)
+                    span = span.united(columnSpan(v, c, 0, height()));
+            }
+            if (span.isEmpty())
+                continue;
+            QStyleOptionHeader opt;
+            opt.initFrom(h);
+            opt.rect = span;
+            opt.text = band.caption;
+            opt.textAlignment = Qt::AlignCenter;
+            opt.position = QStyleOptionHeader::Middle;
+            style()->drawControl(QStyle::CE_Header, &opt, &p, h);
+        }
+    }
+
+private:
+    QilanGrid *m_grid;
+};
+
+QilanGrid::QilanGrid(QWidget *parent)
+    : QWidget(parent), m_view(new QTableView(this)), m_model(new GridModel(this)), m_menu(new QMenu(this))
+{
+    m_footer = new GridFooterBar(this);
+    m_bands = new GridBandBar(this);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(m_bands);
+    lay->addWidget(m_view, 1);
+    lay->addWidget(m_footer);
+
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->verticalHeader()->hide();
+    QHeaderView *h = m_view->horizontalHeader();
+    h->setHighlightSections(false);
+    h->setSectionsClickable(true);
+    h->setSortIndicatorShown(true);
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(h, &QHeaderView::sortIndicatorChanged, m_model, [this](int col, Qt::SortOrder order) {
+        if (col >= 0)
+            m_model->sort(col, order);
+    });
+    connect(h, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (!m_applyingWidths)
+            m_widths.insert(m_model->fieldAt(col).toLower(), size);
+        refreshBars();
+    });
+    connect(h, &QHeaderView::sectionMoved, this, &QilanGrid::refreshBars);
+    connect(h, &QHeaderView::geometriesChanged, this, &QilanGrid::refreshBars);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &QilanGrid::refreshBars);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyWidths();
+        if (m_model->rowCount() > 0)
+            setCurrentRow(0);
+    });
+    connect(m_model, &GridModel::rowsChanged, this, [this] { m_footer->recount(); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            emit rowDoubleClicked(i.row());
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
+    m_view->viewport()->installEventFilter(this);
+}
+
+void QilanGrid::setSourceModel(QAbstractItemModel *source) { m_model->setSourceModel(source); }
+
+void QilanGrid::setColumns(const QList<GridColumn> &columns)
+{
+    for (const GridColumn &c : columns)
+        m_widths.insert(c.field.toLower(), c.width > 0 ? c.width : fontMetrics().horizontalAdvance(c.caption) + 28);
+    m_model->setColumns(columns);
+}
+
+void QilanGrid::setColumnHidden(const QString &field, bool hidden) { m_model->setColumnHidden(field, hidden); }
+
+void QilanGrid::applyWidths()
+{
+    m_applyingWidths = true;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_view->setColumnWidth(c, m_widths.value(m_model->fieldAt(c).toLower(), 100));
+    m_applyingWidths = false;
+    refreshBars();
+}
+
+void QilanGrid::refreshBars()
+{
+    m_footer->update();
+    m_bands->update();
+}
+
+void QilanGrid::setFooter(const QList<GridFooter> &items)
+{
+    m_footer->items = items;
+    m_footer->setVisible(!items.isEmpty());
+    m_footer->recount();
+}
+
+void QilanGrid::setBands(const QList<GridBand> &bands)
+{
+    m_bands->bands = bands;
+    m_bands->setVisible(!bands.isEmpty());
+    m_bands->update();
+}
+
+void QilanGrid::setRowNumbers(bool on) { m_view->verticalHeader()->setVisible(on); }
+void QilanGrid::setBackground(GridModel::ColorFn fn) { m_model->setBackground(std::move(fn)); m_view->viewport()->update(); }
+void QilanGrid::setForeground(GridModel::ColorFn fn) { m_model->setForeground(std::move(fn)); m_view->viewport()->update(); }
+void QilanGrid::setTickWriter(GridModel::TickWriter fn) { m_model->setTickWriter(std::move(fn)); }
+void QilanGrid::setKeyword(const QString &key, const QStringList &fields) { m_model->setKeyword(key, fields); }
+void QilanGrid::setConditions(const QList<GridCondition> &conditions) { m_model->setConditions(conditions); }
+void QilanGrid::clearFilter() { m_model->clearFilter(); }
+
+int QilanGrid::rowCount() const { return m_model->rowCount(); }
+
+int QilanGrid::currentRow() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+int QilanGrid::currentSourceRow() const { return m_model->sourceRow(currentRow()); }
+
+void QilanGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    int col = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : 0;
+    const QModelIndex i = m_model->index(row, qBound(0, col, qMax(0, m_model->columnCount() - 1)));
+    m_view->setCurrentIndex(i);
+    m_view->scrollTo(i);
+}
+
+bool QilanGrid::locate(const QString &field, const QVariant &value)
+{
+    const int row = m_model->find(field, value);
+    if (row >= 0)
+        setCurrentRow(row);
+    return row >= 0;
+}
+
+QVariant QilanGrid::value(const QString &field) const { return m_model->value(currentRow(), field); }
+QVariant QilanGrid::value(int row, const QString &field) const { return m_model->value(row, field); }
+QString QilanGrid::footerText(const QString &field) const { return m_footer->text(field); }
+
+QAction *QilanGrid::addMenuAction(const QString &caption, QAbstractButton *button)
+{
+    return addMenuAction(caption, [button] {
+        if (button && button->isEnabled())
+            button->click();
+    });
+}
+
+QAction *QilanGrid::addMenuAction(const QString &caption, std::function<void()> fn)
+{
+    QAction *a = m_menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [fn = std::move(fn)] { fn(); });
+    return a;
+}
+
+void QilanGrid::addMenuSeparator() { m_menu->addSeparator(); }
+
+void QilanGrid::mirrorButtons(const QList<QAbstractButton *> &buttons, QChar first)
+{
+    char16_t letter = first.unicode();
+    for (QAbstractButton *b : buttons) {
+        if (!b) {
+            addMenuSeparator();
+            continue;
+        }
+        addMenuAction(plainCaption(b->text()) + QStringLiteral("(&") + QChar(letter++) + QLatin1Char(')'), b);
+    }
+}
+
+bool QilanGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::RightButton && !m_menu->isEmpty()) {
+            const QModelIndex i = m_view->indexAt(me->position().toPoint());
+            if (i.isValid())
+                setCurrentRow(i.row());
+            emit menuAboutToShow();
+            m_menu->popup(me->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QilanGrid::setExportHandler(ExportFn fn) { exportHandler() = std::move(fn); }
+
+bool QilanGrid::exportTo(const QString &path, QString *error) const
+{
+    if (!exportHandler()) {
+        if (error)
+            *error = QStringLiteral("导出功能不可用！");
+        return false;
+    }
+    return exportHandler()(*m_model, path, error);
+}
+
+void QilanGrid::exportWithDialog()
+{
+    const QString path = FileDialogs::getSaveFileName(this, QStringLiteral("导出"), QString(),
+                                                      QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!exportTo(path, &error))
+        Msg::info(this, QStringLiteral("导出失败：") + error);
+}

@@ -1,0 +1,519 @@
+#include "platform/ui/gridmodel.h"
+
+#include "platform/displayformat.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Sources being read to the end, and the grids that must re-read them when
+// that is done: one query model may feed several grids (and charts), and a
+// read started by one must not be re-entered from the row signals it sends.
+QSet<const QAbstractItemModel *> &beingFetched()
+{
+    static QSet<const QAbstractItemModel *> s;
+    return s;
+}
+QMultiHash<const QAbstractItemModel *, QPointer<GridModel>> &waiting()
+{
+    static QMultiHash<const QAbstractItemModel *, QPointer<GridModel>> w;
+    return w;
+}
+
+quint64 cellKey(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+
+bool asNumber(const QVariant &v, double *out)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
+        *out = v.toDouble();
+        return true;
+    default:
+        break;
+    }
+    bool ok = false;
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty())
+        return false;
+    *out = t.toDouble(&ok);
+    return ok;
+}
+}
+
+bool gridValueIsOn(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    const QString t = v.toString().trimmed();
+    return !(t.isEmpty() || t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void GridModel::setSourceModel(QAbstractItemModel *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        auto again = [this] { rebuild(); };
+        connect(source, &QAbstractItemModel::modelReset, this, again);
+        connect(source, &QAbstractItemModel::layoutChanged, this, again);
+        connect(source, &QAbstractItemModel::rowsInserted, this, again);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, again);
+        connect(source, &QAbstractItemModel::rowsMoved, this, again);
+        connect(source, &QAbstractItemModel::columnsInserted, this, again);
+        connect(source, &QAbstractItemModel::columnsRemoved, this, again);
+        connect(source, &QAbstractItemModel::dataChanged, this, [this] {
+            if (beingFetched().contains(m_source)) {
+                waiting().insert(m_source, this);
+                return;
+            }
+            m_lowerCache.clear();
+            QVector<int> rows = computeRows();
+            if (rows != m_rows) {
+                beginResetModel();
+                m_rows = std::move(rows);
+                endResetModel();
+            } else if (!m_rows.isEmpty()) {
+                emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
+            }
+            emit rowsChanged();
+        });
+        connect(source, &QObject::destroyed, this, [this] { m_source = nullptr; rebuild(); });
+    }
+    rebuild();
+}
+
+void GridModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_sortColumn = -1;
+    mapColumns();
+    m_rows = computeRows();
+    endResetModel();
+    emit rowsChanged();
+}
+
+void GridModel::setColumnHidden(const QString &field, bool hidden)
+{
+    for (GridColumn &c : m_columns)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            c.hidden = hidden;
+    setColumns(m_columns);
+}
+
+int GridModel::columnOf(const QString &field) const
+{
+    for (int i = 0; i < m_visible.size(); ++i)
+        if (m_columns.at(m_visible.at(i)).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString GridModel::fieldAt(int column) const
+{
+    return column >= 0 && column < m_visible.size() ? m_columns.at(m_visible.at(column)).field : QString();
+}
+
+void GridModel::mapColumns()
+{
+    m_visible.clear();
+    m_visibleSource.clear();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).hidden)
+            continue;
+        m_visible.append(i);
+        m_visibleSource.append(sourceColumnOf(m_columns.at(i).field));
+    }
+}
+
+int GridModel::sourceColumnOf(const QString &field) const
+{
+    return m_fieldIndex.value(field.toLower(), -1);
+}
+
+void GridModel::fetchAll(QAbstractItemModel *source)
+{
+    fetchAllFor(source, nullptr);
+}
+
+void GridModel::fetchAllFor(QAbstractItemModel *source, GridModel *reader)
+{
+    if (!source || beingFetched().contains(source))
+        return;
+    beingFetched().insert(source);
+    while (source->canFetchMore(QModelIndex()))
+        source->fetchMore(QModelIndex());
+    beingFetched().remove(source);
+    const QList<QPointer<GridModel>> others = waiting().values(source);
+    waiting().remove(source);
+    for (const QPointer<GridModel> &g : others)
+        if (g && g != reader && g->m_source == source)
+            g->rebuild();
+}
+
+void GridModel::rebuild()
+{
+    if (m_source && beingFetched().contains(m_source)) {
+        waiting().insert(m_source, this);
+        return;
+    }
+    fetchAllFor(m_source, this);
+    beginResetModel();
+    ++m_generation;
+    m_lowerCache.clear();
+    m_tickOverride.clear();
+    m_fieldIndex.clear();
+    m_sourceRows = 0;
+    if (m_source) {
+        m_sourceRows = m_source->rowCount();
+        for (int c = m_source->columnCount() - 1; c >= 0; --c)
+            m_fieldIndex.insert(m_source->headerData(c, Qt::Horizontal).toString().toLower(), c);
+    }
+    mapColumns();
+    m_rows = computeRows();
+    endResetModel();
+    emit rowsChanged();
+}
+
+void GridModel::refilter()
+{
+    beginResetModel();
+    m_rows = computeRows();
+    endResetModel();
+    emit rowsChanged();
+}
+
+const QVector<QString> &GridModel::lowered(int sourceColumn) const
+{
+    auto it = m_lowerCache.find(sourceColumn);
+    if (it != m_lowerCache.end())
+        return *it;
+    QVector<QString> texts(m_sourceRows);
+    for (int r = 0; r < m_sourceRows; ++r)
+        texts[r] = m_source->index(r, sourceColumn).data(Qt::DisplayRole).toString().toLower();
+    return *m_lowerCache.insert(sourceColumn, std::move(texts));
+}
+
+QVector<int> GridModel::computeRows() const
+{
+    // Resolve fields and cached texts once, not per row: this loop is what a
+    // keystroke in a search box costs.
+    QVector<const QVector<QString> *> keyTexts;
+    if (!m_key.isEmpty())
+        for (const QString &f : m_keyFields) {
+            const int c = sourceColumnOf(f);
+            if (c >= 0)
+                keyTexts << &lowered(c);
+        }
+    struct Cond { const QVector<QString> *texts; GridCondition::Op op; QString value; };
+    QVector<Cond> conds;
+    for (const GridCondition &cond : m_conditions) {
+        const int c = sourceColumnOf(cond.field);
+        if (c < 0)
+            return {}; // a condition on a field the query lacks holds for no row
+        conds << Cond{&lowered(c), cond.op, cond.value};
+    }
+    QVector<int> rows;
+    if (!m_key.isEmpty() && keyTexts.isEmpty())
+        return rows;
+    rows.reserve(m_sourceRows);
+    for (int r = 0; r < m_sourceRows; ++r) {
+        if (!keyTexts.isEmpty()) {
+            bool any = false;
+            for (const QVector<QString> *t : std::as_const(keyTexts))
+                if (t->at(r).contains(m_key)) {
+                    any = true;
+                    break;
+                }
+            if (!any)
+                continue;
+        }
+        bool all = true;
+        for (const Cond &c : std::as_const(conds)) {
+            const QString &text = c.texts->at(r);
+            const bool ok = c.op == GridCondition::Contains ? text.contains(c.value)
+                : c.op == GridCondition::StartsWith        ? text.startsWith(c.value)
+                                                           : text == c.value;
+            if (!ok) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            rows.append(r);
+    }
+    sortRows(rows);
+    return rows;
+}
+
+void GridModel::setKeyword(const QString &key, const QStringList &fields)
+{
+    setFilter(key, fields, {});
+}
+
+void GridModel::setConditions(const QList<GridCondition> &conditions)
+{
+    setFilter(QString(), {}, conditions);
+}
+
+void GridModel::setFilter(const QString &key, const QStringList &fields, const QList<GridCondition> &conditions)
+{
+    m_key = key.toLower();
+    m_keyFields = fields;
+    m_conditions = conditions;
+    for (GridCondition &c : m_conditions)
+        c.value = c.value.toLower();
+    refilter();
+}
+
+void GridModel::clearFilter()
+{
+    setFilter(QString(), {}, {});
+}
+
+void GridModel::setBackground(ColorFn fn) { m_background = std::move(fn); }
+void GridModel::setForeground(ColorFn fn) { m_foreground = std::move(fn); }
+void GridModel::setTickWriter(TickWriter fn) { m_tickWriter = std::move(fn); }
+
+int GridModel::sourceRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : -1;
+}
+
+int GridModel::rowOfSource(int sourceRow) const
+{
+    return m_rows.indexOf(sourceRow);
+}
+
+QVariant GridModel::rawValue(int sourceRow, int sourceColumn) const
+{
+    if (!m_source || sourceRow < 0 || sourceColumn < 0)
+        return {};
+    return m_source->index(sourceRow, sourceColumn).data(Qt::EditRole);
+}
+
+QVariant GridModel::sourceValue(int sourceRow, const QString &field) const
+{
+    return rawValue(sourceRow, sourceColumnOf(field));
+}
+
+QVariant GridModel::value(int row, const QString &field) const
+{
+    return sourceValue(sourceRow(row), field);
+}
+
+int GridModel::find(const QString &field, const QVariant &value) const
+{
+    const int c = sourceColumnOf(field);
+    if (c < 0)
+        return -1;
+    const QString want = value.toString().toLower();
+    const QVector<QString> &texts = lowered(c);
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (texts.at(m_rows.at(i)) == want)
+            return i;
+    return -1;
+}
+
+qint64 GridModel::sum4(const QString &field) const
+{
+    const int c = sourceColumnOf(field);
+    qint64 total = 0;
+    if (c < 0)
+        return 0;
+    for (int r : m_rows) {
+        double d = 0;
+        if (asNumber(rawValue(r, c), &d))
+            total += std::llround(d * 10000.0);
+    }
+    return total;
+}
+
+double GridModel::sum(const QString &field) const
+{
+    return double(sum4(field)) / 10000.0;
+}
+
+QStringList GridModel::captions() const
+{
+    QStringList out;
+    for (int i = 0; i < m_visible.size(); ++i)
+        out << headerData(i, Qt::Horizontal).toString();
+    return out;
+}
+
+QString GridModel::textAt(int row, int column) const
+{
+    if (column < 0 || column >= m_visible.size())
+        return QString();
+    if (m_columns.at(m_visible.at(column)).tick)
+        return tickOn(sourceRow(row), column) ? QStringLiteral("√") : QString();
+    return data(index(row, column)).toString();
+}
+
+QList<QStringList> GridModel::rowsAsShown() const
+{
+    QList<QStringList> out;
+    out.reserve(m_rows.size());
+    for (int r = 0; r < m_rows.size(); ++r) {
+        QStringList line;
+        for (int c = 0; c < m_visible.size(); ++c)
+            line << textAt(r, c);
+        out << line;
+    }
+    return out;
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_visible.size();
+}
+
+bool GridModel::tickOn(int sourceRow, int visibleColumn) const
+{
+    auto it = m_tickOverride.constFind(cellKey(sourceRow, m_visible.at(visibleColumn)));
+    if (it != m_tickOverride.constEnd())
+        return *it;
+    return gridValueIsOn(rawValue(sourceRow, m_visibleSource.at(visibleColumn)));
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_visible.size())
+        return {};
+    const GridColumn &col = m_columns.at(m_visible.at(index.column()));
+    const int srow = m_rows.at(index.row());
+    const int scol = m_visibleSource.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (col.tick)
+            return {};
+        const QVariant v = rawValue(srow, scol);
+        if (!col.pattern.isEmpty())
+            return DisplayFormat::format(v, col.pattern);
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return DisplayFormat::format(v.toDouble(), QStringLiteral("0.####"));
+        return v;
+    }
+    case Qt::EditRole:
+        return rawValue(srow, scol);
+    case Qt::CheckStateRole:
+        if (col.tick)
+            return tickOn(srow, index.column()) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (col.align)
+            return int(col.align);
+        return int((col.pattern.isEmpty() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (m_background) {
+            const QColor c = m_background(srow, col.field);
+            if (c.isValid())
+                return c;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (m_foreground) {
+            const QColor c = m_foreground(srow, col.field);
+            if (c.isValid())
+                return c;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || !(flags(index) & Qt::ItemIsUserCheckable) || !m_tickWriter)
+        return false;
+    const int srow = m_rows.at(index.row());
+    const QString field = m_columns.at(m_visible.at(index.column())).field;
+    const bool on = value.toInt() == Qt::Checked;
+    const int generation = m_generation;
+    if (!m_tickWriter(srow, field, on))
+        return false;
+    // A writer that re-read the source has already brought the new state.
+    if (generation == m_generation) {
+        m_tickOverride.insert(cellKey(srow, m_visible.at(index.column())), on);
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        emit rowsChanged();
+    }
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const GridColumn &col = m_columns.at(m_visible.at(index.column()));
+    if (col.tick && col.editable)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= m_visible.size())
+        return {};
+    const GridColumn &col = m_columns.at(m_visible.at(section));
+    if (role == Qt::DisplayRole)
+        return col.caption.isEmpty() ? col.field : col.caption;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    beginResetModel();
+    sortRows(m_rows);
+    endResetModel();
+    emit rowsChanged();
+}
+
+void GridModel::sortRows(QVector<int> &rows) const
+{
+    if (m_sortColumn < 0 || m_sortColumn >= m_visible.size())
+        return;
+    const int c = m_visibleSource.at(m_sortColumn);
+    if (c < 0)
+        return;
+    struct Key { double num = 0; QString text; bool isNum = false; };
+    QVector<Key> keys(m_sourceRows);
+    bool allNumeric = true;
+    for (int r : rows) {
+        Key &k = keys[r];
+        const QVariant v = rawValue(r, c);
+        k.text = v.toString();
+        k.isNum = asNumber(v, &k.num);
+        allNumeric = allNumeric && (k.isNum || k.text.trimmed().isEmpty());
+    }
+    const bool asc = m_sortOrder == Qt::AscendingOrder;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const Key &ka = keys.at(a), &kb = keys.at(b);
+        int cmp;
+        if (allNumeric)
+            cmp = ka.isNum != kb.isNum ? (ka.isNum ? 1 : -1) : (ka.num < kb.num ? -1 : ka.num > kb.num ? 1 : 0);
+        else
+            cmp = QString::compare(ka.text, kb.text, Qt::CaseInsensitive);
+        return asc ? cmp < 0 : cmp > 0;
+    });
+}

@@ -1,0 +1,145 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+// One column of a grid, named by the field it shows (the source model's
+// horizontal header text, which for a query model is the column name).
+struct GridColumn {
+    QString field;
+    QString caption;
+    int width = 0;          // pixels; 0 sizes the column to its contents once
+    QString pattern;        // DisplayFormat pattern ("￥,0.00;-￥,0.00"); empty: as stored
+    bool hidden = false;    // kept for look-ups, not shown, not printed, not exported
+    bool tick = false;      // shown as a check box ("0", "False", "" and NULL are off)
+    bool editable = false;  // a tick column the operator can click (see GridModel::setTickWriter)
+    Qt::Alignment align = {}; // default: right for patterned columns, left otherwise
+};
+
+// One AND condition of a grid filter; every comparison ignores case.
+struct GridCondition {
+    enum Op { Contains, StartsWith, Equals };
+    QString field;
+    QString value;
+    Op op = Contains;
+};
+
+// The rows of a source model as a grid shows them: only the configured,
+// visible columns in their order with their captions and display patterns,
+// filtered and sorted. Exporting or printing this model gives the grid "as
+// shown". The source model is never changed by the grid, so one data-module
+// query can feed several windows. Lazily fetched sources (QSqlQueryModel) are
+// read to the end, since counts and sums need every row.
+//
+// Filtering keeps the lower-cased text of the filtered fields per source row
+// and is rebuilt only when the source changes, so a keyword typed into a
+// 100,000-row list filters in a few milliseconds.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Colour of a cell (field) of a source row; an invalid colour keeps the default.
+    using ColorFn = std::function<QColor(int sourceRow, const QString &field)>;
+    // The operator clicked a tick cell; return true when the new state was
+    // stored (the grid then shows it until the source is re-read).
+    using TickWriter = std::function<bool(int sourceRow, const QString &field, bool on)>;
+
+    explicit GridModel(QObject *parent = nullptr);
+
+    // Reads a lazily fetched model (QSqlQueryModel) to its last row; every
+    // grid on it is brought up to date afterwards. Use this rather than a
+    // fetchMore() loop of one's own on a model that grids show.
+    static void fetchAll(QAbstractItemModel *source);
+    // The column shown at a grid column.
+    const GridColumn &columnAt(int column) const { return m_columns.at(m_visible.at(column)); }
+
+    void setSourceModel(QAbstractItemModel *source);
+    QAbstractItemModel *sourceModel() const { return m_source; }
+    void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const { return m_columns; }
+    void setColumnHidden(const QString &field, bool hidden);
+    // Index of the visible column showing the field, or -1.
+    int columnOf(const QString &field) const;
+    QString fieldAt(int column) const;
+
+    // Filters replace each other. Keyword: the row matches when any of the
+    // fields contains the key; conditions: every one must hold. Both may be
+    // given together (keyword group AND conditions). An empty key matches all.
+    void setKeyword(const QString &key, const QStringList &fields);
+    void setConditions(const QList<GridCondition> &conditions);
+    void setFilter(const QString &key, const QStringList &fields, const QList<GridCondition> &conditions);
+    void clearFilter();
+
+    void setBackground(ColorFn fn);
+    void setForeground(ColorFn fn);
+    void setTickWriter(TickWriter fn);
+
+    // Rows: row r of the grid stands on source row sourceRow(r).
+    int sourceRow(int row) const;
+    int rowOfSource(int sourceRow) const;
+    QVariant sourceValue(int sourceRow, const QString &field) const;
+    QVariant value(int row, const QString &field) const;
+    // First grid row whose field equals the value (case ignored), or -1.
+    int find(const QString &field, const QVariant &value) const;
+
+    // Over the rows shown: sum in ten-thousandths (exact for stored amounts
+    // with up to four decimals) and as a number.
+    qint64 sum4(const QString &field) const;
+    double sum(const QString &field) const;
+
+    // The grid as shown, for printing: visible captions and each row's texts.
+    QStringList captions() const;
+    QList<QStringList> rowsAsShown() const;
+    QString textAt(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // The rows shown changed (filter, source re-read, sort): footers recount.
+    void rowsChanged();
+
+private:
+    void rebuild();
+    static void fetchAllFor(QAbstractItemModel *source, GridModel *reader);
+    void refilter();
+    void mapColumns();
+    QVector<int> computeRows() const;
+    void sortRows(QVector<int> &rows) const;
+    const QVector<QString> &lowered(int sourceColumn) const;
+    int sourceColumnOf(const QString &field) const;
+    QVariant rawValue(int sourceRow, int sourceColumn) const;
+    bool tickOn(int sourceRow, int visibleColumn) const;
+
+    QPointer<QAbstractItemModel> m_source;
+    QList<GridColumn> m_columns;
+    QVector<int> m_visible;       // index into m_columns per grid column
+    QVector<int> m_visibleSource; // source column per grid column (-1 when absent)
+    QHash<QString, int> m_fieldIndex; // lower-case field -> source column
+    QVector<int> m_rows;
+    int m_sourceRows = 0;
+
+    QString m_key;
+    QVector<int> m_keyColumns;
+    QStringList m_keyFields;
+    QList<GridCondition> m_conditions;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+
+    mutable QHash<int, QVector<QString>> m_lowerCache;
+    QHash<quint64, bool> m_tickOverride;
+    ColorFn m_background, m_foreground;
+    TickWriter m_tickWriter;
+    int m_generation = 0;
+};
+
+// True unless the text reads "0", "False" or "" (how stored switches read).
+bool gridValueIsOn(const QVariant &v);

@@ -1,0 +1,78 @@
+#include "platform/fileops.h"
+
+#include <QtTest>
+
+namespace {
+bool write(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+}
+
+class TestFileOps : public QObject {
+    Q_OBJECT
+private slots:
+    void refusesCopyOntoItself_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("same path") << QStringLiteral("a/data.db");
+        QTest::newRow("other spelling") << QStringLiteral("a/../a/./data.db");
+        QTest::newRow("through a link") << QStringLiteral("link.db");
+    }
+    void refusesCopyOntoItself()
+    {
+        QFETCH(QString, spelling);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("a");
+        const QString src = dir.filePath("a/data.db");
+        const QByteArray content(300000, 'x');
+        QVERIFY(write(src, content));
+        QVERIFY(QFile::link(src, dir.filePath("link.db")));
+        QString error;
+        QVERIFY(!FileOps::safeCopy(src, dir.filePath(spelling), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(read(src), content); // untouched, not truncated
+    }
+
+    void copiesIntoNewFolderAndReplaces()
+    {
+        QTemporaryDir dir;
+        const QString src = dir.filePath("src.bin");
+        QByteArray content;
+        for (int i = 0; i < 3 << 20; ++i)
+            content.append(char(i * 7));
+        QVERIFY(write(src, content));
+        const QString dst = dir.filePath("ghsht/100001/合同.bin");
+        QString error;
+        QVERIFY2(FileOps::safeCopy(src, dst, &error), qPrintable(error));
+        QCOMPARE(read(dst), content);
+
+        QVERIFY(write(src, "new"));
+        QVERIFY(!FileOps::safeCopy(src, dst, &error, false)); // no overwrite asked
+        QCOMPARE(read(dst), content);
+        QVERIFY(FileOps::safeCopy(src, dst, &error));
+        QCOMPARE(read(dst), QByteArray("new"));
+        // No temporary file left beside the target.
+        QCOMPARE(QDir(dir.filePath("ghsht/100001")).entryList(QDir::Files).size(), 1);
+    }
+
+    void missingSourceLeavesTarget()
+    {
+        QTemporaryDir dir;
+        const QString dst = dir.filePath("keep.txt");
+        QVERIFY(write(dst, "keep"));
+        QString error;
+        QVERIFY(!FileOps::safeCopy(dir.filePath("nothing.txt"), dst, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(read(dst), QByteArray("keep"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileOps)
+#include "tst_fileops.moc"

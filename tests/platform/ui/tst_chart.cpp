@@ -1,0 +1,88 @@
+#include "platform/ui/chart.h"
+
+#include <QBarSet>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QStandardItemModel>
+#include <QtTest>
+
+namespace {
+// Pixels that are neither white nor the chart's background grey-ish tones.
+int colouredPixels(const QImage &img, QColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 8 && qAbs(c.green() - colour.green()) < 8 && qAbs(c.blue() - colour.blue()) < 8)
+                ++n;
+        }
+    return n;
+}
+}
+
+class TestChart : public QObject {
+    Q_OBJECT
+private slots:
+    void seriesFromModelColumns()
+    {
+        QStandardItemModel m(0, 3);
+        m.setHorizontalHeaderLabels({"ls_xsrq", "XSJE", "xssl"});
+        m.appendRow({new QStandardItem("2024-03-01"), new QStandardItem("120.5"), new QStandardItem("3")});
+        m.appendRow({new QStandardItem("2024-03-02"), new QStandardItem("80"), new QStandardItem("1")});
+        const QilanChart::Series s = QilanChart::columns(m, "ls_xsrq", "xsje");
+        QCOMPARE(s.labels, (QStringList{"2024-03-01", "2024-03-02"}));
+        QCOMPARE(s.values, (QVector<double>{120.5, 80}));
+        QVERIFY(QilanChart::columns(m, "ls_xsrq", "nothing").labels.isEmpty());
+    }
+
+    void barsEachTheirColour()
+    {
+        QilanChart chart;
+        chart.setTitle("日销售统计图");
+        chart.setAxisTitle("销售总金额");
+        chart.addBars({"03-01", "03-02", "03-03"}, {100, 250, 175});
+        const QImage img = chart.toImage(QSize(640, 400));
+        // Every bar is drawn, each in its own palette colour.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(colouredPixels(img, QilanChart::colorAt(i)) > 200, qPrintable(QString::number(i)));
+        QCOMPARE(colouredPixels(img, QilanChart::colorAt(3)), 0);
+
+        // clear() leaves an empty plot: no bar colour remains.
+        chart.clear();
+        const QImage empty = chart.toImage(QSize(640, 400));
+        QCOMPARE(colouredPixels(empty, QilanChart::colorAt(0)), 0);
+        QVERIFY(chart.chart()->axes().isEmpty());
+        // No axis, grid line or label is left drawn either.
+        auto inked = [](const QImage &i) {
+            int n = 0;
+            for (int y = 0; y < i.height(); ++y)
+                for (int x = 0; x < i.width(); ++x)
+                    n += qGray(i.pixel(x, y)) < 235;
+            return n;
+        };
+        QVERIFY(inked(empty) * 10 < inked(img));
+    }
+
+    void lineAndPie()
+    {
+        QilanChart chart;
+        chart.addLine({"1月", "2月", "3月", "4月"}, {10, 40, 20, 60}, 3);
+        QVERIFY(colouredPixels(chart.toImage(QSize(500, 300)), QilanChart::colorAt(0)) > 100);
+
+        chart.clear();
+        chart.addPie({"现金", "银行"}, {75, 25}, QilanChart::PieLabels::LabelAndPercent);
+        auto *pie = qobject_cast<QPieSeries *>(chart.chart()->series().value(0));
+        QVERIFY(pie);
+        QCOMPARE(pie->slices().at(0)->label(), QStringLiteral("现金 75.0%"));
+        const QImage img = chart.toImage(QSize(500, 300));
+        const int big = colouredPixels(img, QilanChart::colorAt(0));
+        const int small = colouredPixels(img, QilanChart::colorAt(1));
+        QVERIFY(small > 100);
+        QVERIFY(big > 2 * small); // three quarters against one quarter
+    }
+};
+
+QTEST_MAIN(TestChart)
+#include "tst_chart.moc"

@@ -1,0 +1,359 @@
+#include "platform/ui/grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+// Goods rows: code, name, mnemonic, class code, price, disabled flag.
+QStandardItemModel *goodsModel(QObject *parent)
+{
+    auto *m = new QStandardItemModel(0, 7, parent);
+    m->setHorizontalHeaderLabels({"id", "g_sn", "g_name", "g_jm", "gc_sn", "g_jj", "g_jy"});
+    const QList<QVariantList> rows = {
+        {1, "10010001", "机油滤清器", "JYLQQ", "0001", 25.5, 0},
+        {2, "10010002", "空气滤清器", "KQLQQ", "0001001", 40.0, 1},
+        {3, "20020001", "刹车片", "SCP", "0002", 120.25, 0},
+        {4, "20020002", "Brake Disc", "BD", "0002001", 300.0, 0},
+        {5, "30030001", "火花塞 NGK", "HHS", "0003", -10.0, 0},
+    };
+    for (const QVariantList &r : rows) {
+        QList<QStandardItem *> items;
+        for (const QVariant &v : r) {
+            auto *it = new QStandardItem;
+            it->setData(v, Qt::EditRole);
+            items << it;
+        }
+        m->appendRow(items);
+    }
+    return m;
+}
+
+QList<GridColumn> goodsColumns()
+{
+    return {{"g_sn", "商品编码", 80},
+            {"g_name", "商品名称", 120},
+            {"g_jj", "预设进价", 80, "￥,0.00;-￥,0.00"},
+            {"g_jy", "禁用", 40, {}, false, true, true},
+            {"gc_sn", {}, 0, {}, true},
+            {"id", {}, 0, {}, true}};
+}
+
+QStringList codes(const QilanGrid &g)
+{
+    QStringList out;
+    for (int r = 0; r < g.rowCount(); ++r)
+        out << g.value(r, "g_sn").toString();
+    return out;
+}
+}
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void filters_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QList<GridCondition>>("conditions");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList kf{"g_jm", "g_name", "g_sn"};
+        QTest::newRow("empty key shows all") << QString() << kf << QList<GridCondition>()
+                                             << QStringList{"10010001", "10010002", "20020001", "20020002", "30030001"};
+        QTest::newRow("key in name") << QStringLiteral("滤清") << kf << QList<GridCondition>()
+                                     << QStringList{"10010001", "10010002"};
+        QTest::newRow("key in mnemonic, case ignored") << QStringLiteral("scp") << kf << QList<GridCondition>()
+                                                       << QStringList{"20020001"};
+        QTest::newRow("key in code") << QStringLiteral("2002") << kf << QList<GridCondition>()
+                                     << QStringList{"20020001", "20020002"};
+        QTest::newRow("latin name, case ignored") << QStringLiteral("bRAKE") << kf << QList<GridCondition>()
+                                                  << QStringList{"20020002"};
+        QTest::newRow("key in a field not listed") << QStringLiteral("0001001") << QStringList{"g_name"}
+                                                   << QList<GridCondition>() << QStringList();
+        QTest::newRow("class prefix takes sub-classes")
+            << QString() << QStringList() << QList<GridCondition>{{"gc_sn", "0002", GridCondition::StartsWith}}
+            << QStringList{"20020001", "20020002"};
+        QTest::newRow("prefix is not contains")
+            << QString() << QStringList() << QList<GridCondition>{{"gc_sn", "001", GridCondition::StartsWith}}
+            << QStringList();
+        QTest::newRow("contains finds inside")
+            << QString() << QStringList() << QList<GridCondition>{{"gc_sn", "001", GridCondition::Contains}}
+            << QStringList{"10010001", "10010002", "20020002"};
+        QTest::newRow("AND of conditions")
+            << QString() << QStringList()
+            << QList<GridCondition>{{"g_name", "滤清"}, {"g_jm", "kq"}} << QStringList{"10010002"};
+        QTest::newRow("equals")
+            << QString() << QStringList() << QList<GridCondition>{{"gc_sn", "0001", GridCondition::Equals}}
+            << QStringList{"10010001"};
+        QTest::newRow("keyword AND condition")
+            << QStringLiteral("滤清") << kf << QList<GridCondition>{{"gc_sn", "0001", GridCondition::Equals}}
+            << QStringList{"10010001"};
+        QTest::newRow("unknown field matches nothing")
+            << QString() << QStringList() << QList<GridCondition>{{"nope", "x"}} << QStringList();
+    }
+    void filters()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, fields);
+        QFETCH(QList<GridCondition>, conditions);
+        QFETCH(QStringList, expected);
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        g.setSourceModel(goodsModel(&g));
+        g.model()->setFilter(key, fields, conditions);
+        QCOMPARE(codes(g), expected);
+        // Each new filter replaces the previous one.
+        g.setKeyword(QString(), {});
+        QCOMPARE(g.rowCount(), 5);
+    }
+
+    void footerFollowsFilter()
+    {
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        g.setFooter({{"g_sn", GridFooter::Text, "商品合计:"},
+                     {"g_name", GridFooter::Count, "记录数："},
+                     {"g_jj", GridFooter::Sum}});
+        g.setSourceModel(goodsModel(&g));
+        QCOMPARE(g.footerText("g_sn"), QStringLiteral("商品合计:"));
+        QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：5"));
+        QCOMPARE(g.footerText("g_jj"), QStringLiteral("￥475.75"));
+        QCOMPARE(g.model()->sum4("g_jj"), qint64(4757500));
+        g.setKeyword("滤清", {"g_name"});
+        QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：2"));
+        QCOMPARE(g.footerText("g_jj"), QStringLiteral("￥65.50"));
+        g.setKeyword("no such goods", {"g_name"});
+        QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：0"));
+        QCOMPARE(g.footerText("g_jj"), QStringLiteral("￥0.00"));
+    }
+
+    void shownAsConfigured()
+    {
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        g.setSourceModel(goodsModel(&g));
+        GridModel *m = g.model();
+        QCOMPARE(m->captions(), (QStringList{"商品编码", "商品名称", "预设进价", "禁用"}));
+        QCOMPARE(m->columnOf("id"), -1);               // hidden ...
+        QCOMPARE(g.value(4, "id").toInt(), 5);         // ... but readable
+        const QList<QStringList> rows = m->rowsAsShown();
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows.at(1), (QStringList{"10010002", "空气滤清器", "￥40.00", "√"}));
+        QCOMPARE(rows.at(4).at(2), QStringLiteral("-￥10.00"));
+        QCOMPARE(m->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(g.view()->columnWidth(1), 120);
+        g.setColumnHidden("g_jj", true);
+        QCOMPARE(m->captions(), (QStringList{"商品编码", "商品名称", "禁用"}));
+        QCOMPARE(g.view()->columnWidth(1), 120);
+        // Sorting by a numeric column compares numbers, not texts.
+        g.setColumnHidden("g_jj", false);
+        m->sort(2, Qt::DescendingOrder);
+        QCOMPARE(codes(g), (QStringList{"20020002", "20020001", "10010002", "10010001", "30030001"}));
+    }
+
+    void tickWriteBack()
+    {
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        auto *src = goodsModel(&g);
+        g.setSourceModel(src);
+        QList<QPair<QString, bool>> written;
+        g.setTickWriter([&](int sourceRow, const QString &field, bool on) {
+            written << qMakePair(src->index(sourceRow, 1).data().toString() + "/" + field, on);
+            return sourceRow != 0; // the first goods refuses
+        });
+        g.setKeyword("20020001", {"g_sn"});
+        const QModelIndex cell = g.model()->index(0, 3);
+        QVERIFY(g.model()->flags(cell) & Qt::ItemIsUserCheckable);
+        QVERIFY(g.model()->setData(cell, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written.at(0).first, QStringLiteral("20020001/g_jy"));
+        QVERIFY(written.at(0).second);
+        QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+        g.clearFilter();
+        const QModelIndex refused = g.model()->index(0, 3);
+        QVERIFY(!g.model()->setData(refused, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(refused.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+        // A click on the check box goes the same way.
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QModelIndex third = g.model()->index(4, 3);
+        const QRect r = g.view()->visualRect(third);
+        const int before = written.size();
+        QStyleOptionViewItem opt;
+        opt.rect = r;
+        opt.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = g.view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, g.view());
+        QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, box.center());
+        QCOMPARE(written.size(), before + 1);
+        QCOMPARE(written.last().first, QStringLiteral("30030001/g_jy"));
+        // A re-read of the source drops what was only shown.
+        src->appendRow(new QStandardItem("6"));
+        QCOMPARE(g.rowCount(), 6);
+        QCOMPARE(g.model()->index(2, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    }
+
+    void colours()
+    {
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        g.setSourceModel(goodsModel(&g));
+        g.setBackground([&](int sourceRow, const QString &) {
+            return g.model()->sourceValue(sourceRow, "g_jj").toDouble() < 0 ? QColor(Qt::yellow) : QColor();
+        });
+        g.setForeground([](int, const QString &field) { return field == "g_jj" ? QColor(Qt::red) : QColor(); });
+        QCOMPARE(g.model()->index(4, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QVERIFY(!g.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(g.model()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!g.model()->index(0, 1).data(Qt::ForegroundRole).isValid());
+    }
+
+    void contextMenuMirrorsButtons()
+    {
+        QWidget w;
+        auto *g = new QilanGrid(&w);
+        auto *add = new QPushButton("增加", &w);
+        auto *search = new QPushButton("查询(F2)", &w);
+        auto *del = new QPushButton("删除", &w);
+        del->setEnabled(false);
+        int adds = 0, searches = 0, dels = 0;
+        connect(add, &QPushButton::clicked, [&] { ++adds; });
+        connect(search, &QPushButton::clicked, [&] { ++searches; });
+        connect(del, &QPushButton::clicked, [&] { ++dels; });
+        g->mirrorButtons({add, del, nullptr, search});
+        QStringList captions;
+        for (QAction *a : g->menu()->actions())
+            captions << (a->isSeparator() ? "-" : a->text());
+        QCOMPARE(captions, (QStringList{"增加(&U)", "删除(&V)", "-", "查询(&W)"}));
+        for (QAction *a : g->menu()->actions())
+            a->trigger();
+        QCOMPARE(adds, 1);
+        QCOMPARE(searches, 1);
+        QCOMPARE(dels, 0); // a disabled button stays disabled from the menu
+
+        // Right button released over a row: that row becomes current, then the menu opens.
+        g->setColumns(goodsColumns());
+        g->setSourceModel(goodsModel(g));
+        int shown = 0;
+        connect(g, &QilanGrid::menuAboutToShow, [&] { ++shown; });
+        w.resize(600, 300);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect r = g->view()->visualRect(g->model()->index(2, 1));
+        QTest::mouseRelease(g->view()->viewport(), Qt::RightButton, {}, r.center());
+        QCOMPARE(shown, 1);
+        QCOMPARE(g->currentRow(), 2);
+        QTRY_VERIFY(g->menu()->isVisible());
+        g->menu()->close();
+    }
+
+    void doubleClickAndLocate()
+    {
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        g.setSourceModel(goodsModel(&g));
+        QVERIFY(g.locate("g_sn", "20020002"));
+        QCOMPARE(g.value("g_name").toString(), QStringLiteral("Brake Disc"));
+        QVERIFY(!g.locate("g_sn", "99999999"));
+        QCOMPARE(g.currentRow(), 3);
+        int clicked = -1;
+        connect(&g, &QilanGrid::rowDoubleClicked, [&](int row) { clicked = row; });
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QRect r = g.view()->visualRect(g.model()->index(1, 1));
+        QTest::mousePress(g.view()->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(g.view()->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(g.view()->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(clicked, 1);
+    }
+
+    void lazyQueryReadToTheEnd()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "gridlazy");
+        db.setDatabaseName(":memory:");
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec("create table t (id integer, name text, amount real)"));
+            db.transaction();
+            q.prepare("insert into t values (?, ?, ?)");
+            for (int i = 1; i <= 1000; ++i) {
+                q.addBindValue(i);
+                q.addBindValue(i % 10 == 0 ? QStringLiteral("整十%1").arg(i) : QStringLiteral("item%1").arg(i));
+                q.addBindValue(0.01);
+                QVERIFY(q.exec());
+            }
+            db.commit();
+            QSqlQueryModel model;
+            model.setQuery("select * from t order by id", db);
+            QilanGrid g;
+            g.setColumns({{"name", "名称"}, {"amount", "金额", 80, "0.00"}});
+            g.setFooter({{"name", GridFooter::Count, "记录数："}, {"amount", GridFooter::Sum}});
+            g.setSourceModel(&model);
+            QCOMPARE(g.rowCount(), 1000);
+            QCOMPARE(g.footerText("amount"), QStringLiteral("10.00")); // 1000 × 0.01 exactly
+            g.setKeyword("整十", {"name"});
+            QCOMPARE(g.footerText("name"), QStringLiteral("记录数：100"));
+            // A second grid on the same query (as two windows share one
+            // data-module query) sees every row too.
+            QilanGrid other;
+            other.setColumns({{"name", "名称"}});
+            other.setSourceModel(&model);
+            // Re-running the query re-reads both grids; each keeps its filter.
+            QVERIFY(q.exec("delete from t where id > 500"));
+            model.setQuery("select * from t order by id", db);
+            QCOMPARE(g.footerText("name"), QStringLiteral("记录数：50"));
+            QCOMPARE(other.rowCount(), 500);
+        }
+        db.close();
+    }
+
+    void bandsAndRowNumbers()
+    {
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        g.setSourceModel(goodsModel(&g));
+        g.setRowNumbers(true);
+        g.setBands({{"商品信息", {"g_sn", "g_name"}}, {"价格", {"g_jj"}}});
+        QCOMPARE(g.model()->headerData(0, Qt::Vertical).toInt(), 1);
+        QCOMPARE(g.model()->headerData(4, Qt::Vertical).toInt(), 5);
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.view()->verticalHeader()->isVisible());
+        // The band row stands above the column header: captions over the
+        // banded columns, nothing over a column outside every band.
+        QWidget *band = nullptr;
+        for (QWidget *child : g.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && child->geometry().bottom() <= g.view()->geometry().top())
+                band = child;
+        QVERIFY(band);
+        const QImage img = band->grab().toImage();
+        auto inked = [&](int column) {
+            const QHeaderView *h = g.view()->horizontalHeader();
+            const int x0 = g.view()->viewport()->mapTo(&g, QPoint(0, 0)).x() + h->sectionViewportPosition(column);
+            QSet<QRgb> colours;
+            for (int x = x0 + 3; x < x0 + h->sectionSize(column) - 3; ++x)
+                for (int y = 2; y < img.height() - 2; ++y)
+                    colours.insert(img.pixel(x, y));
+            return colours.size();
+        };
+        QVERIFY(inked(1) > 3);   // "商品信息" over code and name
+        QCOMPARE(inked(3), 1);   // "禁用" has no band: plain background
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
