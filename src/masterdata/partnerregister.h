@@ -1,0 +1,66 @@
+#pragma once
+#include "core/money.h"
+#include "masterdata/registerresult.h"
+
+#include <QString>
+
+// Customers and suppliers are kept alike; what differs between the two
+// (tables, sign of the balance, voucher table, messages) is told by the kind.
+enum class PartnerKind { Customer, Supplier };
+
+// What the add and modify dialogs gather, as typed.
+struct PartnerInput {
+    QString name;
+    QString contact;
+    QString telephone;
+    QString address;
+    QString note;
+    QString typeName;   // empty for the blank item
+    QString zoneName;   // empty for the blank item
+    Money opening;      // customer: owed to us; supplier: we owe
+    bool isDefault = false;
+    bool forbidden = false;
+};
+
+// One stored partner as the modify dialog shows it.
+struct PartnerRecord {
+    bool found = false;
+    QString code;
+    PartnerInput values; // opening = the amount shown (kh_lwje, or ghs_lwje2)
+    bool locked = false; // has documents or vouchers: name and amount fixed
+};
+
+namespace PartnerRegister {
+
+// Adds a partner, and its opening voucher when the amount is not 0.
+RegisterResult add(PartnerKind kind, const PartnerInput &input);
+// Saves the dialog's values; a locked partner keeps its name and balance.
+RegisterResult modify(PartnerKind kind, const QString &code, const PartnerInput &input);
+PartnerRecord load(PartnerKind kind, const QString &code);
+
+// True once the partner appears on a document or a voucher.
+bool hasBusiness(PartnerKind kind, const QString &code);
+// The refusal text for a delete, or "" when the partner may go.
+QString deleteRefusal(PartnerKind kind, const QString &code);
+RegisterResult remove(PartnerKind kind, const QString &code);
+RegisterResult setForbidden(PartnerKind kind, const QString &code, bool forbidden);
+
+// Brings every supplier's shown payable in line with its balance.
+void syncSupplierShownAmounts();
+
+// Writes (or, when one was left behind, rewrites) the supplier's opening
+// voucher row. amount is the negated opening payable.
+void saveSupplierOpeningPayable(const QString &code, Money amount, const QString &note);
+
+// Makes a partner of the target kind from a partner of the other kind.
+RegisterResult copyFrom(PartnerKind target, const QString &sourceCode);
+
+// Customer and supplier types: typeSn empty adds a new type.
+RegisterResult saveType(PartnerKind kind, const QString &typeSn, const QString &name, bool isDefault);
+QString typeDeleteRefusal(PartnerKind kind, const QString &typeName);
+RegisterResult removeType(PartnerKind kind, const QString &typeSn);
+
+// Longest note an opening voucher row can hold.
+int openingNoteLimit(PartnerKind kind);
+
+}
