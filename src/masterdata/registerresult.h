@@ -23,3 +23,16 @@ RegisterResult runGuarded(Fn &&fn)
         return RegisterResult::refused(e.message());
     }
 }
+
+#include "core/datamodule.h"
+
+// One statement as one save.
+inline RegisterResult writeOneStatement(const QString &sql, const Params &params, const QString &code = QString())
+{
+    return runGuarded([&] {
+        Transaction tx;
+        dm().execSql(sql, params);
+        tx.commit();
+        return RegisterResult::done(code);
+    });
+}

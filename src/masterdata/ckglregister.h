@@ -1,0 +1,34 @@
+#pragma once
+#include "core/datamodule.h"
+#include "masterdata/registerresult.h"
+
+#include <QString>
+
+struct WarehouseInput {
+    QString name;
+    QString keeper;
+    QString telephone;
+    QString address;
+    QString note;
+    bool isDefault = false;
+    bool isPos = false;
+};
+
+// The warehouse register.
+namespace WarehouseRegister {
+
+// Adds the warehouse and makes sure it has its row of the current month.
+RegisterResult add(const WarehouseInput &input);
+RegisterResult modify(const QString &code, const WarehouseInput &input);
+// Loads one warehouse; false when there is none with that code.
+bool load(const QString &code, WarehouseInput *out);
+// The refusal text for a delete, or "" when the warehouse may go.
+QString deleteRefusal(const QString &code);
+RegisterResult remove(const QString &code);
+
+// The list statement for a keyword (quick search) ...
+QString keywordSql(const QString &keyword, Params *params);
+// ... and for the search dialog's fields (AND-joined).
+QString searchSql(const QString &name, const QString &keeper, const QString &telephone, const QString &address, Params *params);
+
+}

@@ -1,0 +1,45 @@
+#include "masterdata/fkfsregister.h"
+
+#include "core/datamodule.h"
+#include "masterdata/partner_corebridge.h"
+
+namespace PaymentMethodRegister {
+
+RegisterResult add(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return RegisterResult::refused(QStringLiteral("付款方式必须填写！"));
+    return runGuarded([&] {
+        const QString sn = nextSerial(QStringLiteral("jxc_fkfs"), QStringLiteral("fk_sn"));
+        return writeOneStatement(QStringLiteral("insert into jxc_fkfs (fk_sn,fk_name) values (?,?)"), {sn, sanitizeSearchText(trimmed)}, sn);
+    });
+}
+
+RegisterResult remove(const QString &sn)
+{
+    return writeOneStatement(QStringLiteral("delete from jxc_fkfs where fk_sn=?"), {sn}, sn);
+}
+
+}
+
+namespace ExpenseTypeRegister {
+
+RegisterResult add(const QString &name, const QString &note, int direction)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return RegisterResult::refused(QString());
+    RegisterResult r = writeOneStatement(QStringLiteral("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values (?,?,?)"),
+                                {sanitizeSearchText(trimmed), direction == 1 ? 1 : 0, sanitizeSearchText(note.trimmed())});
+    if (r.ok)
+        r.code = sanitizeSearchText(trimmed);
+    return r;
+}
+
+RegisterResult remove(qint64 id)
+{
+    return writeOneStatement(QStringLiteral("delete from jxc_fylx where id=?"), {id});
+}
+
+}

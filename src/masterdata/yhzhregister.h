@@ -1,0 +1,30 @@
+#pragma once
+#include "core/money.h"
+#include "masterdata/registerresult.h"
+
+#include <QString>
+
+struct AccountInput {
+    QString type;
+    QString name;
+    Money balance;
+    QString note;
+};
+
+// Cash and bank accounts. Movements and the balance update find an account
+// by its name, so names are kept unique.
+namespace AccountRegister {
+
+RegisterResult add(const AccountInput &input);
+// Refused for the cash account; a changed amount replaces the balance.
+RegisterResult modify(const QString &sn, const AccountInput &input);
+bool load(const QString &sn, AccountInput *out);
+// "" when the account may be modified / deleted, else the refusal.
+QString modifyRefusal(const QString &sn);
+QString deleteRefusal(const QString &sn);
+RegisterResult remove(const QString &sn);
+// "" while the account has no movement, else the refusal.
+QString openingRefusal(const QString &sn);
+RegisterResult setOpening(const QString &sn, Money amount);
+
+}

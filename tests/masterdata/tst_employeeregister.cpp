@@ -1,0 +1,94 @@
+#include "masterdata/userregister.h"
+
+#include "partner_fixture.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+class TestEmployeeRegister : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempAccountSet> m_set;
+    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
+    qint64 idOf(const QString &code) { return scalar("select id from jxc_user where u_sn=?", {code}).toLongLong(); }
+
+    static EmployeeInput named(const QString &name)
+    {
+        EmployeeInput in;
+        in.name = name;
+        in.commission = QStringLiteral("5%");
+        return in;
+    }
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        ensurePartnerTables(m_set->dm());
+    }
+    void cleanup() { m_set.reset(); }
+
+    void addStoresFlagsAndRate()
+    {
+        EmployeeInput in = named(QStringLiteral("王五"));
+        in.stock = false;
+        const RegisterResult r = EmployeeRegister::add(in);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.code, QStringLiteral("100002"));
+        QCOMPARE(scalar("select u_tc||'/'||u_cg||u_xs||u_kc||'/'||u_cgpl||u_xspl from jxc_user where u_sn=?", {r.code}), QStringLiteral("5.0/110/00"));
+        in.commission = QStringLiteral("五");
+        in.name = QStringLiteral("赵六");
+        QCOMPARE(EmployeeRegister::add(in).message, QStringLiteral("提成比例必须是数字！"));
+    }
+
+    void namesAreUniqueAndBound()
+    {
+        QVERIFY(EmployeeRegister::add(named(QStringLiteral("O'Brien"))).ok);
+        QCOMPARE(EmployeeRegister::add(named(QStringLiteral(" O'Brien "))).message, QStringLiteral("员工姓名不能重复！"));
+        const QString other = EmployeeRegister::add(named(QStringLiteral("钱七"))).code;
+        QCOMPARE(EmployeeRegister::modify(idOf(other), named(QStringLiteral("O'Brien"))).message, QStringLiteral("员工姓名不能重复！"));
+        QVERIFY(EmployeeRegister::modify(idOf(other), named(QStringLiteral("钱七"))).ok); // its own name is no clash
+        QCOMPARE(EmployeeRegister::add(named(QString())).message, QStringLiteral("员工姓名必须填写！"));
+    }
+
+    void modifyKeepsTheDocumentCounters()
+    {
+        const QString code = EmployeeRegister::add(named(QStringLiteral("孙八"))).code;
+        m_set->dm().execSql("update jxc_user set u_cgpl=4,u_xspl=9 where u_sn=?", {code});
+        EmployeeInput changed = named(QStringLiteral("孙八"));
+        changed.telephone = QStringLiteral("138");
+        QVERIFY(EmployeeRegister::modify(idOf(code), changed).ok);
+        QCOMPARE(scalar("select u_cgpl||'/'||u_xspl||'/'||u_tele from jxc_user where u_sn=?", {code}), QStringLiteral("4/9/138"));
+    }
+
+    void deleteRefusals_data()
+    {
+        QTest::addColumn<QString>("business");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("purchase receipt") << "insert into jxc_jhd (u_sn) values (:sn)" << true;
+        QTest::newRow("sale") << "insert into jxc_lsxsd (u_sn) values (:sn)" << true;
+        QTest::newRow("asset movement") << "insert into jxc_zcmx (u_name) values (:name)" << true;
+        QTest::newRow("expense") << "insert into jxc_yyfy (u_sn) values (:sn)" << true;
+        QTest::newRow("cash movement") << "insert into jxc_xjyh (u_name) values (:name)" << true;
+        QTest::newRow("purchase return only") << "insert into jxc_thd (u_sn) values (:sn)" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void deleteRefusals()
+    {
+        QFETCH(QString, business);
+        QFETCH(bool, refused);
+        const QString code = EmployeeRegister::add(named(QStringLiteral("周九"))).code;
+        if (!business.isEmpty()) {
+            const bool byName = business.contains(":name");
+            business.replace(byName ? ":name" : ":sn", "?");
+            m_set->dm().execSql(business, {byName ? QStringLiteral("周九") : code});
+        }
+        const RegisterResult r = EmployeeRegister::remove(idOf(code));
+        QCOMPARE(r.ok, !refused);
+        QCOMPARE(r.message, refused ? QStringLiteral("该员工已发生过业务，不能删除！") : QString());
+        QCOMPARE(scalar("select count(*) from jxc_user where u_sn=?", {code}), refused ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEmployeeRegister)
+#include "tst_employeeregister.moc"

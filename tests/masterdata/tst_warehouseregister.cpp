@@ -1,0 +1,113 @@
+#include "masterdata/ckglregister.h"
+
+#include "partner_fixture.h"
+#include "platform/clock.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+class TestWarehouseRegister : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempAccountSet> m_set;
+    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
+
+    static WarehouseInput named(const QString &name)
+    {
+        WarehouseInput in;
+        in.name = name;
+        in.keeper = QStringLiteral("李四");
+        return in;
+    }
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        ensurePartnerTables(m_set->dm());
+        Clock::freezeAt(QDateTime(QDate(2012, 9, 3), QTime(9, 0)));
+    }
+    void cleanup()
+    {
+        m_set.reset();
+        Clock::setSource({});
+    }
+
+    void newWarehouseGetsItsMonthRow()
+    {
+        m_set->dm().execSql("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn) values ('2012-09',5,50,'100001')");
+        const RegisterResult r = WarehouseRegister::add(named(QStringLiteral(" 二号库 ")));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.code, QStringLiteral("100002"));
+        QCOMPARE(scalar("select ck_name from jxc_ckxx where ck_sn=?", {r.code}), QStringLiteral("二号库"));
+        QCOMPARE(scalar("select count(*) from jxc_kcjs where ck_sn=? and js_rq='2012-09'", {r.code}), QStringLiteral("1"));
+        QCOMPARE(scalar("select js_sl+js_zje+js_xssl+js_xsje+js_cgsl+js_cgje+js_xslr+js_xscb from jxc_kcjs where ck_sn=?", {r.code}), QStringLiteral("0"));
+    }
+
+    void monthWithoutRowsGetsThemForEveryWarehouse()
+    {
+        const RegisterResult r = WarehouseRegister::add(named(QStringLiteral("新库")));
+        QVERIFY(r.ok);
+        QCOMPARE(scalar("select group_concat(ck_sn) from (select ck_sn from jxc_kcjs where js_rq='2012-09' order by ck_sn)"),
+                 QStringLiteral("100001,100002"));
+    }
+
+    void reusedCodeDoesNotDoubleTheMonth()
+    {
+        const QString first = WarehouseRegister::add(named(QStringLiteral("甲库"))).code;
+        m_set->dm().execSql("update jxc_kcjs set js_cgje=300 where ck_sn=?", {first});
+        QVERIFY(WarehouseRegister::remove(first).ok);
+        const QString again = WarehouseRegister::add(named(QStringLiteral("乙库"))).code;
+        QCOMPARE(again, first);
+        QCOMPARE(scalar("select count(*) from jxc_kcjs where js_rq='2012-09' and ck_sn=?", {again}), QStringLiteral("1"));
+        QCOMPARE(scalar("select sum(js_cgje) from jxc_kcjs where js_rq='2012-09'"), QStringLiteral("300"));
+    }
+
+    void deleteRefusals()
+    {
+        const QString code = WarehouseRegister::add(named(QStringLiteral("售空库"))).code;
+        m_set->dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,g_sn,ck_sn) values (0,1,'10000001',?)", {code});
+        QCOMPARE(WarehouseRegister::remove(code).message, QStringLiteral("该仓库中有商品，不能删除！"));
+        QCOMPARE(WarehouseRegister::remove("100001").message, QStringLiteral("该该仓库为系统内置仓库，不能删除！"));
+        m_set->dm().execSql("delete from jxc_kcsp");
+        QVERIFY(WarehouseRegister::remove(code).ok);
+        QCOMPARE(scalar("select count(*) from jxc_ckxx where ck_sn=?", {code}), QStringLiteral("0"));
+        QCOMPARE(scalar("select count(*) from jxc_kcjs where ck_sn=?", {code}), QStringLiteral("1"));
+    }
+
+    void eachFlagStaysOnOneRowIndependently()
+    {
+        WarehouseInput pos = named(QStringLiteral("门店库"));
+        pos.isPos = true;
+        const QString a = WarehouseRegister::add(pos).code;
+        WarehouseInput def = named(QStringLiteral("总库"));
+        def.isDefault = true;
+        const QString b = WarehouseRegister::add(def).code;
+        QCOMPARE(scalar("select group_concat(ck_sn) from jxc_ckxx where ck_default<>0"), b);
+        QCOMPARE(scalar("select group_concat(ck_sn) from jxc_ckxx where ck_pos<>0"), a);
+        pos.name = QStringLiteral("门店库二");
+        const QString c = WarehouseRegister::add(pos).code;
+        QCOMPARE(scalar("select group_concat(ck_sn) from jxc_ckxx where ck_pos<>0"), c);
+        QCOMPARE(scalar("select group_concat(ck_sn) from jxc_ckxx where ck_default<>0"), b);
+        QCOMPARE(WarehouseRegister::add(named(" ")).message, QStringLiteral("仓库名称必须填写！"));
+    }
+
+    void searchesBindTheirKeys()
+    {
+        WarehouseRegister::add(named(QStringLiteral("O'Neil库")));
+        Params p;
+        QSqlQuery q = m_set->dm().openSelect(WarehouseRegister::keywordSql(QStringLiteral("O'Neil"), &p), p);
+        QVERIFY(!q.next()); // names keep the ASCII quote; keys are changed to the safe form
+        q = m_set->dm().openSelect(WarehouseRegister::searchSql(QString(), QStringLiteral("李"), QString(), QString(), &p), p);
+        QVERIFY(q.next());
+        QCOMPARE(q.value("ck_name").toString(), QStringLiteral("O'Neil库"));
+        q = m_set->dm().openSelect(WarehouseRegister::keywordSql(QString(), &p), p);
+        int n = 0;
+        while (q.next())
+            ++n;
+        QCOMPARE(n, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWarehouseRegister)
+#include "tst_warehouseregister.moc"
