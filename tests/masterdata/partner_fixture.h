@@ -42,3 +42,24 @@ inline void ensurePartnerTables(TF_DataModule &d)
     for (const char *s : ddl)
         d.execSql(QString::fromUtf8(s));
 }
+
+#include "testsupport.h"
+#include <QObject>
+#include <QtTest>
+#include <memory>
+
+// Base of the register tests: a fresh account set per test function.
+class MasterDataTest : public QObject {
+protected:
+    std::unique_ptr<TempAccountSet> m_set;
+    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
+    void exec(const QString &sql, const Params &p = {}) { m_set->dm().execSql(sql, p); }
+    bool openSet()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        if (!m_set->ok())
+            return false;
+        ensurePartnerTables(m_set->dm());
+        return true;
+    }
+};

@@ -2,14 +2,10 @@
 #include "masterdata/yhzhregister.h"
 
 #include "partner_fixture.h"
-#include "testsupport.h"
 
-#include <QtTest>
 
-class TestAccountRegister : public QObject {
+class TestAccountRegister : public MasterDataTest {
     Q_OBJECT
-    std::unique_ptr<TempAccountSet> m_set;
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
 
     static AccountInput account(const QString &name, const QString &amount = QStringLiteral("0"))
     {
@@ -19,9 +15,7 @@ class TestAccountRegister : public QObject {
 private slots:
     void init()
     {
-        m_set = std::make_unique<TempAccountSet>();
-        QVERIFY(m_set->ok());
-        ensurePartnerTables(m_set->dm());
+        QVERIFY(openSet());
     }
     void cleanup() { m_set.reset(); }
 
@@ -34,7 +28,7 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_xjyh"), QStringLiteral("0"));
         QVERIFY(AccountRegister::setOpening(r.code, Money::fromInt(250)).ok); // replaces, not adds
         QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_sn=?", {r.code}), QStringLiteral("250"));
-        m_set->dm().execSql("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values ('2012-09-01',?,5)", {QStringLiteral("农行‘s")});
+        exec("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values ('2012-09-01',?,5)", {QStringLiteral("农行‘s")});
         QCOMPARE(AccountRegister::setOpening(r.code, Money::fromInt(1)).message, QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
         QVERIFY(AccountRegister::setOpening("100001", Money::fromInt(30)).ok);
     }

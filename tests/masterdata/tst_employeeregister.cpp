@@ -1,14 +1,10 @@
 #include "masterdata/userregister.h"
 
 #include "partner_fixture.h"
-#include "testsupport.h"
 
-#include <QtTest>
 
-class TestEmployeeRegister : public QObject {
+class TestEmployeeRegister : public MasterDataTest {
     Q_OBJECT
-    std::unique_ptr<TempAccountSet> m_set;
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
     qint64 idOf(const QString &code) { return scalar("select id from jxc_user where u_sn=?", {code}).toLongLong(); }
 
     static EmployeeInput named(const QString &name)
@@ -22,9 +18,7 @@ class TestEmployeeRegister : public QObject {
 private slots:
     void init()
     {
-        m_set = std::make_unique<TempAccountSet>();
-        QVERIFY(m_set->ok());
-        ensurePartnerTables(m_set->dm());
+        QVERIFY(openSet());
     }
     void cleanup() { m_set.reset(); }
 
@@ -54,7 +48,7 @@ private slots:
     void modifyKeepsTheDocumentCounters()
     {
         const QString code = EmployeeRegister::add(named(QStringLiteral("孙八"))).code;
-        m_set->dm().execSql("update jxc_user set u_cgpl=4,u_xspl=9 where u_sn=?", {code});
+        exec("update jxc_user set u_cgpl=4,u_xspl=9 where u_sn=?", {code});
         EmployeeInput changed = named(QStringLiteral("孙八"));
         changed.telephone = QStringLiteral("138");
         QVERIFY(EmployeeRegister::modify(idOf(code), changed).ok);
@@ -81,7 +75,7 @@ private slots:
         if (!business.isEmpty()) {
             const bool byName = business.contains(":name");
             business.replace(byName ? ":name" : ":sn", "?");
-            m_set->dm().execSql(business, {byName ? QStringLiteral("周九") : code});
+            exec(business, {byName ? QStringLiteral("周九") : code});
         }
         const RegisterResult r = EmployeeRegister::remove(idOf(code));
         QCOMPARE(r.ok, !refused);

@@ -3,15 +3,11 @@
 #include "core/globals.h"
 #include "partner_fixture.h"
 #include "platform/clock.h"
-#include "testsupport.h"
 
-#include <QtTest>
 
-class TestPartnerRegister : public QObject {
+class TestPartnerRegister : public MasterDataTest {
     Q_OBJECT
-    std::unique_ptr<TempAccountSet> m_set;
 
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
     int count(const QString &sql, const Params &p = {}) { return scalar(sql, p).toInt(); }
 
     static PartnerInput input(const QString &name, const QString &opening = QStringLiteral("0"))
@@ -26,9 +22,7 @@ class TestPartnerRegister : public QObject {
 private slots:
     void init()
     {
-        m_set = std::make_unique<TempAccountSet>();
-        QVERIFY(m_set->ok());
-        ensurePartnerTables(m_set->dm());
+        QVERIFY(openSet());
         Clock::freezeAt(QDateTime(QDate(2012, 9, 14), QTime(10, 0)));
         gOperatorName = QStringLiteral("admin");
     }
@@ -117,8 +111,8 @@ private slots:
 
         // A supplier locked only by a purchase keeps both balance columns.
         const RegisterResult s = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("供A")));
-        m_set->dm().execSql("insert into jxc_jhd (j_sn,ghs_sn) values ('CJ1',?)", {s.code});
-        m_set->dm().execSql("update jxc_ghsxx set ghs_lwje=-300 where ghs_sn=?", {s.code});
+        exec("insert into jxc_jhd (j_sn,ghs_sn) values ('CJ1',?)", {s.code});
+        exec("update jxc_ghsxx set ghs_lwje=-300 where ghs_sn=?", {s.code});
         QVERIFY(PartnerRegister::modify(PartnerKind::Supplier, s.code, input(QStringLiteral("供B"), QStringLiteral("5"))).ok);
         QCOMPARE(scalar("select ghs_name from jxc_ghsxx where ghs_sn=?", {s.code}), QStringLiteral("供A"));
         QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {s.code}), QStringLiteral("-300"));
@@ -153,7 +147,7 @@ private slots:
 
     void aFailingVoucherLeavesNoPartnerBehind()
     {
-        m_set->dm().execSql("drop table jxc_khfk");
+        exec("drop table jxc_khfk");
         const RegisterResult r = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("半截"), QStringLiteral("10")));
         QVERIFY(!r.ok);
         QVERIFY(!r.message.isEmpty());
@@ -208,7 +202,7 @@ private slots:
         if (!builtin)
             code = PartnerRegister::add(k, input(QStringLiteral("待删"))).code;
         if (!business.isEmpty())
-            m_set->dm().execSql(business, {code});
+            exec(business, {code});
         const RegisterResult r = PartnerRegister::remove(k, code);
         QCOMPARE(r.message, refusal);
         QCOMPARE(r.ok, refusal.isEmpty());
@@ -280,7 +274,7 @@ private slots:
     void supplierShownAmountFollowsBalance()
     {
         const QString code = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("同步"), QStringLiteral("10"))).code;
-        m_set->dm().execSql("update jxc_ghsxx set ghs_lwje=-75 where ghs_sn=?", {code});
+        exec("update jxc_ghsxx set ghs_lwje=-75 where ghs_sn=?", {code});
         QCOMPARE(PartnerRegister::load(PartnerKind::Supplier, code).values.opening, Money::fromInt(75));
         QCOMPARE(scalar("select ghs_lwje2 from jxc_ghsxx where ghs_sn=?", {code}), QStringLiteral("75"));
     }

@@ -2,14 +2,10 @@
 
 #include "partner_fixture.h"
 #include "platform/clock.h"
-#include "testsupport.h"
 
-#include <QtTest>
 
-class TestWarehouseRegister : public QObject {
+class TestWarehouseRegister : public MasterDataTest {
     Q_OBJECT
-    std::unique_ptr<TempAccountSet> m_set;
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
 
     static WarehouseInput named(const QString &name)
     {
@@ -22,9 +18,7 @@ class TestWarehouseRegister : public QObject {
 private slots:
     void init()
     {
-        m_set = std::make_unique<TempAccountSet>();
-        QVERIFY(m_set->ok());
-        ensurePartnerTables(m_set->dm());
+        QVERIFY(openSet());
         Clock::freezeAt(QDateTime(QDate(2012, 9, 3), QTime(9, 0)));
     }
     void cleanup()
@@ -35,7 +29,7 @@ private slots:
 
     void newWarehouseGetsItsMonthRow()
     {
-        m_set->dm().execSql("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn) values ('2012-09',5,50,'100001')");
+        exec("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn) values ('2012-09',5,50,'100001')");
         const RegisterResult r = WarehouseRegister::add(named(QStringLiteral(" 二号库 ")));
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(r.code, QStringLiteral("100002"));
@@ -55,7 +49,7 @@ private slots:
     void reusedCodeDoesNotDoubleTheMonth()
     {
         const QString first = WarehouseRegister::add(named(QStringLiteral("甲库"))).code;
-        m_set->dm().execSql("update jxc_kcjs set js_cgje=300 where ck_sn=?", {first});
+        exec("update jxc_kcjs set js_cgje=300 where ck_sn=?", {first});
         QVERIFY(WarehouseRegister::remove(first).ok);
         const QString again = WarehouseRegister::add(named(QStringLiteral("乙库"))).code;
         QCOMPARE(again, first);
@@ -66,10 +60,10 @@ private slots:
     void deleteRefusals()
     {
         const QString code = WarehouseRegister::add(named(QStringLiteral("售空库"))).code;
-        m_set->dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,g_sn,ck_sn) values (0,1,'10000001',?)", {code});
+        exec("insert into jxc_kcsp (kc_sl,kc_cbj,g_sn,ck_sn) values (0,1,'10000001',?)", {code});
         QCOMPARE(WarehouseRegister::remove(code).message, QStringLiteral("该仓库中有商品，不能删除！"));
         QCOMPARE(WarehouseRegister::remove("100001").message, QStringLiteral("该该仓库为系统内置仓库，不能删除！"));
-        m_set->dm().execSql("delete from jxc_kcsp");
+        exec("delete from jxc_kcsp");
         QVERIFY(WarehouseRegister::remove(code).ok);
         QCOMPARE(scalar("select count(*) from jxc_ckxx where ck_sn=?", {code}), QStringLiteral("0"));
         QCOMPARE(scalar("select count(*) from jxc_kcjs where ck_sn=?", {code}), QStringLiteral("1"));
