@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "core/schema.h"
 #include "masterdata/partner_corebridge.h"
 #include "platform/clock.h"
 
@@ -42,8 +43,12 @@ const KindSpec &spec(PartnerKind kind)
 
 // The supplier's note column is cut to 64 characters before it is stored.
 constexpr int kSupplierNoteLength = 64;
-constexpr int kVoucherNoteLength = 200;
-constexpr int kTypeNameLength = 32;
+
+int voucherNoteLength(PartnerKind kind)
+{
+    const KindSpec &s = spec(kind);
+    return Schema::columnWidth(s.fkTable, s.fkNote);
+}
 
 QString stored(const QString &typed) { return sanitizeInputText(typed.trimmed()); }
 
@@ -85,10 +90,11 @@ void writeOpening(PartnerKind kind, const QString &code, Money opening, const QS
 
 // Refusal for input that cannot be stored whole; "" when it fits.
 // The voucher's note column is shorter than the partner's note box.
-QString inputRefusal(const PartnerInput &in, bool writesVoucher)
+QString inputRefusal(PartnerKind kind, const PartnerInput &in, bool writesVoucher)
 {
-    if (writesVoucher && in.note.trimmed().size() > kVoucherNoteLength)
-        return QStringLiteral("有期初金额时，备注不能超过%1个字符！").arg(kVoucherNoteLength);
+    const int limit = voucherNoteLength(kind);
+    if (writesVoucher && in.note.trimmed().size() > limit)
+        return QStringLiteral("有期初金额时，备注不能超过%1个字符！").arg(limit);
     return QString();
 }
 
@@ -96,7 +102,7 @@ QString inputRefusal(const PartnerInput &in, bool writesVoucher)
 
 namespace PartnerRegister {
 
-int openingNoteLimit(PartnerKind) { return kVoucherNoteLength; }
+int openingNoteLimit(PartnerKind kind) { return voucherNoteLength(kind); }
 
 RegisterResult add(PartnerKind kind, const PartnerInput &in)
 {
@@ -108,7 +114,7 @@ RegisterResult add(PartnerKind kind, const PartnerInput &in)
     return runGuarded([&] {
         if (nameTaken(s, name))
             return RegisterResult::refused(s.msgExists);
-        if (QString r = inputRefusal(in, !opening.isZero()); !r.isEmpty())
+        if (QString r = inputRefusal(kind, in, !opening.isZero()); !r.isEmpty())
             return RegisterResult::refused(r);
         Transaction tx;
         if (in.isDefault)
@@ -175,7 +181,7 @@ RegisterResult modify(PartnerKind kind, const QString &code, const PartnerInput 
             return RegisterResult::refused(s.msgNameRequired);
         const Money opening = in.opening.rounded(2);
         const bool writesOpening = !locked && !opening.isZero();
-        if (QString r = inputRefusal(in, writesOpening); !r.isEmpty())
+        if (QString r = inputRefusal(kind, in, writesOpening); !r.isEmpty())
             return RegisterResult::refused(r);
 
         Transaction tx;
@@ -305,8 +311,8 @@ RegisterResult saveType(PartnerKind kind, const QString &typeSn, const QString &
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return RegisterResult::refused(s.msgTypeRequired);
-    if (trimmed.size() > kTypeNameLength)
-        return RegisterResult::refused(QStringLiteral("类型名称不能超过%1个字符！").arg(kTypeNameLength));
+    if (const int limit = Schema::columnWidth(s.typeTable, s.typeCol); trimmed.size() > limit)
+        return RegisterResult::refused(QStringLiteral("类型名称不能超过%1个字符！").arg(limit));
     return runGuarded([&] {
         Transaction tx;
         if (isDefault)

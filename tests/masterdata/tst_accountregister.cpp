@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(AccountRegister::modify("100001", account(QStringLiteral("现金2"))).message, QStringLiteral("“现金”不能修改！"));
         QCOMPARE(AccountRegister::remove("100001").message, QStringLiteral("“现金”不能删除！"));
         QVERIFY(AccountRegister::remove("100003").ok);
-        QCOMPARE(scalar("select group_concat(yh_name) from jxc_yhzh"), QStringLiteral("现金,工行帐号"));
+        QCOMPARE(scalar("select group_concat(yh_name) from (select yh_name from jxc_yhzh order by id)"), QStringLiteral("现金,工行帐号"));
     }
 
     void paymentMethodsAndExpenseTypes()
