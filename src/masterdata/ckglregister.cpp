@@ -1,6 +1,8 @@
 #include "masterdata/ckglregister.h"
 
-#include "masterdata/partner_corebridge.h"
+#include "core/codes.h"
+#include "core/posting.h"
+#include "core/textutil.h"
 #include "platform/clock.h"
 
 #include <QSqlQuery>

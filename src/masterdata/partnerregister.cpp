@@ -3,7 +3,9 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/schema.h"
-#include "masterdata/partner_corebridge.h"
+#include "core/codes.h"
+#include "core/lookup.h"
+#include "core/textutil.h"
 #include "platform/clock.h"
 
 #include <QSqlQuery>

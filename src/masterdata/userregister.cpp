@@ -1,7 +1,8 @@
 #include "masterdata/userregister.h"
 
 #include "core/datamodule.h"
-#include "masterdata/partner_corebridge.h"
+#include "core/codes.h"
+#include "core/textutil.h"
 
 #include <QSqlQuery>
 

@@ -1,0 +1,238 @@
+#include "masterdata/ui/ckgl.h"
+
+#include "masterdata/ui/partnerui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QSqlQueryModel>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace PartnerUi;
+
+QILAN_REGISTER_FORM(TF_Ckgl);
+QILAN_REGISTER_FORM(TF_Ckgl_Add);
+QILAN_REGISTER_FORM(TF_Ckgl_Modi);
+QILAN_REGISTER_FORM(TF_Ckgl_Search);
+
+namespace {
+const QString kQuery = QStringLiteral("Q_Ckxx");
+}
+
+TF_Ckgl::TF_Ckgl(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("仓库管理"));
+    resize(820, 500);
+    m_key = edit(this, QStringLiteral("tkey"), 64);
+    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("请输入仓库的相关信息进行查询：")));
+    top->addWidget(m_key, 1);
+    top->addWidget(btnSearch);
+
+    m_grid = new QilanGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_grid->setColumns({{"ck_name", QStringLiteral("仓库名称"), 140},
+                        {"ck_fzr", QStringLiteral("负责人"), 80},
+                        {"ck_tele", QStringLiteral("联系电话"), 100},
+                        {"ck_address", QStringLiteral("仓库地址"), 160},
+                        {"ck_default", QStringLiteral("默认仓库"), 70, {}, false, true},
+                        {"ck_pos", QStringLiteral("默认POS仓库"), 80, {}, false, true},
+                        {"ck_note", QStringLiteral("备注"), 160},
+                        {"id", {}, 0, {}, true},
+                        {"ck_sn", {}, 0, {}, true},
+                        {"ck_jm", {}, 0, {}, true}});
+    m_grid->setFooter({{"ck_name", GridFooter::Count, QStringLiteral("合计:")}});
+
+    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    auto *btnFind = button(this, QStringLiteral("btnFind"), QStringLiteral("查找"));
+    auto *btnPrint = button(this, QStringLiteral("btnPrint"), QStringLiteral("打印"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnFind, btnPrint, btnExit}));
+
+    connect(btnSearch, &QPushButton::clicked, this, &TF_Ckgl::search2Value);
+    connect(btnAdd, &QPushButton::clicked, this, [this] {
+        auto *dlg = Forms::get<WarehouseEditDialog>(QStringLiteral("TF_Ckgl_Add"), this);
+        if (dlg && dlg->exec() == QDialog::Accepted)
+            reload(dlg->savedCode());
+    });
+    connect(btnModi, &QPushButton::clicked, this, &TF_Ckgl::modify);
+    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_Ckgl::modify);
+    connect(btnDel, &QPushButton::clicked, this, &TF_Ckgl::remove);
+    connect(btnFind, &QPushButton::clicked, this, [this] {
+        if (Forms::showModal(QStringLiteral("TF_Ckgl_Search"), this) == QDialog::Accepted)
+            m_key->clear();
+    });
+    connect(btnPrint, &QPushButton::clicked, this, [this] {
+        if (m_grid->rowCount() > 0)
+            printList(this, m_grid, QStringLiteral("仓库信息"), QStringLiteral("报表日期："),
+                      {QStringLiteral("仓库名称"), QStringLiteral("负责人"), QStringLiteral("联系电话"), QStringLiteral("仓库地址"), QStringLiteral("备注")},
+                      {"ck_name", "ck_fzr", "ck_tele", "ck_address", "ck_note"});
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+
+    m_grid->addMenuAction(QStringLiteral("增加(&T)"), btnAdd);
+    m_grid->addMenuAction(QStringLiteral("修改(&V)"), btnModi);
+    m_grid->addMenuAction(QStringLiteral("删除(&W)"), btnDel);
+    m_grid->addMenuSeparator();
+    m_grid->addMenuAction(QStringLiteral("查找(&X)"), btnFind);
+    m_grid->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
+        m_key->clear();
+        search2Value();
+    });
+    m_grid->addMenuAction(QStringLiteral("打印(&Z)"), btnPrint);
+}
+
+void TF_Ckgl::FormActivate()
+{
+    reload();
+}
+
+void TF_Ckgl::FormClose()
+{
+    dm().closeQuery(kQuery);
+}
+
+void TF_Ckgl::reload(const QString &code)
+{
+    showSearch(QStringLiteral("select * from jxc_ckxx order by id desc"), {});
+    if (!code.isEmpty())
+        m_grid->locate(QStringLiteral("ck_sn"), code);
+}
+
+void TF_Ckgl::showSearch(const QString &sql, const Params &params)
+{
+    try {
+        dm().openQuery(kQuery, sql, params);
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+        return;
+    }
+    m_grid->setSourceModel(dm().query(kQuery));
+}
+
+void TF_Ckgl::search2Value()
+{
+    Params params;
+    const QString sql = WarehouseRegister::keywordSql(m_key->text(), &params);
+    showSearch(sql, params);
+}
+
+void TF_Ckgl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        search2Value();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+void TF_Ckgl::modify()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    auto *dlg = Forms::get<WarehouseEditDialog>(QStringLiteral("TF_Ckgl_Modi"), this);
+    const QString code = m_grid->value(QStringLiteral("ck_sn")).toString();
+    dlg->setCode(code);
+    if (dlg->exec() == QDialog::Accepted)
+        reload(code);
+}
+
+void TF_Ckgl::remove()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    // The question comes first, the refusals after it.
+    if (!Msg::ask(this, QStringLiteral("您确定要删除该仓库信息吗！")))
+        return;
+    if (report(this, WarehouseRegister::remove(m_grid->value(QStringLiteral("ck_sn")).toString())))
+        reload();
+}
+
+WarehouseEditDialog::WarehouseEditDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
+{
+    setWindowTitle(modify ? QStringLiteral("修改仓库") : QStringLiteral("增加仓库"));
+    m_name = edit(this, QStringLiteral("tname"), 32);
+    m_keeper = edit(this, QStringLiteral("tfzr"), 16, false);
+    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = edit(this, QStringLiteral("taddress"), 32, false);
+    m_note = edit(this, QStringLiteral("tnote"), 64);
+    m_default = new QCheckBox(QStringLiteral("默认仓库"), this);
+    m_default->setObjectName(QStringLiteral("chkDefault"));
+    m_pos = new QCheckBox(QStringLiteral("默认POS仓库"), this);
+    m_pos->setObjectName(QStringLiteral("chkPos"));
+    auto *form = new QGridLayout;
+    addRow(form, 0, QStringLiteral("仓库名称："), m_name);
+    addRow(form, 1, QStringLiteral("负  责  人："), m_keeper);
+    addRow(form, 2, QStringLiteral("联系电话："), m_tele);
+    addRow(form, 3, QStringLiteral("仓库地址："), m_address);
+    addRow(form, 4, QStringLiteral("备        注："), m_note);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(m_default);
+    flags->addWidget(m_pos);
+    form->addLayout(flags, 5, 1);
+    finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+}
+
+void WarehouseEditDialog::FormActivate()
+{
+    WarehouseInput in;
+    if (m_modify)
+        WarehouseRegister::load(m_code, &in);
+    m_name->setText(in.name);
+    m_keeper->setText(in.keeper);
+    m_tele->setText(in.telephone);
+    m_address->setText(in.address);
+    m_note->setText(in.note);
+    m_default->setChecked(in.isDefault);
+    m_pos->setChecked(in.isPos);
+    m_name->setFocus();
+}
+
+bool WarehouseEditDialog::saveValue()
+{
+    const WarehouseInput in{m_name->text(), m_keeper->text(), m_tele->text(), m_address->text(), m_note->text(),
+                            m_default->isChecked(), m_pos->isChecked()};
+    const RegisterResult r = m_modify ? WarehouseRegister::modify(m_code, in) : WarehouseRegister::add(in);
+    if (!report(this, r))
+        return false;
+    m_saved = r.code;
+    accept();
+    return true;
+}
+
+TF_Ckgl_Search::TF_Ckgl_Search(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("仓库查找"));
+    m_name = edit(this, QStringLiteral("tname"), 32);
+    m_keeper = edit(this, QStringLiteral("tfzr"), 16, false);
+    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = edit(this, QStringLiteral("taddress"), 32, false);
+    auto *form = new QGridLayout;
+    addRow(form, 0, QStringLiteral("仓库名称："), m_name);
+    addRow(form, 1, QStringLiteral("负  责  人："), m_keeper);
+    addRow(form, 2, QStringLiteral("联系电话："), m_tele);
+    addRow(form, 3, QStringLiteral("仓库地址："), m_address);
+    finishDialog(this, form, QStringLiteral("查询(F5)"), QStringLiteral("退出(Esc)"), [this] { searchValue(); });
+}
+
+void TF_Ckgl_Search::searchValue()
+{
+    Params params;
+    const QString sql = WarehouseRegister::searchSql(m_name->text(), m_keeper->text(), m_tele->text(), m_address->text(), &params);
+    if (auto *list = Forms::get<TF_Ckgl>(QStringLiteral("TF_Ckgl")))
+        list->showSearch(sql, params);
+    accept();
+}

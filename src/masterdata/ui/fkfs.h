@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QLineEdit;
+class QilanGrid;
+
+// "付款方式": payment methods; doubles as the picker of the voucher dialogs.
+// A double click chooses the row (chosenName()) and closes the window; the
+// opener refills its list and selects that name.
+class TF_Fkfs : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Fkfs(QWidget *parent = nullptr);
+    QString chosenName() const { return m_chosen; }
+    QilanGrid *grid() const { return m_grid; }
+    void reload(const QString &sn = QString());
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    QilanGrid *m_grid;
+    QString m_chosen;
+};
+
+// "增加付款方式"; the name box keeps its text for the next use.
+class TF_Fkfs_Add : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Fkfs_Add(QWidget *parent = nullptr);
+    QString savedSn() const { return m_saved; }
+    bool saveValue();
+
+private:
+    QLineEdit *m_name;
+    QString m_saved;
+};
+
+// "类型": expense types (direction 0) or income types (direction 1), as the
+// opener sets before showing it. lastName() is the type added last (the
+// opener selects it), empty after a delete.
+class TF_Fylx : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Fylx(QWidget *parent = nullptr);
+    void setDirection(int direction) { m_direction = direction; }
+    QString lastName() const { return m_last; }
+    QilanGrid *grid() const { return m_grid; }
+    void FormActivate() override;
+    void FormClose() override;
+
+signals:
+    // The list of types changed; openers refill their list.
+    void typesChanged();
+
+private:
+    void addType();
+    void removeType();
+    int m_direction = 0;
+    QString m_last;
+    QLineEdit *m_name, *m_note;
+    QilanGrid *m_grid;
+};

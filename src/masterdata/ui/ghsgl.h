@@ -1,0 +1,55 @@
+#pragma once
+#include "masterdata/ui/partnerforms.h"
+
+// The supplier register windows.
+class TF_Ghsgl : public PartnerListForm {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl(QWidget *parent = nullptr) : PartnerListForm(PartnerKind::Supplier, parent) {}
+
+protected:
+    QString addDialog() const override { return QStringLiteral("TF_Ghsgl_Add"); }
+    QString modifyDialog() const override { return QStringLiteral("TF_Ghsgl_Modi"); }
+    QString searchDialog() const override { return QStringLiteral("TF_Ghsgl_Search"); }
+    QString importDialog() const override { return QStringLiteral("TF_Ghsgl_Import"); }
+    QString copyDialog() const override { return QStringLiteral("TF_Ghsgl_Copy"); }
+};
+
+class TF_Ghsgl_Add : public PartnerEditDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Add(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Supplier, false, parent) {}
+
+protected:
+    QString typeDialog() const override { return QStringLiteral("TF_Ghsgl_Type"); }
+};
+
+// Opened by the supplier list and by supplier pickers of other windows:
+// setCode() names the supplier, the opener re-reads its list afterwards.
+class TF_Ghsgl_Modi : public PartnerEditDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Modi(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Supplier, true, parent) {}
+
+protected:
+    QString typeDialog() const override { return QStringLiteral("TF_Ghsgl_Type"); }
+};
+
+class TF_Ghsgl_Search : public PartnerSearchDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Search(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Supplier, QStringLiteral("TF_Ghsgl"), parent) {}
+};
+
+class TF_Ghsgl_Type : public PartnerTypeDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Type(QWidget *parent = nullptr) : PartnerTypeDialog(PartnerKind::Supplier, parent) {}
+};
+
+// "复制客户资料到供货商信息".
+class TF_Ghsgl_Copy : public PartnerCopyDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Copy(QWidget *parent = nullptr) : PartnerCopyDialog(PartnerKind::Supplier, parent) {}
+};

@@ -1,0 +1,55 @@
+#pragma once
+#include "masterdata/ui/partnerforms.h"
+
+// The customer register windows.
+class TF_Khgl : public PartnerListForm {
+    Q_OBJECT
+public:
+    explicit TF_Khgl(QWidget *parent = nullptr) : PartnerListForm(PartnerKind::Customer, parent) {}
+
+protected:
+    QString addDialog() const override { return QStringLiteral("TF_Khgl_Add"); }
+    QString modifyDialog() const override { return QStringLiteral("TF_Khgl_Modi"); }
+    QString searchDialog() const override { return QStringLiteral("TF_Khgl_Search"); }
+    QString importDialog() const override { return QStringLiteral("TF_Khgl_Import"); }
+    QString copyDialog() const override { return QStringLiteral("TF_Khgl_Copy"); }
+};
+
+class TF_Khgl_Add : public PartnerEditDialog {
+    Q_OBJECT
+public:
+    explicit TF_Khgl_Add(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Customer, false, parent) {}
+
+protected:
+    QString typeDialog() const override { return QStringLiteral("TF_Khgl_Type"); }
+};
+
+// Opened by the customer list and by customer pickers of other windows:
+// setCode() names the customer, the opener re-reads its list afterwards.
+class TF_Khgl_Modi : public PartnerEditDialog {
+    Q_OBJECT
+public:
+    explicit TF_Khgl_Modi(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Customer, true, parent) {}
+
+protected:
+    QString typeDialog() const override { return QStringLiteral("TF_Khgl_Type"); }
+};
+
+class TF_Khgl_Search : public PartnerSearchDialog {
+    Q_OBJECT
+public:
+    explicit TF_Khgl_Search(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Customer, QStringLiteral("TF_Khgl"), parent) {}
+};
+
+class TF_Khgl_Type : public PartnerTypeDialog {
+    Q_OBJECT
+public:
+    explicit TF_Khgl_Type(QWidget *parent = nullptr) : PartnerTypeDialog(PartnerKind::Customer, parent) {}
+};
+
+// "复制供货商信息到客户资料".
+class TF_Khgl_Copy : public PartnerCopyDialog {
+    Q_OBJECT
+public:
+    explicit TF_Khgl_Copy(QWidget *parent = nullptr) : PartnerCopyDialog(PartnerKind::Customer, parent) {}
+};

@@ -1,0 +1,610 @@
+#include "masterdata/ui/partnerforms.h"
+
+#include "core/datamodule.h"
+#include "core/textutil.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QSqlQueryModel>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace PartnerUi;
+
+namespace {
+
+bool isCustomer(PartnerKind k) { return k == PartnerKind::Customer; }
+QString prefixOf(PartnerKind k) { return isCustomer(k) ? QStringLiteral("kh") : QStringLiteral("ghs"); }
+QString queryOf(PartnerKind k) { return isCustomer(k) ? QStringLiteral("Q_Khxx") : QStringLiteral("Q_Ghsxx"); }
+QString tableOf(PartnerKind k) { return isCustomer(k) ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx"); }
+QString wordOf(PartnerKind k) { return isCustomer(k) ? QStringLiteral("客户") : QStringLiteral("供货商"); }
+QString typeColumn(PartnerKind k) { return isCustomer(k) ? QStringLiteral("kt_name") : QStringLiteral("gt_name"); }
+QString typeTable(PartnerKind k) { return isCustomer(k) ? QStringLiteral("jxc_khtype") : QStringLiteral("jxc_ghstype"); }
+QString typeSnColumn(PartnerKind k) { return isCustomer(k) ? QStringLiteral("kt_sn") : QStringLiteral("gt_sn"); }
+QString typeDefaultColumn(PartnerKind k) { return isCustomer(k) ? QStringLiteral("kt_default") : QStringLiteral("gt_default"); }
+
+PartnerKind otherKind(PartnerKind k) { return isCustomer(k) ? PartnerKind::Supplier : PartnerKind::Customer; }
+
+QString f(PartnerKind k, const char *suffix) { return prefixOf(k) + QLatin1Char('_') + QLatin1String(suffix); }
+
+}
+
+// ---------------------------------------------------------------- list
+
+PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
+    : QilanForm(parent), m_kind(kind), m_prefix(prefixOf(kind)), m_query(queryOf(kind))
+{
+    const QString word = wordOf(kind);
+    setWindowTitle(word + QStringLiteral("信息"));
+    resize(900, 560);
+
+    m_key = edit(this, QStringLiteral("tkey"), 64);
+    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("请输入%1的相关信息进行查询：").arg(word)));
+    top->addWidget(m_key, 1);
+    top->addWidget(btnSearch);
+    top->addWidget(new QLabel(isCustomer(kind) ? QStringLiteral("(被“禁用”的客户，做销售操作时将不再显示)")
+                                               : QStringLiteral("(被“禁用”的供货商，做采购操作时将不再显示)")));
+
+    m_grid = new QilanGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    const QString amountField = isCustomer(kind) ? QStringLiteral("kh_lwje") : QStringLiteral("ghs_lwje2");
+    m_grid->setColumns({{f(kind, "name"), word + QStringLiteral("名称"), 160},
+                        {f(kind, "lxr"), QStringLiteral("联系人"), 80},
+                        {f(kind, "tele"), QStringLiteral("联系电话"), 100},
+                        {typeColumn(kind), word + QStringLiteral("类型"), 90},
+                        {QStringLiteral("z_name"), QStringLiteral("所属地区"), 80},
+                        {amountField, isCustomer(kind) ? QStringLiteral("我方应收金额") : QStringLiteral("我方应付金额"), 100,
+                         QStringLiteral("￥,0.00;-￥,0.00")},
+                        {f(kind, "address"), QStringLiteral("联系地址"), 160},
+                        {f(kind, "default"), isCustomer(kind) ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), 70, {}, false, true},
+                        {f(kind, "forbid"), QStringLiteral("禁用"), 40, {}, false, true},
+                        {f(kind, "note"), QStringLiteral("备注"), 160},
+                        {QStringLiteral("id"), {}, 0, {}, true},
+                        {f(kind, "sn"), {}, 0, {}, true},
+                        {f(kind, "jm"), {}, 0, {}, true},
+                        {f(kind, "pl"), {}, 0, {}, true}});
+    m_grid->setFooter({{f(kind, "name"), GridFooter::Count, isCustomer(kind) ? QStringLiteral("合计：") : QStringLiteral("合计：  ")}});
+
+    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    auto *btnPrint = button(this, QStringLiteral("btnPrint"), QStringLiteral("打印"));
+    auto *btnImport = button(this, QStringLiteral("btnImport"), QStringLiteral("导入"));
+    auto *btnFind = button(this, QStringLiteral("btnFind"), QStringLiteral("查找"));
+    m_copy = button(this, QStringLiteral("btnCopy"), QStringLiteral("复制"));
+    auto *btnExport = button(this, QStringLiteral("btnExport"), QStringLiteral("导出"));
+    // The supplier list keeps its copy button out of sight.
+    m_copy->setVisible(isCustomer(kind));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnFind, m_copy, btnImport, btnPrint, btnExport, btnExit}));
+
+    connect(btnSearch, &QPushButton::clicked, this, &PartnerListForm::searchKeys);
+    connect(btnAdd, &QPushButton::clicked, this, &PartnerListForm::addPartner);
+    connect(btnModi, &QPushButton::clicked, this, &PartnerListForm::modifyPartner);
+    connect(btnDel, &QPushButton::clicked, this, &PartnerListForm::deletePartner);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnPrint, &QPushButton::clicked, this, &PartnerListForm::printPartners);
+    connect(btnExport, &QPushButton::clicked, this, [this] {
+        if (m_grid->rowCount() > 0)
+            m_grid->exportWithDialog();
+    });
+    connect(btnImport, &QPushButton::clicked, this, [this] {
+        Forms::showModal(importDialog(), this);
+        reload();
+    });
+    connect(btnFind, &QPushButton::clicked, this, [this] { Forms::showModal(searchDialog(), this); });
+    connect(m_copy, &QPushButton::clicked, this, [this] {
+        auto *dlg = Forms::get<PartnerCopyDialog>(copyDialog(), this);
+        if (dlg && dlg->exec() == QDialog::Accepted)
+            reload(dlg->copiedCode());
+    });
+    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &PartnerListForm::modifyPartner);
+
+    m_grid->addMenuAction(QStringLiteral("增加(&T)"), btnAdd);
+    m_grid->addMenuAction(QStringLiteral("修改(&U)"), btnModi);
+    m_grid->addMenuAction(QStringLiteral("删除(&V)"), btnDel);
+    m_forbid = m_grid->addMenuAction(QStringLiteral("禁用(&W)"), [this] { toggleForbidden(m_forbid->isChecked()); });
+    m_forbid->setCheckable(true);
+    m_grid->addMenuSeparator();
+    m_grid->addMenuAction(QStringLiteral("查找(&X)"), btnFind);
+    m_grid->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
+        m_key->clear();
+        searchKeys();
+    });
+    m_grid->addMenuAction(QStringLiteral("打印(&Z)"), btnPrint);
+    connect(m_grid, &QilanGrid::menuAboutToShow, this, [this] {
+        if (m_grid->rowCount() > 0)
+            m_forbid->setChecked(gridValueIsOn(m_grid->value(f(m_kind, "forbid"))));
+    });
+}
+
+void PartnerListForm::FormActivate()
+{
+    reload();
+}
+
+void PartnerListForm::FormClose()
+{
+    dm().closeQuery(m_query);
+}
+
+void PartnerListForm::reload(const QString &code)
+{
+    try {
+        if (!isCustomer(m_kind))
+            PartnerRegister::syncSupplierShownAmounts();
+        // Forbidden partners are listed too, so they can be allowed again.
+        dm().openQuery(m_query, QStringLiteral("select * from %1 order by id").arg(tableOf(m_kind)));
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+        return;
+    }
+    m_grid->setSourceModel(dm().query(m_query));
+    if (!code.isEmpty())
+        m_grid->locate(f(m_kind, "sn"), code);
+}
+
+void PartnerListForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        searchKeys();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+void PartnerListForm::searchKeys()
+{
+    m_grid->setKeyword(sanitizeSearchText(m_key->text().trimmed()),
+                       {f(m_kind, "sn"), f(m_kind, "name"), f(m_kind, "jm"), f(m_kind, "lxr"), f(m_kind, "tele"), f(m_kind, "address")});
+}
+
+void PartnerListForm::filterData(const QString &name, const QString &contact, const QString &telephone, const QString &address)
+{
+    const QString values[] = {name.trimmed(), contact.trimmed(), telephone.trimmed(), address.trimmed()};
+    const QString fields[] = {f(m_kind, "name"), f(m_kind, "lxr"), f(m_kind, "tele"), f(m_kind, "address")};
+    QList<GridCondition> conditions;
+    for (int i = 0; i < 4; ++i)
+        if (!values[i].isEmpty())
+            conditions.append({fields[i], values[i]});
+    if (conditions.isEmpty()) {
+        m_key->clear();
+        searchKeys();
+        return;
+    }
+    m_grid->setConditions(conditions);
+}
+
+void PartnerListForm::addPartner()
+{
+    auto *dlg = Forms::get<PartnerEditDialog>(addDialog(), this);
+    if (dlg && dlg->exec() == QDialog::Accepted)
+        reload(dlg->savedCode());
+}
+
+void PartnerListForm::modifyPartner()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    auto *dlg = Forms::get<PartnerEditDialog>(modifyDialog(), this);
+    if (!dlg)
+        return;
+    const QString code = m_grid->value(f(m_kind, "sn")).toString();
+    dlg->setCode(code);
+    dlg->exec();
+    reload(code);
+}
+
+void PartnerListForm::deletePartner()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString code = m_grid->value(f(m_kind, "sn")).toString();
+    if (const QString refusal = PartnerRegister::deleteRefusal(m_kind, code); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    if (!Msg::ask(this, QStringLiteral("您确定要删除当前%1吗！").arg(wordOf(m_kind))))
+        return;
+    if (report(this, PartnerRegister::remove(m_kind, code)))
+        reload();
+}
+
+void PartnerListForm::toggleForbidden(bool on)
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString code = m_grid->value(f(m_kind, "sn")).toString();
+    if (report(this, PartnerRegister::setForbidden(m_kind, code, on)))
+        reload(code);
+}
+
+void PartnerListForm::printPartners()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString word = wordOf(m_kind);
+    printList(this, m_grid, word + QStringLiteral("信息"), QStringLiteral("打印日期："),
+              {word + QStringLiteral("名称"), QStringLiteral("联系人"), QStringLiteral("联系电话"), QStringLiteral("联系地址"), QStringLiteral("备注")},
+              {f(m_kind, "name"), f(m_kind, "lxr"), f(m_kind, "tele"), f(m_kind, "address"), f(m_kind, "note")});
+}
+
+// ---------------------------------------------------------------- add / modify
+
+PartnerEditDialog::PartnerEditDialog(PartnerKind kind, bool modify, QWidget *parent)
+    : QilanForm(parent), m_kind(kind), m_modify(modify)
+{
+    const bool c = isCustomer(kind);
+    const QString word = wordOf(kind);
+    setWindowTitle(modify ? QStringLiteral("修改") + word : (c ? QStringLiteral("增加客户") : QStringLiteral("添加供货商")));
+
+    m_name = edit(this, f(kind, "name"), 64);
+    m_contact = edit(this, f(kind, "lxr"), 16, false);
+    m_tele = edit(this, f(kind, "tele"), 32, false);
+    m_address = edit(this, f(kind, "address"), 64, false);
+    m_note = edit(this, f(kind, "note"), 255);
+    m_amount = amountEdit(this, f(kind, "lwje"));
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("comType"));
+    m_zone = new QComboBox(this);
+    m_zone->setObjectName(QStringLiteral("comZone"));
+    auto *btnType = button(this, QStringLiteral("btnType"), QStringLiteral("..."));
+    auto *btnZone = button(this, QStringLiteral("btnZone"), QStringLiteral("..."));
+    m_default = new QCheckBox(c ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), this);
+    m_default->setObjectName(QStringLiteral("chkDefault"));
+    m_forbid = new QCheckBox(QStringLiteral("禁用"), this);
+    m_forbid->setObjectName(QStringLiteral("chkForbid"));
+
+    auto *typeBox = new QHBoxLayout;
+    typeBox->addWidget(m_type, 1);
+    typeBox->addWidget(btnType);
+    auto *zoneBox = new QHBoxLayout;
+    zoneBox->addWidget(m_zone, 1);
+    zoneBox->addWidget(btnZone);
+
+    auto *form = new QGridLayout;
+    addRow(form, 0, word + QStringLiteral("名称："), m_name);
+    form->addWidget(new QLabel(word + QStringLiteral("类型：")), 1, 0);
+    form->addLayout(typeBox, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("所属地区：")), 2, 0);
+    form->addLayout(zoneBox, 2, 1);
+    addRow(form, 3, QStringLiteral("联系人："), m_contact);
+    addRow(form, 4, QStringLiteral("联系电话："), m_tele);
+    addRow(form, 5, c ? QStringLiteral("期初应收：") : QStringLiteral("期初应付："), m_amount);
+    addRow(form, 6, QStringLiteral("联系地址："), m_address);
+    addRow(form, 7, QStringLiteral("备        注："), m_note);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(m_default);
+    flags->addWidget(m_forbid);
+    flags->addStretch();
+    form->addLayout(flags, 8, 1);
+
+    QVBoxLayout *layout = finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); });
+    if (c || !modify) {
+        auto *hint = new QLabel(c ? QStringLiteral("(期初应收:新增此客户时,此客户目前欠我方的货款金额.)")
+                                  : QStringLiteral("(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.)"));
+        hint->setWordWrap(true);
+        layout->insertWidget(1, hint);
+    }
+    connect(btnType, &QPushButton::clicked, this, &PartnerEditDialog::chooseType);
+    connect(btnZone, &QPushButton::clicked, this, &PartnerEditDialog::chooseZone);
+}
+
+void PartnerEditDialog::FormActivate()
+{
+    fillNames(m_type, typeTable(m_kind), typeColumn(m_kind));
+    fillNames(m_zone, QStringLiteral("jxc_zone"), QStringLiteral("z_name"));
+    m_saved.clear();
+    PartnerRecord rec;
+    if (m_modify) {
+        try {
+            rec = PartnerRegister::load(m_kind, m_code);
+        } catch (const DbError &e) {
+            Msg::info(this, e.message());
+        }
+    }
+    const PartnerInput &v = rec.values;
+    m_name->setText(v.name);
+    m_contact->setText(v.contact);
+    m_tele->setText(v.telephone);
+    m_address->setText(v.address);
+    m_note->setText(v.note);
+    m_amount->setValue(v.opening.toDouble());
+    selectText(m_type, v.typeName);
+    selectText(m_zone, v.zoneName);
+    m_default->setChecked(v.isDefault);
+    m_forbid->setChecked(v.forbidden);
+    // Once the partner has business its name and opening amount are fixed.
+    m_name->setEnabled(!rec.locked);
+    m_amount->setEnabled(!rec.locked);
+    m_name->setFocus();
+}
+
+PartnerInput PartnerEditDialog::input() const
+{
+    PartnerInput in;
+    in.name = m_name->text();
+    in.contact = m_contact->text();
+    in.telephone = m_tele->text();
+    in.address = m_address->text();
+    in.note = m_note->text();
+    in.typeName = m_type->currentText();
+    in.zoneName = m_zone->currentText();
+    in.opening = Money::fromString(QString::number(m_amount->value(), 'f', 2));
+    in.isDefault = m_default->isChecked();
+    in.forbidden = m_forbid->isChecked();
+    return in;
+}
+
+bool PartnerEditDialog::saveValue()
+{
+    const RegisterResult r = m_modify ? PartnerRegister::modify(m_kind, m_code, input()) : PartnerRegister::add(m_kind, input());
+    if (!report(this, r))
+        return false;
+    m_saved = r.code;
+    accept();
+    return true;
+}
+
+void PartnerEditDialog::chooseType()
+{
+    auto *dlg = Forms::get<PartnerTypeDialog>(typeDialog(), this);
+    if (!dlg || dlg->exec() != QDialog::Accepted)
+        return;
+    fillNames(m_type, typeTable(m_kind), typeColumn(m_kind));
+    selectText(m_type, dlg->chosenName());
+}
+
+void PartnerEditDialog::chooseZone()
+{
+    QDialog *dlg = Forms::form(QStringLiteral("TF_Zone"), this);
+    if (!dlg)
+        return;
+    const QString before = m_zone->currentText();
+    const bool chosen = dlg->exec() == QDialog::Accepted;
+    fillNames(m_zone, QStringLiteral("jxc_zone"), QStringLiteral("z_name"));
+    // The region dialog names its current region in the property "chosenName".
+    selectText(m_zone, chosen ? dlg->property("chosenName").toString() : before);
+}
+
+// ---------------------------------------------------------------- search
+
+PartnerSearchDialog::PartnerSearchDialog(PartnerKind kind, const QString &listForm, QWidget *parent)
+    : QilanForm(parent), m_list(listForm)
+{
+    setWindowTitle(wordOf(kind) + QStringLiteral("查找"));
+    m_name = edit(this, QStringLiteral("tname"), 64);
+    m_contact = edit(this, QStringLiteral("tlxr"), 16, false);
+    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = edit(this, QStringLiteral("taddress"), 64, false);
+    auto *form = new QGridLayout;
+    addRow(form, 0, wordOf(kind) + QStringLiteral("名称："), m_name);
+    addRow(form, 1, QStringLiteral("联系人："), m_contact);
+    addRow(form, 2, QStringLiteral("联系电话："), m_tele);
+    addRow(form, 3, QStringLiteral("联系地址："), m_address);
+    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { searchData(); });
+}
+
+void PartnerSearchDialog::FormActivate()
+{
+    for (QLineEdit *e : {m_name, m_contact, m_tele, m_address})
+        e->clear();
+    m_name->setFocus();
+}
+
+void PartnerSearchDialog::searchData()
+{
+    if (auto *list = Forms::get<PartnerListForm>(m_list))
+        list->filterData(m_name->text(), m_contact->text(), m_tele->text(), m_address->text());
+    accept();
+}
+
+// ---------------------------------------------------------------- types
+
+PartnerTypeDialog::PartnerTypeDialog(PartnerKind kind, QWidget *parent)
+    : QilanForm(parent), m_kind(kind), m_query(isCustomer(kind) ? QStringLiteral("Q_Khtype") : QStringLiteral("Q_GhsType"))
+{
+    setWindowTitle(QStringLiteral("基本资料设置"));
+    const QString word = wordOf(kind);
+    auto *page = new QGroupBox(word + QStringLiteral("类型设置"), this);
+    m_grid = new QilanGrid(page);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_grid->setColumns({{typeSnColumn(kind), QStringLiteral("编号"), 70},
+                        {typeColumn(kind), word + QStringLiteral("类型"), 140},
+                        {typeDefaultColumn(kind), QStringLiteral("默认选择"), 70, {}, false, true},
+                        {QStringLiteral("id"), {}, 0, {}, true}});
+    m_add = button(page, QStringLiteral("btnAdd"), QStringLiteral("添加"));
+    m_modi = button(page, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    auto *btnDel = button(page, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    auto *btnExit = button(page, QStringLiteral("btnExit"), QStringLiteral("退出"));
+
+    m_panel = new QGroupBox(page);
+    m_panel->setObjectName(QStringLiteral("panelEdit"));
+    // The caption reads "供货商类型：" for both kinds, as the dialog always did.
+    m_name = edit(m_panel, QStringLiteral("tname"), 32);
+    m_default = new QCheckBox(QStringLiteral("默认选择"), m_panel);
+    m_default->setObjectName(QStringLiteral("chkDefault"));
+    auto *btnOK = button(m_panel, QStringLiteral("btnOK"), QStringLiteral("确定"));
+    auto *btnBack = button(m_panel, QStringLiteral("btnBack"), QStringLiteral("退出"));
+    auto *panelLayout = new QHBoxLayout(m_panel);
+    panelLayout->addWidget(new QLabel(QStringLiteral("供货商类型：")));
+    panelLayout->addWidget(m_name, 1);
+    panelLayout->addWidget(m_default);
+    panelLayout->addWidget(btnOK);
+    panelLayout->addWidget(btnBack);
+
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(m_grid, 1);
+    pageLayout->addWidget(m_panel);
+    pageLayout->addLayout(buttonRow({m_add, m_modi, btnDel, btnExit}));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(page);
+    resize(420, 380);
+
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        m_mode = QStringLiteral("Add");
+        m_name->clear();
+        m_default->setChecked(false);
+        setBtnStatus(false);
+        m_name->setFocus();
+    });
+    connect(m_modi, &QPushButton::clicked, this, &PartnerTypeDialog::setModiValue);
+    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &PartnerTypeDialog::setModiValue);
+    connect(btnOK, &QPushButton::clicked, this, &PartnerTypeDialog::save);
+    connect(btnBack, &QPushButton::clicked, this, [this] { setBtnStatus(true); });
+    connect(btnDel, &QPushButton::clicked, this, &PartnerTypeDialog::removeType);
+    connect(btnExit, &QPushButton::clicked, this, &PartnerTypeDialog::leave);
+}
+
+void PartnerTypeDialog::FormActivate()
+{
+    m_mode.clear();
+    m_chosen.clear();
+    dm().openQuery(m_query, QStringLiteral("select * from %1 order by id").arg(typeTable(m_kind)));
+    m_grid->setSourceModel(dm().query(m_query));
+    setBtnStatus(true);
+}
+
+void PartnerTypeDialog::FormClose()
+{
+    dm().closeQuery(m_query);
+}
+
+void PartnerTypeDialog::setBtnStatus(bool browsing)
+{
+    m_add->setEnabled(browsing);
+    m_modi->setEnabled(browsing);
+    m_panel->setVisible(!browsing);
+}
+
+void PartnerTypeDialog::setModiValue()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    m_mode = QStringLiteral("Modi");
+    m_name->setText(m_grid->value(typeColumn(m_kind)).toString());
+    m_default->setChecked(gridValueIsOn(m_grid->value(typeDefaultColumn(m_kind))));
+    setBtnStatus(false);
+}
+
+void PartnerTypeDialog::save()
+{
+    const QString sn = m_mode == QLatin1String("Add") ? QString() : m_grid->value(typeSnColumn(m_kind)).toString();
+    const RegisterResult r = PartnerRegister::saveType(m_kind, sn, m_name->text(), m_default->isChecked());
+    if (!report(this, r))
+        return;
+    dm().reopenQuery(m_query);
+    m_grid->locate(typeSnColumn(m_kind), r.code);
+    setBtnStatus(true);
+}
+
+void PartnerTypeDialog::removeType()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString refusal = PartnerRegister::typeDeleteRefusal(m_kind, m_grid->value(typeColumn(m_kind)).toString());
+    if (!refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    if (!Msg::askSystem(this, QStringLiteral("您确定要删除当前类型吗！")))
+        return;
+    if (report(this, PartnerRegister::removeType(m_kind, m_grid->value(typeSnColumn(m_kind)).toString())))
+        dm().reopenQuery(m_query);
+}
+
+void PartnerTypeDialog::leave()
+{
+    m_chosen = m_grid->rowCount() > 0 ? m_grid->value(typeColumn(m_kind)).toString() : QString();
+    accept();
+}
+
+// ---------------------------------------------------------------- copy
+
+PartnerCopyDialog::PartnerCopyDialog(PartnerKind target, QWidget *parent)
+    : QilanForm(parent), m_target(target)
+{
+    const PartnerKind source = otherKind(target);
+    m_query = queryOf(source);
+    m_prefix = prefixOf(source);
+    const QString word = wordOf(source);
+    setWindowTitle(isCustomer(target) ? QStringLiteral("复制供货商信息到客户资料") : QStringLiteral("复制客户资料到供货商信息"));
+    resize(760, 460);
+    m_key = edit(this, QStringLiteral("tkey"), 64);
+    m_grid = new QilanGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_grid->setColumns({{f(source, "name"), word + QStringLiteral("名称"), 160},
+                        {f(source, "lxr"), QStringLiteral("联系人"), 80},
+                        {f(source, "tele"), QStringLiteral("联系电话"), 100},
+                        {f(source, "address"), QStringLiteral("联系地址"), 160},
+                        {typeColumn(source), word + QStringLiteral("类型"), 90},
+                        {QStringLiteral("z_name"), QStringLiteral("所属地区"), 80},
+                        {f(source, "note"), {}, 0, {}, true},
+                        {f(source, "sn"), {}, 0, {}, true},
+                        {f(source, "jm"), {}, 0, {}, true}});
+    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("输入%1信息查找：").arg(word)));
+    top->addWidget(m_key, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttonRow({btnOK, btnExit}));
+
+    connect(m_key, &QLineEdit::textChanged, this, [this, source](const QString &text) {
+        m_grid->setKeyword(text.trimmed(), {f(source, "jm"), f(source, "name"), f(source, "lxr"), f(source, "tele")});
+    });
+    connect(btnOK, &QPushButton::clicked, this, &PartnerCopyDialog::saveValue);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &PartnerCopyDialog::saveValue);
+}
+
+void PartnerCopyDialog::FormActivate()
+{
+    m_copied.clear();
+    m_key->clear();
+    // Only partners in use are offered, whatever query the shared list held.
+    dm().openQuery(m_query, QStringLiteral("select * from %1 where %2_forbid=0 order by id").arg(tableOf(otherKind(m_target)), m_prefix));
+    m_grid->setSourceModel(dm().query(m_query));
+    m_grid->clearFilter();
+}
+
+void PartnerCopyDialog::FormClose()
+{
+    dm().closeQuery(m_query);
+}
+
+bool PartnerCopyDialog::saveValue()
+{
+    if (m_grid->rowCount() == 0) {
+        reject();
+        return false;
+    }
+    const RegisterResult r = PartnerRegister::copyFrom(m_target, m_grid->value(m_prefix + QStringLiteral("_sn")).toString());
+    if (!report(this, r))
+        return false;
+    m_copied = r.code;
+    accept();
+    return true;
+}

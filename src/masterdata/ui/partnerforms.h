@@ -1,0 +1,140 @@
+#pragma once
+// The customer and supplier windows are twins; these bases carry what they
+// share, the kind decides tables, captions and messages.
+#include "masterdata/partnerregister.h"
+#include "platform/ui/qilanform.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QilanGrid;
+
+// The list window ("客户信息" / "供货商信息").
+class PartnerListForm : public QilanForm {
+    Q_OBJECT
+public:
+    PartnerListForm(PartnerKind kind, QWidget *parent);
+
+    QilanGrid *grid() const { return m_grid; }
+    void searchKeys();
+    // Criteria of the search dialog, AND-joined; all empty shows every row.
+    void filterData(const QString &name, const QString &contact, const QString &telephone, const QString &address);
+    // Re-reads the list and stands on the partner with that code.
+    void reload(const QString &code = QString());
+
+    void FormActivate() override;
+    void FormClose() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+    virtual QString addDialog() const = 0;
+    virtual QString modifyDialog() const = 0;
+    virtual QString searchDialog() const = 0;
+    virtual QString importDialog() const = 0;
+    virtual QString copyDialog() const = 0;
+
+    void addPartner();
+    void modifyPartner();
+    void deletePartner();
+    void toggleForbidden(bool on);
+    void printPartners();
+
+    PartnerKind m_kind;
+    QString m_prefix; // "kh" or "ghs"
+    QString m_query;  // "Q_Khxx" or "Q_Ghsxx"
+    QLineEdit *m_key;
+    QilanGrid *m_grid;
+    QAction *m_forbid;
+    QPushButton *m_copy;
+};
+
+// Add and modify dialogs: add when no code is set, modify after setCode().
+class PartnerEditDialog : public QilanForm {
+    Q_OBJECT
+public:
+    PartnerEditDialog(PartnerKind kind, bool modify, QWidget *parent);
+    // The partner to modify (the opener calls it before showing the dialog).
+    void setCode(const QString &code) { m_code = code; }
+    QString code() const { return m_code; }
+    // The code written by the last successful save.
+    QString savedCode() const { return m_saved; }
+    bool saveValue();
+    void FormActivate() override;
+
+protected:
+    virtual QString typeDialog() const = 0;
+    void chooseType();
+    void chooseZone();
+    PartnerInput input() const;
+
+    PartnerKind m_kind;
+    bool m_modify;
+    QString m_code, m_saved;
+    QLineEdit *m_name, *m_contact, *m_tele, *m_address;
+    QLineEdit *m_note;
+    QDoubleSpinBox *m_amount;
+    QComboBox *m_type, *m_zone;
+    QCheckBox *m_default, *m_forbid;
+};
+
+// "客户查找" / "供货商查找": hands its fields to the list window.
+class PartnerSearchDialog : public QilanForm {
+    Q_OBJECT
+public:
+    PartnerSearchDialog(PartnerKind kind, const QString &listForm, QWidget *parent);
+    void searchData();
+    void FormActivate() override;
+
+private:
+    QString m_list;
+    QLineEdit *m_name, *m_contact, *m_tele, *m_address;
+};
+
+// "基本资料设置": customer or supplier types. Leaving with "退出" hands the
+// type that is current in the grid back to the opener (chosenName()).
+class PartnerTypeDialog : public QilanForm {
+    Q_OBJECT
+public:
+    PartnerTypeDialog(PartnerKind kind, QWidget *parent);
+    QString chosenName() const { return m_chosen; }
+    void setBtnStatus(bool browsing);
+    void setModiValue();
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void save();
+    void removeType();
+    void leave();
+
+    PartnerKind m_kind;
+    QString m_query, m_mode, m_chosen;
+    QilanGrid *m_grid;
+    QGroupBox *m_panel;
+    QLineEdit *m_name;
+    QCheckBox *m_default;
+    QPushButton *m_add, *m_modi;
+};
+
+// Copies a partner of the other kind into this kind.
+class PartnerCopyDialog : public QilanForm {
+    Q_OBJECT
+public:
+    PartnerCopyDialog(PartnerKind target, QWidget *parent);
+    QString copiedCode() const { return m_copied; }
+    bool saveValue();
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    PartnerKind m_target;
+    QString m_query, m_prefix, m_copied;
+    QLineEdit *m_key;
+    QilanGrid *m_grid;
+};

@@ -1,0 +1,128 @@
+#include "masterdata/ui/partnerui.h"
+
+#include "core/lookup.h"
+#include "core/ui/combofill.h"
+#include "core/ui/inputfilter.h"
+#include "platform/clock.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace PartnerUi {
+
+QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &objectName, int maxLength, bool filtered)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(objectName);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (filtered)
+        TypingFilter::install(e);
+    return e;
+}
+
+QDoubleSpinBox *amountEdit(QWidget *parent, const QString &objectName, bool percent)
+{
+    auto *s = new QDoubleSpinBox(parent);
+    s->setObjectName(objectName);
+    s->setDecimals(2);
+    s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    if (percent) {
+        s->setRange(-99.99, 999.99);
+        s->setSuffix(QStringLiteral("%"));
+    } else {
+        // At most ten characters are typed: up to 9,999,999.99.
+        s->setRange(-9999999.99, 9999999.99);
+        s->setPrefix(QStringLiteral("￥"));
+        s->setGroupSeparatorShown(true);
+    }
+    return s;
+}
+
+QHBoxLayout *buttonRow(const QList<QWidget *> &widgets)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget *w : widgets)
+        row->addWidget(w);
+    return row;
+}
+
+QVBoxLayout *finishDialog(QDialog *dialog, QGridLayout *form, const QString &okCaption, const QString &cancelCaption,
+                          std::function<void()> onOk)
+{
+    auto *btnOK = button(dialog, QStringLiteral("btnOK"), okCaption);
+    auto *btnCancel = button(dialog, QStringLiteral("btnCancel"), cancelCaption);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({btnOK, btnCancel}));
+    QObject::connect(btnOK, &QPushButton::clicked, dialog, std::move(onOk));
+    QObject::connect(btnCancel, &QPushButton::clicked, dialog, &QDialog::close);
+    return layout;
+}
+
+void addRow(QGridLayout *layout, int row, const QString &caption, QWidget *field, int column)
+{
+    layout->addWidget(new QLabel(caption), row, column);
+    layout->addWidget(field, row, column + 1);
+}
+
+void fillNames(QComboBox *combo, const QString &table, const QString &nameColumn)
+{
+    ComboSource source;
+    source.table = table;
+    source.shownColumn = nameColumn;
+    source.blankItem = true;
+    QString error;
+    if (!fillCombo(combo, source, &error))
+        Msg::info(combo, error);
+    combo->setCurrentIndex(0);
+}
+
+void selectText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(text.isEmpty() ? 0 : combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+bool report(QWidget *parent, const RegisterResult &result)
+{
+    if (!result.ok && !result.message.isEmpty())
+        Msg::info(parent, result.message);
+    return result.ok;
+}
+
+void printList(QWidget *parent, const QilanGrid *grid, const QString &title, const QString &dateCaption,
+               const QStringList &captions, const QStringList &fields)
+{
+    GridPrint print;
+    print.title = title;
+    print.period = dateCaption + Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    print.captions = captions;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (const QString &f : fields)
+            row << grid->value(r, f).toString();
+        print.rows << row;
+    }
+    printService().preview(ReportLayouts::gridList(print), parent);
+}
+
+}

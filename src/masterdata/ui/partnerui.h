@@ -1,0 +1,52 @@
+#pragma once
+// Small building blocks shared by the register windows (partners,
+// warehouses, employees, accounts, payment methods, expense types).
+#include "core/datamodule.h"
+#include "masterdata/registerresult.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QDialog;
+class QDoubleSpinBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class QilanGrid;
+
+namespace PartnerUi {
+
+QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption);
+// A line edit; `filtered` drops the punctuation that name boxes refuse.
+QLineEdit *edit(QWidget *parent, const QString &objectName, int maxLength, bool filtered = true);
+// An amount box with two decimals, shown as "￥" money.
+QDoubleSpinBox *amountEdit(QWidget *parent, const QString &objectName, bool percent = false);
+// A row of buttons pushed to the right.
+QHBoxLayout *buttonRow(const QList<QWidget *> &widgets);
+// Lays out a small dialog: its form, then "btnOK" and "btnCancel" at the
+// bottom right; btnOK runs onOk, btnCancel closes. Returns the layout so a
+// dialog can insert a note between form and buttons.
+QVBoxLayout *finishDialog(QDialog *dialog, QGridLayout *form, const QString &okCaption, const QString &cancelCaption,
+                          std::function<void()> onOk);
+// Adds "caption" + widget as one row of a form grid.
+void addRow(QGridLayout *layout, int row, const QString &caption, QWidget *field, int column = 0);
+
+// A blank item, then the names of the rows in id order.
+void fillNames(QComboBox *combo, const QString &table, const QString &nameColumn);
+// Selects the item with that text; no selection when it is not there.
+void selectText(QComboBox *combo, const QString &text);
+
+// Shows the refusal of a service call; true when it succeeded.
+bool report(QWidget *parent, const RegisterResult &result);
+
+// Prints a list window's rows (as filtered on screen) with the window's
+// own columns: title, a dated heading and the page number.
+void printList(QWidget *parent, const QilanGrid *grid, const QString &title, const QString &dateCaption,
+               const QStringList &captions, const QStringList &fields);
+
+}

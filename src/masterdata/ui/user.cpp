@@ -1,0 +1,392 @@
+#include "masterdata/ui/user.h"
+
+#include "masterdata/ui/partnerui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QSqlQueryModel>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace PartnerUi;
+
+QILAN_REGISTER_FORM(TF_User);
+QILAN_REGISTER_FORM(TF_User_Add);
+QILAN_REGISTER_FORM(TF_User_Modi);
+QILAN_REGISTER_FORM(TF_User_Search);
+QILAN_REGISTER_FORM(TF_User2);
+
+namespace {
+
+const QString kQuery = QStringLiteral("Q_User");
+const QStringList kKeywordFields{"u_name", "u_jm", "u_duty", "u_tele", "u_address"};
+
+void setupEmployeeGrid(QilanGrid *grid)
+{
+    grid->setObjectName(QStringLiteral("cxGrid1"));
+    grid->setColumns({{"u_name", QStringLiteral("员工姓名"), 90},
+                      {"u_duty", QStringLiteral("所任职务"), 90},
+                      {"u_tc", QStringLiteral("提成比例"), 70, QStringLiteral("0.00%;-0.00%")},
+                      {"u_tele", QStringLiteral("联系电话"), 100},
+                      {"u_address", QStringLiteral("联系地址"), 160},
+                      {"u_note", QStringLiteral("备注"), 160},
+                      {"id", {}, 0, {}, true}, {"u_sn", {}, 0, {}, true}, {"u_jm", {}, 0, {}, true},
+                      {"u_cgpl", {}, 0, {}, true}, {"u_xspl", {}, 0, {}, true}, {"u_cg", {}, 0, {}, true},
+                      {"u_xs", {}, 0, {}, true}, {"u_kc", {}, 0, {}, true}, {"u_fdmc", {}, 0, {}, true}});
+    grid->setFooter({{"u_name", GridFooter::Count, QStringLiteral("合计人数：")}});
+}
+
+// The list and the picker show every employee that has a name.
+bool openEmployees(QWidget *parent, QilanGrid *grid, qint64 id)
+{
+    try {
+        dm().openQuery(kQuery, QStringLiteral("select * from jxc_user where u_name<>'' order by id"));
+    } catch (const DbError &e) {
+        Msg::info(parent, e.message());
+        return false;
+    }
+    grid->setSourceModel(dm().query(kQuery));
+    if (id > 0)
+        grid->locate(QStringLiteral("id"), id);
+    return true;
+}
+
+// Opens the add or modify dialog; the id of the row saved, 0 when nothing was.
+qint64 editEmployee(QWidget *parent, bool modify, qint64 id)
+{
+    auto *dlg = Forms::get<EmployeeEditDialog>(modify ? QStringLiteral("TF_User_Modi") : QStringLiteral("TF_User_Add"), parent);
+    if (!dlg)
+        return 0;
+    dlg->setId(id);
+    return dlg->exec() == QDialog::Accepted ? dlg->savedId() : 0;
+}
+
+bool isF2(QKeyEvent *event) { return event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier; }
+
+}
+
+TF_User::TF_User(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("员工信息"));
+    resize(820, 500);
+    m_key = edit(this, QStringLiteral("tkey"), 32);
+    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("请输入员工的相关信息进行查询：")));
+    top->addWidget(m_key, 1);
+    top->addWidget(btnSearch);
+    m_grid = new QilanGrid(this);
+    setupEmployeeGrid(m_grid);
+
+    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    auto *btnFind = button(this, QStringLiteral("btnFind"), QStringLiteral("查找"));
+    auto *btnAll = button(this, QStringLiteral("btnAll"), QStringLiteral("全部"));
+    auto *btnPrint = button(this, QStringLiteral("btnPrint"), QStringLiteral("打印"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnFind, btnAll, btnPrint, btnExit}));
+
+    connect(btnSearch, &QPushButton::clicked, this, &TF_User::searchKeys);
+    connect(btnAdd, &QPushButton::clicked, this, [this] {
+        if (const qint64 id = editEmployee(this, false, 0))
+            reload(id);
+    });
+    connect(btnModi, &QPushButton::clicked, this, &TF_User::modify);
+    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_User::modify);
+    connect(btnDel, &QPushButton::clicked, this, &TF_User::remove);
+    connect(btnFind, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_User_Search"), this); });
+    connect(btnAll, &QPushButton::clicked, this, [this] {
+        m_key->clear();
+        searchKeys();
+    });
+    connect(btnPrint, &QPushButton::clicked, this, [this] {
+        if (m_grid->rowCount() == 0)
+            return;
+        printList(this, m_grid, QStringLiteral("员工信息"), QStringLiteral("打印日期："),
+                  {QStringLiteral("员工姓名"), QStringLiteral("职务"), QStringLiteral("提成比例"), QStringLiteral("联系电话"),
+                   QStringLiteral("联系地址"), QStringLiteral("备注")},
+                  {"u_name", "u_duty", "u_tc", "u_tele", "u_address", "u_note"});
+        // After printing the list shows every row again.
+        m_key->clear();
+        searchKeys();
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+
+    m_grid->mirrorButtons({btnAdd, btnModi, btnDel, nullptr, btnFind, btnAll, btnPrint});
+}
+
+void TF_User::FormActivate() { reload(); }
+void TF_User::FormClose() { dm().closeQuery(kQuery); }
+void TF_User::reload(qint64 id)
+{
+    m_searched = false;
+    openEmployees(this, m_grid, id);
+}
+
+void TF_User::keyPressEvent(QKeyEvent *event)
+{
+    if (isF2(event))
+        searchKeys();
+    else
+        QilanForm::keyPressEvent(event);
+}
+
+void TF_User::searchKeys()
+{
+    // The keyword filters the whole list, not the search dialog's result.
+    if (m_searched)
+        reload();
+    m_grid->setKeyword(m_key->text().trimmed(), kKeywordFields);
+}
+
+void TF_User::filterData(const QString &name, const QString &duty, const QString &telephone, const QString &address)
+{
+    // A row matching any one field is shown; the grid filter ORs a single
+    // key only, so the list is re-read with one condition per field.
+    QStringList conditions;
+    Params params;
+    auto add = [&](const QString &value, const QStringList &fields) {
+        if (value.trimmed().isEmpty())
+            return;
+        for (const QString &f : fields) {
+            conditions << f + QStringLiteral(" like ?");
+            params << QLatin1Char('%') + value.trimmed() + QLatin1Char('%');
+        }
+    };
+    add(name, {"u_name", "u_jm"});
+    add(duty, {"u_duty"});
+    add(telephone, {"u_tele"});
+    add(address, {"u_address"});
+    m_key->clear();
+    if (conditions.isEmpty()) {
+        reload();
+        return;
+    }
+    try {
+        dm().openQuery(kQuery, QStringLiteral("select * from jxc_user where u_name<>'' and (%1) order by id").arg(conditions.join(QStringLiteral(" or "))), params);
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+        return;
+    }
+    m_grid->setSourceModel(dm().query(kQuery));
+    m_grid->clearFilter();
+    m_searched = true;
+}
+
+void TF_User::modify()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const qint64 id = m_grid->value(QStringLiteral("id")).toLongLong();
+    if (editEmployee(this, true, id))
+        reload(id);
+}
+
+void TF_User::remove()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const qint64 id = m_grid->value(QStringLiteral("id")).toLongLong();
+    if (const QString refusal = EmployeeRegister::deleteRefusal(id); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    if (Msg::ask(this, QStringLiteral("您确定要删除当前员工吗！")) && report(this, EmployeeRegister::remove(id)))
+        reload();
+}
+
+// ---------------------------------------------------------------- add / modify
+
+EmployeeEditDialog::EmployeeEditDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
+{
+    setWindowTitle(modify ? QStringLiteral("修改员工") : QStringLiteral("增加员工"));
+    m_name = edit(this, QStringLiteral("tname"), 16);
+    m_duty = edit(this, QStringLiteral("tduty"), 16, false);
+    m_rate = amountEdit(this, QStringLiteral("ttc"), true);
+    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = edit(this, QStringLiteral("taddress"), 64, false);
+    m_note = edit(this, QStringLiteral("tnote"), 100);
+    m_cg = new QCheckBox(QStringLiteral("进货管理"), this);
+    m_cg->setObjectName(QStringLiteral("chkCg"));
+    m_xs = new QCheckBox(QStringLiteral("销售管理"), this);
+    m_xs->setObjectName(QStringLiteral("chkXs"));
+    m_kc = new QCheckBox(QStringLiteral("库存管理"), this);
+    m_kc->setObjectName(QStringLiteral("chkKc"));
+
+    auto *form = new QGridLayout;
+    addRow(form, 0, QStringLiteral("员工姓名："), m_name);
+    addRow(form, 1, QStringLiteral("所任职务："), m_duty);
+    auto *rate = new QHBoxLayout;
+    rate->addWidget(m_rate);
+    rate->addWidget(new QLabel(QStringLiteral("（例如,输入5")));
+    rate->addWidget(new QLabel(QStringLiteral("表示提成5%）")));
+    form->addWidget(new QLabel(QStringLiteral("提成比例：")), 2, 0);
+    form->addLayout(rate, 2, 1);
+    addRow(form, 3, QStringLiteral("联系电话："), m_tele);
+    addRow(form, 4, QStringLiteral("联系地址："), m_address);
+    addRow(form, 5, QStringLiteral("备        注："), m_note);
+    auto *rights = new QHBoxLayout;
+    rights->addWidget(m_cg);
+    rights->addWidget(m_xs);
+    rights->addWidget(m_kc);
+    form->addWidget(new QLabel(QStringLiteral("业务权限：")), 6, 0);
+    form->addLayout(rights, 6, 1);
+
+    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); });
+}
+
+void EmployeeEditDialog::FormActivate()
+{
+    EmployeeInput in;
+    in.commission = QStringLiteral("0");
+    if (m_modify)
+        EmployeeRegister::load(m_id, &in);
+    m_name->setText(in.name);
+    m_duty->setText(in.duty);
+    m_rate->setValue(in.commission.toDouble());
+    m_tele->setText(in.telephone);
+    m_address->setText(in.address);
+    m_note->setText(in.note);
+    m_cg->setChecked(in.purchase);
+    m_xs->setChecked(in.sales);
+    m_kc->setChecked(in.stock);
+    m_name->setFocus();
+}
+
+bool EmployeeEditDialog::saveValue()
+{
+    const EmployeeInput in{m_name->text(), m_duty->text(), m_tele->text(), m_address->text(), m_note->text(),
+                           QString::number(m_rate->value(), 'f', 2), m_cg->isChecked(), m_xs->isChecked(), m_kc->isChecked()};
+    const RegisterResult r = m_modify ? EmployeeRegister::modify(m_id, in) : EmployeeRegister::add(in);
+    if (!report(this, r))
+        return false;
+    m_saved = m_modify ? m_id : dm().queryScalar(QStringLiteral("select id from jxc_user where u_sn=?"), {r.code}).toLongLong();
+    accept();
+    return true;
+}
+
+// ---------------------------------------------------------------- search
+
+TF_User_Search::TF_User_Search(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("员工查询"));
+    m_name = edit(this, QStringLiteral("tname"), 16);
+    m_duty = edit(this, QStringLiteral("tduty"), 16, false);
+    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = edit(this, QStringLiteral("taddress"), 64, false);
+    auto *form = new QGridLayout;
+    addRow(form, 0, QStringLiteral("员工姓名："), m_name);
+    addRow(form, 1, QStringLiteral("所任职务："), m_duty);
+    addRow(form, 2, QStringLiteral("联系电话："), m_tele);
+    addRow(form, 3, QStringLiteral("联系地址："), m_address);
+    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { searchData(); });
+}
+
+void TF_User_Search::FormActivate()
+{
+    for (QLineEdit *e : {m_name, m_duty, m_tele, m_address})
+        e->clear();
+    m_name->setFocus();
+}
+
+void TF_User_Search::searchData()
+{
+    if (auto *list = Forms::get<TF_User>(QStringLiteral("TF_User")))
+        list->filterData(m_name->text(), m_duty->text(), m_tele->text(), m_address->text());
+    accept();
+}
+
+// ---------------------------------------------------------------- picker
+
+TF_User2::TF_User2(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("选择经办人"));
+    resize(700, 420);
+    m_key = edit(this, QStringLiteral("tkey"), 32);
+    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("请输入员工信息查询：")));
+    top->addWidget(m_key, 1);
+    top->addWidget(btnSearch);
+    m_grid = new QilanGrid(this);
+    setupEmployeeGrid(m_grid);
+    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("添加(F8)"));
+    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"));
+    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttonRow({btnAdd, btnModi, btnOK, btnExit}));
+
+    auto filter = [this] { m_grid->setKeyword(m_key->text().trimmed(), kKeywordFields); };
+    connect(m_key, &QLineEdit::textChanged, this, filter);
+    connect(btnSearch, &QPushButton::clicked, this, filter);
+    connect(btnAdd, &QPushButton::clicked, this, &TF_User2::addEmployee);
+    connect(btnModi, &QPushButton::clicked, this, &TF_User2::modifyEmployee);
+    connect(btnOK, &QPushButton::clicked, this, &TF_User2::choose);
+    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_User2::choose);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_User2::FormActivate()
+{
+    m_chosen.clear();
+    m_chosenCode.clear();
+    m_key->clear();
+    reload();
+}
+
+void TF_User2::FormClose() { dm().closeQuery(kQuery); }
+
+void TF_User2::reload(qint64 id)
+{
+    openEmployees(this, m_grid, id);
+    m_grid->setKeyword(m_key->text().trimmed(), kKeywordFields);
+}
+
+void TF_User2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F8)
+        addEmployee();
+    else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F9)
+        modifyEmployee();
+    else
+        QilanForm::keyPressEvent(event);
+}
+
+void TF_User2::addEmployee()
+{
+    if (const qint64 id = editEmployee(this, false, 0))
+        reload(id);
+}
+
+void TF_User2::modifyEmployee()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const qint64 id = m_grid->value(QStringLiteral("id")).toLongLong();
+    if (editEmployee(this, true, id))
+        reload(id);
+}
+
+void TF_User2::choose()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    m_chosen = m_grid->value(QStringLiteral("u_name")).toString();
+    m_chosenCode = m_grid->value(QStringLiteral("u_sn")).toString();
+    accept();
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include "masterdata/userregister.h"
+#include "platform/ui/qilanform.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QilanGrid;
+
+// "员工信息": the employee list.
+class TF_User : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_User(QWidget *parent = nullptr);
+    QilanGrid *grid() const { return m_grid; }
+    void searchKeys();
+    // Search dialog criteria, OR-joined: a row matching any one is shown.
+    void filterData(const QString &name, const QString &duty, const QString &telephone, const QString &address);
+    void reload(qint64 id = 0);
+    void FormActivate() override;
+    void FormClose() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void modify();
+    void remove();
+    QLineEdit *m_key;
+    QilanGrid *m_grid;
+    bool m_searched = false; // the list holds the search dialog's result
+};
+
+// "增加员工" and "修改员工".
+class EmployeeEditDialog : public QilanForm {
+    Q_OBJECT
+public:
+    EmployeeEditDialog(bool modify, QWidget *parent);
+    // The row to modify (the opener calls it before showing the dialog).
+    void setId(qint64 id) { m_id = id; }
+    qint64 savedId() const { return m_saved; }
+    bool saveValue();
+    void FormActivate() override;
+
+private:
+    bool m_modify;
+    qint64 m_id = 0, m_saved = 0;
+    QLineEdit *m_name, *m_duty, *m_tele, *m_address, *m_note;
+    QDoubleSpinBox *m_rate;
+    QCheckBox *m_cg, *m_xs, *m_kc;
+};
+
+class TF_User_Add : public EmployeeEditDialog {
+    Q_OBJECT
+public:
+    explicit TF_User_Add(QWidget *parent = nullptr) : EmployeeEditDialog(false, parent) {}
+};
+
+class TF_User_Modi : public EmployeeEditDialog {
+    Q_OBJECT
+public:
+    explicit TF_User_Modi(QWidget *parent = nullptr) : EmployeeEditDialog(true, parent) {}
+};
+
+// "员工查询".
+class TF_User_Search : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_User_Search(QWidget *parent = nullptr);
+    void searchData();
+    void FormActivate() override;
+
+private:
+    QLineEdit *m_name, *m_duty, *m_tele, *m_address;
+};
+
+// "选择经办人": the employee picker of the document forms. The opener reads
+// chosenName() after an accepted exec() and refills its handler list with
+// the employees its document kind allows; an employee without that flag
+// then stands in no item.
+class TF_User2 : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_User2(QWidget *parent = nullptr);
+    QString chosenName() const { return m_chosen; }
+    QString chosenCode() const { return m_chosenCode; }
+    QilanGrid *grid() const { return m_grid; }
+    void FormActivate() override;
+    void FormClose() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void choose();
+    void addEmployee();
+    void modifyEmployee();
+    void reload(qint64 id = 0);
+    QLineEdit *m_key;
+    QilanGrid *m_grid;
+    QString m_chosen, m_chosenCode;
+};

@@ -1,0 +1,187 @@
+#include "masterdata/ui/yhzh.h"
+
+#include "masterdata/ui/partnerui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QSqlQueryModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace PartnerUi;
+
+QILAN_REGISTER_FORM(TF_Yhzh);
+QILAN_REGISTER_FORM(TF_Yhzh_Add);
+QILAN_REGISTER_FORM(TF_Yhzh_Modi);
+QILAN_REGISTER_FORM(TF_Yhzh_Qcjz);
+
+namespace {
+const QString kQuery = QStringLiteral("Q_Yhzh");
+}
+
+TF_Yhzh::TF_Yhzh(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("现金银行期初建账"));
+    resize(640, 420);
+    m_grid = new QilanGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_grid->setColumns({{"yh_sn", QStringLiteral("编号"), 70},
+                        {"yh_type", QStringLiteral("账户类型"), 110},
+                        {"yh_name", QStringLiteral("账户名称"), 120},
+                        {"yh_zje", QStringLiteral("期初金额"), 100, QStringLiteral("￥,0.00;-￥,0.00")},
+                        {"yh_note", QStringLiteral("备注"), 160},
+                        {"id", {}, 0, {}, true}});
+    m_grid->setFooter({{"yh_sn", GridFooter::Text, QStringLiteral("合计：")}, {"yh_type", GridFooter::Count}});
+    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    auto *btnQcjz = button(this, QStringLiteral("btnQcjz"), QStringLiteral("期初金额"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnQcjz, btnExit}));
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Yhzh::add);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Yhzh::modify);
+    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_Yhzh::modify);
+    connect(btnDel, &QPushButton::clicked, this, &TF_Yhzh::remove);
+    connect(btnQcjz, &QPushButton::clicked, this, &TF_Yhzh::opening);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Yhzh::FormActivate() { reload(); }
+void TF_Yhzh::FormClose() { dm().closeQuery(kQuery); }
+
+void TF_Yhzh::reload(const QString &sn)
+{
+    try {
+        dm().openQuery(kQuery, QStringLiteral("select * from jxc_yhzh order by id"));
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+        return;
+    }
+    m_grid->setSourceModel(dm().query(kQuery));
+    if (!sn.isEmpty())
+        m_grid->locate(QStringLiteral("yh_sn"), sn);
+}
+
+void TF_Yhzh::add()
+{
+    auto *dlg = Forms::get<AccountEditDialog>(QStringLiteral("TF_Yhzh_Add"), this);
+    if (dlg && dlg->exec() == QDialog::Accepted)
+        reload(dlg->savedSn());
+}
+
+void TF_Yhzh::modify()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString sn = m_grid->value(QStringLiteral("yh_sn")).toString();
+    if (const QString refusal = AccountRegister::modifyRefusal(sn); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    auto *dlg = Forms::get<AccountEditDialog>(QStringLiteral("TF_Yhzh_Modi"), this);
+    dlg->setSn(sn);
+    if (dlg->exec() == QDialog::Accepted)
+        reload(sn);
+}
+
+void TF_Yhzh::remove()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString sn = m_grid->value(QStringLiteral("yh_sn")).toString();
+    if (const QString refusal = AccountRegister::deleteRefusal(sn); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    if (Msg::ask(this, QStringLiteral("您确定要删除该银行账户吗！")) && report(this, AccountRegister::remove(sn)))
+        reload();
+}
+
+void TF_Yhzh::opening()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString sn = m_grid->value(QStringLiteral("yh_sn")).toString();
+    if (const QString refusal = AccountRegister::openingRefusal(sn); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    auto *dlg = Forms::get<TF_Yhzh_Qcjz>(QStringLiteral("TF_Yhzh_Qcjz"), this);
+    dlg->setSn(sn);
+    if (dlg->exec() == QDialog::Accepted)
+        reload(sn);
+}
+
+AccountEditDialog::AccountEditDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
+{
+    setWindowTitle(modify ? QStringLiteral("修改银行账户") : QStringLiteral("增加银行账户"));
+    m_type = edit(this, QStringLiteral("ttype"), 32, false);
+    m_name = edit(this, QStringLiteral("tname"), 16, false);
+    m_amount = amountEdit(this, QStringLiteral("tzje"));
+    m_note = edit(this, QStringLiteral("tnote"), 64, false);
+    auto *form = new QGridLayout;
+    addRow(form, 0, QStringLiteral("账户类型："), m_type);
+    addRow(form, 1, QStringLiteral("账户名称："), m_name);
+    addRow(form, 2, QStringLiteral("期初余额："), m_amount);
+    addRow(form, 3, QStringLiteral("备        注："), m_note);
+    finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+}
+
+void AccountEditDialog::FormActivate()
+{
+    AccountInput in;
+    if (m_modify)
+        AccountRegister::load(m_sn, &in);
+    m_type->setText(in.type);
+    m_name->setText(in.name);
+    m_amount->setValue(in.balance.toDouble());
+    m_note->setText(in.note);
+    m_type->setFocus();
+}
+
+bool AccountEditDialog::saveValue()
+{
+    const AccountInput in{m_type->text(), m_name->text(), Money::fromString(QString::number(m_amount->value(), 'f', 2)), m_note->text()};
+    const RegisterResult r = m_modify ? AccountRegister::modify(m_sn, in) : AccountRegister::add(in);
+    if (!report(this, r))
+        return false;
+    m_saved = r.code;
+    accept();
+    return true;
+}
+
+TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("期初金额"));
+    m_account = new QLabel(this);
+    m_account->setObjectName(QStringLiteral("lblAccount"));
+    m_amount = amountEdit(this, QStringLiteral("tfyje"));
+    auto *form = new QGridLayout;
+    addRow(form, 0, QStringLiteral("银行账户："), m_account);
+    addRow(form, 1, QStringLiteral("期初金额："), m_amount);
+    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+}
+
+void TF_Yhzh_Qcjz::FormActivate()
+{
+    AccountInput in;
+    AccountRegister::load(m_sn, &in);
+    m_account->setText(in.name);
+    m_amount->setValue(0);
+    m_amount->setFocus();
+}
+
+bool TF_Yhzh_Qcjz::saveValue()
+{
+    if (!report(this, AccountRegister::setOpening(m_sn, Money::fromString(QString::number(m_amount->value(), 'f', 2)))))
+        return false;
+    accept();
+    return true;
+}

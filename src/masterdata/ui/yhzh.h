@@ -1,0 +1,70 @@
+#pragma once
+#include "masterdata/yhzhregister.h"
+#include "platform/ui/qilanform.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QilanGrid;
+
+// "现金银行期初建账": cash and bank accounts. Callers re-read jxc_yhzh after it.
+class TF_Yhzh : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh(QWidget *parent = nullptr);
+    QilanGrid *grid() const { return m_grid; }
+    void reload(const QString &sn = QString());
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void add();
+    void modify();
+    void remove();
+    void opening();
+    QilanGrid *m_grid;
+};
+
+// "增加银行账户" and "修改银行账户".
+class AccountEditDialog : public QilanForm {
+    Q_OBJECT
+public:
+    AccountEditDialog(bool modify, QWidget *parent);
+    void setSn(const QString &sn) { m_sn = sn; }
+    QString savedSn() const { return m_saved; }
+    bool saveValue();
+    void FormActivate() override;
+
+private:
+    bool m_modify;
+    QString m_sn, m_saved;
+    QLineEdit *m_type, *m_name, *m_note;
+    QDoubleSpinBox *m_amount;
+};
+
+class TF_Yhzh_Add : public AccountEditDialog {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh_Add(QWidget *parent = nullptr) : AccountEditDialog(false, parent) {}
+};
+
+class TF_Yhzh_Modi : public AccountEditDialog {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh_Modi(QWidget *parent = nullptr) : AccountEditDialog(true, parent) {}
+};
+
+// "期初金额": the amount replaces the account's balance.
+class TF_Yhzh_Qcjz : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh_Qcjz(QWidget *parent = nullptr);
+    void setSn(const QString &sn) { m_sn = sn; }
+    bool saveValue();
+    void FormActivate() override;
+
+private:
+    QString m_sn;
+    QLabel *m_account;
+    QDoubleSpinBox *m_amount;
+};
