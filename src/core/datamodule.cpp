@@ -21,6 +21,15 @@ QString errorText(const QSqlError &e)
     return t;
 }
 
+// Empties a grid's model and ties it to no connection: a model left on a
+// connection's result would reach the freed driver when it is next cleared
+// after that connection was closed (a restore or an account-set change).
+void detachModel(QSqlQueryModel *model)
+{
+    model->clear();
+    model->setQuery(QSqlQuery(QSqlDatabase()));
+}
+
 bool isIdentifier(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -259,14 +268,14 @@ void TF_DataModule::closeQuery(const QString &name)
 {
     auto it = m_named.find(name);
     if (it != m_named.end() && it->second.model)
-        it->second.model->clear();
+        detachModel(it->second.model.get());
 }
 
 void TF_DataModule::closeAllQueries()
 {
     for (auto &entry : m_named)
         if (entry.second.model)
-            entry.second.model->clear();
+            detachModel(entry.second.model.get());
 }
 
 void TF_DataModule::beginTransaction()

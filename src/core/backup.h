@@ -1,0 +1,82 @@
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <optional>
+
+// Copies of the open account set, taken through SQLite's online backup so a
+// copy is always a consistent database, and the restore of such a copy.
+namespace Backup {
+// Width of jxc_backup.back_path: a longer folder could not be stored.
+inline constexpr int MaxPathLength = 200;
+
+struct Settings {
+    bool autoBackup = false; // back_auto
+    int hours = 1;           // back_sj
+    QString path;            // back_path
+    bool onExit = false;     // back_exit
+};
+
+struct Result {
+    bool ok = false;
+    QString file;  // the backup written (or the safety copy of a restore)
+    QString error; // the message to show when !ok
+};
+
+// The stored settings; nullopt when the table has no row. Throws DbError.
+std::optional<Settings> load();
+// "" when the folder can be stored, else the message to show.
+QString pathError(const QString &path);
+// Replaces the settings row in one transaction. Throws DbError.
+void save(const Settings &settings);
+
+// folder + separator (when missing) + account-set name + "yy_MM_dd_hh_mm_ss" + ".DAT".
+QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at);
+// Backs the open account set up into the folder, under gAccountSetName and
+// the present time. An existing file of that name is replaced only once the
+// new copy is complete.
+Result backupTo(const QString &folder);
+// Replaces the open account set with the backup file: the file must be an
+// account set; the current data are first saved beside the account set as a
+// safety copy; the data module is reopened afterwards.
+Result restoreFrom(const QString &file);
+}
+
+// The timed and the closing backup: into the stored folder; with no stored
+// folder nothing is copied and the result is ok with an empty file.
+Backup::Result backupDatabase();
+
+// The timer of the timed backup. The main window arms it after the log-in;
+// the backup window arms or stops it when its settings are saved. A tick that
+// comes while a save is in progress waits until the save has ended.
+class BackupScheduler : public QObject {
+    Q_OBJECT
+public:
+    explicit BackupScheduler(QObject *parent = nullptr);
+    // The scheduler of the run (owned by the application object).
+    static BackupScheduler &instance();
+
+    // Starts (or restarts) the timer with the interval in hours; 0 or less stops it.
+    void arm(int hours);
+    void stop();
+    bool isArmed() const { return m_timer.isActive(); }
+    int intervalMs() const { return m_timer.interval(); }
+    bool isDeferred() const { return m_deferred; }
+
+public slots:
+    // One timed backup now, or as soon as no transaction is open.
+    void fire();
+
+signals:
+    void backupDone(const QString &file);
+    void backupFailed(const QString &message);
+
+private:
+    void runWhenIdle();
+    void run();
+
+    QTimer m_timer;
+    QTimer m_retry;
+    bool m_deferred = false;
+};
