@@ -145,6 +145,14 @@ void save(const Settings &s)
     tx.commit();
 }
 
+void applySettings(const Settings &s)
+{
+    if (s.autoBackup)
+        BackupScheduler::instance().arm(s.hours);
+    else
+        BackupScheduler::instance().stop();
+}
+
 QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at)
 {
     QString f = folder.trimmed();

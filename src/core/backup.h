@@ -30,6 +30,9 @@ std::optional<Settings> load();
 QString pathError(const QString &path);
 // Replaces the settings row in one transaction. Throws DbError.
 void save(const Settings &settings);
+// Puts saved settings into force for the run: the program-wide backup values
+// and the timer (switching the timed backup off stops a running timer).
+void applySettings(const Settings &settings);
 
 // folder + separator (when missing) + account-set name + "yy_MM_dd_hh_mm_ss" + ".DAT".
 QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at);

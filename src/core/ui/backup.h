@@ -1,0 +1,71 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// What both backup windows show: the page "备份数据" with the folder, the
+// closing backup and the progress, the help panel, "确定(F5)" and "退出(Esc)".
+class BackupFormBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit BackupFormBase(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    virtual void FormActivate();
+    virtual void btnOKClick() = 0;
+
+    // The trimmed folder when it may be stored; otherwise tells the operator why not.
+    bool takePath(QString *path);
+    // Backs up into the folder and reports the outcome in words.
+    void runBackup(const QString &path);
+
+    QTabWidget *cxPage;
+    QWidget *pageBackup;
+    QVBoxLayout *backupOptions; // further settings of the page go here
+    QLineEdit *tPath;
+    QPushButton *btnBack;
+    QCheckBox *chkExit;
+    QProgressBar *ProgressBar1;
+    QToolButton *Image1;
+    QFrame *RzPanel_Msg;
+    QPushButton *btnClose;
+    QPushButton *btnOK;
+    QPushButton *btnExit;
+
+private:
+    void btnBackClick();
+};
+
+// "备份/恢复数据库": the backup settings with a backup, and the restore.
+class TF_Backup : public BackupFormBase {
+    Q_OBJECT
+public:
+    explicit TF_Backup(QWidget *parent = nullptr);
+
+protected:
+    void FormActivate() override;
+    void btnOKClick() override;
+
+private:
+    void saveAndBackup();
+    void restore();
+    void btnRestoreClick();
+    void cxPageChange(int index);
+
+    QCheckBox *chkAuto;
+    QSpinBox *tsj;
+    QWidget *pageRestore;
+    QLineEdit *tPath1;
+    QPushButton *btnRestore;
+    QProgressBar *ProgressBar2;
+};

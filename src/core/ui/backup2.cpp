@@ -1,0 +1,48 @@
+#include "core/ui/backup2.h"
+
+#include "core/backup.h"
+#include "core/datamodule.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+QILAN_REGISTER_FORM(TF_Backup2);
+
+TF_Backup2::TF_Backup2(QWidget *parent)
+    : BackupFormBase(parent)
+{
+    setWindowTitle(QStringLiteral("备份当前数据库"));
+}
+
+void TF_Backup2::FormActivate()
+{
+    BackupFormBase::FormActivate();
+    try {
+        if (const auto s = Backup::load()) {
+            tPath->setText(s->path);
+            chkExit->setChecked(s->onExit);
+        }
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Backup2::btnOKClick()
+{
+    QString path;
+    if (!takePath(&path))
+        return;
+    try {
+        // The timed backup is not shown here: it keeps what was stored.
+        Backup::Settings s = Backup::load().value_or(Backup::Settings{});
+        s.path = path;
+        s.onExit = chkExit->isChecked();
+        Backup::save(s);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    runBackup(path);
+}

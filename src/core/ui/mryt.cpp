@@ -1,0 +1,141 @@
+#include "core/ui/mryt.h"
+
+#include "core/datamodule.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Mryt);
+
+namespace {
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+}
+
+TF_Mryt::TF_Mryt(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("每日一贴"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    Image1->setAlignment(Qt::AlignTop);
+
+    auto *group = new QGroupBox(QStringLiteral("操作提示"), this);
+    lMsg = new QLabel(group);
+    lMsg->setObjectName(QStringLiteral("lMsg"));
+    lMsg->setWordWrap(true);
+    lMsg->setFixedWidth(290);
+    lMsg->setMinimumHeight(110);
+    lMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *gl = new QVBoxLayout(group);
+    gl->addWidget(lMsg);
+
+    chkDisp = new QCheckBox(QStringLiteral("启动时显示"), this);
+    chkDisp->setObjectName(QStringLiteral("chkDisp"));
+    btnPrev = button(this, "btnPrev", QStringLiteral("上一贴"));
+    btnNext = button(this, "btnNext", QStringLiteral("下一贴"));
+    btnExit = button(this, "btnExit", QStringLiteral("退出"));
+    connect(btnPrev, &QPushButton::clicked, this, &TF_Mryt::btnPrevClick);
+    connect(btnNext, &QPushButton::clicked, this, &TF_Mryt::btnNextClick);
+    connect(btnExit, &QPushButton::clicked, this, &TF_Mryt::btnExitClick);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Image1);
+    top->addWidget(group);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(chkDisp);
+    bottom->addStretch();
+    bottom->addWidget(btnPrev);
+    bottom->addWidget(btnNext);
+    bottom->addWidget(btnExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
+}
+
+void TF_Mryt::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Mryt::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        btnExitClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TF_Mryt::FormActivate()
+{
+    m_tip = Tip();
+    lMsg->clear();
+    try {
+        chkDisp->setChecked(TipOfDay::showAtStart());
+        showTip(TipOfDay::opening());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Mryt::showTip(const Tip &tip)
+{
+    // With no tips at all there is nothing to show and nothing to mark.
+    if (!tip.isValid())
+        return;
+    m_tip = tip;
+    lMsg->setText(tip.text);
+    TipOfDay::markShown(tip);
+    TipOfDay::setShowAtStart(chkDisp->isChecked());
+}
+
+void TF_Mryt::btnNextClick()
+{
+    try {
+        showTip(TipOfDay::next(m_tip.id));
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Mryt::btnPrevClick()
+{
+    try {
+        showTip(TipOfDay::previous(m_tip.id));
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Mryt::storeSwitch()
+{
+    try {
+        TipOfDay::setShowAtStart(chkDisp->isChecked());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Mryt::btnExitClick()
+{
+    storeSwitch();
+    accept();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+
+// "更换皮肤": choosing a skin applies it at once; "确定更换" also stores it
+// for the next start.
+class TF_Skin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Skin(QWidget *parent = nullptr);
+
+    // The names the chooser offers.
+    static QStringList skinNames();
+    // Applies the skin skinfiles/<name>.qss to every window; a skin whose
+    // file is missing leaves the current look. True when applied.
+    static bool ChangeSkin(const QString &name);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormActivate();
+    void comSkinChange();
+    void btnOKClick();
+
+    QComboBox *comSkin;
+    QPushButton *btnOK;
+    bool m_activating = false;
+};
