@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "core/schema.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 
@@ -126,13 +127,18 @@ std::optional<Settings> load()
     return s;
 }
 
+int maxPathLength()
+{
+    return Schema::columnWidth(QStringLiteral("jxc_backup"), QStringLiteral("back_path"));
+}
+
 QString pathError(const QString &path)
 {
     const QString p = path.trimmed();
     if (p.isEmpty())
         return QStringLiteral("备份路径必须填写！");
-    if (p.size() > MaxPathLength)
-        return QStringLiteral("备份路径不能超过%1个字符，请选择较短的备份目录！").arg(MaxPathLength);
+    if (p.size() > maxPathLength())
+        return QStringLiteral("备份路径不能超过%1个字符，请选择较短的备份目录！").arg(maxPathLength());
     return QString();
 }
 

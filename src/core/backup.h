@@ -9,7 +9,7 @@
 // copy is always a consistent database, and the restore of such a copy.
 namespace Backup {
 // Width of jxc_backup.back_path: a longer folder could not be stored.
-inline constexpr int MaxPathLength = 200;
+int maxPathLength();
 
 struct Settings {
     bool autoBackup = false; // back_auto

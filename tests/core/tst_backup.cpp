@@ -241,8 +241,9 @@ private slots:
     {
         QVERIFY(!Backup::load());
         QCOMPARE(Backup::pathError("  "), QString("备份路径必须填写！"));
-        QVERIFY(Backup::pathError(QString(Backup::MaxPathLength, 'a')).isEmpty());
-        QVERIFY(!Backup::pathError(QString(Backup::MaxPathLength + 1, 'a')).isEmpty());
+        QCOMPARE(Backup::maxPathLength(), 200);
+        QVERIFY(Backup::pathError(QString(Backup::maxPathLength(), 'a')).isEmpty());
+        QVERIFY(!Backup::pathError(QString(Backup::maxPathLength() + 1, 'a')).isEmpty());
 
         Backup::save({true, 3, " /srv/备份 ", true});
         Backup::save({false, 2, "/srv/x", true});

@@ -68,7 +68,7 @@ private slots:
         auto *tPath = w->findChild<QLineEdit *>("tPath");
         QCOMPARE(tPath->text(), QString("/old"));
 
-        QString longPath = m_dir->path() + "/" + QString(Backup::MaxPathLength, 'x');
+        QString longPath = m_dir->path() + "/" + QString(Backup::maxPathLength(), 'x');
         tPath->setText(longPath);
         QVERIFY(clickAndReadBox(w, "btnOK").contains("不能超过200个字符"));
         QCOMPARE(dm().queryScalar("select back_path from jxc_backup"), QString("/old"));
@@ -103,7 +103,7 @@ private slots:
         chkAuto->setChecked(false);
         QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
         QVERIFY(!BackupScheduler::instance().isArmed());
-        QCOMPARE(dm().queryScalar("select back_auto from jxc_backup"), QString("0"));
+        QCOMPARE(dm().queryScalar("select back_auto from jxc_backup"), QString("False"));
     }
 
     void failedBackupAndForeignRestoreAreReported()
