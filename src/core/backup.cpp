@@ -153,6 +153,9 @@ void save(const Settings &s)
 
 void applySettings(const Settings &s)
 {
+    gBackupAuto = s.autoBackup ? QStringLiteral("1") : QStringLiteral("0");
+    gBackupOnExit = s.onExit ? QStringLiteral("1") : QStringLiteral("0");
+    gBackupHours = s.hours;
     if (s.autoBackup)
         BackupScheduler::instance().arm(s.hours);
     else

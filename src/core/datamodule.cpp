@@ -229,6 +229,9 @@ QSqlQueryModel *TF_DataModule::query(const QString &name)
     if (!n.model) {
         n.model = std::make_unique<QSqlQueryModel>();
         n.model->setObjectName(name);
+        // A grid may bind to the query before it is first opened: start it
+        // empty and at its end, so that fetching more rows ends at once.
+        detachModel(n.model.get());
     }
     return n.model.get();
 }

@@ -1,16 +1,16 @@
 #include "core/ui/backup.h"
+#include "core/ui/named.h"
 
 #include "core/backup.h"
 #include "core/datamodule.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -24,14 +24,6 @@
 QILAN_REGISTER_FORM(TF_Backup);
 
 namespace {
-template <class W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    if constexpr (std::is_base_of_v<QPushButton, W>)
-        w->setAutoDefault(false);
-    return w;
-}
-
 QProgressBar *progressBar(QWidget *parent, const char *name)
 {
     auto *bar = named(new QProgressBar(parent), name);
@@ -42,7 +34,7 @@ QProgressBar *progressBar(QWidget *parent, const char *name)
 }
 
 BackupFormBase::BackupFormBase(QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     cxPage = named(new QTabWidget(this), "cxPage");
@@ -109,26 +101,12 @@ BackupFormBase::BackupFormBase(QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void BackupFormBase::showEvent(QShowEvent *event)
+void BackupFormBase::escape()
 {
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
-void BackupFormBase::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        if (RzPanel_Msg->isVisible())
-            RzPanel_Msg->hide();
-        else
-            reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (RzPanel_Msg->isVisible())
+        RzPanel_Msg->hide();
+    else
+        QilanForm::escape();
 }
 
 void BackupFormBase::FormActivate()
@@ -166,7 +144,7 @@ void BackupFormBase::runBackup(const QString &path)
 
 void BackupFormBase::btnBackClick()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text().trimmed());
+    const QString dir = FileDialogs::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text().trimmed());
     if (dir.isEmpty())
         return;
     const QString why = Backup::pathError(dir);
@@ -279,7 +257,7 @@ void TF_Backup::restore()
 
 void TF_Backup::btnRestoreClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择恢复文件"), QString(),
+    const QString file = FileDialogs::getOpenFileName(this, QStringLiteral("选择恢复文件"), QString(),
                                                       QStringLiteral("备份文件 (*.DAT *.dat);;所有文件 (*)"));
     if (!file.isEmpty())
         tPath1->setText(file);

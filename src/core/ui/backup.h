@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/ui/qilanform.h"
 
 class QCheckBox;
 class QFrame;
@@ -13,15 +13,16 @@ class QVBoxLayout;
 
 // What both backup windows show: the page "备份数据" with the folder, the
 // closing backup and the progress, the help panel, "确定(F5)" and "退出(Esc)".
-class BackupFormBase : public QDialog {
+class BackupFormBase : public QilanForm {
     Q_OBJECT
 public:
     explicit BackupFormBase(QWidget *parent = nullptr);
 
+    void FormActivate() override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    virtual void FormActivate();
+    // Esc first closes the help panel.
+    void escape() override;
     virtual void btnOKClick() = 0;
 
     // The trimmed folder when it may be stored; otherwise tells the operator why not.
@@ -52,8 +53,9 @@ class TF_Backup : public BackupFormBase {
 public:
     explicit TF_Backup(QWidget *parent = nullptr);
 
-protected:
     void FormActivate() override;
+
+protected:
     void btnOKClick() override;
 
 private:

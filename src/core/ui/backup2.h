@@ -8,7 +8,8 @@ class TF_Backup2 : public BackupFormBase {
 public:
     explicit TF_Backup2(QWidget *parent = nullptr);
 
-protected:
     void FormActivate() override;
+
+protected:
     void btnOKClick() override;
 };

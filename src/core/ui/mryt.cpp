@@ -1,14 +1,13 @@
 #include "core/ui/mryt.h"
+#include "core/ui/named.h"
 
 #include "core/datamodule.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -19,15 +18,12 @@ QILAN_REGISTER_FORM(TF_Mryt);
 namespace {
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return named(new QPushButton(caption, parent), name);
 }
 }
 
 TF_Mryt::TF_Mryt(QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("每日一贴"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -69,19 +65,9 @@ TF_Mryt::TF_Mryt(QWidget *parent)
     layout->addLayout(bottom);
 }
 
-void TF_Mryt::showEvent(QShowEvent *event)
+void TF_Mryt::escape()
 {
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
-void TF_Mryt::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        btnExitClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    btnExitClick();
 }
 
 void TF_Mryt::FormActivate()

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/tips.h"
 
-#include <QDialog>
+#include "platform/ui/qilanform.h"
 
 class QCheckBox;
 class QLabel;
@@ -9,18 +9,18 @@ class QPushButton;
 
 // "每日一贴": one tip at each opening; the operator can page through the
 // tips and switch the tip at start-up off.
-class TF_Mryt : public QDialog {
+class TF_Mryt : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Mryt(QWidget *parent = nullptr);
     qint64 tipId() const { return m_tip.id; }
 
+    void FormActivate() override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void escape() override;
 
 private:
-    void FormActivate();
     void btnNextClick();
     void btnPrevClick();
     void btnExitClick();

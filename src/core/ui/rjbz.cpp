@@ -1,10 +1,11 @@
 #include "core/ui/rjbz.h"
+#include "core/ui/named.h"
 
 #include "platform/apppaths.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,17 +19,14 @@ QILAN_REGISTER_FORM(TF_Rjbz);
 namespace {
 QPushButton *button(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    auto *b = named(new QPushButton(caption, parent), name);
     row->addWidget(b);
     return b;
 }
 
 QTextBrowser *browser(QWidget *parent, const char *name)
 {
-    auto *w = new QTextBrowser(parent);
-    w->setObjectName(QLatin1String(name));
+    auto *w = named(new QTextBrowser(parent), name);
     w->setOpenExternalLinks(true);
     return w;
 }
@@ -39,8 +37,7 @@ bool openPage(QWidget *parent, const QString &url)
         Msg::info(parent, QStringLiteral("暂未提供该网页的地址！"));
         return false;
     }
-    QDesktopServices::openUrl(QUrl(url));
-    return true;
+    return Desktop::openUrl(QUrl(url));
 }
 }
 
@@ -49,7 +46,7 @@ QString TF_Rjbz::helpPage() { return QString(); }
 QString TF_Rjbz::feedbackPage() { return QString(); }
 
 TF_Rjbz::TF_Rjbz(QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("软件帮助"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -83,12 +80,6 @@ TF_Rjbz::TF_Rjbz(QWidget *parent)
     connect(btnSyxd, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Guide"), this); });
     connect(btnMryt, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Mryt"), this); });
     connect(btnAbout, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_About"), this); });
-}
-
-void TF_Rjbz::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
 }
 
 void TF_Rjbz::FormActivate()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/ui/qilanform.h"
 
 class QPushButton;
 class QTabWidget;
@@ -7,7 +7,7 @@ class QTextBrowser;
 
 // "软件帮助": the program's help page (readme.htm beside the program), the
 // distributor's web pages, the tip of the day and the about box.
-class TF_Rjbz : public QDialog {
+class TF_Rjbz : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Rjbz(QWidget *parent = nullptr);
@@ -18,11 +18,9 @@ public:
     static QString helpPage();
     static QString feedbackPage();
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
-    void FormActivate();
     void btnJszcClick();
     // Shows the tab of a web page and opens the page in the browser.
     void showWebPage(QTextBrowser *web, const QString &url);

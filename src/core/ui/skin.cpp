@@ -1,24 +1,20 @@
 #include "core/ui/skin.h"
 
 #include "core/datamodule.h"
-#include "platform/apppaths.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/skins.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 QILAN_REGISTER_FORM(TF_Skin);
 
 TF_Skin::TF_Skin(QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("更换皮肤"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -49,18 +45,7 @@ QStringList TF_Skin::skinNames()
 
 bool TF_Skin::ChangeSkin(const QString &name)
 {
-    QFile f(QDir(AppPaths::skinDir()).filePath(name + QStringLiteral(".qss")));
-    if (name.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return false;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
-    return true;
-}
-
-void TF_Skin::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
+    return Skins::apply(name);
 }
 
 void TF_Skin::FormActivate()

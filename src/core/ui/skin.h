@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "platform/ui/qilanform.h"
 
 class QComboBox;
 class QPushButton;
 
 // "更换皮肤": choosing a skin applies it at once; "确定更换" also stores it
 // for the next start.
-class TF_Skin : public QDialog {
+class TF_Skin : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Skin(QWidget *parent = nullptr);
@@ -17,11 +17,9 @@ public:
     // file is missing leaves the current look. True when applied.
     static bool ChangeSkin(const QString &name);
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
-    void FormActivate();
     void comSkinChange();
     void btnOKClick();
 

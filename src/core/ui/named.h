@@ -1,0 +1,13 @@
+#pragma once
+#include <QPushButton>
+#include <type_traits>
+
+// Gives a widget built in code its component name, so tests and style sheets
+// can find it. Buttons are no default buttons: Enter belongs to the boxes.
+template <class W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QPushButton, W>)
+        w->setAutoDefault(false);
+    return w;
+}
