@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "core/params.h"
 #include "core/schema.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
@@ -229,6 +230,9 @@ Result restoreFrom(const QString &file)
     if (!dm().openDatabaseFile(live, &why))
         return failure(QStringLiteral("恢复后无法重新打开数据库（%1），恢复前的数据保存在“%2”！")
                            .arg(why, QDir::toNativeSeparators(r.file)));
+    // The restored set carries its own settings: every window reads them from
+    // the program-wide values.
+    loadSystemParameters();
     r.ok = true;
     return r;
 }

@@ -218,9 +218,12 @@ private slots:
     void restoreReplacesTheData()
     {
         addLog("saved");
+        dm().execSql("update jxc_company set c_jc='备份时'");
         const Backup::Result b = Backup::backupTo(m_dir->path());
         QVERIFY(b.ok);
         addLog("later");
+        dm().execSql("update jxc_company set c_jc='恢复前'");
+        gCompanyShortName = "恢复前";
         dm().openQuery("Q_Log", "select * from jxc_log");
 
         Clock::freezeAt(Moment.addSecs(60));
@@ -228,6 +231,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(logCount("saved"), QString("1"));
         QCOMPARE(logCount("later"), QString("0"));
+        QCOMPARE(gCompanyShortName, QString("备份时")); // settings of the restored set
         QCOMPARE(dm().databasePath(), m_set->set().dbPath());
         addLog("after restore");
         QCOMPARE(logCount("after restore"), QString("1"));
