@@ -1,10 +1,73 @@
 #pragma once
 #include <QMainWindow>
 
-// The main window. Its creation does no database work: the data module is
+class QLabel;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+// The main window: a desktop of picture buttons in six menu groups, a top
+// bar and a status bar. It runs the log-in, the once-per-start activation
+// steps and the start-up prompts, and on closing asks, logs, backs up and
+// closes the shift. Its creation does no database work: the data module is
 // created after it.
 class TF_MainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_MainForm(QWidget *parent = nullptr);
+    ~TF_MainForm() override;
+
+    // Shows the window: applies the stored skin and runs the log-in; after a
+    // log-in runs the activation steps once and makes the window visible.
+    // False when the log-in was cancelled (the program then ends).
+    bool start();
+
+    // The menu group on show (1..6).
+    int currentGroup() const { return m_group; }
+    // Runs one control of the menu table as a click would.
+    void menuClick(const QString &control);
+    // Arms the timed backup (the backup settings window calls this too).
+    void startBackupTimer(int hours);
+    bool backupTimerActive() const;
+    // The timed and the closing backup.
+    void backupDatabase();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildTopBar(QWidget *parent);
+    void buildLeftColumn(QWidget *parent);
+    QWidget *buildPanel(int group, QWidget *parent);
+    void buildStatusBar(QWidget *parent);
+    QToolButton *menuButton(const QString &control, QWidget *parent);
+
+    bool FormShow();
+    void FormActivate();
+    void Timer1Timer();
+    void showGroup(int group);
+    void openForm(const QString &className, const QString &caption);
+    void dispMsg(const QString &item);
+    void handOver();
+    void lockScreen();
+    void openHelp();
+    void onLoggedIn(const QString &name);
+    void onLoginEndsProgram();
+
+    QWidget *RzPanel_Top = nullptr;
+    QWidget *RzPanel_Left = nullptr;
+    QWidget *RzPanel_Foot = nullptr;
+    QWidget *m_menus[6] = {};
+    QToolButton *m_upHeaders[6] = {};
+    QWidget *m_downHeaders[6] = {};
+    QLabel *RzStatusPane_Rj = nullptr;
+    QLabel *RzStatusPane_Admin = nullptr;
+    QLabel *RzStatusPane_Btns = nullptr;
+    QLabel *RzStatusPane_Help = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *TimerBackUp = nullptr;
+    int m_group = 1;
+    bool m_activated = false;
+    bool m_quitting = false;
 };

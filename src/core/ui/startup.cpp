@@ -67,7 +67,11 @@ int run(QApplication &app, const Options &options)
         delete mainForm;
         return 1;
     }
-    mainForm->show();
+    // Showing the main window runs the log-in; a cancelled log-in ends the run.
+    if (!mainForm->start()) {
+        delete mainForm;
+        return 0;
+    }
     int rc = app.exec();
     delete mainForm;
     return rc;

@@ -1,0 +1,44 @@
+#pragma once
+#include "core/money.h"
+
+#include <QString>
+
+// Operators (jxc_admin): add, modify, delete, copy and paste, and the
+// operator's own password change. Each call returns "" on success or the
+// message to show; nothing is written when it refuses.
+namespace Operators {
+
+// What the entry dialogs hand over.
+struct Entry {
+    QString name;      // typed name
+    QString roleSn;    // key of the chosen role
+    QString password;  // typed password
+    QString password2; // typed again
+    Money waiver;      // a_zreoje
+};
+
+// The copy buffer of the operator list.
+struct Copy {
+    QString name;      // "复制 " + the copied name
+    QString roleSn;
+    QString storedPassword;
+    QString waiver;    // a_zreoje as text
+};
+
+QString add(const Entry &entry);
+// An empty password box keeps the stored password.
+QString modify(qint64 id, const Entry &entry);
+// The refusal for deleting that operator, "" when it may go; the question
+// is asked by the window in between.
+QString canRemove(qint64 id);
+QString remove(qint64 id);
+// The copy buffer filled from a row.
+Copy copyOf(qint64 id);
+// A new operator from the buffer, named buffer name + its new code.
+QString paste(const Copy &copy);
+// The current operator's password change.
+QString changePassword(const QString &current, const QString &newPassword, const QString &newPassword2);
+
+// The list query of the operator window ("Q_Admin").
+QString listSql();
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include "admin/operators.h"
+
+#include <QDialog>
+
+class AdminList;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+
+// The operator entry dialog; add and modify share its layout.
+class AdminEntryDialog : public QDialog {
+    Q_OBJECT
+public:
+    AdminEntryDialog(const QString &caption, QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void fillRoles();
+    Operators::Entry entry() const;
+    virtual QString save(const Operators::Entry &entry) = 0;
+    void saveValue();
+
+    QLineEdit *tname;
+    QComboBox *comRole;
+    QLineEdit *tpwd;
+    QLineEdit *tpwd1;
+    QDoubleSpinBox *tzreoje;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+};
+
+class TF_Admin_Add : public AdminEntryDialog {
+    Q_OBJECT
+public:
+    explicit TF_Admin_Add(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    QString save(const Operators::Entry &entry) override;
+};
+
+class TF_Admin_Modi : public AdminEntryDialog {
+    Q_OBJECT
+public:
+    explicit TF_Admin_Modi(QWidget *parent = nullptr);
+    // The row to change, set by the list before showing.
+    void setRow(qint64 id, const QString &name, const QString &roleName, const QString &waiver);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    QString save(const Operators::Entry &entry) override;
+
+private:
+    qint64 m_id = 0;
+};
+
+// The operator list "操作员设置".
+class TF_Admin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Admin(QWidget *parent = nullptr);
+
+    bool copied() const { return m_copied; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
+
+private:
+    void FormActivate();
+    void btn_AddClick();
+    void btn_ModiClick();
+    void btn_DeleClick();
+    void copyClick();
+    void pasteClick();
+    void searchKeys();
+    void popup(const QPoint &pos);
+
+    AdminList *m_list;
+    QLineEdit *tkey;
+    QPushButton *btn_Add;
+    QPushButton *btn_Modi;
+    QPushButton *btn_Dele;
+    QPushButton *btn_Exit;
+    QPushButton *btnSearch;
+    Operators::Copy m_buffer;
+    bool m_copied = false;
+};

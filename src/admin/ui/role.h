@@ -1,0 +1,82 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class AdminList;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The role entry dialog: a name and the tree of the six menu groups whose
+// ticks become the role's six rights strings. Add and modify share it.
+class RoleEntryDialog : public QDialog {
+    Q_OBJECT
+public:
+    RoleEntryDialog(const QString &caption, QWidget *parent);
+
+    // The six rights strings as the tree stands, one character per item.
+    QStringList rights() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    // Builds the tree; an item is ticked when its character is "1".
+    void setChkTree(const QStringList &rights);
+    virtual QString save(const QString &name, const QStringList &rights) = 0;
+    void btnOKClick();
+    void chkSeleClick(bool checked);
+
+    QLineEdit *tname;
+    QTreeWidget *chkTree;
+    QCheckBox *chkSele;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+};
+
+class TF_Role_Add : public RoleEntryDialog {
+    Q_OBJECT
+public:
+    explicit TF_Role_Add(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    QString save(const QString &name, const QStringList &rights) override;
+};
+
+class TF_Role_Modi : public RoleEntryDialog {
+    Q_OBJECT
+public:
+    explicit TF_Role_Modi(QWidget *parent = nullptr);
+    // The role to change, set by the list before showing.
+    void setRole(const QString &sn, const QString &name);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    QString save(const QString &name, const QStringList &rights) override;
+
+private:
+    QString m_sn;
+    QString m_name;
+};
+
+// The role list "角色管理".
+class TF_Role : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Role(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void btn_AddClick();
+    void btn_ModiClick();
+    void btn_DeleClick();
+
+    AdminList *m_list;
+    QPushButton *btn_Add;
+    QPushButton *btn_Modi;
+    QPushButton *btn_Dele;
+    QPushButton *btn_Exit;
+};

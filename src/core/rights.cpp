@@ -1,0 +1,113 @@
+#include "core/rights.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/oplog.h"
+#include "core/password.h"
+
+bool hasRight(const QString &group, int position)
+{
+    // The column name is part of the statement, so only the six known
+    // columns are ever put there.
+    if (!Rights::isGroup(group) || position < 1)
+        return false;
+    try {
+        const QString rights = dm().queryScalar(QStringLiteral("select ") + group +
+                                                    QStringLiteral(" from jxc_role where r_sn=?"),
+                                                {gOperatorRole});
+        return Rights::granted(rights, position);
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+namespace Rights {
+
+const QStringList &groups()
+{
+    static const QStringList g = {QStringLiteral("cggl"), QStringLiteral("xsgl"), QStringLiteral("kcgl"),
+                                  QStringLiteral("tjgl"), QStringLiteral("rcgl"), QStringLiteral("qtcz")};
+    return g;
+}
+
+bool isGroup(const QString &column)
+{
+    return groups().contains(column);
+}
+
+bool granted(const QString &rights, int position)
+{
+    return position >= 1 && position <= rights.size() && rights.at(position - 1) == QLatin1Char('1');
+}
+
+bool isAdministrator()
+{
+    return gOperatorRole == QLatin1String(AdminRole);
+}
+
+}
+
+namespace Credentials {
+
+QString toStored(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    return t.isEmpty() ? QString() : Password::hash(t);
+}
+
+bool matches(const QString &stored, const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (stored.isEmpty())
+        return t.isEmpty();
+    return Password::verify(stored, t);
+}
+
+namespace {
+// The role of the operator with that name and password; empty when none.
+bool find(const QString &name, const QString &typed, QString *foundName, QString *role)
+{
+    QSqlQuery q = dm().openSelect(QStringLiteral("select a_name,r_sn,a_pwd from jxc_admin where a_name=? order by id"),
+                                  {name.trimmed()});
+    while (q.next()) {
+        if (matches(q.value(2).toString(), typed)) {
+            if (foundName)
+                *foundName = q.value(0).toString();
+            if (role)
+                *role = q.value(1).toString();
+            return true;
+        }
+    }
+    return false;
+}
+}
+
+bool check(const QString &name, const QString &typed)
+{
+    return find(name, typed, nullptr, nullptr);
+}
+
+bool logIn(const QString &name, const QString &typed)
+{
+    QString foundName, role;
+    if (!find(name, typed, &foundName, &role))
+        return false;
+    gOperatorName = foundName;
+    gOperatorRole = role;
+    gDatabaseFile = QStringLiteral("jxc.mdb");
+    gAccountSetName = QStringLiteral("系统默认帐套");
+    gAccountSetChosen = QStringLiteral("0");
+    writeLog(QStringLiteral("登录系统"));
+    return true;
+}
+
+bool unlock(const QString &typed)
+{
+    try {
+        return check(gOperatorName, typed);
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+}
