@@ -51,13 +51,13 @@ namespace Credentials {
 
 QString toStored(const QString &typed)
 {
-    const QString t = typed.trimmed();
-    return t.isEmpty() ? QString() : Password::hash(t);
+    return Password::hash(typed.trimmed());
 }
 
 bool matches(const QString &stored, const QString &typed)
 {
     const QString t = typed.trimmed();
+    // The empty text stands for "no password" in rows written before hashing.
     if (stored.isEmpty())
         return t.isEmpty();
     return Password::verify(stored, t);

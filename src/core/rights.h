@@ -23,9 +23,8 @@ bool granted(const QString &rights, int position);
 bool isAdministrator();
 }
 
-// Passwords: the trimmed typed text, salted and hashed. An empty password is
-// stored as the empty text (the built-in "admin" ships that way) and only
-// the empty typed text matches it.
+// Passwords: the trimmed typed text, salted and hashed, also when it is
+// empty. A stored empty text (no password) matches only an empty box.
 namespace Credentials {
 // What jxc_admin.a_pwd stores for a typed password.
 QString toStored(const QString &typed);

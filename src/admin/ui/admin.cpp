@@ -23,13 +23,6 @@ QILAN_REGISTER_FORM(TF_Admin_Add);
 QILAN_REGISTER_FORM(TF_Admin_Modi);
 
 namespace {
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *passwordBox(const QString &name, QWidget *parent)
 {
@@ -72,8 +65,8 @@ AdminEntryDialog::AdminEntryDialog(const QString &caption, QWidget *parent)
     layout->addWidget(group);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = button(QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), this);
-    btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), this);
+    btnOK = adminButton(QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), this);
+    btnCancel = adminButton(QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), this);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
@@ -190,10 +183,10 @@ TF_Admin::TF_Admin(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    btn_Add = button(QStringLiteral("btn_Add"), QStringLiteral("增加"), this);
-    btn_Modi = button(QStringLiteral("btn_Modi"), QStringLiteral("修改"), this);
-    btn_Dele = button(QStringLiteral("btn_Dele"), QStringLiteral("删除"), this);
-    btn_Exit = button(QStringLiteral("btn_Exit"), QStringLiteral("退出"), this);
+    btn_Add = adminButton(QStringLiteral("btn_Add"), QStringLiteral("增加"), this);
+    btn_Modi = adminButton(QStringLiteral("btn_Modi"), QStringLiteral("修改"), this);
+    btn_Dele = adminButton(QStringLiteral("btn_Dele"), QStringLiteral("删除"), this);
+    btn_Exit = adminButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"), this);
     for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Exit})
         top->addWidget(b);
     top->addStretch();
@@ -204,7 +197,7 @@ TF_Admin::TF_Admin(QWidget *parent)
     tkey = new QLineEdit(this);
     tkey->setObjectName(QStringLiteral("tkey"));
     search->addWidget(tkey, 1);
-    btnSearch = button(QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"), this);
+    btnSearch = adminButton(QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"), this);
     search->addWidget(btnSearch);
     layout->addLayout(search);
 

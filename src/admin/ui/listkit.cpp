@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
@@ -162,4 +163,12 @@ void AdminList::setMoneyColumn(const QString &field)
 void AdminList::updateFooter()
 {
     m_footer->setText(m_footerCaption + QString::number(m_proxy->rowCount()));
+}
+
+QPushButton *adminButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QLabel;
+class QPushButton;
 class QSortFilterProxyModel;
 class QSqlQueryModel;
 class QTableView;
@@ -45,3 +46,6 @@ private:
     QString m_footerCaption;
     QList<QPair<QString, QString>> m_shown;
 };
+
+// A push button of the administration windows, named for tests and F-keys.
+QPushButton *adminButton(const QString &name, const QString &text, QWidget *parent);

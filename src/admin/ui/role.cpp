@@ -23,15 +23,6 @@ QILAN_REGISTER_FORM(TF_Role);
 QILAN_REGISTER_FORM(TF_Role_Add);
 QILAN_REGISTER_FORM(TF_Role_Modi);
 
-namespace {
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-}
 
 // ---- entry dialogs ---------------------------------------------------------
 
@@ -63,8 +54,8 @@ RoleEntryDialog::RoleEntryDialog(const QString &caption, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = button(QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), this);
-    btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), this);
+    btnOK = adminButton(QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), this);
+    btnCancel = adminButton(QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), this);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
@@ -195,10 +186,10 @@ TF_Role::TF_Role(QWidget *parent)
     resize(520, 420);
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    btn_Add = button(QStringLiteral("btn_Add"), QStringLiteral("增加"), this);
-    btn_Modi = button(QStringLiteral("btn_Modi"), QStringLiteral("修改"), this);
-    btn_Dele = button(QStringLiteral("btn_Dele"), QStringLiteral("删除"), this);
-    btn_Exit = button(QStringLiteral("btn_Exit"), QStringLiteral("退出"), this);
+    btn_Add = adminButton(QStringLiteral("btn_Add"), QStringLiteral("增加"), this);
+    btn_Modi = adminButton(QStringLiteral("btn_Modi"), QStringLiteral("修改"), this);
+    btn_Dele = adminButton(QStringLiteral("btn_Dele"), QStringLiteral("删除"), this);
+    btn_Exit = adminButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"), this);
     for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Exit})
         top->addWidget(b);
     top->addStretch();
