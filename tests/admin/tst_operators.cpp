@@ -1,5 +1,4 @@
 #include "admin/operators.h"
-#include "admintables.h"
 #include "core/globals.h"
 #include "core/rights.h"
 #include "testsupport.h"
@@ -49,7 +48,6 @@ private slots:
         QFETCH(QString, password);
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QCOMPARE(Operators::add(entry("张三", password)), QString());
 
         const QString stored = set.dm().queryScalar("select a_pwd from jxc_admin where a_name='张三'");
@@ -88,7 +86,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QVERIFY(!Credentials::logIn("admin", "x"));
         QVERIFY(Credentials::logIn("admin", ""));
         QCOMPARE(gOperatorName, QString("admin"));
@@ -101,7 +98,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QCOMPARE(Operators::add(entry("  ", "")), QString("用户名称必须填写！"));
         Operators::Entry e = entry("李四", "1");
         e.password2 = "2";
@@ -117,7 +113,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QCOMPARE(Operators::add(entry("王五", "old")), QString());
         const qint64 id = idOf(set.dm(), "王五");
         // Own unchanged name passes the duplicate check; empty boxes keep the password.
@@ -138,7 +133,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QCOMPARE(Operators::add(entry("赵六", "pw")), QString());
         QVERIFY(Credentials::logIn("赵六", "pw"));
         QCOMPARE(Operators::modify(idOf(set.dm(), "赵六"), entry("赵六六", "")), QString());
@@ -150,7 +144,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QCOMPARE(Operators::add(entry("进货员", "")), QString());
         QCOMPARE(Operators::add(entry("闲人", "")), QString());
         QCOMPARE(Operators::add(entry("本人", "")), QString());
@@ -168,7 +161,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QCOMPARE(Operators::add(entry("收银", "pw")), QString());
         const Operators::Copy c = Operators::copyOf(idOf(set.dm(), "收银"));
         QCOMPARE(c.name, QString("复制 收银"));

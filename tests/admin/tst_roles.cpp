@@ -1,6 +1,5 @@
 #include "admin/roles.h"
 #include "admin/ui/role.h"
-#include "admintables.h"
 #include "core/rights.h"
 #include "core/ui/menutable.h"
 #include "platform/ui/formregistry.h"
@@ -83,7 +82,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         auto *dlg = Forms::get<TF_Role_Add>("TF_Role_Add");
         QString shown;
         whileShown(dlg, [&] {
@@ -112,7 +110,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         // A stored string longer than the tree is cut to the tree's length.
         QString sn;
         QCOMPARE(Roles::add("库管", {"1", "0", "1111111111", "", "", "10100000000000000001"}, &sn), QString());
@@ -142,7 +139,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QString used, unused;
         QCOMPARE(Roles::add("甲", kZeros, &used), QString());
         QCOMPARE(Roles::add("乙", kZeros, &unused), QString());

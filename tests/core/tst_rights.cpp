@@ -1,4 +1,3 @@
-#include "../admin/admintables.h"
 #include "core/globals.h"
 #include "core/rights.h"
 #include "testsupport.h"
@@ -60,7 +59,6 @@ private slots:
         QFETCH(bool, granted);
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         set.dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
                          "values ('200001','收银员','1111111111','','0',NULL,'1','101')");
         gOperatorRole = role;

@@ -1,4 +1,3 @@
-#include "../../admin/admintables.h"
 #include "admin/operators.h"
 #include "core/globals.h"
 #include "core/rights.h"
@@ -47,7 +46,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QCOMPARE(Operators::add({"收银员", "100001", "a'b", "a'b", Money::fromInt(0)}), QString());
 
         auto *login = Forms::get<TF_Login>("TF_Login");
@@ -84,7 +82,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         auto *login = Forms::get<TF_Login>("TF_Login");
         bool ending = false;
         connect(login, &TF_Login::programEnding, this, [&] { ending = true; });
@@ -104,7 +101,6 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        ensureAdminTables(set.dm());
         QCOMPARE(Operators::add({"李四", "100001", "p.w", "p.w", Money::fromInt(0)}), QString());
         QVERIFY(Credentials::logIn("李四", "p.w"));
         auto *lock = Forms::get<TF_Xtsd>("TF_Xtsd");
