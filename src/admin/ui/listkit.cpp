@@ -54,6 +54,13 @@ public:
             s.insert(i, QLatin1Char(','));
         return QStringLiteral("￥") + (negative ? QStringLiteral("-") : QString()) + s;
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
 };
 }
 
