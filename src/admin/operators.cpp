@@ -1,25 +1,15 @@
 #include "admin/operators.h"
 
+#include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/rights.h"
+#include "core/textutil.h"
 
 namespace Operators {
 
 namespace {
 const QString kAdmin = QString::fromLatin1(Rights::AdminName);
-
-QString nextCode()
-{
-    // PENDING nextSerial
-    const QString max = dm().queryScalar(QStringLiteral("select max(a_sn) from jxc_admin"));
-    return max.isEmpty() ? QStringLiteral("100001") : QString::number(max.toLongLong() + 1);
-}
-
-QString storedName(const QString &typed)
-{
-    return typed.trimmed(); // PENDING sanitizeInputText
-}
 
 // The checks shared by add and modify, in the order the operator meets them.
 QString checkEntry(const Entry &e)
@@ -45,11 +35,11 @@ QString add(const Entry &entry)
         return err;
     try {
         Transaction tx;
-        const QString name = storedName(entry.name);
+        const QString name = sanitizeInputText(entry.name.trimmed());
         if (!dm().queryScalar(QStringLiteral("select a_name from jxc_admin where a_name=?"), {name}).isEmpty())
             return QStringLiteral("用户名称不能重复！");
         dm().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd) values (?,?,?,?,?)"),
-                     {nextCode(), name, entry.roleSn, entry.waiver.toVariant(), Credentials::toStored(entry.password)});
+                     {nextSerial(QStringLiteral("jxc_admin"), QStringLiteral("a_sn")), name, entry.roleSn, entry.waiver.toVariant(), Credentials::toStored(entry.password)});
         tx.commit();
     } catch (const DbError &e) {
         return e.message();
@@ -68,7 +58,7 @@ QString modify(qint64 id, const Entry &entry)
             return QStringLiteral("该操作员已不存在！");
         if (oldName == kAdmin)
             return QStringLiteral("系统管理员不能修改！");
-        const QString name = storedName(entry.name);
+        const QString name = sanitizeInputText(entry.name.trimmed());
         if (!dm().queryScalar(QStringLiteral("select a_name from jxc_admin where a_name=? and id<>?"), {name, id})
                  .isEmpty())
             return QStringLiteral("用户名称不能重复！");
@@ -141,7 +131,7 @@ QString paste(const Copy &copy)
 {
     try {
         Transaction tx;
-        const QString sn = nextCode();
+        const QString sn = nextSerial(QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
         dm().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd) values (?,?,?,?,?)"),
                      {sn, copy.name + sn, copy.roleSn, Money::fromString(copy.waiver).toVariant(),
                       copy.storedPassword});

@@ -1,24 +1,14 @@
 #include "admin/roles.h"
 
+#include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/rights.h"
+#include "core/textutil.h"
 
 namespace Roles {
 
 namespace {
 const QString kAdminRole = QString::fromLatin1(Rights::AdminRole);
-
-QString nextCode()
-{
-    // PENDING nextSerial
-    const QString max = dm().queryScalar(QStringLiteral("select max(r_sn) from jxc_role"));
-    return max.isEmpty() ? QStringLiteral("100001") : QString::number(max.toLongLong() + 1);
-}
-
-QString storedName(const QString &typed)
-{
-    return typed.trimmed(); // PENDING sanitizeInputText
-}
 
 bool wellFormed(const QStringList &rights)
 {
@@ -59,10 +49,10 @@ QString add(const QString &name, const QStringList &rights, QString *newSn)
         return err;
     try {
         Transaction tx;
-        const QString sn = nextCode();
+        const QString sn = nextSerial(QStringLiteral("jxc_role"), QStringLiteral("r_sn"));
         dm().execSql(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
                                     "values (?,?,?,?,?,?,?,?)"),
-                     withRights({sn, storedName(name)}, rights));
+                     withRights({sn, sanitizeInputText(name.trimmed())}, rights));
         tx.commit();
         if (newSn)
             *newSn = sn;
@@ -80,7 +70,7 @@ QString modify(const QString &sn, const QString &name, const QStringList &rights
         return err;
     try {
         Transaction tx;
-        Params p = withRights({storedName(name)}, rights);
+        Params p = withRights({sanitizeInputText(name.trimmed())}, rights);
         p << sn;
         dm().execSql(QStringLiteral("update jxc_role set r_name=?,cggl=?,xsgl=?,kcgl=?,tjgl=?,rcgl=?,qtcz=? "
                                     "where r_sn=?"),

@@ -2,6 +2,9 @@
 
 #include "admin/ui/listkit.h"
 #include "core/datamodule.h"
+#include "core/textutil.h"
+#include "core/ui/combofill.h"
+#include "core/ui/inputfilter.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
@@ -48,6 +51,7 @@ AdminEntryDialog::AdminEntryDialog(const QString &caption, QWidget *parent)
     tname = new QLineEdit(group);
     tname->setObjectName(QStringLiteral("tname"));
     tname->setMaxLength(16);
+    TypingFilter::install(tname);
     comRole = new QComboBox(group);
     comRole->setObjectName(QStringLiteral("comRole"));
     tpwd = passwordBox(QStringLiteral("tpwd"), group);
@@ -77,21 +81,17 @@ AdminEntryDialog::AdminEntryDialog(const QString &caption, QWidget *parent)
 
 void AdminEntryDialog::fillRoles()
 {
-    comRole->clear();
-    try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select r_name,r_sn from jxc_role order by id"));
-        while (q.next())
-            comRole->addItem(q.value(0).toString(), q.value(1).toString());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    QString error;
+    if (!fillCombo(comRole, ComboSource{QStringLiteral("jxc_role"), QStringLiteral("r_name"), QStringLiteral("r_sn")},
+                   &error))
+        Msg::warn(this, error);
 }
 
 Operators::Entry AdminEntryDialog::entry() const
 {
     Operators::Entry e;
     e.name = tname->text();
-    e.roleSn = comRole->currentData().toString();
+    e.roleSn = comboKey(comRole);
     e.password = tpwd->text();
     e.password2 = tpwd1->text();
     e.waiver = Money::fromString(QString::number(tzreoje->value(), 'f', 2));
@@ -196,6 +196,7 @@ TF_Admin::TF_Admin(QWidget *parent)
     search->addWidget(new QLabel(QStringLiteral("请输入操作员的相关信息进行查询："), this));
     tkey = new QLineEdit(this);
     tkey->setObjectName(QStringLiteral("tkey"));
+    TypingFilter::install(tkey);
     search->addWidget(tkey, 1);
     btnSearch = adminButton(QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"), this);
     search->addWidget(btnSearch);
@@ -246,7 +247,7 @@ void TF_Admin::done(int result)
 
 void TF_Admin::searchKeys()
 {
-    m_list->setKeyword(tkey->text().trimmed(), {QStringLiteral("a_name"), QStringLiteral("a_sn")});
+    m_list->setKeyword(sanitizeSearchText(tkey->text().trimmed()), {QStringLiteral("a_name"), QStringLiteral("a_sn")});
 }
 
 void TF_Admin::btn_AddClick()

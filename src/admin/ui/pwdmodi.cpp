@@ -2,6 +2,7 @@
 
 #include "admin/operators.h"
 #include "core/globals.h"
+#include "core/ui/inputfilter.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
@@ -36,6 +37,8 @@ TF_PwdModi::TF_PwdModi(QWidget *parent)
     tOldPwd = box("tOldPwd");
     tnewpwd = box("tnewpwd");
     tnewpwd2 = box("tnewpwd2");
+    TypingFilter::install(tnewpwd);
+    TypingFilter::install(tnewpwd2);
     form->addRow(QStringLiteral("操  作  员："), aname);
     form->addRow(QStringLiteral("当前密码："), tOldPwd);
     form->addRow(QStringLiteral("新 密  码："), tnewpwd);

@@ -3,6 +3,7 @@
 #include "admin/roles.h"
 #include "admin/ui/listkit.h"
 #include "core/datamodule.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/menutable.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
@@ -38,6 +39,7 @@ RoleEntryDialog::RoleEntryDialog(const QString &caption, QWidget *parent)
     tname = new QLineEdit(this);
     tname->setObjectName(QStringLiteral("tname"));
     tname->setMaxLength(16);
+    TypingFilter::install(tname);
     nameRow->addWidget(tname, 1);
     layout->addLayout(nameRow);
 

@@ -115,13 +115,16 @@ void TF_Login::btnOKClick()
         return;
     }
     m_keepRunning = true;
+    gPickerMode = QStringLiteral("2");
     emit loggedIn(gOperatorName);
     accept();
 }
 
 void TF_Login::btnCancelClick()
 {
-    // PENDING gPickerMode hb
+    // The cancel of a shift hand-over's log-in keeps the program running.
+    if (gPickerMode == QLatin1String("hb"))
+        m_keepRunning = true;
     reject();
 }
 

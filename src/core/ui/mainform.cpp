@@ -3,6 +3,8 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/oplog.h"
+#include "core/params.h"
+#include "core/posting.h"
 #include "core/rights.h"
 #include "core/ui/brand.h"
 #include "core/ui/login.h"
@@ -382,10 +384,21 @@ void TF_MainForm::FormActivate()
     if (m_activated)
         return;
     m_activated = true;
+    // A failing step is shown and ends the steps; the window opens all the same.
     try {
+        QString error;
+        if (!loadSystemParameters(&error))
+            throw DbError(error);
+        gSelWarehouse.clear();
+        gEditDocNo.clear();
+        const QDate today = Clock::today();
+        ensureDailyBusinessRow(today.toString(QStringLiteral("yyyy-MM-dd")));
+        ensureMonthStockRow(today.toString(QStringLiteral("yyyy-MM")));
         const QString shortName = dm().queryScalar(QStringLiteral("select c_jc from jxc_company"));
         setWindowTitle(QString::fromUtf8(Brand::ProductName) + QStringLiteral(" [") + shortName +
                        QStringLiteral("] 2012V1"));
+        if (gBackupAuto == QLatin1String("1"))
+            startBackupTimer(gBackupHours);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

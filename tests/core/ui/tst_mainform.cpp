@@ -1,6 +1,7 @@
 #include "core/globals.h"
 #include "core/ui/mainform.h"
 #include "core/ui/menutable.h"
+#include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "testsupport.h"
 
@@ -232,6 +233,8 @@ private slots:
         TempAccountSet set;
         QVERIFY(set.ok());
         set.dm().execSql("update jxc_txdisp set t_mryt='1', t_sjtx='0'");
+        set.dm().execSql("update jxc_company set c_jc='星河汽配'");
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 9), QTime(9, 30)));
         Probe tip, reminders;
         tip.registerAs("TF_Mryt");
         reminders.registerAs("TF_Sjtx");
@@ -243,7 +246,11 @@ private slots:
         });
         QVERIFY(main.start());
         QVERIFY(main.isVisible());
-        QCOMPARE(main.windowTitle(), QString("麒澜汽车行业管理系统 [麒澜公司] 2012V1"));
+        QCOMPARE(main.windowTitle(), QString("麒澜汽车行业管理系统 [星河汽配] 2012V1"));
+        QCOMPARE(gCompanyShortName, QString("星河汽配"));
+        QCOMPARE(set.dm().queryScalar("select count(*) from jxc_tempyyfx where yy_rq='2026-03-09'"), QString("1"));
+        QVERIFY(set.dm().queryScalar("select count(*) from jxc_kcjs where js_rq='2026-03'").toInt() >= 1);
+        Clock::setSource({});
         QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：admin"));
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
         QTRY_COMPARE(reminders.shown, 1);
