@@ -40,7 +40,7 @@ QLineEdit *passwordBox(const QString &name, QWidget *parent)
 // ---- entry dialogs ---------------------------------------------------------
 
 AdminEntryDialog::AdminEntryDialog(const QString &caption, QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setWindowTitle(caption);
     setModal(true);
@@ -108,24 +108,14 @@ void AdminEntryDialog::saveValue()
     accept();
 }
 
-void AdminEntryDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 TF_Admin_Add::TF_Admin_Add(QWidget *parent)
     : AdminEntryDialog(QStringLiteral("增加操作员"), parent)
 {
     setObjectName(QStringLiteral("TF_Admin_Add"));
 }
 
-void TF_Admin_Add::showEvent(QShowEvent *event)
+void TF_Admin_Add::FormActivate()
 {
-    QDialog::showEvent(event);
     tname->clear();
     tpwd->clear();
     tpwd1->clear();
@@ -159,9 +149,8 @@ void TF_Admin_Modi::setRow(qint64 id, const QString &name, const QString &roleNa
     tzreoje->setValue(Money::fromString(waiver).toFixed(2).toDouble());
 }
 
-void TF_Admin_Modi::showEvent(QShowEvent *event)
+void TF_Admin_Modi::FormActivate()
 {
-    QDialog::showEvent(event);
     tpwd->clear();
     tpwd1->clear();
     tname->setFocus();
@@ -175,7 +164,7 @@ QString TF_Admin_Modi::save(const Operators::Entry &entry)
 // ---- list ------------------------------------------------------------------
 
 TF_Admin::TF_Admin(QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setObjectName(QStringLiteral("TF_Admin"));
     setWindowTitle(QStringLiteral("操作员设置"));
@@ -217,12 +206,6 @@ TF_Admin::TF_Admin(QWidget *parent)
     connect(m_list->view(), &QWidget::customContextMenuRequested, this, &TF_Admin::popup);
 }
 
-void TF_Admin::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
 void TF_Admin::FormActivate()
 {
     m_copied = false;
@@ -239,10 +222,9 @@ void TF_Admin::FormActivate()
     }
 }
 
-void TF_Admin::done(int result)
+void TF_Admin::FormClose()
 {
     m_list->close();
-    QDialog::done(result);
 }
 
 void TF_Admin::searchKeys()
@@ -326,5 +308,5 @@ void TF_Admin::keyPressEvent(QKeyEvent *event)
         searchKeys();
         return;
     }
-    QDialog::keyPressEvent(event);
+    QilanForm::keyPressEvent(event);
 }

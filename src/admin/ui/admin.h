@@ -1,7 +1,7 @@
 #pragma once
 #include "admin/operators.h"
 
-#include <QDialog>
+#include "platform/ui/qilanform.h"
 
 class AdminList;
 class QComboBox;
@@ -10,13 +10,12 @@ class QLineEdit;
 class QPushButton;
 
 // The operator entry dialog; add and modify share its layout.
-class AdminEntryDialog : public QDialog {
+class AdminEntryDialog : public QilanForm {
     Q_OBJECT
 public:
     AdminEntryDialog(const QString &caption, QWidget *parent);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void fillRoles();
     Operators::Entry entry() const;
     virtual QString save(const Operators::Entry &entry) = 0;
@@ -36,8 +35,9 @@ class TF_Admin_Add : public AdminEntryDialog {
 public:
     explicit TF_Admin_Add(QWidget *parent = nullptr);
 
+    void FormActivate() override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     QString save(const Operators::Entry &entry) override;
 };
 
@@ -48,8 +48,9 @@ public:
     // The row to change, set by the list before showing.
     void setRow(qint64 id, const QString &name, const QString &roleName, const QString &waiver);
 
+    void FormActivate() override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     QString save(const Operators::Entry &entry) override;
 
 private:
@@ -57,20 +58,19 @@ private:
 };
 
 // The operator list "操作员设置".
-class TF_Admin : public QDialog {
+class TF_Admin : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Admin(QWidget *parent = nullptr);
 
     bool copied() const { return m_copied; }
+    void FormActivate() override;
+    void FormClose() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void done(int result) override;
 
 private:
-    void FormActivate();
     void btn_AddClick();
     void btn_ModiClick();
     void btn_DeleClick();

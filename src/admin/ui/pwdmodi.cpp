@@ -17,7 +17,7 @@
 QILAN_REGISTER_FORM(TF_PwdModi);
 
 TF_PwdModi::TF_PwdModi(QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setObjectName(QStringLiteral("TF_PwdModi"));
     setWindowTitle(QStringLiteral("修改密码"));
@@ -58,9 +58,8 @@ TF_PwdModi::TF_PwdModi(QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TF_PwdModi::showEvent(QShowEvent *event)
+void TF_PwdModi::FormActivate()
 {
-    QDialog::showEvent(event);
     aname->setText(gOperatorName);
     tOldPwd->clear();
     tnewpwd->clear();
@@ -77,13 +76,4 @@ void TF_PwdModi::btnOKClick()
     }
     Msg::info(this, QStringLiteral("密码修改成功！"));
     accept();
-}
-
-void TF_PwdModi::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

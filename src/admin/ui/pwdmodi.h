@@ -1,19 +1,16 @@
 #pragma once
-#include <QDialog>
+#include "platform/ui/qilanform.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The logged-in operator changes his own password ("修改密码").
-class TF_PwdModi : public QDialog {
+class TF_PwdModi : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_PwdModi(QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void FormActivate() override;
 
 private:
     void btnOKClick();

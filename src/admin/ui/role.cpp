@@ -28,7 +28,7 @@ QILAN_REGISTER_FORM(TF_Role_Modi);
 // ---- entry dialogs ---------------------------------------------------------
 
 RoleEntryDialog::RoleEntryDialog(const QString &caption, QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setWindowTitle(caption);
     setModal(true);
@@ -121,24 +121,14 @@ void RoleEntryDialog::btnOKClick()
     accept();
 }
 
-void RoleEntryDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 TF_Role_Add::TF_Role_Add(QWidget *parent)
     : RoleEntryDialog(QStringLiteral("增加角色"), parent)
 {
     setObjectName(QStringLiteral("TF_Role_Add"));
 }
 
-void TF_Role_Add::showEvent(QShowEvent *event)
+void TF_Role_Add::FormActivate()
 {
-    QDialog::showEvent(event);
     tname->clear();
     setChkTree({});
     tname->setFocus();
@@ -161,9 +151,8 @@ void TF_Role_Modi::setRole(const QString &sn, const QString &name)
     m_name = name;
 }
 
-void TF_Role_Modi::showEvent(QShowEvent *event)
+void TF_Role_Modi::FormActivate()
 {
-    QDialog::showEvent(event);
     tname->setText(m_name);
     try {
         setChkTree(Roles::rightsOf(m_sn));
@@ -181,7 +170,7 @@ QString TF_Role_Modi::save(const QString &name, const QStringList &rights)
 // ---- list ------------------------------------------------------------------
 
 TF_Role::TF_Role(QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setObjectName(QStringLiteral("TF_Role"));
     setWindowTitle(QStringLiteral("角色管理"));
@@ -207,9 +196,8 @@ TF_Role::TF_Role(QWidget *parent)
     connect(m_list->view(), &QTableView::doubleClicked, this, &TF_Role::btn_ModiClick);
 }
 
-void TF_Role::showEvent(QShowEvent *event)
+void TF_Role::FormActivate()
 {
-    QDialog::showEvent(event);
     try {
         m_list->open(QStringLiteral("Q_Role"), Roles::listSql(),
                      {{QStringLiteral("r_sn"), QStringLiteral("角色编号")},
@@ -219,10 +207,9 @@ void TF_Role::showEvent(QShowEvent *event)
     }
 }
 
-void TF_Role::done(int result)
+void TF_Role::FormClose()
 {
     m_list->close();
-    QDialog::done(result);
 }
 
 void TF_Role::btn_AddClick()

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/ui/qilanform.h"
+
 #include <QStringList>
 
 class AdminList;
@@ -10,7 +11,7 @@ class QTreeWidget;
 
 // The role entry dialog: a name and the tree of the six menu groups whose
 // ticks become the role's six rights strings. Add and modify share it.
-class RoleEntryDialog : public QDialog {
+class RoleEntryDialog : public QilanForm {
     Q_OBJECT
 public:
     RoleEntryDialog(const QString &caption, QWidget *parent);
@@ -19,7 +20,6 @@ public:
     QStringList rights() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     // Builds the tree; an item is ticked when its character is "1".
     void setChkTree(const QStringList &rights);
     virtual QString save(const QString &name, const QStringList &rights) = 0;
@@ -38,8 +38,9 @@ class TF_Role_Add : public RoleEntryDialog {
 public:
     explicit TF_Role_Add(QWidget *parent = nullptr);
 
+    void FormActivate() override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     QString save(const QString &name, const QStringList &rights) override;
 };
 
@@ -50,8 +51,9 @@ public:
     // The role to change, set by the list before showing.
     void setRole(const QString &sn, const QString &name);
 
+    void FormActivate() override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     QString save(const QString &name, const QStringList &rights) override;
 
 private:
@@ -60,14 +62,12 @@ private:
 };
 
 // The role list "角色管理".
-class TF_Role : public QDialog {
+class TF_Role : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Role(QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int result) override;
+    void FormActivate() override;
+    void FormClose() override;
 
 private:
     void btn_AddClick();

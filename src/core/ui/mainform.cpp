@@ -11,12 +11,14 @@
 #include "core/ui/menutable.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/qilanform.h"
+#include "platform/ui/skins.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,15 +26,14 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 // The desktop behind the panels: a small bitmap tiled over the window.
-class Desktop : public QWidget {
+class DesktopBackground : public QWidget {
 public:
-    explicit Desktop(QWidget *parent)
+    explicit DesktopBackground(QWidget *parent)
         : QWidget(parent), m_bg(32, 32)
     {
         m_bg.fill(QColor(0xe9, 0xf0, 0xf7));
@@ -96,7 +97,7 @@ TF_MainForm::TF_MainForm(QWidget *parent)
     resize(1180, 760);
     Forms::setDefaultParent(this);
 
-    auto *desktop = new Desktop(this);
+    auto *desktop = new DesktopBackground(this);
     desktop->setObjectName(QStringLiteral("desktop"));
     auto *outer = new QVBoxLayout(desktop);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -131,12 +132,18 @@ TF_MainForm::TF_MainForm(QWidget *parent)
     connect(TimerBackUp, &QTimer::timeout, this, &TF_MainForm::backupDatabase);
 
     showGroup(1);
+
+    // F1 and F2 work the same in every window opened from here.
+    QilanForm::setHelpHandler([this](QWidget *) { openHelp(); });
+    QilanForm::setLockHandler([this](QWidget *) { lockScreen(); });
 }
 
 TF_MainForm::~TF_MainForm()
 {
     // The windows opened from here were parented to this window.
     Forms::setDefaultParent(nullptr);
+    QilanForm::setHelpHandler({});
+    QilanForm::setLockHandler({});
     Forms::destroyAll();
 }
 
@@ -364,11 +371,10 @@ bool TF_MainForm::start()
 bool TF_MainForm::FormShow()
 {
     try {
-        const QString skin = dm().queryScalar(QStringLiteral("select skin_name from jxc_skin"));
-        if (QDialog *skinForm = Forms::form(QStringLiteral("TF_Skin"), this))
-            QMetaObject::invokeMethod(skinForm, "ChangeSkin", Q_ARG(QString, skin));
-    } catch (const DbError &) {
-        // Without a stored skin the plain style stays.
+        // A skin whose file is missing leaves the plain style.
+        Skins::apply(dm().queryScalar(QStringLiteral("select skin_name from jxc_skin")));
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
     }
     auto *login = Forms::get<TF_Login>(QStringLiteral("TF_Login"), this);
     if (!login)
@@ -515,7 +521,7 @@ void TF_MainForm::lockScreen()
 
 void TF_MainForm::openHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(AppPaths::path(kHelpFile)));
+    Desktop::openFile(AppPaths::path(kHelpFile));
 }
 
 void TF_MainForm::keyPressEvent(QKeyEvent *event)
