@@ -171,16 +171,11 @@ TF_Admin::TF_Admin(QWidget *parent)
     resize(720, 480);
     auto *layout = new QVBoxLayout(this);
 
-    auto *top = new QHBoxLayout;
-    btn_Add = adminButton(QStringLiteral("btn_Add"), QStringLiteral("增加"), this);
-    btn_Modi = adminButton(QStringLiteral("btn_Modi"), QStringLiteral("修改"), this);
-    btn_Dele = adminButton(QStringLiteral("btn_Dele"), QStringLiteral("删除"), this);
-    btn_Exit = adminButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"), this);
-    for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Exit})
-        top->addWidget(b);
-    top->addStretch();
-    layout->addLayout(top);
-
+    const ListButtons buttons = addListButtons(layout, this);
+    btn_Add = buttons.add;
+    btn_Modi = buttons.modi;
+    btn_Dele = buttons.dele;
+    btn_Exit = buttons.exit;
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("请输入操作员的相关信息进行查询："), this));
     tkey = new QLineEdit(this);

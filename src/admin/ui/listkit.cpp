@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/money.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -177,5 +178,19 @@ QPushButton *adminButton(const QString &name, const QString &text, QWidget *pare
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    return b;
+}
+
+ListButtons addListButtons(QBoxLayout *layout, QWidget *parent)
+{
+    ListButtons b{adminButton(QStringLiteral("btn_Add"), QStringLiteral("增加"), parent),
+                  adminButton(QStringLiteral("btn_Modi"), QStringLiteral("修改"), parent),
+                  adminButton(QStringLiteral("btn_Dele"), QStringLiteral("删除"), parent),
+                  adminButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"), parent)};
+    auto *row = new QHBoxLayout;
+    for (QPushButton *p : {b.add, b.modi, b.dele, b.exit})
+        row->addWidget(p);
+    row->addStretch();
+    layout->addLayout(row);
     return b;
 }

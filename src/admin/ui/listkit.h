@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -49,3 +50,12 @@ private:
 
 // A push button of the administration windows, named for tests and F-keys.
 QPushButton *adminButton(const QString &name, const QString &text, QWidget *parent);
+
+// The row "增加", "修改", "删除", "退出" at the top of a list window.
+struct ListButtons {
+    QPushButton *add;
+    QPushButton *modi;
+    QPushButton *dele;
+    QPushButton *exit;
+};
+ListButtons addListButtons(QBoxLayout *layout, QWidget *parent);

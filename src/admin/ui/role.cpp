@@ -176,15 +176,11 @@ TF_Role::TF_Role(QWidget *parent)
     setWindowTitle(QStringLiteral("角色管理"));
     resize(520, 420);
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    btn_Add = adminButton(QStringLiteral("btn_Add"), QStringLiteral("增加"), this);
-    btn_Modi = adminButton(QStringLiteral("btn_Modi"), QStringLiteral("修改"), this);
-    btn_Dele = adminButton(QStringLiteral("btn_Dele"), QStringLiteral("删除"), this);
-    btn_Exit = adminButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"), this);
-    for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Exit})
-        top->addWidget(b);
-    top->addStretch();
-    layout->addLayout(top);
+    const ListButtons buttons = addListButtons(layout, this);
+    btn_Add = buttons.add;
+    btn_Modi = buttons.modi;
+    btn_Dele = buttons.dele;
+    btn_Exit = buttons.exit;
     m_list = new AdminList(this, QStringLiteral("记录数："));
     layout->addWidget(m_list->view(), 1);
     layout->addWidget(m_list->footer());
