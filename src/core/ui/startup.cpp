@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <memory>
 
 namespace Startup {
 
@@ -59,21 +60,23 @@ int run(QApplication &app, const Options &options)
         loading.exec();
     }
 
-    auto *mainForm = new TF_MainForm();
-    auto *dataModule = new TF_DataModule(&app);
+    // The main window goes first (its windows still use the data module), and
+    // the data module before the application object: its queries must end
+    // while the database driver is still loaded.
+    auto mainForm = std::make_unique<TF_MainForm>();
+    auto dataModule = std::make_unique<TF_DataModule>();
     QString error;
     if (!AccountSet::openDefault(*dataModule, &error)) {
         Msg::info(nullptr, error);
-        delete mainForm;
+        mainForm.reset();
         return 1;
     }
     // Showing the main window runs the log-in; a cancelled log-in ends the run.
-    if (!mainForm->start()) {
-        delete mainForm;
-        return 0;
-    }
-    int rc = app.exec();
-    delete mainForm;
+    int rc = 0;
+    if (mainForm->start())
+        rc = app.exec();
+    mainForm.reset();
+    dataModule.reset();
     return rc;
 }
 
