@@ -1,21 +1,23 @@
 #include "core/ui/mainform.h"
 
+#include "core/backup.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/oplog.h"
 #include "core/params.h"
 #include "core/posting.h"
 #include "core/rights.h"
+#include "core/shift.h"
 #include "core/ui/brand.h"
 #include "core/ui/login.h"
 #include "core/ui/menutable.h"
+#include "core/ui/skin.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qilanform.h"
-#include "platform/ui/skins.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,9 +129,6 @@ TF_MainForm::TF_MainForm(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TF_MainForm::Timer1Timer);
-    TimerBackUp = new QTimer(this);
-    TimerBackUp->setObjectName(QStringLiteral("TimerBackUp"));
-    connect(TimerBackUp, &QTimer::timeout, this, &TF_MainForm::backupDatabase);
 
     showGroup(1);
 
@@ -368,19 +367,23 @@ bool TF_MainForm::start()
     return true;
 }
 
+TF_Login *TF_MainForm::loginForm()
+{
+    auto *login = Forms::get<TF_Login>(QStringLiteral("TF_Login"), this);
+    connect(login, &TF_Login::loggedIn, this, &TF_MainForm::onLoggedIn, Qt::UniqueConnection);
+    connect(login, &TF_Login::programEnding, this, &TF_MainForm::onLoginEndsProgram, Qt::UniqueConnection);
+    return login;
+}
+
 bool TF_MainForm::FormShow()
 {
     try {
         // A skin whose file is missing leaves the plain style.
-        Skins::apply(dm().queryScalar(QStringLiteral("select skin_name from jxc_skin")));
+        TF_Skin::ChangeSkin(dm().queryScalar(QStringLiteral("select skin_name from jxc_skin")));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
-    auto *login = Forms::get<TF_Login>(QStringLiteral("TF_Login"), this);
-    if (!login)
-        return false;
-    connect(login, &TF_Login::loggedIn, this, &TF_MainForm::onLoggedIn, Qt::UniqueConnection);
-    connect(login, &TF_Login::programEnding, this, &TF_MainForm::onLoginEndsProgram, Qt::UniqueConnection);
+    TF_Login *login = loginForm();
     login->exec();
     return !login->endsProgram();
 }
@@ -393,7 +396,7 @@ void TF_MainForm::FormActivate()
     // A failing step is shown and ends the steps; the window opens all the same.
     try {
         QString error;
-        if (!loadSystemParameters(&error))
+        if (!beginShift(&error) || !loadSystemParameters(&error))
             throw DbError(error);
         gSelWarehouse.clear();
         gEditDocNo.clear();
@@ -404,7 +407,7 @@ void TF_MainForm::FormActivate()
         setWindowTitle(QString::fromUtf8(Brand::ProductName) + QStringLiteral(" [") + shortName +
                        QStringLiteral("] 2012V1"));
         if (gBackupAuto == QLatin1String("1"))
-            startBackupTimer(gBackupHours);
+            BackupScheduler::instance().arm(gBackupHours);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -445,22 +448,6 @@ void TF_MainForm::Timer1Timer()
         Forms::showModal(QStringLiteral("TF_Sjtx"), this);
 }
 
-void TF_MainForm::startBackupTimer(int hours)
-{
-    // A period of no hours would fire without pause.
-    if (hours <= 0)
-        return;
-    TimerBackUp->start(hours * 3600000);
-}
-
-bool TF_MainForm::backupTimerActive() const
-{
-    return TimerBackUp->isActive();
-}
-
-void TF_MainForm::backupDatabase()
-{
-}
 
 // ---- menus -----------------------------------------------------------------
 
@@ -510,6 +497,19 @@ void TF_MainForm::openForm(const QString &className, const QString &caption)
 
 void TF_MainForm::handOver()
 {
+    gPickerMode.clear();
+    openForm(QStringLiteral("TF_Jbgl2"), MenuTable::find(QStringLiteral("btn_Hbgl"))->caption);
+    // The hand-over window leaves a value when it closed the shift.
+    if (!gPickerMode.isEmpty()) {
+        gPickerMode = QStringLiteral("hb");
+        loginForm()->exec();
+        if (gPickerMode == QLatin1String("2")) {
+            QString error;
+            if (!beginShift(&error))
+                Msg::warn(this, error);
+        }
+    }
+    gPickerMode.clear();
 }
 
 // ---- keys and closing ----------------------------------------------------
@@ -555,6 +555,17 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
         writeLog(QStringLiteral("退出系统"));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
+    }
+    if (gBackupOnExit == QLatin1String("1")) {
+        // The operator leaves trusting the copy: a failed one is said.
+        const Backup::Result backup = ::backupDatabase();
+        if (!backup.ok)
+            Msg::warn(this, backup.error);
+    }
+    if (!gShiftEnded) {
+        QString error;
+        if (!endShift(&error))
+            Msg::warn(this, error);
     }
     m_quitting = true;
     event->accept();

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class TF_Login;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -26,11 +27,6 @@ public:
     int currentGroup() const { return m_group; }
     // Runs one control of the menu table as a click would.
     void menuClick(const QString &control);
-    // Arms the timed backup (the backup settings window calls this too).
-    void startBackupTimer(int hours);
-    bool backupTimerActive() const;
-    // The timed and the closing backup.
-    void backupDatabase();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -43,6 +39,7 @@ private:
     void buildStatusBar(QWidget *parent);
     QToolButton *menuButton(const QString &control, QWidget *parent);
 
+    TF_Login *loginForm();
     bool FormShow();
     void FormActivate();
     void Timer1Timer();
@@ -66,7 +63,6 @@ private:
     QLabel *RzStatusPane_Btns = nullptr;
     QLabel *RzStatusPane_Help = nullptr;
     QTimer *Timer1 = nullptr;
-    QTimer *TimerBackUp = nullptr;
     int m_group = 1;
     bool m_activated = false;
     bool m_quitting = false;

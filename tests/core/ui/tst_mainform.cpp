@@ -1,3 +1,4 @@
+#include "core/backup.h"
 #include "core/globals.h"
 #include "core/ui/mainform.h"
 #include "core/ui/menutable.h"
@@ -92,8 +93,7 @@ private slots:
         for (const MenuTable::Item &i : MenuTable::items())
             QVERIFY2(main.findChild<QToolButton *>(i.control), qPrintable(i.control));
         for (const char *name : {"RzPanel_Top", "RzPanel_Left", "RzPanel_Foot", "RzStatusPane_Rj",
-                                 "RzStatusPane_Admin", "RzStatusPane_Btns", "RzStatusPane_Help", "Timer1",
-                                 "TimerBackUp"})
+                                 "RzStatusPane_Admin", "RzStatusPane_Btns", "RzStatusPane_Help", "Timer1"})
             QVERIFY2(main.findChild<QObject *>(name), name);
         for (int g = 1; g <= 6; ++g) {
             QVERIFY(main.findChild<QWidget *>(QString("RzPanel_Menu%1").arg(g)));
@@ -234,6 +234,7 @@ private slots:
         QVERIFY(set.ok());
         set.dm().execSql("update jxc_txdisp set t_mryt='1', t_sjtx='0'");
         set.dm().execSql("update jxc_company set c_jc='星河汽配'");
+        set.dm().execSql("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (1,2,'',0)");
         Clock::freezeAt(QDateTime(QDate(2026, 3, 9), QTime(9, 30)));
         Probe tip, reminders;
         tip.registerAs("TF_Mryt");
@@ -253,8 +254,73 @@ private slots:
         Clock::setSource({});
         QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：admin"));
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
+        QCOMPARE(set.dm().queryScalar("select a_name||'|'||jb_begintime||'|'||ifnull(jb_endtime,'') from jxc_jbgl2"),
+                 QString("admin|2026-03-09 09:30:00|"));
+        QVERIFY(!gShiftEnded);
+        QVERIFY(BackupScheduler::instance().isArmed());
+        QCOMPARE(BackupScheduler::instance().intervalMs(), 2 * 3600000);
+        BackupScheduler::instance().stop();
         QTRY_COMPARE(reminders.shown, 1);
         QCOMPARE(tip.shown, 1);
+    }
+
+    void closingBacksUpAndEndsTheShift()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QTemporaryDir backups;
+        set.dm().execSql("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (0,1,?,1)",
+                         {backups.path()});
+        TF_MainForm main;
+        QTimer::singleShot(0, [] {
+            if (QWidget *login = QApplication::activeModalWidget())
+                QTest::keyClick(login, Qt::Key_F5);
+        });
+        QVERIFY(main.start());
+        QCOMPARE(gBackupOnExit, QString("1"));
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            main.close();
+            QCOMPARE(yes.seen, QStringList({"信息提醒|是否要退出系统？"}));
+        }
+        QVERIFY(gShiftEnded);
+        QVERIFY(!set.dm().queryScalar("select jb_endtime from jxc_jbgl2").isEmpty());
+        QCOMPARE(QDir(backups.path()).entryList({"*.DAT"}).size(), 1);
+        QCOMPARE(logRows(set.dm(), "退出系统"), 1);
+    }
+
+    // Hand-over: the shift window closes the shift, the next operator logs
+    // in and gets a shift of his own.
+    void handOverLogsInTheNextOperator()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        set.dm().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','夜班','100001','')");
+        gOperatorName = "admin";
+        gOperatorRole = "100001";
+        Forms::registerForm("TF_Jbgl2", [](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            QTimer::singleShot(0, d, [d] {
+                gPickerMode = "1";
+                gShiftEnded = true;
+                d->accept();
+            });
+            return d;
+        });
+        TF_MainForm main;
+        main.show();
+        QTimer::singleShot(50, [] {
+            QWidget *login = QApplication::activeModalWidget();
+            QVERIFY(login && login->objectName() == "TF_Login");
+            login->findChild<QComboBox *>("comAdmin")->setCurrentIndex(1);
+            QTest::keyClick(login, Qt::Key_F5);
+        });
+        main.menuClick("btn_Hbgl");
+        QCOMPARE(gOperatorName, QString("夜班"));
+        QCOMPARE(gPickerMode, QString());
+        QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：夜班"));
+        QCOMPARE(set.dm().queryScalar("select group_concat(a_name) from jxc_jbgl2"), QString("夜班"));
+        QVERIFY(!gShiftEnded);
     }
 
     void cancelledLogInEndsTheStart()
