@@ -100,12 +100,7 @@ Operators::Entry AdminEntryDialog::entry() const
 
 void AdminEntryDialog::saveValue()
 {
-    const QString error = save(entry());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
-        return;
-    }
-    accept();
+    closeUnlessRefused(this, save(entry()));
 }
 
 TF_Admin_Add::TF_Admin_Add(QWidget *parent)

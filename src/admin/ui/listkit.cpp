@@ -2,8 +2,10 @@
 
 #include "core/datamodule.h"
 #include "core/money.h"
+#include "platform/ui/messages.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -193,4 +195,13 @@ ListButtons addListButtons(QBoxLayout *layout, QWidget *parent)
     row->addStretch();
     layout->addLayout(row);
     return b;
+}
+
+void closeUnlessRefused(QDialog *dialog, const QString &refusal)
+{
+    if (!refusal.isEmpty()) {
+        Msg::info(dialog, refusal);
+        return;
+    }
+    dialog->accept();
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QBoxLayout;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -59,3 +60,6 @@ struct ListButtons {
     QPushButton *exit;
 };
 ListButtons addListButtons(QBoxLayout *layout, QWidget *parent);
+
+// An entry dialog after its save: shows the refusal and stays open, or closes.
+void closeUnlessRefused(QDialog *dialog, const QString &refusal);

@@ -113,12 +113,7 @@ void RoleEntryDialog::chkSeleClick(bool checked)
 
 void RoleEntryDialog::btnOKClick()
 {
-    const QString error = save(tname->text(), rights());
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
-        return;
-    }
-    accept();
+    closeUnlessRefused(this, save(tname->text(), rights()));
 }
 
 TF_Role_Add::TF_Role_Add(QWidget *parent)
