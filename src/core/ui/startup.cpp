@@ -5,6 +5,8 @@
 #include "core/ui/loading.h"
 #include "core/ui/mainform.h"
 #include "platform/apppaths.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridexport.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/messages.h"
 
@@ -45,6 +47,10 @@ void setupApplication(QApplication &app)
     auto *qt = new QTranslator(&app);
     if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qt);
+    // Every list grid exports its rows through the workbook writer.
+    QilanGrid::setExportHandler([](const QAbstractItemModel &model, const QString &path, QString *error) {
+        return GridExport::toXlsx(model, path, error);
+    });
 }
 
 int run(QApplication &app, const Options &options)
