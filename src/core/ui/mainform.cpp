@@ -196,7 +196,7 @@ void TF_MainForm::buildTopBar(QWidget *parent)
     RzPanel_Top->setFixedHeight(100);
     RzPanel_Top->setStyleSheet(QStringLiteral(
         "#RzPanel_Top { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #2e75b6); }"
-        "#RzPanel_Top QToolButton { color: white; border-radius: 6px; }"
+        "#RzPanel_Top QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 6px; }"
         "#RzPanel_Top QToolButton:hover { background: rgba(255,255,255,40); }"
         "#RzPanel_Top QLabel { color: white; }"));
     auto *h = new QHBoxLayout(RzPanel_Top);
@@ -225,7 +225,7 @@ void TF_MainForm::buildLeftColumn(QWidget *parent)
     RzPanel_Left->setFixedWidth(144);
     RzPanel_Left->setStyleSheet(QStringLiteral(
         "#RzPanel_Left { background: #24405e; }"
-        "#RzPanel_Left QToolButton { color: #e6eef7; border: none; padding: 4px; text-align: left; }"
+        "#RzPanel_Left QToolButton { color: #e6eef7; background: transparent; border: none; padding: 4px; text-align: left; }"
         "#RzPanel_Left QToolButton:hover { background: #2f5478; }"
         "#RzPanel_Left QLabel { color: white; }"));
     auto *v = new QVBoxLayout(RzPanel_Left);
