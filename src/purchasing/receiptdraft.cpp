@@ -1,7 +1,8 @@
 #include "purchasing/receiptdraft.h"
 
 #include "core/datamodule.h"
-#include "purchasing/coreshim.h"
+#include "core/codes.h"
+#include "core/posting.h"
 
 #include <functional>
 
@@ -102,7 +103,7 @@ QString renumberDraft(const QString &number, const QDate &date)
 {
     QString next;
     const QString error = guarded([&] {
-        next = purchshim::nextDocumentNoForDate(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
+        next = nextDocumentNoForDate(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
         if (next != number)
             dm().execSql(QStringLiteral("update jxc_jhsp set j_sn=? where j_sn=?"), {next, number});
     });
@@ -176,7 +177,7 @@ QString deleteStagedLine(qint64 id)
 
 QString clearStaged(const QString &operatorName)
 {
-    return guarded([&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName}); });
+    return guarded([&] { clearTempGoods(operatorName); });
 }
 
 QString copyStagedToDraft(const QString &operatorName, const QString &number)
@@ -185,7 +186,7 @@ QString copyStagedToDraft(const QString &operatorName, const QString &number)
         dm().execSql(QStringLiteral("insert into jxc_jhsp (j_sn,jh_dj,jh_sl,jh_zje,g_sn,a_name) "
                                     "select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name from jxc_tempspxf where a_name=? order by id"),
                      {number, operatorName});
-        dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});
+        clearTempGoods(operatorName);
     });
 }
 

@@ -2,7 +2,8 @@
 
 #include "core/datamodule.h"
 #include "core/oplog.h"
-#include "purchasing/coreshim.h"
+#include "core/codes.h"
+#include "core/posting.h"
 
 namespace Purchasing {
 
@@ -49,11 +50,10 @@ void receiveIntoStock(const QString &warehouseSn, const QString &goodsSn, Money 
     QSqlQuery s = dm().openSelect(QStringLiteral("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"),
                                   {warehouseSn, goodsSn});
     if (s.next()) {
-        const Money sl = Money::fromVariant(s.value(0));
-        const Money cbj = Money::fromVariant(s.value(1));
+        const StockAtCost held{Money::fromVariant(s.value(0)), Money::fromVariant(s.value(1))};
         s.finish();
         dm().execSql(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=? where ck_sn=? and g_sn=?"),
-                     {purchshim::movingAverageCost(sl, cbj, q, a, p).toVariant(), (sl + q).toVariant(), warehouseSn, goodsSn});
+                     {movingAverageCost(held, q, a, p).toVariant(), (held.qty + q).toVariant(), warehouseSn, goodsSn});
     } else {
         s.finish();
         dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)"),
@@ -61,14 +61,13 @@ void receiveIntoStock(const QString &warehouseSn, const QString &goodsSn, Money 
     }
 
     QSqlQuery g = dm().openSelect(QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=?"), {goodsSn});
-    Money kc, pjjj;
-    if (g.next()) {
-        kc = Money::fromVariant(g.value(0));
-        pjjj = Money::fromVariant(g.value(1));
-    }
+    // The total is averaged like a stock row that always exists (0 when empty).
+    StockAtCost total;
+    if (g.next())
+        total = {Money::fromVariant(g.value(0)), Money::fromVariant(g.value(1))};
     g.finish();
     dm().execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_kc=?,g_cgpl=g_cgpl+1,g_scjj=?,ghs_sn=? where g_sn=?"),
-                 {purchshim::movingAverageCost(kc, pjjj, q, a, p).toVariant(), (kc + q).toVariant(), p.toVariant(), supplierSn,
+                 {movingAverageCost(total, q, a, p).toVariant(), (total.qty + q).toVariant(), p.toVariant(), supplierSn,
                   goodsSn});
 }
 
@@ -95,7 +94,7 @@ PostingResult postReceipt(const Receipt &r)
         const QString warehouseName = nameOf(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), r.warehouseSn);
         const QString handlerName = nameOf(QStringLiteral("select u_name from jxc_user where u_sn=?"), r.handlerSn);
 
-        const QString number = purchshim::takeDocumentNo(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
+        const QString number = takeDocumentNo(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
                                                          QStringLiteral("CJ"), r.date, r.number);
 
         // The lines posted are exactly the ones handed in. Under a number that
@@ -134,7 +133,9 @@ PostingResult postReceipt(const Receipt &r)
                                     "xj_note,a_name) values (?,?,?,?,?,?,?,?,?,?,?)"),
                      {day, number, QStringLiteral("采购进货"), (-S).toVariant(), handlerName, supplierName, r.supplierSn,
                       warehouseName, r.accountName, r.remark, r.operatorName});
-        purchshim::updateAccountBalance(r.accountName, S, QStringLiteral("cg"));
+        // With no cash or bank account at all the movement names none and no balance moves.
+        if (!r.accountName.isEmpty())
+            updateAccountBalance(r.accountName, S, QStringLiteral("cg"));
 
         if (mode == YhMode)
             dm().execSql(QStringLiteral("update jxc_ghsxx set ghs_pl=ghs_pl+1 where ghs_sn=?"), {r.supplierSn});
@@ -143,7 +144,7 @@ PostingResult postReceipt(const Receipt &r)
                          {d.toVariant(), r.supplierSn});
 
         if (mode == YfkMode) {
-            const QString voucher = purchshim::nextDocumentNo(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"),
+            const QString voucher = nextDocumentNo(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"),
                                                               QStringLiteral("GF"));
             dm().execSql(QStringLiteral("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_note,gl_djh,gf_je,u_sn,a_name,"
                                         "ghs_sn) values (?,?,?,?,?,?,0,?,?,?)"),
@@ -152,11 +153,11 @@ PostingResult postReceipt(const Receipt &r)
                           r.supplierSn});
         }
 
-        purchshim::ensureDailyBusinessRow(day);
+        ensureDailyBusinessRow(day, r.operatorName);
         dm().execSql(QStringLiteral("update jxc_tempyyfx set yy_cgsl=round(yy_cgsl+?,4),yy_cgje=round(yy_cgje+?,4) where yy_rq=?"),
                      {Q.toVariant(), yfje.toVariant(), day});
 
-        purchshim::ensureMonthStockRow(month);
+        ensureMonthStockRow(month);
         dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=round(js_sl+?,4),js_zje=round(js_zje+?,4),"
                                     "js_cgsl=round(js_cgsl+?,4),js_cgje=round(js_cgje+?,4) where js_rq=? and ck_sn=?"),
                      {Q.toVariant(), P.toVariant(), Q.toVariant(), yfje.toVariant(), month, r.warehouseSn});
@@ -179,7 +180,7 @@ PostingResult postReceipt(const Receipt &r)
             if (l.goodsSn != DiscountGoodsSn)
                 receiveIntoStock(r.warehouseSn, l.goodsSn, l.quantity, l.amount, l.price, r.supplierSn);
 
-        purchshim::addHandlerPurchaseCount(r.handlerSn);
+        addHandlerPurchaseCount(r.handlerSn);
         writeLog(QStringLiteral("增加进货单") + number + QStringLiteral("，共") + QString::number(r.lines.size())
                  + QStringLiteral("种商品"));
         tx.commit();

@@ -156,6 +156,22 @@ private slots:
                  QString("备注/admin/2024-03-15/100002/100001/100002"));
     }
 
+    void paymentAccount()
+    {
+        // Without any account the movement names none and no balance moves.
+        auto r = receipt({line("10000001", "10", "1")}, "10");
+        r.accountName.clear();
+        QVERIFY(Purchasing::postReceipt(r).ok);
+        QCOMPARE(row("select xj_je,xj_kmmc from jxc_xjyh"), QString("-10/"));
+        QCOMPARE(scalar("select sum(yh_zje) from jxc_yhzh"), QString("0"));
+        // An account that does not exist stops the posting whole.
+        r.accountName = QStringLiteral("没有的账户");
+        const auto res = Purchasing::postReceipt(r);
+        QVERIFY(!res.ok);
+        QVERIFY2(res.error.contains("不存在"), qPrintable(res.error));
+        QCOMPARE(scalar("select count(*) from jxc_jhd"), QString("1"));
+    }
+
     void takenNumberMovesToTheNextFree()
     {
         QVERIFY(Purchasing::postReceipt(receipt({line("10000001", "1", "1")}, "1")).ok);
