@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "platform/ui/formregistry.h"
+#include "purchasing/ui/purchaseui.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,19 +33,12 @@ TF_Cgjh_Save_Cecl::TF_Cgjh_Save_Cecl(QWidget *parent)
     g->addWidget(rYh);
     g->addWidget(rQk);
 
-    auto *btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto *btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnOK->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, &TF_Cgjh_Save_Cecl::confirm);
-    connect(btnCancel, &QPushButton::clicked, this, &TF_Cgjh_Save_Cecl::cancel);
-
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    connect(PurchaseUi::addOkCancel(this, buttons, QStringLiteral("取消(Esc)")), &QPushButton::clicked, this,
+            &TF_Cgjh_Save_Cecl::confirm);
+    auto *btnCancel = findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    btnCancel->disconnect();
+    connect(btnCancel, &QPushButton::clicked, this, &TF_Cgjh_Save_Cecl::cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
