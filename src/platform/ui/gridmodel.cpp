@@ -147,11 +147,8 @@ void GridModel::fetchAllFor(QAbstractItemModel *source, GridModel *reader)
     if (!source || beingFetched().contains(source))
         return;
     beingFetched().insert(source);
-    // A query model that was never opened says it can fetch more and never does.
-    for (int rows = -1; source->canFetchMore(QModelIndex()) && source->rowCount() != rows;) {
-        rows = source->rowCount();
+    while (source->canFetchMore(QModelIndex()))
         source->fetchMore(QModelIndex());
-    }
     beingFetched().remove(source);
     const QList<QPointer<GridModel>> others = waiting().values(source);
     waiting().remove(source);
