@@ -8,6 +8,7 @@
 #include "core/schema.h"
 #include "core/ui/combofill.h"
 #include "core/ui/inputfilter.h"
+#include "masterdata/ui/ghsgl.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -362,8 +363,10 @@ void TF_Cgjh::buildLayout()
     connect(btnGhsModi, &QPushButton::clicked, this, [this] {
         if (cxGridGhs->rowCount() == 0)
             return;
-        gSelPartySn = cxGridGhs->value(QStringLiteral("ghs_sn")).toString();
-        Forms::showModal(QStringLiteral("TF_Ghsgl_Modi"), this);
+        if (auto *modi = Forms::get<TF_Ghsgl_Modi>(QStringLiteral("TF_Ghsgl_Modi"), this)) {
+            modi->setCode(cxGridGhs->value(QStringLiteral("ghs_sn")).toString());
+            modi->exec();
+        }
         dm().reopenQuery(Ghsxx);
     });
     connect(cxGridGhs, &QilanGrid::rowDoubleClicked, this, &TF_Cgjh::takeSupplier);
