@@ -1,0 +1,121 @@
+#include "purchasing/ui/cgjh_ghs.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "purchasing/ui/cgjh_sele.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Cgjh_Ghs);
+
+TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
+    : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Cgjh_Ghs"));
+    setWindowTitle(QStringLiteral("往来单位管理"));
+    auto *basic = new QGroupBox(QStringLiteral("基本信息"), this);
+    auto *form = new QFormLayout(basic);
+    const QList<QPair<QLabel **, const char *>> labels = {
+        {&lname, "单位名称："}, {&llxr, "联  系  人："}, {&ltele, "联系电话："}, {&laddress, "联系地址："},
+        {&lnote, "备        注："}, {&lyfk, "应  付  款："}, {&lsfk, "实  付  款："}, {&lqk, "欠款："}};
+    const QStringList names = {"lname", "llxr", "ltele", "laddress", "lnote", "lyfk", "lsfk", "lqk"};
+    for (int i = 0; i < labels.size(); ++i) {
+        *labels.at(i).first = new QLabel(basic);
+        (*labels.at(i).first)->setObjectName(names.at(i));
+        form->addRow(QString::fromUtf8(labels.at(i).second), *labels.at(i).first);
+    }
+
+    auto *quotes = new QGroupBox(QStringLiteral("报价信息"), this);
+    quoteGrid = new QilanGrid(quotes);
+    quoteGrid->setObjectName(QStringLiteral("cxGridZjbj"));
+    quoteGrid->setColumns({{"g_sn", QStringLiteral("商品编号"), 90},
+                           {"g_name", QStringLiteral("商品名称"), 150},
+                           {"gb_bjrq", QStringLiteral("报价日期"), 90},
+                           {"gb_bj", QStringLiteral("报价"), 70, QStringLiteral("0.00")},
+                           {"g_jj", QStringLiteral("预设进价"), 70, QStringLiteral("0.00")},
+                           {"g_sj", QStringLiteral("预设售价"), 70, QStringLiteral("0.00")},
+                           {"dw_name", QStringLiteral("单位"), 50},
+                           {"gg_name", QStringLiteral("规格型号"), 80},
+                           {"color_name", QStringLiteral("颜色"), 60},
+                           {"gb_note", QStringLiteral("备注"), 140}});
+    quoteGrid->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"g_name", GridFooter::Count}});
+    quoteGrid->setSourceModel(dm().query(QStringLiteral("Q_Zjbj")));
+    connect(quoteGrid, &QilanGrid::rowDoubleClicked, this, &TF_Cgjh_Ghs::openQuote);
+    (new QVBoxLayout(quotes))->addWidget(quoteGrid);
+
+    auto *btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(basic);
+    layout->addWidget(quotes, 1);
+    layout->addLayout(buttons);
+    resize(820, 520);
+}
+
+void TF_Cgjh_Ghs::FormActivate()
+{
+    for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
+        l->clear();
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_note from jxc_ghsxx where ghs_sn=?"), {gSelSupplierSn});
+        if (q.next()) {
+            int i = 0;
+            for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
+                l->setText(q.value(i++).toString());
+        }
+        loadSupplierBalance(gSelSupplierSn);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    lyfk->setText(gBalanceDue + QStringLiteral(" 元"));
+    lsfk->setText(gBalancePaid + QStringLiteral(" 元"));
+    lqk->setText(gBalanceOpening + QStringLiteral(" 元"));
+    openQuotes();
+}
+
+void TF_Cgjh_Ghs::FormClose()
+{
+    dm().closeQuery(QStringLiteral("Q_Zjbj"));
+}
+
+void TF_Cgjh_Ghs::openQuotes()
+{
+    try {
+        dm().openQuery(QStringLiteral("Q_Zjbj"),
+                       QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,"
+                                      "b.gb_note from jxc_goods a,jxc_ghsbj b where a.g_sn=b.g_sn and b.ghs_sn=? order by b.id"),
+                       {gSelSupplierSn});
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Cgjh_Ghs::openQuote()
+{
+    if (quoteGrid->currentRow() < 0)
+        return;
+    gPickerMode = QStringLiteral("3");
+    gSelGoodsSn = quoteGrid->value(QStringLiteral("g_sn")).toString();
+    if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), this)) {
+        sele->quotePrice = quoteGrid->value(QStringLiteral("gb_bj")).toString();
+        sele->exec();
+    }
+    // The line dialog narrowed the shared quote list to one goods.
+    openQuotes();
+}

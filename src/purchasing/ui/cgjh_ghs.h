@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QLabel;
+class QilanGrid;
+
+// "往来单位管理": the receipt supplier's data, balance and quotes.
+class TF_Cgjh_Ghs : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh_Ghs(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+
+    QilanGrid *quoteGrid;
+    QLabel *lname, *llxr, *ltele, *laddress, *lnote, *lyfk, *lsfk, *lqk;
+
+private:
+    void openQuotes();
+    void openQuote();
+};

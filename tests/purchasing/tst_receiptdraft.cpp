@@ -1,0 +1,135 @@
+#include "purchasefixture.h"
+
+#include "platform/clock.h"
+#include "purchasing/receiptdraft.h"
+
+using namespace purchasefixture;
+using namespace Purchasing;
+
+namespace {
+Money m(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
+const QString No = QStringLiteral("CJ240315010001");
+}
+
+class TestReceiptDraft : public Fixture {
+    Q_OBJECT
+private slots:
+    void init() { open(); }
+    void cleanup() { close(); }
+
+    void linesAreWrittenAtOnce()
+    {
+        qint64 first = 0;
+        QCOMPARE(addDraftLine(No, "10000001", m("2.5"), m("3"), "admin", &first), QString());
+        QCOMPARE(addDraftLine(No, "10000002", m("1.333"), m("3"), "admin"), QString());
+        QCOMPARE(addDraftLine(No, "10000002", m("1"), m("0"), "admin"), QString("数量不能为0！"));
+        QCOMPARE(draftLines(No).size(), 2);
+        QCOMPARE(row("select jh_dj,jh_sl,jh_zje,a_name from jxc_jhsp where id=?", {first}), QString("2.5/3/7.5/admin"));
+        // The amount is the product, unrounded to cents.
+        QCOMPARE(draftPayable(No).toString(), QString("11.499"));
+
+        QCOMPARE(modifyDraftLine(No, first, m("3"), m("0")), QString("数量不能为0！"));
+        QCOMPARE(modifyDraftLine(No, first, m("3"), m("4")), QString());
+        QCOMPARE(draftPayable(No).toString(), QString("15.999"));
+        QCOMPARE(deleteDraftLine(first), QString());
+        QCOMPARE(draftLines(No).size(), 1);
+        QCOMPARE(clearDraft(No), QString());
+        QVERIFY(draftLines(No).isEmpty());
+    }
+
+    void payableLeavesOutTheDiscountGoods()
+    {
+        addDraftLine(No, "10000001", m("10"), m("1"), "admin");
+        dm().execSql("insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values (?,'00000000',-3,0,-3,'admin')", {No});
+        QCOMPARE(draftPayable(No).toString(), QString("10"));
+    }
+
+    void dateChangeRenumbersAndKeepsLines()
+    {
+        // 2024-03-10 already has one receipt: the draft continues that day's series.
+        dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_yhje,j_th,j_qk) "
+                     "values ('CJ240310010001','100001','100001','2024-03-10',0,0,'100002','admin',0,0,0)");
+        addDraftLine(No, "10000001", m("1"), m("1"), "admin");
+        addDraftLine(No, "10000002", m("1"), m("1"), "admin");
+        const QString moved = renumberDraft(No, QDate(2024, 3, 10));
+        QCOMPARE(moved, QString("CJ240310010002"));
+        QCOMPARE(draftLines(moved).size(), 2);
+        QVERIFY(draftLines(No).isEmpty());
+        QCOMPARE(renumberDraft(moved, QDate(2024, 3, 16)), QString("CJ240316010001"));
+    }
+
+    void proposedPrice_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("average") << "0" << "7.25";
+        QTest::newRow("last") << "1" << "7.5";
+        QTest::newRow("preset") << "2" << "8";
+        QTest::newRow("unknown mode: average") << "" << "7.25";
+    }
+    void proposedPrice()
+    {
+        QFETCH(QString, mode);
+        dm().execSql("update jxc_goods set g_pjjj=7.25,g_scjj=7.5 where g_sn='10000001'");
+        QTEST(proposedPurchasePrice("10000001", mode).toString(), "price");
+        // A scan takes the same price for one unit.
+        qint64 id = 0;
+        QCOMPARE(addBarcodeLine(No, "6901", mode, "admin", &id), QString());
+        QCOMPARE(row("select g_sn,jh_sl from jxc_jhsp where id=?", {id}), QString("10000001/1"));
+        QTEST(scalar("select jh_zje from jxc_jhsp where id=?", {id}), "price");
+    }
+
+    void barcodeEntry()
+    {
+        QCOMPARE(addBarcodeLine(No, "6902", "0", "admin"), QString());
+        QCOMPARE(addBarcodeLine(No, "6902", "0", "admin"), QString());
+        QCOMPARE(draftLines(No).size(), 2); // two scans, two lines
+        QCOMPARE(addBarcodeLine(No, "6999", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
+        // The text is a value, never SQL.
+        QCOMPARE(addBarcodeLine(No, "' or '1'='1", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
+        QCOMPARE(draftLines(No).size(), 2);
+        // An empty box finds the first goods without a barcode.
+        QCOMPARE(addBarcodeLine(No, "", "0", "admin"), QString());
+        QCOMPARE(draftLines(No).last().goodsSn, QString("10000003"));
+    }
+
+    void stagingBelongsToItsOperator()
+    {
+        QCOMPARE(stageLine("10000001", m("2"), m("3"), "admin"), QString());
+        QCOMPARE(stageLine("10000002", m("5"), m("1"), "admin"), QString());
+        QCOMPARE(stageLine("10000003", m("1"), m("0"), "admin"), QString("数量不能为0！"));
+        QCOMPARE(stageLine("10000003", m("9"), m("9"), "other"), QString());
+        QCOMPARE(stagedLines("admin").size(), 2);
+        QCOMPARE(row("select ts_dj,ts_sl,ts_zje,ts_dzl from jxc_tempspxf where a_name='admin' order by id"), QString("2/3/6/1"));
+
+        const qint64 first = stagedLines("admin").first().id;
+        QCOMPARE(modifyStagedLine(first, m("2.5"), m("4")), QString());
+        QCOMPARE(stagedLines("admin").first().amount.toString(), QString("10"));
+
+        addDraftLine(No, "10000003", m("1"), m("1"), "admin");
+        QCOMPARE(copyStagedToDraft("admin", No), QString());
+        const auto lines = draftLines(No);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(1).goodsSn, QString("10000001")); // staging order kept
+        QCOMPARE(lines.at(2).goodsSn, QString("10000002"));
+        QVERIFY(stagedLines("admin").isEmpty());
+        // The other operator's row is neither copied nor cleared.
+        QCOMPARE(stagedLines("other").size(), 1);
+        QCOMPARE(clearStaged("admin"), QString());
+        QCOMPARE(stagedLines("other").size(), 1);
+        QCOMPARE(deleteStagedLine(stagedLines("other").first().id), QString());
+        QVERIFY(stagedLines("other").isEmpty());
+    }
+
+    void barcodeList()
+    {
+        QCOMPARE(addToBarcodeList("10000001"), QString());
+        dm().execSql("update jxc_tm set tm_sl=4");
+        QCOMPARE(addToBarcodeList("10000001"), QString());
+        QCOMPARE(addToBarcodeList("10000003"), QString()); // no barcode: not listed
+        QCOMPARE(row("select count(*),max(g_sn),max(tm_sl) from jxc_tm"), QString("1/10000001/4"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceiptDraft)
+#include "tst_receiptdraft.moc"

@@ -1,0 +1,210 @@
+#include "../purchasefixture.h"
+
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/printfake.h"
+#include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgjh_save_cecl.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+using namespace purchasefixture;
+
+namespace {
+
+// Answers the modal windows that come up, in order, one step each; the
+// texts of the message boxes are kept.
+struct ModalScript {
+    QList<std::function<void(QWidget *)>> steps;
+    QStringList seen;
+    void start()
+    {
+        QTimer::singleShot(20, [this] { poll(); });
+    }
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && !steps.isEmpty() && w->objectName() != QLatin1String("TF_Cgjh")) {
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                seen << box->text();
+            else
+                seen << w->objectName();
+            steps.takeFirst()(w);
+        }
+        if (!steps.isEmpty())
+            QTimer::singleShot(20, [this] { poll(); });
+    }
+};
+
+std::function<void(QWidget *)> press(QMessageBox::StandardButton which)
+{
+    return [which](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(which)->click(); };
+}
+
+std::function<void(QWidget *)> settle(const char *radio)
+{
+    return [radio](QWidget *w) {
+        w->findChild<QRadioButton *>(QString::fromLatin1(radio))->setChecked(true);
+        w->findChild<QPushButton *>("btnOK")->click();
+    };
+}
+
+}
+
+class TestCgjh : public Fixture {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        open();
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        gParamPurchasePriceMode = "2"; // preset prices: 8 and 50
+        gParamAutoPrintDoc = "False";
+        gParamCashBank = "1";
+        dm().execSql("update jxc_yhzh set yh_zje=1000 where yh_name='现金'");
+        form = Forms::get<TF_Cgjh>("TF_Cgjh");
+        QVERIFY(form);
+        form->show();
+        QTRY_VERIFY(form->isVisible());
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        close();
+    }
+
+    void enterPayPartSaveAndSeeStockAndBalances()
+    {
+        scan("6901");
+        scan("6902");
+        QCOMPARE(form->cxGridView->rowCount(), 2);
+        QCOMPARE(form->yfje->text(), QString("58"));
+        chooseSupplier("HD");
+        QCOMPARE(form->tghs->text(), QString("华东配件"));
+        QVERIFY(form->RzPanel_Ghs1->isVisible());
+        form->tsfje->setValue(40);
+
+        ModalScript script{{settle("rYh"), press(QMessageBox::Yes)}};
+        script.start();
+        QTest::keyClick(form, Qt::Key_F5);
+        QCOMPARE(script.seen.first(), QString("TF_Cgjh_Save_Cecl"));
+
+        QCOMPARE(row("select j_sn,ghs_sn,j_yfje,j_sfje,j_yhje from jxc_jhd"), QString("CJ240315010001/100002/40/40/18"));
+        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn='10000002' and ck_sn='100001'"), QString("1/50"));
+        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn='10000001' and ck_sn='100001'"), QString("1/8"));
+        QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), QString("960"));
+        QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn='100002'"), QString("0"));
+        QCOMPARE(scalar("select jh_zje from jxc_jhsp where g_sn='00000000'"), QString("-18"));
+        // The form starts the next receipt.
+        QCOMPARE(form->jsn->text(), QString("CJ240315010002"));
+        QCOMPARE(form->cxGridView->rowCount(), 0);
+        QCOMPARE(form->tghs->text(), QString("普通供货商"));
+    }
+
+    void declinedChoiceDoesNotCarryOver()
+    {
+        scan("6901");
+        form->tsfje->setValue(5);
+        ModalScript first{{settle("rYh"), press(QMessageBox::No)}};
+        first.start();
+        form->btnOK->click();
+        QCOMPARE(scalar("select count(*) from jxc_jhd"), QString("0"));
+        // Now overpaid: no dialog, and the earlier "yh" must not write a discount line.
+        form->tsfje->setValue(10);
+        ModalScript second{{press(QMessageBox::Yes)}};
+        second.start();
+        form->btnOK->click();
+        QCOMPARE(row("select j_yfje,j_sfje,j_yhje from jxc_jhd"), QString("8/10/0"));
+        QCOMPARE(scalar("select count(*) from jxc_jhsp where g_sn='00000000'"), QString("0"));
+        QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), QString("2"));
+    }
+
+    void typedSupplierNameIsRefused()
+    {
+        scan("6901");
+        chooseSupplier("HD");
+        form->tghs->setText("华东配件二厂");
+        ModalScript script{{press(QMessageBox::Ok)}};
+        script.start();
+        form->btnOK->click();
+        QCOMPARE(script.seen, QStringList{"请选择供货商！"});
+        QCOMPARE(scalar("select count(*) from jxc_jhd"), QString("0"));
+        QCOMPARE(form->cxGridView->rowCount(), 1);
+    }
+
+    void closingWithAFailedSaveKeepsFormAndLines()
+    {
+        scan("6901");
+        // Yes to saving, then No to the confirmation: nothing posted, nothing lost.
+        ModalScript script{{press(QMessageBox::Yes), press(QMessageBox::No)}};
+        script.start();
+        form->close();
+        QVERIFY(form->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_jhsp where j_sn=?", {form->number()}), QString("1"));
+        // No removes the lines and closes.
+        ModalScript no{{press(QMessageBox::No)}};
+        no.start();
+        form->close();
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_jhsp"), QString("0"));
+    }
+
+    void dateChangeRenumbers()
+    {
+        scan("6901");
+        form->findChild<QDateEdit *>("dateCg")->setDate(QDate(2024, 3, 10));
+        QCOMPARE(form->jsn->text(), QString("CJ240310010001"));
+        QCOMPARE(form->cxGridView->rowCount(), 1);
+        QCOMPARE(scalar("select count(*) from jxc_jhsp where j_sn='CJ240310010001'"), QString("1"));
+    }
+
+    void printsAfterTheSaveWithTheConfiguredCopies()
+    {
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        gParamAutoPrintDoc = "True";
+        gParamAutoPrintCopies = "2";
+        scan("6902");
+        scan("6902");
+        form->tsfje->setValue(100);
+        ModalScript script{{press(QMessageBox::Yes)}};
+        script.start();
+        form->btnOK->click();
+        QCOMPARE(fake.jobs.size(), 1);
+        QCOMPARE(fake.jobs.first().copies, 2);
+        const Report &r = fake.jobs.first().report;
+        QCOMPARE(r.variable("j_sn"), QString("CJ240315010001"));
+        QCOMPARE(r.variable("yf"), QString("壹佰元整"));
+        QCOMPARE(r.dataset().rows.size(), 2);
+    }
+
+private:
+    void scan(const char *barcode)
+    {
+        form->tSptm->setText(QString::fromLatin1(barcode));
+        QTest::keyClick(form->tSptm, Qt::Key_Return);
+    }
+    void chooseSupplier(const char *typed)
+    {
+        form->tghs->clear();
+        QTest::keyClicks(form->tghs, typed);
+        QVERIFY(form->ghsPanel->isVisible());
+        QCOMPARE(form->cxGridGhs->rowCount(), 1);
+        form->findChild<QPushButton *>("btnGhsOK")->click();
+    }
+
+    TF_Cgjh *form = nullptr;
+};
+
+QTEST_MAIN(TestCgjh)
+#include "tst_cgjh.moc"
