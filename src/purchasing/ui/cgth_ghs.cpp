@@ -1,0 +1,85 @@
+#include "purchasing/ui/cgth_ghs.h"
+
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "platform/ui/formregistry.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Cgth_Ghs);
+
+TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Cgth_Ghs"));
+    setWindowTitle(QStringLiteral("往来单位信息"));
+    auto *box = new QGroupBox(QStringLiteral("基本信息"), this);
+    auto *form = new QFormLayout(box);
+    auto label = [&](QLabel *&l, const char *name, const QString &caption) {
+        l = new QLabel(box);
+        l->setObjectName(QLatin1String(name));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(caption, l);
+    };
+    label(lname, "lname", QStringLiteral("单位名称："));
+    label(lxr, "lxr", QStringLiteral("联  系  人："));
+    label(tele, "tele", QStringLiteral("联系电话："));
+    label(address, "address", QStringLiteral("联系地址："));
+    label(note, "note", QStringLiteral("备        注："));
+    label(yfje, "yfje", QStringLiteral("应  付  款："));
+    label(sfje, "sfje", QStringLiteral("实  付  款："));
+    label(wfje, "wfje", QStringLiteral("欠款："));
+    auto *btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(box);
+    v->addWidget(btnCancel, 0, Qt::AlignRight);
+}
+
+void TF_Cgth_Ghs::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TF_Cgth_Ghs::FormActivate()
+{
+    const bool supplier = gPartyKind == QLatin1String("ghs");
+    if (!supplier && gPartyKind != QLatin1String("kh"))
+        return;
+    const QString prefix = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    QString name, contact, phone, addr, remark;
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select %1_name,%1_lxr,%1_tele,%1_address,%1_note from %2 where %1_sn=?")
+                .arg(prefix, supplier ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")),
+            {supplier ? gSelSupplierSn : gSelPartySn});
+        if (q.next()) {
+            name = q.value(0).toString();
+            contact = q.value(1).toString();
+            phone = q.value(2).toString();
+            addr = q.value(3).toString();
+            remark = q.value(4).toString();
+        }
+        if (supplier)
+            loadSupplierBalance(gSelSupplierSn);
+        else
+            loadCustomerBalance(gSelPartySn);
+    } catch (const DbError &) {
+        // An unreadable partner shows empty labels, as a missing one does.
+    }
+    lname->setText(name);
+    lxr->setText(contact);
+    tele->setText(phone);
+    address->setText(addr);
+    note->setText(remark);
+    const QString yuan = QStringLiteral(" 元");
+    yfje->setText(gBalanceDue + yuan);
+    sfje->setText(gBalancePaid + yuan);
+    wfje->setText(gBalanceOpening + yuan);
+}
