@@ -1,0 +1,177 @@
+#include "purchasing/purchasequery.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/textutil.h"
+
+namespace PurchaseQuery {
+
+namespace {
+
+const QString kDay = QStringLiteral("yyyy-MM-dd");
+
+QString like(const QString &key) { return QLatin1Char('%') + key + QLatin1Char('%'); }
+
+// The optional warehouse and operator conditions of a document column alias.
+QString narrow(const QString &alias, const Filter &f, Params &p)
+{
+    QString sql;
+    if (!f.warehouseSn.isEmpty()) {
+        sql += QStringLiteral(" and %1ck_sn=?").arg(alias);
+        p << f.warehouseSn;
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and %1a_name=?").arg(alias);
+        p << f.operatorName;
+    }
+    return sql;
+}
+
+} // namespace
+
+QPair<QDate, QDate> dateRange(DateItem item, const QDate &today)
+{
+    const QDate monthStart(today.year(), today.month(), 1);
+    switch (item) {
+    case DateItem::Today: return {today, today};
+    case DateItem::Yesterday: return {today.addDays(-1), today.addDays(-1)};
+    case DateItem::DayBefore: return {today.addDays(-2), today.addDays(-2)};
+    case DateItem::LastSevenDays: return {today.addDays(-7), today};
+    case DateItem::LastMonth: return {monthStart.addMonths(-1), today};
+    case DateItem::ThisMonth: return {monthStart, today};
+    case DateItem::PreviousMonth: return {monthStart.addMonths(-1), monthStart.addDays(-1)};
+    case DateItem::AllTime: return {QDate(2010, 1, 1), today};
+    }
+    return {today, today};
+}
+
+QPair<QDate, QDate> defaultRange(const QDate &today) { return dateRange(DateItem::LastMonth, today); }
+
+QString documentsQuery(Kind kind) { return kind == Kind::Receipts ? QStringLiteral("Q_Jhd") : QStringLiteral("Q_Thd"); }
+QString linesQuery(Kind kind) { return kind == Kind::Receipts ? QStringLiteral("Q_Jhsp2") : QStringLiteral("Q_Thsp2"); }
+QString movementsOfGoodsQuery(Kind kind)
+{
+    return kind == Kind::Receipts ? QStringLiteral("Q_GoodsList") : QStringLiteral("Q_GoodsListTh");
+}
+
+void openDocuments(Kind kind, const Filter &f)
+{
+    const QString k = like(sanitizeSearchText(f.key));
+    Params p{k, k, k, f.from.toString(kDay), f.to.toString(kDay)};
+    QString sql;
+    if (kind == Kind::Receipts)
+        sql = QStringLiteral("select a.*,a.j_yfje-a.j_sfje as wfje,b.ghs_name,b.ghs_jm,c.ck_name,d.u_name,'采购进货' as gtype "
+                             "from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn "
+                             "and a.u_sn=d.u_sn and (a.j_sn like ? or b.ghs_name like ? or b.ghs_jm like ?) "
+                             "and a.j_jhrq>=? and a.j_jhrq<=?");
+    else
+        sql = QStringLiteral("select a.*,a.th_yfje-a.th_sfje as wfje,-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,b.ghs_name,"
+                             "b.ghs_jm,c.ck_name,d.u_name,'采购退货' as gtype,0 as yhje from jxc_thd a,jxc_ghsxx b,jxc_ckxx c,"
+                             "jxc_user d where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn "
+                             "and (a.gl_djh like ? or b.ghs_name like ? or b.ghs_jm like ?) "
+                             "and a.th_thrq>=? and a.th_thrq<=?");
+    sql += narrow(QStringLiteral("a."), f, p) + QStringLiteral(" order by a.id desc");
+    dm().openQuery(documentsQuery(kind), sql, p);
+}
+
+void openLines(Kind kind, const QString &number)
+{
+    const QString sql =
+        kind == Kind::Receipts
+            ? QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz from jxc_jhsp a,"
+                             "jxc_goods b where a.g_sn=b.g_sn and a.j_sn=? order by a.id")
+            : QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz from jxc_thsp a,"
+                             "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
+    dm().openQuery(linesQuery(kind), sql, {number});
+}
+
+void openSummary(Kind kind, const Filter &f)
+{
+    const QString k = like(sanitizeSearchText(f.key));
+    Params p{f.from.toString(kDay), f.to.toString(kDay), k, k, k};
+    QString inner;
+    if (kind == Kind::Receipts) {
+        inner = QStringLiteral("select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c,jxc_jhd d,jxc_ghsxx e "
+                               "where c.j_sn=d.j_sn and d.ghs_sn=e.ghs_sn and d.j_jhrq>=? and d.j_jhrq<=? "
+                               "and (d.j_sn like ? or e.ghs_name like ? or e.ghs_jm like ? or e.ghs_sn like ?)");
+        p << k;
+    } else {
+        inner = QStringLiteral("select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje from jxc_thsp c,jxc_thd d,jxc_ghsxx e "
+                               "where c.gl_djh=d.gl_djh and d.ghs_sn=e.ghs_sn and d.th_thrq>=? and d.th_thrq<=? "
+                               "and (d.gl_djh like ? or e.ghs_name like ? or e.ghs_jm like ?)");
+    }
+    inner += narrow(QStringLiteral("d."), f, p) + QStringLiteral(" group by c.g_sn");
+    dm().openQuery(SummaryQuery,
+                   QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
+                                  "from jxc_goods a,(%1) b where a.g_sn=b.g_sn order by a.id")
+                       .arg(inner),
+                   p);
+}
+
+void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f)
+{
+    if (kind == Kind::Returns) {
+        dm().openQuery(movementsOfGoodsQuery(kind),
+                       QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist "
+                                      "where gl_flag='ct' and g_sn=? order by id"),
+                       {goodsSn});
+        return;
+    }
+    // The key is taken as typed here: it is bound, so it needs no cleaning.
+    const QString t = like(f.key);
+    dm().openQuery(movementsOfGoodsQuery(kind),
+                   QStringLiteral("select a.* from jxc_goodslist a,jxc_ghsxx b where a.ghs_sn=b.ghs_sn and a.gl_flag='cj' "
+                                  "and a.g_sn=? and (b.ghs_sn like ? or b.ghs_name like ? or b.ghs_jm like ? "
+                                  "or a.gl_djh like ?) and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id"),
+                   {goodsSn, t, t, t, t, f.from.toString(kDay), f.to.toString(kDay)});
+}
+
+void openDetail(Kind kind, const Filter &f)
+{
+    const QString k = like(sanitizeSearchText(f.key));
+    Params p{k, k, f.from.toString(kDay), f.to.toString(kDay)};
+    QString sql = kind == Kind::Receipts
+                      ? QStringLiteral("select * from jxc_goodslist where gl_flag='cj' and gl_djh<>''")
+                      : QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where gl_flag='ct'");
+    sql += QStringLiteral(" and (gl_djh like ? or ghs_name like ?) and gl_kdrq>=? and gl_kdrq<=?");
+    sql += narrow(QString(), f, p) + QStringLiteral(" order by id");
+    dm().openQuery(DetailQuery, sql, p);
+}
+
+QMap<QString, QString> supplierVariables(const QString &supplierSn)
+{
+    QMap<QString, QString> v{{QStringLiteral("ghsName"), {}}, {QStringLiteral("ghsLxr"), {}},
+                             {QStringLiteral("ghsTele"), {}}, {QStringLiteral("ghsAddress"), {}}};
+    QSqlQuery q = dm().openSelect(QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"),
+                                  {supplierSn});
+    if (q.next()) {
+        v[QStringLiteral("ghsName")] = q.value(0).toString();
+        v[QStringLiteral("ghsLxr")] = q.value(1).toString();
+        v[QStringLiteral("ghsTele")] = q.value(2).toString();
+        v[QStringLiteral("ghsAddress")] = q.value(3).toString();
+    }
+    return v;
+}
+
+QMap<QString, QString> documentVariables(Kind kind, const QString &number)
+{
+    const QString sql =
+        kind == Kind::Receipts
+            ? QStringLiteral("select b.ck_name,a.j_jhrq,a.j_note,c.u_name,a.j_yfje,a.j_sfje,a.ghs_sn from jxc_jhd a,jxc_ckxx b,"
+                             "jxc_user c where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.j_sn=?")
+            : QStringLiteral("select b.ck_name,a.th_thrq,a.th_note,c.u_name,a.th_yfje,a.th_sfje,a.ghs_sn from jxc_thd a,"
+                             "jxc_ckxx b,jxc_user c where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?");
+    QSqlQuery q = dm().openSelect(sql, {number});
+    if (!q.next())
+        return {};
+    QMap<QString, QString> v = supplierVariables(q.value(6).toString());
+    v[QStringLiteral("ckName")] = q.value(0).toString();
+    v[QStringLiteral("jhDate")] = q.value(1).toString();
+    v[QStringLiteral("Note")] = q.value(2).toString();
+    v[QStringLiteral("uName")] = q.value(3).toString();
+    v[QStringLiteral("yf")] = amountInCapitals(FieldText::text(q.value(4)));
+    v[QStringLiteral("sf")] = amountInCapitals(FieldText::text(q.value(5)));
+    return v;
+}
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QDate>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+// The lists of saved purchase receipts and purchase returns: documents with
+// their lines, a summary per goods with its movements, and the movements line
+// by line. Each opens a named query of the data module for the grids; every
+// typed value is bound.
+namespace PurchaseQuery {
+
+enum class Kind { Receipts, Returns };
+
+struct Filter {
+    QString key;          // typed keyword, trimmed; made safe here
+    QDate from, to;       // both included
+    QString warehouseSn;  // empty: every warehouse
+    QString operatorName; // empty: every operator
+};
+
+// The eight items of the date menu, in menu order.
+enum class DateItem { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
+QPair<QDate, QDate> dateRange(DateItem item, const QDate &today);
+// What each query window starts with: the first day of the previous month to today.
+QPair<QDate, QDate> defaultRange(const QDate &today);
+
+// Names of the data-module queries.
+QString documentsQuery(Kind kind);  // Q_Jhd / Q_Thd
+QString linesQuery(Kind kind);      // Q_Jhsp2 / Q_Thsp2
+QString movementsOfGoodsQuery(Kind kind); // Q_GoodsList / Q_GoodsListTh
+inline const QString SummaryQuery = QStringLiteral("Q_GoodsHZ");
+inline const QString DetailQuery = QStringLiteral("Q_GoodsList");
+
+// Each throws DbError.
+void openDocuments(Kind kind, const Filter &f);
+void openLines(Kind kind, const QString &number);
+void openSummary(Kind kind, const Filter &f);
+// Receipts: the goods' receipt movements in the range whose supplier or
+// number contains the raw key; returns: every return movement of the goods.
+void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f);
+void openDetail(Kind kind, const Filter &f);
+
+// The variables of a saved document's print ("ckName", "jhDate", "Note",
+// "uName", "yf", "sf" and the supplier's "ghsName", "ghsLxr", "ghsTele",
+// "ghsAddress"); amounts as stored, in capitals. Empty for an unknown number.
+QMap<QString, QString> documentVariables(Kind kind, const QString &number);
+// The supplier's four report variables.
+QMap<QString, QString> supplierVariables(const QString &supplierSn);
+
+}

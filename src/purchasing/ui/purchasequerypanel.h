@@ -1,0 +1,118 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+#include "purchasing/purchasequery.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QilanGrid;
+class Report;
+
+// The three views over saved purchase receipts or returns ("单据表",
+// "汇总表", "明细表") with keyword, date range and date menu, shared by the
+// purchase document query and the return query tab of the return form.
+class PurchaseQueryPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum View { Documents, Summary, Detail };
+
+    PurchaseQueryPanel(PurchaseQuery::Kind kind, QWidget *parent = nullptr);
+
+    View view() const;
+    void setView(View v); // shows its panel and runs the query
+    // Range := first day of the previous month .. today, view := documents.
+    void resetRange();
+    void clearFilters();
+    PurchaseQuery::Filter filter() const;
+    // Runs the query of the chosen view; errors are shown to the operator.
+    void runQuery();
+    void closeQueries();
+
+    // The document number behind the current row of the chosen view ("" when
+    // its grid is empty) and its supplier.
+    QString currentNumber() const;
+    QString currentSupplierSn() const;
+    // The filter dialog; true when it ran the query.
+    bool searchDialog();
+    // The list report of the chosen view, previewed.
+    void printList();
+    // Exports the upper (or, with lower, the lower) grid of the chosen view.
+    void exportGrid(bool lower);
+
+    QLineEdit *tchkKey;
+    QDateEdit *tdate1, *tdate2;
+    QPushButton *btnMenu, *btnSearch2;
+    QRadioButton *rbDjb, *rbHzb, *rbMxb;
+    QWidget *RzPanel_Djb, *RzPanel_Hzb, *RzPanel_Mxb;
+    QilanGrid *docGrid;     // cxGrid2
+    QilanGrid *lineGrid;    // cxGrid3
+    QilanGrid *summaryGrid; // cxGrid4
+    QilanGrid *goodsMoveGrid; // cxGrid1
+    QilanGrid *detailGrid;  // cxGrid5
+    QLabel *docLabel, *goodsLabel;
+
+signals:
+    // Double click on a document, a summary row (returns) or a detail row.
+    void previewRequested();
+
+private:
+    void setupGrids();
+    void refreshLines();
+    void refreshGoodsMoves();
+    bool guarded(const std::function<void()> &work);
+
+    PurchaseQuery::Kind m_kind;
+    QString m_warehouse, m_operator;
+};
+
+// "查找": range, warehouse, operator and supplier for the query views.
+class TF_Cgth_Zdth_Search : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Zdth_Search(QWidget *parent = nullptr);
+    void FormActivate() override;
+
+    QDateEdit *tdate1, *tdate2;
+    QComboBox *comCk, *comCzy;
+    QLineEdit *tghs;
+    QString warehouseKey() const; // "" for "所有仓库"
+    QString operatorName() const; // "" for "所有操作员"
+
+private:
+    void pickSupplier();
+};
+
+// The supplier picker of the filter dialog.
+class TF_Cgth_Zdth_Search_GhsSele : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Zdth_Search_GhsSele(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+    QString chosenName() const { return m_chosen; }
+    QilanGrid *grid() const { return m_grid; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void choose();
+    void modify();
+    QLineEdit *tkey;
+    QilanGrid *m_grid;
+    QString m_chosen;
+};
+
+namespace PurchaseQueryUi {
+// The supplier grid of the choosers ("Q_Ghsxx"), filtered by a typed key.
+void setupSupplierGrid(QilanGrid *grid, bool withCode);
+void filterSuppliers(QilanGrid *grid, const QString &key);
+// Opens the supplier modify dialog on the code; true when it was saved.
+bool modifySupplier(QWidget *parent, const QString &supplierSn);
+void setVariables(Report &report, const QMap<QString, QString> &values);
+}
