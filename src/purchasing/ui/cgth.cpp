@@ -280,7 +280,8 @@ void TF_Cgth::FormActivate()
         m_skip = false;
         return;
     }
-    if (gEditDocNo.isEmpty())
+    const bool fresh = gEditDocNo.isEmpty();
+    if (fresh)
         startNewReturn();
     query->clearFilters();
     tabs->setCurrentIndex(0);
@@ -288,7 +289,8 @@ void TF_Cgth::FormActivate()
         const QSignalBlocker block(dateCg);
         dateCg->setDate(Clock::today());
     }
-    reloadLines(false);
+    // A whole return keeps the refund its caller proposed.
+    reloadLines(fresh);
     try {
         dm().openQuery(kSuppliers, QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id"));
     } catch (const DbError &e) {
@@ -316,12 +318,13 @@ void TF_Cgth::startNewReturn()
         tsfje->setValue(0);
         lFlag->hide();
         RzPanel_Ghs1->hide();
-        const QString previous = m_number;
         m_number = PurchaseReturn::nextNumber(Clock::today());
         // Lines of a return left unsaved come back under the same number,
         // and with them the receipt they take back whole.
-        if (m_number != m_tieNumber || previous != m_tieNumber)
+        if (m_number != m_tieNumber) {
             m_wholeReturnOf.clear();
+            m_tieNumber.clear();
+        }
         jsn->setText(m_number);
         fillHandlers(true);
         QString error;

@@ -13,7 +13,7 @@
 QILAN_REGISTER_FORM(TF_Cgth_Ghs);
 
 TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
-    : QDialog(parent)
+    : QilanForm(parent)
 {
     setObjectName(QStringLiteral("TF_Cgth_Ghs"));
     setWindowTitle(QStringLiteral("往来单位信息"));
@@ -39,12 +39,6 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->addWidget(box);
     v->addWidget(btnCancel, 0, Qt::AlignRight);
-}
-
-void TF_Cgth_Ghs::showEvent(QShowEvent *event)
-{
-    FormActivate();
-    QDialog::showEvent(event);
 }
 
 void TF_Cgth_Ghs::FormActivate()

@@ -1,0 +1,171 @@
+#include "../../masterdata/ui/widgethelpers.h"
+
+#include "core/djbz.h"
+#include "core/globals.h"
+#include "core/ui/djbz.h"
+#include "platform/clock.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/printfake.h"
+#include "purchasing/ui/cgth.h"
+#include "purchasing/ui/purchasequerypanel.h"
+#include "purchasing/ui/zdth.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+
+class TestCgth : public WindowTest {
+    Q_OBJECT
+private:
+    RecordingPrintService m_print;
+    std::unique_ptr<PrintServiceGuard> m_guard;
+
+    TF_Cgth *openReturnForm()
+    {
+        auto *form = Forms::get<TF_Cgth>("TF_Cgth");
+        form->show();
+        return form;
+    }
+    void addReceipt()
+    {
+        m_set->dm().execSql("insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values "
+                            "('CJ261212010001','10010001',10,2,20,'admin'),('CJ261212010001','10010002',5,2,10,'admin')");
+        m_set->dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_th,j_qk) "
+                            "values ('CJ261212010001','100002','100001','2026-12-12',30,25,'100002','来货','admin',0,0)");
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(openSet());
+        m_guard = std::make_unique<PrintServiceGuard>(&m_print);
+        gOperatorName = "admin";
+        gOpenerTag.clear();
+        gPickerMode.clear();
+        gEditDocNo.clear();
+        Clock::freezeAt(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        m_set->dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_pl,ghs_forbid,ghs_default) "
+                            "values ('100002','华东配件','HDPJ',0,0,0,0)");
+        m_set->dm().execSql("insert into jxc_user (u_sn,u_name,u_cgpl,u_cg) values ('100002','张三',0,1)");
+        m_set->dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_jy,dw_name) values "
+                            "('10010001','刹车片',10,0,'个'),('10010002','机油',5,0,'桶')");
+    }
+    void cleanup()
+    {
+        m_guard.reset();
+        closeSet();
+    }
+
+    // Lines left under the next number show with the payable they add up to,
+    // and saving posts them against that payable.
+    void staleLinesShowTheirPayableAndPost()
+    {
+        m_set->dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values "
+                            "('CT261212010001','10010001',10,3,30,'admin')");
+        TF_Cgth *form = openReturnForm();
+        QCOMPARE(form->jsn->text(), QString("CT261212010001"));
+        QCOMPARE(form->yfje->text(), QString("30"));
+        QCOMPARE(form->tsfje->value(), 30.0);
+        QVERIFY(form->btnModi->isVisible());
+        QVERIFY(!form->tghs->isEnabled());
+
+        form->tsfje->setValue(20);
+        QString question;
+        answerNextBox(&question, QMessageBox::Yes);
+        QVERIFY(form->save());
+        QVERIFY(question.startsWith("单据保存后不能再修改，是否确认保存？"));
+        QCOMPARE(scalar("select th_yfje from jxc_thd where gl_djh='CT261212010001'"), QString("-30"));
+        QCOMPARE(scalar("select th_sfje from jxc_thd where gl_djh='CT261212010001'"), QString("-20"));
+        QCOMPARE(scalar("select kc_sl from jxc_kcsp where g_sn='10010001'"), QString("-3"));
+        // The form starts the next return.
+        QCOMPARE(form->jsn->text(), QString("CT261212010002"));
+        QCOMPARE(form->yfje->text(), QString("0"));
+        QVERIFY(!form->btnModi->isVisible());
+    }
+
+    void saveRefusesWithoutLines()
+    {
+        TF_Cgth *form = openReturnForm();
+        QString refusal;
+        answerNextBox(&refusal);
+        QVERIFY(!form->save());
+        QCOMPARE(refusal, QString("没有可保存的商品！"));
+    }
+
+    // A whole receipt returned from the document query opened by the return
+    // form; a second one into the same return is refused, cancelling the
+    // close keeps the tie, and the save marks the receipt once.
+    void wholeReturnFromTheQuery()
+    {
+        addReceipt();
+        TF_Cgth *form = openReturnForm();
+        gPickerMode = "cgth";
+        auto *query = Forms::get<TF_Cgth_Zdth>("TF_Cgth_Zdth");
+        query->show();
+        QCOMPARE(query->query->docGrid->rowCount(), 1);
+        query->wholeReturn();
+        QVERIFY(!query->isVisible());
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+        QCOMPARE(form->yfje->text(), QString("30"));
+        QCOMPARE(form->tsfje->value(), 25.0);
+        QCOMPARE(form->tghs->text(), QString("华东配件"));
+        QCOMPARE(form->comUser->currentText(), QString("张三"));
+        QCOMPARE(form->tnote->text(), QString("来货"));
+
+        query->show();
+        QString refusal;
+        answerNextBox(&refusal);
+        query->wholeReturn();
+        QCOMPARE(refusal, QString("请先保存本次的退货单据！"));
+        QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("2"));
+        query->close();
+        gPickerMode.clear();
+
+        QString question;
+        answerNextBox(&question, QMessageBox::Cancel);
+        form->close();
+        QCOMPARE(question, QString("当前单据还未保存，是否保存？"));
+        QVERIFY(form->isVisible());
+
+        answerNextBox(&question, QMessageBox::Yes);
+        QVERIFY(form->save());
+        QCOMPARE(scalar("select j_th from jxc_jhd where j_sn='CJ261212010001'"), QString("1"));
+        QCOMPARE(scalar("select th_yfje from jxc_thd"), QString("-30"));
+
+        gPickerMode = "cgth";
+        query->show();
+        answerNextBox(&refusal);
+        query->wholeReturn();
+        QCOMPARE(refusal, QString("该单据已经进行过整单退货，不能重复退货！"));
+    }
+
+    void remarkPickerFillsTheReturnRemark()
+    {
+        TF_Cgth *form = openReturnForm();
+        QVERIFY(Djbz::add("质量问题退回").ok);
+        gOpenerTag = "th";
+        auto *picker = Forms::get<TF_Djbz>("TF_Djbz");
+        picker->show();
+        QCOMPARE(picker->phraseGrid->rowCount(), 1);
+        picker->choose();
+        QCOMPARE(form->tnote->text(), QString("质量问题退回"));
+    }
+
+    void previewOfTheReturnInEntry()
+    {
+        m_set->dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values "
+                            "('CT261212010001','10010001',12.5,2,25,'admin')");
+        TF_Cgth *form = openReturnForm();
+        form->printDoc(true);
+        QCOMPARE(m_print.jobs.size(), 1);
+        const Report &r = m_print.jobs.first().report;
+        QCOMPARE(r.name(), QString("cgth"));
+        QCOMPARE(r.variable("yf"), QString("贰拾伍元整"));
+        QCOMPARE(r.variable("ckName"), form->comCk->currentText());
+        QCOMPARE(r.dataset().rows.size(), 1);
+        QVERIFY(r.html().contains("刹车片"));
+    }
+};
+
+QTEST_MAIN(TestCgth)
+#include "tst_cgth.moc"
