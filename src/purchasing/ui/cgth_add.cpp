@@ -400,10 +400,8 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)
     tabs->addTab(historyGrid, QStringLiteral("该商品进货记录"));
     tabs->addTab(quoteGrid, QStringLiteral("报价记录"));
     auto takeHistory = [this] {
-        if (historyGrid->rowCount() == 0)
-            return;
-        tgpjjj->setText(Money::fromVariant(historyGrid->value(QStringLiteral("jh_dj"))).toString());
-        tsl->setText(Money::fromVariant(historyGrid->value(QStringLiteral("jh_sl"))).toString());
+        if (historyGrid->rowCount() > 0)
+            copyHistoryRow();
     };
     auto takeQuote = [this] {
         if (quoteGrid->rowCount() > 0)
@@ -411,6 +409,11 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)
     };
     connect(historyGrid, &QilanGrid::rowDoubleClicked, this, takeHistory);
     historyGrid->addMenuAction(QStringLiteral("确定(&Y)"), takeHistory);
+    historyGrid->addMenuAction(QStringLiteral("查询(&Z)"), [this] {
+        gOpenerTag = QStringLiteral("th");
+        Forms::showModal(QStringLiteral("TF_Cgjh_Sele_Search"), this);
+        gOpenerTag.clear();
+    });
     connect(quoteGrid, &QilanGrid::rowDoubleClicked, this, takeQuote);
     quoteGrid->addMenuAction(QStringLiteral("确定(&Z)"), takeQuote);
 
@@ -466,4 +469,18 @@ void TF_Cgth_Sele::addRow()
 {
     if (showRefusal(this, PurchaseReturn::stageLine(gSelGoodsSn, moneyOf(tgpjjj), moneyOf(tsl), gOperatorName)))
         accept();
+}
+
+bool TF_Cgth_Sele::takeHistoryRow(const QString &receiptNo)
+{
+    if (!historyGrid->locate(QStringLiteral("j_sn"), receiptNo))
+        return false;
+    copyHistoryRow();
+    return true;
+}
+
+void TF_Cgth_Sele::copyHistoryRow()
+{
+    tgpjjj->setText(Money::fromVariant(historyGrid->value(QStringLiteral("jh_dj"))).toString());
+    tsl->setText(Money::fromVariant(historyGrid->value(QStringLiteral("jh_sl"))).toString());
 }

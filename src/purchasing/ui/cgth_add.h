@@ -68,6 +68,10 @@ public:
     void FormActivate() override;
     void FormClose() override;
     void addRow(); // "确定(F5)"
+    // Takes price and quantity of the first history line of that receipt;
+    // false when the history has none (the receipt-number lookup calls it
+    // under the opener tag "th").
+    bool takeHistoryRow(const QString &receiptNo);
 
     QLineEdit *tgpjjj, *tsl;
     QLabel *stockLabel;
@@ -75,5 +79,6 @@ public:
     QilanGrid *historyGrid, *quoteGrid;
 
 private:
+    void copyHistoryRow();
     QList<QLabel *> m_values;
 };

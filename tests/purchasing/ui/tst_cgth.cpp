@@ -7,6 +7,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "purchasing/ui/cgth.h"
+#include "purchasing/ui/cgth_add.h"
 #include "purchasing/ui/purchasequerypanel.h"
 #include "purchasing/ui/zdth.h"
 
@@ -43,6 +44,8 @@ private slots:
         gOpenerTag.clear();
         gPickerMode.clear();
         gEditDocNo.clear();
+        gParamReturnOnlySupplied.clear();
+        gParamAllowZeroStock.clear();
         Clock::freezeAt(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
         m_set->dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_pl,ghs_forbid,ghs_default) "
                             "values ('100002','华东配件','HDPJ',0,0,0,0)");
@@ -137,6 +140,53 @@ private slots:
         answerNextBox(&refusal);
         query->wholeReturn();
         QCOMPARE(refusal, QString("该单据已经进行过整单退货，不能重复退货！"));
+    }
+
+    // The picker lists only goods the supplier delivered, refuses goods
+    // without stock, and its chosen rows become the return's lines.
+    void pickerStagesAndTakesLines()
+    {
+        addReceipt();
+        m_set->dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_jy) values ('10010003','雨刮',0,0)");
+        gParamReturnOnlySupplied = "True";
+        gParamAllowZeroStock = "False";
+        TF_Cgth *form = openReturnForm();
+        QVERIFY(form->ghsGrid->locate("ghs_sn", "100002"));
+        click(form, "btnGhsOK");
+        QCOMPARE(form->tghs->text(), QString("华东配件"));
+
+        auto *picker = Forms::get<TF_Cgth_Add>("TF_Cgth_Add");
+        picker->returnNo = form->number();
+        picker->show();
+        QCOMPARE(picker->goodsGrid->rowCount(), 2);
+        picker->hide();
+        gParamReturnOnlySupplied = "False";
+        picker->show();
+        QCOMPARE(picker->goodsGrid->rowCount(), 3);
+
+        QVERIFY(picker->goodsGrid->locate("g_sn", "10010003"));
+        QString refusal;
+        answerNextBox(&refusal);
+        picker->addCurrent();
+        QCOMPARE(refusal, QString("库存为零不能退货！"));
+
+        QVERIFY(picker->goodsGrid->locate("g_sn", "10010002"));
+        onNextModal([](QWidget *w) {
+            auto *sele = qobject_cast<TF_Cgth_Sele *>(w);
+            QVERIFY(sele);
+            QCOMPARE(sele->stockLabel->text(), QString("5"));
+            sele->tgpjjj->setText("4");
+            sele->tsl->setText("2.5");
+            click(sele, "btnOK");
+        });
+        picker->addCurrent();
+        QCOMPARE(picker->chosenGrid->rowCount(), 1);
+        picker->takeList();
+        QVERIFY(!picker->isVisible());
+        form->reloadLines(true);
+        QCOMPARE(form->yfje->text(), QString("10"));
+        QCOMPARE(scalar("select th_sl from jxc_thsp where gl_djh=?", {form->number()}), QString("2.5"));
+        QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
     }
 
     void remarkPickerFillsTheReturnRemark()
