@@ -5,6 +5,7 @@
 #include "core/codes.h"
 #include "core/lookup.h"
 #include "core/posting.h"
+#include "purchasing/receiptposting.h"
 
 namespace PurchaseReturn {
 
@@ -212,7 +213,7 @@ Result post(const Doc &d)
         for (const Line &l : lines) {
             // The discount line only balances the amounts: it is no goods
             // that leaves a warehouse, so it changes no stock and no price.
-            if (l.goodsSn != DiscountGoods)
+            if (l.goodsSn != Purchasing::DiscountGoodsSn)
                 takeOutOfStock(d, l);
             writeMovement(d, number, date, l);
         }

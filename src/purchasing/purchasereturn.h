@@ -13,7 +13,6 @@
 // amounts negated, so that sums over receipts and returns give net figures.
 namespace PurchaseReturn {
 
-inline const QString DiscountGoods = QStringLiteral("00000000");
 inline const QString Prefix = QStringLiteral("CT");
 
 // One line of the return as it stands under the return's number.

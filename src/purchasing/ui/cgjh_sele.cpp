@@ -7,6 +7,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "purchasing/receiptdraft.h"
+#include "purchasing/ui/cgth_add.h"
 #include "purchasing/ui/purchaselinepanel.h"
 #include "purchasing/ui/purchaseui.h"
 
@@ -176,9 +177,11 @@ void TF_Cgjh_Sele_Search::find()
 {
     const QString number = tdjh->text().trimmed();
     bool found = false;
-    // The purchase return's line dialog answers to "th" once it exists.
     if (gOpenerTag == QLatin1String("jh")) {
         if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele")))
+            found = sele->takeHistoryRow(number);
+    } else if (gOpenerTag == QLatin1String("th")) {
+        if (auto *sele = Forms::get<TF_Cgth_Sele>(QStringLiteral("TF_Cgth_Sele")))
             found = sele->takeHistoryRow(number);
     }
     if (!found) {

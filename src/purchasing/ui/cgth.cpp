@@ -19,6 +19,7 @@
 #include "purchasing/ui/cgth_add.h"
 #include "purchasing/ui/cgth_ghs.h"
 #include "purchasing/ui/purchasequerypanel.h"
+#include "purchasing/ui/purchaseui.h"
 #include "purchasing/ui/zdth.h"
 
 #include <QSqlQueryModel>
@@ -44,7 +45,7 @@ namespace {
 
 const QString kLines = QStringLiteral("Q_Thsp");
 const QString kSuppliers = QStringLiteral("Q_Ghsxx");
-const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
+const QString &kMoney = PurchaseUi::MoneyPattern;
 const QString kNewHandler = QStringLiteral("新增经办人.....");
 
 QComboBox *combo(QWidget *parent, const QString &name)

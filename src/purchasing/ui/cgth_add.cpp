@@ -8,6 +8,9 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "purchasing/purchasereturnpick.h"
+#include "purchasing/receiptposting.h"
+#include "purchasing/ui/purchaselinepanel.h"
+#include "purchasing/ui/purchaseui.h"
 
 #include <QSqlQueryModel>
 #include <QGridLayout>
@@ -29,7 +32,7 @@ QILAN_REGISTER_FORM(TF_Cgth_Sele);
 
 namespace {
 
-const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
+const QString &kMoney = PurchaseUi::MoneyPattern;
 const QString kGoods = QStringLiteral("Q_GoodsTh");
 const QString kClassGoods = QStringLiteral("Q_Goods2");
 const QString kChosen = QStringLiteral("Q_Tempspxf");
@@ -37,15 +40,6 @@ const QString kClasses = QStringLiteral("ADOQueryGoodsClass2");
 const QString kHistory = QStringLiteral("Q_JhLs");
 const QString kQuotes = QStringLiteral("Q_Zjbj");
 
-QLineEdit *numberEdit(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,9}(\\.\\d{0,4})?")), e));
-    return e;
-}
-
-Money moneyOf(const QLineEdit *e) { return Money::fromString(e->text()); }
 
 void setupGoodsGrid(QilanGrid *g)
 {
@@ -85,35 +79,32 @@ bool showRefusal(QWidget *parent, const QString &error)
 ReturnLineEditor::ReturnLineEditor(QWidget *parent)
     : QilanForm(parent)
 {
-    setWindowTitle(QStringLiteral("修改商品"));
-    m_goods = new QLabel(this);
-    tgpjjj = numberEdit(this, QStringLiteral("tgpjjj"));
-    tsl = numberEdit(this, QStringLiteral("tsl"));
-    auto *form = new QGridLayout;
-    PartnerUi::addRow(form, 0, QStringLiteral("商品名称："), m_goods);
-    PartnerUi::addRow(form, 1, QStringLiteral("退货单价："), tgpjjj);
-    PartnerUi::addRow(form, 2, QStringLiteral("数量："), tsl);
-    PartnerUi::finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { saveLine(); });
+    setWindowTitle(QStringLiteral("商品信息"));
+    panel = new PurchaseLinePanel(this);
+    panel->setPriceCaption(QStringLiteral("退货单价："));
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(panel);
+    auto *row = new QHBoxLayout;
+    connect(PurchaseUi::addOkCancel(this, row), &QPushButton::clicked, this, &ReturnLineEditor::saveLine);
+    v->addLayout(row);
 }
 
 void ReturnLineEditor::setLine(const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    QString name;
-    runOrWarn(this, [&] { name = dm().queryScalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {goodsSn}); });
-    m_goods->setText(name);
-    tgpjjj->setText(price.toString());
-    tsl->setText(quantity.toString());
-    tsl->setFocus();
+    panel->showGoods(goodsSn);
+    panel->setStock(PurchaseReturn::totalStock(goodsSn).toString());
+    panel->setPrice(price);
+    panel->setQuantity(quantity);
+    panel->focusQuantity();
 }
 
 void ReturnLineEditor::saveLine()
 {
-    const Money qty = moneyOf(tsl);
-    if (qty.isZero()) {
+    if (panel->quantity().isZero()) {
         Msg::info(this, QStringLiteral("数量不能为0！"));
         return;
     }
-    if (onSave && !showRefusal(this, onSave(moneyOf(tgpjjj), qty)))
+    if (onSave && !showRefusal(this, onSave(panel->price(), panel->quantity())))
         return;
     accept();
 }
@@ -359,28 +350,9 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)
     : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("商品信息(采购退货)"));
-    resize(760, 520);
-    auto *info = new QGridLayout;
-    const QStringList captions{QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("规格型号："),
-                               QStringLiteral("生产厂商："), QStringLiteral("颜        色："), QStringLiteral("备        注："),
-                               QStringLiteral("单        位：")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *l = new QLabel(this);
-        m_values << l;
-        info->addWidget(new QLabel(captions[i]), i / 2, (i % 2) * 2);
-        info->addWidget(l, i / 2, (i % 2) * 2 + 1);
-    }
-    stockLabel = new QLabel(this);
-    stockLabel->setObjectName(QStringLiteral("g_kc"));
-    info->addWidget(new QLabel(QStringLiteral("当前库存：")), 3, 2);
-    info->addWidget(stockLabel, 3, 3);
-    tgpjjj = numberEdit(this, QStringLiteral("tgpjjj"));
-    tsl = numberEdit(this, QStringLiteral("tsl"));
-    info->addWidget(new QLabel(QStringLiteral("退货单价：")), 4, 0);
-    info->addWidget(tgpjjj, 4, 1);
-    info->addWidget(new QLabel(QStringLiteral("数量：")), 4, 2);
-    info->addWidget(tsl, 4, 3);
-
+    resize(760, 560);
+    panel = new PurchaseLinePanel(this);
+    panel->setPriceCaption(QStringLiteral("退货单价："));
     tabs = new QTabWidget(this);
     historyGrid = new QilanGrid;
     historyGrid->setObjectName(QStringLiteral("cxGridJhLs"));
@@ -405,7 +377,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)
     };
     auto takeQuote = [this] {
         if (quoteGrid->rowCount() > 0)
-            tgpjjj->setText(Money::fromVariant(quoteGrid->value(QStringLiteral("gb_bj"))).toString());
+            panel->setPrice(Money::fromVariant(quoteGrid->value(QStringLiteral("gb_bj"))));
     };
     connect(historyGrid, &QilanGrid::rowDoubleClicked, this, takeHistory);
     historyGrid->addMenuAction(QStringLiteral("确定(&Y)"), takeHistory);
@@ -417,32 +389,28 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)
     connect(quoteGrid, &QilanGrid::rowDoubleClicked, this, takeQuote);
     quoteGrid->addMenuAction(QStringLiteral("确定(&Z)"), takeQuote);
 
-    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
-    auto *btnCancel = button(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
     auto *box = new QGroupBox(QStringLiteral("商品信息"), this);
-    box->setLayout(info);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(panel);
     auto *v = new QVBoxLayout(this);
     v->addWidget(box);
     v->addWidget(tabs, 1);
-    v->addLayout(PartnerUi::buttonRow({btnOK, btnCancel}));
-    connect(btnOK, &QPushButton::clicked, this, &TF_Cgth_Sele::addRow);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    auto *row = new QHBoxLayout;
+    connect(PurchaseUi::addOkCancel(this, row), &QPushButton::clicked, this, &TF_Cgth_Sele::addRow);
+    v->addLayout(row);
 }
 
 void TF_Cgth_Sele::FormActivate()
 {
     tabs->setCurrentIndex(0);
     runOrWarn(this, [&] {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,g_name,gg_name,g_sccs,color_name,g_bz,dw_name,g_kc,g_pjjj,"
-                                                     "g_scjj,g_jj from jxc_goods where g_sn=?"),
-                                      {gSelGoodsSn});
+        panel->showGoods(gSelGoodsSn);
+        QSqlQuery q = dm().openSelect(QStringLiteral("select g_kc,g_pjjj,g_scjj,g_jj from jxc_goods where g_sn=?"), {gSelGoodsSn});
         const bool found = q.next();
-        for (int i = 0; i < m_values.size(); ++i)
-            m_values[i]->setText(found ? q.value(i).toString() : QString());
-        stockLabel->setText(found ? Money::fromVariant(q.value(7)).toString() : QStringLiteral("0"));
-        const int priceAt = gParamPurchasePriceMode == QLatin1String("1") ? 9 : gParamPurchasePriceMode == QLatin1String("2") ? 10 : 8;
-        tgpjjj->setText(found ? Money::fromVariant(q.value(priceAt)).toString() : QStringLiteral("0"));
-        tsl->clear();
+        panel->setStock(found ? Money::fromVariant(q.value(0)).toString() : QStringLiteral("0"));
+        const int priceAt = gParamPurchasePriceMode == QLatin1String("1") ? 2 : gParamPurchasePriceMode == QLatin1String("2") ? 3 : 1;
+        panel->setPrice(found ? Money::fromVariant(q.value(priceAt)) : Money());
+        panel->tsl->clear();
         dm().openQuery(kHistory,
                        QStringLiteral("select b.j_jhrq,a.* from jxc_jhsp a,jxc_jhd b where a.j_sn=b.j_sn and a.g_sn=? "
                                       "order by a.id desc"),
@@ -456,7 +424,7 @@ void TF_Cgth_Sele::FormActivate()
     historyGrid->setSourceModel(dm().query(kHistory));
     quoteGrid->setSourceModel(dm().query(kQuotes));
     tabs->setTabVisible(1, quoteGrid->rowCount() > 0);
-    tsl->setFocus();
+    panel->focusQuantity();
 }
 
 void TF_Cgth_Sele::FormClose()
@@ -467,7 +435,7 @@ void TF_Cgth_Sele::FormClose()
 
 void TF_Cgth_Sele::addRow()
 {
-    if (showRefusal(this, PurchaseReturn::stageLine(gSelGoodsSn, moneyOf(tgpjjj), moneyOf(tsl), gOperatorName)))
+    if (showRefusal(this, PurchaseReturn::stageLine(gSelGoodsSn, panel->price(), panel->quantity(), gOperatorName)))
         accept();
 }
 
@@ -481,6 +449,6 @@ bool TF_Cgth_Sele::takeHistoryRow(const QString &receiptNo)
 
 void TF_Cgth_Sele::copyHistoryRow()
 {
-    tgpjjj->setText(Money::fromVariant(historyGrid->value(QStringLiteral("jh_dj"))).toString());
-    tsl->setText(Money::fromVariant(historyGrid->value(QStringLiteral("jh_sl"))).toString());
+    panel->setPrice(Money::fromVariant(historyGrid->value(QStringLiteral("jh_dj"))));
+    panel->setQuantity(Money::fromVariant(historyGrid->value(QStringLiteral("jh_sl"))));
 }

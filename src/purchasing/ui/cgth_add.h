@@ -5,6 +5,7 @@
 #include <functional>
 
 class ClassTree;
+class PurchaseLinePanel;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -20,11 +21,10 @@ public:
     // Stores the values; "" or the refusal, which keeps the dialog open.
     std::function<QString(const Money &price, const Money &quantity)> onSave;
 
-    QLineEdit *tgpjjj, *tsl;
+    PurchaseLinePanel *panel;
 
 private:
     void saveLine();
-    QLabel *m_goods;
 };
 
 // "增加商品(采购退货)": goods of the return's supplier (or every enabled
@@ -73,12 +73,10 @@ public:
     // under the opener tag "th").
     bool takeHistoryRow(const QString &receiptNo);
 
-    QLineEdit *tgpjjj, *tsl;
-    QLabel *stockLabel;
+    PurchaseLinePanel *panel;
     QTabWidget *tabs;
     QilanGrid *historyGrid, *quoteGrid;
 
 private:
     void copyHistoryRow();
-    QList<QLabel *> m_values;
 };

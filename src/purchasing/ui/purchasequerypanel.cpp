@@ -1,4 +1,5 @@
 #include "purchasing/ui/purchasequerypanel.h"
+#include "purchasing/ui/purchaseui.h"
 
 #include "core/globals.h"
 #include "core/lookup.h"
@@ -35,7 +36,7 @@ QILAN_REGISTER_FORM(TF_Cgth_Zdth_Search_GhsSele);
 
 namespace {
 
-const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
+const QString &kMoney = PurchaseUi::MoneyPattern;
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 QDateEdit *dateEdit(QWidget *parent, const QString &name)

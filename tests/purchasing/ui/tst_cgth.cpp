@@ -8,6 +8,7 @@
 #include "platform/ui/printfake.h"
 #include "purchasing/ui/cgth.h"
 #include "purchasing/ui/cgth_add.h"
+#include "purchasing/ui/purchaselinepanel.h"
 #include "purchasing/ui/purchasequerypanel.h"
 #include "purchasing/ui/zdth.h"
 
@@ -174,9 +175,9 @@ private slots:
         onNextModal([](QWidget *w) {
             auto *sele = qobject_cast<TF_Cgth_Sele *>(w);
             QVERIFY(sele);
-            QCOMPARE(sele->stockLabel->text(), QString("5"));
-            sele->tgpjjj->setText("4");
-            sele->tsl->setText("2.5");
+            QCOMPARE(sele->panel->findChild<QLabel *>("lkc")->text(), QString("5"));
+            sele->panel->tgpjjj->setText("4");
+            sele->panel->tsl->setText("2.5");
             click(sele, "btnOK");
         });
         picker->addCurrent();
