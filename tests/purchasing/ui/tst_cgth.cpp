@@ -143,6 +143,31 @@ private slots:
         QCOMPARE(refusal, QString("该单据已经进行过整单退货，不能重复退货！"));
     }
 
+    // Opened from the menu, the query opens the return form itself for one
+    // receipt line; discarding it deletes the copied line.
+    void lineReturnOpensTheReturnForm()
+    {
+        addReceipt();
+        auto *query = Forms::get<TF_Cgth_Zdth>("TF_Cgth_Zdth");
+        query->show();
+        query->query->lineGrid->locate("g_sn", "10010002");
+        QString seen, question;
+        onNextModal([&](QWidget *w) {
+            auto *form = qobject_cast<TF_Cgth *>(w);
+            QVERIFY(form);
+            seen = form->jsn->text() + "|" + form->yfje->text() + "|" + QString::number(form->tsfje->value()) + "|"
+                   + form->comCk->currentText() + "|" + form->comUser->currentText();
+            answerNextBox(&question, QMessageBox::No);
+            form->close();
+        });
+        query->lineReturn();
+        QCOMPARE(seen, QString("CT261212010001|10|10|主仓库|张三"));
+        QCOMPARE(question, QString("当前单据还未保存，是否保存？"));
+        QVERIFY(!query->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("0"));
+        QCOMPARE(scalar("select j_th from jxc_jhd"), QString("0"));
+    }
+
     // The picker lists only goods the supplier delivered, refuses goods
     // without stock, and its chosen rows become the return's lines.
     void pickerStagesAndTakesLines()
