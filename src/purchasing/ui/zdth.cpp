@@ -13,6 +13,7 @@
 #include "purchasing/ui/cgth.h"
 #include "purchasing/ui/purchasequerypanel.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSqlRecord>
@@ -89,6 +90,14 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget *parent)
     });
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgth_Zdth::wholeReturn);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Cgth_Zdth::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F2)
+        query->runQuery();
+    else
+        QilanForm::keyPressEvent(event);
 }
 
 void TF_Cgth_Zdth::FormActivate()

@@ -27,6 +27,9 @@ public:
     PurchaseQueryPanel *query;
     QPushButton *btn_ChaKan, *btn_ChaZhao, *btn_Prin, *btn_Export, *btn_Zdth, *btn_Exit;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     // The return form that takes the lines and the number they go under;
     // nullptr when there is none.
