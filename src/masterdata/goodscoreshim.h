@@ -74,6 +74,7 @@ inline void ensureMonthStockRow(const QString &month)
                  {month});
 }
 
+inline QString gCompanyShortName;
 inline QString gParamAutoGoodsCode = QStringLiteral("1");
 inline QString gParamAutoBarcode = QStringLiteral("0");
 inline QString gParamBarcodeMethod = QStringLiteral("0");

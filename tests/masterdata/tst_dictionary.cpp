@@ -1,4 +1,3 @@
-#include "goodsfixture.h"
 #include "masterdata/dictionary.h"
 #include "masterdata/zone.h"
 #include "testsupport.h"
@@ -14,7 +13,6 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        createGoodsTables(m_set->dm());
     }
     void cleanup() { m_set.reset(); }
 

@@ -1,4 +1,3 @@
-#include "goodsfixture.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
@@ -40,7 +39,6 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        createGoodsTables(m_set->dm());
         Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         const int top = GoodsClass::create(1, "配件").cid;
         m_cls = GoodsClass::create(top, "刹车").cid; // node 3
@@ -219,7 +217,7 @@ private slots:
         QVERIFY(Goods::modifyGoods(r).ok); // a modify puts the initials back
         QCOMPARE(scalar("select g_jm from jxc_goods where id=?", {id}), QString("BRAKEPAD"));
         QVERIFY(Goods::setDisabled(id, true).ok);
-        QCOMPARE(scalar("select g_jy from jxc_goods where id=?", {id}), QString("1"));
+        QCOMPARE(scalar("select g_jy from jxc_goods where id=?", {id}), QString("True"));
     }
 
     void codeLockedByPurchaseLine()

@@ -1,4 +1,3 @@
-#include "goodsfixture.h"
 #include "masterdata/goodsclass.h"
 #include "testsupport.h"
 
@@ -34,7 +33,6 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        createGoodsTables(m_set->dm());
     }
     void cleanup() { m_set.reset(); }
 
