@@ -1,10 +1,9 @@
 #include "masterdata/dictionary.h"
 
 #include "core/datamodule.h"
-#include "masterdata/goodscoreshim.h"
+#include "core/codes.h"
+#include "core/textutil.h"
 #include "masterdata/goodstx.h"
-
-using namespace goodsshim;
 
 namespace Dictionary {
 

@@ -2,13 +2,13 @@
 
 #include "core/datamodule.h"
 #include "masterdata/goodsclass.h"
-#include "masterdata/goodscoreshim.h"
+#include "core/codes.h"
+#include "core/posting.h"
+#include "core/textutil.h"
 #include "masterdata/goodstx.h"
 #include "platform/clock.h"
 
 #include <functional>
-
-using namespace goodsshim;
 
 namespace Goods {
 

@@ -1,13 +1,11 @@
 #include "masterdata/goodsclass.h"
 
 #include "core/datamodule.h"
-#include "masterdata/goodscoreshim.h"
+#include "core/codes.h"
 #include "masterdata/goodstx.h"
 
 #include <QSet>
 #include <functional>
-
-using namespace goodsshim;
 
 namespace GoodsClass {
 
@@ -126,9 +124,7 @@ Outcome create(int parentCid, const QString &name)
         cid = dm().queryScalar(QStringLiteral("select max(gc_cid) from jxc_goodsclass")).toInt() + 1;
         dm().execSql(QStringLiteral("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid) values (?,?,?)"),
                      {caption, parentCid, cid});
-        const QString sn = nextGoodsClassSn(QString::number(cid));
-        dm().execSql(QStringLiteral("update jxc_goodsclass set gc_sn=?,gc_jm=? where gc_cid=?"),
-                     {sn, pinyinInitials(caption), cid});
+        saveNewGoodsClassCode(cid);
     });
     o.cid = o.ok ? cid : 0;
     return o;
@@ -142,10 +138,7 @@ Outcome rename(int cid, const QString &name)
     const QString caption = name.trimmed();
     if (caption.isEmpty())
         return failed(QStringLiteral("类别名称必须填写！"));
-    return write(cid, [&] {
-        dm().execSql(QStringLiteral("update jxc_goodsclass set gc_name=?,gc_jm=? where gc_cid=?"),
-                     {caption, pinyinInitials(caption), cid});
-    });
+    return write(cid, [&] { renameGoodsClass(cid, caption); });
 }
 
 QString deleteBlocker(int cid)

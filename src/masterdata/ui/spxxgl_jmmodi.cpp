@@ -1,6 +1,7 @@
 #include "masterdata/ui/spxxgl_jmmodi.h"
 
 #include "masterdata/goods.h"
+#include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
@@ -23,22 +24,15 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget *parent)
     tjm = new QLineEdit(this);
     tjm->setObjectName(QStringLiteral("tjm"));
     tjm->setMaxLength(32);
-    auto *save = new QPushButton(QStringLiteral("保存(F5)"), this);
-    save->setObjectName(QStringLiteral("btnSave"));
-    auto *exit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    exit->setObjectName(QStringLiteral("btnExit"));
+    QPushButton *save = nullptr;
+    QHBoxLayout *buttons = saveExitRow(this, &save, "btnSave");
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("商品名称："), m_name);
     form->addRow(QStringLiteral("名称简码："), tjm);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(exit);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, &TF_Spxxgl_JmModi::btnSaveClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { btnSaveClick(); });
 }
 
