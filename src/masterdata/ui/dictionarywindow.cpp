@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "core/ui/inputfilter.h"
 #include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -157,6 +158,8 @@ DictionaryAdd::DictionaryAdd(Dictionary::Kind kind, QWidget *parent)
     tname = new QLineEdit(this);
     tname->setObjectName(QStringLiteral("tname"));
     tname->setMaxLength(64);
+    if (d.filteredInput)
+        TypingFilter::install(tname);
     QPushButton *save = nullptr;
     QHBoxLayout *buttons = saveExitRow(this, &save);
     auto *form = new QFormLayout;

@@ -6,6 +6,7 @@
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
+#include "core/ui/inputfilter.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl_edit.h"
 #include "masterdata/ui/spxxgl_jmmodi.h"
@@ -100,6 +101,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     tkey->setObjectName(QStringLiteral("tkey"));
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     tkey->setToolTip(tkey->placeholderText());
+    TypingFilter::install(tkey);
     btnSearch2 = button(this, "btnSearch2", QStringLiteral("查询"));
     chkDisp = new QCheckBox(QStringLiteral("显示禁用商品"), this);
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
@@ -120,8 +122,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
                               {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80, money},
                               {QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100},
                               {QStringLiteral("g_bz"), QStringLiteral("备注"), 100}};
-    for (const char *hidden : {"id", "g_tjsp", "g_kc", "g_scjj", "g_cbj", "g_cgpl", "g_xspl", "bl", "g_pjjj", "gc_cid",
-                               "gc_sn", "ghs_sn"})
+    for (const char *hidden : {"id", "g_kc", "gc_sn"})
         columns.append(GridColumn{QLatin1String(hidden), {}, 0, {}, true});
     cxGridView->setColumns(columns);
     cxGridView->setFooter({{QStringLiteral("g_sn"), GridFooter::Text, QStringLiteral("商品合计:")},
@@ -223,7 +224,12 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
 
 QString TF_Spxxgl::goodsSql(bool withDisabled)
 {
-    return QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn ")
+    // Only the columns the grid shows, filters on or prints: every column
+    // read costs time on a list of a hundred thousand goods, and the dialogs
+    // read the goods they work on themselves.
+    return QStringLiteral("select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,a.g_sptm,"
+                          "a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn from jxc_goods a,jxc_goodsclass b "
+                          "where a.gc_sn=b.gc_sn ")
         + (withDisabled ? QString() : QStringLiteral("and a.g_jy=0 ")) + QStringLiteral("order by a.id");
 }
 

@@ -5,6 +5,7 @@
 #include "masterdata/dictionary.h"
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
+#include "core/ui/inputfilter.h"
 #include "core/ui/tips.h"
 #include "masterdata/ui/dictionarywindow.h"
 #include "masterdata/ui/goodsclasstree.h"
@@ -110,6 +111,8 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     btnPrice = button(this, "btnPrice", QStringLiteral("…"));
     g_sccs = edit(this, "g_sccs", 64);
     g_bz = edit(this, "g_bz", 64);
+    for (QLineEdit *e : {g_sn, g_name, g_bz})
+        TypingFilter::install(e);
     comTcbl = combo(this, "comTcbl");
     comTcbl->addItems({QStringLiteral("不提成"), QStringLiteral("按金额提成"), QStringLiteral("按比例提成")});
     tTcbl = edit(this, "tTcbl", 6);

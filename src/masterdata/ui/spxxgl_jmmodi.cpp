@@ -1,5 +1,6 @@
 #include "masterdata/ui/spxxgl_jmmodi.h"
 
+#include "core/ui/inputfilter.h"
 #include "masterdata/goods.h"
 #include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
@@ -24,6 +25,7 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget *parent)
     tjm = new QLineEdit(this);
     tjm->setObjectName(QStringLiteral("tjm"));
     tjm->setMaxLength(32);
+    TypingFilter::install(tjm);
     QPushButton *save = nullptr;
     QHBoxLayout *buttons = saveExitRow(this, &save, "btnSave");
     auto *form = new QFormLayout;

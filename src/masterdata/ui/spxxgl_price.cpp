@@ -1,6 +1,7 @@
 #include "masterdata/ui/spxxgl_price.h"
 
 #include "core/datamodule.h"
+#include "core/ui/inputfilter.h"
 #include "masterdata/goodsprice.h"
 #include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
@@ -105,6 +106,7 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget *parent)
     tname = new QLineEdit(this);
     tname->setObjectName(QStringLiteral("tname"));
     tname->setMaxLength(32);
+    TypingFilter::install(tname);
     tprice = new QLineEdit(this);
     tprice->setObjectName(QStringLiteral("tprice"));
     tprice->setMaxLength(8);
