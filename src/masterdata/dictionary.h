@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Units, colours and specifications: three small dictionaries of one design
+// whose names goods carry as text. One service serves the three.
+namespace Dictionary {
+
+enum class Kind { Unit, Colour, Spec };
+
+struct Info {
+    QString table;
+    QString codeColumn;
+    QString nameColumn;
+    QString listClass;      // the list window
+    QString listCaption;
+    QString nameCaption;    // list column of the name
+    QString addClass;       // the add dialog
+    QString addCaption;
+    QString addLabel;
+    QString emptyNameMessage;
+    QString deleteQuestion;
+    QString firstItem;      // first item of the goods dialogs' combo
+    QString comboName;      // objectName of that combo
+    bool filteredInput;     // the add box swallows ASCII punctuation
+};
+
+const Info &info(Kind kind);
+
+struct Outcome {
+    bool ok = false;
+    QString message;
+    QString code;
+};
+
+// Stores a new entry under the next record code; names need not be unique.
+Outcome add(Kind kind, const QString &name);
+Outcome remove(Kind kind, const QString &code);
+// Names newest first, as the combos list them.
+QStringList names(Kind kind);
+// The list's select, newest first.
+QString listSql(Kind kind);
+
+} // namespace Dictionary

@@ -1,0 +1,85 @@
+#pragma once
+#include "core/money.h"
+
+#include <QString>
+
+// Goods records: creation with an optional opening stock, modification, the
+// mnemonic code, disabling, deletion and the copy that the paste starts from.
+// Every save is one transaction; failures come back as the operator's message.
+namespace Goods {
+
+// The values of the add and modify dialogs, trimmed by the service.
+struct Record {
+    qint64 id = 0;
+    QString code;
+    QString name;
+    QString barcode;
+    int classCid = 0;
+    QString classSn;
+    QString className;
+    QString unit;
+    QString spec;
+    QString colour;
+    int minStock = 0;
+    Money purchasePrice;
+    Money salePrice;
+    QString manufacturer;
+    QString remark;
+    int commissionKind = 0; // 0 "不提成", 1 "按金额提成", 2 "按比例提成"
+    Money commission;
+    Money openingStock;     // add only
+    QString warehouseSn;    // add only: where the opening stock lies
+};
+
+struct Outcome {
+    bool ok = false;
+    QString message;
+};
+
+// The first failing check of a new goods, "" when it may be saved.
+QString checkNew(const Record &r);
+// The first failing check of a modified goods ("" when none); names need not be unique.
+QString checkModified(const Record &r);
+// True when saving needs the operator's word first: opening stock at a purchase price of 0.
+bool needsZeroPriceConfirmation(const Record &r);
+
+// Inserts the goods, its opening stock and the month's stock summary, and
+// notes it in the list of goods saved since the add dialog opened.
+Outcome addGoods(const Record &r);
+Outcome modifyGoods(const Record &r);
+
+// Reads one goods (with its class name); false when not found. A NULL price
+// or stock reads as 0.
+bool load(qint64 id, Record *r);
+bool loadByCode(const QString &code, Record *r);
+
+// The record a paste starts from: the copied goods with the next code of its
+// class node and its total stock as opening stock.
+bool copyForPaste(qint64 id, Record *r);
+
+// Next code under a class node; "" for the root or an unknown node.
+QString nextCode(int classCid);
+
+// The barcode that a method gives for the code ("0" the code, "1" the class
+// node number then the code); any other method or an empty code leaves the
+// current barcode.
+QString barcodeFor(const QString &method, const QString &classCid, const QString &code, const QString &current);
+
+// The code box of the modify dialog is locked once a purchase receipt names the goods.
+bool codeLocked(const QString &code);
+
+// Hand-set mnemonic code: trimmed, upper case, safe text; empty accepted.
+Outcome setMnemonic(qint64 id, const QString &jm);
+Outcome setDisabled(qint64 id, bool disabled);
+
+// "" when the goods may be deleted, else why not.
+QString deleteBlocker(const QString &code);
+Outcome remove(const QString &code);
+
+// The list of goods saved since the add dialog last opened.
+void clearSavedList();
+
+// The default supplier stamped on new goods ("" when none is marked).
+QString defaultSupplierSn();
+
+} // namespace Goods

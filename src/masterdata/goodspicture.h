@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+// The one picture of a goods: picture/<code>.jpg beside the program. The file
+// is the whole record; no row refers to it.
+namespace GoodsPicture {
+
+// A code that can stand as a file name (letters, digits, "_" and "-" only);
+// any other code is refused for pictures.
+bool isSafeCode(const QString &code);
+// The picture file of the code; "" when the code is not safe.
+QString path(const QString &code);
+bool exists(const QString &code);
+// The file to write, with the picture folder made when missing; "" and the
+// reason in *error when that cannot be.
+QString prepareTarget(const QString &code, QString *error);
+// Copies a JPEG source over the goods' picture.
+bool copyJpeg(const QString &source, const QString &code, QString *error);
+// Deletes the picture; a missing file is no failure.
+bool remove(const QString &code);
+
+} // namespace GoodsPicture

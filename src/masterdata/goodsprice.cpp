@@ -1,0 +1,35 @@
+#include "masterdata/goodsprice.h"
+
+#include "masterdata/goodstx.h"
+
+namespace GoodsPrice {
+
+QString ensureNamedPrices(const QString &goodsCode)
+{
+    QString error;
+    runSave([&] {
+        if (!dm().queryScalar(QStringLiteral("select id from jxc_goodsprice where g_sn=? limit 1"), {goodsCode}).isEmpty())
+            return;
+        for (int i = 1; i <= 5; ++i)
+            dm().execSql(QStringLiteral("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values (?,0,?)"),
+                         {QStringLiteral("售价") + QString::number(i), goodsCode});
+    }, &error);
+    return error;
+}
+
+QString update(qint64 id, const QString &name, Money price)
+{
+    QString error;
+    runSave([&] {
+        dm().execSql(QStringLiteral("update jxc_goodsprice set gp_name=?,gp_price=? where id=?"),
+                     {name.trimmed(), price.toVariant(), id});
+    }, &error);
+    return error;
+}
+
+QString listSql()
+{
+    return QStringLiteral("select * from jxc_goodsprice where g_sn=? order by id");
+}
+
+} // namespace GoodsPrice

@@ -1,0 +1,16 @@
+#pragma once
+#include "core/money.h"
+
+#include <QString>
+
+// Named sale prices of a goods: five rows "售价1".."售价5" at 0, made the first
+// time the list is opened for the goods.
+namespace GoodsPrice {
+
+// Makes the five rows when the goods has none; "" or the failure's message.
+QString ensureNamedPrices(const QString &goodsCode);
+QString update(qint64 id, const QString &name, Money price);
+// The select the list shows for a goods ("?" bound to the code).
+QString listSql();
+
+} // namespace GoodsPrice

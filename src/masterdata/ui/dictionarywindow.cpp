@@ -1,0 +1,186 @@
+#include "masterdata/ui/dictionarywindow.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/ui/inputfilter.h"
+#include "masterdata/ui/spxxgl_buttons.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Dwgl);
+QILAN_REGISTER_FORM(TF_Color);
+QILAN_REGISTER_FORM(TF_Ggxh);
+QILAN_REGISTER_FORM(TF_Dwgl_Add);
+QILAN_REGISTER_FORM(TF_Color_Add);
+QILAN_REGISTER_FORM(TF_Ggxh_Add);
+
+DictionaryList::DictionaryList(Dictionary::Kind kind, QWidget *parent)
+    : QilanForm(parent)
+    , m_kind(kind)
+{
+    const Dictionary::Info &d = Dictionary::info(kind);
+    setObjectName(d.listClass);
+    setWindowTitle(d.listCaption);
+    cxGridView = new QilanGrid(this);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setColumns({{d.codeColumn, QStringLiteral("编号"), 80}, {d.nameColumn, d.nameCaption, 160}});
+    cxGridView->setSourceModel(dm().query(queryName()));
+    auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    QPushButton *add = button("btnAdd", QStringLiteral("增加"));
+    QPushButton *del = button("btnDel", QStringLiteral("删除"));
+    QPushButton *ok = button("btnOK", QStringLiteral("确定"));
+    QPushButton *exit = button("btnExit", QStringLiteral("退出"));
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {add, del, ok})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(cxGridView);
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, &DictionaryList::addEntry);
+    connect(del, &QPushButton::clicked, this, &DictionaryList::deleteEntry);
+    connect(ok, &QPushButton::clicked, this, &DictionaryList::choose);
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &DictionaryList::choose);
+}
+
+QString DictionaryList::queryName() const
+{
+    return QStringLiteral("Q_") + Dictionary::info(m_kind).table.mid(4).replace(0, 1, Dictionary::info(m_kind).table.at(4).toUpper());
+}
+
+void DictionaryList::FormActivate()
+{
+    try {
+        dm().openQuery(queryName(), Dictionary::listSql(m_kind));
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+    }
+}
+
+void DictionaryList::FormClose()
+{
+    dm().closeQuery(queryName());
+}
+
+void DictionaryList::refillCombo(QComboBox *combo, Dictionary::Kind kind, const QString &select)
+{
+    if (!combo)
+        return;
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItem(Dictionary::info(kind).firstItem);
+    combo->addItems(Dictionary::names(kind));
+    const int i = select.isEmpty() ? -1 : combo->findText(select);
+    combo->setCurrentIndex(i);
+    if (combo->isEditable() && i < 0)
+        combo->setEditText(QString());
+}
+
+QComboBox *DictionaryList::openerCombo() const
+{
+    if (m_opener)
+        return m_opener;
+    // Openers that do not hand over their combo name themselves by their tag.
+    static const QHash<QString, QString> forms{{QStringLiteral("cgjh_goods_add"), QStringLiteral("TF_Cgjh_Goods_Add")},
+                                               {QStringLiteral("spxxgl_add"), QStringLiteral("TF_Spxxgl_Add")},
+                                               {QStringLiteral("spxxgl_modi"), QStringLiteral("TF_Spxxgl_Modi")}};
+    const QString form = forms.value(gOpenerTag);
+    if (form.isEmpty() || !Forms::isRegistered(form))
+        return nullptr;
+    QDialog *dlg = Forms::form(form);
+    return dlg ? dlg->findChild<QComboBox *>(Dictionary::info(m_kind).comboName) : nullptr;
+}
+
+void DictionaryList::refillOpener()
+{
+    refillCombo(openerCombo(), m_kind,
+                cxGridView->currentRow() >= 0 ? cxGridView->value(Dictionary::info(m_kind).nameColumn).toString() : QString());
+}
+
+void DictionaryList::choose()
+{
+    if (cxGridView->currentRow() < 0)
+        return;
+    refillOpener();
+    accept();
+}
+
+void DictionaryList::addEntry()
+{
+    auto *dlg = Forms::get<DictionaryAdd>(Dictionary::info(m_kind).addClass, this);
+    if (!dlg || dlg->exec() != QDialog::Accepted)
+        return;
+    dm().reopenQuery(queryName());
+    cxGridView->setCurrentRow(0); // newest first
+    refillOpener();
+}
+
+void DictionaryList::deleteEntry()
+{
+    if (cxGridView->currentRow() < 0)
+        return;
+    const Dictionary::Info &d = Dictionary::info(m_kind);
+    if (!Msg::ask(this, d.deleteQuestion))
+        return;
+    const Dictionary::Outcome o = Dictionary::remove(m_kind, cxGridView->value(d.codeColumn).toString());
+    if (!o.ok)
+        Msg::info(this, o.message);
+    dm().reopenQuery(queryName());
+    if (cxGridView->rowCount() > 0)
+        cxGridView->setCurrentRow(0);
+    refillOpener();
+}
+
+DictionaryAdd::DictionaryAdd(Dictionary::Kind kind, QWidget *parent)
+    : QilanForm(parent)
+    , m_kind(kind)
+{
+    const Dictionary::Info &d = Dictionary::info(kind);
+    setObjectName(d.addClass);
+    setWindowTitle(d.addCaption);
+    tname = new QLineEdit(this);
+    tname->setObjectName(QStringLiteral("tname"));
+    tname->setMaxLength(64);
+    if (d.filteredInput)
+        TypingFilter::install(tname);
+    QPushButton *save = nullptr;
+    QHBoxLayout *buttons = saveExitRow(this, &save);
+    auto *form = new QFormLayout;
+    form->addRow(d.addLabel, tname);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, &DictionaryAdd::confirm);
+}
+
+void DictionaryAdd::FormActivate()
+{
+    tname->clear();
+}
+
+void DictionaryAdd::confirm()
+{
+    const Dictionary::Outcome o = Dictionary::add(m_kind, tname->text());
+    if (!o.ok) {
+        Msg::info(this, o.message);
+        return;
+    }
+    accept();
+}

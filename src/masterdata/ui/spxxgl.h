@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class GoodsClassTree;
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QilanGrid;
+
+// "商品信息管理": the goods list beside the goods-class tree.
+class TF_Spxxgl : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    // The list's select for enabled goods, or for all goods.
+    static QString goodsSql(bool withDisabled);
+    // Re-reads the goods with the SQL the "显示禁用商品" box asks for.
+    void reopenGoods();
+
+    GoodsClassTree *tree;
+    QilanGrid *classList;   // the flat list on the tab "历史"
+    QilanGrid *cxGridView;  // the goods
+    QTabWidget *pageClass;
+    QLineEdit *tkey, *tname;
+    QCheckBox *chkDisp;
+    QPushButton *btnAdd2, *btnModi2, *btnDele2, *btnExport2, *btnImport2, *btnExit2, *btnSearch2, *btnSearch;
+    QAction *btnRAdd, *btnRModi, *btnRDel, *btnRCopy, *btnRPaste, *btnRForbid, *btnRModiJm, *btnRDispGoods,
+        *btnRAddAlert, *btnRPrinSele, *btnRPrinAll, *btnRPrinGoods;
+
+    void addGoods();
+    void modifyGoods();
+    void deleteGoods();
+    void copyGoods();
+    void pasteGoods();
+    void toggleDisabled();
+    void modifyMnemonic();
+    void showCurrentClass();
+    void printSelectedTags();
+    void printAllTags();
+    void printGoodsList();
+    void exportGoods();
+    void searchKeys();
+    void searchClass(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void filterByClass(const QString &classSn);
+    void reloadClassList();
+    void printTags(const QString &where, const QVariantList &params);
+    bool hasRows() const;
+    // The add dialog, once a warehouse exists for its opening stock.
+    class TF_Spxxgl_Add *addDialog();
+
+    qint64 m_copiedId = 0;
+    bool m_copied = false;
+};

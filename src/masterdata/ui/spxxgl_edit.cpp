@@ -1,0 +1,550 @@
+#include "masterdata/ui/spxxgl_edit.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "masterdata/dictionary.h"
+#include "masterdata/goodsclass.h"
+#include "core/globals.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/tips.h"
+#include "masterdata/ui/dictionarywindow.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "masterdata/ui/spxxgl_pic.h"
+#include "masterdata/ui/spxxgl_price.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+QILAN_REGISTER_FORM(TF_Spxxgl_Add);
+QILAN_REGISTER_FORM(TF_Spxxgl_Modi);
+
+namespace {
+QLineEdit *edit(QWidget *parent, const char *name, int maxLength = 0)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, bool editable = false)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(editable);
+    return c;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QDoubleValidator *moneyValidator(QObject *parent, int decimals)
+{
+    auto *v = new QDoubleValidator(0, 99999999, decimals, parent);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::c());
+    return v;
+}
+
+// The text of a dictionary combo; its first item opens the list, so it is no value.
+QString comboValue(const QComboBox *c)
+{
+    return c->currentIndex() == 0 && !c->isEditable() ? QString()
+         : c->currentText() == c->itemText(0)     ? QString()
+                                                   : c->currentText().trimmed();
+}
+
+void selectText(QComboBox *c, const QString &text)
+{
+    const int i = text.isEmpty() ? -1 : c->findText(text);
+    if (c->isEditable() && i < 0)
+        c->setEditText(text);
+    else
+        c->setCurrentIndex(i);
+}
+} // namespace
+
+GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
+    : QilanForm(parent)
+    , m_adding(adding)
+{
+    tClass = edit(this, "tClass");
+    tClass->setReadOnly(true);
+    tClass->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
+    tClass->installEventFilter(this);
+    btnClass = button(this, "btnClass", QStringLiteral("…"));
+    btnClass->setStyleSheet(QStringLiteral("color: red;"));
+    g_sn = edit(this, "g_sn", adding ? 20 : 32);
+    if (!adding)
+        g_sn->setPlaceholderText(QStringLiteral("可以输入条形码"));
+    g_name = edit(this, "g_name", 64);
+    g_sptm = edit(this, "g_sptm", 64);
+    comGgxh = combo(this, "comGgxh", true);
+    ComDw = combo(this, "ComDw");
+    comColor = combo(this, "comColor");
+    g_zdkc = edit(this, "g_zdkc", 6);
+    g_zdkc->setValidator(new QIntValidator(0, 999999, g_zdkc));
+    g_jj = edit(this, "g_jj", 7);
+    g_jj->setValidator(moneyValidator(g_jj, 4));
+    g_sj = edit(this, "g_sj", 6);
+    g_sj->setValidator(moneyValidator(g_sj, 4));
+    btnPrice = button(this, "btnPrice", QStringLiteral("…"));
+    g_sccs = edit(this, "g_sccs", 64);
+    g_bz = edit(this, "g_bz", 64);
+    for (QLineEdit *e : {g_sn, g_name, g_bz})
+        TypingFilter::install(e);
+    comTcbl = combo(this, "comTcbl");
+    comTcbl->addItems({QStringLiteral("不提成"), QStringLiteral("按金额提成"), QStringLiteral("按比例提成")});
+    tTcbl = edit(this, "tTcbl", 6);
+    tTcbl->setValidator(new QIntValidator(-999999, 999999, tTcbl));
+    lblTc = new QLabel(QStringLiteral("提成金额："), this);
+    lblPercent = new QLabel(QStringLiteral("%"), this);
+    btnPic = button(this, "btnPic", QStringLiteral("点击查看或上传照片"));
+    btnSave = button(this, "btnSave", QStringLiteral("保存(F5)"));
+    btnExit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
+    lblTips = new QLabel(this);
+    lblTips->setObjectName(QStringLiteral("lblTips"));
+
+    auto row = [this](QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
+        auto *w = new QWidget(this);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (QWidget *x : {a, b, c})
+            if (x)
+                h->addWidget(x);
+        return w;
+    };
+    m_formArea = new QWidget(this);
+    m_form = new QFormLayout(m_formArea);
+    m_form->addRow(QStringLiteral("所属类别："), row(tClass, btnClass));
+    m_form->addRow(QStringLiteral("商品编号："), g_sn);
+    m_form->addRow(QStringLiteral("商品名称："), g_name);
+    m_form->addRow(QStringLiteral("商品条码："), g_sptm);
+    m_form->addRow(QStringLiteral("规格型号："), comGgxh);
+    m_form->addRow(QStringLiteral("单        位："), ComDw);
+    m_form->addRow(QStringLiteral("颜        色："), comColor);
+    m_form->addRow(QStringLiteral("库存下限："), g_zdkc);
+    m_form->addRow(QStringLiteral("预设进价："), g_jj);
+    m_form->addRow(QStringLiteral("预设售价："), row(g_sj, btnPrice));
+    m_form->addRow(QStringLiteral("生产厂商："), g_sccs);
+    m_form->addRow(QStringLiteral("备        注："), g_bz);
+    m_form->addRow(QStringLiteral("提成比例："), row(comTcbl, lblTc, row(tTcbl, lblPercent)));
+    m_form->addRow(QStringLiteral("照        片："), btnPic);
+
+    // The class panel.
+    classPanel = new QWidget(this);
+    classPanel->setObjectName(QStringLiteral("classPanel"));
+    classTree = new GoodsClassTree(classPanel);
+    classTree->setObjectName(QStringLiteral("classTree"));
+    classHistory = new QListWidget(classPanel);
+    classHistory->setObjectName(QStringLiteral("classHistory"));
+    classTabs = new QTabWidget(classPanel);
+    classTabs->addTab(classTree, QStringLiteral("分类列表"));
+    classTabs->addTab(classHistory, QStringLiteral("选择历史"));
+    btnClassMenu = button(classPanel, "btnClassMenu", QStringLiteral("操作"));
+    btnClassOK = button(classPanel, "btnClassOK", QStringLiteral("确认"));
+    btnClassExit = button(classPanel, "btnClassExit", QStringLiteral("退出"));
+    auto *panelLayout = new QVBoxLayout(classPanel);
+    panelLayout->addWidget(classTabs);
+    auto *panelButtons = new QHBoxLayout;
+    panelButtons->addWidget(btnClassMenu);
+    panelButtons->addStretch();
+    panelButtons->addWidget(btnClassOK);
+    panelButtons->addWidget(btnClassExit);
+    panelLayout->addLayout(panelButtons);
+    classPanel->hide();
+
+    connect(btnClass, &QPushButton::clicked, this, &GoodsEditForm::showClassPanel);
+    connect(btnClassOK, &QPushButton::clicked, this, &GoodsEditForm::chooseClass);
+    connect(btnClassExit, &QPushButton::clicked, classPanel, &QWidget::hide);
+    connect(btnClassMenu, &QPushButton::clicked, this, [this] {
+        classTree->classMenu()->popup(btnClassMenu->mapToGlobal(QPoint(0, btnClassMenu->height())));
+    });
+    connect(classTree, &QTreeWidget::itemDoubleClicked, this, &GoodsEditForm::chooseClass);
+    connect(classHistory, &QListWidget::itemDoubleClicked, this, &GoodsEditForm::chooseClass);
+    connect(classTree, &ClassTree::nodeChosen, this, [this](int cid) { gSelGoodsSn = QString::number(cid); });
+    connect(classTree, &GoodsClassTree::classesChanged, this, [this] {
+        classHistory->clear();
+        for (const GoodsClass::Node &n : GoodsClass::allButRoot()) {
+            auto *item = new QListWidgetItem(n.name, classHistory);
+            item->setData(Qt::UserRole, n.cid);
+        }
+    });
+    connect(g_sn, &QLineEdit::textEdited, this, &GoodsEditForm::applyBarcodeRule);
+    connect(comTcbl, &QComboBox::currentIndexChanged, this, &GoodsEditForm::commissionKindChanged);
+    connect(btnPrice, &QPushButton::clicked, this, &GoodsEditForm::openPrices);
+    connect(btnPic, &QPushButton::clicked, this, &GoodsEditForm::openPicture);
+    connect(btnSave, &QPushButton::clicked, this, [this] { save(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(ComDw, &QComboBox::activated, this, [this](int i) { if (i == 0) openDictionary(ComDw, int(Dictionary::Kind::Unit)); });
+    connect(comColor, &QComboBox::activated, this, [this](int i) { if (i == 0) openDictionary(comColor, int(Dictionary::Kind::Colour)); });
+    connect(comGgxh, &QComboBox::activated, this, [this](int i) { if (i == 0) openDictionary(comGgxh, int(Dictionary::Kind::Spec)); });
+    commissionKindChanged(0);
+}
+
+Goods::Record GoodsEditForm::record() const
+{
+    Goods::Record r;
+    r.code = g_sn->text();
+    r.name = g_name->text();
+    r.barcode = g_sptm->text();
+    r.classCid = chosenCid;
+    r.classSn = chosenSn;
+    r.className = tClass->text();
+    r.unit = comboValue(ComDw);
+    r.spec = comboValue(comGgxh);
+    r.colour = comboValue(comColor);
+    r.minStock = g_zdkc->text().toInt();
+    r.purchasePrice = Money::fromString(g_jj->text());
+    r.salePrice = Money::fromString(g_sj->text());
+    r.manufacturer = g_sccs->text();
+    r.remark = g_bz->text();
+    r.commissionKind = comTcbl->currentIndex();
+    r.commission = Money::fromString(tTcbl->text());
+    return r;
+}
+
+void GoodsEditForm::fillFrom(const Goods::Record &r)
+{
+    g_sn->setText(r.code);
+    tClass->setText(r.className);
+    chosenCid = r.classCid;
+    chosenSn = r.classSn;
+    g_name->setText(r.name);
+    g_sptm->setText(r.barcode);
+    selectText(comGgxh, r.spec);
+    selectText(ComDw, r.unit);
+    if (!r.colour.isEmpty())
+        selectText(comColor, r.colour);
+    g_zdkc->setText(QString::number(r.minStock));
+    g_jj->setText(r.purchasePrice.toString());
+    g_sj->setText(r.salePrice.toString());
+    g_sccs->setText(r.manufacturer);
+    g_bz->setText(r.remark);
+    comTcbl->setCurrentIndex(qBound(0, r.commissionKind, 2));
+    tTcbl->setText(QString::number(r.commission.rounded(0).toDouble(), 'f', 0));
+}
+
+void GoodsEditForm::resetBoxes()
+{
+    for (QLineEdit *e : {g_name, tClass, g_sn, g_sccs, g_bz, g_sptm})
+        e->clear();
+    for (QLineEdit *e : {g_jj, g_sj, g_zdkc})
+        e->setText(QStringLiteral("0"));
+    comTcbl->setCurrentIndex(0);
+    commissionKindChanged(0);
+    lblTips->clear();
+}
+
+void GoodsEditForm::fillDictionaryCombos()
+{
+    for (auto [c, kind] : {std::pair{comGgxh, Dictionary::Kind::Spec}, std::pair{comColor, Dictionary::Kind::Colour},
+                           std::pair{ComDw, Dictionary::Kind::Unit}}) {
+        DictionaryList::refillCombo(c, kind, QString());
+    }
+}
+
+void GoodsEditForm::showClassPanel()
+{
+    if (GoodsClass::all().isEmpty()) {
+        Msg::info(this, QStringLiteral("请添加商品类别！"));
+        return;
+    }
+    classPanel->setParent(this, Qt::Popup);
+    classPanel->resize(300, 360);
+    classPanel->move(tClass->mapToGlobal(QPoint(0, tClass->height())));
+    classPanel->show();
+}
+
+void GoodsEditForm::chooseClass()
+{
+    int cid = 0;
+    if (classTabs->currentIndex() == 0) {
+        if (!classTree->currentItem() || classTree->currentIsRoot())
+            return;
+        cid = classTree->currentId();
+    } else {
+        if (!classHistory->currentItem())
+            return;
+        cid = classHistory->currentItem()->data(Qt::UserRole).toInt();
+    }
+    GoodsClass::Node n;
+    if (!GoodsClass::find(cid, &n))
+        return;
+    tClass->setText(n.name);
+    chosenCid = n.cid;
+    chosenSn = n.sn;
+    gSelGoodsSn = QString::number(n.cid);
+    if (m_adding && FieldText::isOn(gParamAutoGoodsCode))
+        g_sn->setText(Goods::nextCode(n.cid));
+    classPanel->hide();
+    applyBarcodeRule();
+}
+
+void GoodsEditForm::applyBarcodeRule()
+{
+    if (!FieldText::isOn(gParamAutoBarcode) || g_sn->text().trimmed().isEmpty())
+        return;
+    g_sptm->setText(Goods::barcodeFor(gParamBarcodeMethod, gSelGoodsSn, g_sn->text(), g_sptm->text()));
+}
+
+void GoodsEditForm::commissionKindChanged(int kind)
+{
+    tTcbl->setText(QStringLiteral("0"));
+    tTcbl->setEnabled(kind != 0);
+    lblTc->setText(kind == 2 ? QStringLiteral("提成比例：") : QStringLiteral("提成金额："));
+    lblPercent->setVisible(kind == 2);
+}
+
+void GoodsEditForm::openDictionary(QComboBox *target, int kind)
+{
+    const Dictionary::Info &d = Dictionary::info(Dictionary::Kind(kind));
+    auto *list = Forms::get<DictionaryList>(d.listClass, this);
+    if (!list)
+        return;
+    list->setOpenerCombo(target);
+    list->exec();
+    list->setOpenerCombo(nullptr);
+    if (target->currentIndex() == 0 && !target->isEditable())
+        target->setCurrentIndex(-1);
+}
+
+void GoodsEditForm::openPrices()
+{
+    const QString code = g_sn->text().trimmed();
+    if (m_adding && code.isEmpty()) {
+        Msg::info(this, QStringLiteral("商品编号必须填写！"));
+        return;
+    }
+    auto *list = Forms::get<TF_Spxxgl_Price>(QStringLiteral("TF_Spxxgl_Price"), this);
+    if (!list)
+        return;
+    list->formFlag = openerTag();
+    list->goodsCode = code;
+    list->targetBox = g_sj;
+    list->exec();
+    list->targetBox = nullptr;
+}
+
+void GoodsEditForm::openPicture()
+{
+    const QString code = g_sn->text().trimmed();
+    if (code.isEmpty()) {
+        Msg::info(this, QStringLiteral("请选择商品类别！"));
+        return;
+    }
+    auto *pic = Forms::get<TF_Spxxgl_Pic>(QStringLiteral("TF_Spxxgl_Pic"), this);
+    if (!pic)
+        return;
+    gLineEditMode = code;
+    pic->exec();
+    gLineEditMode.clear();
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent)
+    : GoodsEditForm(true, parent)
+{
+    setObjectName(QStringLiteral("TF_Spxxgl_Add"));
+    setWindowTitle(QStringLiteral("增加商品"));
+    g_kc = edit(this, "g_kc", 7);
+    g_kc->setValidator(moneyValidator(g_kc, 3));
+    g_kc->installEventFilter(this);
+    comCk = combo(this, "comCk");
+    auto *ckClose = button(this, "btnCkClose", QStringLiteral("X"));
+    ckPanel = new QWidget(this);
+    ckPanel->setObjectName(QStringLiteral("ckPanel"));
+    auto *ckLayout = new QHBoxLayout(ckPanel);
+    ckLayout->setContentsMargins(0, 0, 0, 0);
+    ckLayout->addWidget(new QLabel(QStringLiteral("期初仓库："), ckPanel));
+    ckLayout->addWidget(comCk, 1);
+    ckLayout->addWidget(ckClose);
+    ckPanel->hide();
+    connect(ckClose, &QPushButton::clicked, ckPanel, &QWidget::hide);
+    m_form->insertRow(m_form->rowCount() - 1, QStringLiteral("期初库存："), g_kc);
+    m_form->insertRow(m_form->rowCount() - 1, QString(), ckPanel);
+
+    savedGrid = new QilanGrid(this);
+    savedGrid->setObjectName(QStringLiteral("savedGrid"));
+    savedGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90}, {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150}});
+    savedGrid->setSourceModel(dm().query(QStringLiteral("Q_GoodsTmp")));
+    auto *savedBox = new QWidget(this);
+    auto *savedLayout = new QVBoxLayout(savedBox);
+    savedLayout->addWidget(new QLabel(QStringLiteral("已存商品"), savedBox));
+    savedLayout->addWidget(savedGrid, 1);
+    savedLayout->addWidget(new QLabel(QStringLiteral("此列表显示的是已经保存过的商品，"), savedBox));
+    savedLayout->addWidget(new QLabel(QStringLiteral("如果要退出请直接点“退出”按钮"), savedBox));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_formArea, 1);
+    top->addWidget(savedBox);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblTips, 1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+}
+
+bool TF_Spxxgl_Add::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == g_kc)
+            ckPanel->show();
+        else if (watched == tClass)
+            showClassPanel();
+    }
+    return GoodsEditForm::eventFilter(watched, event);
+}
+
+void TF_Spxxgl_Add::FormActivate()
+{
+    gSelGoodsSn.clear();
+    gOpenerTag = openerTag();
+    classPanel->hide();
+    if (pasteFlag == 1)
+        return;
+    try {
+        classTree->reload(1);
+        emit classTree->classesChanged();
+        if (GoodsClass::all().isEmpty()) {
+            Msg::info(this, QStringLiteral("请添加商品类别！"));
+            return;
+        }
+        fillDictionaryCombos();
+        comCk->clear();
+        QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,ck_name from jxc_ckxx order by ck_default,id desc"));
+        while (q.next())
+            comCk->addItem(q.value(1).toString(), q.value(0));
+        if (comCk->count() == 0) {
+            Msg::info(this, QStringLiteral("请添加仓库信息！"));
+            return;
+        }
+        comCk->setCurrentIndex(0);
+        Goods::clearSavedList();
+        dm().openQuery(QStringLiteral("Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp order by id desc"));
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+        return;
+    }
+    const QList<GoodsClass::Node> nodes = GoodsClass::all();
+    classTree->select(nodes.size() >= 2 ? nodes.at(1).cid : nodes.first().cid);
+    gSelGoodsSn.clear();
+    resetBoxes();
+    g_kc->setText(QStringLiteral("0"));
+}
+
+void TF_Spxxgl_Add::FormClose()
+{
+    dm().closeQuery(QStringLiteral("Q_GoodsTmp"));
+    gSelGoodsSn.clear();
+}
+
+void TF_Spxxgl_Modi::FormClose()
+{
+    gSelGoodsSn.clear();
+}
+
+void TF_Spxxgl_Add::save()
+{
+    Goods::Record r = record();
+    r.openingStock = Money::fromString(g_kc->text());
+    r.warehouseSn = comCk->currentData().toString();
+    const QString message = Goods::checkNew(r);
+    if (!message.isEmpty()) {
+        Msg::info(this, message);
+        return;
+    }
+    if (Goods::needsZeroPriceConfirmation(r)
+        && !Msg::ask(this, QStringLiteral("建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\r\n\r\n"
+                                          "点击“是”保存数据，点击“否”修改预设进价。"))) {
+        g_jj->setFocus();
+        return;
+    }
+    const Goods::Outcome o = Goods::addGoods(r);
+    if (!o.ok) {
+        Msg::info(this, o.message);
+        return;
+    }
+    dm().reopenQuery(QStringLiteral("Q_GoodsTmp"));
+    // Ready for the next goods of the same class.
+    ckPanel->hide();
+    for (QLineEdit *e : {g_sn, g_name, g_sptm})
+        e->clear();
+    comGgxh->setEditText(QString());
+    for (QLineEdit *e : {g_zdkc, g_jj, g_sj, g_kc})
+        e->setText(QStringLiteral("0"));
+    comTcbl->setCurrentIndex(0);
+    const QString notice = QStringLiteral("商品信息已成功保存！\r\n\r\n现在可以继续添加新的商品。");
+    lblTips->setText(notice);
+    TF_Tips::notify(notice);
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget *parent)
+    : GoodsEditForm(false, parent)
+{
+    setObjectName(QStringLiteral("TF_Spxxgl_Modi"));
+    setWindowTitle(QStringLiteral("修改商品"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblTips, 1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_formArea);
+    layout->addLayout(buttons);
+}
+
+void TF_Spxxgl_Modi::FormActivate()
+{
+    gOpenerTag = openerTag();
+    classPanel->hide();
+    fillDictionaryCombos();
+    classTree->reload(1);
+    emit classTree->classesChanged();
+    const QList<GoodsClass::Node> nodes = GoodsClass::all();
+    if (nodes.size() >= 2)
+        classTree->select(nodes.at(1).cid);
+    Goods::Record r;
+    if (!Goods::load(goodsId, &r))
+        return;
+    fillFrom(r);
+    gSelGoodsSn = QString::number(r.classCid);
+    g_sn->setEnabled(!Goods::codeLocked(r.code));
+    lblTips->clear();
+}
+
+void TF_Spxxgl_Modi::save()
+{
+    Goods::Record r = record();
+    r.id = goodsId;
+    const Goods::Outcome o = Goods::modifyGoods(r);
+    if (!o.ok) {
+        Msg::info(this, o.message);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,143 @@
+#include "masterdata/ui/spxxgl_price.h"
+
+#include "core/datamodule.h"
+#include "core/ui/inputfilter.h"
+#include "masterdata/goodsprice.h"
+#include "masterdata/ui/spxxgl_buttons.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Spxxgl_Price);
+QILAN_REGISTER_FORM(TF_Spxxgl_Price_Modi);
+
+namespace {
+const QString kPrices = QStringLiteral("Q_GoodsPrice");
+}
+
+TF_Spxxgl_Price::TF_Spxxgl_Price(QWidget *parent)
+    : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Spxxgl_Price"));
+    setWindowTitle(QStringLiteral("商品售价列表"));
+    cxGridView = new QilanGrid(this);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setColumns({{QStringLiteral("gp_name"), QStringLiteral("售价名称"), 140},
+                            {QStringLiteral("gp_price"), QStringLiteral("售价"), 100, QStringLiteral("0.00")},
+                            {QStringLiteral("id"), {}, 0, {}, true},
+                            {QStringLiteral("g_sn"), {}, 0, {}, true}});
+    cxGridView->setSourceModel(dm().query(kPrices));
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    auto *modi = new QPushButton(QStringLiteral("修改"), this);
+    modi->setObjectName(QStringLiteral("btnModi"));
+    auto *exit = new QPushButton(QStringLiteral("退出"), this);
+    exit->setObjectName(QStringLiteral("btnExit"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(modi);
+    buttons->addStretch();
+    buttons->addWidget(exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(cxGridView);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TF_Spxxgl_Price::pick);
+    connect(modi, &QPushButton::clicked, this, &TF_Spxxgl_Price::modify);
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Spxxgl_Price::pick);
+}
+
+void TF_Spxxgl_Price::FormActivate()
+{
+    const QString message = GoodsPrice::ensureNamedPrices(goodsCode);
+    if (!message.isEmpty())
+        Msg::info(this, message);
+    try {
+        dm().openQuery(kPrices, GoodsPrice::listSql(), {goodsCode});
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+    }
+}
+
+void TF_Spxxgl_Price::FormClose()
+{
+    dm().closeQuery(kPrices);
+}
+
+void TF_Spxxgl_Price::pick()
+{
+    if (cxGridView->currentRow() < 0)
+        return;
+    if (targetBox)
+        targetBox->setText(Money::fromVariant(cxGridView->value(QStringLiteral("gp_price"))).toString());
+    accept();
+}
+
+void TF_Spxxgl_Price::modify()
+{
+    if (cxGridView->currentRow() < 0)
+        return;
+    auto *dlg = Forms::get<TF_Spxxgl_Price_Modi>(QStringLiteral("TF_Spxxgl_Price_Modi"), this);
+    if (!dlg)
+        return;
+    const qint64 id = cxGridView->value(QStringLiteral("id")).toLongLong();
+    dlg->setRow(id, cxGridView->value(QStringLiteral("gp_name")).toString(),
+                Money::fromVariant(cxGridView->value(QStringLiteral("gp_price"))).toString());
+    if (dlg->exec() == QDialog::Accepted) {
+        dm().reopenQuery(kPrices);
+        cxGridView->locate(QStringLiteral("id"), id);
+    }
+}
+
+TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget *parent)
+    : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Spxxgl_Price_Modi"));
+    setWindowTitle(QStringLiteral("修改售价"));
+    tname = new QLineEdit(this);
+    tname->setObjectName(QStringLiteral("tname"));
+    tname->setMaxLength(32);
+    TypingFilter::install(tname);
+    tprice = new QLineEdit(this);
+    tprice->setObjectName(QStringLiteral("tprice"));
+    tprice->setMaxLength(8);
+    auto *v = new QDoubleValidator(-9999999, 99999999, 4, tprice);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::c());
+    tprice->setValidator(v);
+    QPushButton *save = nullptr;
+    QHBoxLayout *buttons = saveExitRow(this, &save);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("名称："), tname);
+    form->addRow(QStringLiteral("价格："), tprice);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, &TF_Spxxgl_Price_Modi::confirm);
+}
+
+void TF_Spxxgl_Price_Modi::setRow(qint64 id, const QString &name, const QString &price)
+{
+    m_id = id;
+    tname->setText(name);
+    tprice->setText(price);
+}
+
+void TF_Spxxgl_Price_Modi::confirm()
+{
+    const QString message = GoodsPrice::update(m_id, tname->text(), Money::fromString(tprice->text().trimmed()));
+    if (!message.isEmpty()) {
+        Msg::info(this, message);
+        return;
+    }
+    accept();
+}

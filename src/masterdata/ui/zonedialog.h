@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QilanGrid;
+
+// "基本资料设置": the regions customers and suppliers are filed under.
+class TF_Zone : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Zone(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+
+    // "退出" accepts with the region current in the grid in the property
+    // "chosenName", for the opener to select after refilling its list; Esc
+    // rejects and leaves the opener's list alone.
+
+    void setBtnStatus(bool browsing);
+    void setModiValue();
+
+    QilanGrid *cxGridView;
+    QLineEdit *tname;
+    QCheckBox *chkDefault;
+    QPushButton *btnAdd, *btnModi, *btnDel, *btnExit, *btnOK, *btnCancel;
+    QWidget *editPanel;
+
+private:
+    void addClick();
+    void okClick();
+    void deleteClick();
+    void exitClick();
+
+    QString m_mode;
+};

@@ -1,0 +1,59 @@
+#include "masterdata/zone.h"
+
+#include "core/datamodule.h"
+#include "core/codes.h"
+#include "core/textutil.h"
+#include "masterdata/goodstx.h"
+
+namespace Zone {
+
+Outcome save(qint64 id, const QString &name, bool isDefault)
+{
+    Outcome o;
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        o.message = QStringLiteral("地区名称必须填写！");
+        return o;
+    }
+    const QString stored = sanitizeInputText(trimmed).left(32);
+    o.ok = runSave([&] {
+        if (isDefault)
+            dm().execSql(QStringLiteral("update jxc_zone set z_default=0"));
+        if (id > 0)
+            dm().execSql(QStringLiteral("update jxc_zone set z_name=?,z_default=? where id=?"), {stored, isDefault ? 1 : 0, id});
+        else
+            dm().execSql(QStringLiteral("insert into jxc_zone (z_sn,z_name,z_default) values (?,?,?)"),
+                         {nextSerial(QStringLiteral("jxc_zone"), QStringLiteral("z_sn")), stored, isDefault ? 1 : 0});
+    }, &o.message);
+    return o;
+}
+
+QString deleteBlocker(const QString &name)
+{
+    try {
+        const QString used = dm().queryScalar(QStringLiteral("select z_name from jxc_ghsxx where z_name=? union "
+                                                             "select z_name from jxc_khxx where z_name=?"),
+                                              {name, name});
+        if (!used.isEmpty())
+            return QStringLiteral("该地区供货商在使用，不能删除！");
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+Outcome remove(qint64 id)
+{
+    Outcome o;
+    try {
+        o.message = deleteBlocker(dm().queryScalar(QStringLiteral("select z_name from jxc_zone where id=?"), {id}));
+    } catch (const DbError &e) {
+        o.message = e.message();
+    }
+    if (!o.message.isEmpty())
+        return o;
+    o.ok = runSave([&] { dm().execSql(QStringLiteral("delete from jxc_zone where id=?"), {id}); }, &o.message);
+    return o;
+}
+
+} // namespace Zone

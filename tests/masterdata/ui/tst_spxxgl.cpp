@@ -1,0 +1,220 @@
+#include "core/globals.h"
+#include "masterdata/goodsclass.h"
+#include "masterdata/goodspicture.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "masterdata/ui/spxxgl.h"
+#include "masterdata/ui/spxxgl_edit.h"
+#include "masterdata/ui/spxxgl_pic.h"
+#include "platform/clock.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/printfake.h"
+#include "platform/workbook.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestSpxxgl : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempAccountSet> m_set;
+    std::unique_ptr<QTimer> m_boxWatch;
+    QStringList m_boxes;
+
+    static QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
+
+    // Fills the add dialog for one goods of the class and saves it.
+    static void addThroughDialog(TF_Spxxgl_Add *dlg, int cid, const QString &name, const QString &opening)
+    {
+        dlg->classTree->select(cid);
+        dlg->chooseClass();
+        dlg->g_name->setText(name);
+        dlg->ComDw->setCurrentIndex(dlg->ComDw->findText("件"));
+        dlg->g_jj->setText("12.5");
+        dlg->g_sj->setText("20");
+        dlg->g_kc->setText(opening);
+        QTest::mouseClick(dlg->btnSave, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        // Any box left open would hang the test: note its text and close it.
+        m_boxes.clear();
+        m_boxWatch = std::make_unique<QTimer>();
+        connect(m_boxWatch.get(), &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                m_boxes << box->text();
+                box->accept();
+            }
+        });
+        m_boxWatch->start(50);
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        Clock::freezeAt(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
+        gParamAutoGoodsCode = "1"; // "增加商品基本信息时商品自动编号"
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        FileDialogs::setProvider(nullptr);
+        m_set.reset();
+        Clock::setSource({});
+    }
+
+    void addGoodsLandsInListAndStock()
+    {
+        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
+        QVERIFY(list);
+        list->show();
+        // Two levels of classes through the tree's menu.
+        list->tree->select(1);
+        list->tree->btnAdd->trigger();
+        const int top = list->tree->currentId();
+        QVERIFY(GoodsClass::rename(top, "刹车系统").ok);
+        list->tree->reload(top);
+        list->tree->btnAdd->trigger();
+        const int sub = list->tree->currentId();
+        QVERIFY(GoodsClass::rename(sub, "刹车片").ok);
+        QCOMPARE(GoodsClass::level(sub), 2);
+
+        auto *dlg = Forms::get<TF_Spxxgl_Add>("TF_Spxxgl_Add", list);
+        dlg->show();
+        QVERIFY(dlg->ComDw->count() > 1);
+        QCOMPARE(dlg->ComDw->itemText(0), QString("增加新单位..."));
+        addThroughDialog(dlg, sub, "陶瓷刹车片", "3");
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
+        QCOMPARE(dlg->lblTips->text().left(10), QString("商品信息已成功保存！"));
+        QCOMPARE(dlg->g_name->text(), QString()); // ready for the next one
+        QCOMPARE(dlg->savedGrid->rowCount(), 1);
+        const QString code = QString::number(sub) + "0000001";
+        QCOMPARE(scalar("select g_name from jxc_goods where g_sn=?", {code}), QString("陶瓷刹车片"));
+        QCOMPARE(scalar("select kc_sl from jxc_kcsp where g_sn=?", {code}), QString("3"));
+        QCOMPARE(scalar("select js_cgje from jxc_kcjs where js_rq='2024-05' and ck_sn='100001'"), QString("37.5"));
+
+        // A second goods of the same class gets the next code.
+        addThroughDialog(dlg, sub, "Brake Pad", "0");
+        QCOMPARE(scalar("select count(*) from jxc_goods where g_sn=?", {QString::number(sub) + "0000002"}), QString("1"));
+        dlg->close();
+
+        list->reopenGoods();
+        QCOMPARE(list->cxGridView->rowCount(), 2);
+        // Found by mnemonic, name and code; the class filter shows both.
+        list->tkey->setText("brake");
+        QCOMPARE(list->cxGridView->rowCount(), 1);
+        list->tkey->setText("陶瓷");
+        QCOMPARE(list->cxGridView->rowCount(), 1);
+        list->tkey->setText(code);
+        QCOMPARE(list->cxGridView->rowCount(), 1);
+        list->tkey->clear();
+        list->tree->select(top);
+        QCOMPARE(list->cxGridView->rowCount(), 2);
+
+        // Disable one: it stays in sight with "显示禁用商品" ticked.
+        list->cxGridView->locate("g_sn", code);
+        list->toggleDisabled();
+        QVERIFY(list->chkDisp->isChecked());
+        QCOMPARE(scalar("select g_jy from jxc_goods where g_sn=?", {code}), QString("True"));
+        list->chkDisp->setChecked(false);
+        QCOMPARE(list->cxGridView->rowCount(), 1);
+        list->close();
+    }
+
+    void pasteExportAndPrint()
+    {
+        const int top = GoodsClass::create(1, "机油").cid;
+        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
+        list->show();
+        auto *dlg = Forms::get<TF_Spxxgl_Add>("TF_Spxxgl_Add", list);
+        dlg->show();
+        addThroughDialog(dlg, top, "全合成机油", "4");
+        dlg->close();
+        list->reopenGoods();
+        QCOMPARE(list->cxGridView->rowCount(), 1);
+
+        // Copy and paste: the add dialog opens prefilled with the next code.
+        emit list->cxGridView->menuAboutToShow();
+        QVERIFY(!list->btnRPaste->isEnabled());
+        list->copyGoods();
+        emit list->cxGridView->menuAboutToShow();
+        QVERIFY(list->btnRPaste->isEnabled());
+        QString pastedCode, pastedStock;
+        QTimer::singleShot(0, [dlg, &pastedCode, &pastedStock] {
+            pastedCode = dlg->g_sn->text();
+            pastedStock = dlg->g_kc->text();
+            dlg->g_name->setText("全合成机油 5W30");
+            QTest::mouseClick(dlg->btnSave, Qt::LeftButton);
+            dlg->close();
+        });
+        list->pasteGoods();
+        QCOMPARE(pastedCode, QString::number(top) + "0000002");
+        QCOMPARE(pastedStock, QString("4"));
+        QCOMPARE(list->cxGridView->rowCount(), 2);
+        QCOMPARE(scalar("select sum(kc_sl) from jxc_kcsp"), QString("8"));
+
+        // Price tags of every goods, written as a PDF.
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        list->printAllTags();
+        QCOMPARE(fake.jobs.size(), 1);
+        const QString tags = fake.jobs.first().report.html();
+        QCOMPARE(tags.count("标价签"), 2);
+        QVERIFY(tags.contains("全合成机油 5W30"));
+        QVERIFY(tags.contains("20.00"));
+        const QString pdf = QDir(m_set->home()).filePath("tags.pdf");
+        QVERIFY(fake.jobs.first().report.exportPdf(pdf));
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+        list->printGoodsList();
+        QCOMPARE(fake.jobs.size(), 2);
+        QVERIFY(fake.jobs.last().report.html().contains("全合成机油 5W30"));
+
+        // Export and read back.
+        const QString xlsx = QDir(m_set->home()).filePath("goods.xlsx");
+        FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
+        list->exportGoods();
+        WorkbookTable table;
+        QString error;
+        QVERIFY2(WorkbookReader::read(xlsx, &table, &error), qPrintable(error));
+        QCOMPARE(table.rows.size(), 2);
+        const int nameCol = table.column("商品名称");
+        QVERIFY(nameCol >= 0);
+        QCOMPARE(table.cell(1, nameCol), QString("全合成机油 5W30"));
+        list->close();
+    }
+
+    void pictureSavedFromBitmap()
+    {
+        const QString bmp = QDir(m_set->home()).filePath("pad.BMP");
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(bmp, "BMP"));
+        auto *pic = Forms::get<TF_Spxxgl_Pic>("TF_Spxxgl_Pic");
+        gLineEditMode = "20000001";
+        pic->show();
+        FileDialogs::setProvider([bmp](const FileDialogs::Request &) { return bmp; });
+        pic->selectFile();
+        pic->savePicture();
+        QVERIFY(GoodsPicture::exists("20000001"));
+        QCOMPARE(QImage(GoodsPicture::path("20000001")).size(), QSize(40, 30));
+        gLineEditMode = "../x";
+        pic->show();
+        pic->selectFile();
+        pic->savePicture(); // refused: the code is no file name
+        QTRY_COMPARE(m_boxes, QStringList{"商品编号不能作为照片文件名，请修改商品编号！"});
+        QVERIFY(!QFile::exists(QDir(m_set->home()).filePath("x.jpg")));
+    }
+};
+
+QTEST_MAIN(TestSpxxgl)
+#include "tst_spxxgl.moc"
