@@ -1,0 +1,365 @@
+#include "masterdata/ui/sjtx.h"
+
+#include "core/globals.h"
+#include "core/ui/combofill.h"
+#include "masterdata/reminder.h"
+#include "masterdata/ui/partnerui.h"
+#include "masterdata/ui/reminderui.h"
+#include "masterdata/ui/sjtxgl.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace PartnerUi;
+
+QILAN_REGISTER_FORM(TF_Sjtx);
+
+namespace {
+
+const QString kReminders = QStringLiteral("Q_Sjtx3");
+const QString kStock = QStringLiteral("Q_Sjtx2");
+const QString kDay = QStringLiteral("yyyy-MM-dd");
+
+QList<GridColumn> goodsColumns()
+{
+    return {{"g_sn", QStringLiteral("商品编号"), 80},
+            {"g_name", QStringLiteral("商品名称"), 140},
+            {"dw_name", QStringLiteral("单位"), 50},
+            {"gg_name", QStringLiteral("规格型号"), 80},
+            {"color_name", QStringLiteral("颜色"), 60}};
+}
+
+bool openList(QWidget *parent, QilanGrid *grid, const QString &query, const QString &sql, const Params &params)
+{
+    try {
+        dm().openQuery(query, sql, params);
+    } catch (const DbError &e) {
+        Msg::info(parent, e.message());
+        return false;
+    }
+    grid->setSourceModel(dm().query(query));
+    return true;
+}
+
+QString countText(int rows) { return QString::number(rows) + QStringLiteral(" 条"); }
+
+// The rows of a grid under the report's captions, numbered when asked.
+GridPrint listPrint(const QilanGrid *grid, const QString &title, const QString &heading, const QStringList &captions,
+                    const QStringList &fields, bool numbered)
+{
+    GridPrint print;
+    print.title = title;
+    print.period = heading;
+    print.captions = captions;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        if (numbered)
+            row << QString::number(r + 1);
+        for (const QString &f : fields)
+            row << grid->value(r, f).toString();
+        print.rows << row;
+    }
+    return print;
+}
+
+QString printedAt() { return QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+}
+
+TF_Sjtx::TF_Sjtx(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("今日事件提醒"));
+    resize(900, 560);
+    pageControl = new QTabWidget(this);
+    pageControl->setObjectName(QStringLiteral("pageControl"));
+
+    // --- goods reminders
+    pageRemind = new QWidget(pageControl);
+    pageRemind->setObjectName(QStringLiteral("pageRemind"));
+    tdate21 = reminderDateEdit(pageRemind, QStringLiteral("tdate21"));
+    tdate22 = reminderDateEdit(pageRemind, QStringLiteral("tdate22"));
+    btnMenu = new QToolButton(pageRemind);
+    btnMenu->setObjectName(QStringLiteral("btnMenu"));
+    btnMenu->setArrowType(Qt::DownArrow);
+    btnMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *periods = new QMenu(btnMenu);
+    const QStringList captions{QStringLiteral("今天(&T)"),    QStringLiteral("昨天(&U)"),     QStringLiteral("前天(&V)"),
+                               QStringLiteral("最近七天(&W)"), QStringLiteral("最近一月(&X)"), QStringLiteral("本月(&Y)"),
+                               QStringLiteral("上月(&Z)"),     QStringLiteral("所有时间(&A)")};
+    for (int i = 0; i < captions.size(); ++i)
+        periods->addAction(captions[i], this, [this, i] {
+            const auto range = Reminder::periodRange(Reminder::Period(i), Clock::today());
+            tdate21->setDate(range.first);
+            tdate22->setDate(range.second);
+            btnSearch2Click();
+        });
+    btnMenu->setMenu(periods);
+    tname2 = edit(pageRemind, QStringLiteral("tname2"), 64);
+    auto *btnSearch2 = button(pageRemind, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
+    cxGrid1 = new QilanGrid(pageRemind);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    QList<GridColumn> remindColumns = goodsColumns();
+    remindColumns << GridColumn{"tx_sj", QStringLiteral("提醒时间"), 100} << GridColumn{"txdx", QStringLiteral("提醒对象"), 80}
+                  << GridColumn{"tx_note", QStringLiteral("提醒内容"), 220} << GridColumn{"id", {}, 0, {}, true}
+                  << GridColumn{"tx_fs", {}, 0, {}, true} << GridColumn{"tx_dx", {}, 0, {}, true};
+    cxGrid1->setColumns(remindColumns);
+    cxGrid1->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("记录数：")}, {"g_name", GridFooter::Count}});
+    auto *btnAdd = button(pageRemind, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    auto *btnModi = button(pageRemind, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    auto *btnDel = button(pageRemind, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    auto *btnExport2 = button(pageRemind, QStringLiteral("btnExport2"), QStringLiteral("导出"));
+    auto *btnPrint2 = button(pageRemind, QStringLiteral("btnPrint2"), QStringLiteral("打印"));
+    auto *btnExit2 = button(pageRemind, QStringLiteral("btnExit2"), QStringLiteral("退出"));
+    auto *top2 = new QHBoxLayout;
+    top2->addWidget(new QLabel(QStringLiteral("提醒时间："), pageRemind));
+    top2->addWidget(tdate21);
+    top2->addWidget(new QLabel(QStringLiteral("至"), pageRemind));
+    top2->addWidget(tdate22);
+    top2->addWidget(btnMenu);
+    top2->addWidget(new QLabel(QStringLiteral("输入商品或事件信息进行查询："), pageRemind));
+    top2->addWidget(tname2, 1);
+    top2->addWidget(btnSearch2);
+    auto *remindLayout = new QVBoxLayout(pageRemind);
+    remindLayout->addLayout(top2);
+    remindLayout->addWidget(cxGrid1, 1);
+    remindLayout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnExport2, btnPrint2, btnExit2}));
+    cxGrid1->addMenuAction(QStringLiteral("增加(&W)"), btnAdd);
+    cxGrid1->addMenuAction(QStringLiteral("修改(&X)"), btnModi);
+    cxGrid1->addMenuAction(QStringLiteral("删除(&Y)"), btnDel);
+    cxGrid1->addMenuSeparator();
+    cxGrid1->addMenuAction(QStringLiteral("导出到Excel(&E)"), btnExport2);
+    cxGrid1->addMenuAction(QStringLiteral("打印(&Z)"), btnPrint2);
+
+    // --- stock alarm
+    pageStock = new QWidget(pageControl);
+    pageStock->setObjectName(QStringLiteral("pageStock"));
+    comCk = new QComboBox(pageStock);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    tkey = edit(pageStock, QStringLiteral("tkey"), 64);
+    auto *btnSearch3 = button(pageStock, QStringLiteral("btnSearch3"), QStringLiteral("查询(F2)"));
+    cxGrid2 = new QilanGrid(pageStock);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    QList<GridColumn> stockColumns = goodsColumns();
+    stockColumns << GridColumn{"kc", QStringLiteral("当前库存"), 80, QStringLiteral("0.##")}
+                 << GridColumn{"g_zdkc", QStringLiteral("最低库存"), 80};
+    cxGrid2->setColumns(stockColumns);
+    cxGrid2->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计：")},
+                        {"g_name", GridFooter::Count},
+                        {"kc", GridFooter::Sum}});
+    auto *btnExport3 = button(pageStock, QStringLiteral("btnExport3"), QStringLiteral("导出"));
+    auto *btnPrint3 = button(pageStock, QStringLiteral("btnPrint3"), QStringLiteral("打印"));
+    auto *btnExit3 = button(pageStock, QStringLiteral("btnExit3"), QStringLiteral("退出"));
+    auto *top3 = new QHBoxLayout;
+    top3->addWidget(new QLabel(QStringLiteral("当前仓库："), pageStock));
+    top3->addWidget(comCk);
+    top3->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询："), pageStock));
+    top3->addWidget(tkey, 1);
+    top3->addWidget(btnSearch3);
+    auto *stockLayout = new QVBoxLayout(pageStock);
+    stockLayout->addLayout(top3);
+    stockLayout->addWidget(cxGrid2, 1);
+    stockLayout->addLayout(buttonRow({btnExport3, btnPrint3, btnExit3}));
+    cxGrid2->addMenuAction(QStringLiteral("导出到Excel(&E)"), btnExport3);
+    cxGrid2->addMenuAction(QStringLiteral("打印(&Z)"), btnPrint3);
+
+    pageControl->addTab(pageRemind, QStringLiteral("商品事件提醒"));
+    pageControl->addTab(pageStock, QStringLiteral("商品库存量报警"));
+
+    // --- footer
+    lblTx = new QLabel(countText(0), this);
+    lblTx->setObjectName(QStringLiteral("lblTx"));
+    lblKc = new QLabel(countText(0), this);
+    lblKc->setObjectName(QStringLiteral("lblKc"));
+    chkTc = new QCheckBox(QStringLiteral("程序启动时不再弹出本窗口"), this);
+    chkTc->setObjectName(QStringLiteral("chkTc"));
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(new QLabel(QStringLiteral("商品提醒："), this));
+    footer->addWidget(lblTx);
+    footer->addSpacing(20);
+    footer->addWidget(new QLabel(QStringLiteral("库存提醒："), this));
+    footer->addWidget(lblKc);
+    footer->addStretch();
+    footer->addWidget(chkTc);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pageControl, 1);
+    layout->addLayout(footer);
+
+    connect(btnSearch2, &QPushButton::clicked, this, &TF_Sjtx::btnSearch2Click);
+    connect(btnSearch3, &QPushButton::clicked, this, &TF_Sjtx::btnSearch3Click);
+    connect(comCk, &QComboBox::currentIndexChanged, this, &TF_Sjtx::btnSearch3Click);
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Sjtx::addReminder);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Sjtx::modifyReminder);
+    connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, &TF_Sjtx::modifyReminder);
+    connect(btnDel, &QPushButton::clicked, this, &TF_Sjtx::deleteReminder);
+    connect(btnExport2, &QPushButton::clicked, cxGrid1, &QilanGrid::exportWithDialog);
+    connect(btnExport3, &QPushButton::clicked, cxGrid2, &QilanGrid::exportWithDialog);
+    connect(btnPrint2, &QPushButton::clicked, this, &TF_Sjtx::printReminders);
+    connect(btnPrint3, &QPushButton::clicked, this, &TF_Sjtx::printStock);
+    connect(btnExit2, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnExit3, &QPushButton::clicked, this, &QDialog::close);
+    connect(pageControl, &QTabWidget::currentChanged, this, &TF_Sjtx::resetPage);
+}
+
+void TF_Sjtx::FormActivate()
+{
+    chkTc->setChecked(Reminder::startupSuppressed());
+    {
+        const QSignalBlocker block(pageControl);
+        pageControl->setCurrentWidget(pageRemind);
+    }
+    tname2->clear();
+    fillWarehouses();
+    tkey->clear();
+    tdate21->setDate(Clock::today());
+    tdate22->setDate(Clock::today());
+    btnSearch2Click();
+    btnSearch3Click();
+
+    lblTx->setText(countText(0));
+    lblKc->setText(countText(0));
+    const QSignalBlocker block(pageControl);
+    if (cxGrid2->rowCount() > 0) {
+        lblKc->setText(countText(cxGrid2->rowCount()));
+        pageControl->setCurrentWidget(pageStock);
+    }
+    if (cxGrid1->rowCount() > 0) {
+        lblTx->setText(countText(cxGrid1->rowCount()));
+        pageControl->setCurrentWidget(pageRemind);
+    }
+}
+
+void TF_Sjtx::FormClose()
+{
+    report(this, Reminder::setStartupSuppressed(chkTc->isChecked()));
+    dm().closeQuery(kReminders);
+    dm().closeQuery(kStock);
+}
+
+void TF_Sjtx::fillWarehouses()
+{
+    const QSignalBlocker block(comCk);
+    fillKeyedList(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                  QStringLiteral("所有仓库"));
+}
+
+void TF_Sjtx::resetPage(int page)
+{
+    if (page == pageControl->indexOf(pageRemind)) {
+        tdate21->setDate(Clock::today());
+        tdate22->setDate(Clock::today());
+        tname2->clear();
+        btnSearch2Click();
+    } else {
+        fillWarehouses();
+        tkey->clear();
+        btnSearch3Click();
+    }
+}
+
+void TF_Sjtx::btnSearch2Click()
+{
+    Params params;
+    const QString sql = Reminder::dueSql({tname2->text(), tdate21->date(), tdate22->date(), Clock::today()}, &params);
+    openList(this, cxGrid1, kReminders, sql, params);
+}
+
+void TF_Sjtx::btnSearch3Click()
+{
+    const QString key = comboKey(comCk);
+    Params params;
+    const QString sql = Reminder::stockAlarmSql(key == kExtraItemKey ? QString() : key, tkey->text(), &params);
+    openList(this, cxGrid2, kStock, sql, params);
+}
+
+void TF_Sjtx::addReminder()
+{
+    Forms::showModal(QStringLiteral("TF_Sjtxgl_Add"), this);
+    btnSearch2Click();
+}
+
+void TF_Sjtx::modifyReminder()
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    auto *dlg = Forms::get<ReminderEditDialog>(QStringLiteral("TF_Sjtxgl_Modi"), this);
+    ReminderEditDialog::Row row;
+    row.id = cxGrid1->value(QStringLiteral("id")).toLongLong();
+    row.goodsSn = cxGrid1->value(QStringLiteral("g_sn")).toString();
+    row.goodsName = cxGrid1->value(QStringLiteral("g_name")).toString();
+    row.note = cxGrid1->value(QStringLiteral("tx_note")).toString();
+    row.when = cxGrid1->value(QStringLiteral("tx_sj")).toString();
+    row.target = cxGrid1->value(QStringLiteral("tx_dx")).toString();
+    row.kind = cxGrid1->value(QStringLiteral("tx_fs")).toInt();
+    dlg->setRow(row);
+    dlg->exec();
+    btnSearch2Click();
+}
+
+void TF_Sjtx::deleteReminder()
+{
+    if (cxGrid1->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除该提醒信息吗！")))
+        return;
+    report(this, Reminder::remove(cxGrid1->value(QStringLiteral("id")).toLongLong()));
+    btnSearch2Click();
+}
+
+void TF_Sjtx::printReminders()
+{
+    const QString date1 = tdate21->date().toString(kDay);
+    const QString date2 = tdate22->date().toString(kDay);
+    const GridPrint print = listPrint(
+        cxGrid1, QStringLiteral("商品事件提醒记录"),
+        QStringLiteral("提醒日期：") + date1 + QStringLiteral(" 至 ") + date2 + QStringLiteral("    ") + printedAt(),
+        {QStringLiteral("序号"), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+         QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("提醒时间"), QStringLiteral("提醒对象"),
+         QStringLiteral("提醒内容")},
+        {"g_sn", "g_name", "dw_name", "gg_name", "color_name", "tx_sj", "txdx", "tx_note"}, true);
+    Report report = ReportLayouts::gridList(print);
+    report.setVariable(QStringLiteral("date1"), date1);
+    report.setVariable(QStringLiteral("date2"), date2);
+    printService().preview(report, this);
+}
+
+void TF_Sjtx::printStock()
+{
+    const QString ckName = comCk->currentText();
+    const GridPrint print = listPrint(
+        cxGrid2, QStringLiteral("库存报警商品"),
+        QStringLiteral("当前仓库：") + ckName + QStringLiteral("    ") + printedAt(),
+        {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("规格型号"),
+         QStringLiteral("颜色"), QStringLiteral("库存下限"), QStringLiteral("当前库存")},
+        {"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"}, false);
+    Report report = ReportLayouts::gridList(print);
+    report.setVariable(QStringLiteral("ckName"), ckName);
+    printService().preview(report, this);
+}
+
+void TF_Sjtx::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        if (pageControl->currentWidget() == pageRemind)
+            btnSearch2Click();
+        else
+            btnSearch3Click();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QilanGrid;
+
+// "今日事件提醒": the goods reminders due and the goods short of stock.
+class TF_Sjtx : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Sjtx(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void btnSearch2Click(); // goods reminders
+    void btnSearch3Click(); // stock alarm
+    void addReminder();
+    void modifyReminder();
+    void deleteReminder();
+    void printReminders();
+    void printStock();
+
+    QTabWidget *pageControl;
+    QWidget *pageRemind, *pageStock;
+    QDateEdit *tdate21, *tdate22;
+    QToolButton *btnMenu;
+    QLineEdit *tname2, *tkey;
+    QComboBox *comCk;
+    QilanGrid *cxGrid1, *cxGrid2;
+    QLabel *lblTx, *lblKc;
+    QCheckBox *chkTc;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void resetPage(int page);
+    void fillWarehouses();
+};

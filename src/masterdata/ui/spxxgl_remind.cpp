@@ -1,0 +1,96 @@
+#include "masterdata/ui/spxxgl_remind.h"
+
+#include "core/globals.h"
+#include "masterdata/reminder.h"
+#include "masterdata/ui/partnerui.h"
+#include "masterdata/ui/reminderui.h"
+#include "masterdata/ui/spxxgl.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using namespace PartnerUi;
+
+QILAN_REGISTER_FORM(TF_Spxxgl_Remind);
+
+TF_Spxxgl_Remind::TF_Spxxgl_Remind(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("添加商品提醒"));
+    auto *goods = new QGroupBox(QStringLiteral("商品信息"), this);
+    auto *goodsForm = new QGridLayout(goods);
+    auto label = [goods](const char *name) {
+        auto *l = new QLabel(goods);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    lblName = label("lblName");
+    lblDw = label("lblDw");
+    lblGg = label("lblGg");
+    lblSccs = label("lblSccs");
+    lblBz = label("lblBz");
+    addRow(goodsForm, 0, QStringLiteral("商品名称："), lblName);
+    addRow(goodsForm, 1, QStringLiteral("单        位："), lblDw);
+    addRow(goodsForm, 2, QStringLiteral("规格型号："), lblGg);
+    addRow(goodsForm, 3, QStringLiteral("生产厂商："), lblSccs);
+    addRow(goodsForm, 4, QStringLiteral("备        注："), lblBz);
+
+    auto *settings = new QGroupBox(QStringLiteral("提醒设置"), this);
+    tnote = edit(settings, QStringLiteral("tnote"), 0, false);
+    timing = new ReminderTiming(settings);
+    auto *settingsForm = new QGridLayout(settings);
+    addRow(settingsForm, 0, QStringLiteral("提醒内容："), tnote);
+    settingsForm->addWidget(timing, 1, 0, 1, 2);
+
+    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("关闭(Esc)"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(goods);
+    layout->addWidget(settings);
+    layout->addLayout(buttonRow({btnOK, btnExit}));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Remind::saveValue);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Spxxgl_Remind::FormActivate()
+{
+    // The goods the list stands on.
+    gSelGoodsSn.clear();
+    if (auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl")); list && list->cxGridView->rowCount() > 0)
+        gSelGoodsSn = list->cxGridView->value(QStringLiteral("g_sn")).toString();
+    QStringList texts(5);
+    try {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select g_name,dw_name,gg_name,g_sccs,g_bz from jxc_goods where g_sn=?"),
+                                      {gSelGoodsSn});
+        if (q.next())
+            for (int i = 0; i < 5; ++i)
+                texts[i] = q.value(i).toString();
+    } catch (const DbError &e) {
+        report(this, RegisterResult::refused(e.message()));
+    }
+    lblName->setText(texts[0]);
+    lblDw->setText(texts[1]);
+    lblGg->setText(texts[2]);
+    lblSccs->setText(texts[3]);
+    lblBz->setText(texts[4]);
+    tnote->clear();
+    timing->fillTargets();
+    timing->reset();
+    timing->comYue->setCurrentIndex(0);
+}
+
+bool TF_Spxxgl_Remind::saveValue()
+{
+    const Reminder::Entry entry{gSelGoodsSn, timing->target(), timing->kind(), timing->when(), tnote->text()};
+    if (!report(this, Reminder::add(entry, gOperatorName)))
+        return false;
+    accept();
+    return true;
+}

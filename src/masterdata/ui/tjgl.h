@@ -1,0 +1,45 @@
+#pragma once
+#include "masterdata/priceadjust.h"
+#include "platform/ui/qilanform.h"
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+
+// A box for a price or rate: digits, an optional sign and up to `decimals`
+// decimals, so the text always reads as a number.
+QLineEdit *priceEdit(QWidget *parent, const QString &objectName, int decimals = 4);
+// The amount a price box holds; an empty box holds 0.
+Money priceOf(const QLineEdit *box);
+
+// "调价管理": the selling terms of the goods in gSelGoodsSn.
+class TF_Spxxgl_Tj : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl_Tj(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    bool saveValue();
+    // The caller may disable the goods' code and name while it shows the window.
+    void setGoodsFieldsEnabled(bool on);
+    // What the boxes say.
+    PriceAdjust::Terms terms() const;
+
+    QLineEdit *tsn, *tname, *tjj, *tsj, *tzk, *ttj, *thyj;
+    QCheckBox *chkJy, *chkTjqx;
+    QGroupBox *gbTjsp;
+    QDateEdit *tks, *tjs;
+    QTimeEdit *tksTime, *tjsTime;
+    QPushButton *btnDxdz, *btnOK;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void enablePeriod();
+    void openItemDiscounts();
+    QString m_code;
+};

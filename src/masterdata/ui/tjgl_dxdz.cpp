@@ -1,0 +1,198 @@
+#include "masterdata/ui/tjgl_dxdz.h"
+
+#include "core/globals.h"
+#include "masterdata/ui/partnerui.h"
+#include "masterdata/ui/tjgl.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+using namespace PartnerUi;
+
+QILAN_REGISTER_FORM(TF_Spxxgl_Dxdz);
+QILAN_REGISTER_FORM(TF_Spxxgl_Dxdz2);
+
+namespace {
+const QString kScratch = QStringLiteral("Q_Sptjtmp");
+}
+
+TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("单项打折"));
+    resize(560, 360);
+    lblName = new QLabel(this);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    lblSj = new QLabel(this);
+    lblSj->setObjectName(QStringLiteral("lblSj"));
+    auto *head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("商品名称："), this));
+    head->addWidget(lblName, 1);
+    head->addWidget(new QLabel(QStringLiteral("商品售价："), this));
+    head->addWidget(lblSj);
+
+    cxGrid1 = new QilanGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({{"hl_name", QStringLiteral("顾客分类"), 120},
+                         {"sp_zk", QStringLiteral("顾客折扣"), 80, QStringLiteral("0.00")},
+                         {"sp_zzzk", QStringLiteral("最终折扣"), 80, QStringLiteral("0.00")},
+                         {"sp_dxdz", QStringLiteral("单项折扣"), 80},
+                         {"sp_zzdj", QStringLiteral("最终单价"), 100, QStringLiteral("￥,0.00;-￥,0.00")},
+                         {"hl_sn", {}, 0, {}, true}});
+
+    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改折扣(F3)"));
+    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(cxGrid1, 1);
+    layout->addLayout(buttonRow({btnModi, btnOK, btnExit}));
+    connect(btnModi, &QPushButton::clicked, this, &TF_Spxxgl_Dxdz::modifyDiscount);
+    connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, &TF_Spxxgl_Dxdz::modifyDiscount);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Dxdz::saveValue);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Spxxgl_Dxdz::FormActivate()
+{
+    m_code = gSelSupplierSn;
+    m_pending.clear();
+    PriceAdjust::Goods goods;
+    try {
+        PriceAdjust::load(m_code, &goods);
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+    }
+    m_salePrice = goods.terms.salePrice;
+    lblName->setText(goods.name);
+    lblSj->setText(m_salePrice.toString());
+    fillClasses();
+}
+
+void TF_Spxxgl_Dxdz::FormClose()
+{
+    dm().closeQuery(kScratch);
+}
+
+void TF_Spxxgl_Dxdz::fillClasses()
+{
+    if (!report(this, ItemDiscount::fillScratch(m_code, gOperatorName, m_pending)))
+        return;
+    try {
+        dm().openQuery(kScratch, ItemDiscount::scratchSql(), {gOperatorName});
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+        return;
+    }
+    cxGrid1->setSourceModel(dm().query(kScratch));
+}
+
+void TF_Spxxgl_Dxdz::modifyDiscount()
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    const int row = cxGrid1->currentRow();
+    const QString level = cxGrid1->value(QStringLiteral("hl_sn")).toString();
+    gPickerMode.clear();
+    auto *dlg = Forms::get<TF_Spxxgl_Dxdz2>(QStringLiteral("TF_Spxxgl_Dxdz2"), this);
+    dlg->setClass(cxGrid1->value(QStringLiteral("hl_name")).toString(), m_salePrice);
+    dlg->exec();
+    if (!gPickerMode.isEmpty()) {
+        m_pending.insert(level, Money::fromString(gPickerMode));
+        fillClasses();
+        cxGrid1->setCurrentRow(row);
+    }
+    gPickerMode.clear();
+}
+
+bool TF_Spxxgl_Dxdz::saveValue()
+{
+    if (!report(this, ItemDiscount::save(m_code, m_pending)))
+        return false;
+    m_pending.clear();
+    accept();
+    return true;
+}
+
+void TF_Spxxgl_Dxdz::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        modifyDiscount();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+TF_Spxxgl_Dxdz2::TF_Spxxgl_Dxdz2(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("单项打折"));
+    chkDxdz = new QCheckBox(this);
+    chkDxdz->setObjectName(QStringLiteral("chkDxdz"));
+    lblSj = new QLabel(this);
+    lblSj->setObjectName(QStringLiteral("lblSj"));
+    tzk = priceEdit(this, QStringLiteral("tzk"));
+    tdj = priceEdit(this, QStringLiteral("tdj"));
+    auto *form = new QGridLayout;
+    form->addWidget(chkDxdz, 0, 0, 1, 2);
+    addRow(form, 1, QStringLiteral("商品售价："), lblSj);
+    addRow(form, 2, QStringLiteral("单项折扣："), tzk);
+    addRow(form, 3, QStringLiteral("单项售价："), tdj);
+    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({btnOK, btnExit}));
+
+    connect(chkDxdz, &QCheckBox::toggled, this, [this](bool on) {
+        tzk->setEnabled(on);
+        tdj->setEnabled(on);
+    });
+    connect(tzk, &QLineEdit::textEdited, this, [this] { tdj->setText((m_salePrice * priceOf(tzk)).toString()); });
+    connect(tdj, &QLineEdit::textEdited, this, [this] {
+        tzk->setText(m_salePrice > Money() ? (priceOf(tdj) / m_salePrice).toString() : m_salePrice.toString());
+    });
+    connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Dxdz2::saveValue);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Spxxgl_Dxdz2::setClass(const QString &className, Money salePrice)
+{
+    chkDxdz->setText(QStringLiteral("对") + className + QStringLiteral("单项打折"));
+    m_salePrice = salePrice;
+    lblSj->setText(salePrice.toString());
+}
+
+void TF_Spxxgl_Dxdz2::FormActivate()
+{
+    tdj->setText(m_salePrice.toString());
+    tzk->setText(QStringLiteral("1"));
+    chkDxdz->setChecked(false);
+    tzk->setEnabled(false);
+    tdj->setEnabled(false);
+    gPickerMode.clear();
+}
+
+bool TF_Spxxgl_Dxdz2::saveValue()
+{
+    if (chkDxdz->isChecked()) {
+        bool ok = false;
+        const Money rate = Money::fromString(tzk->text(), &ok);
+        // A rate of 0 or below would sell the goods for nothing.
+        if (!ok || rate <= Money()) {
+            Msg::info(this, QStringLiteral("单项折扣必须大于0！"));
+            return false;
+        }
+        gPickerMode = rate.toString();
+    }
+    accept();
+    return true;
+}
