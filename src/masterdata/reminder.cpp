@@ -169,22 +169,6 @@ QString stockAlarmSql(const QString &warehouseSn, const QString &key, Params *pa
                           "and (a.g_sn like ? or a.g_name like ? or a.g_jm like ?) order by kc,a.g_sn");
 }
 
-QPair<QDate, QDate> periodRange(Period period, const QDate &today)
-{
-    const QDate monthStart(today.year(), today.month(), 1);
-    switch (period) {
-    case Period::Today: return {today, today};
-    case Period::Yesterday: return {today.addDays(-1), today.addDays(-1)};
-    case Period::DayBefore: return {today.addDays(-2), today.addDays(-2)};
-    case Period::LastSevenDays: return {today.addDays(-7), today};
-    case Period::LastMonth: return {monthStart.addMonths(-1), today};
-    case Period::ThisMonth: return {monthStart, today};
-    case Period::PreviousMonth: return {monthStart.addMonths(-1), monthStart.addDays(-1)};
-    case Period::AllTime: return {QDate(2010, 1, 1), today};
-    }
-    return {today, today};
-}
-
 bool startupSuppressed()
 {
     return dm().queryScalar(QStringLiteral("select t_sjtx from jxc_txdisp")) == QLatin1String("1");

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/datemenu.h"
 #include "core/datamodule.h"
 #include "masterdata/registerresult.h"
 
@@ -63,8 +64,8 @@ QString dueSql(const DueFilter &filter, Params *params);
 QString stockAlarmSql(const QString &warehouseSn, const QString &key, Params *params);
 
 // The period menu of the reminder page.
-enum class Period { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
-QPair<QDate, QDate> periodRange(Period period, const QDate &today);
+using Period = DateMenu::Item;
+inline QPair<QDate, QDate> periodRange(Period period, const QDate &today) { return DateMenu::range(period, today); }
 
 // The start-up switch t_sjtx: true when the window is not to open at start-up.
 bool startupSuppressed();

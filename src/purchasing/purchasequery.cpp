@@ -29,22 +29,6 @@ QString narrow(const QString &alias, const Filter &f, Params &p)
 
 } // namespace
 
-QPair<QDate, QDate> dateRange(DateItem item, const QDate &today)
-{
-    const QDate monthStart(today.year(), today.month(), 1);
-    switch (item) {
-    case DateItem::Today: return {today, today};
-    case DateItem::Yesterday: return {today.addDays(-1), today.addDays(-1)};
-    case DateItem::DayBefore: return {today.addDays(-2), today.addDays(-2)};
-    case DateItem::LastSevenDays: return {today.addDays(-7), today};
-    case DateItem::LastMonth: return {monthStart.addMonths(-1), today};
-    case DateItem::ThisMonth: return {monthStart, today};
-    case DateItem::PreviousMonth: return {monthStart.addMonths(-1), monthStart.addDays(-1)};
-    case DateItem::AllTime: return {QDate(2010, 1, 1), today};
-    }
-    return {today, today};
-}
-
 QPair<QDate, QDate> defaultRange(const QDate &today) { return dateRange(DateItem::LastMonth, today); }
 
 QString documentsQuery(Kind kind) { return kind == Kind::Receipts ? QStringLiteral("Q_Jhd") : QStringLiteral("Q_Thd"); }

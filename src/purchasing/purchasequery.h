@@ -1,4 +1,5 @@
 #pragma once
+#include "core/datemenu.h"
 #include <QDate>
 #include <QMap>
 #include <QPair>
@@ -20,8 +21,8 @@ struct Filter {
 };
 
 // The eight items of the date menu, in menu order.
-enum class DateItem { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
-QPair<QDate, QDate> dateRange(DateItem item, const QDate &today);
+using DateItem = DateMenu::Item;
+inline QPair<QDate, QDate> dateRange(DateItem item, const QDate &today) { return DateMenu::range(item, today); }
 // What each query window starts with: the first day of the previous month to today.
 QPair<QDate, QDate> defaultRange(const QDate &today);
 

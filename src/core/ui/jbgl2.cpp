@@ -1,4 +1,6 @@
 #include "core/ui/jbgl2.h"
+
+#include "core/ui/datemenuui.h"
 #include "core/ui/named.h"
 
 #include "core/datamodule.h"
@@ -150,37 +152,10 @@ TF_Jbgl2::TF_Jbgl2(QWidget *parent)
     btnMenu = named(new QToolButton(page2), "btnMenu");
     btnMenu->setArrowType(Qt::DownArrow);
     btnMenu->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(btnMenu);
-    struct Range {
-        const char *name;
-        QString caption;
-        std::function<QPair<QDate, QDate>(const QDate &)> period;
-    };
-    const QList<Range> ranges{
-        {"btnT1", QStringLiteral("今天(&T)"), [](const QDate &d) { return qMakePair(d, d); }},
-        {"btnU1", QStringLiteral("昨天(&U)"), [](const QDate &d) { return qMakePair(d.addDays(-1), d.addDays(-1)); }},
-        {"btnV1", QStringLiteral("前天(&V)"), [](const QDate &d) { return qMakePair(d.addDays(-2), d.addDays(-2)); }},
-        {"btnW1", QStringLiteral("最近七天(&W)"), [](const QDate &d) { return qMakePair(d.addDays(-7), d); }},
-        {"btnX1", QStringLiteral("最近一月(&X)"),
-         [](const QDate &d) { const QDate m = d.addMonths(-1); return qMakePair(QDate(m.year(), m.month(), 1), d); }},
-        {"btnY1", QStringLiteral("本月(&Y)"), [](const QDate &d) { return qMakePair(QDate(d.year(), d.month(), 1), d); }},
-        {"btnZ1", QStringLiteral("上月(&Z)"),
-         [](const QDate &d) {
-             const QDate first = QDate(d.year(), d.month(), 1).addMonths(-1);
-             return qMakePair(first, first.addDays(first.daysInMonth() - 1));
-         }},
-        {"btnAllTime", QStringLiteral("所有时间(&A)"), [](const QDate &d) { return qMakePair(QDate(2010, 1, 1), d); }},
-    };
-    for (const Range &r : ranges) {
-        QAction *a = menu->addAction(r.caption);
-        a->setObjectName(QLatin1String(r.name));
-        const auto period = r.period;
-        connect(a, &QAction::triggered, this, [this, period] {
-            const auto p = period(Clock::today());
-            setPeriod(p.first, p.second);
-            btnSearch1Click();
-        });
-    }
+    auto *menu = buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
+        setPeriod(from, to);
+        btnSearch1Click();
+    }, {"btnT1", "btnU1", "btnV1", "btnW1", "btnX1", "btnY1", "btnZ1", "btnAllTime"});
     btnMenu->setMenu(menu);
     comAdmin = named(new QComboBox(page2), "comAdmin");
     comAdmin->setMinimumWidth(120);

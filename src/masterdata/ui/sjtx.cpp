@@ -1,5 +1,7 @@
 #include "masterdata/ui/sjtx.h"
 
+#include "core/ui/datemenuui.h"
+
 #include "core/globals.h"
 #include "core/ui/combofill.h"
 #include "masterdata/reminder.h"
@@ -100,17 +102,11 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : QilanForm(parent)
     btnMenu->setObjectName(QStringLiteral("btnMenu"));
     btnMenu->setArrowType(Qt::DownArrow);
     btnMenu->setPopupMode(QToolButton::InstantPopup);
-    auto *periods = new QMenu(btnMenu);
-    const QStringList captions{QStringLiteral("今天(&T)"),    QStringLiteral("昨天(&U)"),     QStringLiteral("前天(&V)"),
-                               QStringLiteral("最近七天(&W)"), QStringLiteral("最近一月(&X)"), QStringLiteral("本月(&Y)"),
-                               QStringLiteral("上月(&Z)"),     QStringLiteral("所有时间(&A)")};
-    for (int i = 0; i < captions.size(); ++i)
-        periods->addAction(captions[i], this, [this, i] {
-            const auto range = Reminder::periodRange(Reminder::Period(i), Clock::today());
-            tdate21->setDate(range.first);
-            tdate22->setDate(range.second);
-            btnSearch2Click();
-        });
+    auto *periods = buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
+        tdate21->setDate(from);
+        tdate22->setDate(to);
+        btnSearch2Click();
+    });
     btnMenu->setMenu(periods);
     tname2 = edit(pageRemind, QStringLiteral("tname2"), 64);
     auto *btnSearch2 = button(pageRemind, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));

@@ -1,4 +1,6 @@
 #include "purchasing/ui/purchasequerypanel.h"
+
+#include "core/ui/datemenuui.h"
 #include "purchasing/ui/purchaseui.h"
 
 #include "core/globals.h"
@@ -130,17 +132,11 @@ PurchaseQueryPanel::PurchaseQueryPanel(Kind kind, QWidget *parent)
     tdate2 = dateEdit(this, QStringLiteral("tdate2"));
     btnMenu = button(this, QStringLiteral("btnMenu"), QStringLiteral("▼"));
     btnSearch2 = button(this, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
-    auto *menu = new QMenu(btnMenu);
-    const QStringList items{QStringLiteral("今天(&T)"),    QStringLiteral("昨天(&U)"),     QStringLiteral("前天(&V)"),
-                            QStringLiteral("最近七天(&W)"), QStringLiteral("最近一月(&X)"), QStringLiteral("本月(&Y)"),
-                            QStringLiteral("上月(&Z)"),     QStringLiteral("所有时间(&A)")};
-    for (int i = 0; i < items.size(); ++i)
-        menu->addAction(items[i], this, [this, i] {
-            const auto range = PurchaseQuery::dateRange(PurchaseQuery::DateItem(i), Clock::today());
-            tdate1->setDate(range.first);
-            tdate2->setDate(range.second);
-            runQuery();
-        });
+    auto *menu = buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
+        tdate1->setDate(from);
+        tdate2->setDate(to);
+        runQuery();
+    });
     btnMenu->setMenu(menu);
 
     rbDjb = new QRadioButton(QStringLiteral("单据表"), this);
