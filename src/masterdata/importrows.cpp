@@ -1,0 +1,214 @@
+#include "masterdata/importrows.h"
+
+#include "core/codes.h"
+#include "core/datamodule.h"
+#include "core/money.h"
+#include "core/schema.h"
+#include "core/textutil.h"
+
+namespace Import::Rows {
+
+Cells::Cells(const WorkbookTable &sheet, const QStringList &mappedFields, int row)
+    : m_sheet(sheet)
+    , m_fields(mappedFields)
+    , m_row(row)
+{
+}
+
+int Cells::column(const QString &field) const
+{
+    return field.isEmpty() ? -1 : int(m_fields.indexOf(field));
+}
+
+QString Cells::header(const QString &field) const
+{
+    const int c = column(field);
+    return c >= 0 ? m_sheet.headers.value(c) : QString();
+}
+
+QString Cells::raw(const QString &field) const
+{
+    const int c = column(field);
+    return c >= 0 ? m_sheet.cell(m_row, c) : QString();
+}
+
+QString Cells::text(const QString &field) const { return raw(field).trimmed(); }
+
+QVariant Cells::rawOrNull(const QString &field) const
+{
+    return mapped(field) ? QVariant(raw(field)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QVariant Cells::textOrNull(const QString &field) const
+{
+    return mapped(field) ? QVariant(text(field)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QString tooLong(const Cells &cells, const QString &field, const QString &value, const QString &table, const QString &column)
+{
+    const int width = Schema::columnWidth(table, column);
+    if (width <= 0 || value.size() <= width)
+        return QString();
+    return QStringLiteral("导入失败,%1不能超过%2个字符!").arg(cells.header(field)).arg(width);
+}
+
+void completeDictionary(const QString &table, const QString &codeColumn, const QString &nameColumn, const QString &name,
+                        const QString &defaultColumn)
+{
+    if (name.trimmed().isEmpty())
+        return;
+    if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(nameColumn, table), {name}).isEmpty())
+        return;
+    const QString code = nextSerial(table, codeColumn);
+    if (defaultColumn.isEmpty())
+        dm().execSql(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(table, codeColumn, nameColumn), {code, name});
+    else
+        dm().execSql(QStringLiteral("insert into %1 (%2,%3,%4) values (?,?,0)").arg(table, codeColumn, nameColumn, defaultColumn),
+                     {code, name});
+}
+
+namespace {
+
+// A number cell: NULL when unmapped, 0 when empty; false for text that is no number.
+bool numberCell(const Cells &cells, const QString &field, bool whole, QVariant *value)
+{
+    if (!cells.mapped(field)) {
+        *value = QVariant(QMetaType(QMetaType::Double));
+        return true;
+    }
+    const QString text = cells.text(field);
+    if (text.isEmpty()) {
+        *value = 0;
+        return true;
+    }
+    bool ok = false;
+    if (whole) {
+        const int n = text.toInt(&ok);
+        *value = n;
+    } else {
+        *value = Money::fromString(text, &ok).toVariant();
+    }
+    return ok;
+}
+
+QString numberRefusal(const Cells &cells, const QString &field, bool whole)
+{
+    return QStringLiteral("导入失败,%1必须是%2!").arg(cells.header(field), whole ? QStringLiteral("整数") : QStringLiteral("数字"));
+}
+
+struct TextCell {
+    QString field;  // what the cell is mapped to
+    QString column; // where it is stored
+    QString value;
+};
+
+// The refusal of the first text that does not fit its column, "" when all fit.
+QString firstTooLong(const Cells &cells, const QString &table, const QList<TextCell> &texts)
+{
+    for (const TextCell &t : texts)
+        if (QString r = tooLong(cells, t.field, t.value, table, t.column); !r.isEmpty())
+            return r;
+    return QString();
+}
+
+} // namespace
+
+QString importGoods(const Cells &c, const GoodsOptions &o)
+{
+    const QString code = c.text(QStringLiteral("g_sn"));
+    const QString name = c.text(QStringLiteral("g_name"));
+    if (!o.autoNumber && code.isEmpty())
+        return QStringLiteral("导入失败,商品编号不能为空!");
+    if (name.isEmpty())
+        return QStringLiteral("导入失败,商品名称不能为空!");
+    if (c.text(QStringLiteral("dw_name")).isEmpty())
+        return QStringLiteral("导入失败,单位不能为空!");
+    if (!o.autoNumber && !dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=? limit 1"), {code}).isEmpty())
+        return QStringLiteral("导入失败,商品编号已经存在!");
+    if (o.uniqueNames && !dm().queryScalar(QStringLiteral("select g_name from jxc_goods where g_name=? limit 1"), {name}).isEmpty())
+        return QStringLiteral("导入失败,商品名称已经存在!");
+
+    // The shipped catalogue files the header "颜色" under g_bzq, a column no
+    // window reads; taken as the colour, the template's colours are kept.
+    const QString colour = c.mapped(QStringLiteral("color_name")) ? QStringLiteral("color_name") : QStringLiteral("g_bzq");
+
+    QVariant price, salePrice, minStock;
+    if (!numberCell(c, QStringLiteral("g_jj"), false, &price))
+        return numberRefusal(c, QStringLiteral("g_jj"), false);
+    if (!numberCell(c, QStringLiteral("g_sj"), false, &salePrice))
+        return numberRefusal(c, QStringLiteral("g_sj"), false);
+    if (!numberCell(c, QStringLiteral("g_zdkc"), true, &minStock))
+        return numberRefusal(c, QStringLiteral("g_zdkc"), true);
+
+    const QString table = QStringLiteral("jxc_goods");
+    QList<TextCell> texts;
+    for (const char *field : {"g_name", "g_sptm", "g_sccs", "g_bz"})
+        texts.append({QLatin1String(field), QLatin1String(field), c.text(QLatin1String(field))});
+    for (const char *field : {"dw_name", "gg_name"})
+        texts.append({QLatin1String(field), QLatin1String(field), c.raw(QLatin1String(field))});
+    texts.append({colour, QStringLiteral("color_name"), c.raw(colour)});
+    if (!o.autoNumber)
+        texts.append({QStringLiteral("g_sn"), QStringLiteral("g_sn"), code});
+    const QString longText = firstTooLong(c, table, texts);
+    if (!longText.isEmpty())
+        return longText;
+
+    const QString sn = o.autoNumber ? nextGoodsSn(QString::number(o.classCid)) : code;
+    dm().execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_scjj,g_cbj,g_pjjj,g_sj,g_zdkc,g_sptm,g_sccs,g_bz,"
+                                "dw_name,gg_name,color_name,gc_cid,gc_sn,ghs_sn,g_dzll,g_kc,g_cgpl,g_xspl,g_jy,g_tjsp,g_tjqx,"
+                                "g_iszp,g_hyj,g_tj,g_zpjf,g_dxdz,g_tclb,g_tc,g_tssp,g_tsjf) "
+                                "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0)"),
+                 {sn, name, pinyinInitials(name), price, price, price, price, salePrice, minStock,
+                  c.textOrNull(QStringLiteral("g_sptm")), c.textOrNull(QStringLiteral("g_sccs")),
+                  c.textOrNull(QStringLiteral("g_bz")), c.rawOrNull(QStringLiteral("dw_name")),
+                  c.rawOrNull(QStringLiteral("gg_name")), c.rawOrNull(colour), o.classCid, o.classSn, o.supplierSn});
+
+    completeDictionary(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), c.raw(QStringLiteral("dw_name")));
+    completeDictionary(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), c.raw(QStringLiteral("gg_name")));
+    completeDictionary(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"), c.raw(colour));
+    return QString();
+}
+
+QString importPartner(bool customer, const Cells &c)
+{
+    const QString prefix = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    const QString table = customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx");
+    const QString typeColumn = customer ? QStringLiteral("kt_name") : QStringLiteral("gt_name");
+    const QString zone = QStringLiteral("z_name");
+    const auto f = [&](const char *suffix) { return prefix + QLatin1String(suffix); };
+
+    const QString name = c.text(f("name"));
+    if (name.isEmpty())
+        return customer ? QStringLiteral("导入失败,客户名称不能为空!") : QStringLiteral("导入失败,供货商名称不能为空!");
+    if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(f("name"), table), {name}).isEmpty())
+        return customer ? QStringLiteral("导入失败,客户已经存在!") : QStringLiteral("导入失败,供货商已经存在!");
+
+    QList<TextCell> texts;
+    for (const QString &field : {f("name"), f("lxr"), f("tele"), f("address"), typeColumn})
+        texts.append({field, field, c.text(field)});
+    texts.append({zone, zone, c.raw(zone)});
+    const QString longText = firstTooLong(c, table, texts);
+    if (!longText.isEmpty())
+        return longText;
+
+    QStringList columns{f("sn"), f("name"), f("jm"), f("lxr"), f("tele"), f("address"), f("note"), typeColumn, zone,
+                        f("default"), f("forbid"), f("lwje")};
+    Params values{nextSerial(table, f("sn")), name, pinyinInitials(name), c.textOrNull(f("lxr")), c.textOrNull(f("tele")),
+                  c.textOrNull(f("address")), c.textOrNull(f("note")), c.textOrNull(typeColumn), c.rawOrNull(zone), 0, 0, 0};
+    if (!customer) {
+        columns << QStringLiteral("ghs_lwje2");
+        values << 0;
+    }
+    dm().execSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                     .arg(table, columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                 values);
+
+    if (customer)
+        completeDictionary(QStringLiteral("jxc_khtype"), QStringLiteral("kt_sn"), typeColumn, c.text(typeColumn), QStringLiteral("kt_default"));
+    else
+        completeDictionary(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn"), typeColumn, c.text(typeColumn), QStringLiteral("gt_default"));
+    completeDictionary(QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), zone, c.raw(zone), QStringLiteral("z_default"));
+    return QString();
+}
+
+} // namespace Import::Rows

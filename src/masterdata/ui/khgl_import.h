@@ -1,0 +1,9 @@
+#pragma once
+#include "masterdata/ui/import.h"
+
+// "导入客户数据": customers from a workbook, opened by the customer list's "导入".
+class TF_Khgl_Import : public PartnerImportWizard {
+    Q_OBJECT
+public:
+    explicit TF_Khgl_Import(QWidget *parent = nullptr) : PartnerImportWizard(true, parent) { setObjectName(QStringLiteral("TF_Khgl_Import")); }
+};
