@@ -434,6 +434,9 @@ int Report::paint(QPagedPaintDevice *device) const
         }
         painter.save();
         painter.translate(0, headerH - i * bodyH);
+        // drawContents() paints whole lines that touch the rectangle; the
+        // clip keeps the top of the next page's first line off this page.
+        painter.setClipRect(QRectF(0, i * bodyH, width, bodyH));
         body.doc.drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
         painter.restore();
         if (footerH > 0) {

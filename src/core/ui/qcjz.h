@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class ClassTree;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QilanGrid;
+
+// "库存商品期初建帐": goods not yet stocked in the chosen warehouse beside
+// the goods stocked there, with entry and correction of the opening stock.
+class TF_Qcjz : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Qcjz(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+
+    void seleGoods();     // re-opens the stock grid for the warehouse
+    void cxPageChange();  // re-opens the goods grid of the active page
+    void btnAddClick();
+    void btnModiClick();
+    void btnSearchClick();
+
+    QilanGrid *goodsGrid() const; // of the active page
+    QilanGrid *stockGrid() const { return m_stock; }
+    QString warehouseSn() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void showForm(const QString &flag, const QString &qty, const QString &cost, const QString &goodsSn,
+                  const QString &name, const QString &unit);
+    void filterGoods();
+    void showClass(const QString &classSn);
+
+    QLineEdit *m_key, *m_key2;
+    QComboBox *m_warehouse;
+    QTabWidget *m_pages;
+    QilanGrid *m_goods1, *m_goods2, *m_classes, *m_stock;
+    ClassTree *m_tree;
+    QString m_classSn;
+    bool m_activating = false;
+};
+
+// The entry dialog: quantity and cost of one goods, new or corrected.
+class TF_Qcjz_Add : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Qcjz_Add(QWidget *parent = nullptr);
+
+    QString btnFlag; // "1" new stock row, "2" correction
+    QString oldSl, OldCbj;
+    QString goodsSn, warehouseSn;
+
+    void setShown(const QString &goodsSn, const QString &name, const QString &unit, const QString &warehouseName);
+    QDoubleSpinBox *quantityBox() const { return m_qty; }
+    QDoubleSpinBox *costBox() const { return m_cost; }
+    bool saveValue();
+
+private:
+    QLabel *m_gsn, *m_gname, *m_dw, *m_ck;
+    QDoubleSpinBox *m_qty, *m_cost;
+};

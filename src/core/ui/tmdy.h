@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QilanGrid;
+
+// "条码打印": the goods whose barcode labels are to be printed, with the
+// number of labels of each.
+class TF_Tmdy : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Tmdy(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+
+    QilanGrid *grid() const { return m_list; }
+    QilanGrid *goodsDropDown() const { return m_goods; }
+    void btnAddClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnPrintClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void reopenList(const QString &locate = QString());
+    void showDropDown();
+    void takeDropDownGoods();
+
+    QLineEdit *m_code;
+    QSpinBox *m_copies;
+    QilanGrid *m_list, *m_goods;
+};
+
+// "条码数量": the number of labels of one listed goods.
+class TF_Tmdy_Modi : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Tmdy_Modi(QWidget *parent = nullptr);
+    QString goodsSn;
+    int copies = 1;
+    void FormActivate() override;
+    QSpinBox *copiesBox() const { return m_copies; }
+    bool saveValue();
+
+private:
+    QLabel *m_gsn;
+    QSpinBox *m_copies;
+};

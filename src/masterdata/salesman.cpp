@@ -1,0 +1,272 @@
+#include "masterdata/salesman.h"
+
+#include "core/globals.h"
+#include "core/onetransaction.h"
+#include "core/textutil.h"
+
+#include <QSqlRecord>
+
+namespace Salesman {
+
+namespace {
+
+const QString LogTextRequired = QStringLiteral("日志内容必须填写！");
+
+// One kind of document as the view reads and prints it.
+struct Kind {
+    const char *prefix;
+    const char *header;     // header table
+    const char *key;        // number column of header and lines
+    const char *date;       // date column of the header
+    const char *due;        // amount due (documents) or signed amount (vouchers)
+    const char *paidCol;    // amount paid (documents) or voucher amount gf_je/kf_je
+    const char *note;
+    const char *partnerTable;
+    const char *partnerKey;
+    const char *lineTable;  // empty for vouchers
+    const char *lineQty, *linePrice, *lineAmount;
+    const char *templateName;
+};
+
+const Kind Kinds[] = {
+    {"CJ", "jxc_jhd", "j_sn", "j_jhrq", "j_yfje", "j_sfje", "j_note", "jxc_ghsxx", "ghs_sn", "jxc_jhsp", "jh_sl", "jh_dj",
+     "jh_zje", "cgjh"},
+    {"CT", "jxc_thd", "gl_djh", "th_thrq", "th_yfje", "th_sfje", "th_note", "jxc_ghsxx", "ghs_sn", "jxc_thsp", "th_sl",
+     "th_dj", "th_zje", "cgth"},
+    {"GF", "jxc_ghsfk", "gf_sn", "gf_fkrq", "gf_fkje", "gf_je", "gf_note", "jxc_ghsxx", "ghs_sn", "", "", "", "",
+     "ghsfukuan"},
+    {"XS", "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_yfje", "ls_sfje", "ls_note", "jxc_khxx", "kh_sn", "jxc_lsxssp", "ls_sl",
+     "ls_dj", "ls_zje", "spxs"},
+    {"XT", "jxc_xsthd", "gl_djh", "th_xsrq", "th_yfje", "th_sfje", "th_note", "jxc_khxx", "kh_sn", "jxc_xsthsp", "th_sl",
+     "th_dj", "th_zje", "xsth"},
+    {"KF", "jxc_khfk", "kf_sn", "kf_fkrq", "kf_fkje", "kf_je", "kf_note", "jxc_khxx", "kh_sn", "", "", "", "", "khsk"},
+};
+
+QString L(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+const Kind *kindOf(const QString &number)
+{
+    const QString prefix = number.left(2).toUpper();
+    for (const Kind &k : Kinds)
+        if (prefix == QLatin1String(k.prefix))
+            return &k;
+    return nullptr;
+}
+
+bool isVoucher(const Kind &k)
+{
+    return !*k.lineTable;
+}
+
+// The documents of one kind with their handler's name; a document whose
+// partner, handler or warehouse row is missing is left out.
+QString kindSelect(const Kind &k, int order, const QString &kindText)
+{
+    const QString due = isVoucher(k) ? QStringLiteral("iif(a.%1<0,-1*a.%1,0)").arg(L(k.due)) : QStringLiteral("a.") + L(k.due);
+    const QString paid = isVoucher(k) ? QStringLiteral("iif(a.%1>0,a.%1,0)").arg(L(k.due)) : QStringLiteral("a.") + L(k.paidCol);
+    QString from = QStringLiteral(" from %1 a,%2 b,jxc_user c").arg(L(k.header), L(k.partnerTable));
+    QString where = QStringLiteral(" where a.%1=b.%1 and a.u_sn=c.u_sn").arg(L(k.partnerKey));
+    QString warehouse = QStringLiteral("''");
+    if (!isVoucher(k)) {
+        from += QStringLiteral(",jxc_ckxx d");
+        where += QStringLiteral(" and a.ck_sn=d.ck_sn");
+        warehouse = QStringLiteral("d.ck_name");
+    }
+    return QStringLiteral("select a.%1 as djh,%2 as yfje,%3 as sfje,%4 as zflx,c.u_name,%5 as ck_name,a.u_sn,%6 as dsort")
+               .arg(L(k.key), due, paid, kindText, warehouse, QString::number(order))
+        + from + where;
+}
+
+// "sum(expr) from table" of the employee, in the period when one is set.
+Money sumOf(const QString &expr, const char *table, const char *dateColumn, const QString &employeeSn, const Period &p)
+{
+    QString sql = QStringLiteral("select coalesce(round(sum(%1),4),0) from %2 where u_sn=?").arg(expr, L(table));
+    Params params{employeeSn};
+    if (p.isSet()) {
+        // Days are compared as "yyyy-MM-dd" on both sides; a stored time of
+        // day after the date must not push the last day out of the period.
+        sql += QStringLiteral(" and substr(%1,1,10) between ? and ?").arg(L(dateColumn));
+        params << p.from.toString(Qt::ISODate) << p.to.toString(Qt::ISODate);
+    }
+    return Money::fromString(dm().queryScalar(sql, params));
+}
+
+QString valueOf(const QSqlQuery &q, const QString &field)
+{
+    const int i = q.record().indexOf(field);
+    return i < 0 ? QString() : q.value(i).toString();
+}
+
+QString capitals(const QString &storedAmount, bool negate = false)
+{
+    Money m = Money::fromString(storedAmount);
+    if (negate)
+        m = -m;
+    return amountInCapitals(m.toString());
+}
+
+}
+
+QString employeesSql()
+{
+    return QStringLiteral("select * from jxc_user where u_name<>'' order by id");
+}
+
+QString documentsSql(const QString &employeeSn, Params *params)
+{
+    const QString texts[] = {QStringLiteral("'采购进货'"), QStringLiteral("'采购退货'"), QStringLiteral("a.gf_fkfs"),
+                             QStringLiteral("'商品销售'"), QStringLiteral("'销售退货'"), QStringLiteral("a.kf_fkfs")};
+    QStringList selects;
+    for (int i = 0; i < 6; ++i)
+        selects << kindSelect(Kinds[i], i + 1, texts[i]);
+    *params = {employeeSn};
+    return QStringLiteral("select * from (") + selects.join(QStringLiteral(" union ")) +
+           QStringLiteral(") where u_sn=? order by dsort");
+}
+
+QString linesSql(const QString &number, Params *params)
+{
+    const Kind *k = kindOf(number);
+    if (!k || isVoucher(*k))
+        return QString();
+    *params = {number};
+    return QStringLiteral("select a.g_sn,a.%1 as sl,a.%2 as dj,a.%3 as zje,b.g_name,b.dw_name from %4 a,jxc_goods b "
+                          "where a.g_sn=b.g_sn and a.%5=? order by a.id")
+        .arg(L(k->lineQty), L(k->linePrice), L(k->lineAmount), L(k->lineTable), L(k->key));
+}
+
+Totals totals(const QString &employeeSn, const Period &p)
+{
+    const QString out = QStringLiteral("iif(gf_fkje<0,-1*gf_fkje,0)"), in = QStringLiteral("iif(gf_fkje>0,gf_fkje,0)");
+    const QString kout = QStringLiteral("iif(kf_fkje<0,-1*kf_fkje,0)"), kin = QStringLiteral("iif(kf_fkje>0,kf_fkje,0)");
+    Totals t;
+    t.purchased = sumOf(QStringLiteral("j_yfje"), "jxc_jhd", "j_jhrq", employeeSn, p)
+        + sumOf(QStringLiteral("th_yfje"), "jxc_thd", "th_thrq", employeeSn, p) + sumOf(out, "jxc_ghsfk", "gf_fkrq", employeeSn, p);
+    t.paid = sumOf(QStringLiteral("j_sfje"), "jxc_jhd", "j_jhrq", employeeSn, p)
+        + sumOf(QStringLiteral("th_sfje"), "jxc_thd", "th_thrq", employeeSn, p) + sumOf(in, "jxc_ghsfk", "gf_fkrq", employeeSn, p);
+    t.sold = sumOf(QStringLiteral("ls_yfje"), "jxc_lsxsd", "ls_xsrq", employeeSn, p)
+        + sumOf(QStringLiteral("th_yfje"), "jxc_xsthd", "th_xsrq", employeeSn, p) + sumOf(kout, "jxc_khfk", "kf_fkrq", employeeSn, p);
+    t.received = sumOf(QStringLiteral("ls_sfje"), "jxc_lsxsd", "ls_xsrq", employeeSn, p)
+        + sumOf(QStringLiteral("th_sfje"), "jxc_xsthd", "th_xsrq", employeeSn, p) + sumOf(kin, "jxc_khfk", "kf_fkrq", employeeSn, p);
+    return t;
+}
+
+QString totalText(const Money &amount)
+{
+    return amount.rounded(2).toString();
+}
+
+QString saveNote(const QString &employeeSn, const QString &note)
+{
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("update jxc_user set u_note=? where u_sn=?"), {note.trimmed(), employeeSn});
+    });
+}
+
+QString addLog(const QString &employeeSn, const QDate &date, const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return LogTextRequired;
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("insert into jxc_ywyrz (rz_rq,rz_note,u_sn) values (?,?,?)"),
+                     {date.toString(QStringLiteral("yyyy-MM-dd")), sanitizeInputText(t), employeeSn});
+    });
+}
+
+QString modifyLog(qint64 id, const QDate &date, const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return LogTextRequired;
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("update jxc_ywyrz set rz_rq=?,rz_note=? where id=?"),
+                     {date.toString(QStringLiteral("yyyy-MM-dd")), sanitizeInputText(t), id});
+    });
+}
+
+QString deleteLog(qint64 id)
+{
+    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_ywyrz where id=?"), {id}); });
+}
+
+QString logSql(const QString &employeeSn, Params *params)
+{
+    *params = {employeeSn};
+    return QStringLiteral("select * from jxc_ywyrz where u_sn=? order by id");
+}
+
+PrintData printData(const QString &number)
+{
+    PrintData d;
+    const Kind *k = kindOf(number);
+    if (!k)
+        return d;
+    d.ok = true;
+    d.templateName = L(k->templateName);
+    auto &v = d.variables;
+    v[QStringLiteral("comName")] = gCompanyName;
+    v[QStringLiteral("comTele")] = gCompanyTel;
+    v[QStringLiteral("comAddress")] = gCompanyAddress;
+
+    const bool voucher = isVoucher(*k);
+    QString sql = QStringLiteral("select a.*,c.u_name%1 from %2 a left join jxc_user c on a.u_sn=c.u_sn%3 where a.%4=?")
+                      .arg(voucher ? QString() : QStringLiteral(",d.ck_name"), L(k->header),
+                           voucher ? QString() : QStringLiteral(" left join jxc_ckxx d on a.ck_sn=d.ck_sn"), L(k->key));
+    QSqlQuery h = dm().openSelect(sql, {number});
+    const bool found = h.next();
+    auto col = [&](const char *field) { return found ? valueOf(h, L(field)) : QString(); };
+    const QString partnerSn = col(k->partnerKey);
+    const bool supplier = QLatin1String(k->partnerTable) == QLatin1String("jxc_ghsxx");
+    if (voucher) {
+        v[QStringLiteral("uname")] = col("u_name");
+        v[QStringLiteral("pnote")] = col(k->note);
+        v[QStringLiteral("sf")] = capitals(col(k->paidCol));
+        v[QStringLiteral("bTitle")] = gCompanyShortName + (supplier ? QStringLiteral("付款单") : QStringLiteral("收款单"));
+        v[QStringLiteral("djh")] = number;
+        v[QStringLiteral("aname")] = col("a_name");
+        v[QStringLiteral("fkfs")] = col(supplier ? "gf_fkfs" : "kf_fkfs");
+        const QMap<QString, QString> digits = voucherDigits(Money::fromString(col(k->paidCol)));
+        for (auto it = digits.cbegin(); it != digits.cend(); ++it)
+            v[it.key()] = it.value();
+    } else {
+        const bool salesReturn = QLatin1String(k->prefix) == QLatin1String("XT");
+        v[QStringLiteral("ckName")] = col("ck_name");
+        v[QStringLiteral("jhDate")] = col(k->date);
+        v[QStringLiteral("uName")] = col("u_name");
+        v[QStringLiteral("Note")] = col(k->note);
+        v[QStringLiteral("yf")] = capitals(col(k->due), salesReturn);
+        v[QStringLiteral("sf")] = capitals(col(k->paidCol), salesReturn);
+    }
+    h.finish();
+
+    const QString prefix = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    QSqlQuery pq = dm().openSelect(QStringLiteral("select %1_name,%1_lxr,%1_tele,%1_address from %2 where %1_sn=?")
+                                       .arg(prefix, L(k->partnerTable)),
+                                   {partnerSn});
+    const bool partner = pq.next();
+    v[prefix + QStringLiteral("Name")] = partner ? pq.value(0).toString() : QString();
+    if (!voucher)
+        v[prefix + QStringLiteral("Lxr")] = partner ? pq.value(1).toString() : QString();
+    v[prefix + QStringLiteral("Tele")] = partner ? pq.value(2).toString() : QString();
+    v[prefix + QStringLiteral("Address")] = partner ? pq.value(3).toString() : QString();
+
+    if (!voucher) {
+        d.linesParams = {number};
+        const QString prefixText = QLatin1String(k->prefix);
+        if (prefixText == QLatin1String("XS"))
+            d.linesSql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ls_dj*a.ls_dzl as sj,b.g_sptm "
+                                        "from jxc_lsxssp a,jxc_goods b where a.ls_dzl>0 and a.g_sn=b.g_sn and a.gl_djh=? "
+                                        "order by a.id");
+        else
+            d.linesSql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from %1 a,jxc_goods b "
+                                        "where a.g_sn=b.g_sn and a.g_sn<>'' and a.%2=? order by a.id")
+                             .arg(L(k->lineTable), L(k->key));
+    }
+    return d;
+}
+
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "core/datamodule.h"
+#include "core/money.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+
+// What the salesman view reads about one employee (the documents on which
+// he is the handler, their lines, his four totals, the print values of a
+// document) and what it writes (his note and his log).
+namespace Salesman {
+
+// The employees the view offers (those with a name).
+QString employeesSql();
+
+// One row per purchase receipt, purchase return, supplier voucher, sale,
+// sales return and customer voucher of the employee, by kind (dsort 1..6):
+// djh, yfje, sfje, zflx, u_name, ck_name, u_sn, dsort.
+QString documentsSql(const QString &employeeSn, Params *params);
+// The goods lines of a document (g_sn, sl, dj, zje, g_name, dw_name); ""
+// for vouchers and unknown kinds, which have none.
+QString linesSql(const QString &number, Params *params);
+
+// A period of days, both ends included; an unset period is all time.
+struct Period {
+    QDate from;
+    QDate to;
+    bool isSet() const { return from.isValid() && to.isValid(); }
+};
+
+struct Totals {
+    Money purchased; // 采购金额
+    Money paid;      // 我方已付
+    Money sold;      // 销售金额
+    Money received;  // 客户已付
+};
+// The sums over the whole document tables (no partner or warehouse needed).
+// Throws DbError.
+Totals totals(const QString &employeeSn, const Period &period = {});
+// A total as the view shows it: at most two decimals, no grouping, "0" for zero.
+QString totalText(const Money &amount);
+
+// Note and log. Each returns "" or the refusal/failure; nothing half-written.
+QString saveNote(const QString &employeeSn, const QString &note);
+QString addLog(const QString &employeeSn, const QDate &date, const QString &text);
+QString modifyLog(qint64 id, const QDate &date, const QString &text);
+QString deleteLog(qint64 id);
+QString logSql(const QString &employeeSn, Params *params);
+
+// What the preview of a document needs: its template, its variables and the
+// statement of its printed lines ("" when it has none). `ok` is false for a
+// number of no known kind.
+struct PrintData {
+    bool ok = false;
+    QString templateName;
+    QMap<QString, QString> variables;
+    QString linesSql;
+    Params linesParams;
+};
+// Throws DbError.
+PrintData printData(const QString &number);
+
+}

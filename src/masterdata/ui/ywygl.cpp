@@ -1,0 +1,461 @@
+#include "masterdata/ui/ywygl.h"
+
+#include "core/globals.h"
+#include "core/ui/menutable.h"
+#include "masterdata/salesman.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace PartnerUi;
+
+QILAN_REGISTER_FORM(TF_Ywygl);
+QILAN_REGISTER_FORM(TF_Ywyrz_Add);
+QILAN_REGISTER_FORM(TF_Ywyrz_Modi);
+
+namespace {
+const QString QUser = QStringLiteral("Q_User");
+const QString QDocs = QStringLiteral("Q_Ywygl1");
+const QString QLines = QStringLiteral("Q_Ywygl2");
+const QString QLog = QStringLiteral("Q_Ywyrz");
+const QString Money2 = QStringLiteral("￥,0.00;-￥,0.00");
+
+QLabel *valueLabel(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setMinimumWidth(90);
+    return l;
+}
+
+bool openInto(QWidget *parent, QilanGrid *grid, const QString &name, const QString &sql, const Params &params)
+{
+    try {
+        dm().openQuery(name, sql, params);
+    } catch (const DbError &e) {
+        Msg::info(parent, e.message());
+        return false;
+    }
+    grid->setSourceModel(dm().query(name));
+    return true;
+}
+}
+
+TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("业务员管理"));
+    resize(1000, 640);
+    m_key = edit(this, QStringLiteral("tkey"), 32);
+    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询"));
+    auto *btnUser = button(this, QStringLiteral("btnUser"), QStringLiteral("业务员管理"));
+    auto *btnYj = button(this, QStringLiteral("btnYj"), QStringLiteral("业务员业绩"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    auto *yj = new QMenu(btnYj);
+    yj->setObjectName(QStringLiteral("PopupMenu_Yj"));
+    yj->addAction(QStringLiteral("采购业绩 (&Y)"), this,
+                  [this] { openStatistics(QStringLiteral("TF_Ywycgtj"), QStringLiteral("业务员采购统计")); });
+    yj->addAction(QStringLiteral("销售业绩(&Z)"), this,
+                  [this] { openStatistics(QStringLiteral("TF_Ywyxstj"), QStringLiteral("业务员销售统计")); });
+    btnYj->setMenu(yj);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("输入业务员姓名："), this));
+    top->addWidget(m_key);
+    for (QPushButton *b : {btnSearch, btnUser, btnYj})
+        top->addWidget(b);
+    top->addStretch();
+    top->addWidget(btnExit);
+
+    auto *header = new QGroupBox(QStringLiteral("供货商信息"), this);
+    m_name = valueLabel(header, "u_name");
+    m_duty = valueLabel(header, "u_duty");
+    m_tele = valueLabel(header, "u_tele");
+    m_address = valueLabel(header, "u_address");
+    m_cgje = valueLabel(header, "cgje");
+    m_wfyf = valueLabel(header, "wfyf");
+    m_xsje = valueLabel(header, "xsje");
+    m_khyf = valueLabel(header, "khyf");
+    auto *h = new QGridLayout(header);
+    const QList<QPair<QString, QLabel *>> cells = {
+        {QStringLiteral("员工姓名："), m_name}, {QStringLiteral("员工职务："), m_duty},
+        {QStringLiteral("联系电话："), m_tele}, {QStringLiteral("联系地址："), m_address},
+        {QStringLiteral("采购金额："), m_cgje}, {QStringLiteral("我方已付："), m_wfyf},
+        {QStringLiteral("销售金额："), m_xsje}, {QStringLiteral("客户已付："), m_khyf}};
+    for (int i = 0; i < cells.size(); ++i) {
+        h->addWidget(new QLabel(cells[i].first, header), i / 4, (i % 4) * 2);
+        h->addWidget(cells[i].second, i / 4, (i % 4) * 2 + 1);
+    }
+
+    m_users = new QilanGrid(this);
+    m_users->setObjectName(QStringLiteral("cxGridUser"));
+    m_users->setColumns({{"u_name", QStringLiteral("员工姓名"), 100},
+                         {"u_duty", QStringLiteral("职务"), 80},
+                         {"u_tele", QStringLiteral("联系电话"), 100},
+                         {"u_address", QStringLiteral("联系地址"), 160},
+                         {"u_sn", {}, 0, {}, true},
+                         {"u_jm", {}, 0, {}, true},
+                         {"u_note", {}, 0, {}, true}});
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("RzPanel_Ywy"));
+    m_panel->setFrameShape(QFrame::StyledPanel);
+    auto *btnOK = button(m_panel, QStringLiteral("btnGhs1OK"), QStringLiteral("确定(F5)"));
+    auto *btnExit2 = button(m_panel, QStringLiteral("btnGhs1Exit"), QStringLiteral("退出(Esc)"));
+    auto *panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->addWidget(m_users);
+    panelLayout->addLayout(buttonRow({btnOK, btnExit2}));
+    m_panel->setMaximumHeight(240);
+    m_panel->hide();
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("cxPage"));
+    auto *docsPage = new QSplitter(m_pages);
+    auto *docsGroup = new QGroupBox(QStringLiteral("采购/销售情况"), docsPage);
+    m_docs = new QilanGrid(docsGroup);
+    m_docs->setObjectName(QStringLiteral("cxGrid1"));
+    m_docs->setColumns({{"djh", QStringLiteral("单据号"), 120},
+                        {"ck_name", QStringLiteral("仓库名称"), 90},
+                        {"yfje", QStringLiteral("应付金额"), 90, Money2},
+                        {"sfje", QStringLiteral("实付金额"), 90, Money2},
+                        {"u_name", QStringLiteral("经办人"), 70},
+                        {"zflx", QStringLiteral("单据类型"), 80},
+                        {"u_sn", {}, 0, {}, true},
+                        {"dsort", {}, 0, {}, true}});
+    m_docs->setFooter({{"djh", GridFooter::Count, QStringLiteral("记录数：")},
+                       {"yfje", GridFooter::Sum},
+                       {"sfje", GridFooter::Sum}});
+    (new QVBoxLayout(docsGroup))->addWidget(m_docs);
+    auto *linesGroup = new QGroupBox(QStringLiteral("详细内容"), docsPage);
+    m_lines = new QilanGrid(linesGroup);
+    m_lines->setObjectName(QStringLiteral("cxGrid2"));
+    m_lines->setColumns({{"g_sn", QStringLiteral("商品编号"), 80},
+                         {"g_name", QStringLiteral("商品名称"), 120},
+                         {"dw_name", QStringLiteral("单位"), 50},
+                         {"dj", QStringLiteral("单价"), 70, Money2},
+                         {"sl", QStringLiteral("数量"), 60},
+                         {"zje", QStringLiteral("总金额"), 80, Money2}});
+    m_lines->setFooter({{"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+    (new QVBoxLayout(linesGroup))->addWidget(m_lines);
+    docsPage->addWidget(docsGroup);
+    docsPage->addWidget(linesGroup);
+    m_pages->addTab(docsPage, QStringLiteral("单据记录"));
+
+    auto *notePage = new QWidget(m_pages);
+    auto *noteGroup = new QGroupBox(QStringLiteral("备注"), notePage);
+    m_note = new QPlainTextEdit(noteGroup);
+    m_note->setObjectName(QStringLiteral("tnote"));
+    auto *btnSave = button(noteGroup, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    auto *noteLayout = new QVBoxLayout(noteGroup);
+    noteLayout->addWidget(m_note);
+    noteLayout->addLayout(buttonRow({btnSave}));
+    auto *logGroup = new QGroupBox(QStringLiteral("日志"), notePage);
+    m_log = new QilanGrid(logGroup);
+    m_log->setObjectName(QStringLiteral("cxGrid3"));
+    m_log->setColumns({{"rz_rq", QStringLiteral("日期"), 90}, {"rz_note", QStringLiteral("内容"), 400}, {"id", {}, 0, {}, true}});
+    m_log->setFooter({{"rz_rq", GridFooter::Count, QStringLiteral("记录数：")}});
+    auto *btnAdd = button(logGroup, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    auto *btnModi = button(logGroup, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    auto *btnDel = button(logGroup, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    auto *logLayout = new QVBoxLayout(logGroup);
+    logLayout->addWidget(m_log);
+    logLayout->addLayout(buttonRow({btnAdd, btnModi, btnDel}));
+    auto *notePageLayout = new QHBoxLayout(notePage);
+    notePageLayout->addWidget(noteGroup, 1);
+    notePageLayout->addWidget(logGroup, 2);
+    m_pages->addTab(notePage, QStringLiteral("备注/日志"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_panel);
+    layout->addWidget(header);
+    layout->addWidget(m_pages, 1);
+
+    connect(btnSearch, &QPushButton::clicked, this, &TF_Ywygl::showPicker);
+    connect(btnUser, &QPushButton::clicked, this, [this] {
+        Forms::showModal(QStringLiteral("TF_User"), this);
+        reopenUsers();
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Ywygl::btnGhs1OKClick);
+    connect(m_users, &QilanGrid::rowDoubleClicked, this, &TF_Ywygl::btnGhs1OKClick);
+    connect(btnExit2, &QPushButton::clicked, m_panel, &QWidget::hide);
+    connect(m_docs, &QilanGrid::currentRowChanged, this, &TF_Ywygl::setYwyDetail);
+    connect(m_docs, &QilanGrid::rowDoubleClicked, this, &TF_Ywygl::btnChaKanClick);
+    m_docs->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { btnChaKanClick(); });
+    connect(m_pages, &QTabWidget::currentChanged, this, &TF_Ywygl::cxPageChange);
+    connect(btnSave, &QPushButton::clicked, this, &TF_Ywygl::btnSaveClick);
+    connect(btnAdd, &QPushButton::clicked, this, [this] { logDialog(QStringLiteral("TF_Ywyrz_Add")); });
+    connect(btnModi, &QPushButton::clicked, this, [this] {
+        if (m_log->rowCount() > 0)
+            logDialog(QStringLiteral("TF_Ywyrz_Modi"));
+    });
+    connect(btnDel, &QPushButton::clicked, this, &TF_Ywygl::deleteLog);
+    m_key->installEventFilter(this);
+}
+
+void TF_Ywygl::FormActivate()
+{
+    m_pages->blockSignals(true);
+    m_pages->setCurrentIndex(0);
+    m_pages->blockSignals(false);
+    m_key->clear();
+    for (QLabel *l : {m_name, m_duty, m_tele, m_address, m_cgje, m_wfyf, m_xsje, m_khyf})
+        l->clear();
+    m_note->clear();
+    m_panel->hide();
+    reopenUsers();
+    m_users->setKeyword(QString(), {});
+    btnGhs1OKClick();
+}
+
+void TF_Ywygl::FormClose()
+{
+    for (const QString &q : {QUser, QDocs, QLines, QLog})
+        dm().closeQuery(q);
+}
+
+void TF_Ywygl::reopenUsers()
+{
+    openInto(this, m_users, QUser, Salesman::employeesSql(), {});
+}
+
+void TF_Ywygl::showPicker()
+{
+    m_panel->show();
+    m_users->setKeyword(m_key->text().trimmed(), {QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_sn")});
+}
+
+bool TF_Ywygl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_key && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Escape && key != Qt::Key_F5)
+            showPicker();
+    }
+    return QilanForm::eventFilter(watched, event);
+}
+
+void TF_Ywygl::btnGhs1OKClick()
+{
+    m_pages->setCurrentIndex(0);
+    if (m_users->rowCount() == 0) {
+        m_panel->hide();
+        return;
+    }
+    m_employee = m_users->value(QStringLiteral("u_sn")).toString();
+    gSelGoodsSn = m_employee;
+    m_name->setText(m_users->value(QStringLiteral("u_name")).toString());
+    m_duty->setText(m_users->value(QStringLiteral("u_duty")).toString());
+    m_tele->setText(m_users->value(QStringLiteral("u_tele")).toString());
+    m_address->setText(m_users->value(QStringLiteral("u_address")).toString());
+    for (QLabel *l : {m_cgje, m_wfyf, m_xsje, m_khyf})
+        l->setText(QStringLiteral("0"));
+    m_panel->hide();
+    searchYwy();
+}
+
+void TF_Ywygl::searchYwy()
+{
+    Params p;
+    const QString sql = Salesman::documentsSql(m_employee, &p);
+    if (!openInto(this, m_docs, QDocs, sql, p))
+        return;
+    dm().closeQuery(QLines);
+    m_lines->setSourceModel(nullptr);
+    if (m_docs->rowCount() > 0) {
+        setYwyDetail();
+        getSumLabel();
+    }
+}
+
+void TF_Ywygl::setYwyDetail()
+{
+    Params p;
+    const QString sql = m_docs->rowCount() > 0 ? Salesman::linesSql(m_docs->value(QStringLiteral("djh")).toString(), &p)
+                                               : QString();
+    if (sql.isEmpty()) {
+        // Vouchers have no lines.
+        dm().closeQuery(QLines);
+        m_lines->setSourceModel(nullptr);
+        return;
+    }
+    openInto(this, m_lines, QLines, sql, p);
+}
+
+void TF_Ywygl::getSumLabel()
+{
+    try {
+        const Salesman::Totals t = Salesman::totals(m_employee);
+        m_cgje->setText(Salesman::totalText(t.purchased));
+        m_wfyf->setText(Salesman::totalText(t.paid));
+        m_xsje->setText(Salesman::totalText(t.sold));
+        m_khyf->setText(Salesman::totalText(t.received));
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+    }
+}
+
+void TF_Ywygl::btnChaKanClick()
+{
+    if (m_pages->currentIndex() != 0 || m_docs->rowCount() == 0)
+        return;
+    Salesman::PrintData d;
+    try {
+        d = Salesman::printData(m_docs->value(QStringLiteral("djh")).toString());
+        if (!d.ok)
+            return;
+        Report report(d.templateName);
+        for (auto it = d.variables.cbegin(); it != d.variables.cend(); ++it)
+            report.setVariable(it.key(), it.value());
+        if (!d.linesSql.isEmpty()) {
+            QSqlQuery q = dm().openSelect(d.linesSql, d.linesParams);
+            report.setDataset(ReportDataset::fromQuery(q));
+        }
+        printService().preview(report, this);
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+    }
+}
+
+void TF_Ywygl::cxPageChange()
+{
+    if (m_pages->currentIndex() != 1)
+        return;
+    m_note->setPlainText(m_users->rowCount() > 0 ? m_users->value(QStringLiteral("u_note")).toString() : QString());
+    runLog();
+}
+
+void TF_Ywygl::runLog()
+{
+    Params p;
+    const QString sql = Salesman::logSql(m_employee, &p);
+    openInto(this, m_log, QLog, sql, p);
+}
+
+void TF_Ywygl::btnSaveClick()
+{
+    if (m_employee.isEmpty())
+        return;
+    const QString error = Salesman::saveNote(m_employee, m_note->toPlainText());
+    if (!error.isEmpty()) {
+        Msg::info(this, error);
+        return;
+    }
+    reopenUsers();
+    m_users->locate(QStringLiteral("u_sn"), m_employee);
+}
+
+void TF_Ywygl::logDialog(const QString &className)
+{
+    auto *dlg = Forms::get<YwyrzDialog>(className, this);
+    dlg->employeeSn = m_employee;
+    if (m_log->rowCount() > 0) {
+        dlg->logId = m_log->value(QStringLiteral("id")).toLongLong();
+        dlg->logDate = m_log->value(QStringLiteral("rz_rq")).toString();
+        dlg->logText = m_log->value(QStringLiteral("rz_note")).toString();
+    }
+    dlg->exec();
+    runLog();
+}
+
+void TF_Ywygl::deleteLog()
+{
+    if (m_log->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除该日志信息吗！")))
+        return;
+    const QString error = Salesman::deleteLog(m_log->value(QStringLiteral("id")).toLongLong());
+    if (!error.isEmpty())
+        Msg::info(this, error);
+    runLog();
+}
+
+void TF_Ywygl::openStatistics(const QString &className, const QString &caption)
+{
+    gPartyKind = m_name->text();
+    if (Forms::showModal(className, this) < 0)
+        Msg::info(this, MenuTable::unavailableText(caption));
+    reopenUsers();
+    gPartyKind.clear();
+}
+
+void TF_Ywygl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Escape && m_panel->isVisible()) {
+            m_panel->hide();
+            return;
+        }
+        if (event->key() == Qt::Key_F5) {
+            if (m_panel->isVisible())
+                btnGhs1OKClick();
+            return;
+        }
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+YwyrzDialog::YwyrzDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
+{
+    setWindowTitle(QStringLiteral("业务员日志"));
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("tdate"));
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date->setCalendarPopup(true);
+    auto *group = new QGroupBox(QStringLiteral("日志内容"), this);
+    m_text = new QPlainTextEdit(group);
+    m_text->setObjectName(QStringLiteral("tnote"));
+    (new QVBoxLayout(group))->addWidget(m_text);
+    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(new QLabel(QStringLiteral("日志日期："), this));
+    dateRow->addWidget(m_date);
+    dateRow->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(dateRow);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttonRow({btnOK, btnExit}));
+    connect(btnOK, &QPushButton::clicked, this, &YwyrzDialog::saveValue);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void YwyrzDialog::FormActivate()
+{
+    if (m_modify) {
+        m_date->setDate(QDate::fromString(logDate.left(10), QStringLiteral("yyyy-MM-dd")));
+        m_text->setPlainText(logText);
+    } else {
+        m_date->setDate(Clock::today());
+        m_text->clear();
+    }
+}
+
+bool YwyrzDialog::saveValue()
+{
+    const QString error = m_modify ? Salesman::modifyLog(logId, m_date->date(), m_text->toPlainText())
+                                   : Salesman::addLog(employeeSn, m_date->date(), m_text->toPlainText());
+    if (!error.isEmpty()) {
+        Msg::info(this, error);
+        return false;
+    }
+    accept();
+    return true;
+}

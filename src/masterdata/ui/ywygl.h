@@ -1,0 +1,86 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QilanGrid;
+
+// "业务员管理": the documents an employee handled, their lines, his totals,
+// a note about him and a dated log.
+class TF_Ywygl : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Ywygl(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+
+    void searchYwy();
+    void setYwyDetail();
+    void getSumLabel();
+    void btnChaKanClick();
+    void btnGhs1OKClick();
+    void cxPageChange();
+    void btnSaveClick();
+
+    QilanGrid *documents() const { return m_docs; }
+    QilanGrid *lines() const { return m_lines; }
+    QilanGrid *logGrid() const { return m_log; }
+    QilanGrid *picker() const { return m_users; }
+    QFrame *pickerPanel() const { return m_panel; }
+    QTabWidget *pages() const { return m_pages; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void reopenUsers();
+    void showPicker();
+    void runLog();
+    void openStatistics(const QString &className, const QString &caption);
+    void logDialog(const QString &className);
+    void deleteLog();
+
+    QLineEdit *m_key;
+    QLabel *m_name, *m_duty, *m_tele, *m_address;
+    QLabel *m_cgje, *m_wfyf, *m_xsje, *m_khyf;
+    QTabWidget *m_pages;
+    QilanGrid *m_docs, *m_lines, *m_log, *m_users;
+    QPlainTextEdit *m_note;
+    QFrame *m_panel;
+    QString m_employee;
+};
+
+// "业务员日志": one dated entry about the employee on show.
+class YwyrzDialog : public QilanForm {
+    Q_OBJECT
+public:
+    YwyrzDialog(bool modify, QWidget *parent);
+    void FormActivate() override;
+    bool saveValue();
+    // Set by the view before showing: the employee, and the entry to modify.
+    QString employeeSn;
+    qint64 logId = 0;
+    QString logDate, logText;
+
+private:
+    bool m_modify;
+    QDateEdit *m_date;
+    QPlainTextEdit *m_text;
+};
+
+class TF_Ywyrz_Add : public YwyrzDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ywyrz_Add(QWidget *parent = nullptr) : YwyrzDialog(false, parent) {}
+};
+
+class TF_Ywyrz_Modi : public YwyrzDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ywyrz_Modi(QWidget *parent = nullptr) : YwyrzDialog(true, parent) {}
+};
