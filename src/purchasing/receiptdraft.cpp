@@ -1,5 +1,7 @@
 #include "purchasing/receiptdraft.h"
 
+#include "core/onetransaction.h"
+
 #include "core/datamodule.h"
 #include "core/codes.h"
 #include "core/posting.h"
@@ -11,19 +13,6 @@ namespace Purchasing {
 namespace {
 
 const QString ZeroQuantity = QStringLiteral("数量不能为0！");
-
-// One change in one transaction; the message of a failure, "" on success.
-QString guarded(const std::function<void()> &work)
-{
-    try {
-        Transaction tx;
-        work();
-        tx.commit();
-        return QString();
-    } catch (const DbError &e) {
-        return e.message();
-    }
-}
 
 QList<DraftLine> readLines(const QString &sql, const QString &key)
 {
@@ -68,7 +57,7 @@ Money draftPayable(const QString &number)
 
 QString clearDraft(const QString &number)
 {
-    return guarded([&] { dm().execSql(QStringLiteral("delete from jxc_jhsp where j_sn=?"), {number}); });
+    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_jhsp where j_sn=?"), {number}); });
 }
 
 QString addDraftLine(const QString &number, const QString &goodsSn, Money price, Money quantity,
@@ -76,7 +65,7 @@ QString addDraftLine(const QString &number, const QString &goodsSn, Money price,
 {
     if (quantity.isZero())
         return ZeroQuantity;
-    return guarded([&] {
+    return inOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_jhsp (j_sn,jh_dj,jh_sl,jh_zje,g_sn,a_name) values (?,?,?,?,?,?)"),
                      {number, price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), goodsSn, operatorName});
         if (id)
@@ -88,7 +77,7 @@ QString modifyDraftLine(const QString &number, qint64 id, Money price, Money qua
 {
     if (quantity.isZero())
         return ZeroQuantity;
-    return guarded([&] {
+    return inOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_sl=?,jh_zje=? where j_sn=? and id=?"),
                      {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), number, id});
     });
@@ -96,13 +85,13 @@ QString modifyDraftLine(const QString &number, qint64 id, Money price, Money qua
 
 QString deleteDraftLine(qint64 id)
 {
-    return guarded([&] { dm().execSql(QStringLiteral("delete from jxc_jhsp where id=?"), {id}); });
+    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_jhsp where id=?"), {id}); });
 }
 
 QString renumberDraft(const QString &number, const QDate &date)
 {
     QString next;
-    const QString error = guarded([&] {
+    const QString error = inOneTransaction([&] {
         next = nextDocumentNoForDate(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
         if (next != number)
             dm().execSql(QStringLiteral("update jxc_jhsp set j_sn=? where j_sn=?"), {next, number});
@@ -154,7 +143,7 @@ QString stageLine(const QString &goodsSn, Money price, Money quantity, const QSt
 {
     if (quantity.isZero())
         return ZeroQuantity;
-    return guarded([&] {
+    return inOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,1,?)"),
                      {goodsSn, price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), operatorName});
     });
@@ -164,7 +153,7 @@ QString modifyStagedLine(qint64 id, Money price, Money quantity)
 {
     if (quantity.isZero())
         return ZeroQuantity;
-    return guarded([&] {
+    return inOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=? where id=?"),
                      {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), id});
     });
@@ -172,17 +161,17 @@ QString modifyStagedLine(qint64 id, Money price, Money quantity)
 
 QString deleteStagedLine(qint64 id)
 {
-    return guarded([&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=?"), {id}); });
+    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=?"), {id}); });
 }
 
 QString clearStaged(const QString &operatorName)
 {
-    return guarded([&] { clearTempGoods(operatorName); });
+    return inOneTransaction([&] { clearTempGoods(operatorName); });
 }
 
 QString copyStagedToDraft(const QString &operatorName, const QString &number)
 {
-    return guarded([&] {
+    return inOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_jhsp (j_sn,jh_dj,jh_sl,jh_zje,g_sn,a_name) "
                                     "select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name from jxc_tempspxf where a_name=? order by id"),
                      {number, operatorName});
@@ -192,7 +181,7 @@ QString copyStagedToDraft(const QString &operatorName, const QString &number)
 
 QString addToBarcodeList(const QString &goodsSn)
 {
-    return guarded([&] {
+    return inOneTransaction([&] {
         if (dm().queryScalar(QStringLiteral("select g_sptm from jxc_goods where g_sn=?"), {goodsSn}).isEmpty())
             return;
         if (!dm().queryScalar(QStringLiteral("select g_sn from jxc_tm where g_sn=?"), {goodsSn}).isEmpty())
