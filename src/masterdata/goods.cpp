@@ -133,7 +133,7 @@ bool needsZeroPriceConfirmation(const Record &r)
     return r.purchasePrice.isZero() && r.openingStock > Money();
 }
 
-Outcome addGoods(const Record &input)
+Outcome addGoods(const Record &input, bool noteInSavedList)
 {
     const Record r = trimmed(input);
     const QString message = checkNew(r);
@@ -162,7 +162,8 @@ Outcome addGoods(const Record &input)
                          {r.openingStock.toVariant(), r.openingStock.toVariant(), amount.toVariant(), amount.toVariant(),
                           month, r.warehouseSn});
         }
-        dm().execSql(QStringLiteral("insert into jxc_goodstmp (g_sn,g_name) values (?,?)"), {r.code, r.name});
+        if (noteInSavedList)
+            dm().execSql(QStringLiteral("insert into jxc_goodstmp (g_sn,g_name) values (?,?)"), {r.code, r.name});
     });
 }
 

@@ -44,8 +44,9 @@ QString checkModified(const Record &r);
 bool needsZeroPriceConfirmation(const Record &r);
 
 // Inserts the goods, its opening stock and the month's stock summary, and
-// notes it in the list of goods saved since the add dialog opened.
-Outcome addGoods(const Record &r);
+// (unless told not to) notes it in the list of goods saved since the add
+// dialog opened.
+Outcome addGoods(const Record &r, bool noteInSavedList = true);
 Outcome modifyGoods(const Record &r);
 
 // Reads one goods (with its class name); false when not found. A NULL price

@@ -191,7 +191,10 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
         }
     });
     connect(g_sn, &QLineEdit::textEdited, this, &GoodsEditForm::applyBarcodeRule);
-    connect(comTcbl, &QComboBox::currentIndexChanged, this, &GoodsEditForm::commissionKindChanged);
+    connect(comTcbl, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        if (m_commissionFollowsKind)
+            commissionKindChanged(kind);
+    });
     connect(btnPrice, &QPushButton::clicked, this, &GoodsEditForm::openPrices);
     connect(btnPic, &QPushButton::clicked, this, &GoodsEditForm::openPicture);
     connect(btnSave, &QPushButton::clicked, this, [this] { save(); });
@@ -266,7 +269,7 @@ void GoodsEditForm::fillDictionaryCombos()
 
 void GoodsEditForm::showClassPanel()
 {
-    if (GoodsClass::all().isEmpty()) {
+    if (m_classPanelNeedsClasses && GoodsClass::all().isEmpty()) {
         Msg::info(this, QStringLiteral("请添加商品类别！"));
         return;
     }
@@ -323,10 +326,27 @@ void GoodsEditForm::openDictionary(QComboBox *target, int kind)
     if (!list)
         return;
     list->setOpenerCombo(target);
+    gOpenerTag = openerTag();
     list->exec();
     list->setOpenerCombo(nullptr);
+    dictionaryClosed(kind);
     if (target->currentIndex() == 0 && !target->isEditable())
         target->setCurrentIndex(-1);
+}
+
+void GoodsEditForm::layOut(QWidget *side)
+{
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_formArea, 1);
+    if (side)
+        top->addWidget(side);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblTips, 1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
 }
 
 void GoodsEditForm::openPrices()
@@ -363,10 +383,9 @@ void GoodsEditForm::openPicture()
 
 // ---------------------------------------------------------------------------
 
-TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent)
+GoodsAddForm::GoodsAddForm(QWidget *parent)
     : GoodsEditForm(true, parent)
 {
-    setObjectName(QStringLiteral("TF_Spxxgl_Add"));
     setWindowTitle(QStringLiteral("增加商品"));
     g_kc = edit(this, "g_kc", 7);
     g_kc->setValidator(moneyValidator(g_kc, 3));
@@ -384,31 +403,9 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent)
     connect(ckClose, &QPushButton::clicked, ckPanel, &QWidget::hide);
     m_form->insertRow(m_form->rowCount() - 1, QStringLiteral("期初库存："), g_kc);
     m_form->insertRow(m_form->rowCount() - 1, QString(), ckPanel);
-
-    savedGrid = new QilanGrid(this);
-    savedGrid->setObjectName(QStringLiteral("savedGrid"));
-    savedGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90}, {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150}});
-    savedGrid->setSourceModel(dm().query(QStringLiteral("Q_GoodsTmp")));
-    auto *savedBox = new QWidget(this);
-    auto *savedLayout = new QVBoxLayout(savedBox);
-    savedLayout->addWidget(new QLabel(QStringLiteral("已存商品"), savedBox));
-    savedLayout->addWidget(savedGrid, 1);
-    savedLayout->addWidget(new QLabel(QStringLiteral("此列表显示的是已经保存过的商品，"), savedBox));
-    savedLayout->addWidget(new QLabel(QStringLiteral("如果要退出请直接点“退出”按钮"), savedBox));
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_formArea, 1);
-    top->addWidget(savedBox);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(lblTips, 1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
 }
 
-bool TF_Spxxgl_Add::eventFilter(QObject *watched, QEvent *event)
+bool GoodsAddForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == g_kc)
@@ -419,19 +416,27 @@ bool TF_Spxxgl_Add::eventFilter(QObject *watched, QEvent *event)
     return GoodsEditForm::eventFilter(watched, event);
 }
 
-void TF_Spxxgl_Add::FormActivate()
+void GoodsAddForm::beginActivation()
 {
     gSelGoodsSn.clear();
-    gOpenerTag = openerTag();
+    gOpenerTag = QStringLiteral("spxxgl_add");
     classPanel->hide();
-    if (pasteFlag == 1)
-        return;
+}
+
+void GoodsAddForm::FormActivate()
+{
+    beginActivation();
+    prepare();
+}
+
+bool GoodsAddForm::prepare()
+{
     try {
         classTree->reload(1);
         emit classTree->classesChanged();
         if (GoodsClass::all().isEmpty()) {
             Msg::info(this, QStringLiteral("请添加商品类别！"));
-            return;
+            return false;
         }
         fillDictionaryCombos();
         comCk->clear();
@@ -440,26 +445,90 @@ void TF_Spxxgl_Add::FormActivate()
             comCk->addItem(q.value(1).toString(), q.value(0));
         if (comCk->count() == 0) {
             Msg::info(this, QStringLiteral("请添加仓库信息！"));
-            return;
+            return false;
         }
         comCk->setCurrentIndex(0);
         Goods::clearSavedList();
-        dm().openQuery(QStringLiteral("Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp order by id desc"));
     } catch (const DbError &e) {
         Msg::info(this, e.message());
-        return;
+        return false;
     }
     const QList<GoodsClass::Node> nodes = GoodsClass::all();
     classTree->select(nodes.size() >= 2 ? nodes.at(1).cid : nodes.first().cid);
     gSelGoodsSn.clear();
     resetBoxes();
     g_kc->setText(QStringLiteral("0"));
+    return true;
+}
+
+void GoodsAddForm::FormClose()
+{
+    gSelGoodsSn.clear();
+}
+
+bool GoodsAddForm::saveNew(bool noteInSavedList, Goods::Record *saved)
+{
+    Goods::Record r = record();
+    r.openingStock = Money::fromString(g_kc->text());
+    r.warehouseSn = comCk->currentData().toString();
+    const QString message = Goods::checkNew(r);
+    if (!message.isEmpty()) {
+        Msg::info(this, message);
+        return false;
+    }
+    if (Goods::needsZeroPriceConfirmation(r)
+        && !Msg::ask(this, QStringLiteral("建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\r\n\r\n"
+                                          "点击“是”保存数据，点击“否”修改预设进价。"))) {
+        g_jj->setFocus();
+        return false;
+    }
+    const Goods::Outcome o = Goods::addGoods(r, noteInSavedList);
+    if (!o.ok) {
+        Msg::info(this, o.message);
+        return false;
+    }
+    if (saved)
+        *saved = r;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent)
+    : GoodsAddForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Spxxgl_Add"));
+    savedGrid = new QilanGrid(this);
+    savedGrid->setObjectName(QStringLiteral("savedGrid"));
+    savedGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90}, {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150}});
+    savedGrid->setSourceModel(dm().query(QStringLiteral("Q_GoodsTmp")));
+    auto *savedBox = new QWidget(this);
+    auto *savedLayout = new QVBoxLayout(savedBox);
+    savedLayout->addWidget(new QLabel(QStringLiteral("已存商品"), savedBox));
+    savedLayout->addWidget(savedGrid, 1);
+    savedLayout->addWidget(new QLabel(QStringLiteral("此列表显示的是已经保存过的商品，"), savedBox));
+    savedLayout->addWidget(new QLabel(QStringLiteral("如果要退出请直接点“退出”按钮"), savedBox));
+    layOut(savedBox);
+}
+
+void TF_Spxxgl_Add::FormActivate()
+{
+    beginActivation();
+    if (pasteFlag == 1)
+        return;
+    if (!prepare())
+        return;
+    try {
+        dm().openQuery(QStringLiteral("Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp order by id desc"));
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+    }
 }
 
 void TF_Spxxgl_Add::FormClose()
 {
     dm().closeQuery(QStringLiteral("Q_GoodsTmp"));
-    gSelGoodsSn.clear();
+    GoodsAddForm::FormClose();
 }
 
 void TF_Spxxgl_Modi::FormClose()
@@ -469,25 +538,8 @@ void TF_Spxxgl_Modi::FormClose()
 
 void TF_Spxxgl_Add::save()
 {
-    Goods::Record r = record();
-    r.openingStock = Money::fromString(g_kc->text());
-    r.warehouseSn = comCk->currentData().toString();
-    const QString message = Goods::checkNew(r);
-    if (!message.isEmpty()) {
-        Msg::info(this, message);
+    if (!saveNew(true))
         return;
-    }
-    if (Goods::needsZeroPriceConfirmation(r)
-        && !Msg::ask(this, QStringLiteral("建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\r\n\r\n"
-                                          "点击“是”保存数据，点击“否”修改预设进价。"))) {
-        g_jj->setFocus();
-        return;
-    }
-    const Goods::Outcome o = Goods::addGoods(r);
-    if (!o.ok) {
-        Msg::info(this, o.message);
-        return;
-    }
     dm().reopenQuery(QStringLiteral("Q_GoodsTmp"));
     // Ready for the next goods of the same class.
     ckPanel->hide();
@@ -509,13 +561,7 @@ TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget *parent)
 {
     setObjectName(QStringLiteral("TF_Spxxgl_Modi"));
     setWindowTitle(QStringLiteral("修改商品"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(lblTips, 1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_formArea);
-    layout->addLayout(buttons);
+    layOut(nullptr);
 }
 
 void TF_Spxxgl_Modi::FormActivate()

@@ -45,11 +45,21 @@ public:
 protected:
     void confirm() override { save(); }
     virtual void save() = 0;
+    // The tag the named prices and the unit, colour and specification lists
+    // are opened with.
     virtual QString openerTag() const = 0;
+    // Runs after one of those lists closed (kind: Dictionary::Kind).
+    virtual void dictionaryClosed(int kind) { Q_UNUSED(kind); }
     void resetBoxes();
+    // The boxes, an optional panel beside them, and the tips and buttons below.
+    void layOut(QWidget *side);
 
     QWidget *m_formArea;
     class QFormLayout *m_form;
+    // The amount box follows the commission kind (enabled and reset to 0 on a change).
+    bool m_commissionFollowsKind = true;
+    // The class button refuses to open an empty class panel.
+    bool m_classPanelNeedsClasses = true;
 
 private:
     void commissionKindChanged(int kind);
@@ -59,8 +69,33 @@ private:
     bool m_adding;
 };
 
+// What every dialog creating a goods shares: the opening stock with its
+// warehouse panel, the activation and the checked save.
+class GoodsAddForm : public GoodsEditForm {
+    Q_OBJECT
+public:
+    explicit GoodsAddForm(QWidget *parent);
+    void FormActivate() override;
+    void FormClose() override;
+
+    QLineEdit *g_kc;
+    QComboBox *comCk;
+    QWidget *ckPanel;
+
+protected:
+    // The checks, the question on a zero purchase price and the writes; true
+    // with the saved record in *saved when the goods was created.
+    bool saveNew(bool noteInSavedList, Goods::Record *saved = nullptr);
+    // Clears the chosen node, sets the opener tag and hides the class panel.
+    void beginActivation();
+    // The rest of the activation: lists filled, a class node selected, boxes
+    // emptied. False when there is no class or no warehouse (the operator was told).
+    bool prepare();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
 // "增加商品": creates goods one after another.
-class TF_Spxxgl_Add : public GoodsEditForm {
+class TF_Spxxgl_Add : public GoodsAddForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Add(QWidget *parent = nullptr);
@@ -68,15 +103,11 @@ public:
     void FormClose() override;
 
     int pasteFlag = 0;
-    QLineEdit *g_kc;
-    QComboBox *comCk;
-    QWidget *ckPanel;
     QilanGrid *savedGrid;
 
 protected:
     void save() override;
     QString openerTag() const override { return QStringLiteral("spxxgl_add"); }
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // "修改商品": changes the goods the list stands on.

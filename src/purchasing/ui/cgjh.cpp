@@ -17,6 +17,7 @@
 #include "purchasing/receiptdraft.h"
 #include "purchasing/receiptposting.h"
 #include "purchasing/ui/cgjh_add.h"
+#include "purchasing/ui/cgjh_import.h"
 #include "purchasing/ui/cgjh_modi.h"
 #include "purchasing/ui/cgjh_save_cecl.h"
 #include "purchasing/ui/cgjh_sele.h"
@@ -302,6 +303,26 @@ void TF_Cgjh::buildLayout()
     prinMenu->addAction(QStringLiteral("预览单据(&X)"), this, &TF_Cgjh::previewDj);
     prinMenu->addAction(QStringLiteral("添加商品条码到打印清单中(&Z)"), this, &TF_Cgjh::addBarcodeToList);
     btnPrin->setMenu(prinMenu);
+    // Never shown: the receipt offers no import or export to the operator.
+    auto *btnInOut = new QToolButton(this);
+    btnInOut->setObjectName(QStringLiteral("btnInOut"));
+    btnInOut->setText(QStringLiteral("导入、导出"));
+    btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
+    btnInOut->setPopupMode(QToolButton::InstantPopup);
+    auto *inOutMenu = new QMenu(btnInOut);
+    inOutMenu->addAction(QStringLiteral("从Excel导入采购进货单(&E)"), this, [this] {
+        auto *dlg = Forms::get<TF_Cgjh_Import>(QStringLiteral("TF_Cgjh_Import"), this);
+        if (!dlg)
+            return;
+        dlg->receiptNo = m_number;
+        dlg->exec();
+        reopenLines();
+        showLineButtons();
+        computeTotals();
+    });
+    inOutMenu->addAction(QStringLiteral("导出采购进货单到Excel(&X)"), cxGridView, &QilanGrid::exportWithDialog);
+    btnInOut->setMenu(inOutMenu);
+    btnInOut->hide();
     btnOK = new QPushButton(QStringLiteral("保存(F5)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
@@ -314,6 +335,7 @@ void TF_Cgjh::buildLayout()
     buttons->addWidget(btnModi);
     buttons->addWidget(btnDel);
     buttons->addWidget(btnPrin);
+    buttons->addWidget(btnInOut);
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);

@@ -342,6 +342,11 @@ void TF_Cgjh_Add::stageCurrent()
 void TF_Cgjh_Add::addNewGoods()
 {
     gPickerMode = QStringLiteral("cgjh_add");
+    // The line dialog that follows the new goods shows its stock in this warehouse.
+    if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), this)) {
+        sele->receiptNo = receiptNo;
+        sele->warehouseSn = warehouseSn;
+    }
     Forms::showModal(QStringLiteral("TF_Cgjh_Goods_Add"), this);
     loadClasses();
     listGoods();

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QilanGrid;
+
+// "采购单据导入": step one reads a workbook of the receipt template into the
+// operator's scratch rows, step two lists them with their status, and
+// "导入(F5)" turns the importable ones into lines of the receipt in entry.
+class TF_Cgjh_Import : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh_Import(QWidget *parent = nullptr);
+
+    // Set by the opener: the number the lines go under.
+    QString receiptNo;
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    // Reads a workbook (the path from the file dialog).
+    void openFile();
+    void importRows();
+
+    int totalRows = 0;
+    int failedRows = 0;
+
+    QGroupBox *grpStep1, *grpStep2;
+    QLabel *lblTemplate;
+    QPushButton *btnOpen, *btnNext, *btnCancel, *btnPrior, *btnImport, *btnCancel2;
+    QilanGrid *cxGridView;
+
+protected:
+    void confirm() override { importRows(); }
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showStep(int step);
+    void nextStep();
+};

@@ -1,0 +1,188 @@
+#include "../purchasefixture.h"
+#include "modalsteps.h"
+
+#include "masterdata/goodsclass.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgjh_goods_add.h"
+#include "purchasing/ui/cgjh_sele.h"
+#include "purchasing/ui/purchaselinepanel.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace purchasefixture;
+
+class TestCgjhGoodsAdd : public Fixture {
+    Q_OBJECT
+    int m_class = 0;
+
+    // Fills the dialog with one goods of the test class (no save).
+    void fill(TF_Cgjh_Goods_Add *dlg, const QString &name, const char *price, const char *opening)
+    {
+        dlg->classTree->select(m_class);
+        dlg->chooseClass();
+        dlg->g_name->setText(name);
+        dlg->ComDw->setCurrentIndex(dlg->ComDw->findText(QStringLiteral("件")));
+        dlg->g_jj->setText(QString::fromLatin1(price));
+        dlg->g_kc->setText(QString::fromLatin1(opening));
+        dlg->comCk->setCurrentIndex(dlg->comCk->findData(QStringLiteral("100002")));
+    }
+
+private slots:
+    void init()
+    {
+        open();
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        gParamAutoGoodsCode = "1";
+        gParamPurchasePriceMode = "2";
+        gParamAutoPrintDoc = "False";
+        const GoodsClass::Outcome c = GoodsClass::create(1, QStringLiteral("点火系统"));
+        QVERIFY(c.ok);
+        m_class = c.cid;
+        gPickerMode.clear();
+        gSettleMode.clear();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        close();
+    }
+
+    // F9 in the receipt: the new goods with an opening stock of 5 in the
+    // chosen warehouse, then its line under the receipt's number; posting the
+    // receipt adds the line's own quantity on top.
+    void newGoodsFromReceiptBecomesItsLine()
+    {
+        auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
+        QVERIFY(form);
+        form->show();
+        QTRY_VERIFY(form->isVisible());
+        form->comCk->setCurrentIndex(form->comCk->findData(QStringLiteral("100002")));
+        QString code;
+        QString stockBeforeLine;
+        ModalSteps m;
+        m.then("TF_Cgjh_Goods_Add", [&](QWidget *w) {
+            auto *dlg = qobject_cast<TF_Cgjh_Goods_Add *>(w);
+            fill(dlg, QStringLiteral("火花塞"), "12", "5");
+            code = dlg->g_sn->text();
+            dlg->btnSave->click();
+        });
+        m.then("TF_Cgjh_Sele", [&](QWidget *w) {
+            auto *sele = qobject_cast<TF_Cgjh_Sele *>(w);
+            stockBeforeLine = scalar("select kc_sl from jxc_kcsp where g_sn=? and ck_sn='100002'", {code});
+            sele->panel->setQuantity(Money::fromInt(3));
+            sele->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        });
+        m.start();
+        QTest::keyClick(form, Qt::Key_F9);
+
+        QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Goods_Add", "TF_Cgjh_Sele"}));
+        QVERIFY(code.size() == 8 && code.startsWith(QString::number(m_class)));
+        QCOMPARE(stockBeforeLine, QString("5"));
+        QCOMPARE(row("select j_sn,g_sn,jh_dj,jh_sl,jh_zje from jxc_jhsp"),
+                 QString("%1/%2/12/3/36").arg(form->number(), code));
+        QCOMPARE(form->cxGridView->rowCount(), 1);
+        QCOMPARE(form->yfje->text(), QString("36"));
+        QVERIFY(gPickerMode.isEmpty());
+        QVERIFY(gSelGoodsSn.isEmpty());
+        // The quick dialog keeps no list of saved goods.
+        QCOMPARE(scalar("select count(*) from jxc_goodstmp"), QString("0"));
+        QCOMPARE(row("select js_sl,js_cgsl,js_cgje from jxc_kcjs where js_rq='2024-03' and ck_sn='100002'"),
+                 QString("5/5/60"));
+
+        form->tsfje->setValue(36);
+        ModalSteps post;
+        post.answer(QMessageBox::Yes).start();
+        QVERIFY(form->save());
+        QCOMPARE(post.seen.size(), 1);
+        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn=? and ck_sn='100002'", {code}), QString("8/12"));
+    }
+
+    // What follows a save depends on the opener: a staged picker line for
+    // "cgjh_add", nothing for a sale form this program does not have; the
+    // commission kind is kept with an amount of 0 and the opening stock is
+    // handed on as typed.
+    void pickerModeDecidesWhatFollows_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("windows");
+        QTest::addColumn<QString>("staged");
+        QTest::newRow("goods picker") << "cgjh_add" << QStringList{"TF_Cgjh_Goods_Add", "TF_Cgjh_Sele"} << "1";
+        QTest::newRow("sales picker") << "spxs_add" << QStringList{"TF_Cgjh_Goods_Add"} << "0";
+    }
+    void pickerModeDecidesWhatFollows()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QStringList, windows);
+        QFETCH(QString, staged);
+        auto *dlg = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"));
+        QVERIFY(dlg);
+        gPickerMode = mode;
+        bool amountLocked = false;
+        ModalSteps m;
+        m.then("TF_Cgjh_Goods_Add", [&](QWidget *) {
+            fill(dlg, QStringLiteral("高压线"), "4", " 2 ");
+            dlg->comTcbl->setCurrentIndex(2); // "按比例提成"
+            amountLocked = !dlg->tTcbl->isEnabled() && dlg->tTcbl->text() == QLatin1String("0");
+            dlg->btnSave->click();
+        });
+        if (windows.size() > 1)
+            m.then("TF_Cgjh_Sele", [](QWidget *w) {
+                auto *sele = qobject_cast<TF_Cgjh_Sele *>(w);
+                sele->panel->setQuantity(Money::fromInt(1));
+                sele->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            });
+        m.start();
+        QCOMPARE(dlg->exec(), int(QDialog::Accepted));
+
+        QCOMPARE(m.seen, windows);
+        QVERIFY(amountLocked);
+        QCOMPARE(row("select g_tclb,g_tc,g_kc from jxc_goods where g_name='高压线'"), QString("2/0/2"));
+        QCOMPARE(gSettleMode, QString("2"));
+        QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='admin'"), staged);
+        QCOMPARE(gOpenerTag, QString("spxxgl_add"));
+    }
+
+    // A refused save keeps the dialog and what was typed, writes nothing and
+    // opens no line dialog.
+    void refusedSaveKeepsDialog()
+    {
+        auto *dlg = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"));
+        QVERIFY(dlg);
+        gPickerMode = QStringLiteral("cgjh");
+        const QStringList goodsBefore = dump(QStringLiteral("jxc_goods"));
+        bool stillOpen = false;
+        QString keptName;
+        ModalSteps m;
+        m.then("TF_Cgjh_Goods_Add", [&](QWidget *) {
+            fill(dlg, QStringLiteral("机油滤芯"), "8", "1");
+            dlg->btnSave->click();
+            // Back from the message: still here, with what was typed.
+            stillOpen = dlg->isVisible();
+            keptName = dlg->g_name->text();
+            dlg->close();
+        });
+        m.answer();
+        m.start();
+        QCOMPARE(dlg->exec(), int(QDialog::Rejected));
+
+        QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Goods_Add", "商品名称已经存在，请重新输入！"}));
+        QVERIFY(stillOpen);
+        QCOMPARE(keptName, QString("机油滤芯"));
+        QCOMPARE(dump(QStringLiteral("jxc_goods")), goodsBefore);
+        QCOMPARE(scalar("select count(*) from jxc_kcsp"), QString("0"));
+        QCOMPARE(scalar("select count(*) from jxc_jhsp"), QString("0"));
+    }
+};
+
+QTEST_MAIN(TestCgjhGoodsAdd)
+#include "tst_cgjh_goods_add.moc"
