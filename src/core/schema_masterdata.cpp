@@ -18,7 +18,7 @@ const std::vector<TableDef> &masterDataTables()
              "g_zpck:v8 g_clxs:m g_yjlx:v64 g_tym:v64 g_sy:b g_tcje:m g_bzq:m g_tclb:i g_tc:m g_tssp:b "
              "g_tsjf:m gc_cid:i gc_sn:v16 dw_name:v16 gg_name:v64 color_name:v64 gg_jm:v64 color_jm:v64 "
              "ghs_sn:v8",
-             "g_sn; g_sptm; gc_sn",
+             "g_sn; g_sptm; gc_sn; g_name",
              "g_sn g_name g_jm g_jj g_sj g_zdkc g_tjsp g_sccs g_bz g_kc g_scjj g_cbj g_cgpl g_xspl g_jy "
              "g_sptm g_pjjj ghs_sn gc_cid gc_sn dw_name gg_name color_name g_dzll g_hyj g_tj g_tjqx "
              "g_dxdz g_iszp g_zpjf",
@@ -59,7 +59,7 @@ const std::vector<TableDef> &masterDataTables()
         {"jxc_ghsxx", Kept,
              "ghs_sn:v8 ghs_name:v128 ghs_jm:v128 ghs_lxr:v32 ghs_tele:v64 ghs_address:v128 ghs_note:t "
              "ghs_lwje:m ghs_default:B ghs_pl:i ghs_forbid:B ghs_lwje2:m gt_name:v32 z_name:v32",
-             "ghs_sn",
+             "ghs_sn; ghs_name",
              "ghs_sn ghs_name ghs_jm ghs_lxr ghs_tele ghs_address ghs_note ghs_lwje ghs_default ghs_pl "
              "ghs_forbid ghs_lwje2 gt_name z_name",
              {{"100001", "普通供货商", "PTGHS", "", "", "", "普通供货商为一些零碎的,不固定的商品供货商", "0", "1", "0",
@@ -81,7 +81,7 @@ const std::vector<TableDef> &masterDataTables()
         {"jxc_khxx", Kept,
              "kh_sn:v8 kh_name:v128 kh_jm:v128 kh_lxr:v32 kh_tele:v64 kh_address:v128 kh_note:t kh_lwje:m "
              "kh_default:B kh_pl:i kh_forbid:B kt_name:v32 z_name:v32",
-             "kh_sn",
+             "kh_sn; kh_name",
              "kh_sn kh_name kh_jm kh_lxr kh_tele kh_address kh_note kh_lwje kh_default kh_pl kh_forbid "
              "kt_name z_name",
              {{"100001", "普通客户", "PTKH", "", "", "", "", "0", "1", "0", "0", "", ""}}},
