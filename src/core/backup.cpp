@@ -171,6 +171,22 @@ QString fileName(const QString &folder, const QString &accountSetName, const QDa
     return f + accountSetName + at.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + QStringLiteral(".DAT");
 }
 
+bool copyDatabaseFile(const QString &source, const QString &target, QString *error)
+{
+    Connection src;
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        *error = src.error();
+        return false;
+    }
+    if (!writeCopy(src.db, target, error))
+        return false;
+    // A log left beside an older file of that name would be replayed into
+    // the new copy when it is next opened.
+    QFile::remove(target + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    return true;
+}
+
 Result backupTo(const QString &folder)
 {
     const QString dir = folder.trimmed();

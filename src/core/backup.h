@@ -36,6 +36,10 @@ void applySettings(const Settings &settings);
 
 // folder + separator (when missing) + account-set name + "yy_MM_dd_hh_mm_ss" + ".DAT".
 QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at);
+// Writes a consistent copy of the database file `source` (open on another
+// connection or not) to `target` through SQLite's online backup. The target
+// is replaced only by a complete copy; on failure it is left as it was.
+bool copyDatabaseFile(const QString &source, const QString &target, QString *error);
 // Backs the open account set up into the folder, under gAccountSetName and
 // the present time. An existing file of that name is replaced only once the
 // new copy is complete.

@@ -488,11 +488,7 @@ void TF_MainForm::menuClick(const QString &control)
 
 void TF_MainForm::openForm(const QString &className, const QString &caption)
 {
-    if (!Forms::isRegistered(className)) {
-        Msg::info(this, MenuTable::unavailableText(caption));
-        return;
-    }
-    Forms::showModal(className, this);
+    MenuTable::openWindow(className, caption, this);
 }
 
 void TF_MainForm::handOver()

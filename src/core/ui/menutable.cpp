@@ -1,5 +1,8 @@
 #include "core/ui/menutable.h"
 
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
 namespace MenuTable {
 
 const QList<Group> &groups()
@@ -180,6 +183,21 @@ QString refusalText(const QString &item)
 QString unavailableText(const QString &caption)
 {
     return QStringLiteral("该功能尚未提供：") + caption;
+}
+
+QString adminOnlyText()
+{
+    return QStringLiteral("只有系统管理员才能使用此功能！");
+}
+
+bool openWindow(const QString &className, const QString &caption, QWidget *parent)
+{
+    if (!Forms::isRegistered(className)) {
+        Msg::info(parent, unavailableText(caption));
+        return false;
+    }
+    Forms::showModal(className, parent);
+    return true;
 }
 
 }

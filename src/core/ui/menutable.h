@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // One table of what the main window offers and which right guards it. The
 // rights check, the role tree and the maintenance window all read it, so a
 // position granted in the tree is the position asked by the button.
@@ -54,4 +56,9 @@ const QList<MaintenanceItem> &maintenanceItems();
 QString refusalText(const QString &item);
 // What an item says when its window is not part of this build yet.
 QString unavailableText(const QString &caption);
+// The refusal of the functions kept for the administrator role.
+QString adminOnlyText();
+// Opens the registered window of that class modally; a class not in this
+// build says so with unavailableText(caption). False when nothing opened.
+bool openWindow(const QString &className, const QString &caption, QWidget *parent);
 }

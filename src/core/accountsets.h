@@ -1,0 +1,75 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The list of account sets in data/codeinfo.dll and the files of the sets:
+// adding (a copy of the default set), changing, deleting, backing up and
+// restoring. The list is read and written through the data module's second
+// connection, which the caller opens with openList() first.
+namespace AccountSets {
+inline constexpr const char *BuiltInCode = "100001";
+
+struct Entry {
+    qint64 id = 0;
+    QString sn;
+    QString name;
+    QString note;
+    QString dbName; // file name under data/
+    bool isDefault = false;
+    bool forbidden = false;
+};
+
+// What the add and modify dialogs hand over.
+struct Draft {
+    QString name;
+    QString note;
+    bool isDefault = false;
+    bool forbidden = false;
+};
+
+struct Result {
+    bool ok = false;
+    QString error; // the message to show when !ok; after an ok, a warning or ""
+    QString sn;    // the code of a new set
+    QString file;  // the file written (a new set, a backup)
+};
+
+bool openList(QString *error = nullptr);
+void closeList();
+
+// The list as the grid shows it, by id; the flags read "True" and "False".
+QString listSql();
+// Throws DbError.
+QList<Entry> entries();
+std::optional<Entry> find(const QString &sn);
+
+// data/ + dbName; "" when that name would lead outside data/ or onto the
+// account-set list itself.
+QString setFilePath(const QString &dbName);
+// The set's file is the account set the program has open.
+bool isOpenSet(const Entry &entry);
+// Why the set that is open is not restored here.
+QString openSetRestoreRefusal();
+
+// A new set "jxc_" + code + ".mdb", a copy of data/jxc.mdb; a file of that
+// name is replaced. The row and the copy stand or fall together.
+Result add(const Draft &draft);
+// Name, note and flags; the built-in set keeps its name, note and enabled
+// state. Leaves the built-in set default when no set is.
+Result modify(const QString &sn, const Draft &draft);
+// Why a set may not be deleted ("" when it may): the default set, the built-in set.
+QString deleteRefusal(const Entry &entry);
+// Deletes the row and the set's file, unless deleteRefusal() says no.
+Result remove(const QString &sn);
+
+// folder + set name + "yy_MM_dd_hh_mm_ss" + ".DAT"; characters that a file
+// name cannot hold become "_".
+QString backupFileName(const QString &folder, const QString &setName, const QDateTime &at);
+// A consistent copy of the set's file into the folder, named by the present time.
+Result backup(const QString &sn, const QString &folder);
+// Replaces the set's file with an account-set backup; anything else is
+// refused and the set's file stays as it was.
+Result restore(const QString &sn, const QString &file);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// The operation log as the log viewer shows and clears it.
+namespace OperationLog {
+inline constexpr const char *QueryName = "Q_Log";
+
+// Opens Q_Log on the rows from the first day to the end of the last whose
+// note or operator contains the key (after the search form of safe text),
+// newest first. An empty key lists the whole period. Throws DbError.
+void search(const QDate &from, const QDate &to, const QString &key);
+
+enum class Cleared { Done, NoRight, Failed };
+struct ClearResult {
+    Cleared outcome = Cleared::Failed;
+    int removed = 0;
+    QString error; // when Failed
+};
+// Empties the whole log (not only the rows on show) for an operator holding
+// the clear-log right, in one transaction. The clearing itself is the one
+// row the log keeps, so the log always tells who emptied it and when.
+ClearResult clearAll();
+}

@@ -1,0 +1,134 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+#include <functional>
+
+namespace AccountSets {
+struct Result;
+}
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSqlQueryModel;
+class QToolButton;
+class QilanGrid;
+
+// "帐套管理": the list of account sets with adding, changing, deleting,
+// backing up and restoring. The list file is open while the window shows.
+class TF_Ztgl : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Ztgl(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnBackUpClick();
+    void btnRestoreClick();
+
+private:
+    void reopen(const QString &selectSn = QString());
+    QString currentSn() const;
+
+    QSqlQueryModel *QueryXtzt;
+    QilanGrid *cxGrid1;
+    QPushButton *btnAdd;
+    QPushButton *btnModi;
+    QToolButton *btnBackRestore;
+    QPushButton *btnDele;
+    QPushButton *btnExit;
+};
+
+// Name, note and the default/disabled choice of a set.
+class ZtEditForm : public QilanForm {
+    Q_OBJECT
+public:
+    explicit ZtEditForm(QWidget *parent = nullptr);
+
+protected:
+    virtual void saveValue() = 0;
+    void clearChoice();
+
+    QLineEdit *tname;
+    QLineEdit *tnote;
+    QButtonGroup *choice;
+    QRadioButton *chkDefault;
+    QRadioButton *chkForbid;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+};
+
+class TF_Ztgl_Add : public ZtEditForm {
+    Q_OBJECT
+public:
+    explicit TF_Ztgl_Add(QWidget *parent = nullptr);
+    void FormActivate() override;
+    // The code of the set made last.
+    QString addedSn;
+
+protected:
+    void saveValue() override;
+};
+
+class TF_Ztgl_Modi : public ZtEditForm {
+    Q_OBJECT
+public:
+    explicit TF_Ztgl_Modi(QWidget *parent = nullptr);
+    void FormActivate() override;
+    // The code of the set changed.
+    QString ztSn;
+
+protected:
+    void saveValue() override;
+};
+
+// The set's name and note, a path chosen with the browse button and the
+// progress of the copy.
+class ZtFileForm : public QilanForm {
+    Q_OBJECT
+public:
+    explicit ZtFileForm(QWidget *parent = nullptr);
+    void FormActivate() override;
+    // The code of the set the dialog works on.
+    QString ztSn;
+
+protected:
+    virtual void btnBackClick() = 0;
+    virtual void btnOKClick() = 0;
+    // Runs the copy and tells its outcome; closes after a success.
+    void run(const std::function<AccountSets::Result()> &copy, const QString &done);
+
+    QLabel *ztname;
+    QLabel *ztnote;
+    QLineEdit *tPath;
+    QPushButton *btnBack;
+    QProgressBar *ProgressBar1;
+    QPushButton *btnOK;
+    QPushButton *btnExit;
+};
+
+class TF_Ztgl_BackUp : public ZtFileForm {
+    Q_OBJECT
+public:
+    explicit TF_Ztgl_BackUp(QWidget *parent = nullptr);
+
+protected:
+    void btnBackClick() override;
+    void btnOKClick() override;
+};
+
+class TF_Ztgl_Restore : public ZtFileForm {
+    Q_OBJECT
+public:
+    explicit TF_Ztgl_Restore(QWidget *parent = nullptr);
+
+protected:
+    void btnBackClick() override;
+    void btnOKClick() override;
+};
