@@ -1,10 +1,11 @@
 #include "core/ui/logview.h"
-#include "core/ui/datemenu.h"
+#include "core/ui/datemenuui.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/menutable.h"
 #include "core/ui/named.h"
 
 #include "core/datamodule.h"
+#include "core/datemenu.h"
 #include "core/logclear.h"
 #include "core/rights.h"
 #include "platform/clock.h"
@@ -27,6 +28,14 @@
 QILAN_REGISTER_FORM(TF_ViewLog);
 
 namespace {
+QDateEdit *picker(QWidget *parent, const char *name)
+{
+    auto *d = named(new QDateEdit(parent), name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
 const QString &clearItem()
 {
     static const QString item = [] {
@@ -44,8 +53,8 @@ TF_ViewLog::TF_ViewLog(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("查看日志"));
     resize(760, 520);
-    tdate11 = DateMenu::picker(this, "tdate11");
-    tdate12 = DateMenu::picker(this, "tdate12");
+    tdate11 = picker(this, "tdate11");
+    tdate12 = picker(this, "tdate12");
     btnMenu = named(new QToolButton(this), "btnMenu");
     btnSearch1 = named(new QPushButton(QStringLiteral("查询(F2)"), this), "btnSearch1");
     tname = named(new QLineEdit(this), "tname");
@@ -54,7 +63,13 @@ TF_ViewLog::TF_ViewLog(QWidget *parent)
     btnExport = named(new QPushButton(QStringLiteral("导出"), this), "btnExport");
     btn_Dele = named(new QPushButton(QStringLiteral("清空"), this), "btn_Dele");
     btnExit = named(new QPushButton(QStringLiteral("退出"), this), "btnExit");
-    DateMenu::attach(btnMenu, tdate11, tdate12, [this] { btnSearch1Click(); });
+    btnMenu->setArrowType(Qt::DownArrow);
+    btnMenu->setPopupMode(QToolButton::InstantPopup);
+    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
+        tdate11->setDate(from);
+        tdate12->setDate(to);
+        btnSearch1Click();
+    }));
 
     auto *period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("日志记录的时间段："), this));
@@ -100,7 +115,7 @@ TF_ViewLog::TF_ViewLog(QWidget *parent)
 void TF_ViewLog::FormActivate()
 {
     btn_Dele->setVisible(hasRight(QStringLiteral("qtcz"), 12));
-    const auto p = DateMenu::range(DateMenu::ThisMonth, Clock::today());
+    const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
     tdate11->setDate(p.first);
     tdate12->setDate(p.second);
     tname->clear();

@@ -90,14 +90,34 @@ private slots:
         QCOMPARE(boxOf(w, control), QString("只有系统管理员才能使用此功能！"));
     }
 
-    // A granted right reaches the window; one not in this build says so.
-    void grantedButMissingWindowSaysSo()
+    // A granted right reaches the window.
+    void grantedRightOpensTheWindow()
     {
         gOperatorRole = "200002";
         TF_Xtwh w;
-        QCOMPARE(boxOf(w, "btnJz"), QString("该功能尚未提供：期初建账"));
+        QString opened;
+        onNextModal([&opened](QWidget *m) {
+            opened = QString::fromLatin1(m->metaObject()->className());
+            static_cast<QDialog *>(m)->reject();
+        });
+        w.runButton("btnLog");
+        QCOMPARE(opened, QString("TF_ViewLog"));
+    }
+
+    // A window not in this build yet says so.
+    void missingWindowSaysSo()
+    {
         gOperatorRole = "100001";
-        QCOMPARE(boxOf(w, "btnJs"), QString("该功能尚未提供：年终结算"));
+        const QList<QPair<QString, QString>> candidates{{"btnClear", "TF_Sjql"}, {"btnJs", "TF_Nzjs"},
+                                                        {"mnuFdsz", "TF_Fdsz"}, {"mnuFdExport", "TF_FdExport"}};
+        for (const auto &c : candidates) {
+            if (Forms::isRegistered(c.second))
+                continue;
+            TF_Xtwh w;
+            QVERIFY(boxOf(w, c.first).startsWith("该功能尚未提供："));
+            return;
+        }
+        QSKIP("every window of the maintenance window is built");
     }
 
     void hiddenButtons()
