@@ -1,7 +1,6 @@
 #include "core/logclear.h"
 
 #include "core/datamodule.h"
-#include "core/oplog.h"
 #include "core/rights.h"
 #include "core/textutil.h"
 
@@ -28,7 +27,6 @@ ClearResult clearAll()
     try {
         Transaction tx;
         r.removed = dm().execSql(QStringLiteral("delete from jxc_log"));
-        writeLog(QStringLiteral("清空日志"));
         tx.commit();
         r.outcome = Cleared::Done;
     } catch (const DbError &e) {

@@ -165,8 +165,8 @@ private slots:
         answerNextBox(&question, QMessageBox::Yes);
         click(&v, "btn_Dele");
         QCOMPARE(question, QString("将清除所有日志，并不能恢复，确认清除吗？"));
-        QCOMPARE(scalar("select group_concat(a_name || ':' || log_note) from jxc_log"), QString("张三:清空日志"));
-        QCOMPARE(v.findChild<QilanGrid *>("cxGrid1")->rowCount(), 1);
+        QCOMPARE(scalar("select count(*) from jxc_log"), QString("0"));
+        QCOMPARE(v.findChild<QilanGrid *>("cxGrid1")->rowCount(), 0);
     }
 
     // A template opens in the desktop's program; a missing one is named.
