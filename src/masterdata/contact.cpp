@@ -1,0 +1,98 @@
+#include "masterdata/contact.h"
+
+#include "core/datamodule.h"
+#include "core/textutil.h"
+
+namespace SupplierContacts {
+
+namespace {
+
+const QString kGone = QStringLiteral("该联系信息已不存在！");
+
+// The same checks for add and modify; "" when the entry may be written.
+QString refusal(const Contact &c)
+{
+    if (c.note.trimmed().isEmpty())
+        return QStringLiteral("联系内容必须填写！");
+    // The log is listed joined to the employees: an entry without one would
+    // be stored but never shown again.
+    if (c.userSn.trimmed().isEmpty())
+        return QStringLiteral("请选择联系人！");
+    return QString();
+}
+
+QString storedNote(const Contact &c)
+{
+    return sanitizeInputText(c.note.trimmed());
+}
+
+bool exists(qint64 id)
+{
+    return !dm().queryScalar(QStringLiteral("select id from jxc_ghslx where id=?"), {id}).isEmpty();
+}
+
+} // namespace
+
+RegisterResult add(const Contact &contact)
+{
+    if (const QString why = refusal(contact); !why.isEmpty())
+        return RegisterResult::refused(why);
+    if (contact.supplierSn.trimmed().isEmpty())
+        return RegisterResult::refused(QStringLiteral("请选择供货商！"));
+    return writeOneStatement(
+        QStringLiteral("insert into jxc_ghslx (lx_rq,lx_note,u_sn,ghs_sn) values (?,?,?,?)"),
+        {contact.date, storedNote(contact), contact.userSn, contact.supplierSn});
+}
+
+RegisterResult modify(qint64 id, const Contact &contact)
+{
+    if (const QString why = refusal(contact); !why.isEmpty())
+        return RegisterResult::refused(why);
+    return runGuarded([&] {
+        Transaction tx;
+        if (!exists(id))
+            return RegisterResult::refused(kGone);
+        dm().execSql(QStringLiteral("update jxc_ghslx set lx_rq=?,lx_note=?,u_sn=? where id=?"),
+                     {contact.date, storedNote(contact), contact.userSn, id});
+        tx.commit();
+        return RegisterResult::done();
+    });
+}
+
+RegisterResult remove(qint64 id)
+{
+    return runGuarded([&] {
+        Transaction tx;
+        if (dm().execSql(QStringLiteral("delete from jxc_ghslx where id=?"), {id}) == 0)
+            return RegisterResult::refused(kGone);
+        tx.commit();
+        return RegisterResult::done();
+    });
+}
+
+bool load(qint64 id, Row *row, QString *error)
+{
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select a.id,a.lx_rq,a.lx_note,a.u_sn,b.u_name,a.ghs_sn from jxc_ghslx a "
+                           "left join jxc_user b on a.u_sn=b.u_sn where a.id=?"),
+            {id});
+        if (!q.next())
+            return false;
+        *row = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                q.value(4).toString(), q.value(5).toString()};
+        return true;
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+QString listSql()
+{
+    return QStringLiteral("select a.*,b.u_name from jxc_ghslx a,jxc_user b where a.u_sn=b.u_sn and a.ghs_sn=? "
+                          "order by a.id");
+}
+
+}
