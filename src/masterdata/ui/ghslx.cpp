@@ -1,0 +1,98 @@
+#include "masterdata/ui/ghslx.h"
+
+#include "core/globals.h"
+#include "core/ui/combofill.h"
+#include "core/ui/named.h"
+#include "masterdata/ui/partnerui.h"
+#include "masterdata/ui/reminderui.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Ghslx_Add);
+QILAN_REGISTER_FORM(TF_Ghslx_Modi);
+
+using namespace PartnerUi;
+
+void fillEmployeeList(QComboBox *combo)
+{
+    const ComboSource source{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                             QStringLiteral("where u_name<>'' and u_name is not null")};
+    QString error;
+    if (!fillCombo(combo, source, &error))
+        Msg::warn(combo->window(), error);
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+GhslxForm::GhslxForm(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("供货商联系记录"));
+    resize(420, 320);
+    comUser = named(new QComboBox(this), "comUser");
+    tdate = reminderDateEdit(this, QStringLiteral("tdate"));
+    tnote = named(new QPlainTextEdit(this), "tnote");
+    auto *form = new QGridLayout;
+    addRow(form, 0, QStringLiteral("联系人："), comUser);
+    addRow(form, 1, QStringLiteral("联系时间："), tdate);
+    auto *group = new QGroupBox(QStringLiteral("联系内容"), this);
+    (new QVBoxLayout(group))->addWidget(tnote);
+    form->addWidget(group, 2, 0, 1, 2);
+    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+}
+
+SupplierContacts::Contact GhslxForm::entered() const
+{
+    return {tdate->date().toString(QStringLiteral("yyyy-MM-dd")), tnote->toPlainText(), comboKey(comUser), QString()};
+}
+
+TF_Ghslx_Add::TF_Ghslx_Add(QWidget *parent) : GhslxForm(parent) {}
+
+void TF_Ghslx_Add::FormActivate()
+{
+    tdate->setDate(Clock::today());
+    fillEmployeeList(comUser);
+    tnote->clear();
+}
+
+bool TF_Ghslx_Add::saveValue()
+{
+    SupplierContacts::Contact c = entered();
+    c.supplierSn = gSelSupplierSn;
+    if (!report(this, SupplierContacts::add(c)))
+        return false;
+    accept();
+    return true;
+}
+
+TF_Ghslx_Modi::TF_Ghslx_Modi(QWidget *parent) : GhslxForm(parent) {}
+
+void TF_Ghslx_Modi::FormActivate()
+{
+    fillEmployeeList(comUser);
+    SupplierContacts::Row row;
+    QString error;
+    if (!SupplierContacts::load(m_id, &row, &error)) {
+        Msg::info(this, error.isEmpty() ? QStringLiteral("该联系信息已不存在！") : error);
+        tnote->clear();
+        return;
+    }
+    tdate->setDate(QDate::fromString(row.date, QStringLiteral("yyyy-MM-dd")));
+    tnote->setPlainText(row.note);
+    selectText(comUser, row.userName);
+}
+
+bool TF_Ghslx_Modi::saveValue()
+{
+    if (!report(this, SupplierContacts::modify(m_id, entered())))
+        return false;
+    accept();
+    return true;
+}

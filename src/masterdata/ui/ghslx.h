@@ -1,0 +1,53 @@
+#pragma once
+#include "masterdata/contact.h"
+#include "platform/ui/qilanform.h"
+
+class QComboBox;
+class QDateEdit;
+class QPlainTextEdit;
+
+// Refills an employee list: employees with a name in id order, keyed by
+// u_sn, the first one selected. A failure to read them is shown.
+void fillEmployeeList(QComboBox *combo);
+
+// "供货商联系记录": one entry of a supplier's contact log. The two dialogs
+// share the inputs "联系人：" `comUser`, "联系时间：" `tdate` and the memo
+// `tnote`; "确定(F5)" `btnOK` saves and closes, "退出(Esc)" `btnCancel` closes.
+class GhslxForm : public QilanForm {
+    Q_OBJECT
+public:
+    explicit GhslxForm(QWidget *parent = nullptr);
+
+    // Saves; true when the dialog closed.
+    virtual bool saveValue() = 0;
+
+    QComboBox *comUser;
+    QDateEdit *tdate;
+    QPlainTextEdit *tnote;
+
+protected:
+    SupplierContacts::Contact entered() const;
+};
+
+// New entry for the supplier in gSelSupplierSn.
+class TF_Ghslx_Add : public GhslxForm {
+    Q_OBJECT
+public:
+    explicit TF_Ghslx_Add(QWidget *parent = nullptr);
+    void FormActivate() override;
+    bool saveValue() override;
+};
+
+// Changes the entry the supplier workbench stands on: the workbench hands
+// the entry's id over with setContactId() before showing the dialog.
+class TF_Ghslx_Modi : public GhslxForm {
+    Q_OBJECT
+public:
+    explicit TF_Ghslx_Modi(QWidget *parent = nullptr);
+    void setContactId(qint64 id) { m_id = id; }
+    void FormActivate() override;
+    bool saveValue() override;
+
+private:
+    qint64 m_id = 0;
+};

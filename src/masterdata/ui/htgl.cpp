@@ -1,0 +1,116 @@
+#include "masterdata/ui/htgl.h"
+
+#include "core/globals.h"
+#include "core/ui/combofill.h"
+#include "core/ui/named.h"
+#include "masterdata/ui/ghslx.h"
+#include "masterdata/ui/partnerui.h"
+#include "masterdata/ui/reminderui.h"
+#include "platform/clock.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+QILAN_REGISTER_FORM(TF_Htgl_Add);
+QILAN_REGISTER_FORM(TF_Htgl_Modi);
+
+using namespace PartnerUi;
+
+HtglForm::HtglForm(const QString &title, QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(title);
+    resize(460, 220);
+    tname = edit(this, QStringLiteral("tname"), 30, false);
+    // A picked path can be longer than any typed one; the stored path is
+    // that of the copy, so the box is not cut short.
+    tpath = edit(this, QStringLiteral("tpath"), 32767, false);
+    auto *btnPath = button(this, QStringLiteral("btnPath"), QStringLiteral("..."));
+    comUser = named(new QComboBox(this), "comUser");
+    tdate = reminderDateEdit(this, QStringLiteral("tdate"));
+    auto *pathRow = new QWidget(this);
+    auto *pathLayout = new QHBoxLayout(pathRow);
+    pathLayout->setContentsMargins(0, 0, 0, 0);
+    pathLayout->addWidget(tpath, 1);
+    pathLayout->addWidget(btnPath);
+    auto *form = new QGridLayout;
+    addRow(form, 0, QStringLiteral("合同名称："), tname);
+    addRow(form, 1, QStringLiteral("合同位置："), pathRow);
+    addRow(form, 2, QStringLiteral("经办人："), comUser);
+    addRow(form, 3, QStringLiteral("加入时间："), tdate);
+    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+    connect(btnPath, &QPushButton::clicked, this, &HtglForm::browse);
+}
+
+void HtglForm::browse()
+{
+    const QString file = FileDialogs::getOpenFileName(this, QStringLiteral("选择合同文件"));
+    if (!file.isEmpty())
+        tpath->setText(file);
+}
+
+QString HtglForm::handedCode()
+{
+    return gEditDocNo.mid(2);
+}
+
+SupplierContracts::Contract HtglForm::entered() const
+{
+    return {tdate->date().toString(QStringLiteral("yyyy-MM-dd")), tname->text(), tpath->text(), comboKey(comUser),
+            QString()};
+}
+
+TF_Htgl_Add::TF_Htgl_Add(QWidget *parent) : HtglForm(QStringLiteral("增加合同"), parent) {}
+
+void TF_Htgl_Add::FormActivate()
+{
+    m_supplierSn = handedCode();
+    tdate->setDate(Clock::today());
+    tname->clear();
+    tpath->clear();
+    fillEmployeeList(comUser);
+}
+
+bool TF_Htgl_Add::saveValue()
+{
+    SupplierContracts::Contract c = entered();
+    c.supplierSn = m_supplierSn;
+    if (!report(this, SupplierContracts::add(c)))
+        return false;
+    accept();
+    return true;
+}
+
+TF_Htgl_Modi::TF_Htgl_Modi(QWidget *parent) : HtglForm(QStringLiteral("修改合同"), parent) {}
+
+void TF_Htgl_Modi::FormActivate()
+{
+    m_htSn = handedCode();
+    fillEmployeeList(comUser);
+    SupplierContracts::Row row;
+    QString error;
+    if (!SupplierContracts::load(m_htSn, &row, &error)) {
+        Msg::info(this, error.isEmpty() ? QStringLiteral("该合同已不存在！") : error);
+        tname->clear();
+        tpath->clear();
+        return;
+    }
+    tdate->setDate(QDate::fromString(row.date, QStringLiteral("yyyy-MM-dd")));
+    tpath->setText(row.path);
+    tname->setText(row.name);
+    selectText(comUser, row.userName);
+}
+
+bool TF_Htgl_Modi::saveValue()
+{
+    if (!report(this, SupplierContracts::modify(m_htSn, entered())))
+        return false;
+    accept();
+    return true;
+}

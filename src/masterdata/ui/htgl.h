@@ -1,0 +1,55 @@
+#pragma once
+#include "masterdata/contract.h"
+#include "platform/ui/qilanform.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+
+// A contract document of a supplier: "合同名称：" `tname`, "合同位置："
+// `tpath` with the browse button `btnPath`, "经办人：" `comUser`,
+// "加入时间：" `tdate`; "确定(F5)" `btnOK` saves and closes, "退出(Esc)"
+// `btnCancel` closes. The opener hands over "gs" + a code in gEditDocNo.
+class HtglForm : public QilanForm {
+    Q_OBJECT
+public:
+    explicit HtglForm(const QString &title, QWidget *parent = nullptr);
+
+    // Fills tpath from a file-open dialog.
+    void browse();
+    virtual bool saveValue() = 0;
+
+    QLineEdit *tname, *tpath;
+    QComboBox *comUser;
+    QDateEdit *tdate;
+
+protected:
+    // The code after the two-letter prefix of gEditDocNo.
+    static QString handedCode();
+    SupplierContracts::Contract entered() const;
+};
+
+// "增加合同": gEditDocNo = "gs" + supplier code.
+class TF_Htgl_Add : public HtglForm {
+    Q_OBJECT
+public:
+    explicit TF_Htgl_Add(QWidget *parent = nullptr);
+    void FormActivate() override;
+    bool saveValue() override;
+
+private:
+    QString m_supplierSn;
+};
+
+// "修改合同": gEditDocNo = "gs" + the contract's ht_sn. Leaving the path as
+// loaded keeps the stored file.
+class TF_Htgl_Modi : public HtglForm {
+    Q_OBJECT
+public:
+    explicit TF_Htgl_Modi(QWidget *parent = nullptr);
+    void FormActivate() override;
+    bool saveValue() override;
+
+private:
+    QString m_htSn;
+};
