@@ -32,6 +32,11 @@ void fillEmployeeList(QComboBox *combo)
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
+QDate storedDate(const QString &text)
+{
+    return QDate::fromString(text.left(10).trimmed(), QStringLiteral("yyyy-M-d"));
+}
+
 GhslxForm::GhslxForm(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("供货商联系记录"));
@@ -84,7 +89,7 @@ void TF_Ghslx_Modi::FormActivate()
         tnote->clear();
         return;
     }
-    tdate->setDate(QDate::fromString(row.date, QStringLiteral("yyyy-MM-dd")));
+    tdate->setDate(storedDate(row.date));
     tnote->setPlainText(row.note);
     selectText(comUser, row.userName);
 }

@@ -3,12 +3,15 @@
 #include "platform/ui/qilanform.h"
 
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QPlainTextEdit;
 
 // Refills an employee list: employees with a name in id order, keyed by
 // u_sn, the first one selected. A failure to read them is shown.
 void fillEmployeeList(QComboBox *combo);
+// A stored yyyy-mm-dd date; rows typed elsewhere may lack the leading zeros.
+QDate storedDate(const QString &text);
 
 // "供货商联系记录": one entry of a supplier's contact log. The two dialogs
 // share the inputs "联系人：" `comUser`, "联系时间：" `tdate` and the memo

@@ -101,7 +101,7 @@ void TF_Htgl_Modi::FormActivate()
         tpath->clear();
         return;
     }
-    tdate->setDate(QDate::fromString(row.date, QStringLiteral("yyyy-MM-dd")));
+    tdate->setDate(storedDate(row.date));
     tpath->setText(row.path);
     tname->setText(row.name);
     selectText(comUser, row.userName);
