@@ -1,0 +1,25 @@
+#pragma once
+#include "inventory/stockmoves.h"
+
+// Posting of a stock transfer: the header and lines, the stock of both
+// warehouses and the month's stock account of both, and the log, all in one
+// transaction. The goods' total stock and the movement list stay as they are.
+namespace Inventory {
+
+struct Transfer {
+    QString number;        // as the window shows it
+    QString fromWarehouseSn;
+    QString toWarehouseSn;
+    QString handlerSn;
+    QDate date;
+    QString note;
+    QList<StockLine> lines;
+    QString operatorName;
+};
+
+// Posts the transfer. Its lines replace the draft lines under the shown
+// number; when that number was taken meanwhile the next free number of the
+// date is used. On any failure nothing is written.
+PostingResult postTransfer(const Transfer &t);
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Stock documents start from the purchasing test business (two warehouses,
+// an employee, a few goods) with stock laid in directly.
+#include "../purchasing/purchasefixture.h"
+
+#include "core/codes.h"
+#include "inventory/stockmoves.h"
+
+namespace stockfixture {
+
+using namespace purchasefixture;
+
+const QString Main = QStringLiteral("100001");
+const QString Second = QStringLiteral("100002");
+const QDate Day(2024, 3, 15);
+
+// A warehouse row of the goods, its total stock raised to match.
+inline void lay(const QString &warehouse, const QString &goods, const QString &qty, const QString &cost)
+{
+    dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)",
+                 {Money::fromString(qty).toVariant(), Money::fromString(cost).toVariant(), goods, warehouse});
+    dm().execSql("update jxc_goods set g_kc=round(g_kc+?,4) where g_sn=?", {Money::fromString(qty).toVariant(), goods});
+}
+
+inline Inventory::StockLine stockLine(const QString &goods, const char *qty)
+{
+    return {goods, Money::fromString(QString::fromLatin1(qty)), 0};
+}
+
+inline void allowNegativeStock(const QString &allowZero, const QString &costMethod)
+{
+    gParamAllowZeroStock = allowZero;
+    gParamCostMethod = costMethod;
+}
+
+class StockFixture : public Fixture {
+public:
+    void openStock()
+    {
+        open();
+        allowNegativeStock("1", "0");
+    }
+};
+
+}
