@@ -210,19 +210,13 @@ private slots:
 
     void failureLeavesNothing_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("event");
-        const QList<QPair<const char *, const char *>> writes = {
-            {"jxc_dbsp", "delete"}, {"jxc_dbsp", "insert"}, {"jxc_kcdbd", "insert"}, {"jxc_kcjs", "insert"},
-            {"jxc_kcjs", "update"}, {"jxc_kcsp", "update"}, {"jxc_kcsp", "insert"}, {"jxc_log", "insert"}};
-        for (const auto &w : writes)
-            QTest::newRow(qPrintable(QString("%1 %2").arg(w.first, w.second))) << QString(w.first) << QString(w.second);
+        failureRows({{"jxc_dbsp", "delete"}, {"jxc_dbsp", "insert"}, {"jxc_kcdbd", "insert"}, {"jxc_kcjs", "insert"},
+                     {"jxc_kcjs", "update"}, {"jxc_kcsp", "update"}, {"jxc_kcsp", "insert"}, {"jxc_log", "insert"}});
     }
     void failureLeavesNothing()
     {
         QFETCH(QString, table);
         QFETCH(QString, event);
-        const QStringList tables = {"jxc_dbsp", "jxc_kcdbd", "jxc_kcjs", "jxc_kcsp", "jxc_goods", "jxc_log"};
         // One goods the destination holds (update), one it does not (insert);
         // a draft stands under the number (delete); the month rows are new.
         lay(Main, "10000001", "10", "5");
@@ -230,16 +224,8 @@ private slots:
         lay(Second, "10000001", "1", "6");
         auto t = transfer({stockLine("10000001", "2"), stockLine("10000002", "1")});
         dm().execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,a_name) values (?,'10000001',2,'admin')", {t.number});
-        dm().execSql(QString("create trigger boom before %1 on %2 begin select raise(abort,'boom'); end").arg(event, table));
-        QMap<QString, QStringList> before;
-        for (const QString &tb : tables)
-            before[tb] = dump(tb);
-
-        const auto res = Inventory::postTransfer(t);
-        QVERIFY(!res.ok);
-        QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
-        for (const QString &tb : tables)
-            QVERIFY2(dump(tb) == before[tb], qPrintable(tb));
+        expectFailureLeavesNothing(table, event, {"jxc_dbsp", "jxc_kcdbd", "jxc_kcjs", "jxc_kcsp", "jxc_goods", "jxc_log"},
+                                   [&] { return Inventory::postTransfer(t); });
     }
 };
 
