@@ -2,7 +2,6 @@
 
 #include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/oplog.h"
 #include "core/posting.h"
 
 #include <QHash>
@@ -177,14 +176,8 @@ PostingResult postLossOverflow(const LossOverflow &d, quint64 ticket)
             if (l.goodsSn == DiscountGoodsSn)
                 continue;
             const Money moved = k.sign < 0 ? -l.quantity : l.quantity;
-            if (warehouseStock(d.warehouseSn, l.goodsSn).exists)
-                dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl+?,4) where g_sn=? and ck_sn=?"),
-                             {moved.toVariant(), l.goodsSn, d.warehouseSn});
-            else
-                dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)"),
-                             {moved.toVariant(), l.price.toVariant(), l.goodsSn, d.warehouseSn});
-            dm().execSql(QStringLiteral("update jxc_goods set g_kc=round(g_kc+?,4) where g_sn=?"),
-                         {moved.toVariant(), l.goodsSn});
+            addToWarehouse(d.warehouseSn, l.goodsSn, moved, l.price);
+            moveGoodsTotal(l.goodsSn, moved);
             // Valued at the warehouse's cost as it stands after the statement
             // above, so a new row contributes the line price.
             const Money cost = warehouseStock(d.warehouseSn, l.goodsSn).cost;
@@ -192,12 +185,9 @@ PostingResult postLossOverflow(const LossOverflow &d, quint64 ticket)
         }
 
         const Money amount = amountOf(d.lines);
-        if (!amount.isZero())
-            dm().execSql(QStringLiteral("insert into jxc_yyfy (fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc) values (?,?,?,?,?,?,?)"),
-                         {day, k.expenseKind, (k.sign < 0 ? -amount : amount).toVariant(), d.handlerSn,
-                          k.notePrefix + number + QStringLiteral("成本差额"), d.operatorName, k.expenseSide});
-
-        writeLog(k.logText + number + QStringLiteral("，共") + QString::number(d.lines.size()) + QStringLiteral("种商品"));
+        bookExpense(day, k.expenseKind, k.sign < 0 ? -amount : amount, d.handlerSn,
+                    k.notePrefix + number + QStringLiteral("成本差额"), d.operatorName, k.expenseSide);
+        logDocument(k.logText, number, d.lines.size());
         tx.commit();
         openTickets().removeIf([&](const auto &it) { return it.value() == d.number; });
         result.ok = true;

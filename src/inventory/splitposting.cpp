@@ -2,7 +2,6 @@
 
 #include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/oplog.h"
 #include "core/posting.h"
 
 namespace Inventory {
@@ -89,35 +88,22 @@ PostingResult postSplit(const Split &s)
         dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl-?,4) where ck_sn=? and g_sn=?"),
                      {s.quantity.toVariant(), s.warehouseSn, s.goodsSn});
         moveMonthStock(month, s.warehouseSn, -s.quantity, -value);
-        dm().execSql(QStringLiteral("update jxc_goods set g_kc=round(g_kc-?,4) where g_sn=?"),
-                     {s.quantity.toVariant(), s.goodsSn});
+        moveGoodsTotal(s.goodsSn, -s.quantity);
 
         Money productsValue;
         for (const SplitProduct &p : s.products) {
             if (p.goodsSn == DiscountGoodsSn)
                 continue;
             // A product already held keeps its average cost; a new row takes the line's.
-            if (warehouseStock(p.warehouseSn, p.goodsSn).exists)
-                dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl+?,4) where g_sn=? and ck_sn=?"),
-                             {p.quantity.toVariant(), p.goodsSn, p.warehouseSn});
-            else
-                dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)"),
-                             {p.quantity.toVariant(), p.unitCost.toVariant(), p.goodsSn, p.warehouseSn});
-            dm().execSql(QStringLiteral("update jxc_goods set g_kc=round(g_kc+?,4) where g_sn=?"),
-                         {p.quantity.toVariant(), p.goodsSn});
+            addToWarehouse(p.warehouseSn, p.goodsSn, p.quantity, p.unitCost);
+            moveGoodsTotal(p.goodsSn, p.quantity);
             moveMonthStock(month, p.warehouseSn, p.quantity, p.amount());
             productsValue += p.amount();
         }
 
-        const Money difference = value - productsValue;
-        if (!difference.isZero())
-            dm().execSql(QStringLiteral("insert into jxc_yyfy (fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc) values (?,?,?,?,?,?,?)"),
-                         {day, QStringLiteral("拆分成本差额"), difference.toVariant(), s.handlerSn,
-                          QStringLiteral("拆分单") + number + QStringLiteral("成本差额"), s.operatorName,
-                          QStringLiteral("费用")});
-
-        writeLog(QStringLiteral("增加拆分单") + number + QStringLiteral("，共") + QString::number(s.products.size())
-                 + QStringLiteral("种商品"));
+        bookExpense(day, QStringLiteral("拆分成本差额"), value - productsValue, s.handlerSn,
+                    QStringLiteral("拆分单") + number + QStringLiteral("成本差额"), s.operatorName, QStringLiteral("费用"));
+        logDocument(QStringLiteral("增加拆分单"), number, s.products.size());
         tx.commit();
         result.ok = true;
         result.number = number;

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "core/oplog.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -63,6 +64,35 @@ void moveMonthStock(const QString &month, const QString &warehouseSn, Money qty,
         dm().execSql(QStringLiteral("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,js_xscb) "
                                     "values (?,?,?,?,0,0,0,0,0,0)"),
                      {month, qty.toVariant(), value.toVariant(), warehouseSn});
+}
+
+void moveGoodsTotal(const QString &goodsSn, Money qty)
+{
+    dm().execSql(QStringLiteral("update jxc_goods set g_kc=round(g_kc+?,4) where g_sn=?"), {qty.toVariant(), goodsSn});
+}
+
+void addToWarehouse(const QString &warehouseSn, const QString &goodsSn, Money qty, Money costOfNewRow)
+{
+    if (warehouseStock(warehouseSn, goodsSn).exists)
+        dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl+?,4) where g_sn=? and ck_sn=?"),
+                     {qty.toVariant(), goodsSn, warehouseSn});
+    else
+        dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)"),
+                     {qty.toVariant(), costOfNewRow.toVariant(), goodsSn, warehouseSn});
+}
+
+void bookExpense(const QString &day, const QString &kind, Money amount, const QString &handlerSn, const QString &note,
+                 const QString &operatorName, const QString &side)
+{
+    if (amount.isZero())
+        return;
+    dm().execSql(QStringLiteral("insert into jxc_yyfy (fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc) values (?,?,?,?,?,?,?)"),
+                 {day, kind, amount.toVariant(), handlerSn, note, operatorName, side});
+}
+
+void logDocument(const QString &text, const QString &number, qsizetype lines)
+{
+    writeLog(text + number + QStringLiteral("，共") + QString::number(lines) + QStringLiteral("种商品"));
 }
 
 QString checkLineQuantities(const QList<StockLine> &lines)

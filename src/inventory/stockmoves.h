@@ -48,6 +48,20 @@ QString goodsName(const QString &goodsSn);
 // warehouse added after the month's rows were made starts its row from 0.
 void moveMonthStock(const QString &month, const QString &warehouseSn, Money qty, Money value);
 
+// Raises (or lowers, for a negative quantity) the goods' total stock.
+void moveGoodsTotal(const QString &goodsSn, Money qty);
+
+// Adds stock to a warehouse: a held row only grows in quantity and keeps its
+// average cost; a new row takes the given cost.
+void addToWarehouse(const QString &warehouseSn, const QString &goodsSn, Money qty, Money costOfNewRow);
+
+// One business expense or income row, when the amount is not 0.
+void bookExpense(const QString &day, const QString &kind, Money amount, const QString &handlerSn, const QString &note,
+                 const QString &operatorName, const QString &side);
+
+// The log row of a posted document: text + number + "，共n种商品".
+void logDocument(const QString &text, const QString &number, qsizetype lines);
+
 // Every line needs a goods and a quantity above 0; the first fault's message.
 QString checkLineQuantities(const QList<StockLine> &lines);
 

@@ -2,7 +2,6 @@
 
 #include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/oplog.h"
 #include "core/posting.h"
 #include "core/textutil.h"
 
@@ -82,17 +81,11 @@ PostingResult postTransfer(const Transfer &t)
                          {l.quantity.toVariant(), t.fromWarehouseSn, l.goodsSn});
             moveMonthStock(month, t.fromWarehouseSn, -l.quantity, -value);
             // The destination keeps its own cost; only a new row takes the source's.
-            if (warehouseStock(t.toWarehouseSn, l.goodsSn).exists)
-                dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl+?,4) where ck_sn=? and g_sn=?"),
-                             {l.quantity.toVariant(), t.toWarehouseSn, l.goodsSn});
-            else
-                dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)"),
-                             {l.quantity.toVariant(), cost.toVariant(), l.goodsSn, t.toWarehouseSn});
+            addToWarehouse(t.toWarehouseSn, l.goodsSn, l.quantity, cost);
             moveMonthStock(month, t.toWarehouseSn, l.quantity, value);
         }
 
-        writeLog(QStringLiteral("增加库存调拨单") + number + QStringLiteral("，共") + QString::number(t.lines.size())
-                 + QStringLiteral("种商品"));
+        logDocument(QStringLiteral("增加库存调拨单"), number, t.lines.size());
         tx.commit();
         result.ok = true;
         result.number = number;
