@@ -104,6 +104,22 @@ inline Sales::SalesReturn wholeReturnOf(const QString &saleNo)
     return r;
 }
 
+// Makes every statement of the kind on the table fail, posts, and checks the
+// posting failed with that error and left every listed table as it was.
+template <typename Post>
+void checkFailureLeavesNothing(const QString &table, const QString &event, const QStringList &tables, Post post)
+{
+    dm().execSql(QString("create trigger boom before %1 on %2 begin select raise(abort,'boom'); end").arg(event, table));
+    QMap<QString, QStringList> before;
+    for (const QString &t : tables)
+        before[t] = dump(t);
+    const auto res = post();
+    QVERIFY(!res.ok);
+    QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
+    for (const QString &t : tables)
+        QVERIFY2(dump(t) == before[t], qPrintable(t));
+}
+
 class SalesFixture : public Fixture {
 public:
     void openSales()

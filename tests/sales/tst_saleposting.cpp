@@ -263,17 +263,9 @@ private slots:
         gPointsReferrerRatio = "2";
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name) values ('XS240315010001','10000001',1,1,1,'admin')");
-        dm().execSql(QString("create trigger boom before %1 on %2 begin select raise(abort,'boom'); end").arg(event, table));
-        QMap<QString, QStringList> before;
-        for (const QString &t : tables)
-            before[t] = dump(t);
-
-        const auto res = Sales::postSale(
-            sale({saleLine("10000001", "10", "10"), saleLine("10000002", "50", "1")}, "120", "qk"));
-        QVERIFY(!res.ok);
-        QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
-        for (const QString &t : tables)
-            QVERIFY2(dump(t) == before[t], qPrintable(t));
+        checkFailureLeavesNothing(table, event, tables, [] {
+            return Sales::postSale(sale({saleLine("10000001", "10", "10"), saleLine("10000002", "50", "1")}, "120", "qk"));
+        });
     }
 };
 

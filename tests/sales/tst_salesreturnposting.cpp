@@ -176,16 +176,7 @@ private slots:
         const QStringList tables = {"jxc_xsthsp", "jxc_xsthd", "jxc_xjyh", "jxc_yhzh", "jxc_tempyyfx", "jxc_kcjs",
                                     "jxc_goodslist", "jxc_tempspbd", "jxc_kcsp", "jxc_goods", "jxc_user", "jxc_log",
                                     "jxc_hyxx", "jxc_lsxsd"};
-        dm().execSql(QString("create trigger boom before %1 on %2 begin select raise(abort,'boom'); end").arg(event, table));
-        QMap<QString, QStringList> before;
-        for (const QString &t : tables)
-            before[t] = dump(t);
-
-        const auto res = Sales::postSalesReturn(r);
-        QVERIFY(!res.ok);
-        QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
-        for (const QString &t : tables)
-            QVERIFY2(dump(t) == before[t], qPrintable(t));
+        checkFailureLeavesNothing(table, event, tables, [&] { return Sales::postSalesReturn(r); });
     }
 
     void unknownMemberRefused()
