@@ -127,7 +127,8 @@ void addMemberPoints(const QString &memberSn, const Money &points, const Money &
                 level = newLevel;
         }
         dm().execSql(QStringLiteral("update jxc_hyxx set hy_jf=?,hl_sn=? where hy_sn=?"), {total.toVariant(), level, referrer});
-        if (share < referrerRatio)
+        // Points taken back by a return walk the chain like points given.
+        if ((share.isNegative() ? -share : share) < referrerRatio)
             return;
         current = referrer;
     }
