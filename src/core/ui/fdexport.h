@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// "数据导出": the branch's goods, stock and sales of a period written to a
+// workbook for the head office.
+class TF_FdExport : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_FdExport(QWidget *parent = nullptr);
+    void FormActivate() override;
+
+protected:
+    void confirm() override;
+
+private:
+    void btnOK2Click();
+    void btnBrowseClick();
+
+    QDateEdit *tdate1;
+    QDateEdit *tdate2;
+    QLabel *Ldcrq;
+    QLineEdit *tpath;
+    QProgressBar *ProgressBar1;
+    QPushButton *btnOK2;
+    QPushButton *btnBrowse;
+};

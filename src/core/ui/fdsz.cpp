@@ -1,0 +1,81 @@
+#include "core/ui/fdsz.h"
+
+#include "core/branch.h"
+#include "core/dberror.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/named.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Fdsz);
+
+TF_Fdsz::TF_Fdsz(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("分店名设置"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    tsn = named(new QLineEdit(this), "tsn");
+    tsn->setMaxLength(8);
+    tname = named(new QLineEdit(this), "tname");
+    tname->setMaxLength(64);
+    TypingFilter::install(tsn);
+    TypingFilter::install(tname);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("分店编号："), tsn);
+    form->addRow(QStringLiteral("分店名称："), tname);
+    auto *hint = named(new QLabel(QStringLiteral("提示：分店编号不能与其他分店编号重复"), this), "Label3");
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *btnOK2 = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK2");
+    auto *btnExit = named(new QPushButton(QStringLiteral("退出(Esc)"), this), "btnExit");
+    buttons->addWidget(btnOK2);
+    buttons->addWidget(btnExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addLayout(buttons);
+
+    connect(btnOK2, &QPushButton::clicked, this, &TF_Fdsz::btnOK2Click);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Fdsz::FormActivate()
+{
+    try {
+        const Branch::Info info = Branch::load();
+        tsn->setText(info.sn);
+        tname->setText(info.name);
+    } catch (const DbError &e) {
+        tsn->clear();
+        tname->clear();
+        Msg::warn(this, e.message());
+    }
+    tsn->setFocus();
+}
+
+void TF_Fdsz::confirm()
+{
+    btnOK2Click();
+}
+
+void TF_Fdsz::btnOK2Click()
+{
+    const QString failure = Branch::save(tsn->text(), tname->text());
+    if (!failure.isEmpty()) {
+        Msg::info(this, failure);
+        (tsn->text().trimmed().isEmpty() ? tsn : tname)->setFocus();
+        return;
+    }
+    Msg::info(this, QStringLiteral("保存成功！"));
+    close();
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+#include <QList>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// "使用向导": five pages that lead a new user through setting the system up,
+// each opening the windows of its step.
+class TF_Guide : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Guide(QWidget *parent = nullptr);
+    void FormActivate() override;
+
+    // The page shown, 1 to 5.
+    int currentPage() const;
+
+private:
+    void showPage(int page);
+    void btnOK1Click();
+    void btnNext2Click();
+    void btnNext3Click();
+    void btnNext5Click();
+    void setCompanyValue();
+
+    QWidget *buildPage(int page, QWidget *content);
+    QWidget *page1();
+    QWidget *page2();
+    QWidget *page3();
+    QWidget *page4();
+    QWidget *page5();
+
+    QList<QWidget *> m_pages;
+    QRadioButton *rData;
+    QRadioButton *rUse;
+    QPushButton *btnOK1;
+    QLineEdit *tname;
+    QLineEdit *tjc;
+    QLineEdit *ttele;
+    QLineEdit *taddress;
+    QRadioButton *rClear1;
+    QRadioButton *rClear2;
+    QRadioButton *rClear3;
+    QRadioButton *rClear4;
+    QRadioButton *rSele51;
+    QRadioButton *rSele52;
+};
