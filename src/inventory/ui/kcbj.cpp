@@ -1,0 +1,345 @@
+#include "inventory/ui/kcbj.h"
+
+#include "core/ui/combofill.h"
+#include "core/ui/datemenuui.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/named.h"
+
+#include "core/datamodule.h"
+#include "core/datemenu.h"
+#include "core/dberror.h"
+#include "core/fieldtext.h"
+#include "core/globals.h"
+#include "inventory/stockalarm.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Kcbj);
+QILAN_REGISTER_FORM(TF_Kcbj_Modi);
+
+namespace SA = Inventory::StockAlarm;
+
+namespace {
+QDateEdit *picker(QWidget *parent, const char *name)
+{
+    auto *d = named(new QDateEdit(parent), name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QPushButton *button(QWidget *parent, const char *text, const char *name)
+{
+    return named(new QPushButton(QString::fromUtf8(text), parent), name);
+}
+}
+
+TF_Kcbj::TF_Kcbj(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("库存报警查询"));
+    resize(900, 640);
+    tkey = named(new QLineEdit(this), "tkey");
+    TypingFilter::install(tkey);
+    comCk = named(new QComboBox(this), "comCk");
+    btnCx = button(this, "查询(F2)", "btnCx");
+    btnModi1 = button(this, "修改数量", "btnModi1");
+    btn_Jhck = button(this, "进货参考", "btn_Jhck");
+    btn_Thck = button(this, "退货参考", "btn_Thck");
+    btn_Prin = button(this, "打印", "btn_Prin");
+    btn_Export = button(this, "导出", "btn_Export");
+    btn_Exit = button(this, "退出", "btn_Exit");
+    tdate1 = picker(this, "tdate1");
+    tdate2 = picker(this, "tdate2");
+    btnMenu = named(new QToolButton(this), "btnMenu");
+    btnMenu->setArrowType(Qt::DownArrow);
+    btnMenu->setPopupMode(QToolButton::InstantPopup);
+    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
+        tdate1->setDate(from);
+        tdate2->setDate(to);
+        btnSearch1Click();
+    }));
+    btnSearch1 = button(this, "查询", "btnSearch1");
+    khmsg = named(new QLabel(QStringLiteral("进货销售明细："), this), "khmsg");
+
+    cxGrid1 = named(new QilanGrid(this), "cxGrid1View");
+    cxGrid1->setColumns({{"g_sn", QStringLiteral("商品编号"), 90},
+                         {"g_name", QStringLiteral("商品名称"), 160},
+                         {"dw_name", QStringLiteral("单位"), 50},
+                         {"gg_name", QStringLiteral("规格型号"), 100},
+                         {"color_name", QStringLiteral("颜色"), 60},
+                         {"kc", QStringLiteral("当前库存"), 80},
+                         {"g_zdkc", QStringLiteral("最低库存"), 80}});
+    cxGrid1->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("商品合计：")}});
+    cxGrid1->setSourceModel(dm().query(SA::AlarmQuery));
+    cxGrid1->addMenuAction(QStringLiteral("添加到进货参考(&Y)"), [this] { addJth(QStringLiteral("j")); });
+    cxGrid1->addMenuAction(QStringLiteral("添加到退货参考(&Z)"), [this] { addJth(QStringLiteral("t")); });
+
+    cxGrid2 = named(new QilanGrid(this), "cxGrid2View");
+    cxGrid2->setColumns({{"rq", QStringLiteral("日期"), 130},
+                         {"djh", QStringLiteral("单据号"), 120},
+                         {"dnote", QStringLiteral("说明"), 70},
+                         {"ghskh", QStringLiteral("供货商/客户"), 140},
+                         {"rksl", QStringLiteral("入库数"), 70},
+                         {"cksl", QStringLiteral("出库数"), 70},
+                         {"ck_name", QStringLiteral("仓库"), 80},
+                         {"u_name", QStringLiteral("经办人"), 70},
+                         {"a_name", QStringLiteral("操作员"), 70}});
+    cxGrid2->setFooter({{"rq", GridFooter::Text, QStringLiteral("单据合计：")},
+                        {"rksl", GridFooter::Sum},
+                        {"cksl", GridFooter::Sum}});
+    cxGrid2->setSourceModel(dm().query(SA::MovesQuery));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询："), this));
+    top->addWidget(tkey, 1);
+    top->addWidget(new QLabel(QStringLiteral("当前仓库："), this));
+    top->addWidget(comCk);
+    top->addWidget(btnCx);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnModi1, btn_Jhck, btn_Thck, btn_Prin, btn_Export})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btn_Exit);
+    auto *period = new QHBoxLayout;
+    period->addWidget(khmsg, 1);
+    period->addWidget(new QLabel(QStringLiteral("查询日期"), this));
+    period->addWidget(tdate1);
+    period->addWidget(new QLabel(QStringLiteral("至"), this));
+    period->addWidget(tdate2);
+    period->addWidget(btnMenu);
+    period->addWidget(btnSearch1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addWidget(cxGrid1, 3);
+    layout->addLayout(period);
+    layout->addWidget(cxGrid2, 2);
+
+    connect(btnCx, &QPushButton::clicked, this, &TF_Kcbj::btnCxClick);
+    connect(tkey, &QLineEdit::returnPressed, this, &TF_Kcbj::btnCxClick);
+    connect(comCk, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_activating)
+            btnCxClick();
+    });
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Kcbj::btnSearch1Click);
+    connect(cxGrid1, &QilanGrid::currentRowChanged, this, [this] {
+        if (!m_activating)
+            btnSearch1Click();
+    });
+    connect(btnModi1, &QPushButton::clicked, this, &TF_Kcbj::btnModi1Click);
+    connect(btn_Jhck, &QPushButton::clicked, this, [this] { openReferenceList(QStringLiteral("jh")); });
+    connect(btn_Thck, &QPushButton::clicked, this, [this] { openReferenceList(QStringLiteral("th")); });
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Kcbj::btn_PrinClick);
+    connect(btn_Export, &QPushButton::clicked, cxGrid1, &QilanGrid::exportWithDialog);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TF_Kcbj::warehouseSn() const
+{
+    return comboKey(comCk);
+}
+
+void TF_Kcbj::FormActivate()
+{
+    m_activating = true;
+    QString error;
+    ComboSource source{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    source.extraItem = QStringLiteral("所有仓库");
+    if (!fillCombo(comCk, source, &error))
+        Msg::warn(this, error);
+    comCk->setCurrentIndex(0);
+    tkey->clear();
+    const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
+    tdate1->setDate(p.first);
+    tdate2->setDate(p.second);
+    btnCxClick();
+    m_activating = false;
+}
+
+void TF_Kcbj::FormClose()
+{
+    dm().closeQuery(SA::AlarmQuery);
+    dm().closeQuery(SA::MovesQuery);
+}
+
+void TF_Kcbj::btnCxClick()
+{
+    try {
+        SA::openAlarm(warehouseSn(), tkey->text());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    if (cxGrid1->rowCount() > 0)
+        cxGrid1->setCurrentRow(0);
+    btnSearch1Click();
+}
+
+void TF_Kcbj::btnSearch1Click()
+{
+    const QString goods = cxGrid1->rowCount() > 0 ? cxGrid1->value(QStringLiteral("g_sn")).toString() : QString();
+    khmsg->setText(QStringLiteral("进货销售明细：")
+                   + (goods.isEmpty() ? QString() : cxGrid1->value(QStringLiteral("g_name")).toString()));
+    try {
+        SA::openMoves(goods, tdate1->date(), tdate2->date(), warehouseSn());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Kcbj::btnModi1Click()
+{
+    if (comCk->currentIndex() != 0 || cxGrid1->rowCount() == 0)
+        return;
+    const QString goods = cxGrid1->value(QStringLiteral("g_sn")).toString();
+    gSelGoodsSn = goods;
+    Forms::showModal(QStringLiteral("TF_Kcbj_Modi"), this);
+    try {
+        dm().reopenQuery(SA::AlarmQuery);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    if (!cxGrid1->locate(QStringLiteral("g_sn"), goods) && cxGrid1->rowCount() > 0)
+        cxGrid1->setCurrentRow(0);
+    btnSearch1Click();
+}
+
+void TF_Kcbj::addJth(const QString &flag)
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    const QString prefix = flag == QLatin1String("j") ? QStringLiteral("j") : QStringLiteral("t");
+    gOpenerTag = prefix + QStringLiteral("add");
+    gSelGoodsSn = cxGrid1->value(QStringLiteral("g_sn")).toString();
+    try {
+        if (SA::onReferenceList(gSelGoodsSn, flag)) {
+            if (!Msg::ask(this, QStringLiteral("参考中已存在该商品，是否修改数量？")))
+                return;
+            gOpenerTag = prefix + QStringLiteral("modi");
+        }
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    Forms::showModal(QStringLiteral("TF_Kccx_Sele"), this);
+}
+
+void TF_Kcbj::openReferenceList(const QString &tag)
+{
+    gOpenerTag = tag;
+    Forms::showModal(QStringLiteral("TF_Kccx_Jth"), this);
+}
+
+void TF_Kcbj::btn_PrinClick()
+{
+    GridPrint g;
+    g.title = QStringLiteral("库存报警商品");
+    g.period = QStringLiteral("打印日期：%1    当前仓库：%2")
+                   .arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd")), comCk->currentText());
+    g.captions = QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                             QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("库存下限"),
+                             QStringLiteral("当前库存")};
+    const QStringList fields{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};
+    for (int r = 0; r < cxGrid1->rowCount(); ++r) {
+        QStringList cells;
+        for (const QString &f : fields)
+            cells << FieldText::text(cxGrid1->value(r, f), false);
+        g.rows << cells;
+    }
+    Report report = ReportLayouts::gridList(g);
+    report.setVariable(QStringLiteral("ckName"), comCk->currentText());
+    printService().preview(report, this);
+}
+
+void TF_Kcbj::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        btnCxClick();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+// --- minimum stock dialog -----------------------------------------------------
+
+TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("修改商品库存下限"));
+    auto *form = new QFormLayout;
+    const QList<QPair<const char *, const char *>> shown = {
+        {"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"gg_name", "规格型号"}, {"dw_name", "单位"},
+        {"color_name", "颜色"}, {"g_bz", "备注"}, {"g_sccs", "生产厂商"}, {"g_kc", "当前库存"},
+        {"g_zdkc", "最低库存"}};
+    for (const auto &s : shown) {
+        auto *value = new QLabel(this);
+        value->setObjectName(QString::fromLatin1(s.first));
+        m_values.insert(QString::fromLatin1(s.first), value);
+        form->addRow(QString::fromUtf8(s.second) + QStringLiteral("："), value);
+    }
+    tsl = named(new QLineEdit(this), "tsl");
+    tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), tsl));
+    form->addRow(QStringLiteral("新库存下限："), tsl);
+    btnOK = button(this, "确定(F5)", "btnOK");
+    btnExit = button(this, "退出(Esc)", "btnExit");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Kcbj_Modi::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Kcbj_Modi::FormActivate()
+{
+    for (QLabel *l : std::as_const(m_values))
+        l->clear();
+    try {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {gSelGoodsSn});
+        if (q.next())
+            for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+                it.value()->setText(FieldText::text(q.record().value(it.key()), false));
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    tsl->setText(QStringLiteral("1"));
+    tsl->setFocus();
+}
+
+void TF_Kcbj_Modi::btnOKClick()
+{
+    if (tsl->text().isEmpty()) {
+        Msg::warn(this, QStringLiteral("请输入新库存下限！"));
+        tsl->setFocus();
+        return;
+    }
+    const QString error = SA::setMinimum(gSelGoodsSn, tsl->text().toInt());
+    if (!error.isEmpty()) {
+        Msg::warn(this, QStringLiteral("修改库存下限失败：%1").arg(error));
+        return;
+    }
+    accept();
+}

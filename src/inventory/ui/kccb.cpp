@@ -1,0 +1,219 @@
+#include "inventory/ui/kccb.h"
+
+#include "core/ui/combofill.h"
+#include "core/ui/named.h"
+
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/fieldtext.h"
+#include "inventory/stockcost.h"
+#include "platform/clock.h"
+#include "platform/ui/chart.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Kccb);
+
+namespace SC = Inventory::StockCost;
+
+namespace {
+QSpinBox *spin(QWidget *parent, const char *name, int min, int max)
+{
+    auto *s = named(new QSpinBox(parent), name);
+    s->setRange(min, max);
+    return s;
+}
+
+const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
+}
+
+TF_Kccb::TF_Kccb(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("库存成本统计"));
+    resize(900, 600);
+    nian1 = spin(this, "nian1", 1900, 2100);
+    yue1 = spin(this, "yue1", 1, 12);
+    nian2 = spin(this, "nian2", 1900, 2100);
+    yue2 = spin(this, "yue2", 1, 12);
+    comCk = named(new QComboBox(this), "comCk");
+    btnSearch1 = named(new QPushButton(QStringLiteral("查询(F2)"), this), "btnSearch1");
+    btnPrin1 = named(new QPushButton(QStringLiteral("打印"), this), "btnPrin1");
+    btnExport1 = named(new QPushButton(QStringLiteral("导出"), this), "btnExport1");
+    btnExit1 = named(new QPushButton(QStringLiteral("退出"), this), "btnExit1");
+
+    cxGrid1 = named(new QilanGrid(this), "cxGrid1View");
+    cxGrid1->setColumns({{"js_rq", QStringLiteral("结算月份"), 80},
+                         {"ckname", QStringLiteral("仓库名称"), 100},
+                         {"sl", QStringLiteral("库存数量"), 80},
+                         {"zje", QStringLiteral("库存总成本"), 100, kMoney},
+                         {"cgsl", QStringLiteral("进货数量"), 80},
+                         {"cgje", QStringLiteral("进货总金额"), 100, kMoney},
+                         {"xssl", QStringLiteral("销售数量"), 80},
+                         {"xsje", QStringLiteral("销售总金额"), 100, kMoney},
+                         {"xslr", QStringLiteral("销售利润"), 100, kMoney},
+                         {"xscb", {}, 0, {}, true}});
+    cxGrid1->setFooter({{"js_rq", GridFooter::Count, QStringLiteral("记录数：")},
+                        {"cgsl", GridFooter::Sum},
+                        {"cgje", GridFooter::Sum},
+                        {"xssl", GridFooter::Sum},
+                        {"xsje", GridFooter::Sum},
+                        {"xslr", GridFooter::Sum}});
+    cxGrid1->setSourceModel(dm().query(SC::TableQuery));
+    DBChart_Kccbtj = named(new QilanChart(this), "DBChart_Kccbtj");
+    DBChart_Kccbtj->setTitle(QStringLiteral("库存成本统计"));
+
+    cxPage = named(new QTabWidget(this), "cxPage");
+    cxTab1 = named(new QWidget(cxPage), "cxTab1");
+    cxTab2 = named(new QWidget(cxPage), "cxTab2");
+    (new QVBoxLayout(cxTab1))->addWidget(cxGrid1);
+    (new QVBoxLayout(cxTab2))->addWidget(DBChart_Kccbtj);
+    cxPage->addTab(cxTab1, QStringLiteral("表格显示"));
+    cxPage->addTab(cxTab2, QStringLiteral("图形显示"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("统计月份："), this));
+    top->addWidget(nian1);
+    top->addWidget(new QLabel(QStringLiteral("年"), this));
+    top->addWidget(yue1);
+    top->addWidget(new QLabel(QStringLiteral("月 至"), this));
+    top->addWidget(nian2);
+    top->addWidget(new QLabel(QStringLiteral("年"), this));
+    top->addWidget(yue2);
+    top->addWidget(new QLabel(QStringLiteral("月"), this));
+    top->addWidget(new QLabel(QStringLiteral("仓库名称："), this));
+    top->addWidget(comCk);
+    top->addWidget(btnSearch1);
+    top->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnPrin1);
+    buttons->addWidget(btnExport1);
+    buttons->addWidget(btnExit1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(cxPage, 1);
+    layout->addLayout(buttons);
+
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Kccb::btnSearch1Click);
+    connect(cxPage, &QTabWidget::currentChanged, this, [this] {
+        if (!m_activating)
+            btnSearch1Click();
+    });
+    connect(btnPrin1, &QPushButton::clicked, this, &TF_Kccb::btnPrin1Click);
+    connect(btnExport1, &QPushButton::clicked, this, [this] {
+        if (cxGrid1->rowCount() > 0)
+            cxGrid1->exportWithDialog();
+    });
+    connect(btnExit1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TF_Kccb::fromKey() const
+{
+    return SC::monthKey(nian1->value(), yue1->value());
+}
+
+QString TF_Kccb::toKey() const
+{
+    return SC::monthKey(nian2->value(), yue2->value());
+}
+
+void TF_Kccb::FormActivate()
+{
+    m_activating = true;
+    const int year = Clock::today().year();
+    nian1->setValue(year);
+    nian2->setValue(year);
+    yue1->setValue(1);
+    yue2->setValue(12);
+    QString error;
+    ComboSource source{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    source.extraItem = QStringLiteral("所有仓库");
+    if (!fillCombo(comCk, source, &error))
+        Msg::warn(this, error);
+    comCk->setCurrentIndex(0);
+    cxPage->setCurrentIndex(0);
+    m_activating = false;
+    btnSearch1Click();
+}
+
+void TF_Kccb::FormClose()
+{
+    dm().closeQuery(SC::TableQuery);
+    dm().closeQuery(SC::ChartQuery);
+}
+
+void TF_Kccb::btnSearch1Click()
+{
+    const bool chartPage = cxPage->currentIndex() == 1;
+    try {
+        SC::open(chartPage ? SC::ChartQuery : SC::TableQuery, fromKey(), toKey(), comboKey(comCk),
+                 comCk->currentText());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    if (chartPage)
+        setChartValue();
+}
+
+void TF_Kccb::setChartValue()
+{
+    DBChart_Kccbtj->clear();
+    DBChart_Kccbtj->setLegendVisible(false);
+    DBChart_Kccbtj->setAxisTitle(comCk->currentText() + QStringLiteral("库存成本"));
+    const auto data = QilanChart::columns(*dm().query(SC::ChartQuery), QStringLiteral("js_rq"), QStringLiteral("zje"));
+    DBChart_Kccbtj->addBars(data.labels, data.values);
+}
+
+void TF_Kccb::btnPrin1Click()
+{
+    const auto monthText = [](int year, int month) {
+        return QStringLiteral("%1年 %2月").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+    };
+    GridPrint g;
+    g.title = QStringLiteral("库存成本统计");
+    g.period = QStringLiteral("统计日期：%1 至 %2    打印时间：%3")
+                   .arg(monthText(nian1->value(), yue1->value()), monthText(nian2->value(), yue2->value()),
+                        Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    g.captions = QStringList{QStringLiteral("结算月份"), QStringLiteral("仓库名称"), QStringLiteral("库存数量"),
+                             QStringLiteral("库存总金额"), QStringLiteral("进货数量"), QStringLiteral("进货总金额"),
+                             QStringLiteral("销售数量"), QStringLiteral("销售总金额"), QStringLiteral("销售利润")};
+    g.sumColumns = {4, 5, 6, 7, 8};
+    // The table page's last query, whichever page is showing.
+    QSqlQueryModel *m = dm().query(SC::TableQuery);
+    while (m->canFetchMore())
+        m->fetchMore();
+    const QStringList fields{"js_rq", "ckname", "sl", "zje", "cgsl", "cgje", "xssl", "xsje", "xslr"};
+    const QSqlRecord rec = m->record();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (const QString &f : fields)
+            cells << FieldText::text(m->index(r, rec.indexOf(f)).data(), false);
+        g.rows << cells;
+    }
+    printService().preview(ReportLayouts::gridList(g), this);
+}
+
+void TF_Kccb::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        btnSearch1Click();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}
