@@ -1,6 +1,7 @@
 #include "inventory/ui/kcbj.h"
 
 #include "core/ui/combofill.h"
+#include "inventory/ui/kcwarehouse.h"
 #include "core/ui/datemenuui.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/named.h"
@@ -161,12 +162,7 @@ QString TF_Kcbj::warehouseSn() const
 void TF_Kcbj::FormActivate()
 {
     m_activating = true;
-    QString error;
-    ComboSource source{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-    source.extraItem = QStringLiteral("所有仓库");
-    if (!fillCombo(comCk, source, &error))
-        Msg::warn(this, error);
-    comCk->setCurrentIndex(0);
+    fillWarehouseChoice(comCk, this);
     tkey->clear();
     const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
     tdate1->setDate(p.first);

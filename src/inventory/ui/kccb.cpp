@@ -1,6 +1,7 @@
 #include "inventory/ui/kccb.h"
 
 #include "core/ui/combofill.h"
+#include "inventory/ui/kcwarehouse.h"
 #include "core/ui/named.h"
 
 #include "core/datamodule.h"
@@ -140,12 +141,7 @@ void TF_Kccb::FormActivate()
     nian2->setValue(year);
     yue1->setValue(1);
     yue2->setValue(12);
-    QString error;
-    ComboSource source{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-    source.extraItem = QStringLiteral("所有仓库");
-    if (!fillCombo(comCk, source, &error))
-        Msg::warn(this, error);
-    comCk->setCurrentIndex(0);
+    fillWarehouseChoice(comCk, this);
     cxPage->setCurrentIndex(0);
     m_activating = false;
     btnSearch1Click();

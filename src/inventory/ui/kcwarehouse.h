@@ -1,0 +1,17 @@
+#pragma once
+#include "core/ui/combofill.h"
+#include "platform/ui/messages.h"
+
+#include <QComboBox>
+
+// The warehouse choice of the stock alarm and stock cost windows: "所有仓库"
+// (key "-1") first and selected, then the warehouses in their order.
+inline void fillWarehouseChoice(QComboBox *combo, QWidget *parent)
+{
+    QString error;
+    ComboSource source{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    source.extraItem = QStringLiteral("所有仓库");
+    if (!fillCombo(combo, source, &error))
+        Msg::warn(parent, error);
+    combo->setCurrentIndex(0);
+}
