@@ -11,6 +11,7 @@
 #include "platform/ui/printservice.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -89,6 +90,20 @@ private slots:
         QCOMPARE(text, QString("参考中已存在该商品，是否修改数量？"));
         QCOMPARE(gOpenerTag, QString("jadd"));
         QCOMPARE(gSelGoodsSn, QString("10000001"));
+    }
+
+    void showingAgainStartsAfresh()
+    {
+        auto *ck = w->findChild<QComboBox *>("comCk");
+        ck->setCurrentIndex(ck->findText("二号仓库"));
+        w->findChild<QLineEdit *>("tkey")->setText("x");
+        click(w, "btn_Exit");
+        dm().execSql("update jxc_goods set g_zdkc=10 where g_sn='10000002'");
+        w->show();
+        QCOMPARE(ck->currentIndex(), 0);
+        QVERIFY(w->findChild<QLineEdit *>("tkey")->text().isEmpty());
+        QCOMPARE(codes(), (QStringList{"10000001", "10000002"}));
+        QCOMPARE(w->findChild<QDateEdit *>("tdate1")->date(), QDate(2024, 3, 1));
     }
 
     void printsTheList()
