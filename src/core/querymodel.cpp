@@ -29,6 +29,15 @@ QSqlRecord QueryModel::record() const
     return rec;
 }
 
+QSqlRecord QueryModel::record(int row) const
+{
+    QSqlRecord rec = record();
+    if (row >= 0)
+        for (int c = 0; c < rec.count(); ++c)
+            rec.setValue(c, m_result.value(row, c));
+    return rec;
+}
+
 QVariant QueryModel::value(int row, const QString &field) const
 {
     const int c = fieldIndex(field);

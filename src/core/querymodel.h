@@ -23,6 +23,8 @@ public:
 
     // The fields (names only), for record().indexOf(field) and fieldName(i).
     QSqlRecord record() const;
+    // The fields with the values of a row (just the fields for a row < 0).
+    QSqlRecord record(int row) const;
     // Column of a field, case ignored; -1 when the query has no such field.
     int fieldIndex(const QString &field) const { return m_result.indexOf(field); }
     // A field of a row; an invalid QVariant when either is out of range.

@@ -224,6 +224,9 @@ private slots:
         QCOMPARE(m->fieldIndex("nosuch"), -1);
         QCOMPARE(m->value(0, "t").toString(), QString::fromUtf8("机油'滤清器\"5W-30\""));
         QVERIFY(!m->value(3, "t").isValid());
+        QCOMPARE(m->record(1).value("id"), QVariant(qlonglong(3)));
+        QCOMPARE(m->record(1).value("t"), QVariant(QString("")));
+        QCOMPARE(m->record(1).value("B"), QVariant(qlonglong(0)));
         QCOMPARE(m->data(m->index(1, 0), Qt::EditRole), QVariant(qlonglong(3)));
         QVERIFY(!m->data(m->index(1, 0), Qt::ToolTipRole).isValid());
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("t"));
