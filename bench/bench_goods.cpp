@@ -1,6 +1,7 @@
 // The goods list window over 100,000 goods: time to open it (query read, tree
 // and grid filled) and to filter it by a keyword and by a class.
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl.h"
@@ -60,6 +61,9 @@ int main(int argc, char **argv)
             ++n;
     }
     const double readOnly = ms(t);
+    t.restart();
+    const int fastRows = FastQuery::read(dm().db(), TF_Spxxgl::goodsSql(false)).rowCount();
+    const double readFast = ms(t);
     auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
     t.restart();
     list->show();
@@ -82,8 +86,10 @@ int main(int argc, char **argv)
     const double byClass = ms(t);
     const int inClass = list->cxGridView->rowCount();
 
-    std::printf("goods list, %d goods: open %.1f ms (%d rows); the select alone %.1f ms\n", kGoods, open, shown, readOnly);
+    std::printf("goods list, %d goods: open %.1f ms (%d rows); the select alone %.1f ms through QSqlQuery, "
+                "%.1f ms through FastQuery (%d rows)\n", kGoods, open, shown, readOnly, readFast, fastRows);
     std::printf("keyword \"型号4242\": %.1f ms (%d rows); keyword \"jm9\": %.1f ms\n", keyword, found, keyword2);
+    std::printf("open + first keyword: %.1f ms\n", open + keyword);
     std::printf("class filter: %.1f ms (%d rows)\n", byClass, inClass);
     list->close();
     Forms::destroyAll();

@@ -1,6 +1,8 @@
 // A list grid of 100,000 goods rows: time to open it (rows read, first
-// paint) and to filter it on a keyword, over an in-memory model and over a
-// SQLite query as the data module gives it.
+// paint) and to filter it on a keyword, over an in-memory model, over Qt's
+// SQLite query model and over the data module's query model (rows read
+// straight through SQLite).
+#include "core/querymodel.h"
 #include "platform/ui/grid.h"
 
 #include <QApplication>
@@ -131,10 +133,11 @@ int main(int argc, char **argv)
             q.exec();
         }
         db.commit();
+        const QString sql = QStringLiteral("select * from jxc_goods order by id");
         QSqlQueryModel model;
-        run("SQLite query model", &model, [&] {
-            model.setQuery(QStringLiteral("select * from jxc_goods order by id"), db);
-        });
+        run("Qt SQLite query model", &model, [&] { model.setQuery(sql, db); });
+        QueryModel fast;
+        run("data-module query", &fast, [&] { fast.setResult(FastQuery::read(db, sql)); });
     }
     db.close();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "core/accountset.h"
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/params.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
+using FastQuery::handleOf;
 
 // Closes a connection opened with sqlite3_open_v2 when it goes out of scope.
 struct Connection {

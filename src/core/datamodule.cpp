@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 
 namespace {
@@ -19,15 +18,6 @@ QString errorText(const QSqlError &e)
     if (t.isEmpty())
         t = e.text();
     return t;
-}
-
-// Empties a grid's model and ties it to no connection: a model left on a
-// connection's result would reach the freed driver when it is next cleared
-// after that connection was closed (a restore or an account-set change).
-void detachModel(QSqlQueryModel *model)
-{
-    model->clear();
-    model->setQuery(QSqlQuery(QSqlDatabase()));
 }
 
 bool isIdentifier(const QString &name)
@@ -223,38 +213,23 @@ bool TF_DataModule::dropTableIfExists(const QString &table)
     }
 }
 
-QSqlQueryModel *TF_DataModule::query(const QString &name)
+QueryModel *TF_DataModule::query(const QString &name)
 {
     Named &n = m_named[name];
     if (!n.model) {
-        n.model = std::make_unique<QSqlQueryModel>();
+        n.model = std::make_unique<QueryModel>();
         n.model->setObjectName(name);
-        // A grid may bind to the query before it is first opened: start it
-        // empty and at its end, so that fetching more rows ends at once.
-        detachModel(n.model.get());
     }
     return n.model.get();
 }
 
 void TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
 {
-    QSqlQueryModel *model = query(name);
+    QueryModel *model = query(name);
     Named &n = m_named[name];
     n.sql = sql;
     n.params = params;
-    QSqlQuery q(db());
-    if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
-    if (!q.exec())
-        throw DbError(errorText(q.lastError()));
-    model->setQuery(std::move(q));
-    // Grids show every row; fetching them all also ends the statement.
-    while (model->canFetchMore())
-        model->fetchMore();
-    if (model->lastError().isValid())
-        throw DbError(errorText(model->lastError()));
+    model->setResult(FastQuery::read(db(), sql, params));
 }
 
 void TF_DataModule::reopenQuery(const QString &name)
@@ -271,14 +246,14 @@ void TF_DataModule::closeQuery(const QString &name)
 {
     auto it = m_named.find(name);
     if (it != m_named.end() && it->second.model)
-        detachModel(it->second.model.get());
+        it->second.model->clear();
 }
 
 void TF_DataModule::closeAllQueries()
 {
     for (auto &entry : m_named)
         if (entry.second.model)
-            detachModel(entry.second.model.get());
+            entry.second.model->clear();
 }
 
 void TF_DataModule::beginTransaction()

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dberror.h"
+#include "core/querymodel.h"
 
 #include <map>
 #include <QObject>
@@ -8,8 +9,6 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
-
-class QSqlQueryModel;
 
 // Positional values bound to the "?" of a statement, in order.
 using Params = QVariantList;
@@ -62,9 +61,11 @@ public:
     bool tableExists(const QString &table);
 
     // --- named queries (Q_...) the grids bind to ---------------------------
-    // The model of a named query, created on first use.
-    QSqlQueryModel *query(const QString &name);
-    // Sets the statement of a named query and opens it.
+    // The model of a named query, created on first use (empty until opened).
+    QueryModel *query(const QString &name);
+    // Sets the statement of a named query and opens it: every row is read
+    // at once, on this connection (so inside an open transaction), and the
+    // statement is finished before this returns.
     void openQuery(const QString &name, const QString &sql, const Params &params = {});
     // Runs the named query's last statement again (a re-open refreshes).
     void reopenQuery(const QString &name);
@@ -92,7 +93,7 @@ private:
     QString m_dbPath;
     QString m_excelPath;
     struct Named {
-        std::unique_ptr<QSqlQueryModel> model;
+        std::unique_ptr<QueryModel> model;
         QString sql;
         Params params;
     };

@@ -13,7 +13,7 @@ class TestLogClear : public QObject {
     QStringList shown()
     {
         QStringList notes;
-        QSqlQueryModel *m = m_set->dm().query(OperationLog::QueryName);
+        QueryModel *m = m_set->dm().query(OperationLog::QueryName);
         for (int r = 0; r < m->rowCount(); ++r)
             notes << m->data(m->index(r, m->record().indexOf("log_note"))).toString();
         return notes;

@@ -7,7 +7,7 @@ class QDialog;
 class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
-class QSqlQueryModel;
+class QueryModel;
 class QTableView;
 class QWidget;
 
@@ -43,7 +43,7 @@ private:
     QTableView *m_view;
     QLabel *m_footer;
     QSortFilterProxyModel *m_proxy;
-    QSqlQueryModel *m_model = nullptr;
+    QueryModel *m_model = nullptr;
     QString m_queryName;
     QString m_footerCaption;
     QList<QPair<QString, QString>> m_shown;

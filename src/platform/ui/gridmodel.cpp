@@ -195,8 +195,12 @@ const QVector<QString> &GridModel::lowered(int sourceColumn) const
     if (it != m_lowerCache.end())
         return *it;
     QVector<QString> texts(m_sourceRows);
-    for (int r = 0; r < m_sourceRows; ++r)
-        texts[r] = m_source->index(r, sourceColumn).data(Qt::DisplayRole).toString().toLower();
+    for (int r = 0; r < m_sourceRows; ++r) {
+        // Once the variant is gone the text is ours alone, and lowering it
+        // works in place instead of allocating a second copy.
+        QString text = m_source->index(r, sourceColumn).data(Qt::DisplayRole).toString();
+        texts[r] = std::move(text).toLower();
+    }
     return *m_lowerCache.insert(sourceColumn, std::move(texts));
 }
 

@@ -1,0 +1,197 @@
+#include "core/fastquery.h"
+
+#include "core/dberror.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QTime>
+#include <sqlite3.h>
+
+#include <cstring>
+
+
+namespace {
+
+// Finalizes the statement on every way out, a thrown error included.
+struct Statement {
+    sqlite3_stmt *st = nullptr;
+    ~Statement() { sqlite3_finalize(st); }
+};
+
+[[noreturn]] void fail(sqlite3 *db)
+{
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// The Qt driver binds a null string, byte array, date or time as NULL, not as
+// an empty value; services rely on that, so this path does the same.
+bool boundAsNull(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDate: return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime: return static_cast<const QTime *>(v.constData())->isNull();
+    case QMetaType::QDateTime: return static_cast<const QDateTime *>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
+int bindText(sqlite3_stmt *st, int i, const QString &text)
+{
+    return sqlite3_bind_text16(st, i, text.constData(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+int bindOne(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    if (boundAsNull(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime:
+        return bindText(st, i, v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return bindText(st, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QString:
+        return bindText(st, i, *static_cast<const QString *>(v.constData()));
+    default:
+        return bindText(st, i, v.toString());
+    }
+}
+
+} // namespace
+
+void QueryResult::appendBytes(Kind kind, const char *p, int n)
+{
+    Cell c{kind, quint32(n), {0}};
+    if (n > 0) {
+        if (m_free.end - m_free.at < n) {
+            m_texts.emplace_back(qMax(kTextBlock, qsizetype(n)), Qt::Uninitialized);
+            m_free.at = m_texts.back().data();
+            m_free.end = m_free.at + m_texts.back().size();
+        }
+        std::memcpy(m_free.at, p, size_t(n));
+        c.text = m_free.at;
+        m_free.at += n;
+    }
+    push(c);
+}
+
+QVariant QueryResult::value(int row, int column) const
+{
+    const size_t i = size_t(qsizetype(row) * fields.size() + column);
+    if (row < 0 || column < 0 || column >= fields.size() || i >= m_count)
+        return {};
+    const Cell &c = m_cells[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)];
+    switch (c.kind) {
+    case Integer:
+        return QVariant(qlonglong(c.integer));
+    case Real:
+        return QVariant(c.real);
+    case Text:
+        // Not QString::fromUtf8 of no bytes: that is a null string, and the
+        // driver gives an empty one.
+        return c.bytes == 0 ? QVariant(QStringLiteral("")) : QVariant(QString::fromUtf8(c.text, c.bytes));
+    case Blob:
+        return QVariant(QByteArray(c.text, c.bytes));
+    case Null:
+    default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+int QueryResult::indexOf(const QString &field) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+sqlite3 *FastQuery::handleOf(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+QueryResult FastQuery::read(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    sqlite3 *h = handleOf(db);
+    if (!h)
+        throw DbError(QStringLiteral("数据库没有连接"));
+
+    Statement s;
+    const void *tail = nullptr;
+    if (sqlite3_prepare16_v2(h, sql.constData(), int((sql.size() + 1) * sizeof(QChar)), &s.st, &tail) != SQLITE_OK)
+        fail(h);
+    if (!s.st) // nothing but blanks or comments
+        throw DbError(QStringLiteral("没有要执行的语句"));
+    if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty())
+        throw DbError(QStringLiteral("Unable to execute multiple statements at a time"));
+    if (sqlite3_bind_parameter_count(s.st) != params.size())
+        throw DbError(QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < params.size(); ++i)
+        if (bindOne(s.st, i + 1, params.at(i)) != SQLITE_OK)
+            fail(h);
+
+    QueryResult r;
+    const int columns = sqlite3_column_count(s.st);
+    r.fields.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        r.fields << QString::fromUtf8(sqlite3_column_name(s.st, c)).remove(QLatin1Char('"'));
+
+    for (;;) {
+        const int rc = sqlite3_step(s.st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(h);
+        for (int c = 0; c < columns; ++c) {
+            // Through the column's value: each sqlite3_column_* call takes
+            // the connection's mutex, the sqlite3_value_* calls do not. A Qt
+            // connection is used by one thread only, so nothing else can
+            // step this statement meanwhile.
+            sqlite3_value *v = sqlite3_column_value(s.st, c);
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                r.appendInteger(sqlite3_value_int64(v));
+                break;
+            case SQLITE_FLOAT:
+                r.appendReal(sqlite3_value_double(v));
+                break;
+            case SQLITE_NULL:
+                r.appendNull();
+                break;
+            case SQLITE_BLOB: {
+                const void *p = sqlite3_value_blob(v);
+                r.appendBlob(p, sqlite3_value_bytes(v));
+                break;
+            }
+            default: {
+                const unsigned char *p = sqlite3_value_text(v);
+                r.appendText(reinterpret_cast<const char *>(p), sqlite3_value_bytes(v));
+                break;
+            }
+            }
+        }
+    }
+    return r;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Reads a whole select straight through SQLite, for the lists that open tens
+// of thousands of rows: Qt's driver converts every text to UTF-16 inside
+// SQLite and again into its row cache, which costs about four times what the
+// reading itself does.
+//
+// Values come out as the Qt driver gives them, so a grid shows the same texts
+// whichever path filled it: integers qlonglong, reals double, texts QString,
+// blobs QByteArray, NULL a null QVariant (of type QString, as the driver's).
+// Parameters bind the way the driver binds them (a null QString is NULL, a
+// bool 0/1, a date its ISO text).
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+struct sqlite3;
+
+// The rows of one select. Cells are kept compact (a number in place, a text
+// as its UTF-8 bytes) and become QVariants when read: a grid of a hundred
+// thousand rows reads only the cells it paints, filters on or sums, and the
+// reading allocates nothing per cell. Storage grows in fixed blocks, so
+// nothing already read is copied again as the rows come in.
+class QueryResult {
+public:
+    QStringList fields;
+
+    int columnCount() const { return int(fields.size()); }
+    int rowCount() const { return fields.isEmpty() ? 0 : int(qsizetype(m_count) / fields.size()); }
+    // The cell as Qt's driver gives it; an invalid QVariant out of range.
+    QVariant value(int row, int column) const;
+    // Column of a field, case ignored (as QSqlRecord::indexOf); -1 when absent.
+    int indexOf(const QString &field) const;
+
+    // Filling, row after row, one call per column.
+    void appendNull() { push(Cell{Null, 0, {0}}); }
+    void appendInteger(qint64 v) { push(Cell{Integer, 0, {v}}); }
+    void appendReal(double v)
+    {
+        Cell c{Real, 0, {0}};
+        c.real = v;
+        push(c);
+    }
+    void appendText(const char *utf8, int bytes) { appendBytes(Text, utf8, bytes); }
+    void appendBlob(const void *data, int bytes) { appendBytes(Blob, static_cast<const char *>(data), bytes); }
+
+private:
+    enum Kind : quint8 { Null, Integer, Real, Text, Blob };
+    struct Cell {
+        Kind kind;
+        quint32 bytes;
+        union {
+            qint64 integer;
+            double real;
+            const char *text; // into one of m_texts, which never moves
+        };
+    };
+    static constexpr int kCellBits = 16; // 65,536 cells (1 MB) a block
+    static constexpr qsizetype kTextBlock = 1 << 20;
+
+    void push(const Cell &c)
+    {
+        const size_t at = m_count & ((size_t(1) << kCellBits) - 1);
+        if (at == 0) {
+            m_cells.emplace_back();
+            m_cells.back().reserve(size_t(1) << kCellBits);
+        }
+        m_cells.back().push_back(c);
+        ++m_count;
+    }
+    void appendBytes(Kind kind, const char *p, int n);
+
+    std::vector<std::vector<Cell>> m_cells;
+    size_t m_count = 0;
+    // Blocks of text bytes, filled up to their size and never grown, so the
+    // bytes a cell points at stay where they are; a copy of the result
+    // shares them and starts a block of its own if it is appended to.
+    std::vector<QByteArray> m_texts;
+    struct Free {
+        char *at = nullptr;
+        char *end = nullptr;
+        Free() = default;
+        Free(const Free &) {}
+        Free &operator=(const Free &) { at = end = nullptr; return *this; }
+        Free(Free &&) = default;
+        Free &operator=(Free &&) = default;
+    } m_free; // the unused end of m_texts.back()
+};
+
+namespace FastQuery {
+// Runs the statement on the connection, so inside its open transaction, and
+// reads every row. The statement is finished before this returns: a reading
+// statement left open would block DROP and keep the WAL from checkpointing.
+// Throws DbError (SQLite's message) when it cannot be prepared, bound or run.
+QueryResult read(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+
+// The SQLite connection behind an open Qt connection; nullptr when there is none.
+sqlite3 *handleOf(const QSqlDatabase &db);
+}

@@ -1,0 +1,260 @@
+#include "core/fastquery.h"
+#include "core/fieldtext.h"
+#include "core/querymodel.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+QueryResult read(const QString &sql, const Params &params = {})
+{
+    return FastQuery::read(dm().db(), sql, params);
+}
+
+// Statements prepared on the account set's connection and not finalized.
+int openStatements()
+{
+    sqlite3 *h = FastQuery::handleOf(dm().db());
+    int n = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
+        ++n;
+    return n;
+}
+
+QString readError(const QString &sql, const Params &params = {})
+{
+    try {
+        read(sql, params);
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+}
+
+class TestFastQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        dm().execSql("create table k (id integer primary key, i integer, r real, t text, b bit, m money, x blob)");
+        const Params rows[] = {
+            {1, 42, 2.5, QString::fromUtf8("机油'滤清器\"5W-30\""), 1, 19.9, QByteArray("\x01\x02", 2)},
+            {2, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+            {3, -7, 0.1, QStringLiteral(""), 0, 1234.5678, QVariant()},
+            {4, QStringLiteral("7"), QStringLiteral("3.25"), 5, QStringLiteral("True"), QStringLiteral("12.30"), QVariant()},
+        };
+        for (const Params &r : rows)
+            dm().execSql("insert into k values (?,?,?,?,?,?,?)", r);
+    }
+    void cleanup() { m_set.reset(); }
+
+    // The grids must show the same texts as when Qt's driver filled them:
+    // every cell equal in type and value, NULL included, and the same names.
+    void readsWhatTheQtDriverReads()
+    {
+        const QString sql = "select k.id, \"i\", r, t as [t t], b, m, x, i+1, r*2 from k order by id";
+        const QueryResult fast = read(sql);
+        QSqlQueryModel qt;
+        qt.setQuery(sql, dm().db());
+        while (qt.canFetchMore())
+            qt.fetchMore();
+        QCOMPARE(fast.rowCount(), 4);
+        QCOMPARE(fast.columnCount(), qt.columnCount());
+        for (int c = 0; c < qt.columnCount(); ++c)
+            QCOMPARE(fast.fields.value(c), qt.headerData(c, Qt::Horizontal).toString());
+        for (int r = 0; r < qt.rowCount(); ++r)
+            for (int c = 0; c < qt.columnCount(); ++c) {
+                const QVariant want = qt.data(qt.index(r, c));
+                const QVariant got = fast.value(r, c);
+                QVERIFY2(got.typeId() == want.typeId() && got.isNull() == want.isNull() && got == want,
+                         qPrintable(QStringLiteral("row %1 column %2: %3 / %4").arg(r).arg(c)
+                                        .arg(got.toString(), want.toString())));
+            }
+    }
+
+    void valueKindsAsText_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("isNull");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integer") << 1 << "i" << false << "42";
+        QTest::newRow("real") << 1 << "r" << false << "2.5";
+        QTest::newRow("quotes and Chinese") << 1 << "t" << false << QString::fromUtf8("机油'滤清器\"5W-30\"");
+        QTest::newRow("bit on") << 1 << "b" << false << "True";
+        QTest::newRow("money") << 1 << "m" << false << "19.9";
+        QTest::newRow("null integer") << 2 << "i" << true << "";
+        QTest::newRow("null text") << 2 << "t" << true << "";
+        QTest::newRow("null bit") << 2 << "b" << true << "";
+        QTest::newRow("empty text is not null") << 3 << "t" << false << "";
+        QTest::newRow("bit off") << 3 << "b" << false << "False";
+        QTest::newRow("money 4 places") << 3 << "m" << false << "1234.5678";
+    }
+    void valueKindsAsText()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, field);
+        QFETCH(bool, isNull);
+        QFETCH(QString, text);
+        const QueryResult r = read("select * from k where id=?", {id});
+        QCOMPARE(r.rowCount(), 1);
+        const QVariant v = r.value(0, r.indexOf(field));
+        QCOMPARE(v.isNull(), isNull);
+        QCOMPARE(FieldText::text(v, field == "b"), text);
+    }
+
+    void bindsLikeTheQtDriver()
+    {
+        const QueryResult r = read("select ? is null, ? is null, typeof(?), ?, typeof(?), ?, typeof(?)",
+                                   {QString(), QStringLiteral(""), true, QDate(2024, 3, 5), qlonglong(1) << 40,
+                                    QString::fromUtf8("王'五"), 2.5});
+        QCOMPARE(r.value(0, 0), QVariant(qlonglong(1)));   // a null string is NULL
+        QCOMPARE(r.value(0, 1), QVariant(qlonglong(0)));   // an empty one is not
+        QCOMPARE(r.value(0, 2).toString(), QString("integer"));
+        QCOMPARE(r.value(0, 3).toString(), QString("2024-03-05"));
+        QCOMPARE(r.value(0, 4).toString(), QString("integer"));
+        QCOMPARE(r.value(0, 5).toString(), QString::fromUtf8("王'五"));
+        QCOMPARE(r.value(0, 6).toString(), QString("real"));
+
+        const QueryResult found = read("select id from k where t=? or (i>? and i<?) order by id",
+                                       {QString::fromUtf8("机油'滤清器\"5W-30\""), -10, 0});
+        QCOMPARE(found.rowCount(), 2);
+        QCOMPARE(found.value(0, 0).toInt(), 1);
+        QCOMPARE(found.value(1, 0).toInt(), 3);
+    }
+
+    void copyOutlivesTheOriginal()
+    {
+        QueryResult copy;
+        {
+            QueryResult r = read("select t, x from k order by id");
+            copy = r;
+            r.appendText("zz", 2); // the original goes on filling its own block
+            r.appendBlob("y", 1);
+        }
+        copy.appendText("new", 3); // and a copy starts a block of its own
+        copy.appendNull();
+        QCOMPARE(copy.rowCount(), 5);
+        QCOMPARE(copy.value(0, 0).toString(), QString::fromUtf8("机油'滤清器\"5W-30\""));
+        QCOMPARE(copy.value(0, 1).toByteArray(), QByteArray("\x01\x02", 2));
+        QCOMPARE(copy.value(3, 0).toString(), QString("5"));
+        QCOMPARE(copy.value(4, 0).toString(), QString("new"));
+        QVERIFY(copy.value(4, 1).isNull());
+    }
+
+    void emptyResultKeepsItsFields()
+    {
+        const QueryResult r = read("select id, t from k where id<0");
+        QCOMPARE(r.fields, QStringList({"id", "t"}));
+        QCOMPARE(r.rowCount(), 0);
+    }
+
+    void errorsAreDbErrors_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<Params>("params");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such table") << "select * from nosuch" << Params{} << "no such table: nosuch";
+        QTest::newRow("syntax") << "selec 1" << Params{} << "near \"selec\": syntax error";
+        QTest::newRow("too few values") << "select ?, ?" << Params{1} << "Parameter count mismatch";
+        QTest::newRow("too many values") << "select ?" << Params{1, 2} << "Parameter count mismatch";
+        QTest::newRow("second statement") << "select 1; drop table k" << Params{} << "Unable to execute multiple statements at a time";
+        QTest::newRow("fails while stepping") << "select id, case when id=3 then abs(-9223372036854775808) end from k order by id"
+                                              << Params{} << "integer overflow";
+    }
+    void errorsAreDbErrors()
+    {
+        QFETCH(QString, sql);
+        QFETCH(Params, params);
+        QFETCH(QString, message);
+        const int before = openStatements();
+        QCOMPARE(readError(sql, params), message);
+        // Whatever failed, no statement is left behind.
+        QCOMPARE(openStatements(), before);
+        QVERIFY(dm().dropTableIfExists("k"));
+    }
+
+    void leavesNoStatementOpen()
+    {
+        {
+            // What the check below would catch: a statement still reading k.
+            QSqlQuery open = dm().openSelect("select id from k");
+            QVERIFY(open.next());
+            QVERIFY(!dm().dropTableIfExists("k"));
+        }
+        const int before = openStatements();
+        QCOMPARE(read("select * from k").rowCount(), 4);
+        // Finished and finalized: a statement kept would also stop the
+        // connection from closing.
+        QCOMPARE(openStatements(), before);
+        dm().execSql("drop table k");
+        QVERIFY(!dm().tableExists("k"));
+    }
+
+    void readsInsideTheOpenTransaction()
+    {
+        {
+            Transaction tx;
+            dm().execSql("insert into k (id, t) values (10, '未提交')");
+            const QueryResult r = read("select t from k where id=10");
+            QCOMPARE(r.rowCount(), 1);
+            QCOMPARE(r.value(0, 0).toString(), QString::fromUtf8("未提交"));
+        } // rolled back
+        QCOMPARE(read("select t from k where id=10").rowCount(), 0);
+    }
+
+    void namedQueryModel()
+    {
+        QueryModel *m = dm().query("Q_Kinds");
+        QCOMPARE(m->columnCount(), 0); // not opened yet
+        QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+        dm().openQuery("Q_Kinds", "select id, t, b from k where id<>? order by id", {2});
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(m->record().indexOf("T"), 1);
+        QCOMPARE(m->record().fieldName(2), QString("b"));
+        QCOMPARE(m->fieldIndex("ID"), 0);
+        QCOMPARE(m->fieldIndex("nosuch"), -1);
+        QCOMPARE(m->value(0, "t").toString(), QString::fromUtf8("机油'滤清器\"5W-30\""));
+        QVERIFY(!m->value(3, "t").isValid());
+        QCOMPARE(m->record(1).value("id"), QVariant(qlonglong(3)));
+        QCOMPARE(m->record(1).value("t"), QVariant(QString("")));
+        QCOMPARE(m->record(1).value("B"), QVariant(qlonglong(0)));
+        QCOMPARE(m->data(m->index(1, 0), Qt::EditRole), QVariant(qlonglong(3)));
+        QVERIFY(!m->data(m->index(1, 0), Qt::ToolTipRole).isValid());
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("t"));
+        QVERIFY(!m->canFetchMore());
+
+        // A caption stays over a re-open, which reads the rows again.
+        QVERIFY(m->setHeaderData(1, Qt::Horizontal, QString::fromUtf8("名称")));
+        dm().execSql("insert into k (id, t) values (9, 'new')");
+        dm().reopenQuery("Q_Kinds");
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(m->rowCount(), 4);
+        QCOMPARE(m->value(3, "t").toString(), QString("new"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("名称"));
+
+        // A failed open keeps the rows shown.
+        QVERIFY_THROWS_EXCEPTION(DbError, dm().openQuery("Q_Kinds", "select nosuch from k"));
+        QCOMPARE(m->rowCount(), 4);
+
+        dm().closeQuery("Q_Kinds");
+        QCOMPARE(m->rowCount(), 0);
+        QCOMPARE(m->columnCount(), 0);
+        dm().openQuery("Q_Kinds", "select t from k");
+        QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("t"));
+    }
+
+private:
+    std::unique_ptr<TempAccountSet> m_set;
+};
+
+QTEST_GUILESS_MAIN(TestFastQuery)
+#include "tst_fastquery.moc"
