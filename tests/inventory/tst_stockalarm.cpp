@@ -4,7 +4,7 @@
 
 #include "inventory/stockalarm.h"
 
-#include <QSqlQueryModel>
+#include "core/querymodel.h"
 
 using namespace stockfixture;
 namespace SA = Inventory::StockAlarm;
@@ -12,9 +12,7 @@ namespace SA = Inventory::StockAlarm;
 namespace {
 QStringList column(const QString &query, int col)
 {
-    QSqlQueryModel *m = dm().query(query);
-    while (m->canFetchMore())
-        m->fetchMore();
+    QueryModel *m = dm().query(query);
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r)
         out << FieldText::text(m->index(r, col).data(), false);

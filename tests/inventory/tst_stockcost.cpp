@@ -3,7 +3,7 @@
 
 #include "inventory/stockcost.h"
 
-#include <QSqlQueryModel>
+#include "core/querymodel.h"
 
 using namespace stockfixture;
 namespace SC = Inventory::StockCost;
@@ -20,7 +20,7 @@ void month(const QString &key, const QString &warehouse, const char *sl, const c
 
 QStringList rows(const QString &query)
 {
-    QSqlQueryModel *m = dm().query(query);
+    QueryModel *m = dm().query(query);
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
@@ -85,7 +85,7 @@ private slots:
         month("2024-03", Main, "0.1", "0.1");
         month("2024-03", Second, "0.2", "0.2");
         SC::open(SC::ChartQuery, "2024-03", "2024-03", "-1", "所有仓库");
-        QSqlQueryModel *m = dm().query(SC::ChartQuery);
+        QueryModel *m = dm().query(SC::ChartQuery);
         QCOMPARE(m->rowCount(), 1);
         QCOMPARE(m->index(0, 2).data().toString(), QString("0.3"));
         QCOMPARE(m->index(0, 3).data().toString(), QString("0.3"));

@@ -22,7 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
-#include <QSqlQueryModel>
+#include "core/querymodel.h"
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -191,9 +191,7 @@ void TF_Kccb::btnPrin1Click()
                              QStringLiteral("销售数量"), QStringLiteral("销售总金额"), QStringLiteral("销售利润")};
     g.sumColumns = {4, 5, 6, 7, 8};
     // The table page's last query, whichever page is showing.
-    QSqlQueryModel *m = dm().query(SC::TableQuery);
-    while (m->canFetchMore())
-        m->fetchMore();
+    QueryModel *m = dm().query(SC::TableQuery);
     const QStringList fields{"js_rq", "ckname", "sl", "zje", "cgsl", "cgje", "xssl", "xsje", "xslr"};
     const QSqlRecord rec = m->record();
     for (int r = 0; r < m->rowCount(); ++r) {

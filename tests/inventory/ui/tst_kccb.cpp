@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QSpinBox>
-#include <QSqlQueryModel>
+#include "core/querymodel.h"
 #include <QTabWidget>
 
 namespace {
