@@ -1,0 +1,184 @@
+#include "inventory/stockquery.h"
+
+#include "core/textutil.h"
+
+namespace StockQuery {
+
+namespace {
+
+// A typed fragment matched anywhere in a column, its wildcards taken literally.
+QString containsPattern(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+struct Kind {
+    int xh;
+    const char *columns;   // rq, djh, dnote, ghskh, rksl, cksl, dj, zje
+    const char *warehouse; // warehouse code, then name
+    const char *goods;
+    const char *from;      // header a, with its lines / partner / warehouse joins
+};
+
+// Partners and names are joined loosely so that a movement whose employee,
+// warehouse or partner row is gone still shows in the ledger. A sale's or a
+// customer return's kh_sn holds a member code; an old customer code still
+// finds its name.
+const QString kPartnerJoin = QStringLiteral(" left join jxc_hyxx h on h.hy_sn=a.kh_sn left join jxc_khxx c on c.kh_sn=a.kh_sn");
+const Kind kKinds[] = {
+    {1, "a.j_jhrq,a.j_sn,'进货入库',coalesce(c.ghs_name,''),b.jh_sl,0,b.jh_dj,b.jh_zje", "a.ck_sn,w.ck_name", "b.g_sn",
+     "jxc_jhd a join jxc_jhsp b on a.j_sn=b.j_sn left join jxc_ghsxx c on c.ghs_sn=a.ghs_sn"},
+    {2, "a.th_thrq,a.gl_djh,'退货出库',coalesce(c.ghs_name,''),0,b.th_sl,b.th_dj,b.th_zje", "a.ck_sn,w.ck_name", "b.g_sn",
+     "jxc_thd a join jxc_thsp b on a.gl_djh=b.gl_djh left join jxc_ghsxx c on c.ghs_sn=a.ghs_sn"},
+    {3, "a.ls_xsrq,a.gl_djh,'销售出库',coalesce(h.hy_name,c.kh_name,''),0,b.ls_sl,b.ls_dj,b.ls_zje", "a.ck_sn,w.ck_name",
+     "b.g_sn", "jxc_lsxsd a join jxc_lsxssp b on a.gl_djh=b.gl_djh"},
+    {4, "a.th_xsrq,a.gl_djh,'退货入库',coalesce(h.hy_name,c.kh_name,''),b.th_sl,0,b.th_dj,b.th_zje", "a.ck_sn,w.ck_name",
+     "b.g_sn", "jxc_xsthd a join jxc_xsthsp b on a.gl_djh=b.gl_djh"},
+    {5, "a.db_dbrq,a.gl_djh,'从('||coalesce(o.ck_name,'')||')调拨到('||coalesce(i.ck_name,'')||')','',0,b.db_sl,0,0",
+     "a.ck_out,o.ck_name", "b.g_sn", "jxc_kcdbd a join jxc_dbsp b on a.gl_djh=b.gl_djh"},
+    {6, "a.db_dbrq,a.gl_djh,'从('||coalesce(o.ck_name,'')||')调拨到('||coalesce(i.ck_name,'')||')','',b.db_sl,0,0,0",
+     "a.ck_in,i.ck_name", "b.g_sn", "jxc_kcdbd a join jxc_dbsp b on a.gl_djh=b.gl_djh"},
+    {7, "a.bs_bsrq,a.gl_djh,'报损:'||coalesce(a.bs_note,''),'',0,b.bs_sl,0,0", "a.ck_sn,w.ck_name", "b.g_sn",
+     "jxc_bsd a join jxc_bssp b on a.gl_djh=b.gl_djh"},
+    {8, "a.by_byrq,a.gl_djh,'报溢:'||coalesce(a.by_note,''),'',b.by_sl,0,0,0", "a.ck_sn,w.ck_name", "b.g_sn",
+     "jxc_byd a join jxc_bysp b on a.gl_djh=b.gl_djh"},
+    {9, "a.cf_cfrq,a.gl_djh,'拆分减少','',0,a.cf_sl,a.cf_cbj,round(a.cf_sl*a.cf_cbj,4)", "a.ck_sn,w.ck_name", "a.g_sn",
+     "jxc_cfd a"},
+    {10, "a.cf_cfrq,a.gl_djh,'拆分增加','',b.cf_sl,0,b.cf_dj,b.cf_zje", "a.ck_sn,w.ck_name", "b.g_sn",
+     "jxc_cfd a join jxc_cfsp b on a.gl_djh=b.gl_djh"},
+    {11, "a.kb_kbrq,a.gl_djh,'捆绑增加','',a.kb_sl,0,a.kb_cbj,round(a.kb_sl*a.kb_cbj,4)", "a.ck_sn,w.ck_name", "a.g_sn",
+     "jxc_kbd a"},
+    {12, "a.kb_kbrq,a.gl_djh,'捆绑减少','',0,b.kb_sl,b.kb_dj,b.kb_zje", "a.ck_sn,w.ck_name", "b.g_sn",
+     "jxc_kbd a join jxc_kbsp b on a.gl_djh=b.gl_djh"},
+};
+
+// The column list split at the commas outside brackets and quotes.
+QStringList splitTopLevel(const QString &cols)
+{
+    QStringList parts;
+    QString cur;
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar ch : cols) {
+        if (ch == QLatin1Char('\'') )
+            quoted = !quoted;
+        else if (!quoted && ch == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && ch == QLatin1Char(')'))
+            --depth;
+        if (!quoted && depth == 0 && ch == QLatin1Char(',')) {
+            parts << cur;
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    parts << cur;
+    return parts;
+}
+
+QString kindSelect(const Kind &k)
+{
+    const QString cols = QString::fromUtf8(k.columns);
+    const QStringList wh = QString::fromLatin1(k.warehouse).split(QLatin1Char(','));
+    QString from = QString::fromLatin1(k.from);
+    if (k.xh == 3 || k.xh == 4)
+        from += kPartnerJoin;
+    if (k.xh == 5 || k.xh == 6)
+        from += QStringLiteral(" left join jxc_ckxx o on o.ck_sn=a.ck_out left join jxc_ckxx i on i.ck_sn=a.ck_in");
+    else
+        from += QStringLiteral(" left join jxc_ckxx w on w.ck_sn=a.ck_sn");
+    from += QStringLiteral(" left join jxc_user e on e.u_sn=a.u_sn");
+    const QStringList names = {"rq", "djh", "dnote", "ghskh", "rksl", "cksl", "dj", "zje"};
+    const QStringList parts = splitTopLevel(cols);
+    QStringList aliased;
+    for (int i = 0; i < names.size(); ++i)
+        aliased << parts.at(i) + QStringLiteral(" as ") + names.at(i);
+    return QStringLiteral("select %1,%2 as ck_sn,coalesce(%3,'') as ck_name,coalesce(e.u_name,'') as u_name,a.a_name,"
+                          "%4 as g_sn,%5 as xh from %6")
+        .arg(aliased.join(QLatin1Char(',')), wh.at(0), wh.at(1), QString::fromLatin1(k.goods), QString::number(k.xh), from);
+}
+
+} // namespace
+
+Statement stockList(const StockFilter &f)
+{
+    Statement s;
+    if (!f.warehouseSn.isEmpty()) {
+        s.sql = QStringLiteral("select a.*,b.kcsl,b.xssl,b.cbjj,round(b.cbjj*b.kcsl,4) as kczje,round(a.g_sj*b.kcsl,4) as xszje "
+                               "from jxc_goods a,(select g_sn,kc_sl as kcsl,kc_xssl as xssl,kc_cbj as cbjj from jxc_kcsp "
+                               "where ck_sn=?) b where a.g_sn=b.g_sn and a.g_sn<>'00000000' ");
+        s.params << f.warehouseSn;
+    } else {
+        s.sql = QStringLiteral("select a.*,b.kcsl,b.xssl,b.cbjj,round(b.cbjj*b.kcsl,4) as kczje,round(a.g_sj*b.kcsl,4) as xszje "
+                               "from jxc_goods a,(select x.g_sn,x.kcsl,x.xssl,case when x.kcsl>0 then "
+                               "round(x.zcbj/x.kcsl+0.0005,2) else g.g_jj end as cbjj from (select g_sn,sum(kc_sl) as kcsl,"
+                               "sum(kc_xssl) as xssl,sum(kc_sl*kc_cbj) as zcbj from jxc_kcsp where g_sn<>'00000000' "
+                               "group by g_sn) x join jxc_goods g on g.g_sn=x.g_sn) b "
+                               "where a.g_sn=b.g_sn and a.g_sn<>'00000000' ");
+    }
+    // The class code is a prefix: a class takes in its sub-classes, and the
+    // root (no code) every goods.
+    const QString classSn = f.classSn.isNull() ? QStringLiteral("") : f.classSn; // never bound as NULL
+    s.sql += QStringLiteral("and substr(coalesce(a.gc_sn,''),1,length(?))=? ");
+    s.params << classSn << classSn;
+    const QString text = sanitizeSearchText(f.text.trimmed());
+    if (!text.isEmpty()) {
+        s.sql += QStringLiteral("and (a.g_sn like ? escape '\\' or a.g_jm like ? escape '\\' or a.g_name like ? escape '\\') ");
+        const QString p = containsPattern(text);
+        s.params << p << p << p;
+    }
+    if (f.hideZero)
+        s.sql += QStringLiteral("and b.kcsl<>0 ");
+    if (!f.showDisabled)
+        s.sql += QStringLiteral("and a.g_jy=0 ");
+    s.sql += QStringLiteral("order by a.g_sn");
+    return s;
+}
+
+void openStockList(const StockFilter &f)
+{
+    const Statement s = stockList(f);
+    dm().openQuery(StockListQuery, s.sql, s.params);
+}
+
+Statement ledger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn)
+{
+    QStringList selects;
+    for (const Kind &k : kKinds)
+        selects << kindSelect(k);
+    // Every line counts, even two equal lines of one document (union all).
+    // The end bound is the start of the next day, so a date stored with or
+    // without a time of day, or with a "T" separator, is inside the last day.
+    Statement s;
+    s.sql = QStringLiteral("select * from (") + selects.join(QStringLiteral(" union all ")) +
+            QStringLiteral(") where g_sn=? and rq>=? and rq<? ");
+    s.params << goodsSn << from.toString(QStringLiteral("yyyy-MM-dd")) << to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    if (!warehouseSn.isEmpty()) {
+        s.sql += QStringLiteral("and ck_sn=? ");
+        s.params << warehouseSn;
+    }
+    s.sql += QStringLiteral("order by xh,rq,djh");
+    return s;
+}
+
+Statement goodsStock(const QString &goodsSn)
+{
+    return {QStringLiteral("select a.g_sn,a.g_name,b.ck_name,c.kc_sl,a.dw_name,a.gg_name,a.color_name from jxc_goods a,"
+                           "jxc_ckxx b,jxc_kcsp c where a.g_sn=c.g_sn and b.ck_sn=c.ck_sn and c.g_sn=? order by c.ck_sn"),
+            {goodsSn}};
+}
+
+void openLedger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn)
+{
+    const Statement l = ledger(goodsSn, from, to, warehouseSn);
+    dm().openQuery(LedgerQuery, l.sql, l.params);
+    const Statement g = goodsStock(goodsSn);
+    dm().openQuery(GoodsStockQuery, g.sql, g.params);
+}
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "core/datamodule.h"
+
+#include <QDate>
+#include <QString>
+
+// Reading side of the stock: the current stock list per warehouse or over all
+// warehouses, and the movement ledger of one goods. Nothing here writes.
+namespace StockQuery {
+
+inline const QString StockListQuery = QStringLiteral("Q_Kccx1");
+inline const QString LedgerQuery = QStringLiteral("Q_KccxMx1");
+inline const QString GoodsStockQuery = QStringLiteral("Q_KccxMx2");
+
+struct StockFilter {
+    QString warehouseSn;  // empty: all warehouses
+    QString classSn;      // the class code; the goods of its sub-classes too; empty: every class
+    QString text;         // part of the goods code, initials or name
+    bool hideZero = false;
+    bool showDisabled = false;
+};
+
+struct Statement {
+    QString sql;
+    Params params;
+};
+
+// One row per goods with stock rows: the goods' columns plus kcsl, xssl,
+// cbjj, kczje, xszje. Over all warehouses the cost is the quantity-weighted
+// average of the warehouses' costs, or the preset purchase price when the
+// summed stock is not above 0.
+Statement stockList(const StockFilter &f);
+void openStockList(const StockFilter &f);
+
+// Every stock movement of the goods from `from` to the whole of `to`,
+// optionally in one warehouse: rq, djh, dnote, ghskh, rksl, cksl, dj, zje,
+// ck_sn, ck_name, u_name, a_name, g_sn, xh; ordered by kind, then date.
+Statement ledger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn = {});
+// The goods' stock per warehouse.
+Statement goodsStock(const QString &goodsSn);
+void openLedger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn = {});
+
+}

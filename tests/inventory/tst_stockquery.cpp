@@ -1,0 +1,120 @@
+#include "../sales/salesfixture.h"
+#include "inventory/stockquery.h"
+#include "purchasing/purchasereturn.h"
+
+using namespace salesfixture;
+
+class TestStockQuery : public SalesFixture {
+    Q_OBJECT
+
+    // All rows of a statement, the named columns joined by "/".
+    static QStringList rows(const StockQuery::Statement &s, const QStringList &cols)
+    {
+        QStringList out;
+        QSqlQuery q = dm().openSelect(s.sql, s.params);
+        while (q.next()) {
+            QStringList cells;
+            for (const QString &c : cols)
+                cells << FieldText::text(q.value(c), false);
+            out << cells.join(QLatin1Char('/'));
+        }
+        return out;
+    }
+    static QStringList stock(const StockQuery::StockFilter &f)
+    {
+        return rows(StockQuery::stockList(f), {"g_sn", "kcsl", "cbjj", "kczje"});
+    }
+
+    void receive(const QList<Purchasing::ReceiptLine> &lines)
+    {
+        const Purchasing::PostingResult r = Purchasing::postReceipt(receipt(lines, "0"));
+        QVERIFY2(r.ok, qPrintable(r.error));
+    }
+
+private slots:
+    void init() { openSales(); }
+    void cleanup() { closeSales(); }
+
+    void stockListCostsAndFilters()
+    {
+        receive({line("10000001", "5", "10"), line("10000002", "50", "2")});
+        // A second warehouse holds 30 of the filter at 6.
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (30,6,0,'10000001','100002')");
+        dm().execSql("update jxc_goods set gc_sn='01' where g_sn='10000001'");
+        dm().execSql("update jxc_goods set gc_sn='0102' where g_sn='10000002'");
+        dm().execSql("update jxc_goods set gc_sn='1001' where g_sn='10000003'");
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (0,3,0,'10000003','100001')");
+
+        StockQuery::StockFilter all;
+        QCOMPARE(stock(all), QStringList({"10000001/40/5.75/230", "10000002/2/50/100", "10000003/0/20/0"}));
+        StockQuery::StockFilter main = all;
+        main.warehouseSn = "100001";
+        QCOMPARE(stock(main), QStringList({"10000001/10/5/50", "10000002/2/50/100", "10000003/0/3/0"}));
+
+        // The class code is a prefix: "01" takes its sub-class "0102", not "1001".
+        StockQuery::StockFilter cls = all;
+        cls.classSn = "01";
+        QCOMPARE(stock(cls).size(), 2);
+        cls.classSn = "0102";
+        QCOMPARE(stock(cls), QStringList({"10000002/2/50/100"}));
+
+        StockQuery::StockFilter f = all;
+        f.hideZero = true;
+        QCOMPARE(stock(f).size(), 2);
+        f = all;
+        f.text = QStringLiteral("刹车");
+        QCOMPARE(stock(f), QStringList({"10000002/2/50/100"}));
+        // Quotes and wildcards never reach the SQL as syntax.
+        for (const QString &t : {QStringLiteral("' or 1=1 --"), QStringLiteral("%"), QStringLiteral("_")}) {
+            f.text = t;
+            QVERIFY2(stock(f).isEmpty(), qPrintable(t));
+        }
+        dm().execSql("update jxc_goods set g_jy=1 where g_sn='10000002'");
+        QCOMPARE(stock(all).size(), 2);
+        f = all;
+        f.showDisabled = true;
+        QCOMPARE(stock(f).size(), 3);
+    }
+
+    void ledgerOfReceiptReturnAndSale()
+    {
+        // Two equal lines on the receipt are two movements.
+        receive({line("10000001", "5", "10"), line("10000001", "5", "10")});
+        dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values ('CT240315010001','10000001',5,2,10,'admin')");
+        PurchaseReturn::Doc d;
+        d.number = "CT240315010001";
+        d.supplierSn = "100002";
+        d.supplierName = "华东配件";
+        d.warehouseSn = "100001";
+        d.warehouseName = "主仓库";
+        d.handlerSn = "100002";
+        d.handlerName = "张采购";
+        d.date = QDate(2024, 3, 15);
+        d.operatorName = "admin";
+        const PurchaseReturn::Result pr = PurchaseReturn::post(d);
+        QVERIFY2(pr.ok, qPrintable(pr.error));
+        const Sales::SaleResult sr = Sales::postSale(sale({saleLine("10000001", "9", "3")}, "27"));
+        QVERIFY2(sr.ok, qPrintable(sr.error));
+        // A sale dated on the last day with a time of day and a "T" separator still counts.
+        dm().execSql("update jxc_lsxsd set ls_xsrq='2024-03-15T18:00:00'");
+
+        const QStringList cols = {"xh", "djh", "dnote", "ghskh", "rksl", "cksl", "dj", "zje", "u_name"};
+        const QStringList expected = {
+            "1/CJ240315010001/进货入库/华东配件/10/0/5/50/张采购",
+            "1/CJ240315010001/进货入库/华东配件/10/0/5/50/张采购",
+            "2/CT240315010001/退货出库/华东配件/0/2/5/10/张采购",
+            "3/XS240315010001/销售出库/王会员/0/3/9/27/张采购",
+        };
+        QCOMPARE(rows(StockQuery::ledger("10000001", QDate(2024, 3, 1), QDate(2024, 3, 15)), cols), expected);
+        QCOMPARE(rows(StockQuery::ledger("10000001", QDate(2024, 3, 1), QDate(2024, 3, 14)), cols), QStringList());
+        QCOMPARE(rows(StockQuery::ledger("10000001", QDate(2024, 3, 1), QDate(2024, 3, 15), "100002"), cols), QStringList());
+        QCOMPARE(rows(StockQuery::ledger("10000002", QDate(2024, 3, 1), QDate(2024, 3, 15)), cols), QStringList());
+        // A movement whose employee is gone stays in the ledger.
+        dm().execSql("delete from jxc_user where u_sn='100002'");
+        QCOMPARE(rows(StockQuery::ledger("10000001", QDate(2024, 3, 1), QDate(2024, 3, 15)), {"xh"}).size(), 4);
+        QCOMPARE(rows(StockQuery::goodsStock("10000001"), {"ck_name", "kc_sl"}), QStringList({"主仓库/15"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockQuery)
+#include "tst_stockquery.moc"
