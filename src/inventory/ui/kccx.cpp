@@ -1,0 +1,273 @@
+#include "inventory/ui/kccx.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/money.h"
+#include "inventory/stockquery.h"
+#include "inventory/ui/kccxmx.h"
+#include "inventory/ui/stockui.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "platform/clock.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("当前库存查询"));
+    resize(1000, 620);
+
+    comCk = new QComboBox(this);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    tsplb = new QLineEdit(this);
+    tsplb->setObjectName(QStringLiteral("tsplb"));
+    tsplb->setReadOnly(true);
+    tsplb->installEventFilter(this);
+    tkey = PartnerUi::edit(this, QStringLiteral("tkey"), 50);
+    chk0 = new QCheckBox(QStringLiteral("不显示库存为零的商品"), this);
+    chk0->setObjectName(QStringLiteral("chk0"));
+    chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), this);
+    chkJy->setObjectName(QStringLiteral("chkJy"));
+    btnCx1 = PartnerUi::button(this, QStringLiteral("btnCx1"), QStringLiteral("查询(F2)"));
+    btn_All = PartnerUi::button(this, QStringLiteral("btn_All"), QStringLiteral("全部"));
+    btn_Ckmx = PartnerUi::button(this, QStringLiteral("btn_Ckmx"), QStringLiteral("查看明细"));
+    btn_Xgjj = PartnerUi::button(this, QStringLiteral("btn_Xgjj"), QStringLiteral("修改均价"));
+    btn_Prin = PartnerUi::button(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
+    btn_Export = PartnerUi::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    btn_Exit = PartnerUi::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+
+    classPanel = new QWidget(this);
+    classPanel->setObjectName(QStringLiteral("classPanel"));
+    classTree = new GoodsClassTree(classPanel);
+    classTree->setObjectName(QStringLiteral("classTree"));
+    btnClassOK = PartnerUi::button(classPanel, QStringLiteral("btnClassOK"), QStringLiteral("确定"));
+    btnClassExit = PartnerUi::button(classPanel, QStringLiteral("btnClassExit"), QStringLiteral("退出"));
+    auto *panelLayout = new QVBoxLayout(classPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(classTree);
+    auto *panelButtons = new QHBoxLayout;
+    panelButtons->addWidget(btnClassOK);
+    panelButtons->addWidget(btnClassExit);
+    panelLayout->addLayout(panelButtons);
+    classPanel->setFixedWidth(220);
+    classPanel->hide();
+
+    cxGrid1View = new QilanGrid(this);
+    cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+    cxGrid1View->setToolTip(QStringLiteral("红色代表当前库存小于最低库存"));
+    const QString money = QStringLiteral("￥,0.00;-￥,0.00");
+    cxGrid1View->setColumns({{"g_sn", "商品编号", 80},
+                             {"g_name", "商品名称", 160},
+                             {"kcsl", "库存量", 70},
+                             {"xssl", "销售总数", 70},
+                             {"g_scjj", "上次进价", 80, money},
+                             {"cbjj", "成本均价", 80, money},
+                             {"g_sj", "预设售价", 80, money},
+                             {"xszje", "售价总值", 90, money},
+                             {"kczje", "库存总值", 90, money},
+                             {"dw_name", "单位", 50},
+                             {"gg_name", "规格型号", 80},
+                             {"color_name", "颜色", 50},
+                             {"g_jy", "禁用", 40, {}, false, true},
+                             {"g_bz", "备注", 120},
+                             {"g_kc", {}, 0, {}, true},
+                             {"g_zdkc", {}, 0, {}, true}});
+    cxGrid1View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")},
+                            {"g_name", GridFooter::Count},
+                            {"kcsl", GridFooter::Sum},
+                            {"xssl", GridFooter::Sum},
+                            {"xszje", GridFooter::Sum},
+                            {"kczje", GridFooter::Sum}});
+    cxGrid1View->setSourceModel(dm().query(StockQuery::StockListQuery));
+    // Goods below their minimum stock are red, judged on the total stock, so
+    // only while every warehouse is listed.
+    cxGrid1View->setForeground([this](int sourceRow, const QString &) {
+        if (!StockUi::warehouseKey(comCk).isEmpty())
+            return QColor();
+        const QSqlRecord r = dm().query(StockQuery::StockListQuery)->record(sourceRow);
+        return Money::fromVariant(r.value(QStringLiteral("g_kc"))) < Money::fromVariant(r.value(QStringLiteral("g_zdkc")))
+                   ? QColor(255, 0, 0)
+                   : QColor();
+    });
+    cxGrid1View->addMenuAction(QStringLiteral("查看该商品变动情况(&T)"), btn_Ckmx);
+    cxGrid1View->addMenuAction(QStringLiteral("复制商品名称(&U)"), [this] {
+        if (cxGrid1View->currentRow() >= 0)
+            QApplication::clipboard()->setText(cxGrid1View->value(QStringLiteral("g_name")).toString());
+    });
+    cxGrid1View->addMenuAction(QStringLiteral("复制商品编号(&V)"), [this] {
+        if (cxGrid1View->currentRow() >= 0)
+            QApplication::clipboard()->setText(cxGrid1View->value(QStringLiteral("g_sn")).toString());
+    });
+    cxGrid1View->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
+
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
+    filters->addWidget(comCk);
+    filters->addWidget(new QLabel(QStringLiteral("商品类别："), this));
+    filters->addWidget(tsplb);
+    filters->addWidget(new QLabel(QStringLiteral("商品编号或名称："), this));
+    filters->addWidget(tkey);
+    filters->addWidget(btnCx1);
+    filters->addWidget(btn_All);
+    auto *options = new QHBoxLayout;
+    options->addWidget(chk0);
+    options->addWidget(chkJy);
+    options->addStretch();
+    for (QPushButton *b : {btn_Ckmx, btn_Xgjj, btn_Prin, btn_Export, btn_Exit})
+        options->addWidget(b);
+    auto *body = new QHBoxLayout;
+    body->addWidget(classPanel);
+    body->addWidget(cxGrid1View, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addLayout(options);
+    layout->addLayout(body, 1);
+
+    connect(btnCx1, &QPushButton::clicked, this, &TF_Kccx::btnCx1Click);
+    connect(btn_All, &QPushButton::clicked, this, &TF_Kccx::btn_AllClick);
+    connect(btn_Ckmx, &QPushButton::clicked, this, &TF_Kccx::btn_CkmxClick);
+    connect(btn_Xgjj, &QPushButton::clicked, this, &TF_Kccx::btn_XgjjClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Kccx::printStock);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_Kccx::exportStock);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Kccx::btn_CkmxClick);
+    connect(tkey, &QLineEdit::returnPressed, this, &TF_Kccx::btnCx1Click);
+    const auto queryUnlessResetting = [this] {
+        if (gStockQueryResetting != QLatin1String("1"))
+            btnCx1Click();
+    };
+    connect(comCk, &QComboBox::currentIndexChanged, this, queryUnlessResetting);
+    connect(chk0, &QCheckBox::toggled, this, queryUnlessResetting);
+    connect(chkJy, &QCheckBox::toggled, this, queryUnlessResetting);
+    connect(btnClassOK, &QPushButton::clicked, this, &TF_Kccx::chooseClass);
+    connect(classTree, &QTreeWidget::itemDoubleClicked, this, &TF_Kccx::chooseClass);
+    connect(btnClassExit, &QPushButton::clicked, classPanel, &QWidget::hide);
+}
+
+void TF_Kccx::FormActivate()
+{
+    resetFilters();
+}
+
+void TF_Kccx::FormClose()
+{
+    dm().closeQuery(StockQuery::StockListQuery);
+}
+
+void TF_Kccx::resetFilters()
+{
+    gStockQueryResetting = QStringLiteral("1");
+    StockUi::fillWarehouses(comCk);
+    classTree->reload();
+    m_classSn.clear();
+    tsplb->setText(QStringLiteral("所有类别"));
+    tkey->clear();
+    chk0->setChecked(false);
+    chkJy->setChecked(false);
+    classPanel->hide();
+    btnCx1Click();
+    gStockQueryResetting = QStringLiteral("0");
+}
+
+void TF_Kccx::btnCx1Click()
+{
+    StockQuery::StockFilter f;
+    f.warehouseSn = StockUi::warehouseKey(comCk);
+    f.classSn = m_classSn;
+    f.text = tkey->text();
+    f.hideZero = chk0->isChecked();
+    f.showDisabled = chkJy->isChecked();
+    StockQuery::openStockList(f);
+}
+
+void TF_Kccx::btn_AllClick()
+{
+    resetFilters();
+}
+
+void TF_Kccx::chooseClass()
+{
+    m_classSn = classTree->currentIsRoot() ? QString() : classTree->currentCode();
+    tsplb->setText(classTree->currentIsRoot() ? QStringLiteral("所有类别") : classTree->currentName());
+    classPanel->hide();
+    btnCx1Click();
+}
+
+void TF_Kccx::btn_CkmxClick()
+{
+    if (cxGrid1View->currentRow() < 0)
+        return;
+    gSelGoodsSn = cxGrid1View->value(QStringLiteral("g_sn")).toString();
+    QDialog *ledger = Forms::form(QStringLiteral("TF_Kccx_Mx"), this);
+    ledger->setWindowTitle(QStringLiteral("商品库存明细表(") + cxGrid1View->value(QStringLiteral("g_name")).toString() +
+                           QLatin1Char(')'));
+    Forms::showModal(QStringLiteral("TF_Kccx_Mx"), this);
+}
+
+void TF_Kccx::btn_XgjjClick()
+{
+    if (cxGrid1View->currentRow() < 0)
+        return;
+    if (StockUi::warehouseKey(comCk).isEmpty()) {
+        Msg::info(this, QStringLiteral("请选择仓库后在进行均价的维护操作！"));
+        return;
+    }
+    gSelGoodsSn = cxGrid1View->value(QStringLiteral("g_sn")).toString();
+    gSelWarehouse = comCk->currentText();
+    Forms::showModal(QStringLiteral("TF_Kccx_Jj"), this);
+    dm().reopenQuery(StockQuery::StockListQuery);
+}
+
+void TF_Kccx::printStock()
+{
+    if (cxGrid1View->rowCount() == 0)
+        return;
+    GridPrint print = GridPrint::fromView(*cxGrid1View->view(), QStringLiteral("库存信息表"));
+    print.period = QStringLiteral("仓库名称：%1    打印日期：%2    库存量合计：%3    库存成本合计：%4    品种合计：%5")
+                       .arg(comCk->currentText(), Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
+                            cxGrid1View->footerText(QStringLiteral("kcsl")), cxGrid1View->footerText(QStringLiteral("kczje")),
+                            cxGrid1View->footerText(QStringLiteral("g_name")));
+    for (const QString &c : {QStringLiteral("库存量"), QStringLiteral("销售总数"), QStringLiteral("售价总值"), QStringLiteral("库存总值")})
+        if (print.captions.contains(c))
+            print.sumColumns << print.captions.indexOf(c);
+    printService().preview(ReportLayouts::gridList(print), this);
+}
+
+void TF_Kccx::exportStock()
+{
+    StockUi::exportGrid(this, cxGrid1View);
+}
+
+void TF_Kccx::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2) {
+        btnCx1Click();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+bool TF_Kccx::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tsplb && event->type() == QEvent::MouseButtonPress)
+        classPanel->show();
+    return QilanForm::eventFilter(watched, event);
+}
+
+QILAN_REGISTER_FORM(TF_Kccx);

@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class GoodsClassTree;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QilanGrid;
+
+// "当前库存查询": the current stock per goods, in one warehouse or in all,
+// with quantity, cost and value; opens the movement ledger of a goods.
+class TF_Kccx : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Kccx(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void btnCx1Click();     // the stock query with the chosen filters
+    void btn_AllClick();    // every filter back to its start, then the query
+    void btn_CkmxClick();   // the ledger of the current goods
+    void btn_XgjjClick();
+    void printStock();
+    void exportStock();
+    void chooseClass();     // "确定" of the class panel
+
+    QComboBox *comCk;
+    QLineEdit *tsplb, *tkey;
+    QCheckBox *chk0, *chkJy;
+    QPushButton *btnCx1, *btn_All, *btn_Ckmx, *btn_Xgjj, *btn_Prin, *btn_Export, *btn_Exit;
+    QWidget *classPanel;
+    GoodsClassTree *classTree;
+    QPushButton *btnClassOK, *btnClassExit;
+    QilanGrid *cxGrid1View;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void resetFilters();
+    // "1" while the window resets its own controls, so a reset queries once.
+    QString gStockQueryResetting = QStringLiteral("0");
+    QString m_classSn;
+};

@@ -1,0 +1,153 @@
+#include "inventory/ui/kccxmx.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/ui/datemenuui.h"
+#include "inventory/stockquery.h"
+#include "inventory/ui/stockui.h"
+#include "platform/clock.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+namespace {
+QDateEdit *makeDate(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+}
+
+TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("商品库存明细表"));
+    resize(1000, 600);
+    tdate1 = makeDate(this, "tdate1");
+    tdate2 = makeDate(this, "tdate2");
+    btnMenu = PartnerUi::button(this, QStringLiteral("btnMenu"), QStringLiteral("▼"));
+    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
+        tdate1->setDate(from);
+        tdate2->setDate(to);
+        btnSearch1Click();
+    }));
+    comCk = new QComboBox(this);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    btnSearch1 = PartnerUi::button(this, QStringLiteral("btnSearch1"), QStringLiteral("查询"));
+    btn_Dele = PartnerUi::button(this, QStringLiteral("btn_Dele"), QStringLiteral("单据过滤"));
+    btn_Export = PartnerUi::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    btn_Exit = PartnerUi::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+
+    auto *kinds = new QMenu(btn_Dele);
+    const QList<QPair<QString, QString>> filters = {
+        {QStringLiteral("进货入库单(&Q)"), QStringLiteral("CJ")}, {QStringLiteral("退货出库单(&R)"), QStringLiteral("CT")},
+        {QStringLiteral("出货出库单(&S)"), QStringLiteral("XS")}, {QStringLiteral("退货入库单(&T)"), QStringLiteral("XT")},
+        {QStringLiteral("库存调拨单(&U)"), QStringLiteral("DB")}, {QStringLiteral("商品报损单(&V)"), QStringLiteral("BS")},
+        {QStringLiteral("商品报溢单(&W)"), QStringLiteral("BY")}, {QStringLiteral("商品拆分单(&X)"), QStringLiteral("CF")},
+        {QStringLiteral("商品捆绑单(&Y)"), QStringLiteral("KB")}, {QStringLiteral("所有单据(&Z)"), QString()}};
+    for (const auto &f : filters) {
+        QAction *a = kinds->addAction(f.first);
+        a->setObjectName(QStringLiteral("filter") + (f.second.isEmpty() ? QStringLiteral("All") : f.second));
+        const QString prefix = f.second;
+        connect(a, &QAction::triggered, this, [this, prefix] { setFilter(prefix); });
+    }
+    btn_Dele->setMenu(kinds);
+
+    const QString money = QStringLiteral("￥,0.00;-￥,0.00");
+    cxGrid1View = new QilanGrid(this);
+    cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+    cxGrid1View->setColumns({{"rq", "日期", 140},
+                             {"djh", "单据号", 120},
+                             {"dnote", "说明", 160},
+                             {"ghskh", "供货商/客户", 120},
+                             {"rksl", "入库数", 60},
+                             {"cksl", "出库数", 60},
+                             {"dj", "单价", 80, money},
+                             {"zje", "总金额", 90, money},
+                             {"ck_name", "仓库名称", 90},
+                             {"u_name", "经办人", 70},
+                             {"a_name", "操作员", 70}});
+    cxGrid1View->setFooter({{"rq", GridFooter::Text, QStringLiteral("单据合计：")},
+                            {"djh", GridFooter::Count},
+                            {"rksl", GridFooter::Sum},
+                            {"cksl", GridFooter::Sum}});
+    cxGrid1View->setSourceModel(dm().query(StockQuery::LedgerQuery));
+    cxGrid1View->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
+
+    cxGrid2View = new QilanGrid(this);
+    cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
+    cxGrid2View->setColumns({{"g_sn", "商品编号", 80},
+                             {"g_name", "商品名称", 120},
+                             {"ck_name", "所在仓库", 90},
+                             {"kc_sl", "当前库存", 70},
+                             {"dw_name", "单位", 50},
+                             {"gg_name", "规格型号", 80},
+                             {"color_name", "颜色", 50}});
+    cxGrid2View->setFooter({{"kc_sl", GridFooter::Sum}});
+    cxGrid2View->setSourceModel(dm().query(StockQuery::GoodsStockQuery));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    top->addWidget(tdate1);
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    top->addWidget(tdate2);
+    top->addWidget(btnMenu);
+    top->addWidget(new QLabel(QStringLiteral("所在仓库："), this));
+    top->addWidget(comCk);
+    for (QPushButton *b : {btnSearch1, btn_Dele, btn_Export, btn_Exit})
+        top->addWidget(b);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(cxGrid1View, 3);
+    layout->addWidget(cxGrid2View, 1);
+
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Kccx_Mx::btnSearch1Click);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_Kccx_Mx::exportLedger);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Kccx_Mx::FormActivate()
+{
+    StockUi::fillWarehouses(comCk);
+    const QDate today = Clock::today();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
+    btnSearch1Click();
+}
+
+void TF_Kccx_Mx::FormClose()
+{
+    dm().closeQuery(StockQuery::LedgerQuery);
+    dm().closeQuery(StockQuery::GoodsStockQuery);
+}
+
+void TF_Kccx_Mx::btnSearch1Click()
+{
+    cxGrid1View->clearFilter();
+    StockQuery::openLedger(gSelGoodsSn, tdate1->date(), tdate2->date(), StockUi::warehouseKey(comCk));
+}
+
+void TF_Kccx_Mx::setFilter(const QString &prefix)
+{
+    // The prefix is the start of the number, not any part of it.
+    cxGrid1View->setConditions({{QStringLiteral("djh"), prefix, GridCondition::StartsWith}});
+}
+
+void TF_Kccx_Mx::exportLedger()
+{
+    StockUi::exportGrid(this, cxGrid1View);
+}
+
+QILAN_REGISTER_FORM(TF_Kccx_Mx);

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QilanGrid;
+
+// "商品库存明细表": every stock movement of the goods in gSelGoodsSn within
+// a period, and beside it the goods' stock per warehouse.
+class TF_Kccx_Mx : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Kccx_Mx(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void btnSearch1Click();
+    // Keeps only the lines whose number carries the prefix; "" keeps all.
+    void setFilter(const QString &prefix);
+    void exportLedger();
+
+    QDateEdit *tdate1, *tdate2;
+    QPushButton *btnMenu, *btnSearch1, *btn_Dele, *btn_Export, *btn_Exit;
+    QComboBox *comCk;
+    QilanGrid *cxGrid1View, *cxGrid2View;
+};

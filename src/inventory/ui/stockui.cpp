@@ -1,0 +1,43 @@
+#include "inventory/ui/stockui.h"
+
+#include "core/ui/combofill.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridexport.h"
+#include "platform/ui/messages.h"
+
+#include <QComboBox>
+#include <QTableView>
+
+namespace StockUi {
+
+void fillWarehouses(QComboBox *combo)
+{
+    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    ck.extraItem = QStringLiteral("所有仓库");
+    QString error;
+    if (!fillCombo(combo, ck, &error))
+        Msg::warn(combo->window(), error);
+    combo->setCurrentIndex(0);
+}
+
+QString warehouseKey(const QComboBox *combo)
+{
+    const QString key = comboKey(combo);
+    return key == kExtraItemKey ? QString() : key;
+}
+
+void exportGrid(QWidget *parent, const QilanGrid *grid)
+{
+    if (grid->rowCount() == 0)
+        return;
+    const QString path = FileDialogs::getSaveFileName(parent, QStringLiteral("导出"), QString(),
+                                                      QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!GridExport::toXlsx(*grid->view(), path, &error))
+        Msg::info(parent, QStringLiteral("导出失败：") + error);
+}
+
+}

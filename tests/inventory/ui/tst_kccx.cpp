@@ -1,0 +1,141 @@
+#include "../../masterdata/ui/widgethelpers.h"
+#include "../../purchasing/purchasefixture.h"
+#include "inventory/ui/kccx.h"
+#include "inventory/ui/kccxmx.h"
+#include "masterdata/goodsclass.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "platform/clock.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/printfake.h"
+#include "platform/workbook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+using namespace purchasefixture;
+
+class TestKccx : public Fixture {
+    Q_OBJECT
+
+    static QStringList shown(const QilanGrid *g, const QStringList &fields)
+    {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QStringList cells;
+            for (const QString &f : fields)
+                cells << FieldText::text(g->value(r, f), false);
+            out << cells.join(QLatin1Char('/'));
+        }
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        open();
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+        const Purchasing::PostingResult r =
+            Purchasing::postReceipt(receipt({line("10000001", "5", "10"), line("10000002", "50", "2")}, "0"));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (30,6,0,'10000001','100002')");
+        dm().execSql("update jxc_goods set g_kc=40,g_zdkc=50 where g_sn='10000001'");
+    }
+    void cleanup()
+    {
+        FileDialogs::setProvider(nullptr);
+        Forms::destroyAll();
+        Clock::setSource({});
+        close();
+    }
+
+    void stockListFiltersExportAndPrint()
+    {
+        const GoodsClass::Outcome oil = GoodsClass::create(1, QStringLiteral("滤清器"));
+        QVERIFY2(oil.ok, qPrintable(oil.message));
+        GoodsClass::Node node;
+        QVERIFY(GoodsClass::find(oil.cid, &node));
+        dm().execSql("update jxc_goods set gc_sn=? where g_sn='10000001'", {node.sn});
+
+        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        w->show();
+        const QStringList cols = {"g_sn", "g_name", "kcsl", "cbjj", "kczje"};
+        QCOMPARE(shown(w->cxGrid1View, cols), QStringList({"10000001/机油滤芯/40/5.75/230", "10000002/刹车片/2/50/100"}));
+        QCOMPARE(w->cxGrid1View->footerText("kczje"), QStringLiteral("￥330.00"));
+        // Below its minimum stock: red over all warehouses only.
+        const QModelIndex first = w->cxGrid1View->model()->index(0, 0);
+        QCOMPARE(first.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+
+        w->comCk->setCurrentIndex(w->comCk->findText("二号仓库"));
+        QCOMPARE(shown(w->cxGrid1View, cols), QStringList({"10000001/机油滤芯/30/6/180"}));
+        QVERIFY(!w->cxGrid1View->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>().isValid());
+
+        w->btn_All->click();
+        QCOMPARE(w->comCk->currentText(), QStringLiteral("所有仓库"));
+        QVERIFY(w->classTree->select(oil.cid));
+        w->btnClassOK->click();
+        QCOMPARE(w->tsplb->text(), QStringLiteral("滤清器"));
+        QCOMPARE(shown(w->cxGrid1View, {"g_sn"}), QStringList({"10000001"}));
+        w->tkey->setText(QStringLiteral("刹车"));
+        w->btnCx1->click();
+        QCOMPARE(w->cxGrid1View->rowCount(), 0);
+        w->btn_All->click();
+        QCOMPARE(w->tsplb->text(), QStringLiteral("所有类别"));
+        QCOMPARE(w->cxGrid1View->rowCount(), 2);
+
+        const QString xlsx = QDir(QDir::tempPath()).filePath(QStringLiteral("kccx_%1.xlsx").arg(QCoreApplication::applicationPid()));
+        FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
+        w->btn_Export->click();
+        WorkbookTable table;
+        QString error;
+        QVERIFY2(WorkbookReader::read(xlsx, &table, &error), qPrintable(error));
+        QFile::remove(xlsx);
+        QCOMPARE(table.rows.size(), 2);
+        QCOMPARE(table.cell(0, table.column("商品名称")), QStringLiteral("机油滤芯"));
+        QCOMPARE(table.cell(0, table.column("库存量")), QStringLiteral("40"));
+
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        w->btn_Prin->click();
+        QCOMPARE(fake.jobs.size(), 1);
+        const QString html = fake.jobs.first().report.html();
+        QVERIFY(html.contains("库存信息表"));
+        QVERIFY(html.contains("仓库名称：所有仓库"));
+        QVERIFY(html.contains("刹车片"));
+        w->close();
+    }
+
+    void ledgerFromTheStockList()
+    {
+        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        w->show();
+        QVERIFY(w->cxGrid1View->locate("g_sn", "10000001"));
+        QStringList ledger, perWarehouse, filtered;
+        QString title;
+        onNextModal([&](QWidget *m) {
+            auto *mx = qobject_cast<TF_Kccx_Mx *>(m);
+            QVERIFY(mx);
+            title = mx->windowTitle();
+            ledger = shown(mx->cxGrid1View, {"djh", "dnote", "rksl", "cksl", "zje", "ck_name"});
+            perWarehouse = shown(mx->cxGrid2View, {"ck_name", "kc_sl"});
+            mx->setFilter("CJ");
+            filtered << QString::number(mx->cxGrid1View->rowCount());
+            mx->setFilter("XS");
+            filtered << QString::number(mx->cxGrid1View->rowCount());
+            mx->setFilter(QString());
+            filtered << QString::number(mx->cxGrid1View->rowCount());
+            mx->close();
+        });
+        w->btn_Ckmx->click();
+        QCOMPARE(title, QStringLiteral("商品库存明细表(机油滤芯)"));
+        QCOMPARE(ledger, QStringList({"CJ240315010001/进货入库/10/0/50/主仓库"}));
+        QCOMPARE(perWarehouse, QStringList({"主仓库/10", "二号仓库/30"}));
+        QCOMPARE(filtered, QStringList({"1", "0", "1"}));
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestKccx)
+#include "tst_kccx.moc"
