@@ -16,6 +16,21 @@ QString containsPattern(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+} // namespace
+
+// Goods whose code, initials or name hold the typed text.
+static void addTextFilter(Statement &s, const QString &typed)
+{
+    const QString text = sanitizeSearchText(typed.trimmed());
+    if (text.isEmpty())
+        return;
+    s.sql += QStringLiteral("and (a.g_sn like ? escape '\\' or a.g_jm like ? escape '\\' or a.g_name like ? escape '\\') ");
+    const QString p = containsPattern(text);
+    s.params << p << p << p;
+}
+
+namespace {
+
 struct Kind {
     int xh;
     const char *columns;   // rq, djh, dnote, ghskh, rksl, cksl, dj, zje
@@ -126,12 +141,7 @@ Statement stockList(const StockFilter &f)
     const QString classSn = f.classSn.isNull() ? QStringLiteral("") : f.classSn; // never bound as NULL
     s.sql += QStringLiteral("and substr(coalesce(a.gc_sn,''),1,length(?))=? ");
     s.params << classSn << classSn;
-    const QString text = sanitizeSearchText(f.text.trimmed());
-    if (!text.isEmpty()) {
-        s.sql += QStringLiteral("and (a.g_sn like ? escape '\\' or a.g_jm like ? escape '\\' or a.g_name like ? escape '\\') ");
-        const QString p = containsPattern(text);
-        s.params << p << p << p;
-    }
+    addTextFilter(s, f.text);
     if (f.hideZero)
         s.sql += QStringLiteral("and b.kcsl<>0 ");
     if (!f.showDisabled)
@@ -144,6 +154,45 @@ void openStockList(const StockFilter &f)
 {
     const Statement s = stockList(f);
     dm().openQuery(StockListQuery, s.sql, s.params);
+}
+
+Statement periodList(const QDate &from, const QDate &to, const QString &text)
+{
+    const QString first = from.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString after = to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    // One summed movement per goods: lines table, header table, join column,
+    // date column, quantity, amount, result names.
+    const auto moved = [](const char *lines, const char *header, const char *key, const char *date, const char *qty,
+                          const char *amount, const char *sl, const char *je, const char *alias) {
+        return QStringLiteral("left join (select x.g_sn,round(sum(x.%5),4) as %7,round(sum(x.%6),4) as %8 from %1 x,%2 y "
+                              "where x.%3=y.%3 and y.%4>=? and y.%4<? group by x.g_sn) %9 on a.g_sn=%9.g_sn ")
+            .arg(QString::fromLatin1(lines), QString::fromLatin1(header), QString::fromLatin1(key), QString::fromLatin1(date),
+                 QString::fromLatin1(qty), QString::fromLatin1(amount), QString::fromLatin1(sl), QString::fromLatin1(je),
+                 QString::fromLatin1(alias));
+    };
+    Statement s;
+    s.sql = QStringLiteral("select g_sn,g_name,dw_name,gg_name,g_kc,jhsl,jhje,thsl,thje,round(jhsl-thsl,4) as zjhsl,"
+                           "round(jhje-thje,4) as zjhje,xssl,xsje,xsthsl,xsthje,round(xssl-xsthsl,4) as zxssl,"
+                           "round(xsje-xsthje,4) as zxsje from (select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_kc,"
+                           "coalesce(b.jhsl2,0) as jhsl,coalesce(b.jhje2,0) as jhje,coalesce(c.thsl2,0) as thsl,"
+                           "coalesce(c.thje2,0) as thje,coalesce(d.xssl2,0) as xssl,coalesce(d.xsje2,0) as xsje,"
+                           "coalesce(e.xsthsl2,0) as xsthsl,coalesce(e.xsthje2,0) as xsthje from jxc_goods a ") +
+            moved("jxc_jhsp", "jxc_jhd", "j_sn", "j_jhrq", "jh_sl", "jh_zje", "jhsl2", "jhje2", "b") +
+            moved("jxc_thsp", "jxc_thd", "gl_djh", "th_thrq", "th_sl", "th_zje", "thsl2", "thje2", "c") +
+            moved("jxc_lsxssp", "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_sl", "ls_zje", "xssl2", "xsje2", "d") +
+            moved("jxc_xsthsp", "jxc_xsthd", "gl_djh", "th_xsrq", "th_sl", "th_zje", "xsthsl2", "xsthje2", "e") +
+            QStringLiteral("where a.g_jy=0 and a.g_sn<>'00000000' ");
+    for (int i = 0; i < 4; ++i)
+        s.params << first << after;
+    addTextFilter(s, text);
+    s.sql += QStringLiteral(") order by g_sn");
+    return s;
+}
+
+void openPeriodList(const QDate &from, const QDate &to, const QString &text)
+{
+    const Statement s = periodList(from, to, text);
+    dm().openQuery(PeriodQuery, s.sql, s.params);
 }
 
 Statement ledger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn)

@@ -32,6 +32,15 @@ struct Statement {
 Statement stockList(const StockFilter &f);
 void openStockList(const StockFilter &f);
 
+inline const QString PeriodQuery = QStringLiteral("Q_Kccx2");
+
+// Every enabled goods with what was received, returned to suppliers, sold
+// and returned by customers from `from` to the whole of `to` (0 where
+// nothing moved), and the net figures: g_sn, g_name, dw_name, gg_name, g_kc,
+// jhsl, jhje, thsl, thje, zjhsl, zjhje, xssl, xsje, xsthsl, xsthje, zxssl, zxsje.
+Statement periodList(const QDate &from, const QDate &to, const QString &text);
+void openPeriodList(const QDate &from, const QDate &to, const QString &text);
+
 // Every stock movement of the goods from `from` to the whole of `to`,
 // optionally in one warehouse: rq, djh, dnote, ghskh, rksl, cksl, dj, zje,
 // ck_sn, ck_name, u_name, a_name, g_sn, xh; ordered by kind, then date.

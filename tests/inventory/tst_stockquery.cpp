@@ -95,6 +95,8 @@ private slots:
         QVERIFY2(pr.ok, qPrintable(pr.error));
         const Sales::SaleResult sr = Sales::postSale(sale({saleLine("10000001", "9", "3")}, "27"));
         QVERIFY2(sr.ok, qPrintable(sr.error));
+        const Sales::SalesReturnResult rr = Sales::postSalesReturn(wholeReturnOf(sr.number));
+        QVERIFY2(rr.ok, qPrintable(rr.error));
         // A sale dated on the last day with a time of day and a "T" separator still counts.
         dm().execSql("update jxc_lsxsd set ls_xsrq='2024-03-15T18:00:00'");
 
@@ -104,6 +106,7 @@ private slots:
             "1/CJ240315010001/进货入库/华东配件/10/0/5/50/张采购",
             "2/CT240315010001/退货出库/华东配件/0/2/5/10/张采购",
             "3/XS240315010001/销售出库/王会员/0/3/9/27/张采购",
+            "4/XT240315010001/退货入库/王会员/3/0/9/27/张采购",
         };
         QCOMPARE(rows(StockQuery::ledger("10000001", QDate(2024, 3, 1), QDate(2024, 3, 15)), cols), expected);
         QCOMPARE(rows(StockQuery::ledger("10000001", QDate(2024, 3, 1), QDate(2024, 3, 14)), cols), QStringList());
@@ -111,8 +114,17 @@ private slots:
         QCOMPARE(rows(StockQuery::ledger("10000002", QDate(2024, 3, 1), QDate(2024, 3, 15)), cols), QStringList());
         // A movement whose employee is gone stays in the ledger.
         dm().execSql("delete from jxc_user where u_sn='100002'");
-        QCOMPARE(rows(StockQuery::ledger("10000001", QDate(2024, 3, 1), QDate(2024, 3, 15)), {"xh"}).size(), 4);
-        QCOMPARE(rows(StockQuery::goodsStock("10000001"), {"ck_name", "kc_sl"}), QStringList({"主仓库/15"}));
+        QCOMPARE(rows(StockQuery::ledger("10000001", QDate(2024, 3, 1), QDate(2024, 3, 15)), {"xh"}).size(), 5);
+        QCOMPARE(rows(StockQuery::goodsStock("10000001"), {"ck_name", "kc_sl"}), QStringList({"主仓库/18"}));
+
+        // The period list nets receipts against returns and sales against
+        // customer returns; a goods that did not move shows zeros.
+        const QStringList pcols = {"g_sn", "jhsl", "jhje", "thsl", "zjhsl", "zjhje", "xssl", "xsthsl", "zxssl", "zxsje"};
+        QCOMPARE(rows(StockQuery::periodList(QDate(2024, 3, 15), QDate(2024, 3, 15), ""), pcols),
+                 QStringList({"10000001/20/100/2/18/90/3/3/0/0", "10000002/0/0/0/0/0/0/0/0/0",
+                              "10000003/0/0/0/0/0/0/0/0/0"}));
+        QCOMPARE(rows(StockQuery::periodList(QDate(2024, 3, 16), QDate(2024, 3, 31), "机油"), pcols),
+                 QStringList({"10000001/0/0/0/0/0/0/0/0/0"}));
     }
 };
 
