@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/money.h"
+#include "core/ui/datemenuui.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/stockui.h"
@@ -19,6 +20,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,10 +138,25 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     auto *body = new QHBoxLayout;
     body->addWidget(classPanel);
     body->addWidget(cxGrid1View, 1);
-    auto *layout = new QVBoxLayout(this);
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    auto *page1 = new QWidget(cxPage);
+    auto *layout = new QVBoxLayout(page1);
     layout->addLayout(filters);
     layout->addLayout(options);
     layout->addLayout(body, 1);
+    cxPage->addTab(page1, QStringLiteral("库存变动情况"));
+    auto *page2 = new QWidget(cxPage);
+    buildPeriodPage(page2);
+    cxPage->addTab(page2, QStringLiteral("商品变动情况"));
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(cxPage);
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1) {
+            tName->clear();
+            btnSearch1Click();
+        }
+    });
 
     connect(btnCx1, &QPushButton::clicked, this, &TF_Kccx::btnCx1Click);
     connect(btn_All, &QPushButton::clicked, this, &TF_Kccx::btn_AllClick);
@@ -160,14 +179,117 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     connect(btnClassExit, &QPushButton::clicked, classPanel, &QWidget::hide);
 }
 
+void TF_Kccx::buildPeriodPage(QWidget *page)
+{
+    tdate1 = new QDateEdit(page);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(page);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit *d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    btnMenu = PartnerUi::button(page, QStringLiteral("btnMenu"), QStringLiteral("▼"));
+    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
+        tdate1->setDate(from);
+        tdate2->setDate(to);
+        btnSearch1Click();
+    }));
+    tName = PartnerUi::edit(page, QStringLiteral("tName"), 50);
+    btnSearch1 = PartnerUi::button(page, QStringLiteral("btnSearch1"), QStringLiteral("查询(F2)"));
+    btnCkmx1 = PartnerUi::button(page, QStringLiteral("btnCkmx1"), QStringLiteral("查看明细"));
+    btnPrin2 = PartnerUi::button(page, QStringLiteral("btnPrin2"), QStringLiteral("打印"));
+    btnExport2 = PartnerUi::button(page, QStringLiteral("btnExport2"), QStringLiteral("导出"));
+    btnExit2 = PartnerUi::button(page, QStringLiteral("btnExit2"), QStringLiteral("退出"));
+
+    cxGrid2View = new QilanGrid(page);
+    cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
+    QList<GridColumn> columns = {{"g_sn", "商品编号", 80}, {"g_name", "商品名称", 140}, {"dw_name", "单位", 50},
+                                 {"g_kc", "库存数量", 70}};
+    const QStringList movement = {"jhsl", "jhje", "thsl", "thje", "zjhsl", "zjhje",
+                                  "xssl", "xsje", "xsthsl", "xsthje", "zxssl", "zxsje"};
+    const QStringList captions = {"进货数量", "进货金额", "退货数量", "退货金额", "合计数量", "合计金额",
+                                  "销售数量", "销售金额", "退货数量", "退货金额", "合计数量", "合计金额"};
+    QList<GridFooter> footer = {{"g_sn", GridFooter::Text, QStringLiteral("品种合计:")}, {"g_name", GridFooter::Count},
+                                {"g_kc", GridFooter::Sum}};
+    for (int i = 0; i < movement.size(); ++i) {
+        const bool amount = movement.at(i).endsWith(QLatin1String("je"));
+        columns.append({movement.at(i), captions.at(i), 75, amount ? QStringLiteral("￥,0.00;-￥,0.00") : QString()});
+        footer.append({movement.at(i), GridFooter::Sum});
+    }
+    cxGrid2View->setColumns(columns);
+    cxGrid2View->setFooter(footer);
+    cxGrid2View->setBands({{QStringLiteral("商品信息"), {"g_sn", "g_name", "dw_name", "g_kc"}},
+                           {QStringLiteral("商品进货统计"), movement.mid(0, 6)},
+                           {QStringLiteral("商品销售统计"), movement.mid(6)}});
+    cxGrid2View->setSourceModel(dm().query(StockQuery::PeriodQuery));
+    cxGrid2View->addMenuAction(QStringLiteral("导出为Excel(&E)"), btnExport2);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("统计时间："), page));
+    top->addWidget(tdate1);
+    top->addWidget(new QLabel(QStringLiteral("至"), page));
+    top->addWidget(tdate2);
+    top->addWidget(btnMenu);
+    top->addWidget(new QLabel(QStringLiteral("商品名称或编号："), page));
+    top->addWidget(tName);
+    for (QPushButton *b : {btnSearch1, btnCkmx1, btnPrin2, btnExport2, btnExit2})
+        top->addWidget(b);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(cxGrid2View, 1);
+
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Kccx::btnSearch1Click);
+    connect(tName, &QLineEdit::returnPressed, this, &TF_Kccx::btnSearch1Click);
+    connect(btnCkmx1, &QPushButton::clicked, this, &TF_Kccx::btnCkmx1Click);
+    connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Kccx::btnCkmx1Click);
+    connect(btnPrin2, &QPushButton::clicked, this, &TF_Kccx::printPeriod);
+    connect(btnExport2, &QPushButton::clicked, this, &TF_Kccx::exportPeriod);
+    connect(btnExit2, &QPushButton::clicked, this, &QDialog::close);
+}
+
 void TF_Kccx::FormActivate()
 {
+    cxPage->setCurrentIndex(0);
+    const QDate today = Clock::today();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
     resetFilters();
+}
+
+void TF_Kccx::btnSearch1Click()
+{
+    StockQuery::openPeriodList(tdate1->date(), tdate2->date(), tName->text());
+}
+
+void TF_Kccx::btnCkmx1Click()
+{
+    openLedger(cxGrid2View);
+}
+
+void TF_Kccx::printPeriod()
+{
+    if (cxGrid2View->rowCount() == 0)
+        return;
+    GridPrint print = GridPrint::fromView(*cxGrid2View->view(), QStringLiteral("商品变动统计表"));
+    print.period = QStringLiteral("查询日期：%1 至 %2")
+                       .arg(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
+                            tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    for (int i = 4; i < print.captions.size(); ++i)
+        print.sumColumns << i;
+    printService().preview(ReportLayouts::gridList(print), this);
+}
+
+void TF_Kccx::exportPeriod()
+{
+    StockUi::exportGrid(this, cxGrid2View);
 }
 
 void TF_Kccx::FormClose()
 {
     dm().closeQuery(StockQuery::StockListQuery);
+    dm().closeQuery(StockQuery::PeriodQuery);
 }
 
 void TF_Kccx::resetFilters()
@@ -211,11 +333,16 @@ void TF_Kccx::chooseClass()
 
 void TF_Kccx::btn_CkmxClick()
 {
-    if (cxGrid1View->currentRow() < 0)
+    openLedger(cxGrid1View);
+}
+
+void TF_Kccx::openLedger(const QilanGrid *grid)
+{
+    if (grid->currentRow() < 0)
         return;
-    gSelGoodsSn = cxGrid1View->value(QStringLiteral("g_sn")).toString();
+    gSelGoodsSn = grid->value(QStringLiteral("g_sn")).toString();
     QDialog *ledger = Forms::form(QStringLiteral("TF_Kccx_Mx"), this);
-    ledger->setWindowTitle(QStringLiteral("商品库存明细表(") + cxGrid1View->value(QStringLiteral("g_name")).toString() +
+    ledger->setWindowTitle(QStringLiteral("商品库存明细表(") + grid->value(QStringLiteral("g_name")).toString() +
                            QLatin1Char(')'));
     Forms::showModal(QStringLiteral("TF_Kccx_Mx"), this);
 }
@@ -257,7 +384,10 @@ void TF_Kccx::exportStock()
 void TF_Kccx::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F2) {
-        btnCx1Click();
+        if (cxPage->currentIndex() == 1)
+            btnSearch1Click();
+        else
+            btnCx1Click();
         return;
     }
     QilanForm::keyPressEvent(event);

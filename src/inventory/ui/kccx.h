@@ -4,6 +4,8 @@
 class GoodsClassTree;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QTabWidget;
 class QLineEdit;
 class QPushButton;
 class QilanGrid;
@@ -25,6 +27,10 @@ public:
     void printStock();
     void exportStock();
     void chooseClass();     // "确定" of the class panel
+    void btnSearch1Click(); // the period list
+    void btnCkmx1Click();   // the ledger of the current goods of the period list
+    void printPeriod();
+    void exportPeriod();
 
     QComboBox *comCk;
     QLineEdit *tsplb, *tkey;
@@ -35,12 +41,20 @@ public:
     QPushButton *btnClassOK, *btnClassExit;
     QilanGrid *cxGrid1View;
 
+    QTabWidget *cxPage;
+    QDateEdit *tdate1, *tdate2;
+    QLineEdit *tName;
+    QPushButton *btnMenu, *btnSearch1, *btnCkmx1, *btnPrin2, *btnExport2, *btnExit2;
+    QilanGrid *cxGrid2View;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void resetFilters();
+    void buildPeriodPage(QWidget *page);
+    void openLedger(const QilanGrid *grid);
     // "1" while the window resets its own controls, so a reset queries once.
     QString gStockQueryResetting = QStringLiteral("0");
     QString m_classSn;

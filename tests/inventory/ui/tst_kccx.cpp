@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QTabWidget>
 
 using namespace purchasefixture;
 
@@ -104,6 +106,25 @@ private slots:
         QVERIFY(html.contains("库存信息表"));
         QVERIFY(html.contains("仓库名称：所有仓库"));
         QVERIFY(html.contains("刹车片"));
+        w->close();
+    }
+
+    void periodPage()
+    {
+        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        w->show();
+        QCOMPARE(w->tdate1->date(), QDate(2024, 3, 1));
+        w->cxPage->setCurrentIndex(1);
+        const QStringList cols = {"g_sn", "jhsl", "jhje", "zjhsl", "xssl"};
+        QCOMPARE(shown(w->cxGrid2View, cols),
+                 QStringList({"10000001/10/50/10/0", "10000002/2/100/2/0", "10000003/0/0/0/0"}));
+        QCOMPARE(w->cxGrid2View->footerText("jhje"), QStringLiteral("￥150.00"));
+        w->tdate1->setDate(QDate(2024, 3, 16));
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(shown(w->cxGrid2View, {"jhsl"}), QStringList({"0", "0", "0"}));
+        w->tName->setText(QStringLiteral("刹车"));
+        w->btnSearch1->click();
+        QCOMPARE(shown(w->cxGrid2View, {"g_sn"}), QStringList({"10000002"}));
         w->close();
     }
 
