@@ -195,6 +195,24 @@ void openPeriodList(const QDate &from, const QDate &to, const QString &text)
     dm().openQuery(PeriodQuery, s.sql, s.params);
 }
 
+Statement goodsInfo(bool showDisabled)
+{
+    return {QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+                           "and a.g_sn<>'00000000' ") +
+                (showDisabled ? QString() : QStringLiteral("and a.g_jy=0 ")) + QStringLiteral("order by a.g_sn"),
+            {}};
+}
+
+void openGoodsInfo(bool showDisabled)
+{
+    dm().openQuery(GoodsInfoQuery, goodsInfo(showDisabled).sql);
+}
+
+void openClassHistory()
+{
+    dm().openQuery(ClassHistoryQuery, QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
+}
+
 Statement ledger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn)
 {
     QStringList selects;

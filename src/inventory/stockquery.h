@@ -41,6 +41,15 @@ inline const QString PeriodQuery = QStringLiteral("Q_Kccx2");
 Statement periodList(const QDate &from, const QDate &to, const QString &text);
 void openPeriodList(const QDate &from, const QDate &to, const QString &text);
 
+inline const QString GoodsInfoQuery = QStringLiteral("Q_Goods4");
+inline const QString ClassHistoryQuery = QStringLiteral("Q_GClass8");
+
+// The goods with their class name; disabled goods only when asked.
+Statement goodsInfo(bool showDisabled);
+void openGoodsInfo(bool showDisabled);
+// Every class but the root.
+void openClassHistory();
+
 // Every stock movement of the goods from `from` to the whole of `to`,
 // optionally in one warehouse: rq, djh, dnote, ghskh, rksl, cksl, dj, zje,
 // ck_sn, ck_name, u_name, a_name, g_sn, xh; ordered by kind, then date.

@@ -7,6 +7,7 @@
 #include "inventory/stockquery.h"
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/stockui.h"
+#include "masterdata/goodsclass.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "masterdata/ui/partnerui.h"
@@ -149,12 +150,23 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     auto *page2 = new QWidget(cxPage);
     buildPeriodPage(page2);
     cxPage->addTab(page2, QStringLiteral("商品变动情况"));
+    auto *page3 = new QWidget(cxPage);
+    buildGoodsPage(page3);
+    cxPage->addTab(page3, QStringLiteral("商品信息查询"));
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(cxPage);
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) {
             tName->clear();
             btnSearch1Click();
+        } else if (index == 2) {
+            classPages->setCurrentIndex(0);
+            tlb->clear();
+            tbm->clear();
+            chkDisp->setChecked(false);
+            StockQuery::openClassHistory();
+            setGoodsValue();
+            DBTreeView1->reload();
         }
     });
 
@@ -249,6 +261,92 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
     connect(btnExit2, &QPushButton::clicked, this, &QDialog::close);
 }
 
+void TF_Kccx::buildGoodsPage(QWidget *page)
+{
+    tlb = PartnerUi::edit(page, QStringLiteral("tlb"), 50);
+    tbm = PartnerUi::edit(page, QStringLiteral("tbm"), 50);
+    chkDisp = new QCheckBox(QStringLiteral("显示禁用商品"), page);
+    chkDisp->setObjectName(QStringLiteral("chkDisp"));
+    classPages = new QTabWidget(page);
+    classPages->setObjectName(QStringLiteral("classPages"));
+    DBTreeView1 = new GoodsClassTree(classPages);
+    DBTreeView1->setObjectName(QStringLiteral("DBTreeView1"));
+    classHistory = new QilanGrid(classPages);
+    classHistory->setObjectName(QStringLiteral("classHistory"));
+    classHistory->setColumns({{"gc_name", "类别名称", 160}, {"gc_sn", {}, 0, {}, true}});
+    classHistory->setFooter({{"gc_name", GridFooter::Count, QStringLiteral("合计：")}});
+    classHistory->setSourceModel(dm().query(StockQuery::ClassHistoryQuery));
+    classPages->addTab(DBTreeView1, QStringLiteral("列表"));
+    classPages->addTab(classHistory, QStringLiteral("历史"));
+    classPages->setFixedWidth(220);
+
+    cxGrid3View = new QilanGrid(page);
+    cxGrid3View->setObjectName(QStringLiteral("cxGrid3View"));
+    const QString money = QStringLiteral("￥,0.00;-￥,0.00");
+    cxGrid3View->setColumns({{"g_sn", "商品编号", 80},
+                             {"g_name", "商品名称", 160},
+                             {"gc_name", "所属分类", 100},
+                             {"dw_name", "单位", 50},
+                             {"gg_name", "规格型号", 80},
+                             {"color_name", "颜色", 50},
+                             {"g_jj", "预设进价", 80, money},
+                             {"g_sj", "预设售价", 80, money},
+                             {"g_jy", "禁用", 40, {}, false, true},
+                             {"g_bz", "备注", 120},
+                             {"gc_sn", {}, 0, {}, true},
+                             {"g_jm", {}, 0, {}, true}});
+    cxGrid3View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计：")}, {"g_name", GridFooter::Count}});
+    cxGrid3View->setSourceModel(dm().query(StockQuery::GoodsInfoQuery));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("类别名称："), page));
+    top->addWidget(tlb);
+    top->addWidget(new QLabel(QStringLiteral("商品信息查询(F6)："), page));
+    top->addWidget(tbm);
+    top->addWidget(chkDisp);
+    top->addStretch();
+    auto *body = new QHBoxLayout;
+    body->addWidget(classPages);
+    body->addWidget(cxGrid3View, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addLayout(body, 1);
+
+    connect(chkDisp, &QCheckBox::toggled, this, &TF_Kccx::setGoodsValue);
+    connect(DBTreeView1, &QTreeWidget::itemClicked, this,
+            [this] { filterGoodsByClass(DBTreeView1->currentIsRoot() ? QString() : DBTreeView1->currentCode()); });
+    connect(classHistory, &QilanGrid::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            filterGoodsByClass(classHistory->value(row, QStringLiteral("gc_sn")).toString());
+    });
+    connect(tbm, &QLineEdit::textChanged, this,
+            [this](const QString &text) { cxGrid3View->setKeyword(text.trimmed(), {"g_jm", "g_name", "g_sn"}); });
+    connect(tlb, &QLineEdit::textEdited, this, &TF_Kccx::findClass);
+}
+
+void TF_Kccx::setGoodsValue()
+{
+    StockQuery::openGoodsInfo(chkDisp->isChecked());
+}
+
+void TF_Kccx::filterGoodsByClass(const QString &classSn)
+{
+    // A class takes in its sub-classes: its code starts theirs.
+    cxGrid3View->setConditions({{QStringLiteral("gc_sn"), classSn, GridCondition::StartsWith}});
+}
+
+void TF_Kccx::findClass()
+{
+    classPages->setCurrentIndex(0);
+    const QString name = GoodsClass::findNameByPrefix(tlb->text().trimmed());
+    if (name.isEmpty())
+        return;
+    if (QTreeWidgetItem *item = DBTreeView1->findByName(name)) {
+        DBTreeView1->setCurrentItem(item);
+        item->setExpanded(true);
+    }
+}
+
 void TF_Kccx::FormActivate()
 {
     cxPage->setCurrentIndex(0);
@@ -290,6 +388,8 @@ void TF_Kccx::FormClose()
 {
     dm().closeQuery(StockQuery::StockListQuery);
     dm().closeQuery(StockQuery::PeriodQuery);
+    dm().closeQuery(StockQuery::GoodsInfoQuery);
+    dm().closeQuery(StockQuery::ClassHistoryQuery);
 }
 
 void TF_Kccx::resetFilters()
@@ -383,7 +483,13 @@ void TF_Kccx::exportStock()
 
 void TF_Kccx::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F6 && cxPage->currentIndex() == 2) {
+        tbm->setFocus();
+        return;
+    }
     if (event->key() == Qt::Key_F2) {
+        if (cxPage->currentIndex() == 2)
+            return;
         if (cxPage->currentIndex() == 1)
             btnSearch1Click();
         else

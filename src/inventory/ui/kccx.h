@@ -47,6 +47,16 @@ public:
     QPushButton *btnMenu, *btnSearch1, *btnCkmx1, *btnPrin2, *btnExport2, *btnExit2;
     QilanGrid *cxGrid2View;
 
+    QLineEdit *tlb, *tbm;
+    QTabWidget *classPages;
+    GoodsClassTree *DBTreeView1;
+    QilanGrid *classHistory;
+    QCheckBox *chkDisp;
+    QilanGrid *cxGrid3View;
+    void setGoodsValue();              // reloads the goods of page 3
+    void filterGoodsByClass(const QString &classSn);
+    void findClass();                  // the class whose initials or name start with tlb
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +64,7 @@ protected:
 private:
     void resetFilters();
     void buildPeriodPage(QWidget *page);
+    void buildGoodsPage(QWidget *page);
     void openLedger(const QilanGrid *grid);
     // "1" while the window resets its own controls, so a reset queries once.
     QString gStockQueryResetting = QStringLiteral("0");

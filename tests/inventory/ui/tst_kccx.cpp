@@ -3,6 +3,7 @@
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccxmx.h"
 #include "masterdata/goodsclass.h"
+#include <QTreeWidget>
 #include "masterdata/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "platform/ui/filedialogs.h"
@@ -125,6 +126,37 @@ private slots:
         w->tName->setText(QStringLiteral("刹车"));
         w->btnSearch1->click();
         QCOMPARE(shown(w->cxGrid2View, {"g_sn"}), QStringList({"10000002"}));
+        w->close();
+    }
+
+    void goodsPageFiltersByClassPrefix()
+    {
+        const GoodsClass::Outcome parts = GoodsClass::create(1, QStringLiteral("配件"));
+        QVERIFY(parts.ok);
+        const GoodsClass::Outcome brakes = GoodsClass::create(parts.cid, QStringLiteral("制动"));
+        QVERIFY(brakes.ok);
+        GoodsClass::Node p, b;
+        QVERIFY(GoodsClass::find(parts.cid, &p) && GoodsClass::find(brakes.cid, &b));
+        dm().execSql("update jxc_goods set gc_sn=? where g_sn='10000001'", {p.sn});
+        dm().execSql("update jxc_goods set gc_sn=? where g_sn='10000002'", {b.sn});
+        dm().execSql("update jxc_goods set gc_sn=?,g_jy=1 where g_sn='10000003'", {b.sn});
+
+        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        w->show();
+        w->cxPage->setCurrentIndex(2);
+        QCOMPARE(shown(w->cxGrid3View, {"g_sn", "gc_name"}), QStringList({"10000001/配件", "10000002/制动"}));
+        w->chkDisp->setChecked(true);
+        QCOMPARE(w->cxGrid3View->rowCount(), 3);
+        // The parent class takes in its sub-class; the sub-class only its own.
+        w->filterGoodsByClass(p.sn);
+        QCOMPARE(w->cxGrid3View->rowCount(), 3);
+        w->filterGoodsByClass(b.sn);
+        QCOMPARE(shown(w->cxGrid3View, {"g_sn"}), QStringList({"10000002", "10000003"}));
+        w->tbm->setText(QStringLiteral("雨刮"));
+        QCOMPARE(shown(w->cxGrid3View, {"g_sn"}), QStringList({"10000003"}));
+        w->tlb->setText(QStringLiteral("制"));
+        w->findClass();
+        QCOMPARE(w->DBTreeView1->currentName(), QStringLiteral("制动"));
         w->close();
     }
 
