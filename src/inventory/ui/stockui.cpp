@@ -1,5 +1,7 @@
 #include "inventory/ui/stockui.h"
 
+#include "inventory/ui/kcwarehouse.h"
+
 #include "core/ui/combofill.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/grid.h"
@@ -13,12 +15,7 @@ namespace StockUi {
 
 void fillWarehouses(QComboBox *combo)
 {
-    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-    ck.extraItem = QStringLiteral("所有仓库");
-    QString error;
-    if (!fillCombo(combo, ck, &error))
-        Msg::warn(combo->window(), error);
-    combo->setCurrentIndex(0);
+    fillWarehouseChoice(combo, combo->window());
 }
 
 QString warehouseKey(const QComboBox *combo)
