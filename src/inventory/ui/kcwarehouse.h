@@ -14,4 +14,7 @@ inline void fillWarehouseChoice(QComboBox *combo, QWidget *parent)
     if (!fillCombo(combo, source, &error))
         Msg::warn(parent, error);
     combo->setCurrentIndex(0);
+    // Wide enough for "所有仓库" and the usual warehouse names.
+    combo->setMinimumContentsLength(6);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
