@@ -1,0 +1,277 @@
+#include "inventory/ui/kccx_jth.h"
+
+#include "core/ui/named.h"
+
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/fieldtext.h"
+#include "core/globals.h"
+#include "inventory/reference.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Kccx_Jth);
+QILAN_REGISTER_FORM(TF_Kccx_Sele);
+
+namespace R = Inventory::Reference;
+
+namespace {
+QPushButton *button(QWidget *parent, const char *text, const char *name)
+{
+    return named(new QPushButton(QString::fromUtf8(text), parent), name);
+}
+
+QString quantityCaption(const QString &flag)
+{
+    return flag == QLatin1String("j") ? QStringLiteral("参考进货数量") : QStringLiteral("参考退货数量");
+}
+}
+
+TF_Kccx_Jth::TF_Kccx_Jth(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("进/退货参考(此功能为您整理打印出一份进退货的商品列表，以便您参考)"));
+    resize(900, 600);
+    pages = named(new QTabWidget(this), "pages");
+    struct PageNames {
+        const char *flag, *title, *grid, *add, *modi, *dele, *prin, *exp, *exit;
+    };
+    const PageNames names[] = {
+        {"j", "进货参考", "cxGrid1View", "btn_Search", "btn_Modi", "btn_Dele1", "btn_Prin", "btn_Export1", "btn_Exit1"},
+        {"t", "退货参考", "cxGrid2View", "btnAdd1", "btnModi1", "btnDele1", "btnPrin1", "btnExport1", "btnExit1"},
+    };
+    for (const PageNames &n : names) {
+        const QString flag = QString::fromLatin1(n.flag);
+        auto *page = new QWidget(pages);
+        auto *g = named(new QilanGrid(page), n.grid);
+        g->setColumns({{"g_sn", QStringLiteral("商品编号"), 90},
+                       {"g_name", QStringLiteral("商品名称"), 160},
+                       {"dw_name", QStringLiteral("单位"), 50},
+                       {"gg_name", QStringLiteral("规格型号"), 100},
+                       {"color_name", QStringLiteral("颜色"), 60},
+                       {"ghs_name", QStringLiteral("供货商"), 120},
+                       {"jt_sl", quantityCaption(flag), 90},
+                       {"g_kc", QStringLiteral("当前库存数量"), 90},
+                       {"jt_rq", QStringLiteral("添加日期"), 90}});
+        g->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("商品总数：")},
+                      {"g_name", GridFooter::Count},
+                      {"jt_sl", GridFooter::Sum},
+                      {"g_kc", GridFooter::Sum}});
+        g->setSourceModel(dm().query(R::queryName(flag)));
+        QList<QAbstractButton *> mirrored;
+        auto *bar = new QHBoxLayout;
+        const QList<QPair<const char *, const char *>> bs = {
+            {"查询添加", n.add}, {"修改数量", n.modi}, {"删除商品", n.dele}, {"打印", n.prin}, {"导出", n.exp}};
+        QList<QPushButton *> made;
+        for (const auto &b : bs) {
+            made << button(page, b.first, b.second);
+            bar->addWidget(made.last());
+            mirrored << made.last();
+        }
+        bar->addStretch();
+        QPushButton *exit = button(page, "退出", n.exit);
+        bar->addWidget(exit);
+        g->mirrorButtons(mirrored);
+        auto *v = new QVBoxLayout(page);
+        v->addLayout(bar);
+        v->addWidget(g, 1);
+        pages->addTab(page, QString::fromUtf8(n.title));
+        connect(made[0], &QPushButton::clicked, this, &TF_Kccx_Jth::addClick);
+        connect(made[1], &QPushButton::clicked, this, &TF_Kccx_Jth::modiClick);
+        connect(made[2], &QPushButton::clicked, this, &TF_Kccx_Jth::deleClick);
+        connect(made[3], &QPushButton::clicked, this, &TF_Kccx_Jth::prinClick);
+        connect(made[4], &QPushButton::clicked, this, &TF_Kccx_Jth::exportClick);
+        connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+        connect(g, &QilanGrid::rowDoubleClicked, this, &TF_Kccx_Jth::modiClick);
+        (flag == QLatin1String("j") ? cxGrid1View : cxGrid2View) = g;
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    connect(pages, &QTabWidget::currentChanged, this, [this] { reload(); });
+}
+
+QString TF_Kccx_Jth::flag() const
+{
+    return pages->currentIndex() == 0 ? QStringLiteral("j") : QStringLiteral("t");
+}
+
+QilanGrid *TF_Kccx_Jth::grid() const
+{
+    return flag() == QLatin1String("j") ? cxGrid1View : cxGrid2View;
+}
+
+void TF_Kccx_Jth::reload()
+{
+    try {
+        R::openList(flag());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Kccx_Jth::FormActivate()
+{
+    const int page = gOpenerTag == QLatin1String("jh") ? 0 : 1;
+    if (pages->currentIndex() == page)
+        reload();
+    else
+        pages->setCurrentIndex(page); // reloads through currentChanged
+}
+
+void TF_Kccx_Jth::FormClose()
+{
+    dm().closeQuery(R::PurchaseQuery);
+    dm().closeQuery(R::ReturnQuery);
+}
+
+void TF_Kccx_Jth::addClick()
+{
+    gOpenerTag = flag() + QStringLiteral("add");
+    Forms::showModal(QStringLiteral("TF_Kccx_Add"), this);
+    reload();
+}
+
+void TF_Kccx_Jth::modiClick()
+{
+    if (grid()->rowCount() == 0)
+        return;
+    gOpenerTag = flag() + QStringLiteral("modi");
+    gSelGoodsSn = grid()->value(QStringLiteral("g_sn")).toString();
+    Forms::showModal(QStringLiteral("TF_Kccx_Sele"), this);
+    reload();
+}
+
+void TF_Kccx_Jth::deleClick()
+{
+    if (grid()->rowCount() == 0)
+        return;
+    if (!Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
+        return;
+    const QString err = R::remove(grid()->value(QStringLiteral("id")).toLongLong());
+    if (!err.isEmpty())
+        Msg::warn(this, err);
+    reload();
+}
+
+void TF_Kccx_Jth::prinClick()
+{
+    QilanGrid *g = grid();
+    if (g->rowCount() == 0)
+        return;
+    GridPrint p;
+    p.title = flag() == QLatin1String("j") ? QStringLiteral("进货参考") : QStringLiteral("退货参考");
+    p.period = QStringLiteral("打印日期：%1").arg(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
+    p.captions = QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                             QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("供货商"),
+                             QStringLiteral("库存数量"), quantityCaption(flag())};
+    const QStringList fields{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "ghs_name", "g_kc", "jt_sl"};
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (const QString &f : fields)
+            cells << FieldText::text(g->value(r, f), false);
+        p.rows << cells;
+    }
+    printService().preview(ReportLayouts::gridList(p), this);
+}
+
+void TF_Kccx_Jth::exportClick()
+{
+    if (grid()->rowCount() > 0)
+        grid()->exportWithDialog();
+}
+
+// --- quantity dialog ----------------------------------------------------------
+
+TF_Kccx_Sele::TF_Kccx_Sele(QWidget *parent)
+    : QilanForm(parent)
+{
+    auto *form = new QFormLayout;
+    auto field = [this, form](const char *label, const char *name) {
+        auto *e = named(new QLineEdit(this), name);
+        e->setReadOnly(true);
+        form->addRow(QString::fromUtf8(label), e);
+        return e;
+    };
+    gsn = field("商品编号", "gsn");
+    gname = field("商品名称", "gname");
+    ggname = field("规格型号", "ggname");
+    dwname = field("单位", "dwname");
+    colorname = field("颜色", "colorname");
+    gbz = field("备注", "gbz");
+    gsccs = field("生产厂商", "gsccs");
+    gkc = field("当前库存", "gkc");
+    tsl = named(new QLineEdit(this), "tsl");
+    tsl->setMaxLength(5);
+    tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), tsl));
+    lblSl = named(new QLabel(this), "lblSl");
+    form->addRow(lblSl, tsl);
+    btnOK = button(this, "确定(F5)", "btnOK");
+    btnCancel = button(this, "退出(Esc)", "btnCancel");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("(数量只作为一个进货或退货的参考，不修改实际库存)"), this));
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Kccx_Sele::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Kccx_Sele::FormActivate()
+{
+    m_tag = gOpenerTag;
+    const QString flag = m_tag.startsWith(QLatin1Char('j')) ? QStringLiteral("j") : QStringLiteral("t");
+    setWindowTitle(flag == QLatin1String("j") ? QStringLiteral("输入参考进货数量") : QStringLiteral("输入参考退货数量"));
+    lblSl->setText(quantityCaption(flag) + QStringLiteral("："));
+    R::GoodsInfo info;
+    try {
+        if (!R::goodsInfo(gSelGoodsSn, &info))
+            info = R::GoodsInfo{};
+        const QList<QPair<QLineEdit *, QString>> shown = {
+            {gsn, info.sn}, {gname, info.name}, {ggname, info.spec}, {dwname, info.unit},
+            {colorname, info.color}, {gbz, info.note}, {gsccs, info.maker}, {gkc, info.stock}};
+        for (const auto &s : shown)
+            s.first->setText(s.second);
+        tsl->setText(QStringLiteral("1"));
+        if (m_tag.endsWith(QLatin1String("modi")))
+            tsl->setText(R::quantity(gSelGoodsSn, flag).toString());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    tsl->selectAll();
+    tsl->setFocus();
+}
+
+void TF_Kccx_Sele::btnOKClick()
+{
+    const bool add = m_tag == QLatin1String("jadd") || m_tag == QLatin1String("tadd");
+    const bool modi = m_tag == QLatin1String("jmodi") || m_tag == QLatin1String("tmodi");
+    if (add || modi) {
+        Money qty;
+        QString err = R::parseQuantity(tsl->text(), &qty);
+        if (err.isEmpty()) {
+            const QString flag = m_tag.left(1);
+            err = add ? R::add(gSelGoodsSn, flag, qty) : R::change(gSelGoodsSn, flag, qty);
+        }
+        if (!err.isEmpty()) {
+            Msg::warn(this, err);
+            tsl->setFocus();
+            return;
+        }
+    }
+    accept();
+}
