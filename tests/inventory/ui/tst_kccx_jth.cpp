@@ -8,6 +8,7 @@
 #include "inventory/ui/kccx_jth.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/printfake.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_ckjth"), QString("0"));
     }
 
-    void otherTagShowsReturnPage()
+    void otherTagShowsReturnPageAndPrintsIt()
     {
         dm().execSql("insert into jxc_ckjth (g_sn,ghs_name,jt_sl,jt_rq,jt_flag) values ('10000002','',4,'2024-03-01','t')");
         gOpenerTag = "th";
@@ -89,6 +90,14 @@ private slots:
         w->show();
         QCOMPARE(w->findChild<QTabWidget *>("pages")->currentIndex(), 1);
         QCOMPARE(w->findChild<QilanGrid *>("cxGrid2View")->rowCount(), 1);
+
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        click(w, "btnPrin1");
+        QCOMPARE(fake.jobs.size(), 1);
+        const QString html = fake.jobs.first().report.html();
+        for (const char *text : {"退货参考", "参考退货数量", "打印日期：2024-03-20", "刹车片"})
+            QVERIFY2(html.contains(QString::fromUtf8(text)), text);
     }
 };
 
