@@ -30,9 +30,7 @@ private slots:
     {
         auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
         w->show();
-        w->comCk->setCurrentIndex(w->comCk->findData(Main));
-        if (w->comCk->currentIndex() < 0)
-            w->comCk->setCurrentIndex(1);
+        w->comCk->setCurrentIndex(1);
         QCOMPARE(w->cxGrid1View->rowCount(), 1);
         w->cxGrid1View->setCurrentRow(0);
 
@@ -52,6 +50,17 @@ private slots:
         QCOMPARE(seen, QStringLiteral("10000001/机油滤芯/%1/5/5/%2").arg(w->comCk->currentText(), Main));
         QCOMPARE(FieldText::text(w->cxGrid1View->value(0, "cbjj"), false), QStringLiteral("7.25"));
         QCOMPARE(dm().queryScalar("select kc_cbj from jxc_kcsp where ck_sn=?", {Second}), QStringLiteral("1234.56"));
+
+        // Esc leaves without saving what was typed.
+        onNextModal([](QWidget *m) {
+            auto *d = qobject_cast<TF_Kccx_Jj *>(m);
+            QVERIFY(d);
+            QCOMPARE(d->txjj->text(), QStringLiteral("7.25"));
+            d->txjj->setText(QStringLiteral("9"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        w->btn_Xgjj->click();
+        QCOMPARE(dm().queryScalar("select kc_cbj from jxc_kcsp where ck_sn=?", {Main}), QStringLiteral("7.25"));
     }
 
     void longCurrentCostIsPresetWhole()
