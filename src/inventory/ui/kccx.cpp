@@ -1,10 +1,12 @@
 #include "inventory/ui/kccx.h"
 
 #include "core/datamodule.h"
+#include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/money.h"
 #include "core/ui/datemenuui.h"
 #include "inventory/stockquery.h"
+#include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/stockui.h"
 #include "masterdata/goodsclass.h"
@@ -457,6 +459,9 @@ void TF_Kccx::btn_XgjjClick()
     }
     gSelGoodsSn = cxGrid1View->value(QStringLiteral("g_sn")).toString();
     gSelWarehouse = comCk->currentText();
+    auto *dialog = Forms::get<TF_Kccx_Jj>(QStringLiteral("TF_Kccx_Jj"), this);
+    dialog->setGoods(gSelGoodsSn, cxGrid1View->value(QStringLiteral("g_name")).toString(), gSelWarehouse,
+                     FieldText::text(cxGrid1View->value(QStringLiteral("cbjj")), false), StockUi::warehouseKey(comCk));
     Forms::showModal(QStringLiteral("TF_Kccx_Jj"), this);
     dm().reopenQuery(StockQuery::StockListQuery);
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Overwrites by hand the average cost of one goods in one warehouse. Only
+// that stock row changes: the goods' average purchase price, the monthly
+// stock values and the log stay as they are.
+#include <QString>
+
+namespace Inventory::AvgCost {
+
+// costText is the new cost as typed. Returns "" when saved, otherwise the
+// reason in Chinese (not a number, negative, no stock row, database error).
+QString change(const QString &goodsSn, const QString &warehouseSn, const QString &costText);
+
+}

@@ -1,0 +1,102 @@
+#include "inventory/ui/kccx_jj.h"
+
+#include "core/ui/named.h"
+#include "inventory/avgcost.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Kccx_Jj);
+
+namespace {
+constexpr int CostLength = 5;
+
+QLabel *valueLabel(QWidget *parent, const char *name)
+{
+    return named(new QLabel(parent), name);
+}
+
+// The value and its unit on one form row.
+QHBoxLayout *withUnit(QWidget *value)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(value, 1);
+    row->addWidget(new QLabel(QStringLiteral("元")));
+    return row;
+}
+}
+
+TF_Kccx_Jj::TF_Kccx_Jj(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("修改当前库存均价"));
+    auto *group = new QGroupBox(QStringLiteral("库存商品信息"), this);
+    gsn = valueLabel(group, "gsn");
+    gname = valueLabel(group, "gname");
+    gkc = valueLabel(group, "gkc");
+    gbz = valueLabel(group, "gbz");
+    RSN = valueLabel(this, "RSN");
+    RSN->hide();
+    txjj = named(new QLineEdit(group), "txjj");
+    txjj->setMaxLength(CostLength);
+    txjj->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,2})?")), txjj));
+    auto *form = new QFormLayout(group);
+    form->addRow(QStringLiteral("商品编号："), gsn);
+    form->addRow(QStringLiteral("商品名称："), gname);
+    form->addRow(QStringLiteral("仓库名称："), gkc);
+    form->addRow(QStringLiteral("当前均价："), withUnit(gbz));
+    form->addRow(QStringLiteral("新均价："), withUnit(txjj));
+
+    auto *note = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售利润的时候会用到。所以，成本均价\n"
+                                           "不建议经常手动修改。)"),
+                            this);
+    btnOK = PartnerUi::button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnCancel = PartnerUi::button(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(note);
+    layout->addLayout(PartnerUi::buttonRow({btnOK, btnCancel}));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Kccx_Jj::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Kccx_Jj::setGoods(const QString &goodsSn, const QString &goodsName, const QString &warehouseName,
+                          const QString &currentCost, const QString &warehouseSn)
+{
+    gsn->setText(goodsSn);
+    gname->setText(goodsName);
+    gkc->setText(warehouseName);
+    gbz->setText(currentCost);
+    RSN->setText(warehouseSn);
+    // A longer current cost must be preset whole, or saving unchanged would
+    // store a cut-off number; typing stays limited to five characters.
+    txjj->setMaxLength(qMax(CostLength, int(currentCost.size())));
+    txjj->setText(currentCost);
+}
+
+void TF_Kccx_Jj::FormActivate()
+{
+    txjj->selectAll();
+    txjj->setFocus();
+}
+
+void TF_Kccx_Jj::btnOKClick()
+{
+    const QString error = Inventory::AvgCost::change(gsn->text(), RSN->text(), txjj->text());
+    if (!error.isEmpty()) {
+        Msg::warn(this, error);
+        txjj->setFocus();
+        return;
+    }
+    accept();
+}
