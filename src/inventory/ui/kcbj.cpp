@@ -1,5 +1,7 @@
 #include "inventory/ui/kcbj.h"
 
+#include "inventory/ui/referencelinks.h"
+
 #include "core/ui/combofill.h"
 #include "inventory/ui/kcwarehouse.h"
 #include "core/ui/datemenuui.h"
@@ -224,26 +226,12 @@ void TF_Kcbj::addJth(const QString &flag)
 {
     if (cxGrid1->rowCount() == 0)
         return;
-    const QString prefix = flag == QLatin1String("j") ? QStringLiteral("j") : QStringLiteral("t");
-    gOpenerTag = prefix + QStringLiteral("add");
-    gSelGoodsSn = cxGrid1->value(QStringLiteral("g_sn")).toString();
-    try {
-        if (SA::onReferenceList(gSelGoodsSn, flag)) {
-            if (!Msg::ask(this, QStringLiteral("参考中已存在该商品，是否修改数量？")))
-                return;
-            gOpenerTag = prefix + QStringLiteral("modi");
-        }
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-        return;
-    }
-    Forms::showModal(QStringLiteral("TF_Kccx_Sele"), this);
+    ReferenceLinks::addGoods(this, cxGrid1->value(QStringLiteral("g_sn")).toString(), flag);
 }
 
 void TF_Kcbj::openReferenceList(const QString &tag)
 {
-    gOpenerTag = tag;
-    Forms::showModal(QStringLiteral("TF_Kccx_Jth"), this);
+    ReferenceLinks::openList(this, tag);
 }
 
 void TF_Kcbj::btn_PrinClick()

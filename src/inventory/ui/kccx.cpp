@@ -8,6 +8,7 @@
 #include "inventory/stockquery.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccxmx.h"
+#include "inventory/ui/referencelinks.h"
 #include "inventory/ui/stockui.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/ui/goodsclasstree.h"
@@ -55,6 +56,8 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     btn_All = PartnerUi::button(this, QStringLiteral("btn_All"), QStringLiteral("全部"));
     btn_Ckmx = PartnerUi::button(this, QStringLiteral("btn_Ckmx"), QStringLiteral("查看明细"));
     btn_Xgjj = PartnerUi::button(this, QStringLiteral("btn_Xgjj"), QStringLiteral("修改均价"));
+    btn_Jhck = PartnerUi::button(this, QStringLiteral("btn_Jhck"), QStringLiteral("进货参考"));
+    btn_Thck = PartnerUi::button(this, QStringLiteral("btn_Thck"), QStringLiteral("退货参考"));
     btn_Prin = PartnerUi::button(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
     btn_Export = PartnerUi::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
     btn_Exit = PartnerUi::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
@@ -121,6 +124,14 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
         if (cxGrid1View->currentRow() >= 0)
             QApplication::clipboard()->setText(cxGrid1View->value(QStringLiteral("g_sn")).toString());
     });
+    cxGrid1View->addMenuAction(QStringLiteral("添加到进货参考中(&W)"), [this] {
+        if (cxGrid1View->rowCount() > 0)
+            ReferenceLinks::addGoods(this, cxGrid1View->value(QStringLiteral("g_sn")).toString(), QStringLiteral("j"));
+    });
+    cxGrid1View->addMenuAction(QStringLiteral("添加到退货参考中(&X)"), [this] {
+        if (cxGrid1View->rowCount() > 0)
+            ReferenceLinks::addGoods(this, cxGrid1View->value(QStringLiteral("g_sn")).toString(), QStringLiteral("t"));
+    });
     cxGrid1View->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
 
     auto *filters = new QHBoxLayout;
@@ -136,7 +147,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     options->addWidget(chk0);
     options->addWidget(chkJy);
     options->addStretch();
-    for (QPushButton *b : {btn_Ckmx, btn_Xgjj, btn_Prin, btn_Export, btn_Exit})
+    for (QPushButton *b : {btn_Ckmx, btn_Xgjj, btn_Jhck, btn_Thck, btn_Prin, btn_Export, btn_Exit})
         options->addWidget(b);
     auto *body = new QHBoxLayout;
     body->addWidget(classPanel);
@@ -176,6 +187,8 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     connect(btn_All, &QPushButton::clicked, this, &TF_Kccx::btn_AllClick);
     connect(btn_Ckmx, &QPushButton::clicked, this, &TF_Kccx::btn_CkmxClick);
     connect(btn_Xgjj, &QPushButton::clicked, this, &TF_Kccx::btn_XgjjClick);
+    connect(btn_Jhck, &QPushButton::clicked, this, [this] { ReferenceLinks::openList(this, QStringLiteral("jh")); });
+    connect(btn_Thck, &QPushButton::clicked, this, [this] { ReferenceLinks::openList(this, QStringLiteral("th")); });
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Kccx::printStock);
     connect(btn_Export, &QPushButton::clicked, this, &TF_Kccx::exportStock);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);

@@ -35,7 +35,7 @@ public:
     QComboBox *comCk;
     QLineEdit *tsplb, *tkey;
     QCheckBox *chk0, *chkJy;
-    QPushButton *btnCx1, *btn_All, *btn_Ckmx, *btn_Xgjj, *btn_Prin, *btn_Export, *btn_Exit;
+    QPushButton *btnCx1, *btn_All, *btn_Ckmx, *btn_Xgjj, *btn_Jhck, *btn_Thck, *btn_Prin, *btn_Export, *btn_Exit;
     QWidget *classPanel;
     GoodsClassTree *classTree;
     QPushButton *btnClassOK, *btnClassExit;

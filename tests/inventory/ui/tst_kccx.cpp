@@ -2,6 +2,7 @@
 #include "../../purchasing/purchasefixture.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccxmx.h"
+#include "inventory/ui/referencelinks.h"
 #include "masterdata/goodsclass.h"
 #include <QTreeWidget>
 #include "masterdata/ui/goodsclasstree.h"
@@ -186,6 +187,30 @@ private slots:
         QCOMPARE(ledger, QStringList({"CJ240315010001/进货入库/10/0/50/主仓库"}));
         QCOMPARE(perWarehouse, QStringList({"主仓库/10", "二号仓库/30"}));
         QCOMPARE(filtered, QStringList({"1", "0", "1"}));
+        w->close();
+    }
+
+    // The two reference buttons open the lists on their page; the menu item
+    // puts the current goods on the purchase list through the quantity dialog.
+    void referenceListsFromTheStockList()
+    {
+        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        w->show();
+        QStringList opened;
+        onNextModal([&](QWidget *m) { opened << m->objectName() + ":" + gOpenerTag; m->close(); });
+        w->btn_Jhck->click();
+        onNextModal([&](QWidget *m) { opened << m->objectName() + ":" + gOpenerTag; m->close(); });
+        w->btn_Thck->click();
+        QCOMPARE(opened, QStringList({"TF_Kccx_Jth:jh", "TF_Kccx_Jth:th"}));
+
+        QVERIFY(w->cxGrid1View->locate("g_sn", "10000002"));
+        QString seen;
+        onNextModal([&](QWidget *m) {
+            seen = m->objectName() + ":" + gOpenerTag + ":" + gSelGoodsSn;
+            m->close();
+        });
+        ReferenceLinks::addGoods(w, w->cxGrid1View->value(QStringLiteral("g_sn")).toString(), "j");
+        QCOMPARE(seen, QString("TF_Kccx_Sele:jadd:10000002"));
         w->close();
     }
 };

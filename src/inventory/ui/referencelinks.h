@@ -1,0 +1,42 @@
+#pragma once
+#include "core/dberror.h"
+#include "core/globals.h"
+#include "inventory/stockalarm.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+#include <QWidget>
+
+// How the stock windows reach the purchase and return reference lists.
+namespace ReferenceLinks {
+
+// Shows the reference lists on the page of the tag ("jh" purchase, "th" return).
+inline void openList(QWidget *parent, const QString &tag)
+{
+    gOpenerTag = tag;
+    Forms::showModal(QStringLiteral("TF_Kccx_Jth"), parent);
+}
+
+// Puts a goods on the purchase ("j") or return ("t") list, or changes its
+// quantity there when the operator agrees.
+inline void addGoods(QWidget *parent, const QString &goodsSn, const QString &flag)
+{
+    if (goodsSn.isEmpty())
+        return;
+    const QString prefix = flag == QLatin1String("j") ? QStringLiteral("j") : QStringLiteral("t");
+    gOpenerTag = prefix + QStringLiteral("add");
+    gSelGoodsSn = goodsSn;
+    try {
+        if (Inventory::StockAlarm::onReferenceList(goodsSn, prefix)) {
+            if (!Msg::ask(parent, QStringLiteral("参考中已存在该商品，是否修改数量？")))
+                return;
+            gOpenerTag = prefix + QStringLiteral("modi");
+        }
+    } catch (const DbError &e) {
+        Msg::warn(parent, e.message());
+        return;
+    }
+    Forms::showModal(QStringLiteral("TF_Kccx_Sele"), parent);
+}
+
+}
