@@ -1,6 +1,7 @@
 // Posting a purchase receipt of 100 lines, against writing the same rows with
 // bare prepared statements in one transaction, both in one run.
 // Run: build/bench/bench_purchase
+#include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "purchasing/receiptposting.h"
@@ -88,11 +89,6 @@ void bareRows(const Purchasing::Receipt &r)
     dm().commitTransaction();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }
 
@@ -118,10 +114,10 @@ int main(int argc, char *argv[])
         bareRows(r);
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
-    const double p = median(posting), b = median(bare);
-    std::printf("posting a receipt of %d lines:      median %.1f ms (min %.1f, max %.1f)\n", Lines, p,
-                *std::min_element(posting.begin(), posting.end()), *std::max_element(posting.begin(), posting.end()));
+    const BenchStats p = benchStats(posting);
+    const double b = benchStats(bare).median;
+    std::printf("posting a receipt of %d lines:      median %.1f ms (min %.1f, max %.1f)\n", Lines, p.median, p.min, p.max);
     std::printf("the same rows by bare statements:   median %.1f ms\n", b);
-    std::printf("ratio posting / bare:               %.2f\n", p / b);
+    std::printf("ratio posting / bare:               %.2f\n", p.median / b);
     return 0;
 }

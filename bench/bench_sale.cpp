@@ -1,6 +1,7 @@
 // Posting a wholesale sale of 100 lines to a card member with points,
 // referrers and a stored-value part, median of several runs.
 // Run: build/bench/bench_sale
+#include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "sales/saleposting.h"
@@ -90,8 +91,8 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("posting a sale of %d lines:  median %.1f ms (min %.1f, max %.1f)\n", Lines, ms[ms.size() / 2], ms.front(),
-                ms.back());
+    char label[64];
+    std::snprintf(label, sizeof label, "posting a sale of %d lines: ", Lines);
+    printBenchStats(label, ms);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Start-up to the first window: single-instance lock, account set opened
 // (created on an empty folder), main window created and shown.
 // Run: build/bench/bench_startup   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
+#include "benchstats.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
 #include "core/ui/mainform.h"
@@ -45,11 +46,7 @@ int main(int argc, char *argv[])
         first.push_back(startOnce(home.path()));
         again.push_back(startOnce(home.path()));
     }
-    std::sort(first.begin(), first.end());
-    std::sort(again.begin(), again.end());
-    std::printf("start-up on an empty folder:      median %.1f ms (min %.1f, max %.1f)\n",
-                first[runs / 2], first.front(), first.back());
-    std::printf("start-up on an existing account:  median %.1f ms (min %.1f, max %.1f)\n",
-                again[runs / 2], again.front(), again.back());
+    printBenchStats("start-up on an empty folder:     ", first);
+    printBenchStats("start-up on an existing account: ", again);
     return 0;
 }

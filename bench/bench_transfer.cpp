@@ -1,6 +1,7 @@
 // Posting a stock transfer of 100 lines between two warehouses, half of the
 // goods new to the destination, the month's stock rows already in place.
 // Run: build/bench/bench_transfer
+#include "benchstats.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -53,11 +54,6 @@ Inventory::Transfer transfer(int run)
     return t;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }
 
@@ -80,7 +76,8 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    std::printf("posting a transfer of %d lines:     median %.1f ms (min %.1f, max %.1f)\n", Lines, median(times),
-                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+    char label[64];
+    std::snprintf(label, sizeof label, "posting a transfer of %d lines:    ", Lines);
+    printBenchStats(label, times);
     return 0;
 }
