@@ -4,7 +4,8 @@
 #include <QString>
 
 // Runs a save as one unit: everything it wrote is kept, or, when a statement
-// fails or it throws DbError, nothing. Returns "" or the failure's message.
+// fails or it throws DbError, nothing. Returns "" or the failure's message
+// (never empty on a failure).
 template <class Fn>
 QString inOneTransaction(Fn &&work)
 {
@@ -14,6 +15,16 @@ QString inOneTransaction(Fn &&work)
         tx.commit();
         return QString();
     } catch (const DbError &e) {
-        return e.message();
+        return e.message().isEmpty() ? QStringLiteral("保存失败！") : e.message();
     }
+}
+
+// The same, as a success flag with the message handed back.
+template <class Fn>
+bool runInOneTransaction(Fn &&work, QString *error)
+{
+    const QString message = inOneTransaction(std::forward<Fn>(work));
+    if (!message.isEmpty() && error)
+        *error = message;
+    return message.isEmpty();
 }

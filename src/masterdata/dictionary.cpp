@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "core/codes.h"
 #include "core/textutil.h"
-#include "masterdata/goodstx.h"
+#include "core/onetransaction.h"
 
 namespace Dictionary {
 
@@ -42,7 +42,7 @@ Outcome add(Kind kind, const QString &name)
         return o;
     }
     QString code;
-    o.ok = runSave([&] {
+    o.ok = runInOneTransaction([&] {
         code = nextSerial(d.table, d.codeColumn);
         dm().execSql(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(d.table, d.codeColumn, d.nameColumn),
                      {code, sanitizeSearchText(trimmed)});
@@ -56,7 +56,7 @@ Outcome remove(Kind kind, const QString &code)
 {
     const Info &d = info(kind);
     Outcome o;
-    o.ok = runSave([&] { dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(d.table, d.codeColumn), {code}); },
+    o.ok = runInOneTransaction([&] { dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(d.table, d.codeColumn), {code}); },
                    &o.message);
     return o;
 }

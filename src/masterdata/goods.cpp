@@ -5,7 +5,7 @@
 #include "core/codes.h"
 #include "core/posting.h"
 #include "core/textutil.h"
-#include "masterdata/goodstx.h"
+#include "core/onetransaction.h"
 #include "platform/clock.h"
 
 #include <functional>
@@ -31,7 +31,7 @@ Outcome failed(const QString &message)
 Outcome write(const std::function<void()> &work)
 {
     Outcome o;
-    o.ok = runSave(work, &o.message);
+    o.ok = runInOneTransaction(work, &o.message);
     return o;
 }
 

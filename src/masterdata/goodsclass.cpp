@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/codes.h"
-#include "masterdata/goodstx.h"
+#include "core/onetransaction.h"
 
 #include <QSet>
 #include <functional>
@@ -64,7 +64,7 @@ Outcome failed(const QString &message)
 Outcome write(int cid, const std::function<void()> &work)
 {
     Outcome o;
-    o.ok = runSave(work, &o.message);
+    o.ok = runInOneTransaction(work, &o.message);
     o.cid = o.ok ? cid : 0;
     return o;
 }

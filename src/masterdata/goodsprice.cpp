@@ -1,13 +1,13 @@
 #include "masterdata/goodsprice.h"
 
-#include "masterdata/goodstx.h"
+#include "core/onetransaction.h"
 
 namespace GoodsPrice {
 
 QString ensureNamedPrices(const QString &goodsCode)
 {
     QString error;
-    runSave([&] {
+    runInOneTransaction([&] {
         if (!dm().queryScalar(QStringLiteral("select id from jxc_goodsprice where g_sn=? limit 1"), {goodsCode}).isEmpty())
             return;
         for (int i = 1; i <= 5; ++i)
@@ -20,7 +20,7 @@ QString ensureNamedPrices(const QString &goodsCode)
 QString update(qint64 id, const QString &name, Money price)
 {
     QString error;
-    runSave([&] {
+    runInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_goodsprice set gp_name=?,gp_price=? where id=?"),
                      {name.trimmed(), price.toVariant(), id});
     }, &error);

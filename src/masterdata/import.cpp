@@ -1,5 +1,7 @@
 #include "masterdata/import.h"
 
+#include "core/onetransaction.h"
+
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/lookup.h"
@@ -26,14 +28,6 @@ bool guarded(const std::function<void()> &work, QString *error)
     }
 }
 
-bool inOneTransaction(const std::function<void()> &work, QString *error)
-{
-    return guarded([&] {
-        Transaction tx;
-        work();
-        tx.commit();
-    }, error);
-}
 
 // The target columns of the mapping, in sheet-column order.
 QStringList mappedFields()
@@ -106,7 +100,7 @@ bool Session::clearMapping(QString *error)
     m_hasWorkbook = false;
     m_sheet = WorkbookTable();
     m_staged.clear();
-    return inOneTransaction([] { dm().execSql(QStringLiteral("delete from jxc_importchk")); }, error);
+    return runInOneTransaction([] { dm().execSql(QStringLiteral("delete from jxc_importchk")); }, error);
 }
 
 bool Session::openWorkbook(const QString &path, QString *error)
@@ -115,7 +109,7 @@ bool Session::openWorkbook(const QString &path, QString *error)
     if (!WorkbookReader::read(path, &sheet, error))
         return false;
     const QString table = targetTable(m_target);
-    const bool ok = inOneTransaction([&] {
+    const bool ok = runInOneTransaction([&] {
         dm().execSql(QStringLiteral("delete from jxc_importchk"));
         for (const QString &header : sheet.headers) {
             const QString field = importFieldId(header, table);
@@ -157,7 +151,7 @@ QList<MappingRow> Session::mapping() const
 
 bool Session::setMappingTaken(qint64 id, bool taken, QString *error)
 {
-    return inOneTransaction([&] {
+    return runInOneTransaction([&] {
         if (taken)
             dm().execSql(QStringLiteral("update jxc_importchk set i_sele=1 where id=?"), {id});
         else
@@ -167,7 +161,7 @@ bool Session::setMappingTaken(qint64 id, bool taken, QString *error)
 
 bool Session::setMappingField(qint64 id, const QString &fieldId, QString *error)
 {
-    return inOneTransaction([&] {
+    return runInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_importchk set i_fieldid=? where id=?"), {fieldId, id});
     }, error);
 }
@@ -176,7 +170,7 @@ bool Session::stage(bool tickAll, QString *error)
 {
     QList<StagedRow> staged;
     const bool goods = m_target == Target::Goods;
-    const bool ok = inOneTransaction([&] {
+    const bool ok = runInOneTransaction([&] {
         if (goods) {
             if (const QString refusal = goodsClassRefusal(m_class.cid); !refusal.isEmpty())
                 throw DbError(refusal);
@@ -213,12 +207,12 @@ bool Session::stage(bool tickAll, QString *error)
 
 bool Session::setAllTicked(bool on, QString *error)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("update jxc_importdata set id_sele=?"), {on ? 1 : 0}); }, error);
+    return runInOneTransaction([&] { dm().execSql(QStringLiteral("update jxc_importdata set id_sele=?"), {on ? 1 : 0}); }, error);
 }
 
 bool Session::setRowTicked(qint64 id, bool on, QString *error)
 {
-    return inOneTransaction([&] {
+    return runInOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_importdata set id_sele=? where id=?"), {on ? 1 : 0, id});
     }, error);
 }
@@ -239,7 +233,7 @@ Session::Outcome Session::importRows()
         return out;
     }
     Summary summary;
-    out.ok = inOneTransaction([&] {
+    out.ok = runInOneTransaction([&] {
         const QStringList fields = mappedFields();
         Rows::GoodsOptions goods{m_class.cid, m_class.sn, m_autoNumber, m_uniqueNames, QString()};
         if (m_target == Target::Goods) {

@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "core/codes.h"
 #include "core/textutil.h"
-#include "masterdata/goodstx.h"
+#include "core/onetransaction.h"
 
 namespace Zone {
 
@@ -16,7 +16,7 @@ Outcome save(qint64 id, const QString &name, bool isDefault)
         return o;
     }
     const QString stored = sanitizeInputText(trimmed).left(32);
-    o.ok = runSave([&] {
+    o.ok = runInOneTransaction([&] {
         if (isDefault)
             dm().execSql(QStringLiteral("update jxc_zone set z_default=0"));
         if (id > 0)
@@ -52,7 +52,7 @@ Outcome remove(qint64 id)
     }
     if (!o.message.isEmpty())
         return o;
-    o.ok = runSave([&] { dm().execSql(QStringLiteral("delete from jxc_zone where id=?"), {id}); }, &o.message);
+    o.ok = runInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_zone where id=?"), {id}); }, &o.message);
     return o;
 }
 

@@ -1,5 +1,7 @@
 #include "purchasing/purchasereturn.h"
 
+#include "core/onetransaction.h"
+
 #include "core/datamodule.h"
 #include "core/oplog.h"
 #include "core/codes.h"
@@ -126,18 +128,6 @@ Money payableOf(const QString &number)
 bool hasDraftLines(const QString &number)
 {
     return !dm().queryScalar(QStringLiteral("select id from jxc_thsp where gl_djh=? limit 1"), {number}).isEmpty();
-}
-
-QString inOneTransaction(const std::function<void()> &work)
-{
-    try {
-        Transaction tx;
-        work();
-        tx.commit();
-    } catch (const DbError &e) {
-        return e.message();
-    }
-    return {};
 }
 
 QString changeLine(qint64 lineId, const Money &price, const Money &quantity)

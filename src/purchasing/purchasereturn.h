@@ -65,8 +65,6 @@ QString discardDraft(const QString &number);
 // Moves the draft lines to the number of another date; "" or the error.
 QString renumberDraft(const QString &from, const QString &to);
 
-// Runs the work in one transaction; "" or the error text.
-QString inOneTransaction(const std::function<void()> &work);
 
 // A new number for a return dated on that day.
 QString nextNumber(const QDate &date);

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
+#include "core/onetransaction.h"
 #include "purchasing/purchasereturn.h"
 #include "core/posting.h"
 
