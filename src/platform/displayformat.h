@@ -15,8 +15,13 @@
 // stands ("￥", "%", "-"). Rounding is half away from zero on the decimal
 // value (2.675 with "0.00" gives "2.68").
 namespace DisplayFormat {
+// The one way amounts and days are shown in every window and list.
+inline const QString MoneyPattern = QStringLiteral("￥,0.00;-￥,0.00");
+inline const QString DayFormat = QStringLiteral("yyyy-MM-dd");
 QString format(double value, const QString &pattern);
 // NULL or empty gives ""; text that is not a number is returned unchanged; an
 // empty pattern gives the value's plain text.
 QString format(const QVariant &value, const QString &pattern);
+// An amount as "￥1,234.50" (negative "-￥1,234.50").
+inline QString money(double value) { return format(value, MoneyPattern); }
 }
