@@ -1,5 +1,6 @@
 #include "core/backup.h"
 #include "core/globals.h"
+#include "core/rights.h"
 #include "core/ui/mainform.h"
 #include "core/ui/menutable.h"
 #include "platform/clock.h"
@@ -295,7 +296,8 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        set.dm().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','夜班','100001','')");
+        set.dm().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','夜班','100001',?)",
+                         {Credentials::toStored("")});
         gOperatorName = "admin";
         gOperatorRole = "100001";
         Forms::registerForm("TF_Jbgl2", [](QWidget *parent) {
