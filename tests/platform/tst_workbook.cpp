@@ -130,6 +130,7 @@ private slots:
     void refusesWithTheImportMessage_data();
     void refusesWithTheImportMessage();
     void handMadeWorkbookReads();
+    void spreadsheetFileWithStrayCell();
     void strayCellsFarAway_data();
     void strayCellsFarAway();
     void hostileWorkbooksAreRefused_data();
@@ -211,6 +212,40 @@ void TestWorkbook::handMadeWorkbookReads()
     QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
     QCOMPARE(t.headers, (QStringList{"编号", "名称"}));
     QCOMPARE(t.rows, (QList<QStringList>{{"00010001", "机油滤清器"}}));
+}
+
+// The fixture saved by a spreadsheet program, with a value left in the far
+// corner of every sheet, reads as the fixture does.
+void TestWorkbook::spreadsheetFileWithStrayCell()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("导入样例.xlsx"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("导入样例.xlsx")), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    QVERIFY(z);
+    QList<QByteArray> kept;  // libzip reads the buffers at zip_close
+    kept.reserve(int(zip_get_num_entries(z, 0)));
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        const QByteArray name = zip_get_name(z, zip_uint64_t(i), 0);
+        if (!name.startsWith("xl/worksheets/sheet")) continue;
+        QByteArray xml = zipEntry(path, name.constData());
+        QVERIFY(xml.contains("</sheetData>"));
+        xml.replace("</sheetData>", "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row></sheetData>");
+        kept << xml;
+        zip_source_t *src = zip_source_buffer(z, kept.last().constData(), zip_uint64_t(kept.last().size()), 0);
+        QVERIFY(src && zip_file_replace(z, zip_uint64_t(i), src, 0) == 0);
+    }
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(zip_close(z), 0);
+
+    WorkbookTable stray, plain;
+    QString error;
+    QVERIFY2(WorkbookReader::read(path, &stray, &error), qPrintable(error));
+    QVERIFY(WorkbookReader::read(fixture(QStringLiteral("导入样例.xlsx")), &plain));
+    QCOMPARE(stray.headers, plain.headers);
+    QCOMPARE(stray.rows, plain.rows);
 }
 
 // A value left far away in a sheet (a common leftover in real files) must
