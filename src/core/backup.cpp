@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QThread>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
@@ -395,20 +396,33 @@ Result restoreFrom(const QString &file, const Progress &progress)
 
 }
 
-Backup::Result backupDatabase()
+namespace {
+// The backup into the stored folder, prepared; nullopt when no folder is stored.
+std::optional<Backup::Job> storedFolderJob()
 {
+    Backup::Job job;
     QString folder;
     try {
         folder = dm().queryScalar(QStringLiteral("select back_path from jxc_backup"));
     } catch (const DbError &e) {
-        return failure(QStringLiteral("备份失败：%1").arg(e.message()));
+        job.error = QStringLiteral("备份失败：%1").arg(e.message());
+        return job;
     }
-    if (folder.trimmed().isEmpty()) {
+    if (folder.trimmed().isEmpty())
+        return std::nullopt;
+    return Backup::prepareBackup(folder);
+}
+}
+
+Backup::Result backupDatabase()
+{
+    const std::optional<Backup::Job> job = storedFolderJob();
+    if (!job) {
         Backup::Result nothing;
         nothing.ok = true;
         return nothing;
     }
-    return Backup::backupTo(folder);
+    return Backup::runBackup(*job);
 }
 
 BackupScheduler::BackupScheduler(QObject *parent)
@@ -466,11 +480,31 @@ void BackupScheduler::runWhenIdle()
     run();
 }
 
+BackupScheduler::~BackupScheduler()
+{
+    if (m_worker)
+        m_worker->wait();
+}
+
 void BackupScheduler::run()
 {
-    const Backup::Result r = backupDatabase();
-    if (!r.ok)
-        emit backupFailed(r.error);
-    else if (!r.file.isEmpty())
-        emit backupDone(r.file);
+    // A tick while the last copy still runs has nothing new to add.
+    if (m_worker)
+        return;
+    const std::optional<Backup::Job> job = storedFolderJob();
+    if (!job)
+        return;
+    // The copy runs on a connection of its own, so the windows stay usable
+    // and saves may go on meanwhile: the copy is of one snapshot.
+    auto result = std::make_shared<Backup::Result>();
+    m_worker = QThread::create([result, job] { *result = Backup::runBackup(*job); });
+    connect(m_worker, &QThread::finished, this, [this, result] {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        if (!result->ok)
+            emit backupFailed(result->error);
+        else
+            emit backupDone(result->file);
+    });
+    m_worker->start();
 }

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -83,11 +84,13 @@ Backup::Result backupDatabase();
 
 // The timer of the timed backup. The main window arms it after the log-in;
 // the backup window arms or stops it when its settings are saved. A tick that
-// comes while a save is in progress waits until the save has ended.
+// comes while a save is in progress waits until the save has ended. The copy
+// itself runs on a worker thread; its outcome arrives as a signal.
 class BackupScheduler : public QObject {
     Q_OBJECT
 public:
     explicit BackupScheduler(QObject *parent = nullptr);
+    ~BackupScheduler() override;
     // The scheduler of the run (owned by the application object).
     static BackupScheduler &instance();
 
@@ -112,5 +115,6 @@ private:
 
     QTimer m_timer;
     QTimer m_retry;
+    QThread *m_worker = nullptr;
     bool m_deferred = false;
 };

@@ -313,7 +313,7 @@ private slots:
             QCOMPARE(done.count(), 0);
             tx.commit();
         }
-        QCOMPARE(done.count(), 1);
+        QTRY_COMPARE(done.count(), 1);
         QCOMPARE(valueIn(done.at(0).at(0).toString(), "select count(*) from jxc_log where log_note='in save'"), QString("1"));
 
         // A save that is rolled back still lets the backup run afterwards.
@@ -332,7 +332,7 @@ private slots:
         Backup::save({true, 1, m_dir->path() + "/gone", false});
         QSignalSpy failed(&BackupScheduler::instance(), &BackupScheduler::backupFailed);
         BackupScheduler::instance().fire();
-        QCOMPARE(failed.count(), 1);
+        QTRY_COMPARE(failed.count(), 1);
         QVERIFY(failed.at(0).at(0).toString().contains("不存在"));
     }
 
