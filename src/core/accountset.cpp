@@ -86,9 +86,21 @@ bool validateFile(const QString &path, QString *error, Check check)
     };
     if (!hasDatabaseHeader(path))
         return refuse(QStringLiteral("文件不是数据库"));
+    // Reading a file in write-ahead-log mode makes its log and index files;
+    // the check leaves the folder as it found it.
+    const QStringList sideFiles{path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+    QStringList made;
+    for (const QString &f : sideFiles)
+        if (!QFile::exists(f))
+            made << f;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const auto closer = qScopeGuard([&] { sqlite3_close_v2(db); });
+    const auto closer = qScopeGuard([&] {
+        sqlite3_close_v2(db);
+        for (const QString &f : made)
+            if (QFileInfo(f).size() == 0 || f.endsWith(QLatin1String("-shm")))
+                QFile::remove(f);
+    });
     if (rc != SQLITE_OK)
         return refuse(QStringLiteral("文件不能打开：%1").arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
     sqlite3_busy_timeout(db, 5000);

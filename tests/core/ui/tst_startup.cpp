@@ -21,6 +21,32 @@ QByteArray fileHash(const QString &path)
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
+// The bytes of a whole account set, spoilt: the goods table's root page
+// zeroed, or the table dropped.
+QByteArray accountSetBytes(const QString &how)
+{
+    QTemporaryDir home;
+    AppPaths::setHome(home.path());
+    int root = 0;
+    {
+        TF_DataModule module;
+        QString error;
+        if (!AccountSet::openDefault(module, &error))
+            return {};
+        root = module.queryScalar("select rootpage from sqlite_master where name='jxc_goods'").toInt();
+        if (how == "drop")
+            module.execSql("drop table jxc_goods");
+    }
+    QFile f(home.filePath("data/jxc.mdb"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    const int pageSize = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+    if (how == "zero")
+        bytes.replace(qsizetype(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    return bytes;
+}
+
 QString program() { return qEnvironmentVariable("QILAN_BIN_DIR") + "/qilan"; }
 }
 
@@ -158,6 +184,8 @@ private slots:
         QTest::newRow("text") << QByteArray("this is not a database at all, just some text\n");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("truncated header") << QByteArray("SQLite format 3\0garbagegarbage", 31);
+        QTest::newRow("goods table page zeroed") << accountSetBytes("zero");
+        QTest::newRow("no goods table") << accountSetBytes("drop");
     }
     void damagedFilesRefusedUnchanged()
     {
