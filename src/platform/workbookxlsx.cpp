@@ -167,7 +167,6 @@ struct XlsxFile::Private {
     QStringList names;
     QStringList parts;          // worksheet part per sheet
     QStringList shared;         // shared strings
-    bool hasShared = false;
     QList<NumKind> styleKinds;  // per cellXfs index
 
     // Parses one part with `parse`; false when the part is missing (unless
@@ -230,7 +229,6 @@ struct XlsxFile::Private {
     bool loadSharedStrings()
     {
         const QString name = QStringLiteral("xl/sharedStrings.xml");
-        hasShared = exists(name);
         return parsePart(name, WorkbookLimits::SharedStringsBytes, [&](QXmlStreamReader &x) {
             while (!x.atEnd()) {
                 x.readNext();
@@ -303,7 +301,7 @@ struct XlsxFile::Private {
 XlsxFile::XlsxFile(const QString &path) : d(std::make_unique<Private>())
 {
     int err = 0;
-    d->zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    d->zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     d->ok = d->zip && d->loadWorkbook() && d->loadSharedStrings() && d->loadStyles();
 }
 
