@@ -60,6 +60,7 @@ int run(QApplication &app, const Options &options)
     SingleInstance instance(AppPaths::dataDir());
     if (!instance.acquire())
         return 0; // another copy runs: end silently
+    AppPaths::writeDefaults();
 
     if (options.splash) {
         TF_Loading loading;
