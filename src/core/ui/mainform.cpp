@@ -517,7 +517,7 @@ void TF_MainForm::lockScreen()
 
 void TF_MainForm::openHelp()
 {
-    Desktop::openFile(AppPaths::path(kHelpFile));
+    Desktop::openFile(AppPaths::fileOnDisk(kHelpFile));
 }
 
 void TF_MainForm::keyPressEvent(QKeyEvent *event)

@@ -74,6 +74,7 @@ int run(QApplication &app, const Options &options)
         return 1;
     }
     }
+    AppPaths::writeDefaults();
 
     if (options.splash) {
         TF_Loading loading;

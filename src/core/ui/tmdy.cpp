@@ -9,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/displayformat.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ QILAN_REGISTER_FORM(TF_Tmdy_Modi);
 namespace {
 const QString QTm = QStringLiteral("Q_Tm");
 const QString QGoods8 = QStringLiteral("Q_Goods8");
-const QString Money2 = QStringLiteral("￥,0.00;-￥,0.00");
+const QString Money2 = DisplayFormat::MoneyPattern;
 
 QSpinBox *copiesEdit(QWidget *parent)
 {

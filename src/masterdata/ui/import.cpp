@@ -228,7 +228,7 @@ void ImportWizard::enterFieldPage()
 
 void ImportWizard::openTemplate()
 {
-    const QString path = QDir(AppPaths::templateDir()).filePath(m_texts.templateFile);
+    const QString path = AppPaths::fileOnDisk(QStringLiteral("模板文件/") + m_texts.templateFile);
     if (!Desktop::openFile(path))
         Msg::info(this, QStringLiteral("无法打开Excel模板文件：") + QDir::toNativeSeparators(path));
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/displayformat.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -70,7 +71,7 @@ PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
                         {typeColumn(kind), word + QStringLiteral("类型"), 90},
                         {QStringLiteral("z_name"), QStringLiteral("所属地区"), 80},
                         {amountField, isCustomer(kind) ? QStringLiteral("我方应收金额") : QStringLiteral("我方应付金额"), 100,
-                         QStringLiteral("￥,0.00;-￥,0.00")},
+                         DisplayFormat::MoneyPattern},
                         {f(kind, "address"), QStringLiteral("联系地址"), 160},
                         {f(kind, "default"), isCustomer(kind) ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), 70, {}, false, true},
                         {f(kind, "forbid"), QStringLiteral("禁用"), 40, {}, false, true},
@@ -306,6 +307,8 @@ PartnerEditDialog::PartnerEditDialog(PartnerKind kind, bool modify, QWidget *par
         hint->setWordWrap(true);
         layout->insertWidget(1, hint);
     }
+    // Wide enough for an address or a note without scrolling it.
+    setMinimumWidth(480);
     connect(btnType, &QPushButton::clicked, this, &PartnerEditDialog::chooseType);
     connect(btnZone, &QPushButton::clicked, this, &PartnerEditDialog::chooseZone);
 }

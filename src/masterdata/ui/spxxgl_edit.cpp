@@ -91,6 +91,7 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     tClass = edit(this, "tClass");
     tClass->setReadOnly(true);
     tClass->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
+    tClass->setMinimumWidth(tClass->fontMetrics().horizontalAdvance(tClass->placeholderText()) + 16);
     tClass->installEventFilter(this);
     btnClass = button(this, "btnClass", QStringLiteral("…"));
     btnClass->setStyleSheet(QStringLiteral("color: red;"));
@@ -552,6 +553,7 @@ void TF_Spxxgl_Add::save()
     const QString notice = QStringLiteral("商品信息已成功保存！\r\n\r\n现在可以继续添加新的商品。");
     lblTips->setText(notice);
     TF_Tips::notify(notice);
+    emit goodsSaved();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/displayformat.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -46,7 +47,7 @@ TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget *parent) : QilanForm(parent)
                          {"sp_zk", QStringLiteral("顾客折扣"), 80, QStringLiteral("0.00")},
                          {"sp_zzzk", QStringLiteral("最终折扣"), 80, QStringLiteral("0.00")},
                          {"sp_dxdz", QStringLiteral("单项折扣"), 80},
-                         {"sp_zzdj", QStringLiteral("最终单价"), 100, QStringLiteral("￥,0.00;-￥,0.00")},
+                         {"sp_zzdj", QStringLiteral("最终单价"), 100, DisplayFormat::MoneyPattern},
                          {"hl_sn", {}, 0, {}, true}});
 
     auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改折扣(F3)"));

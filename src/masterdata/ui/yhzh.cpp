@@ -4,6 +4,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/displayformat.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -33,7 +34,7 @@ TF_Yhzh::TF_Yhzh(QWidget *parent) : QilanForm(parent)
     m_grid->setColumns({{"yh_sn", QStringLiteral("编号"), 70},
                         {"yh_type", QStringLiteral("账户类型"), 110},
                         {"yh_name", QStringLiteral("账户名称"), 120},
-                        {"yh_zje", QStringLiteral("期初金额"), 100, QStringLiteral("￥,0.00;-￥,0.00")},
+                        {"yh_zje", QStringLiteral("期初金额"), 100, DisplayFormat::MoneyPattern},
                         {"yh_note", QStringLiteral("备注"), 160},
                         {"id", {}, 0, {}, true}});
     m_grid->setFooter({{"yh_sn", GridFooter::Text, QStringLiteral("合计：")}, {"yh_type", GridFooter::Count}});

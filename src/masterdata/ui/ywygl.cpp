@@ -1,7 +1,6 @@
 #include "masterdata/ui/ywygl.h"
 
 #include "core/globals.h"
-#include "core/ui/menutable.h"
 #include "masterdata/salesman.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/displayformat.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -39,7 +39,7 @@ const QString QUser = QStringLiteral("Q_User");
 const QString QDocs = QStringLiteral("Q_Ywygl1");
 const QString QLines = QStringLiteral("Q_Ywygl2");
 const QString QLog = QStringLiteral("Q_Ywyrz");
-const QString Money2 = QStringLiteral("￥,0.00;-￥,0.00");
+const QString Money2 = DisplayFormat::MoneyPattern;
 
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
@@ -390,8 +390,7 @@ void TF_Ywygl::deleteLog()
 void TF_Ywygl::openStatistics(const QString &className, const QString &caption)
 {
     gPartyKind = m_name->text();
-    if (Forms::showModal(className, this) < 0)
-        Msg::info(this, MenuTable::unavailableText(caption));
+    Forms::showModal(className, this, caption);
     reopenUsers();
     gPartyKind.clear();
 }

@@ -254,6 +254,9 @@ private slots:
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("data/jxc.mdb")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("data/qilan.lock")), 10000);
+        // A new home is given the program's files to look at and edit.
+        for (const char *f : {"report/cgjh.html", "skinfiles/Blue.qss", "模板文件/商品信息模板.xlsx", "readme.htm"})
+            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(home.filePath(QString::fromUtf8(f))), f, 10000);
         QProcess second;
         second.start(program(), {"--home", home.path(), "--no-splash"});
         QVERIFY(second.waitForFinished(5000));
