@@ -4,6 +4,7 @@
 #include "core/ui/named.h"
 #include "platform/clock.h"
 #include "platform/ui/messages.h"
+#include "platform/displayformat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,7 @@ QDateEdit *reminderDateEdit(QWidget *parent, const QString &objectName)
 {
     auto *d = new QDateEdit(parent);
     d->setObjectName(objectName);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setDisplayFormat(DisplayFormat::DayFormat);
     d->setCalendarPopup(true);
     return d;
 }
