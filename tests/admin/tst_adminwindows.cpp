@@ -2,6 +2,7 @@
 #include "admin/ui/role.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "probe.h"
 #include "testsupport.h"
 #include "../masterdata/ui/widgethelpers.h"
 
@@ -33,7 +34,7 @@ private slots:
         click(w, "btn_Add");
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->value("a_name").toString(), QStringLiteral("zhangsan"));
-        QCOMPARE(set.dm().queryScalar("select count(*) from jxc_admin where a_name='zhangsan'"), QStringLiteral("1"));
+        QCOMPARE(Probe(set.dbPath()).count("jxc_admin", "a_name=?", {"zhangsan"}), 1);
 
         // Paste is offered only after a copy.
         QAction *paste = menuAction(grid, QStringLiteral("粘贴操作员(&Z)"));
