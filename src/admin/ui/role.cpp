@@ -1,15 +1,15 @@
 #include "admin/ui/role.h"
 
 #include "admin/roles.h"
-#include "core/ui/named.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/listform.h"
-#include "platform/ui/reported.h"
 #include "core/datamodule.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/menutable.h"
+#include "core/ui/named.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,11 +5,11 @@
 #include "core/ui/named.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
-#include "platform/displayformat.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -7,13 +7,13 @@
 #include "core/globals.h"
 #include "core/shift.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
 #include "platform/ui/reported.h"
-#include "platform/displayformat.h"
 
 #include <QComboBox>
 #include <QDateEdit>

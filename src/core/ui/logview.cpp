@@ -9,13 +9,13 @@
 #include "core/logclear.h"
 #include "core/rights.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
 #include "platform/ui/reported.h"
-#include "platform/displayformat.h"
+#include "platform/ui/reportlayouts.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

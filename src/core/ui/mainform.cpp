@@ -14,12 +14,12 @@
 #include "core/ui/skin.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qilanform.h"
 #include "platform/ui/reported.h"
-#include "platform/displayformat.h"
 
 #include <QApplication>
 #include <QCloseEvent>

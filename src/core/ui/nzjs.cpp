@@ -4,11 +4,11 @@
 #include "core/ui/named.h"
 #include "core/yearend.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
-#include "platform/displayformat.h"
 
 #include <QHBoxLayout>
 #include <QSqlQueryModel>

@@ -6,11 +6,11 @@
 #include "core/ui/labelsheet.h"
 #include "core/ui/named.h"
 #include "platform/displayformat.h"
-#include "platform/ui/reported.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,8 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSpinBox>
+#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 

@@ -1,12 +1,12 @@
-#include "core/ui/ztgl.h"
 #include "core/ui/named.h"
+#include "core/ui/ztgl.h"
 
 #include "core/accountsets.h"
 #include "core/datamodule.h"
 #include "platform/ui/formregistry.h"
-#include "platform/ui/reported.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -1,19 +1,19 @@
 #include "masterdata/ui/ckgl.h"
 
-#include "masterdata/ui/partnerui.h"
 #include "core/ui/inputfilter.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;

@@ -8,14 +8,14 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 QILAN_REGISTER_FORM(TF_Dwgl);

@@ -8,11 +8,11 @@
 #include "platform/ui/messages.h"
 
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;

@@ -7,10 +7,10 @@
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
-#include "platform/displayformat.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,21 +2,20 @@
 
 #include "core/datamodule.h"
 #include "core/textutil.h"
+#include "core/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
-#include "core/ui/inputfilter.h"
 #include "platform/displayformat.h"
-#include "platform/ui/reported.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;

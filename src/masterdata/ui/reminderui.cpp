@@ -3,8 +3,8 @@
 #include "core/ui/combofill.h"
 #include "core/ui/named.h"
 #include "platform/clock.h"
-#include "platform/ui/messages.h"
 #include "platform/displayformat.h"
+#include "platform/ui/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 #include "core/globals.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
-#include "platform/displayformat.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "masterdata/ui/user.h"
 
-#include "masterdata/ui/partnerui.h"
 #include "core/ui/inputfilter.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -9,12 +9,12 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;

@@ -8,10 +8,10 @@
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;

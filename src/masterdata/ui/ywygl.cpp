@@ -5,13 +5,13 @@
 #include "masterdata/salesman.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
-#include "platform/ui/listform.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reported.h"
-#include "platform/displayformat.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -24,10 +24,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

@@ -1,20 +1,20 @@
 #include "masterdata/ui/zonedialog.h"
 
 #include "core/datamodule.h"
-#include "masterdata/zone.h"
 #include "core/ui/named.h"
+#include "masterdata/zone.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
