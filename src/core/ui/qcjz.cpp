@@ -6,6 +6,7 @@
 #include "core/ui/combofill.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/named.h"
+#include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -116,7 +117,7 @@ TF_Qcjz::TF_Qcjz(QWidget *parent) : QilanForm(parent)
                          {"gg_name", QStringLiteral("规格型号"), 80},
                          {"color_name", QStringLiteral("颜色"), 60},
                          {"kc_sl", QStringLiteral("库存数量"), 70},
-                         {"kc_cbj", QStringLiteral("成本价"), 80, QStringLiteral("￥,0.00;-￥,0.00")},
+                         {"kc_cbj", QStringLiteral("成本价"), 80, DisplayFormat::MoneyPattern},
                          {"gc_sn", {}, 0, {}, true},
                          {"g_jm", {}, 0, {}, true},
                          {"ggsn", {}, 0, {}, true}});
