@@ -223,13 +223,14 @@ QueryModel *TF_DataModule::query(const QString &name)
     return n.model.get();
 }
 
-void TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
+QueryModel *TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
 {
     QueryModel *model = query(name);
     Named &n = m_named[name];
     n.sql = sql;
     n.params = params;
     model->setResult(FastQuery::read(db(), sql, params));
+    return model;
 }
 
 void TF_DataModule::reopenQuery(const QString &name)

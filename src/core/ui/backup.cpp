@@ -6,6 +6,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -229,7 +230,7 @@ void TF_Backup::FormActivate()
     chkAuto->setChecked(false);
     tsj->setValue(1);
     tsj->setEnabled(false);
-    try {
+    runReported(this, [&] {
         if (const auto s = Backup::load()) {
             tPath->setText(s->path);
             chkAuto->setChecked(s->autoBackup);
@@ -237,9 +238,7 @@ void TF_Backup::FormActivate()
             tsj->setValue(s->hours);
             tsj->setEnabled(s->autoBackup);
         }
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
 }
 
 void TF_Backup::btnOKClick()
@@ -256,12 +255,10 @@ void TF_Backup::saveAndBackup()
     if (!takePath(&path))
         return;
     const Backup::Settings s{chkAuto->isChecked(), tsj->value(), path, chkExit->isChecked()};
-    try {
-        Backup::save(s);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
+    if (!runReported(this, [&] {
+            Backup::save(s);
+        }))
         return;
-    }
     Backup::applySettings(s);
     runBackup(path);
 }

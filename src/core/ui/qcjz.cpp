@@ -6,6 +6,7 @@
 #include "core/ui/combofill.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/named.h"
+#include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"

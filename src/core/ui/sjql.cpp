@@ -4,6 +4,7 @@
 #include "core/ui/named.h"
 #include "platform/ui/notelabel.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
@@ -74,7 +75,7 @@ TF_Sjql::TF_Sjql(QWidget *parent)
     tdate1 = named(new QDateEdit(group2), "tdate1");
     tdate2 = named(new QDateEdit(group2), "tdate2");
     for (QDateEdit *d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setDisplayFormat(DisplayFormat::DayFormat);
         d->setCalendarPopup(true);
     }
     auto *g2 = new QVBoxLayout(group2);

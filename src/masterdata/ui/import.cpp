@@ -6,6 +6,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -290,11 +291,7 @@ void ImportWizard::fillMapping()
 
 void ImportWizard::reopenData()
 {
-    try {
-        dm().openQuery(kImportData, QStringLiteral("select * from jxc_importdata order by id"));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(kImportData, QStringLiteral("select * from jxc_importdata order by id")); });
 }
 
 void ImportWizard::updateImportButton()
@@ -333,11 +330,7 @@ void ImportWizard::btnImportClick()
     updateImportButton();
     Msg::info(this, out.ok ? out.summary.text() : out.message);
     if (out.ok && !m_texts.listQuery.isEmpty()) {
-        try {
-            dm().reopenQuery(m_texts.listQuery);
-        } catch (const DbError &e) {
-            Msg::info(this, e.message());
-        }
+        runReported(this, [&] { dm().reopenQuery(m_texts.listQuery); });
     }
 }
 

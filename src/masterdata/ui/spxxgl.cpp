@@ -11,6 +11,7 @@
 #include "masterdata/ui/spxxgl_edit.h"
 #include "masterdata/ui/spxxgl_jmmodi.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -108,7 +109,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
     cxGridView = new QilanGrid(this);
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    const QString money = DisplayFormat::MoneyPattern;
+    const QString &money = DisplayFormat::MoneyPattern;
     QList<GridColumn> columns{{QStringLiteral("g_sn"), QStringLiteral("商品编码"), 90},
                               {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
                               {QStringLiteral("gc_name"), QStringLiteral("商品类别"), 100},

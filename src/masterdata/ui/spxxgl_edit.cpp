@@ -14,6 +14,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -519,11 +520,7 @@ void TF_Spxxgl_Add::FormActivate()
         return;
     if (!prepare())
         return;
-    try {
-        dm().openQuery(QStringLiteral("Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp order by id desc"));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(QStringLiteral("Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp order by id desc")); });
 }
 
 void TF_Spxxgl_Add::FormClose()

@@ -3,10 +3,12 @@
 #include "core/globals.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/displayformat.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -68,11 +70,7 @@ void TF_Spxxgl_Dxdz::FormActivate()
     m_code = gSelSupplierSn;
     m_pending.clear();
     PriceAdjust::Goods goods;
-    try {
-        PriceAdjust::load(m_code, &goods);
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    runReported(this, [&] { PriceAdjust::load(m_code, &goods); });
     m_salePrice = goods.terms.salePrice;
     lblName->setText(goods.name);
     lblSj->setText(m_salePrice.toString());
@@ -88,12 +86,10 @@ void TF_Spxxgl_Dxdz::fillClasses()
 {
     if (!report(this, ItemDiscount::fillScratch(m_code, gOperatorName, m_pending)))
         return;
-    try {
-        dm().openQuery(kScratch, ItemDiscount::scratchSql(), {gOperatorName});
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
+    if (!runReported(this, [&] {
+            dm().openQuery(kScratch, ItemDiscount::scratchSql(), {gOperatorName});
+        }))
         return;
-    }
     cxGrid1->setSourceModel(dm().query(kScratch));
 }
 
