@@ -25,10 +25,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Admin);
-QILAN_REGISTER_FORM(TF_Admin_Add);
-QILAN_REGISTER_FORM(TF_Admin_Modi);
-
 namespace {
 
 QLineEdit *passwordBox(const QString &name, QWidget *parent)

@@ -3,7 +3,6 @@
 #include "admin/operators.h"
 #include "core/globals.h"
 #include "core/ui/inputfilter.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QFormLayout>
@@ -13,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_PwdModi);
 
 TF_PwdModi::TF_PwdModi(QWidget *parent)
     : QilanForm(parent)

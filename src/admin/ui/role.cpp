@@ -23,11 +23,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Role);
-QILAN_REGISTER_FORM(TF_Role_Add);
-QILAN_REGISTER_FORM(TF_Role_Modi);
-
-
 // ---- entry dialogs ---------------------------------------------------------
 
 RoleEntryDialog::RoleEntryDialog(const QString &caption, QWidget *parent)

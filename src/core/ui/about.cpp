@@ -1,14 +1,11 @@
 #include "core/ui/about.h"
 
-#include "platform/ui/formregistry.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_About);
 
 TF_About::TF_About(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)

@@ -4,7 +4,6 @@
 #include "core/backup.h"
 #include "core/datamodule.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
@@ -25,8 +24,6 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
-
-QILAN_REGISTER_FORM(TF_Backup);
 
 namespace {
 // Runs the long part of a backup or restore on a worker thread with its own

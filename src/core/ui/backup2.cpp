@@ -2,14 +2,11 @@
 
 #include "core/backup.h"
 #include "core/datamodule.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-
-QILAN_REGISTER_FORM(TF_Backup2);
 
 TF_Backup2::TF_Backup2(QWidget *parent)
     : BackupFormBase(parent)

@@ -19,9 +19,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Djbz);
-QILAN_REGISTER_FORM(TF_Djbz_Add);
-
 namespace {
 
 const QString kPhrases = QStringLiteral("Q_Djbz");

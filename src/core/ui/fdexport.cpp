@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
@@ -21,8 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_FdExport);
 
 namespace {
 QDateEdit *dateBox(QWidget *parent, const char *name)

@@ -4,7 +4,6 @@
 #include "core/dberror.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/named.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
@@ -14,8 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Fdsz);
 
 TF_Fdsz::TF_Fdsz(QWidget *parent)
     : QilanForm(parent)

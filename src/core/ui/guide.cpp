@@ -15,8 +15,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Guide);
-
 namespace {
 const char *const StepCaptions[] = {
     "第一步：使用方式", "第二步：单位信息", "第三步：清理数据", "第四步：基本信息", "第五步：建立库存",

@@ -8,7 +8,6 @@
 #include "core/shift.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -30,8 +29,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Jbgl2);
 
 namespace {
 const QString AllOperators = QStringLiteral("所有操作员");

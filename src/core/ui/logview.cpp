@@ -10,7 +10,6 @@
 #include "core/rights.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -26,8 +25,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_ViewLog);
 
 namespace {
 QDateEdit *picker(QWidget *parent, const char *name)

@@ -142,13 +142,11 @@ const QList<Item> &items()
     return rows;
 }
 
-// Windows opened from inside other windows name themselves by the menu's
-// caption while they are not built yet.
-[[maybe_unused]] static const bool captionsDeclared = [] {
+void declareCaptions()
+{
     for (const Item &i : items())
         Forms::declareCaption(i.className, i.windowCaption.isEmpty() ? i.caption : i.windowCaption);
-    return true;
-}();
+}
 
 QList<Item> itemsOfPanel(int panel)
 {

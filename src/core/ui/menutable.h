@@ -37,6 +37,9 @@ struct Item {
 
 // Every control of the six panels and of the top bar.
 const QList<Item> &items();
+// Windows opened from inside other windows name themselves by the menu's
+// caption while they are not built yet.
+void declareCaptions();
 // The items of one panel (1..6) or of the top bar (0), in table order.
 QList<Item> itemsOfPanel(int panel);
 // The row of one control; nullptr when the control is not in the table.

@@ -2,7 +2,6 @@
 #include "core/ui/named.h"
 
 #include "core/datamodule.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
@@ -13,8 +12,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Mryt);
 
 namespace {
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)

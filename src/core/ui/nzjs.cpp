@@ -5,7 +5,6 @@
 #include "core/yearend.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
@@ -16,8 +15,6 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Nzjs);
 
 namespace {
 const QString kQuery = QStringLiteral("Q_Nzjs");

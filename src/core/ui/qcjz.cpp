@@ -30,9 +30,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Qcjz);
-QILAN_REGISTER_FORM(TF_Qcjz_Add);
-
 namespace {
 
 const QString QGoods1 = QStringLiteral("Q_Goods1");

@@ -3,7 +3,6 @@
 
 #include "platform/apppaths.h"
 #include "platform/ui/desktop.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -11,8 +10,6 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Bbsj);
 
 namespace {
 struct Template {

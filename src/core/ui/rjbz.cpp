@@ -14,8 +14,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Rjbz);
-
 namespace {
 QPushButton *button(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption)
 {

@@ -19,8 +19,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Sjql);
-
 namespace {
 
 QLabel *note(QWidget *parent, const QStringList &paragraphs)

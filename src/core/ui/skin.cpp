@@ -1,7 +1,6 @@
 #include "core/ui/skin.h"
 
 #include "core/datamodule.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/skins.h"
 
@@ -10,8 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Skin);
 
 TF_Skin::TF_Skin(QWidget *parent)
     : QilanForm(parent)

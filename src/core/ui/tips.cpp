@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Tips);
-
 TF_Tips::TF_Tips(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {

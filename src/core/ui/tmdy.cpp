@@ -24,9 +24,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Tmdy);
-QILAN_REGISTER_FORM(TF_Tmdy_Modi);
-
 namespace {
 const QString QTm = QStringLiteral("Q_Tm");
 const QString QGoods8 = QStringLiteral("Q_Goods8");

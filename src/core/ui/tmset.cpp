@@ -3,7 +3,6 @@
 #include "core/dberror.h"
 #include "core/ui/labelsheet.h"
 #include "core/ui/named.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reported.h"
@@ -21,8 +20,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Tmset);
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "core/dberror.h"
 #include "core/params.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
@@ -19,8 +18,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Xtcs);
 
 namespace {
 template <class W> W *named(W *w, const char *name)

@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/rights.h"
 #include "core/ui/brand.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QCloseEvent>
@@ -14,8 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Xtsd);
 
 TF_Xtsd::TF_Xtsd(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)

@@ -3,7 +3,6 @@
 #include "core/ui/named.h"
 
 #include "core/rights.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -12,8 +11,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Xtwh);
 
 namespace {
 

@@ -16,8 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Ztgl);
-
 namespace {
 // An empty model that is at its end: a grid on a model without a query
 // would wait for rows that never come.

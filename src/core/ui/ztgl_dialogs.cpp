@@ -5,7 +5,6 @@
 #include "core/accountsets.h"
 #include "core/datamodule.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
@@ -19,11 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Ztgl_Add);
-QILAN_REGISTER_FORM(TF_Ztgl_Modi);
-QILAN_REGISTER_FORM(TF_Ztgl_BackUp);
-QILAN_REGISTER_FORM(TF_Ztgl_Restore);
 
 namespace {
 constexpr int kTextLength = 32;

@@ -35,9 +35,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Kcbj);
-QILAN_REGISTER_FORM(TF_Kcbj_Modi);
-
 namespace SA = Inventory::StockAlarm;
 
 namespace {

@@ -10,7 +10,6 @@
 #include "inventory/stockcost.h"
 #include "platform/clock.h"
 #include "platform/ui/chart.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -27,8 +26,6 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Kccb);
 
 namespace SC = Inventory::StockCost;
 

@@ -527,4 +527,3 @@ bool TF_Kccx::eventFilter(QObject *watched, QEvent *event)
     return QilanForm::eventFilter(watched, event);
 }
 
-QILAN_REGISTER_FORM(TF_Kccx);

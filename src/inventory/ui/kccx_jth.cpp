@@ -22,9 +22,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Kccx_Jth);
-QILAN_REGISTER_FORM(TF_Kccx_Sele);
-
 namespace R = Inventory::Reference;
 
 namespace {

@@ -7,7 +7,6 @@
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"
 #include "masterdata/ui/partnerui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/displayformat.h"
 
@@ -151,4 +150,3 @@ void TF_Kccx_Mx::exportLedger()
     StockUi::exportGrid(this, cxGrid1View);
 }
 
-QILAN_REGISTER_FORM(TF_Kccx_Mx);

@@ -18,11 +18,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_Ckgl);
-QILAN_REGISTER_FORM(TF_Ckgl_Add);
-QILAN_REGISTER_FORM(TF_Ckgl_Modi);
-QILAN_REGISTER_FORM(TF_Ckgl_Search);
-
 namespace {
 const QString kQuery = QStringLiteral("Q_Ckxx");
 }

@@ -18,13 +18,6 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Dwgl);
-QILAN_REGISTER_FORM(TF_Color);
-QILAN_REGISTER_FORM(TF_Ggxh);
-QILAN_REGISTER_FORM(TF_Dwgl_Add);
-QILAN_REGISTER_FORM(TF_Color_Add);
-QILAN_REGISTER_FORM(TF_Ggxh_Add);
-
 DictionaryList::DictionaryList(Dictionary::Kind kind, QWidget *parent)
     : ListForm(parent, QStringLiteral("cxGridView"))
     , m_kind(kind)

@@ -7,7 +7,6 @@
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
@@ -17,9 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Ghslx_Add);
-QILAN_REGISTER_FORM(TF_Ghslx_Modi);
 
 using namespace PartnerUi;
 

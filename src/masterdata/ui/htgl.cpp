@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
@@ -18,9 +17,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-
-QILAN_REGISTER_FORM(TF_Htgl_Add);
-QILAN_REGISTER_FORM(TF_Htgl_Modi);
 
 using namespace PartnerUi;
 

@@ -35,8 +35,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_Sjtx);
-
 namespace {
 
 const QString kReminders = QStringLiteral("Q_Sjtx3");

@@ -35,8 +35,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Spxxgl);
-
 namespace {
 const QString kGoods = QStringLiteral("Q_Goods");
 const QString kClasses2 = QStringLiteral("ADOQueryGoodsClass2");

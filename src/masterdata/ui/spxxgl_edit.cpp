@@ -31,9 +31,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-QILAN_REGISTER_FORM(TF_Spxxgl_Add);
-QILAN_REGISTER_FORM(TF_Spxxgl_Modi);
-
 namespace {
 QLineEdit *edit(QWidget *parent, const char *name, int maxLength = 0)
 {

@@ -18,9 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Spxxgl_Price);
-QILAN_REGISTER_FORM(TF_Spxxgl_Price_Modi);
-
 namespace {
 const QString kPrices = QStringLiteral("Q_GoodsPrice");
 }

@@ -19,12 +19,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_User);
-QILAN_REGISTER_FORM(TF_User_Add);
-QILAN_REGISTER_FORM(TF_User_Modi);
-QILAN_REGISTER_FORM(TF_User_Search);
-QILAN_REGISTER_FORM(TF_User2);
-
 namespace {
 
 const QString kQuery = QStringLiteral("Q_User");

@@ -3,7 +3,6 @@
 #include "core/datamodule.h"
 #include "core/ui/named.h"
 #include "masterdata/zone.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
@@ -17,8 +16,6 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Zone);
 
 namespace {
 const QString kZones = QStringLiteral("Q_Zone");

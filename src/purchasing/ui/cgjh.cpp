@@ -43,8 +43,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Cgjh);
-
 namespace {
 
 const QString Jhsp = QStringLiteral("Q_Jhsp");

@@ -26,8 +26,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Cgjh_Add);
-
 namespace {
 
 const QString GoodsJh = QStringLiteral("Q_GoodsJh");

@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/lookup.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "purchasing/receiptdraft.h"
 #include "purchasing/ui/purchaselinepanel.h"
@@ -12,9 +11,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Cgjh_Modi);
-QILAN_REGISTER_FORM(TF_Cgjh_Modi2);
 
 namespace {
 

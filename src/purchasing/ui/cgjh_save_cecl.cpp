@@ -1,7 +1,6 @@
 #include "purchasing/ui/cgjh_save_cecl.h"
 
 #include "core/money.h"
-#include "platform/ui/formregistry.h"
 #include "purchasing/ui/purchaseui.h"
 
 #include <QGroupBox>
@@ -11,8 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Cgjh_Save_Cecl);
 
 TF_Cgjh_Save_Cecl::TF_Cgjh_Save_Cecl(QWidget *parent)
     : QDialog(parent)

@@ -19,9 +19,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Cgjh_Sele);
-QILAN_REGISTER_FORM(TF_Cgjh_Sele_Search);
-
 using PurchaseUi::MoneyPattern;
 
 TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget *parent)

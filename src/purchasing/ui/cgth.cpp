@@ -39,8 +39,6 @@
 
 using PartnerUi::button;
 
-QILAN_REGISTER_FORM(TF_Cgth);
-
 namespace {
 
 const QString kLines = QStringLiteral("Q_Thsp");

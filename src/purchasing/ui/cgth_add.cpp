@@ -27,9 +27,6 @@
 
 using PartnerUi::button;
 
-QILAN_REGISTER_FORM(TF_Cgth_Add);
-QILAN_REGISTER_FORM(TF_Cgth_Sele);
-
 namespace {
 
 const QString &kMoney = PurchaseUi::MoneyPattern;
@@ -39,7 +36,6 @@ const QString kChosen = QStringLiteral("Q_Tempspxf");
 const QString kClasses = QStringLiteral("ADOQueryGoodsClass2");
 const QString kHistory = QStringLiteral("Q_JhLs");
 const QString kQuotes = QStringLiteral("Q_Zjbj");
-
 
 void setupGoodsGrid(QilanGrid *g)
 {

@@ -2,15 +2,12 @@
 
 #include "core/globals.h"
 #include "core/lookup.h"
-#include "platform/ui/formregistry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Cgth_Ghs);
 
 TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
     : QilanForm(parent)

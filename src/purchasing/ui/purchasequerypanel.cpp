@@ -33,9 +33,6 @@
 using PurchaseQuery::Kind;
 using PartnerUi::button;
 
-QILAN_REGISTER_FORM(TF_Cgth_Zdth_Search);
-QILAN_REGISTER_FORM(TF_Cgth_Zdth_Search_GhsSele);
-
 namespace {
 
 const QString &kMoney = PurchaseUi::MoneyPattern;

@@ -1,3 +1,4 @@
+#include "app/forms.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/guide.h"
@@ -48,6 +49,8 @@ void expectWindow(QString *seen)
 class TestGuide : public QObject {
     Q_OBJECT
 private slots:
+    // The whole program's windows, as the shell registers them at start.
+    void initTestCase() { registerAllForms(); }
     void init()
     {
         m_set = std::make_unique<TempAccountSet>();

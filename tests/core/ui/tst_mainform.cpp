@@ -1,3 +1,4 @@
+#include "app/forms.h"
 #include "core/backup.h"
 #include "core/globals.h"
 #include "core/rights.h"
@@ -81,6 +82,8 @@ int logRows(TF_DataModule &m, const QString &note)
 class TestMainForm : public QObject {
     Q_OBJECT
 private slots:
+    // The whole program's windows, as the shell registers them at start.
+    void initTestCase() { registerAllForms(); }
     void cleanup()
     {
         Forms::destroyAll();

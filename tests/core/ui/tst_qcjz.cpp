@@ -1,5 +1,6 @@
 #include "../../masterdata/ui/widgethelpers.h"
 
+#include "masterdata/ui/forms.h"
 #include "core/globals.h"
 #include "core/ui/qcjz.h"
 #include "platform/clock.h"
@@ -15,6 +16,8 @@ class TestQcjz : public WindowTest {
     QString fx(const QString &sql) { return scalar(sql); }
 
 private slots:
+    // The warehouse list it sends to lives in another library.
+    void initTestCase() { MasterdataUi::registerForms(); }
     void init()
     {
         QVERIFY(openSet());

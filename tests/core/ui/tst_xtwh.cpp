@@ -1,5 +1,6 @@
 #include "../../masterdata/ui/widgethelpers.h"
 
+#include "admin/ui/forms.h"
 #include "core/globals.h"
 #include "core/ui/logview.h"
 #include "core/ui/menutable.h"
@@ -41,6 +42,8 @@ QString boxOf(TF_Xtwh &w, const QString &control)
 class TestXtwh : public WindowTest {
     Q_OBJECT
 private slots:
+    // The role window it opens lives in another library.
+    void initTestCase() { AdminUi::registerForms(); }
     void init()
     {
         QVERIFY(openSet());
