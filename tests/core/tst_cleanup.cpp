@@ -1,4 +1,5 @@
 #include "cleanupfixture.h"
+#include "faultinject.h"
 
 #include "core/accountset.h"
 #include "core/cleanup.h"
@@ -115,15 +116,17 @@ private slots:
     void failureLeavesAllAsBefore_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("period, late table") << int(Mode::Period) << "before delete on jxc_log";
-        QTest::newRow("opening stock after the recreate") << int(Mode::KeepBasicsOpeningStock) << "before update on jxc_goods";
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("period, late table") << int(Mode::Period) << "delete" << "jxc_log";
+        QTest::newRow("opening stock after the recreate") << int(Mode::KeepBasicsOpeningStock) << "update" << "jxc_goods";
     }
     void failureLeavesAllAsBefore()
     {
         QFETCH(int, mode);
-        QFETCH(QString, trigger);
-        dm().execSql(QString("create trigger boom %1 begin select raise(abort,'boom'); end").arg(trigger));
+        QFETCH(QString, event);
+        QFETCH(QString, table);
+        FailingStatement boom(dm(), table, event);
         const auto before = snapshot();
         const QString error = Cleanup::run(Mode(mode), QDate(2023, 1, 1), QDate(2024, 12, 31));
         QVERIFY2(error.contains("boom"), qPrintable(error));

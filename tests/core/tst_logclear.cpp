@@ -1,5 +1,6 @@
 #include "core/globals.h"
 #include "core/logclear.h"
+#include "faultinject.h"
 #include "testsupport.h"
 
 #include <QSqlQueryModel>
@@ -80,8 +81,7 @@ private slots:
     void failedClearKeepsTheLog()
     {
         gOperatorRole = "200002";
-        m_set->dm().execSql("create trigger no_log_delete before delete on jxc_log "
-                            "begin select raise(abort,'log locked'); end");
+        FailingStatement locked(m_set->dm(), "jxc_log", "delete", "log locked");
         const OperationLog::ClearResult r = OperationLog::clearAll();
         QCOMPARE(r.outcome, OperationLog::Cleared::Failed);
         QVERIFY(r.error.contains("log locked"));

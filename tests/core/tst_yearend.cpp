@@ -1,4 +1,5 @@
 #include "cleanupfixture.h"
+#include "faultinject.h"
 
 #include "core/yearend.h"
 
@@ -65,14 +66,16 @@ private slots:
 
     void failureLeavesAllAsBefore_data()
     {
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("summary row") << "before insert on jxc_nj";
-        QTest::newRow("last deletion") << "before delete on jxc_goodslist";
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("summary row") << "insert" << "jxc_nj";
+        QTest::newRow("last deletion") << "delete" << "jxc_goodslist";
     }
     void failureLeavesAllAsBefore()
     {
-        QFETCH(QString, trigger);
-        dm().execSql(QString("create trigger boom %1 begin select raise(abort,'boom'); end").arg(trigger));
+        QFETCH(QString, event);
+        QFETCH(QString, table);
+        FailingStatement boom(dm(), table, event);
         const auto before = snapshot();
         const QString error = YearEnd::closeYear(2023);
         QVERIFY2(error.contains("boom"), qPrintable(error));

@@ -1,20 +1,29 @@
 #pragma once
 // Makes one kind of statement on one table fail, the way a full disk or a
 // broken file would in the middle of a save: a trigger that aborts with the
-// given text. Dropped again when the object goes.
+// given text, for every row or only for the rows the condition picks
+// ("new.dw_name='坏'"). Dropped again when the object goes.
 #include "core/datamodule.h"
 
 class FailingStatement {
 public:
     // event: "insert", "update" or "delete".
     FailingStatement(TF_DataModule &dm, const QString &table, const QString &event,
-                     const QString &message = QStringLiteral("boom"))
+                     const QString &message = QStringLiteral("boom"), const QString &when = {})
         : m_dm(dm)
     {
-        m_dm.execSql(QStringLiteral("create trigger qilan_test_fail before %1 on %2 begin select raise(abort,'%3'); end")
-                         .arg(event, table, message));
+        m_dm.execSql(QStringLiteral("create trigger qilan_test_fail before %1 on %2 %3 begin select raise(abort,'%4'); end")
+                         .arg(event, table, when.isEmpty() ? QString() : QStringLiteral("when ") + when, message));
     }
-    ~FailingStatement() { m_dm.execSql(QStringLiteral("drop trigger if exists qilan_test_fail")); }
+    ~FailingStatement()
+    {
+        // The code under test may have closed or replaced the connection;
+        // then the trigger went with it.
+        try {
+            m_dm.execSql(QStringLiteral("drop trigger if exists qilan_test_fail"));
+        } catch (...) {
+        }
+    }
     FailingStatement(const FailingStatement &) = delete;
     FailingStatement &operator=(const FailingStatement &) = delete;
 

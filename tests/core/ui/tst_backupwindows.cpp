@@ -1,4 +1,5 @@
 #include "../coretestfixture.h"
+#include "modal.h"
 #include "core/backup.h"
 #include "core/ui/backup.h"
 #include "core/ui/backup2.h"
@@ -17,28 +18,12 @@
 namespace {
 const QDateTime Moment(QDate(2024, 5, 1), QTime(9, 5, 7));
 
-// Closes the next message box and keeps its text.
-void poll(const std::shared_ptr<QString> &text, int triesLeft)
-{
-    QTimer::singleShot(20, [text, triesLeft] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *text = box->text();
-            box->accept();
-        } else if (triesLeft > 0) {
-            poll(text, triesLeft - 1);
-        }
-    });
-}
-
 QString clickAndReadBox(QWidget *window, const char *button)
 {
-    auto text = std::make_shared<QString>();
-    poll(text, 100);
     auto *b = window->findChild<QPushButton *>(QLatin1String(button));
     if (!b)
         return QStringLiteral("no button %1").arg(QLatin1String(button));
-    QTest::mouseClick(b, Qt::LeftButton);
-    return *text;
+    return boxTextDuring([b] { QTest::mouseClick(b, Qt::LeftButton); });
 }
 }
 

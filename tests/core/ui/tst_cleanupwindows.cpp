@@ -15,28 +15,6 @@ using namespace cleanupfixture;
 
 namespace {
 
-// Answers the message boxes that come one after another, in turn, keeping
-// their texts; stops once every answer is given.
-void answerBoxes(QStringList *texts, QList<QMessageBox::StandardButton> answers)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, texts, answers]() mutable {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        texts->append(box->text());
-        const auto answer = answers.takeFirst();
-        if (QAbstractButton *b = box->button(answer))
-            b->click();
-        else
-            box->close();
-        if (answers.isEmpty())
-            timer->deleteLater();
-    });
-    timer->start();
-}
-
 template <class T> T *child(QWidget *w, const char *name)
 {
     return w->findChild<T *>(QString::fromLatin1(name));

@@ -4,6 +4,7 @@
 #include "core/guide.h"
 #include "core/ui/guide.h"
 #include "platform/ui/formregistry.h"
+#include "modal.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -16,26 +17,6 @@
 #include <QtTest>
 
 namespace {
-// Runs fn on the modal window the next action opens.
-void onNextModal(std::function<void(QWidget *)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        QWidget *w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        fn(w);
-    });
-}
-
-void answerNext(QMessageBox::StandardButton answer, QString *text)
-{
-    onNextModal([answer, text](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        QVERIFY(box);
-        *text = box->text();
-        box->button(answer)->click();
-    });
-}
-
 // Notes the class of the next modal window, then closes it.
 void expectWindow(QString *seen)
 {
@@ -142,13 +123,13 @@ private slots:
         dm().execSql("insert into jxc_jhd (j_sn) values ('JH001')");
         QVERIFY(child<QRadioButton>(guide, "rClear1")->isChecked());
         QString asked;
-        answerNext(QMessageBox::No, &asked);
+        answerNextBox(&asked, QMessageBox::No);
         child<QPushButton>(guide, "btnNext3")->click();
         QCOMPARE(asked, QString("您确定要进行数据清理操做吗？"));
         QCOMPARE(guide->currentPage(), 3);
         QCOMPARE(dm().queryScalar("select count(*) from jxc_jhd"), QString("1"));
         child<QRadioButton>(guide, "rClear3")->click();
-        answerNext(QMessageBox::Yes, &asked);
+        answerNextBox(&asked, QMessageBox::Yes);
         child<QPushButton>(guide, "btnNext3")->click();
         QCOMPARE(guide->currentPage(), 4);
         QCOMPARE(dm().queryScalar("select count(*) from jxc_jhd"), QString("0"));
@@ -166,7 +147,7 @@ private slots:
         child<QPushButton>(guide, "btnPrev4")->click();
         QCOMPARE(guide->currentPage(), 3);
         child<QRadioButton>(guide, "rClear4")->click();
-        answerNext(QMessageBox::Yes, &asked);
+        answerNextBox(&asked, QMessageBox::Yes);
         child<QPushButton>(guide, "btnNext3")->click();
         QCOMPARE(asked, QString("您确定不清除任何数据，准备进行下一步吗？"));
         QCOMPARE(guide->currentPage(), 4);

@@ -7,6 +7,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/workbook.h"
+#include "modal.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -22,23 +23,9 @@
 #include <QtTest>
 
 namespace {
-// Runs the action and returns the text of the message box it shows.
-QString readBoxDuring(const std::function<void()> &action)
-{
-    QString text;
-    QTimer::singleShot(0, [&text] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        text = box->text();
-        box->accept();
-    });
-    action();
-    return text;
-}
-
 QString clickAndReadBox(QPushButton *b)
 {
-    return readBoxDuring([b] { b->click(); });
+    return boxTextDuring([b] { b->click(); });
 }
 }
 
@@ -112,7 +99,7 @@ private slots:
     {
         dm().execSql("delete from jxc_fd");
         auto *w = Forms::get<TF_FdExport>("TF_FdExport");
-        QCOMPARE(readBoxDuring([w] { w->show(); }), QString("分店信息不存在，不能导出！"));
+        QCOMPARE(boxTextDuring([w] { w->show(); }), QString("分店信息不存在，不能导出！"));
         QVERIFY(!w->findChild<QPushButton *>("btnOK2")->isEnabled());
         QVERIFY(!w->findChild<QPushButton *>("btnBrowse")->isEnabled());
         w->close();
