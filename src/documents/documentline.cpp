@@ -11,6 +11,13 @@ Money payableOf(const DocumentLines &lines)
     return p;
 }
 
+DocumentLines withExtendedAmounts(DocumentLines lines)
+{
+    for (DocumentLine &l : lines)
+        l.amount = l.extended();
+    return lines;
+}
+
 Money quantityOf(const DocumentLines &lines)
 {
     Money q;

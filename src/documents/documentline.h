@@ -37,6 +37,9 @@ using DocumentLines = QList<DocumentLine>;
 
 // Sum of the line amounts, the discount goods left out.
 Money payableOf(const DocumentLines &lines);
+// The lines with amount = price × quantity, for the kinds whose amount is
+// not entered (split products, bundle components).
+DocumentLines withExtendedAmounts(DocumentLines lines);
 // Sum of the line quantities, the discount goods included (it carries 0).
 Money quantityOf(const DocumentLines &lines);
 

@@ -90,8 +90,12 @@ QString DraftDocument::addLine(const DocumentLine &line, qint64 *draftId)
 {
     if (line.quantity.isZero())
         return ZeroQuantity;
+    DocumentLine l = line;
+    l.amount = l.extended();
+    if (l.fullAmount.isZero())
+        l.fullAmount = l.amount;
     return inOneTransaction([&] {
-        DraftRows::insert(*m_kind, m_number, line, line.operatorName);
+        DraftRows::insert(*m_kind, m_number, l, l.operatorName);
         if (draftId)
             *draftId = dm().lastInsertId();
     });

@@ -112,12 +112,7 @@ bool exists(const DocumentKind &k, const QString &number)
 
 void insert(const DocumentKind &k, const QString &number, const DocumentLine &line, const QString &operatorName)
 {
-    DocumentLine l = line;
-    if (k.linePrice)
-        l.amount = l.extended();
-    if (k.lineDiscount && l.fullAmount.isZero())
-        l.fullAmount = l.amount;
-    dm().execSql(insertSql(k), insertParams(k, number, l, operatorName));
+    dm().execSql(insertSql(k), insertParams(k, number, line, operatorName));
 }
 
 void change(const DocumentKind &k, const QString &number, qint64 id, const Money &price, const Money &quantity)

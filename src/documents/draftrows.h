@@ -13,6 +13,7 @@ namespace Documents::DraftRows {
 
 DocumentLines read(const DocumentKind &kind, const QString &number);
 bool exists(const DocumentKind &kind, const QString &number);
+// The line as it is: its amount is not worked out again.
 void insert(const DocumentKind &kind, const QString &number, const DocumentLine &line, const QString &operatorName);
 void change(const DocumentKind &kind, const QString &number, qint64 id, const Money &price, const Money &quantity);
 void remove(const DocumentKind &kind, const QString &number, qint64 id);

@@ -19,6 +19,15 @@ StagedLines::StagedLines(const QString &operatorName)
 {
 }
 
+StagedLines StagedLines::ofRow(qint64 id)
+{
+    try {
+        return StagedLines(dm().queryScalar(QStringLiteral("select a_name from jxc_tempspxf where id=?"), {id}));
+    } catch (const DbError &) {
+        return StagedLines(QString());
+    }
+}
+
 DocumentLines StagedLines::lines() const
 {
     DocumentLines lines;
@@ -88,9 +97,14 @@ QString StagedLines::remove(qint64 id)
         [&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, m_operator}); });
 }
 
+void StagedLines::removeAllOf(const QString &operatorName)
+{
+    dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});
+}
+
 QString StagedLines::clear()
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {m_operator}); });
+    return inOneTransaction([&] { removeAllOf(m_operator); });
 }
 
 QString StagedLines::takeInto(const DraftDocument &document)
@@ -112,7 +126,7 @@ QString StagedLines::takeInto(const DraftDocument &document)
         dm().execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where a_name=? order by id")
                          .arg(k.lineTable, columns, values),
                      {document.number(), m_operator});
-        dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {m_operator});
+        removeAllOf(m_operator);
     });
 }
 

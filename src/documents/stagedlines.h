@@ -13,6 +13,10 @@ namespace Documents {
 class StagedLines {
 public:
     explicit StagedLines(const QString &operatorName);
+    // Part of a caller's transaction: the operator's rows go; throws DbError.
+    static void removeAllOf(const QString &operatorName);
+    // The list the row belongs to (for callers that hold only a row's id).
+    static StagedLines ofRow(qint64 id);
 
     const QString &operatorName() const { return m_operator; }
 

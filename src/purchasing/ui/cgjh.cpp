@@ -604,15 +604,18 @@ void TF_Cgjh::takeSupplier()
     tghs->setText(m_supplierName);
     gSelSupplierSn = grid->value(QStringLiteral("ghs_sn")).toString();
     bool showAccount = false;
+    PartyBalance balance;
     try {
-        showAccount = gSelSupplierSn != defaultSupplierSn() && loadSupplierBalance(gSelSupplierSn);
+        if (gSelSupplierSn != defaultSupplierSn())
+            balance = supplierBalance(gSelSupplierSn);
+        showAccount = balance.found;
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
     if (showAccount) {
-        lGhsYf->setText(gBalanceDue + QStringLiteral(" 元"));
-        lGhsSf->setText(gBalancePaid + QStringLiteral(" 元"));
-        lGhsWf->setText(gBalanceOpening + QStringLiteral(" 元"));
+        lGhsYf->setText(balance.due + QStringLiteral(" 元"));
+        lGhsSf->setText(balance.paid + QStringLiteral(" 元"));
+        lGhsWf->setText(balance.opening + QStringLiteral(" 元"));
     }
     RzPanel_Ghs1->setVisible(showAccount);
     ghsPanel->hide();

@@ -605,17 +605,18 @@ void TF_Cgth::takeSupplier()
     m_supplierSn = ghsGrid->value(QStringLiteral("ghs_sn")).toString();
     gSelSupplierSn = m_supplierSn;
     bool isDefault = true;
+    PartyBalance balance;
     try {
         isDefault = m_supplierSn == defaultSupplierSn();
         if (!isDefault)
-            loadSupplierBalance(m_supplierSn);
+            balance = supplierBalance(m_supplierSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
     const QString yuan = QStringLiteral(" 元");
-    ghsYf->setText(gBalanceDue + yuan);
-    ghsSf->setText(gBalancePaid + yuan);
-    ghsWf->setText(gBalanceOpening + yuan);
+    ghsYf->setText(balance.due + yuan);
+    ghsSf->setText(balance.paid + yuan);
+    ghsWf->setText(balance.opening + yuan);
     RzPanel_Ghs1->setVisible(!isDefault);
     RzPanelGhs->hide();
 }
