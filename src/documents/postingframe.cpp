@@ -57,6 +57,14 @@ Ledger::GoodsQuantities goodsQuantities(const DocumentLines &lines)
     return q;
 }
 
+QStringList goodsOf(const DocumentLines &lines)
+{
+    QStringList goods;
+    for (const DocumentLine &l : lines)
+        goods << l.goodsSn;
+    return goods;
+}
+
 QString checkLineAmounts(const DocumentLines &)
 {
     return QString();

@@ -49,6 +49,8 @@ public:
 QString checkLineQuantities(const DocumentLines &lines);
 // The lines as goods and quantities, for the stock checks.
 Ledger::GoodsQuantities goodsQuantities(const DocumentLines &lines);
+// The goods codes of the lines, in line order.
+QStringList goodsOf(const DocumentLines &lines);
 // Refuses amounts out of range and negative prices ("" when all is well).
 QString checkLineAmounts(const DocumentLines &lines);
 

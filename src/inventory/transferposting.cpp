@@ -44,6 +44,7 @@ PostingResult postTransfer(const Transfer &t, const PostingContext &context)
     return runPosting(Kind::Transfer, context, checkTransfer(t), [&](Posting &p) {
         requireWarehouse(t.fromWarehouseSn, QStringLiteral("请选择调出仓库！"));
         requireWarehouse(t.toWarehouseSn, QStringLiteral("请选择调入仓库！"));
+        p.stock.preload(t.fromWarehouseSn, goodsOf(t.lines));
         // Every line needs the source's row: its cost is what the goods carry
         // to the destination and into the month's stock value.
         for (const StockLine &l : t.lines)

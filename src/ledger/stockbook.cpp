@@ -60,13 +60,80 @@ StockBook::StockBook(const StockSettings &settings)
 {
 }
 
+// Codes compare without case in the account set, and so do the keys.
+static QString goodsKey(const QString &goodsSn)
+{
+    return goodsSn.toLower();
+}
+
+static QString rowKey(const QString &warehouseSn, const QString &goodsSn)
+{
+    return warehouseSn.toLower() + QLatin1Char('\n') + goodsKey(goodsSn);
+}
+
 Held StockBook::held(const QString &warehouseSn, const QString &goodsSn)
 {
+    const QString key = rowKey(warehouseSn, goodsSn);
+    if (const auto it = m_rows.constFind(key); it != m_rows.constEnd())
+        return *it;
     Held h;
     const StockAtCost s = readPair(m_held.select({warehouseSn, goodsSn}), &h.exists);
     h.qty = s.qty;
     h.cost = s.cost;
+    m_rows.insert(key, h);
     return h;
+}
+
+StockAtCost StockBook::total(const QString &goodsSn)
+{
+    if (const auto it = m_totals.constFind(goodsKey(goodsSn)); it != m_totals.constEnd())
+        return *it;
+    bool found = false;
+    const StockAtCost t = readPair(m_total.select({goodsSn}), &found);
+    m_totals.insert(goodsKey(goodsSn), t);
+    return t;
+}
+
+void StockBook::forget(const QString &warehouseSn, const QString &goodsSn)
+{
+    m_rows.remove(rowKey(warehouseSn, goodsSn));
+    m_totals.remove(goodsKey(goodsSn));
+}
+
+void StockBook::preload(const QString &warehouseSn, const QStringList &goodsSns)
+{
+    QStringList wanted;
+    for (const QString &g : goodsSns)
+        if (!m_rows.contains(rowKey(warehouseSn, g)) && !wanted.contains(g, Qt::CaseInsensitive))
+            wanted << g;
+    // In slices, well below the statement's limit of bound values.
+    for (qsizetype from = 0; from < wanted.size(); from += 400) {
+        const QStringList slice = wanted.mid(from, 400);
+        const QString marks = QStringLiteral("?,").repeated(slice.size()).chopped(1);
+        Params params{warehouseSn};
+        for (const QString &g : slice)
+            params << g;
+        QHash<QString, Held> found;
+        QSqlQuery rows = dm().openSelect(
+            QStringLiteral("select g_sn,kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn in (%1) order by id").arg(marks),
+            params);
+        while (rows.next())
+            if (!found.contains(goodsKey(rows.value(0).toString())))
+                found.insert(goodsKey(rows.value(0).toString()),
+                             {true, Money::fromVariant(rows.value(1)), Money::fromVariant(rows.value(2))});
+        params.removeFirst();
+        QSqlQuery totals = dm().openSelect(
+            QStringLiteral("select g_sn,g_kc,g_pjjj from jxc_goods where g_sn in (%1) order by id").arg(marks), params);
+        while (totals.next())
+            if (!m_totals.contains(goodsKey(totals.value(0).toString())))
+                m_totals.insert(goodsKey(totals.value(0).toString()),
+                                {Money::fromVariant(totals.value(1)), Money::fromVariant(totals.value(2))});
+        for (const QString &g : slice) {
+            m_rows.insert(rowKey(warehouseSn, g), found.value(goodsKey(g)));
+            if (!m_totals.contains(goodsKey(g)))
+                m_totals.insert(goodsKey(g), {});
+        }
+    }
 }
 
 QString StockBook::goodsName(const QString &goodsSn)
@@ -99,28 +166,32 @@ void StockBook::checkLimit(const QString &warehouseSn, const GoodsQuantities &wa
 void StockBook::insertRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost, Money sold)
 {
     m_insert.exec({qty.toVariant(), cost.toVariant(), sold.toVariant(), goodsSn, warehouseSn});
+    m_rows.insert(rowKey(warehouseSn, goodsSn), {true, qty, cost});
 }
 
 void StockBook::receive(const QString &warehouseSn, const QString &goodsSn, Money q, Money a, Money p,
                         const QString &supplierSn)
 {
     const Held h = held(warehouseSn, goodsSn);
-    if (h.exists)
-        m_setRow.exec({movingAverageCost(StockAtCost{h.qty, h.cost}, q, a, p).toVariant(), (h.qty + q).toVariant(),
-                       warehouseSn, goodsSn});
-    else
+    if (h.exists) {
+        const Money cost = movingAverageCost(StockAtCost{h.qty, h.cost}, q, a, p);
+        m_setRow.exec({cost.toVariant(), (h.qty + q).toVariant(), warehouseSn, goodsSn});
+        m_rows.insert(rowKey(warehouseSn, goodsSn), {true, h.qty + q, cost});
+    } else {
         insertRow(warehouseSn, goodsSn, q, p, Money());
+    }
 
     // The total is averaged like a stock row that always exists (0 when empty).
-    bool found = false;
-    const StockAtCost total = readPair(m_total.select({goodsSn}), &found);
-    m_received.exec({movingAverageCost(total, q, a, p).toVariant(), (total.qty + q).toVariant(), p.toVariant(), supplierSn,
-                     goodsSn});
+    const StockAtCost t = total(goodsSn);
+    const StockAtCost after{t.qty + q, movingAverageCost(t, q, a, p)};
+    m_received.exec({after.cost.toVariant(), after.qty.toVariant(), p.toVariant(), supplierSn, goodsSn});
+    m_totals.insert(goodsKey(goodsSn), after);
 }
 
 void StockBook::returnToSupplier(const QString &warehouseSn, const QString &goodsSn, Money qty, Money price,
                                  const QString &supplierSn)
 {
+    forget(warehouseSn, goodsSn);
     if (m_addRow.exec({(-qty).toVariant(), warehouseSn, goodsSn}) == 0)
         insertRow(warehouseSn, goodsSn, -qty, price, Money());
     m_returned.exec({qty.toVariant(), price.toVariant(), supplierSn, goodsSn});
@@ -128,6 +199,7 @@ void StockBook::returnToSupplier(const QString &warehouseSn, const QString &good
 
 void StockBook::moveSold(const QString &warehouseSn, const QString &goodsSn, Money delta)
 {
+    forget(warehouseSn, goodsSn);
     // A row whose quantity is NULL still counts as the goods' row.
     if (m_soldRow.exec({delta.toVariant(), delta.toVariant(), warehouseSn, goodsSn}) == 0)
         insertRow(warehouseSn, goodsSn, delta, Money::fromString(m_reference.scalar({goodsSn})), -delta);
@@ -136,12 +208,14 @@ void StockBook::moveSold(const QString &warehouseSn, const QString &goodsSn, Mon
 
 void StockBook::add(const QString &warehouseSn, const QString &goodsSn, Money qty, Money costOfNewRow)
 {
+    forget(warehouseSn, goodsSn);
     if (m_addRow.exec({qty.toVariant(), warehouseSn, goodsSn}) == 0)
         insertRow(warehouseSn, goodsSn, qty, costOfNewRow, Money());
 }
 
 void StockBook::moveTotal(const QString &goodsSn, Money qty)
 {
+    m_totals.remove(goodsKey(goodsSn));
     m_moveTotal.exec({qty.toVariant(), goodsSn});
 }
 
@@ -153,13 +227,15 @@ void StockBook::openRow(const QString &warehouseSn, const QString &goodsSn, Mone
 void StockBook::setRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost)
 {
     m_setRow.exec({cost.toVariant(), qty.toVariant(), warehouseSn, goodsSn});
+    m_rows.insert(rowKey(warehouseSn, goodsSn), {true, qty, cost});
 }
 
 void StockBook::averageIntoTotal(const QString &goodsSn, Money qty, Money value, Money cost)
 {
-    bool found = false;
-    const StockAtCost total = readPair(m_total.select({goodsSn}), &found);
-    m_averaged.exec({(total.qty + qty).toVariant(), movingAverageCost(total, qty, value, cost).toVariant(), goodsSn});
+    const StockAtCost t = total(goodsSn);
+    const StockAtCost after{t.qty + qty, movingAverageCost(t, qty, value, cost)};
+    m_averaged.exec({after.qty.toVariant(), after.cost.toVariant(), goodsSn});
+    m_totals.insert(goodsKey(goodsSn), after);
 }
 
 void StockBook::prepareMonth(const QString &month)

@@ -3,7 +3,9 @@
 #include "ledger/ledgersettings.h"
 #include "ledger/statement.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QPair>
 #include <QString>
 #include <optional>
@@ -47,6 +49,10 @@ public:
     explicit StockBook(const StockSettings &settings = {});
 
     Held held(const QString &warehouseSn, const QString &goodsSn);
+    // Reads the warehouse rows and totals of many goods at once, so that a
+    // posting of many lines reads each row once; later reads of these goods
+    // are answered from what this book read and wrote.
+    void preload(const QString &warehouseSn, const QStringList &goodsSns);
     // The goods' name, or its code when it has none.
     QString goodsName(const QString &goodsSn);
     bool negativeForbidden() const { return !m_settings.allowNegativeStock; }
@@ -90,6 +96,11 @@ public:
     void moveMonth(const QString &month, const QString &warehouseSn, const MonthFigures &f);
 
 private:
+    // What this book knows of a row: as read, or as its own writes left it.
+    QHash<QString, Held> m_rows;        // warehouse + "\n" + goods
+    QHash<QString, StockAtCost> m_totals; // goods
+    StockAtCost total(const QString &goodsSn);
+    void forget(const QString &warehouseSn, const QString &goodsSn);
     void insertRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost, Money sold);
 
     StockSettings m_settings;

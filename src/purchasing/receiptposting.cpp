@@ -69,6 +69,7 @@ PostingResult postReceipt(const Receipt &r, const PostingContext &context)
                                              r.handlerSn);
         // The month's rows see the stock before this receipt.
         p.stock.prepareMonth(month);
+        p.stock.preload(r.warehouseSn, goodsOf(r.lines));
 
         DocumentLines lines = r.lines;
         // Discount line: its amount brings the sum of the lines down to what was paid.

@@ -78,6 +78,31 @@ private slots:
         QCOMPARE(values("select js_sl,js_zje,js_cgsl from jxc_kcjs where ck_sn='100004'"), QString("2,3.5,0"));
     }
 
+    // One book serves a whole posting and answers repeated reads from what it
+    // read and wrote; the rows must still end as the statements left them.
+    void stockBookKeepsTrackOfItsOwnWrites()
+    {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl) values ('A1','a',2,10,0), ('B1','b',0,0,0)");
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('A1','100001',2,10,0)");
+        StockBook stock;
+        stock.preload("100001", {"A1", "b1", "A1"});
+        QVERIFY(stock.held("100001", "a1").exists);
+        QVERIFY(!stock.held("100001", "B1").exists);
+        // Two receipts of A1 average on each other, and B1's first row is new.
+        stock.receive("100001", "A1", Money::fromInt(2), Money::fromInt(28), Money::fromInt(14), "100001");
+        stock.receive("100001", "a1", Money::fromInt(4), Money::fromInt(40), Money::fromInt(10), "100001");
+        stock.receive("100001", "B1", Money::fromInt(1), Money::fromInt(3), Money::fromInt(3), "100001");
+        stock.receive("100001", "B1", Money::fromInt(1), Money::fromInt(5), Money::fromInt(5), "100001");
+        QCOMPARE(values("select kc_sl,kc_cbj from jxc_kcsp where g_sn='A1'"), QString("8,11"));
+        QCOMPARE(values("select count(*),sum(kc_sl),max(kc_cbj) from jxc_kcsp where g_sn='B1'"), QString("1,2,4"));
+        QCOMPARE(values("select g_kc,g_pjjj,g_cgpl from jxc_goods where g_sn='A1'"), QString("8,11,2"));
+        // A sale moves the row by a statement; the next read sees it.
+        stock.moveSold("100001", "A1", -Money::fromInt(3));
+        QCOMPARE(stock.held("100001", "A1").qty, Money::fromInt(5));
+        stock.receive("100001", "A1", Money::fromInt(5), Money::fromInt(45), Money::fromInt(9), "100001");
+        QCOMPARE(values("select kc_sl,kc_cbj from jxc_kcsp where g_sn='A1'"), QString("10,10"));
+    }
+
     void handlerCounts()
     {
         dm().execSql("insert into jxc_user (u_sn,u_name,u_cgpl,u_xspl) values ('100001','张',2,null)");
