@@ -89,13 +89,6 @@ QString discardDraft(const QString &number)
     return d.discard();
 }
 
-QString renumberDraft(const QString &from, const QString &to)
-{
-    if (from == to)
-        return {};
-    return inOneTransaction([&] { DraftRows::move(kind(), from, to); });
-}
-
 QString nextNumber(const QDate &date)
 {
     return nextDocumentNoForDate(kind().headerTable, kind().numberColumn, Prefix, date);

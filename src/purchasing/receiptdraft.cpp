@@ -61,12 +61,6 @@ QString deleteDraftLine(qint64 id)
     return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_jhsp where id=?"), {id}); });
 }
 
-QString renumberDraft(const QString &number, const QDate &date)
-{
-    DraftDocument d = receipt(number);
-    return d.renumber(date).number;
-}
-
 Money proposedPurchasePrice(const QString &goodsSn, const QString &priceMode)
 {
     QString column = QStringLiteral("g_pjjj");

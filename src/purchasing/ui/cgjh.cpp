@@ -1,5 +1,6 @@
 #include "purchasing/ui/cgjh.h"
 
+#include "documents/draftdocument.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
@@ -578,7 +579,9 @@ void TF_Cgjh::changeDate()
 {
     if (m_initialising || m_number.isEmpty())
         return;
-    m_number = Purchasing::renumberDraft(m_number, dateCg->date());
+    Documents::DraftDocument draft(Documents::Kind::PurchaseReceipt);
+    draft.resume(m_number, dateCg->date());
+    m_number = draft.renumber(dateCg->date()).number;
     jsn->setText(m_number);
     reopenLines();
 }

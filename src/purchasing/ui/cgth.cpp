@@ -1,5 +1,6 @@
 #include "purchasing/ui/cgth.h"
 
+#include "documents/draftdocument.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/lookup.h"
@@ -501,18 +502,17 @@ void TF_Cgth::deleteLine()
 
 void TF_Cgth::dateChanged()
 {
-    try {
-        const QString fresh = PurchaseReturn::nextNumber(dateCg->date());
-        if (fresh == m_number || !PurchaseReturn::renumberDraft(m_number, fresh).isEmpty())
-            return;
-        if (m_tieNumber == m_number)
-            m_tieNumber = fresh;
-        m_number = fresh;
-        jsn->setText(fresh);
-        reloadLines(false);
-    } catch (const DbError &) {
-        // The form keeps its number and lines when renumbering fails.
-    }
+    // The form keeps its number and lines when renumbering fails.
+    Documents::DraftDocument draft(Documents::Kind::PurchaseReturn);
+    draft.resume(m_number, dateCg->date());
+    const Documents::PostingOutcome moved = draft.renumber(dateCg->date());
+    if (!moved.ok || moved.number == m_number)
+        return;
+    if (m_tieNumber == m_number)
+        m_tieNumber = moved.number;
+    m_number = moved.number;
+    jsn->setText(m_number);
+    reloadLines(false);
 }
 
 // ----------------------------------------------------------------- save
