@@ -114,6 +114,19 @@ QVariant QueryResult::value(int row, int column) const
     }
 }
 
+bool QueryResult::textAt(int row, int column, const char **utf8, int *bytes) const
+{
+    const size_t i = size_t(qsizetype(row) * fields.size() + column);
+    if (row < 0 || column < 0 || column >= fields.size() || i >= m_count)
+        return false;
+    const Cell &c = m_cells[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)];
+    if (c.kind != Text)
+        return false;
+    *utf8 = c.bytes ? c.text : "";
+    *bytes = int(c.bytes);
+    return true;
+}
+
 int QueryResult::indexOf(const QString &field) const
 {
     for (int i = 0; i < fields.size(); ++i)

@@ -30,6 +30,9 @@ public:
     int rowCount() const { return fields.isEmpty() ? 0 : int(qsizetype(m_count) / fields.size()); }
     // The cell as Qt's driver gives it; an invalid QVariant out of range.
     QVariant value(int row, int column) const;
+    // The UTF-8 bytes of a text cell, without a QVariant; false for a cell
+    // that holds no text (a number, NULL, a blob) or lies out of range.
+    bool textAt(int row, int column, const char **utf8, int *bytes) const;
     // Column of a field, case ignored (as QSqlRecord::indexOf); -1 when absent.
     int indexOf(const QString &field) const;
 

@@ -35,9 +35,11 @@ struct GridCondition {
 // query can feed several windows. Lazily fetched sources (QSqlQueryModel) are
 // read to the end, since counts and sums need every row.
 //
-// Filtering keeps the lower-cased text of the filtered fields per source row
-// and is rebuilt only when the source changes, so a keyword typed into a
-// 100,000-row list filters in a few milliseconds.
+// Filtering searches the source's columns as folded UTF-8 when the source
+// offers them (FoldedTextSource: the data module's query models do), with no
+// text made per cell; other sources get the lower-cased text of the filtered
+// fields kept per source row until the source changes. Either way a keyword
+// typed into a list of hundreds of thousands of rows filters in milliseconds.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
