@@ -25,8 +25,9 @@ struct Statement {
     Params params;
 };
 
-// One row per goods with stock rows: the goods' columns plus kcsl, xssl,
-// cbjj, kczje, xszje. Over all warehouses the cost is the quantity-weighted
+// One row per goods with stock rows, in code order: g_sn, g_name, kcsl, xssl,
+// g_scjj, cbjj, g_sj, kczje, xszje, dw_name, gg_name, color_name, g_jy, g_bz,
+// g_kc, g_zdkc. Over all warehouses the cost is the quantity-weighted
 // average of the warehouses' costs, or the preset purchase price when the
 // summed stock is not above 0.
 Statement stockList(const StockFilter &f);

@@ -110,8 +110,9 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     cxGrid1View->setForeground([this](int sourceRow, const QString &) {
         if (!StockUi::warehouseKey(comCk).isEmpty())
             return QColor();
-        const QSqlRecord r = dm().query(StockQuery::StockListQuery)->record(sourceRow);
-        return Money::fromVariant(r.value(QStringLiteral("g_kc"))) < Money::fromVariant(r.value(QStringLiteral("g_zdkc")))
+        const QueryModel *m = dm().query(StockQuery::StockListQuery);
+        return Money::fromVariant(m->value(sourceRow, QStringLiteral("g_kc")))
+                   < Money::fromVariant(m->value(sourceRow, QStringLiteral("g_zdkc")))
                    ? QColor(255, 0, 0)
                    : QColor();
     });
