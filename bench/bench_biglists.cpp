@@ -2,10 +2,12 @@
 // and searched letter by letter, the stock query opened, the purchase summary
 // and detail over all time. Each figure is printed beside the same rows read
 // by a bare prepared statement through the SQLite C API in the same run.
-// Run: build/bench/bench_biglists   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+// Run: build/bench/bench_biglists   (QILAN_BIGSET_SCALE=0.1 for a tenth;
+// QILAN_BENCH_SHOTS=<folder> also saves the windows as PNG files)
 #include "benchstats.h"
 #include "bigset.h"
 #include "inventory/stockquery.h"
+#include "inventory/ui/kccx.h"
 #include "masterdata/ui/spxxgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -132,7 +134,22 @@ int main(int argc, char **argv)
         list->tkey->clear();
     }
     std::printf("peak memory with the goods list open: %.0f MiB\n", peakMiB());
+    const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
+    if (!shots.isEmpty())
+        list->grab().save(shots + QStringLiteral("/goods-list.png"));
     list->close();
+    Forms::destroyAll();
+
+    // --- the stock query window ---------------------------------------------
+    auto *stock = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+    t.restart();
+    stock->show();
+    QApplication::processEvents();
+    std::printf("stock query window open             %8.1f ms (%d rows), peak %.0f MiB\n", since(t),
+                stock->cxGrid1View->rowCount(), peakMiB());
+    if (!shots.isEmpty())
+        stock->grab().save(shots + QStringLiteral("/stock-query.png"));
+    stock->close();
     Forms::destroyAll();
 
     // --- stock query over every warehouse ----------------------------------

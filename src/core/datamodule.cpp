@@ -63,6 +63,17 @@ int changedRows(QSqlQuery q)
     return n;
 }
 
+// The kept statement and the caller's query share one prepared statement:
+// Qt's query is implicitly shared, and that sharing is the whole point here
+// (the copy Qt discourages is only of the handle, never of the rows).
+QSqlQuery share(const QSqlQuery &q)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QSqlQuery(q);
+    QT_WARNING_POP
+}
+
 bool isIdentifier(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -211,7 +222,7 @@ QSqlQuery TF_DataModule::prepareAndExec(QSqlDatabase db, StatementCache &cache, 
     QSqlQuery q;
     auto it = cache.find(sql);
     if (it != cache.end() && isIdle(it->second.query)) {
-        q = it->second.query;
+        q = share(it->second.query);
         // A kept statement still holds the last run's values; a call short of
         // values must fail as a fresh statement would, not reuse them.
         if (sqlite3_bind_parameter_count(statementOf(q)) != params.size())
@@ -232,7 +243,7 @@ QSqlQuery TF_DataModule::prepareAndExec(QSqlDatabase db, StatementCache &cache, 
                     oldest = i;
             cache.erase(oldest);
         }
-        it = cache.emplace(sql, Cached{q, 0}).first;
+        it = cache.emplace(sql, Cached{share(q), 0}).first;
     }
     it->second.lastUse = ++m_useCounter;
     for (int i = 0; i < params.size(); ++i)

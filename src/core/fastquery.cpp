@@ -77,6 +77,8 @@ int bindOne(sqlite3_stmt *st, int i, const QVariant &v)
 
 void QueryResult::appendBytes(Kind kind, const char *p, int n)
 {
+    if (n < 0 || quint32(n) > kMaxCellBytes)
+        throw DbError(QStringLiteral("数据过长，无法列出"));
     Cell c{kind, quint32(n), {0}};
     if (n > 0) {
         if (m_free.end - m_free.at < n) {

@@ -207,7 +207,9 @@ void openPeriodList(const QDate &from, const QDate &to, const QString &text)
 
 Statement goodsInfo(bool showDisabled)
 {
-    return {QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+    // The columns of the goods grid: its list is every goods of the shop.
+    return {QStringLiteral("select a.g_sn,a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,a.g_jy,a.g_bz,"
+                           "a.gc_sn,a.g_jm from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
                            "and a.g_sn<>'00000000' ") +
                 (showDisabled ? QString() : QStringLiteral("and a.g_jy=0 ")) + QStringLiteral("order by a.g_sn"),
             {}};

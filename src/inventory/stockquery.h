@@ -45,7 +45,9 @@ void openPeriodList(const QDate &from, const QDate &to, const QString &text);
 inline const QString GoodsInfoQuery = QStringLiteral("Q_Goods4");
 inline const QString ClassHistoryQuery = QStringLiteral("Q_GClass8");
 
-// The goods with their class name; disabled goods only when asked.
+// The goods with their class name (g_sn, g_name, gc_name, dw_name, gg_name,
+// color_name, g_jj, g_sj, g_jy, g_bz, gc_sn, g_jm), in code order; disabled
+// goods only when asked.
 Statement goodsInfo(bool showDisabled);
 void openGoodsInfo(bool showDisabled);
 // Every class but the root.

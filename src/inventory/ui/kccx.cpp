@@ -313,6 +313,7 @@ void TF_Kccx::buildGoodsPage(QWidget *page)
                              {"g_jm", {}, 0, {}, true}});
     cxGrid3View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计：")}, {"g_name", GridFooter::Count}});
     cxGrid3View->setSourceModel(dm().query(StockQuery::GoodsInfoQuery));
+    cxGrid3View->model()->prepareKeyword({"g_jm", "g_name", "g_sn"});
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("类别名称："), page));

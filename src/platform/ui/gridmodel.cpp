@@ -177,6 +177,7 @@ void GridModel::rebuild()
             m_fieldIndex.insert(m_source->headerData(c, Qt::Horizontal).toString().toLower(), c);
     }
     mapColumns();
+    buildPrepared();
     m_rows = computeRows();
     endResetModel();
     emit rowsChanged();
@@ -318,6 +319,25 @@ void GridModel::setFilter(const QString &key, const QStringList &fields, const Q
 void GridModel::clearFilter()
 {
     setFilter(QString(), {}, {});
+}
+
+void GridModel::prepareKeyword(const QStringList &fields)
+{
+    m_preparedFields = fields;
+    buildPrepared();
+}
+
+void GridModel::buildPrepared() const
+{
+    const auto *folded = dynamic_cast<const FoldedTextSource *>(m_source.data());
+    for (const QString &f : m_preparedFields) {
+        const int c = sourceColumnOf(f);
+        if (c < 0)
+            continue;
+        if (folded && folded->foldedColumn(c))
+            continue;
+        lowered(c);
+    }
 }
 
 void GridModel::setBackground(ColorFn fn) { m_background = std::move(fn); }

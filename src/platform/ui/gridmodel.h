@@ -74,6 +74,10 @@ public:
     void setConditions(const QList<GridCondition> &conditions);
     void setFilter(const QString &key, const QStringList &fields, const QList<GridCondition> &conditions);
     void clearFilter();
+    // Builds the search texts of these fields now, and again right after
+    // every re-read of the source, so that the first keystroke in a search
+    // box costs what the next ones do. The fields are those setKeyword gets.
+    void prepareKeyword(const QStringList &fields);
 
     void setBackground(ColorFn fn);
     void setForeground(ColorFn fn);
@@ -117,6 +121,7 @@ private:
     QVector<int> computeRows() const;
     void sortRows(QVector<int> &rows) const;
     const QVector<QString> &lowered(int sourceColumn) const;
+    void buildPrepared() const;
     int sourceColumnOf(const QString &field) const;
     QVariant rawValue(int sourceRow, int sourceColumn) const;
     bool tickOn(int sourceRow, int visibleColumn) const;
@@ -132,6 +137,7 @@ private:
     QString m_key;
     QVector<int> m_keyColumns;
     QStringList m_keyFields;
+    QStringList m_preparedFields;
     QList<GridCondition> m_conditions;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
