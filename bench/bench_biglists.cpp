@@ -100,10 +100,12 @@ int main(int argc, char **argv)
     }
     sqlite3 *bare = nullptr;
     sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(bare, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    sqlite3_exec(bare, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     const BigSet::Scale s = BigSet::scale();
     std::printf("account set: %d goods, %d receipts, %d movement rows; medians of %d runs\n", s.goods, s.receipts,
                 s.receipts * s.linesPerReceipt, kRuns);
+
+    std::printf("peak memory before any list: %.0f MiB\n", peakMiB());
 
     // --- goods list -------------------------------------------------------
     auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
@@ -113,12 +115,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     const double open = since(t);
     const int shown = list->cxGridView->rowCount();
-    t.restart();
-    const int bareGoods = bareRead(bare, "select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,"
-                                         "a.g_sptm,a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn from jxc_goods a,"
-                                         "jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
-    std::printf("goods list open                     %8.1f ms (%d rows) | bare %8.1f ms (%d rows), peak %.0f MiB\n", open,
-                shown, since(t), bareGoods, peakMiB());
+    std::printf("goods list open                     %8.1f ms (%d rows), peak %.0f MiB\n", open, shown, peakMiB());
     for (const QString &word : {QStringLiteral("型号12345"), QStringLiteral("jylqq4242")}) {
         std::printf("typing \"%s\":", qPrintable(word));
         double worst = 0;
@@ -134,6 +131,14 @@ int main(int argc, char **argv)
         list->tkey->clear();
     }
     std::printf("peak memory with the goods list open: %.0f MiB\n", peakMiB());
+    // Read bare only now, so that the peak above is the program's alone.
+    t.restart();
+    const int bareGoods = bareRead(bare, "select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,"
+                                         "a.g_sptm,a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn from jxc_goods a,"
+                                         "jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
+    const double bareMs = since(t);
+    std::printf("goods list read bare                %8.1f ms (%d rows) | ratio of the window's open %.2f\n", bareMs,
+                bareGoods, open / bareMs);
     const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
     if (!shots.isEmpty())
         list->grab().save(shots + QStringLiteral("/goods-list.png"));

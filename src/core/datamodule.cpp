@@ -156,7 +156,7 @@ bool TF_DataModule::openDatabaseFile(const QString &path, QString *error)
     // WAL before its commit; and no automatic checkpoint, which would run
     // inside whichever commit crossed the threshold (see checkpoint()).
     QSqlQuery q(db());
-    for (const char *p : {"PRAGMA cache_size=-32768", "PRAGMA wal_autocheckpoint=0"})
+    for (const char *p : {"PRAGMA cache_size=-16384", "PRAGMA wal_autocheckpoint=0"})
         q.exec(QLatin1String(p));
     m_dbPath = path;
     return true;

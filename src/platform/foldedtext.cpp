@@ -34,17 +34,18 @@ void markContaining(const FoldedColumn &column, const QByteArray &key, std::vect
     }
     const char *base = column.bytes.constData();
     const size_t size = size_t(column.bytes.size());
-    size_t pos = 0;
+    size_t pos = 0, row = 0;
     while (pos < size) {
         const void *hit = memmem(base + pos, size - pos, key.constData(), size_t(key.size()));
         if (!hit)
             break;
         const quint32 at = quint32(static_cast<const char *>(hit) - base);
-        // The 0 byte ending each row keeps a match inside one row.
-        const auto next = std::upper_bound(column.starts.begin(), column.starts.end(), at);
-        const int row = int(next - column.starts.begin()) - 1;
-        marks[size_t(row)] = 1;
-        pos = *next;
+        // Matches come in row order, so the row is found by walking on from
+        // the last one; the 0 byte ending each row keeps a match inside it.
+        while (column.starts[row + 1] <= at)
+            ++row;
+        marks[row] = 1;
+        pos = column.starts[++row];
     }
 }
 
