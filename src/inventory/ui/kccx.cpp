@@ -111,8 +111,9 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     cxGrid1View->setForeground([this](int sourceRow, const QString &) {
         if (!StockUi::warehouseKey(comCk).isEmpty())
             return QColor();
-        const QSqlRecord r = dm().query(StockQuery::StockListQuery)->record(sourceRow);
-        return Money::fromVariant(r.value(QStringLiteral("g_kc"))) < Money::fromVariant(r.value(QStringLiteral("g_zdkc")))
+        const QueryModel *m = dm().query(StockQuery::StockListQuery);
+        return Money::fromVariant(m->value(sourceRow, QStringLiteral("g_kc")))
+                   < Money::fromVariant(m->value(sourceRow, QStringLiteral("g_zdkc")))
                    ? QColor(255, 0, 0)
                    : QColor();
     });
@@ -315,6 +316,7 @@ void TF_Kccx::buildGoodsPage(QWidget *page)
                              {"g_jm", {}, 0, {}, true}});
     cxGrid3View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计：")}, {"g_name", GridFooter::Count}});
     cxGrid3View->setSourceModel(dm().query(StockQuery::GoodsInfoQuery));
+    cxGrid3View->model()->prepareKeyword({"g_jm", "g_name", "g_sn"});
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("类别名称："), page));

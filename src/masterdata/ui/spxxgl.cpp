@@ -39,6 +39,8 @@ namespace {
 const QString kGoods = QStringLiteral("Q_Goods");
 const QString kClasses2 = QStringLiteral("ADOQueryGoodsClass2");
 
+QStringList keywordFields() { return {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")}; }
+
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -128,6 +130,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     cxGridView->setFooter({{QStringLiteral("g_sn"), GridFooter::Text, QStringLiteral("商品合计:")},
                            {QStringLiteral("g_name"), GridFooter::Count}});
     cxGridView->setSourceModel(dm().query(kGoods));
+    cxGridView->model()->prepareKeyword(keywordFields());
     cxGridView->setToolTip(QStringLiteral("在右键菜单中禁用商品信息，打印商品信息"));
 
     btnAdd2 = button(this, "btnAdd2", QStringLiteral("增加"));
@@ -284,7 +287,7 @@ void TF_Spxxgl::filterByClass(const QString &classSn)
 
 void TF_Spxxgl::searchKeys()
 {
-    cxGridView->setKeyword(tkey->text().trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
+    cxGridView->setKeyword(tkey->text().trimmed(), keywordFields());
 }
 
 void TF_Spxxgl::searchClass(const QString &text)

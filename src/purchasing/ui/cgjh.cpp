@@ -1,5 +1,6 @@
 #include "purchasing/ui/cgjh.h"
 
+#include "documents/draftdocument.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
@@ -576,7 +577,9 @@ void TF_Cgjh::changeDate()
 {
     if (m_initialising || m_number.isEmpty())
         return;
-    m_number = Purchasing::renumberDraft(m_number, dateCg->date());
+    Documents::DraftDocument draft(Documents::Kind::PurchaseReceipt);
+    draft.resume(m_number, dateCg->date());
+    m_number = draft.renumber(dateCg->date()).number;
     jsn->setText(m_number);
     reopenLines();
 }
@@ -602,15 +605,18 @@ void TF_Cgjh::takeSupplier()
     tghs->setText(m_supplierName);
     gSelSupplierSn = grid->value(QStringLiteral("ghs_sn")).toString();
     bool showAccount = false;
+    PartyBalance balance;
     try {
-        showAccount = gSelSupplierSn != defaultSupplierSn() && loadSupplierBalance(gSelSupplierSn);
+        if (gSelSupplierSn != defaultSupplierSn())
+            balance = supplierBalance(gSelSupplierSn);
+        showAccount = balance.found;
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
     if (showAccount) {
-        lGhsYf->setText(gBalanceDue + QStringLiteral(" 元"));
-        lGhsSf->setText(gBalancePaid + QStringLiteral(" 元"));
-        lGhsWf->setText(gBalanceOpening + QStringLiteral(" 元"));
+        lGhsYf->setText(balance.due + QStringLiteral(" 元"));
+        lGhsSf->setText(balance.paid + QStringLiteral(" 元"));
+        lGhsWf->setText(balance.opening + QStringLiteral(" 元"));
     }
     RzPanel_Ghs1->setVisible(showAccount);
     ghsPanel->hide();

@@ -69,6 +69,7 @@ void TF_Cgjh_Ghs::FormActivate()
 {
     for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
         l->clear();
+    PartyBalance balance;
     try {
         QSqlQuery q = dm().openSelect(
             QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_note from jxc_ghsxx where ghs_sn=?"), {gSelSupplierSn});
@@ -77,13 +78,13 @@ void TF_Cgjh_Ghs::FormActivate()
             for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
                 l->setText(q.value(i++).toString());
         }
-        loadSupplierBalance(gSelSupplierSn);
+        balance = supplierBalance(gSelSupplierSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
-    lyfk->setText(gBalanceDue + QStringLiteral(" 元"));
-    lsfk->setText(gBalancePaid + QStringLiteral(" 元"));
-    lqk->setText(gBalanceOpening + QStringLiteral(" 元"));
+    lyfk->setText(balance.due + QStringLiteral(" 元"));
+    lsfk->setText(balance.paid + QStringLiteral(" 元"));
+    lqk->setText(balance.opening + QStringLiteral(" 元"));
     openQuotes();
 }
 

@@ -1,5 +1,6 @@
 #include "purchasing/ui/cgth.h"
 
+#include "documents/draftdocument.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/lookup.h"
@@ -499,18 +500,17 @@ void TF_Cgth::deleteLine()
 
 void TF_Cgth::dateChanged()
 {
-    try {
-        const QString fresh = PurchaseReturn::nextNumber(dateCg->date());
-        if (fresh == m_number || !PurchaseReturn::renumberDraft(m_number, fresh).isEmpty())
-            return;
-        if (m_tieNumber == m_number)
-            m_tieNumber = fresh;
-        m_number = fresh;
-        jsn->setText(fresh);
-        reloadLines(false);
-    } catch (const DbError &) {
-        // The form keeps its number and lines when renumbering fails.
-    }
+    // The form keeps its number and lines when renumbering fails.
+    Documents::DraftDocument draft(Documents::Kind::PurchaseReturn);
+    draft.resume(m_number, dateCg->date());
+    const Documents::PostingOutcome moved = draft.renumber(dateCg->date());
+    if (!moved.ok || moved.number == m_number)
+        return;
+    if (m_tieNumber == m_number)
+        m_tieNumber = moved.number;
+    m_number = moved.number;
+    jsn->setText(m_number);
+    reloadLines(false);
 }
 
 // ----------------------------------------------------------------- save
@@ -603,17 +603,18 @@ void TF_Cgth::takeSupplier()
     m_supplierSn = ghsGrid->value(QStringLiteral("ghs_sn")).toString();
     gSelSupplierSn = m_supplierSn;
     bool isDefault = true;
+    PartyBalance balance;
     try {
         isDefault = m_supplierSn == defaultSupplierSn();
         if (!isDefault)
-            loadSupplierBalance(m_supplierSn);
+            balance = supplierBalance(m_supplierSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
     const QString yuan = QStringLiteral(" 元");
-    ghsYf->setText(gBalanceDue + yuan);
-    ghsSf->setText(gBalancePaid + yuan);
-    ghsWf->setText(gBalanceOpening + yuan);
+    ghsYf->setText(balance.due + yuan);
+    ghsSf->setText(balance.paid + yuan);
+    ghsWf->setText(balance.opening + yuan);
     RzPanel_Ghs1->setVisible(!isDefault);
     RzPanelGhs->hide();
 }

@@ -45,6 +45,7 @@ void TF_Cgth_Ghs::FormActivate()
         return;
     const QString prefix = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
     QString name, contact, phone, addr, remark;
+    PartyBalance balance;
     try {
         QSqlQuery q = dm().openSelect(
             QStringLiteral("select %1_name,%1_lxr,%1_tele,%1_address,%1_note from %2 where %1_sn=?")
@@ -57,10 +58,7 @@ void TF_Cgth_Ghs::FormActivate()
             addr = q.value(3).toString();
             remark = q.value(4).toString();
         }
-        if (supplier)
-            loadSupplierBalance(gSelSupplierSn);
-        else
-            loadCustomerBalance(gSelPartySn);
+        balance = supplier ? supplierBalance(gSelSupplierSn) : customerBalance(gSelPartySn);
     } catch (const DbError &) {
         // An unreadable partner shows empty labels, as a missing one does.
     }
@@ -70,7 +68,7 @@ void TF_Cgth_Ghs::FormActivate()
     address->setText(addr);
     note->setText(remark);
     const QString yuan = QStringLiteral(" 元");
-    yfje->setText(gBalanceDue + yuan);
-    sfje->setText(gBalancePaid + yuan);
-    wfje->setText(gBalanceOpening + yuan);
+    yfje->setText(balance.due + yuan);
+    sfje->setText(balance.paid + yuan);
+    wfje->setText(balance.opening + yuan);
 }

@@ -1,3 +1,4 @@
+#include "core/querymodel.h"
 #include "platform/ui/grid.h"
 
 #include <QAction>
@@ -34,6 +35,32 @@ QStandardItemModel *goodsModel(QObject *parent)
         }
         m->appendRow(items);
     }
+    return m;
+}
+
+// The same rows as the data module's query model holds them (searched as
+// folded UTF-8 rather than as lower-cased texts).
+QueryModel *goodsQueryModel(QObject *parent)
+{
+    const QStandardItemModel *items = goodsModel(nullptr);
+    QueryResult r;
+    for (int c = 0; c < items->columnCount(); ++c)
+        r.fields << items->headerData(c, Qt::Horizontal).toString();
+    for (int row = 0; row < items->rowCount(); ++row)
+        for (int c = 0; c < items->columnCount(); ++c) {
+            const QVariant v = items->index(row, c).data(Qt::EditRole);
+            if (v.typeId() == QMetaType::Int)
+                r.appendInteger(v.toInt());
+            else if (v.typeId() == QMetaType::Double)
+                r.appendReal(v.toDouble());
+            else {
+                const QByteArray t = v.toString().toUtf8();
+                r.appendText(t.constData(), int(t.size()));
+            }
+        }
+    delete items;
+    auto *m = new QueryModel(parent);
+    m->setResult(std::move(r));
     return m;
 }
 
@@ -76,6 +103,10 @@ private slots:
                                      << QStringList{"20020001", "20020002"};
         QTest::newRow("latin name, case ignored") << QStringLiteral("bRAKE") << kf << QList<GridCondition>()
                                                   << QStringList{"20020002"};
+        QTest::newRow("latin inside chinese") << QStringLiteral("ngk") << kf << QList<GridCondition>()
+                                              << QStringList{"30030001"};
+        QTest::newRow("key in a number") << QStringLiteral("120.2") << QStringList{"g_jj"} << QList<GridCondition>()
+                                         << QStringList{"20020001"};
         QTest::newRow("key in a field not listed") << QStringLiteral("0001001") << QStringList{"g_name"}
                                                    << QList<GridCondition>() << QStringList();
         QTest::newRow("class prefix takes sub-classes")
@@ -105,14 +136,16 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QList<GridCondition>, conditions);
         QFETCH(QStringList, expected);
-        QilanGrid g;
-        g.setColumns(goodsColumns());
-        g.setSourceModel(goodsModel(&g));
-        g.model()->setFilter(key, fields, conditions);
-        QCOMPARE(codes(g), expected);
-        // Each new filter replaces the previous one.
-        g.setKeyword(QString(), {});
-        QCOMPARE(g.rowCount(), 5);
+        for (bool folded : {false, true}) {
+            QilanGrid g;
+            g.setColumns(goodsColumns());
+            g.setSourceModel(folded ? static_cast<QAbstractItemModel *>(goodsQueryModel(&g)) : goodsModel(&g));
+            g.model()->setFilter(key, fields, conditions);
+            QCOMPARE(codes(g), expected);
+            // Each new filter replaces the previous one.
+            g.setKeyword(QString(), {});
+            QCOMPARE(g.rowCount(), 5);
+        }
     }
 
     void footerFollowsFilter()
