@@ -3,7 +3,7 @@
 // year-end closing: real purchase receipts (stock, cost, cash, supplier,
 // summaries, movement list, log) plus documents inserted directly for the
 // kinds whose posting is not at hand.
-#include "../purchasing/purchasefixture.h"
+#include "purchaseworld.h"
 #include "core/schema.h"
 #include "platform/clock.h"
 

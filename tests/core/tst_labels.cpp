@@ -1,4 +1,4 @@
-#include "../purchasing/purchasefixture.h"
+#include "purchaseworld.h"
 
 #include "core/labels.h"
 

@@ -1,4 +1,4 @@
-#include "../purchasing/purchasefixture.h"
+#include "purchaseworld.h"
 
 #include "core/lookup.h"
 #include "core/openingstock.h"
@@ -183,7 +183,7 @@ private slots:
             QCOMPARE(run("add 100001 10 5"), QString());
             dm().execSql("delete from jxc_kcjs"); // the correction makes the month's rows again
         }
-        dm().execSql(QString("create trigger boom before %1 on %2 begin select raise(abort,'boom'); end").arg(event, table));
+        FailingStatement boom(dm(), table, event);
         const auto snap = snapshot();
         const QString r = run(steps);
         QVERIFY2(r.contains("boom"), qPrintable(r));

@@ -1,4 +1,4 @@
-#include "stockfixture.h"
+#include "stockworld.h"
 #include "core/ui/programcontext.h"
 
 #include "inventory/splitposting.h"

@@ -1,4 +1,4 @@
-#include "../sales/salesfixture.h"
+#include "memberworld.h"
 #include "core/ui/programcontext.h"
 #include "inventory/stockquery.h"
 #include "purchasing/purchasereturn.h"

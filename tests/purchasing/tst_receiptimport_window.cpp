@@ -1,4 +1,4 @@
-#include "purchasefixture.h"
+#include "purchaseworld.h"
 #include "ui/modalsteps.h"
 
 #include "platform/clock.h"

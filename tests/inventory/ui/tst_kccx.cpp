@@ -1,5 +1,5 @@
 #include "../../masterdata/ui/widgethelpers.h"
-#include "../../purchasing/purchasefixture.h"
+#include "purchaseworld.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/referencelinks.h"

@@ -1,4 +1,4 @@
-#include "../purchasefixture.h"
+#include "purchaseworld.h"
 #include "modalsteps.h"
 
 #include "masterdata/goodsclass.h"

@@ -1,8 +1,8 @@
 #pragma once
-// The purchasing business plus members for the sales tests: a card member
+// The seeded business plus members, the world of the sales tests: a card member
 // with stored value, a referrer chain above it, member classes and a card
 // type that credits stored value for consumption.
-#include "../purchasing/purchasefixture.h"
+#include "purchaseworld.h"
 #include "platform/clock.h"
 #include "sales/saleposting.h"
 #include "sales/salesreturnposting.h"
@@ -102,22 +102,6 @@ inline Sales::SalesReturn wholeReturnOf(const QString &saleNo)
     r.operatorName = gOperatorName;
     r.wholeSaleNo = saleNo;
     return r;
-}
-
-// Makes every statement of the kind on the table fail, posts, and checks the
-// posting failed with that error and left every listed table as it was.
-template <typename Post>
-void checkFailureLeavesNothing(const QString &table, const QString &event, const QStringList &tables, Post post)
-{
-    dm().execSql(QString("create trigger boom before %1 on %2 begin select raise(abort,'boom'); end").arg(event, table));
-    QMap<QString, QStringList> before;
-    for (const QString &t : tables)
-        before[t] = dump(t);
-    const auto res = post();
-    QVERIFY(!res.ok);
-    QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
-    for (const QString &t : tables)
-        QVERIFY2(dump(t) == before[t], qPrintable(t));
 }
 
 class SalesFixture : public Fixture {

@@ -1,11 +1,12 @@
 #pragma once
-// A small business for the purchasing tests: two warehouses, a purchasing
-// employee, a second supplier and a few goods.
+// A small seeded business, the world of the posting tests: two warehouses,
+// a purchasing employee, a second supplier and a few goods.
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/money.h"
 #include "purchasing/receiptposting.h"
+#include "faultinject.h"
 #include "testsupport.h"
 
 #include <QDate>
@@ -89,6 +90,22 @@ inline QStringList dump(const QString &table)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// Makes every statement of the kind on the table fail, posts, and checks the
+// posting failed with that error and left every listed table as it was.
+template <class Post>
+void expectFailureLeavesNothing(const QString &table, const QString &event, const QStringList &tables, Post post)
+{
+    FailingStatement boom(dm(), table, event);
+    QMap<QString, QStringList> before;
+    for (const QString &t : tables)
+        before[t] = dump(t);
+    const auto res = post();
+    QVERIFY(!res.ok);
+    QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
+    for (const QString &t : tables)
+        QVERIFY2(dump(t) == before[t], qPrintable(t));
 }
 
 // A fresh, seeded account set per test function: call open() from init()

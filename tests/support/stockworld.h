@@ -1,7 +1,7 @@
 #pragma once
-// Stock documents start from the purchasing test business (two warehouses,
+// Stock documents start from the seeded business (two warehouses,
 // an employee, a few goods) with stock laid in directly.
-#include "../purchasing/purchasefixture.h"
+#include "purchaseworld.h"
 
 #include "core/codes.h"
 #include "inventory/stockmoves.h"
@@ -52,23 +52,6 @@ inline void failureRows(const QList<QPair<const char *, const char *>> &writes)
     QTest::addColumn<QString>("event");
     for (const auto &w : writes)
         QTest::newRow(qPrintable(QString("%1 %2").arg(w.first, w.second))) << QString(w.first) << QString(w.second);
-}
-
-// Makes the statement kind on the table fail, runs the posting and checks it
-// failed with every listed table as it was.
-template <class Post>
-void expectFailureLeavesNothing(const QString &table, const QString &event, const QStringList &tables, Post post)
-{
-    dm().execSql(QString("create trigger boom before %1 on %2 begin select raise(abort,'boom'); end").arg(event, table));
-    QMap<QString, QStringList> before;
-    for (const QString &t : tables)
-        before[t] = dump(t);
-    const Inventory::PostingResult res = post();
-    QVERIFY(!res.ok);
-    QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
-    for (const QString &t : tables)
-        QVERIFY2(dump(t) == before[t], qPrintable(t));
-    dm().execSql("drop trigger boom");
 }
 
 class StockFixture : public Fixture {
