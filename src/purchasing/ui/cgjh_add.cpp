@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/ui/inputfilter.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/formregistry.h"

@@ -1,6 +1,7 @@
 #include "purchasing/ui/cgjh_modi.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/lookup.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"

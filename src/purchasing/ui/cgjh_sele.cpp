@@ -1,6 +1,7 @@
 #include "purchasing/ui/cgjh_sele.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/lookup.h"
 #include "core/ui/inputfilter.h"
 #include "platform/ui/formregistry.h"

@@ -2,6 +2,7 @@
 
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/formregistry.h"
