@@ -1,6 +1,7 @@
-// Posting a purchase receipt of 100 lines, against writing the same rows with
-// bare prepared statements in one transaction, both in one run.
-// Run: build/bench/bench_purchase
+// Posting a purchase receipt of 100 lines (or as many as the first argument
+// says), against writing the same rows with bare prepared statements in one
+// transaction, both in one run.
+// Run: build/bench/bench_purchase [lines]
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const int Lines = 100;
+int Lines = 100;
 const int Runs = 21;
 
 QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
@@ -95,6 +96,8 @@ void bareRows(const Purchasing::Receipt &r)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        Lines = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     TempAccountSet set;
     if (!set.ok())
         return 1;

@@ -2,6 +2,7 @@
 // referrers and a stored-value part, median of several runs.
 // Run: build/bench/bench_sale
 #include "benchstats.h"
+#include "core/ui/programcontext.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "sales/saleposting.h"
@@ -84,7 +85,7 @@ int main(int argc, char *argv[])
         const Sales::Sale s = sale(run);
         QElapsedTimer t;
         t.start();
-        const auto res = Sales::postSale(s);
+        const auto res = Sales::postSale(s, programPostingContext());
         ms.push_back(t.nsecsElapsed() / 1e6);
         if (!res.ok) {
             std::fprintf(stderr, "posting failed: %s\n", qPrintable(res.error));

@@ -2,6 +2,7 @@
 // goods new to the destination, the month's stock rows already in place.
 // Run: build/bench/bench_transfer
 #include "benchstats.h"
+#include "core/ui/programcontext.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -49,8 +50,12 @@ Inventory::Transfer transfer(int run)
     t.handlerSn = QStringLiteral("100002");
     t.date = QDate(2024, 3, 15);
     t.operatorName = gOperatorName;
-    for (int i = 0; i < Lines; ++i)
-        t.lines.append({goodsCode((run * 37 + i) % 200), Money::fromString(QStringLiteral("1.5")), 0});
+    for (int i = 0; i < Lines; ++i) {
+        Inventory::StockLine l;
+        l.goodsSn = goodsCode((run * 37 + i) % 200);
+        l.quantity = Money::fromString(QStringLiteral("1.5"));
+        t.lines.append(l);
+    }
     return t;
 }
 
@@ -69,7 +74,7 @@ int main(int argc, char *argv[])
         const Inventory::Transfer t = transfer(run);
         QElapsedTimer timer;
         timer.start();
-        const auto res = Inventory::postTransfer(t);
+        const auto res = Inventory::postTransfer(t, programPostingContext());
         times.push_back(timer.nsecsElapsed() / 1e6);
         if (!res.ok) {
             std::fprintf(stderr, "posting failed: %s\n", qPrintable(res.error));

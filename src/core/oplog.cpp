@@ -6,7 +6,12 @@
 
 void writeLog(const QString &note)
 {
+    writeLog(note, gOperatorName);
+}
+
+void writeLog(const QString &note, const QString &operatorName)
+{
     // The log column holds 200 characters; a longer note is cut, not lost.
     dm().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
-                 {Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), gOperatorName, note.left(200)});
+                 {Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), operatorName, note.left(200)});
 }

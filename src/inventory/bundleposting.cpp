@@ -1,14 +1,15 @@
 #include "inventory/bundleposting.h"
 
-#include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/posting.h"
+#include "documents/postingframe.h"
 
 #include <QHash>
 
 namespace Inventory {
 
 namespace {
+
+using namespace Documents;
 
 const QString NoProduct = QStringLiteral("捆绑商品不存在，请选择拆分商品！");
 
@@ -33,7 +34,7 @@ QString checkBundle(const Bundle &b)
             return QStringLiteral("捆绑商品不能用作自身的组成商品！");
         if (!(c.quantity > Money()))
             return QStringLiteral("捆绑数量必须大于0！");
-        if (c.unitCost.isNegative())
+        if (c.price.isNegative())
             return QStringLiteral("捆绑成本不能小于0！");
     }
     return QString();
@@ -41,16 +42,16 @@ QString checkBundle(const Bundle &b)
 
 // Each component must lie in its warehouse in the quantity the bundle takes;
 // lines of one goods and warehouse are added up.
-void checkComponentStock(const QList<BundleComponent> &components)
+void checkComponentStock(Ledger::StockBook &stock, const QList<BundleComponent> &components)
 {
     QHash<QPair<QString, QString>, Money> wanted;
     for (const BundleComponent &c : components)
-        if (c.goodsSn != DiscountGoodsSn)
+        if (!c.isDiscount())
             wanted[{c.warehouseSn, c.goodsSn}] += c.quantity;
     for (const BundleComponent &c : components) {
-        if (c.goodsSn == DiscountGoodsSn)
+        if (c.isDiscount())
             continue;
-        const WarehouseStock held = warehouseStock(c.warehouseSn, c.goodsSn);
+        const Ledger::Held held = stock.held(c.warehouseSn, c.goodsSn);
         if (!held.exists)
             throw DbError(QStringLiteral("该仓库没有此商品，请选择商品！"));
         if (held.qty < wanted.value({c.warehouseSn, c.goodsSn}))
@@ -60,69 +61,48 @@ void checkComponentStock(const QList<BundleComponent> &components)
 
 }
 
-PostingResult postBundle(const Bundle &b)
+PostingResult postBundle(const Bundle &b, const PostingContext &context)
 {
-    PostingResult result;
-    result.error = checkBundle(b);
-    if (!result.error.isEmpty())
-        return result;
-
     const QString day = b.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = day.left(7);
+    const DocumentLines components = withExtendedAmounts(b.components);
 
-    try {
-        Transaction tx;
+    return runPosting(Kind::Bundle, context, checkBundle(b), [&](Posting &p) {
         if (dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=? and g_jy=0"), {b.goodsSn}).isEmpty())
             throw DbError(NoProduct);
-        const WarehouseStock product = warehouseStock(b.warehouseSn, b.goodsSn);
+        const Ledger::Held product = p.stock.held(b.warehouseSn, b.goodsSn);
         if (!product.exists)
             throw DbError(NoProduct);
-        checkComponentStock(b.components);
+        checkComponentStock(p.stock, components);
+        // A month row made from the stock must see the stock before the bundle,
+        // or the bundle would be counted into it twice.
+        p.stock.prepareMonth(month);
 
-        const QString number = takeDocumentNo(QStringLiteral("jxc_kbd"), QStringLiteral("gl_djh"), QStringLiteral("KB"),
-                                              b.date, b.number);
-        QList<qint64> drafts;
-        for (const BundleComponent &c : b.components)
-            drafts << c.draftId;
-        deleteDrafts(QStringLiteral("jxc_kbsp"), number, b.number, drafts);
-        for (const BundleComponent &c : b.components)
-            dm().execSql(QStringLiteral("insert into jxc_kbsp (gl_djh,g_sn,kb_dj,kb_sl,kb_zje,ck_sn,a_name) values (?,?,?,?,?,?,?)"),
-                         {number, c.goodsSn, c.unitCost.toVariant(), c.quantity.toVariant(), c.amount().toVariant(),
-                          c.warehouseSn, b.operatorName});
-
+        const QString number = p.takeNumberWithLines(b.date, b.number, components, b.operatorName);
         dm().execSql(QStringLiteral("insert into jxc_kbd (gl_djh,ck_sn,kb_kbrq,g_sn,kb_cbj,kb_sl,kb_note,u_sn,a_name) "
                                     "values (?,?,?,?,?,?,?,?,?)"),
                      {number, b.warehouseSn, day, b.goodsSn, product.cost.toVariant(), b.quantity.toVariant(),
                       b.note.trimmed(), b.handlerSn, b.operatorName});
-        // A month row made from the stock must see the stock before the bundle,
-        // or the bundle would be counted into it twice.
-        ensureMonthStockRow(month);
         const Money value = b.quantity * product.cost;
-        addToWarehouse(b.warehouseSn, b.goodsSn, b.quantity, product.cost);
-        moveGoodsTotal(b.goodsSn, b.quantity);
-        moveMonthStock(month, b.warehouseSn, b.quantity, value);
+        p.stock.add(b.warehouseSn, b.goodsSn, b.quantity, product.cost);
+        p.stock.moveTotal(b.goodsSn, b.quantity);
+        p.stock.moveMonth(month, b.warehouseSn, {b.quantity, value});
 
         Money used;
-        for (const BundleComponent &c : b.components) {
-            if (c.goodsSn == DiscountGoodsSn)
+        for (const BundleComponent &c : components) {
+            if (c.isDiscount())
                 continue;
-            dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl-?,4) where g_sn=? and ck_sn=?"),
-                         {c.quantity.toVariant(), c.goodsSn, c.warehouseSn});
-            moveGoodsTotal(c.goodsSn, -c.quantity);
-            moveMonthStock(month, c.warehouseSn, -c.quantity, -c.amount());
-            used += c.amount();
+            p.stock.add(c.warehouseSn, c.goodsSn, -c.quantity, c.price);
+            p.stock.moveTotal(c.goodsSn, -c.quantity);
+            p.stock.moveMonth(month, c.warehouseSn, {-c.quantity, -c.amount});
+            used += c.amount;
         }
 
-        bookExpense(day, QStringLiteral("捆绑成本差额"), value - used, b.handlerSn,
-                    QStringLiteral("捆绑单") + number + QStringLiteral("成本差额"), b.operatorName, QStringLiteral("费用"));
-        logDocument(QStringLiteral("增加捆绑单"), number, b.components.size());
-        tx.commit();
-        result.ok = true;
-        result.number = number;
-    } catch (const DbError &e) {
-        result.error = e.message();
-    }
-    return result;
+        p.day.expense(day, QStringLiteral("捆绑成本差额"), value - used, b.handlerSn,
+                      QStringLiteral("捆绑单") + number + QStringLiteral("成本差额"), b.operatorName, QStringLiteral("费用"));
+        p.log(number, components.size(), b.operatorName);
+        return number;
+    });
 }
 
 }

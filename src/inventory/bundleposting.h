@@ -6,14 +6,9 @@
 // difference of the two values booked as an expense; all in one transaction.
 namespace Inventory {
 
-struct BundleComponent {
-    QString goodsSn;
-    QString warehouseSn; // where the component is taken from
-    Money quantity;
-    Money unitCost;
-    qint64 draftId = 0;  // its draft row under the shown number, 0 when it has none
-    Money amount() const { return quantity * unitCost; }
-};
+// A component of the bundle: goods, its own warehouse (where the component is
+// taken from), quantity and unit cost as the price; its amount is price × quantity.
+using BundleComponent = StockLine;
 
 struct Bundle {
     QString number;      // as the window shows it
@@ -30,6 +25,6 @@ struct Bundle {
 // Posts the bundle. Its components replace the draft lines under the shown
 // number; when that number was taken meanwhile the next free number of the
 // date is used. On any failure nothing is written.
-PostingResult postBundle(const Bundle &b);
+PostingResult postBundle(const Bundle &b, const Documents::PostingContext &context);
 
 }

@@ -1,8 +1,7 @@
 #include "inventory/lossoverflowposting.h"
 
-#include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/posting.h"
+#include "documents/postingframe.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -11,22 +10,20 @@ namespace Inventory {
 
 namespace {
 
-// The tables and texts of each kind.
+using namespace Documents;
+
+// The texts of each kind; its tables are the kind table's.
 struct KindInfo {
-    QString header, lines, dateCol, noteCol, prefix;
-    QString qtyCol, priceCol, amountCol, lineNoteCol;
-    QString expenseKind, expenseSide, notePrefix, logText, verb, confirmed;
+    Kind kind;
+    QString noteCol;
+    QString expenseKind, expenseSide, notePrefix, verb, confirmed;
     int sign; // -1 out of stock, +1 into stock
 };
 
 const KindInfo &info(LossOverflowKind k)
 {
-    static const KindInfo loss{"jxc_bsd", "jxc_bssp", "bs_bsrq", "bs_note", "BS",
-                               "bs_sl", "bs_dj", "bs_zje", "bs_note",
-                               "商品报损支出", "费用", "报损单", "增加商品报损单", "报损", "报损", -1};
-    static const KindInfo overflow{"jxc_byd", "jxc_bysp", "by_byrq", "by_note", "BY",
-                                   "by_sl", "by_dj", "by_zje", "by_note",
-                                   "商品报溢收入", "收入", "报溢单", "增加商品报溢单", "报溢", "报溢", 1};
+    static const KindInfo loss{Kind::Loss, "bs_note", "商品报损支出", "费用", "报损单", "报损", "报损", -1};
+    static const KindInfo overflow{Kind::Overflow, "by_note", "商品报溢收入", "收入", "报溢单", "报溢", "报溢", 1};
     return k == LossOverflowKind::Loss ? loss : overflow;
 }
 
@@ -38,14 +35,6 @@ QHash<quint64, QString> &openTickets()
 }
 quint64 lastTicket = 0;
 
-QList<StockLine> stockLines(const QList<LossOverflowLine> &lines)
-{
-    QList<StockLine> out;
-    for (const LossOverflowLine &l : lines)
-        out << l;
-    return out;
-}
-
 QString checkDocument(const LossOverflow &d)
 {
     if (d.lines.isEmpty())
@@ -56,12 +45,12 @@ QString checkDocument(const LossOverflow &d)
         return QStringLiteral("请选择仓库！");
     if (!d.date.isValid())
         return QStringLiteral("请选择日期！");
-    return checkLineQuantities(stockLines(d.lines));
+    return checkLineQuantities(d.lines);
 }
 
 QString warehouseNameOf(const QString &sn)
 {
-    const QString name = dm().queryScalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {sn});
+    const QString name = Posting::nameOf(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), sn);
     if (name.isEmpty())
         throw DbError(QStringLiteral("请选择仓库！"));
     return name;
@@ -71,14 +60,10 @@ QString warehouseNameOf(const QString &sn)
 
 Money amountOf(const QList<LossOverflowLine> &lines)
 {
-    Money a;
-    for (const LossOverflowLine &l : lines)
-        if (l.goodsSn != DiscountGoodsSn)
-            a += l.amount;
-    return a;
+    return payableOf(lines);
 }
 
-Confirmation confirmLossOverflow(const LossOverflow &d)
+Confirmation confirmLossOverflow(const LossOverflow &d, const PostingContext &context)
 {
     Confirmation c;
     c.error = checkDocument(d);
@@ -89,7 +74,7 @@ Confirmation confirmLossOverflow(const LossOverflow &d)
         Transaction tx;
         c.warehouseName = warehouseNameOf(d.warehouseSn);
         if (d.kind == LossOverflowKind::Loss)
-            checkStockLimit(d.warehouseSn, stockLines(d.lines), k.verb);
+            Ledger::StockBook(context.stock).checkLimit(d.warehouseSn, goodsQuantities(d.lines), k.verb);
         dm().execSql(QStringLiteral("delete from jxc_cfsptmp"));
         // The stock shown is the goods' total over all warehouses.
         QHash<QString, Money> after;
@@ -127,74 +112,54 @@ Confirmation confirmLossOverflow(const LossOverflow &d)
     return c;
 }
 
-PostingResult postLossOverflow(const LossOverflow &d, quint64 ticket)
+PostingResult postLossOverflow(const LossOverflow &d, quint64 ticket, const PostingContext &context)
 {
-    PostingResult result;
     const KindInfo &k = info(d.kind);
-    if (!openTickets().contains(ticket)) {
-        result.error = ticket && ticket <= lastTicket
-            ? QStringLiteral("该%1单已经保存，不能重复保存！").arg(k.confirmed)
-            : QStringLiteral("请先确认%1信息！").arg(k.confirmed);
-        return result;
-    }
-    if (openTickets().value(ticket) != d.number) {
-        result.error = QStringLiteral("请先确认%1信息！").arg(k.confirmed);
-        return result;
-    }
-    result.error = checkDocument(d);
-    if (!result.error.isEmpty())
-        return result;
+    QString refusal;
+    if (!openTickets().contains(ticket))
+        refusal = ticket && ticket <= lastTicket ? QStringLiteral("该%1单已经保存，不能重复保存！").arg(k.confirmed)
+                                                 : QStringLiteral("请先确认%1信息！").arg(k.confirmed);
+    else if (openTickets().value(ticket) != d.number)
+        refusal = QStringLiteral("请先确认%1信息！").arg(k.confirmed);
+    else
+        refusal = checkDocument(d);
 
     const QString day = d.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = day.left(7);
     const bool loss = d.kind == LossOverflowKind::Loss;
 
-    try {
-        Transaction tx;
+    const PostingResult result = runPosting(k.kind, context, refusal, [&](Posting &p) {
         warehouseNameOf(d.warehouseSn);
         // Checked again: stock may have moved since the confirmation.
         if (loss)
-            checkStockLimit(d.warehouseSn, stockLines(d.lines), k.verb);
+            p.stock.checkLimit(d.warehouseSn, goodsQuantities(d.lines), k.verb);
+        p.stock.prepareMonth(month);
 
-        const QString number = takeDocumentNo(k.header, QStringLiteral("gl_djh"), k.prefix, d.date, d.number);
-        QList<qint64> drafts;
-        for (const LossOverflowLine &l : d.lines)
-            drafts << l.draftId;
-        deleteDrafts(k.lines, number, d.number, drafts);
-        for (const LossOverflowLine &l : d.lines)
-            dm().execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,%3,%4,%5,a_name) values (?,?,?,?,?,?,?)")
-                             .arg(k.lines, k.qtyCol, k.priceCol, k.amountCol, k.lineNoteCol),
-                         {number, l.goodsSn, l.quantity.toVariant(), l.price.toVariant(), l.amount.toVariant(), l.note,
-                          d.operatorName});
-
+        const QString number = p.takeNumberWithLines(d.date, d.number, d.lines, d.operatorName);
         dm().execSql(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2,%3,u_sn,a_name) values (?,?,?,?,?,?)")
-                         .arg(k.header, k.dateCol, k.noteCol),
+                         .arg(p.kind.headerTable, p.kind.dateColumn, k.noteCol),
                      {number, d.warehouseSn, day, d.note.trimmed(), d.handlerSn, d.operatorName});
 
-        ensureMonthStockRow(month);
         for (const LossOverflowLine &l : d.lines) {
-            if (l.goodsSn == DiscountGoodsSn)
+            if (l.isDiscount())
                 continue;
             const Money moved = k.sign < 0 ? -l.quantity : l.quantity;
-            addToWarehouse(d.warehouseSn, l.goodsSn, moved, l.price);
-            moveGoodsTotal(l.goodsSn, moved);
-            // Valued at the warehouse's cost as it stands after the statement
-            // above, so a new row contributes the line price.
-            const Money cost = warehouseStock(d.warehouseSn, l.goodsSn).cost;
-            moveMonthStock(month, d.warehouseSn, moved, moved * cost);
+            p.stock.add(d.warehouseSn, l.goodsSn, moved, l.price);
+            p.stock.moveTotal(l.goodsSn, moved);
+            // Valued at the warehouse's cost as it stands after the move, so
+            // a new row contributes the line price.
+            const Money cost = p.stock.held(d.warehouseSn, l.goodsSn).cost;
+            p.stock.moveMonth(month, d.warehouseSn, {moved, moved * cost});
         }
 
         const Money amount = amountOf(d.lines);
-        bookExpense(day, k.expenseKind, k.sign < 0 ? -amount : amount, d.handlerSn,
-                    k.notePrefix + number + QStringLiteral("成本差额"), d.operatorName, k.expenseSide);
-        logDocument(k.logText, number, d.lines.size());
-        tx.commit();
+        p.day.expense(day, k.expenseKind, k.sign < 0 ? -amount : amount, d.handlerSn,
+                      k.notePrefix + number + QStringLiteral("成本差额"), d.operatorName, k.expenseSide);
+        p.log(number, d.lines.size(), d.operatorName);
+        return number;
+    });
+    if (result.ok)
         openTickets().removeIf([&](const auto &it) { return it.value() == d.number; });
-        result.ok = true;
-        result.number = number;
-    } catch (const DbError &e) {
-        result.error = e.message();
-    }
     return result;
 }
 

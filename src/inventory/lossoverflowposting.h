@@ -9,11 +9,9 @@ namespace Inventory {
 
 enum class LossOverflowKind { Loss, Overflow };
 
-struct LossOverflowLine : StockLine {
-    Money price;  // the goods' reference purchase price when the line was picked
-    Money amount; // price × quantity
-    QString note;
-};
+// A line of a loss or overflow: price is the goods' reference purchase price
+// when the line was picked, amount price × quantity, and its note.
+using LossOverflowLine = StockLine;
 
 struct LossOverflow {
     LossOverflowKind kind = LossOverflowKind::Loss;
@@ -46,13 +44,13 @@ struct Confirmation {
 };
 
 // Checks the document and fills the confirmation scratch table.
-Confirmation confirmLossOverflow(const LossOverflow &d);
+Confirmation confirmLossOverflow(const LossOverflow &d, const Documents::PostingContext &context);
 
 // Posts the document confirmed under the ticket. A ticket serves one
 // successful posting only: applying a confirmation again is refused. When
 // the shown number was taken meanwhile the next free number is used. On any
 // failure nothing is written and the ticket stays valid.
-PostingResult postLossOverflow(const LossOverflow &d, quint64 ticket);
+PostingResult postLossOverflow(const LossOverflow &d, quint64 ticket, const Documents::PostingContext &context);
 
 // The document's amount: the sum of the line amounts, the discount goods left out.
 Money amountOf(const QList<LossOverflowLine> &lines);

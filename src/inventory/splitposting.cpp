@@ -1,12 +1,13 @@
 #include "inventory/splitposting.h"
 
-#include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/posting.h"
+#include "documents/postingframe.h"
 
 namespace Inventory {
 
 namespace {
+
+using namespace Documents;
 
 QString checkSplit(const Split &s)
 {
@@ -27,7 +28,7 @@ QString checkSplit(const Split &s)
             return QStringLiteral("请选择商品和入库仓库！");
         if (!(p.quantity > Money()))
             return QStringLiteral("拆分数量必须大于0！");
-        if (p.unitCost.isNegative())
+        if (p.price.isNegative())
             return QStringLiteral("拆分成本不能小于0！");
     }
     return QString();
@@ -35,82 +36,61 @@ QString checkSplit(const Split &s)
 
 }
 
-PostingResult postSplit(const Split &s)
+PostingResult postSplit(const Split &s, const PostingContext &context)
 {
-    PostingResult result;
-    result.error = checkSplit(s);
-    if (!result.error.isEmpty())
-        return result;
-
     const QString day = s.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = day.left(7);
+    const DocumentLines products = withExtendedAmounts(s.products);
 
-    try {
-        Transaction tx;
+    return runPosting(Kind::Split, context, checkSplit(s), [&](Posting &p) {
         // The source must be an enabled goods held in the warehouse, and the
         // split may take neither more than the warehouse holds nor more than
         // the total; checked on the stock as it is now, not as it was shown.
         if (dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=? and g_jy=0"), {s.goodsSn}).isEmpty())
             throw DbError(QStringLiteral("被拆分商品不存在，请选择拆分商品！"));
-        const WarehouseStock source = warehouseStock(s.warehouseSn, s.goodsSn);
+        const Ledger::Held source = p.stock.held(s.warehouseSn, s.goodsSn);
         if (!source.exists)
             throw DbError(QStringLiteral("被拆分商品不存在，请选择拆分商品！"));
         const Money total =
             Money::fromString(dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {s.goodsSn}));
         if (s.quantity > source.qty || s.quantity > total)
             throw DbError(QStringLiteral("拆分数量不允许大于库存数量！"));
-        for (const SplitProduct &p : s.products) {
-            if (dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_sn=?"), {p.warehouseSn}).isEmpty())
+        for (const SplitProduct &l : products) {
+            if (dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_sn=?"), {l.warehouseSn}).isEmpty())
                 throw DbError(QStringLiteral("请选择入库仓库！"));
-            if (dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {p.goodsSn}).isEmpty())
-                throw DbError(QStringLiteral("商品“%1”不存在！").arg(p.goodsSn));
+            if (dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goodsSn}).isEmpty())
+                throw DbError(QStringLiteral("商品“%1”不存在！").arg(l.goodsSn));
         }
+        // A month row made from the stock must see the stock before the split,
+        // or the split would be taken off it twice.
+        p.stock.prepareMonth(month);
 
-        const QString number = takeDocumentNo(QStringLiteral("jxc_cfd"), QStringLiteral("gl_djh"), QStringLiteral("CF"),
-                                              s.date, s.number);
-        QList<qint64> drafts;
-        for (const SplitProduct &p : s.products)
-            drafts << p.draftId;
-        deleteDrafts(QStringLiteral("jxc_cfsp"), number, s.number, drafts);
-        for (const SplitProduct &p : s.products)
-            dm().execSql(QStringLiteral("insert into jxc_cfsp (gl_djh,g_sn,cf_dj,cf_sl,cf_zje,ck_sn,a_name) values (?,?,?,?,?,?,?)"),
-                         {number, p.goodsSn, p.unitCost.toVariant(), p.quantity.toVariant(), p.amount().toVariant(),
-                          p.warehouseSn, s.operatorName});
-
+        const QString number = p.takeNumberWithLines(s.date, s.number, products, s.operatorName);
         const Money value = s.quantity * source.cost;
         dm().execSql(QStringLiteral("insert into jxc_cfd (gl_djh,ck_sn,cf_cfrq,g_sn,cf_cbj,cf_sl,cf_note,u_sn,a_name) "
                                     "values (?,?,?,?,?,?,?,?,?)"),
                      {number, s.warehouseSn, day, s.goodsSn, source.cost.toVariant(), s.quantity.toVariant(),
                       s.note.trimmed(), s.handlerSn, s.operatorName});
-        // A month row made from the stock must see the stock before the split,
-        // or the split would be taken off it twice.
-        ensureMonthStockRow(month);
-        dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl-?,4) where ck_sn=? and g_sn=?"),
-                     {s.quantity.toVariant(), s.warehouseSn, s.goodsSn});
-        moveMonthStock(month, s.warehouseSn, -s.quantity, -value);
-        moveGoodsTotal(s.goodsSn, -s.quantity);
+        p.stock.add(s.warehouseSn, s.goodsSn, -s.quantity, source.cost);
+        p.stock.moveMonth(month, s.warehouseSn, {-s.quantity, -value});
+        p.stock.moveTotal(s.goodsSn, -s.quantity);
 
         Money productsValue;
-        for (const SplitProduct &p : s.products) {
-            if (p.goodsSn == DiscountGoodsSn)
+        for (const SplitProduct &l : products) {
+            if (l.isDiscount())
                 continue;
             // A product already held keeps its average cost; a new row takes the line's.
-            addToWarehouse(p.warehouseSn, p.goodsSn, p.quantity, p.unitCost);
-            moveGoodsTotal(p.goodsSn, p.quantity);
-            moveMonthStock(month, p.warehouseSn, p.quantity, p.amount());
-            productsValue += p.amount();
+            p.stock.add(l.warehouseSn, l.goodsSn, l.quantity, l.price);
+            p.stock.moveTotal(l.goodsSn, l.quantity);
+            p.stock.moveMonth(month, l.warehouseSn, {l.quantity, l.amount});
+            productsValue += l.amount;
         }
 
-        bookExpense(day, QStringLiteral("拆分成本差额"), value - productsValue, s.handlerSn,
-                    QStringLiteral("拆分单") + number + QStringLiteral("成本差额"), s.operatorName, QStringLiteral("费用"));
-        logDocument(QStringLiteral("增加拆分单"), number, s.products.size());
-        tx.commit();
-        result.ok = true;
-        result.number = number;
-    } catch (const DbError &e) {
-        result.error = e.message();
-    }
-    return result;
+        p.day.expense(day, QStringLiteral("拆分成本差额"), value - productsValue, s.handlerSn,
+                      QStringLiteral("拆分单") + number + QStringLiteral("成本差额"), s.operatorName, QStringLiteral("费用"));
+        p.log(number, products.size(), s.operatorName);
+        return number;
+    });
 }
 
 }

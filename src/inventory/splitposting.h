@@ -6,14 +6,9 @@
 // the two values booked as an expense; all in one transaction.
 namespace Inventory {
 
-struct SplitProduct {
-    QString goodsSn;
-    QString warehouseSn; // where the product goes
-    Money quantity;
-    Money unitCost;
-    qint64 draftId = 0;  // its draft row under the shown number, 0 when it has none
-    Money amount() const { return quantity * unitCost; }
-};
+// A product of the split: goods, its own warehouse (where the product goes),
+// quantity and unit cost as the price; its amount is price × quantity.
+using SplitProduct = StockLine;
 
 struct Split {
     QString number;      // as the window shows it
@@ -30,6 +25,6 @@ struct Split {
 // Posts the split. Its products replace the draft lines under the shown
 // number; when that number was taken meanwhile the next free number of the
 // date is used. On any failure nothing is written.
-PostingResult postSplit(const Split &s);
+PostingResult postSplit(const Split &s, const Documents::PostingContext &context);
 
 }

@@ -1,13 +1,14 @@
 #include "inventory/transferposting.h"
 
-#include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/posting.h"
 #include "core/textutil.h"
+#include "documents/postingframe.h"
 
 namespace Inventory {
 
 namespace {
+
+using namespace Documents;
 
 QString checkTransfer(const Transfer &t)
 {
@@ -28,71 +29,51 @@ QString checkTransfer(const Transfer &t)
 
 void requireWarehouse(const QString &sn, const QString &message)
 {
-    if (dm().queryScalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {sn}).isEmpty())
+    if (Posting::nameOf(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), sn).isEmpty())
         throw DbError(message);
 }
 
 }
 
-PostingResult postTransfer(const Transfer &t)
+PostingResult postTransfer(const Transfer &t, const PostingContext &context)
 {
-    PostingResult result;
-    result.error = checkTransfer(t);
-    if (!result.error.isEmpty())
-        return result;
-
     const QString day = t.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = day.left(7);
     const QString note = sanitizeInputText(t.note.trimmed().left(64));
 
-    try {
-        Transaction tx;
+    return runPosting(Kind::Transfer, context, checkTransfer(t), [&](Posting &p) {
         requireWarehouse(t.fromWarehouseSn, QStringLiteral("请选择调出仓库！"));
         requireWarehouse(t.toWarehouseSn, QStringLiteral("请选择调入仓库！"));
+        p.stock.preload(t.fromWarehouseSn, goodsOf(t.lines));
         // Every line needs the source's row: its cost is what the goods carry
         // to the destination and into the month's stock value.
         for (const StockLine &l : t.lines)
-            if (l.goodsSn != DiscountGoodsSn && !warehouseStock(t.fromWarehouseSn, l.goodsSn).exists)
-                throw DbError(QStringLiteral("商品“%1”在调出仓库中没有库存记录，不能调拨！").arg(goodsName(l.goodsSn)));
-        checkStockLimit(t.fromWarehouseSn, t.lines, QStringLiteral("调拨"));
+            if (!l.isDiscount() && !p.stock.held(t.fromWarehouseSn, l.goodsSn).exists)
+                throw DbError(QStringLiteral("商品“%1”在调出仓库中没有库存记录，不能调拨！").arg(p.stock.goodsName(l.goodsSn)));
+        p.stock.checkLimit(t.fromWarehouseSn, goodsQuantities(t.lines), QStringLiteral("调拨"));
 
-        const QString number = takeDocumentNo(QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"), QStringLiteral("DB"),
-                                              t.date, t.number);
-        QList<qint64> drafts;
-        for (const StockLine &l : t.lines)
-            drafts << l.draftId;
-        deleteDrafts(QStringLiteral("jxc_dbsp"), number, t.number, drafts);
-        for (const StockLine &l : t.lines)
-            dm().execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,db_sl,a_name) values (?,?,?,?)"),
-                         {number, l.goodsSn, l.quantity.toVariant(), t.operatorName});
-
+        const QString number = p.takeNumberWithLines(t.date, t.number, t.lines, t.operatorName);
         dm().execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) "
                                     "values (?,?,?,?,?,?,?)"),
                      {number, t.fromWarehouseSn, t.toWarehouseSn, day, t.handlerSn, note, t.operatorName});
 
-        ensureMonthStockRow(month);
+        p.stock.prepareMonth(month);
         for (const StockLine &l : t.lines) {
-            if (l.goodsSn == DiscountGoodsSn)
+            if (l.isDiscount())
                 continue;
             // Read per line: an earlier line of the same goods may have moved it.
-            const Money cost = warehouseStock(t.fromWarehouseSn, l.goodsSn).cost;
+            const Money cost = p.stock.held(t.fromWarehouseSn, l.goodsSn).cost;
             const Money value = l.quantity * cost;
-            dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl-?,4) where ck_sn=? and g_sn=?"),
-                         {l.quantity.toVariant(), t.fromWarehouseSn, l.goodsSn});
-            moveMonthStock(month, t.fromWarehouseSn, -l.quantity, -value);
+            p.stock.add(t.fromWarehouseSn, l.goodsSn, -l.quantity, cost);
+            p.stock.moveMonth(month, t.fromWarehouseSn, {-l.quantity, -value});
             // The destination keeps its own cost; only a new row takes the source's.
-            addToWarehouse(t.toWarehouseSn, l.goodsSn, l.quantity, cost);
-            moveMonthStock(month, t.toWarehouseSn, l.quantity, value);
+            p.stock.add(t.toWarehouseSn, l.goodsSn, l.quantity, cost);
+            p.stock.moveMonth(month, t.toWarehouseSn, {l.quantity, value});
         }
 
-        logDocument(QStringLiteral("增加库存调拨单"), number, t.lines.size());
-        tx.commit();
-        result.ok = true;
-        result.number = number;
-    } catch (const DbError &e) {
-        result.error = e.message();
-    }
-    return result;
+        p.log(number, t.lines.size(), t.operatorName);
+        return number;
+    });
 }
 
 }

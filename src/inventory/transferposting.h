@@ -20,6 +20,6 @@ struct Transfer {
 // Posts the transfer. Its lines replace the draft lines under the shown
 // number; when that number was taken meanwhile the next free number of the
 // date is used. On any failure nothing is written.
-PostingResult postTransfer(const Transfer &t);
+PostingResult postTransfer(const Transfer &t, const Documents::PostingContext &context);
 
 }

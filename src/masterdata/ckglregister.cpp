@@ -1,7 +1,7 @@
 #include "masterdata/ckglregister.h"
 
 #include "core/codes.h"
-#include "core/posting.h"
+#include "ledger/stockbook.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
 
@@ -46,12 +46,7 @@ RegisterResult add(const WarehouseInput &in)
         // A month without rows gets them for every warehouse; a month that has
         // them gets this warehouse's row, unless a former warehouse under the
         // same code left one behind (two rows would double the month's figures).
-        const QString month = Clock::today().toString(QStringLiteral("yyyy-MM"));
-        ensureMonthStockRow(month);
-        if (dm().queryScalar(QStringLiteral("select id from jxc_kcjs where js_rq=? and ck_sn=? limit 1"), {month, code}).isEmpty())
-            dm().execSql(QStringLiteral("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,js_xscb)"
-                                        " values (?,0,0,?,0,0,0,0,0,0)"),
-                         {month, code});
+        Ledger::StockBook().moveMonth(Clock::today().toString(QStringLiteral("yyyy-MM")), code, {});
         tx.commit();
         return RegisterResult::done(code);
     });

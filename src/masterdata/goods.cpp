@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "masterdata/goodsclass.h"
 #include "core/codes.h"
-#include "core/posting.h"
+#include "ledger/stockbook.h"
 #include "core/textutil.h"
 #include "core/onetransaction.h"
 #include "platform/clock.h"
@@ -153,14 +153,11 @@ Outcome addGoods(const Record &input, bool noteInSavedList)
             // summed from a stock that already holds the opening stock, and
             // the update below would add it a second time.
             const QString month = Clock::today().toString(QStringLiteral("yyyy-MM"));
-            ensureMonthStockRow(month);
-            dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)"),
-                         {r.openingStock.toVariant(), price, r.code, r.warehouseSn});
+            Ledger::StockBook stock;
+            stock.prepareMonth(month);
+            stock.openRow(r.warehouseSn, r.code, r.openingStock, r.purchasePrice);
             const Money amount = r.purchasePrice * r.openingStock;
-            dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=js_sl+?,js_cgsl=js_cgsl+?,js_zje=js_zje+?,js_cgje=js_cgje+? "
-                                        "where js_rq=? and ck_sn=?"),
-                         {r.openingStock.toVariant(), r.openingStock.toVariant(), amount.toVariant(), amount.toVariant(),
-                          month, r.warehouseSn});
+            stock.moveMonth(month, r.warehouseSn, {r.openingStock, amount, r.openingStock, amount});
         }
         if (noteInSavedList)
             dm().execSql(QStringLiteral("insert into jxc_goodstmp (g_sn,g_name) values (?,?)"), {r.code, r.name});

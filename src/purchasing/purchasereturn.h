@@ -1,5 +1,8 @@
 #pragma once
 #include "core/money.h"
+#include "documents/documentline.h"
+#include "documents/postingcontext.h"
+#include "documents/postingoutcome.h"
 
 #include <QDate>
 #include <QList>
@@ -15,15 +18,9 @@ namespace PurchaseReturn {
 
 inline const QString Prefix = QStringLiteral("CT");
 
-// One line of the return as it stands under the return's number.
-struct Line {
-    qint64 id = 0;
-    QString goodsSn;
-    QString goodsName, mnemonic, unit, spec, colour; // from the goods record
-    Money price;
-    Money quantity;
-    Money amount;
-};
+// One line of the return as it stands under the return's number; draftId is
+// its row in jxc_thsp.
+using Line = Documents::DocumentLine;
 
 struct Doc {
     QString number;        // as the form shows it; its draft lines are posted
@@ -46,11 +43,7 @@ struct Doc {
     QList<qint64> lineIds;
 };
 
-struct Result {
-    bool ok = false;
-    QString error;
-    QString number; // the number the return was posted under
-};
+using Result = Documents::PostingOutcome;
 
 // The lines under a number, in the order they were entered.
 QList<Line> draftLines(const QString &number);
@@ -72,6 +65,8 @@ QString nextNumber(const QDate &date);
 // Posts the return in one transaction: on any failure nothing is written.
 // When the shown number was posted meanwhile, the next free number of the
 // return's date is taken and the return's lines move with it.
+Result post(const Doc &doc, const Documents::PostingContext &context);
+// The same under the return's operator and the default settings.
 Result post(const Doc &doc);
 
 inline const QString AlreadyReturnedMessage = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");

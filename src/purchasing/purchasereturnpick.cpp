@@ -2,9 +2,8 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
-#include "core/onetransaction.h"
 #include "purchasing/purchasereturn.h"
-#include "core/posting.h"
+#include "documents/stagedlines.h"
 
 
 namespace PurchaseReturn {
@@ -41,41 +40,29 @@ QString stageLine(const QString &goodsSn, const Money &price, const Money &quant
     } catch (const DbError &e) {
         return e.message();
     }
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,1,?)"),
-                     {goodsSn, price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), operatorName});
-    });
+    return Documents::StagedLines(operatorName).stage(goodsSn, price, quantity);
 }
 
 QString changeStagedLine(qint64 id, const Money &price, const Money &quantity)
 {
-    if (quantity.isZero())
-        return QStringLiteral("数量不能为0！");
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=? where id=?"),
-                     {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), id});
-    });
+    return Documents::StagedLines::ofRow(id).change(id, price, quantity);
 }
 
 QString deleteStagedLine(qint64 id)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=?"), {id}); });
+    return Documents::StagedLines::ofRow(id).remove(id);
 }
 
 QString clearStaged(const QString &operatorName)
 {
-    return inOneTransaction([&] { clearTempGoods(operatorName); });
+    return Documents::StagedLines(operatorName).clear();
 }
 
 QString takeStaged(const QString &returnNo, const QString &operatorName)
 {
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name) "
-                                    "select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name from jxc_tempspxf where a_name=? and ts_dzl>0 "
-                                    "order by id"),
-                     {returnNo, operatorName});
-        clearTempGoods(operatorName);
-    });
+    Documents::DraftDocument draft(Documents::Kind::PurchaseReturn);
+    draft.resume(returnNo, QDate());
+    return Documents::StagedLines(operatorName).takeInto(draft);
 }
 
 }

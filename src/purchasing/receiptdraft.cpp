@@ -1,86 +1,59 @@
 #include "purchasing/receiptdraft.h"
 
-#include "core/onetransaction.h"
-
 #include "core/datamodule.h"
-#include "core/codes.h"
-#include "core/posting.h"
-
-#include <functional>
+#include "core/onetransaction.h"
+#include "documents/draftdocument.h"
+#include "documents/stagedlines.h"
 
 namespace Purchasing {
 
 namespace {
 
-const QString ZeroQuantity = QStringLiteral("数量不能为0！");
+using namespace Documents;
 
-QList<DraftLine> readLines(const QString &sql, const QString &key)
+DraftDocument receipt(const QString &number)
 {
-    QList<DraftLine> lines;
-    try {
-        QSqlQuery q = dm().openSelect(sql, {key});
-        while (q.next()) {
-            DraftLine l;
-            l.id = q.value(0).toLongLong();
-            l.goodsSn = q.value(1).toString();
-            l.price = Money::fromVariant(q.value(2));
-            l.quantity = Money::fromVariant(q.value(3));
-            l.amount = Money::fromVariant(q.value(4));
-            l.operatorName = q.value(5).toString();
-            lines.append(l);
-        }
-    } catch (const DbError &) {
-        lines.clear();
-    }
-    return lines;
+    DraftDocument d(Kind::PurchaseReceipt);
+    d.resume(number, QDate());
+    return d;
 }
 
 }
 
 QList<DraftLine> draftLines(const QString &number)
 {
-    return readLines(QStringLiteral("select id,g_sn,jh_dj,jh_sl,jh_zje,a_name from jxc_jhsp where j_sn=? order by id"), number);
+    return receipt(number).lines();
 }
 
 QList<ReceiptLine> receiptLines(const QString &number)
 {
-    QList<ReceiptLine> lines;
-    for (const DraftLine &d : draftLines(number))
-        lines.append({d.goodsSn, d.price, d.quantity, d.amount, d.operatorName, d.id});
-    return lines;
+    return draftLines(number);
 }
 
 Money draftPayable(const QString &number)
 {
-    return payableOf(receiptLines(number));
+    return receipt(number).payable();
 }
 
 QString clearDraft(const QString &number)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_jhsp where j_sn=?"), {number}); });
+    return receipt(number).discard();
 }
 
 QString addDraftLine(const QString &number, const QString &goodsSn, Money price, Money quantity,
                      const QString &operatorName, qint64 *id)
 {
-    if (quantity.isZero())
-        return ZeroQuantity;
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("insert into jxc_jhsp (j_sn,jh_dj,jh_sl,jh_zje,g_sn,a_name) values (?,?,?,?,?,?)"),
-                     {number, price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), goodsSn, operatorName});
-        if (id)
-            *id = dm().lastInsertId();
-    });
+    DocumentLine l;
+    l.goodsSn = goodsSn;
+    l.price = price;
+    l.quantity = quantity;
+    l.operatorName = operatorName;
+    return receipt(number).addLine(l, id);
 }
 
 QString modifyDraftLine(const QString &number, qint64 id, Money price, Money quantity)
 {
-    if (quantity.isZero())
-        return ZeroQuantity;
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_sl=?,jh_zje=? where j_sn=? and id=?"),
-                     {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), number, id});
-    });
+    return receipt(number).changeLine(id, price, quantity);
 }
 
 QString deleteDraftLine(qint64 id)
@@ -90,13 +63,8 @@ QString deleteDraftLine(qint64 id)
 
 QString renumberDraft(const QString &number, const QDate &date)
 {
-    QString next;
-    const QString error = inOneTransaction([&] {
-        next = nextDocumentNoForDate(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
-        if (next != number)
-            dm().execSql(QStringLiteral("update jxc_jhsp set j_sn=? where j_sn=?"), {next, number});
-    });
-    return error.isEmpty() ? next : number;
+    DraftDocument d = receipt(number);
+    return d.renumber(date).number;
 }
 
 Money proposedPurchasePrice(const QString &goodsSn, const QString &priceMode)
@@ -135,48 +103,32 @@ QString addBarcodeLine(const QString &number, const QString &barcode, const QStr
 
 QList<DraftLine> stagedLines(const QString &operatorName)
 {
-    return readLines(QStringLiteral("select id,g_sn,ts_dj,ts_sl,ts_zje,a_name from jxc_tempspxf where a_name=? order by id"),
-                     operatorName);
+    return StagedLines(operatorName).lines();
 }
 
 QString stageLine(const QString &goodsSn, Money price, Money quantity, const QString &operatorName)
 {
-    if (quantity.isZero())
-        return ZeroQuantity;
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,1,?)"),
-                     {goodsSn, price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), operatorName});
-    });
+    return StagedLines(operatorName).stage(goodsSn, price, quantity);
 }
 
 QString modifyStagedLine(qint64 id, Money price, Money quantity)
 {
-    if (quantity.isZero())
-        return ZeroQuantity;
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=? where id=?"),
-                     {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), id});
-    });
+    return StagedLines::ofRow(id).change(id, price, quantity);
 }
 
 QString deleteStagedLine(qint64 id)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=?"), {id}); });
+    return StagedLines::ofRow(id).remove(id);
 }
 
 QString clearStaged(const QString &operatorName)
 {
-    return inOneTransaction([&] { clearTempGoods(operatorName); });
+    return StagedLines(operatorName).clear();
 }
 
 QString copyStagedToDraft(const QString &operatorName, const QString &number)
 {
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("insert into jxc_jhsp (j_sn,jh_dj,jh_sl,jh_zje,g_sn,a_name) "
-                                    "select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name from jxc_tempspxf where a_name=? order by id"),
-                     {number, operatorName});
-        clearTempGoods(operatorName);
-    });
+    return StagedLines(operatorName).takeInto(receipt(number));
 }
 
 QString addToBarcodeList(const QString &goodsSn)

@@ -9,17 +9,12 @@
 // The lines of a purchase receipt in entry: draft lines in jxc_jhsp under the
 // number the form shows, and the goods picker's scratch rows in jxc_tempspxf,
 // which belong to the operator who staged them. Every change is written at
-// once; failures come back as a message ("" when it went through).
+// once; failures come back as a message ("" when it went through). These are
+// the receipt's view of Documents::DraftDocument and Documents::StagedLines.
 namespace Purchasing {
 
-struct DraftLine {
-    qint64 id = 0;
-    QString goodsSn;
-    Money price;
-    Money quantity;
-    Money amount;
-    QString operatorName;
-};
+// A draft or staged line; draftId is its row.
+using DraftLine = Documents::DocumentLine;
 
 // --- draft lines ---------------------------------------------------------
 QList<DraftLine> draftLines(const QString &number);

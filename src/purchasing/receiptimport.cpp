@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/money.h"
-#include "core/posting.h"
+#include "documents/stagedlines.h"
 #include "platform/apppaths.h"
 #include "platform/workbook.h"
 
@@ -92,7 +92,7 @@ Examined stageTable(const WorkbookTable &table, const QString &operatorName)
             rows.append(row);
         }
         Transaction tx;
-        clearTempGoods(operatorName);
+        Documents::StagedLines::removeAllOf(operatorName);
         if (result.error.isEmpty()) {
             for (const Row &r : rows) {
                 dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name) "
@@ -133,7 +133,7 @@ QString copyToReceipt(const QString &number, const QString &operatorName)
                                     "select ?,ts_dj,ts_sl,ts_zje,g_sn,? from jxc_tempspxf where ts_dzl=0 and a_name=? "
                                     "order by id"),
                      {number, operatorName, operatorName});
-        clearTempGoods(operatorName);
+        Documents::StagedLines::removeAllOf(operatorName);
         tx.commit();
         return QString();
     } catch (const DbError &e) {

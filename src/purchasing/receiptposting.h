@@ -1,5 +1,7 @@
 #pragma once
-#include "core/money.h"
+#include "documents/documentline.h"
+#include "documents/postingcontext.h"
+#include "documents/postingoutcome.h"
 
 #include <QDate>
 #include <QList>
@@ -10,16 +12,9 @@
 // cost, the handler's count and the log, all in one transaction.
 namespace Purchasing {
 
-inline const QString DiscountGoodsSn = QStringLiteral("00000000");
-
-struct ReceiptLine {
-    QString goodsSn;
-    Money price;
-    Money quantity;
-    Money amount;
-    QString operatorName; // who entered the line; empty: the receipt's operator
-    qint64 draftId = 0;   // its draft row in jxc_jhsp, 0 when it has none
-};
+using Documents::DiscountGoodsSn;
+using ReceiptLine = Documents::DocumentLine;
+using PostingResult = Documents::PostingOutcome;
 
 struct Receipt {
     QString number;        // as the form shows it
@@ -36,24 +31,15 @@ struct Receipt {
     QString operatorName;
 };
 
-struct PostingResult {
-    bool ok = false;
-    QString error;
-    QString number; // the number the receipt was posted under
-};
-
 // The payable: the sum of the line amounts, the discount goods left out.
-Money payableOf(const QList<ReceiptLine> &lines);
+using Documents::payableOf;
 
 // Posts the receipt. Its lines replace the draft lines under the shown
 // number. When that number was taken meanwhile, the next free number of the
 // receipt's date is used. On any failure nothing is written.
+PostingResult postReceipt(const Receipt &r, const Documents::PostingContext &context);
+// The same under the receipt's operator and the default settings (a receipt
+// depends on none of them).
 PostingResult postReceipt(const Receipt &r);
-
-// The receipt rule for one line: stock and moving-average cost in the
-// warehouse and in total, last purchase price, purchase count and supplier of
-// the goods. Runs inside the caller's transaction.
-void receiveIntoStock(const QString &warehouseSn, const QString &goodsSn, Money quantity, Money amount, Money price,
-                      const QString &supplierSn);
 
 }

@@ -1,6 +1,7 @@
 #include "purchasing/zdth.h"
 
 #include "core/datamodule.h"
+#include "documents/draftrows.h"
 #include "purchasing/purchasereturn.h"
 
 #include <functional>
@@ -33,9 +34,12 @@ bool readReceipt(const QString &receiptNo, SourceReceipt &s)
 
 void insertLine(const QString &returnNo, const QSqlQuery &src, const QString &operatorName)
 {
-    dm().execSql(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values (?,?,?,?,?,?)"),
-                 {returnNo, src.value(0).toString(), Money::fromVariant(src.value(1)).toVariant(),
-                  Money::fromVariant(src.value(2)).toVariant(), Money::fromVariant(src.value(3)).toVariant(), operatorName});
+    Documents::DocumentLine l;
+    l.goodsSn = src.value(0).toString();
+    l.price = Money::fromVariant(src.value(1));
+    l.quantity = Money::fromVariant(src.value(2));
+    l.amount = Money::fromVariant(src.value(3));
+    Documents::DraftRows::insert(Documents::documentKind(Documents::Kind::PurchaseReturn), returnNo, l, operatorName);
 }
 
 } // namespace

@@ -30,18 +30,14 @@ struct Sale {
     QString operatorName;
 };
 
-struct SaleResult {
-    bool ok = false;
-    QString error;
-    QString number; // the number the sale was posted under
-};
+using SaleResult = Documents::PostingOutcome;
 
 // The amount due: the sum of the line amounts, the discount goods left out.
-Money saleDueOf(const QList<SaleLine> &lines);
+inline Money saleDueOf(const QList<SaleLine> &lines) { return dueOf(lines); }
 
 // Posts the sale. Its lines replace the draft lines under the shown number;
 // when that number was taken meanwhile, the next free number of the sale's
 // date is used. On any failure nothing is written.
-SaleResult postSale(const Sale &s);
+SaleResult postSale(const Sale &s, const Documents::PostingContext &context);
 
 }

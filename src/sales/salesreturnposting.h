@@ -29,16 +29,12 @@ struct SalesReturn {
     QString wholeSaleNo; // the sale returned whole, marked as returned; empty for a partial return
 };
 
-struct SalesReturnResult {
-    bool ok = false;
-    QString error;
-    QString number;
-};
+using SalesReturnResult = Documents::PostingOutcome;
 
 // The amount due back: the sum of the line amounts, the discount goods left out.
-Money returnDueOf(const QList<ReturnLine> &lines);
+inline Money returnDueOf(const QList<ReturnLine> &lines) { return dueOf(lines); }
 
 // Posts the return; on any failure nothing is written.
-SalesReturnResult postSalesReturn(const SalesReturn &r);
+SalesReturnResult postSalesReturn(const SalesReturn &r, const Documents::PostingContext &context);
 
 }

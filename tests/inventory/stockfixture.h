@@ -24,7 +24,19 @@ inline void lay(const QString &warehouse, const QString &goods, const QString &q
 
 inline Inventory::StockLine stockLine(const QString &goods, const char *qty)
 {
-    return {goods, Money::fromString(QString::fromLatin1(qty)), 0};
+    Inventory::StockLine l;
+    l.goodsSn = goods;
+    l.quantity = Money::fromString(QString::fromLatin1(qty));
+    return l;
+}
+
+// A split product or bundle component: its goods, warehouse, quantity and unit cost.
+inline Inventory::StockLine placedLine(const QString &goods, const QString &warehouse, const char *qty, const char *cost)
+{
+    Inventory::StockLine l = stockLine(goods, qty);
+    l.warehouseSn = warehouse;
+    l.price = Money::fromString(QString::fromLatin1(cost));
+    return l;
 }
 
 inline void allowNegativeStock(const QString &allowZero, const QString &costMethod)

@@ -1,4 +1,5 @@
 #include "stockfixture.h"
+#include "core/ui/programcontext.h"
 
 #include "inventory/bundleposting.h"
 
@@ -11,7 +12,7 @@ class TestBundlePosting : public StockFixture {
 
     static BundleComponent part(const QString &goods, const QString &warehouse, const char *qty, const char *cost)
     {
-        return {goods, warehouse, Money::fromString(QString::fromLatin1(qty)), Money::fromString(QString::fromLatin1(cost)), 0};
+        return placedLine(goods, warehouse, qty, cost);
     }
 
     // 3 of the brake set (costing 20 in the main warehouse) from components.
@@ -54,7 +55,7 @@ private slots:
         QFETCH(QString, productCost);
         QFETCH(QString, partCost);
         dm().execSql("update jxc_kcsp set kc_cbj=? where g_sn='10000002'", {productCost.toDouble()});
-        const auto res = Inventory::postBundle(bundle({part("10000001", Main, "5", partCost.toLatin1())}));
+        const auto res = Inventory::postBundle(bundle({part("10000001", Main, "5", partCost.toLatin1())}), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QTEST(row("select fy_lx,fy_je,fy_sc from jxc_yyfy"), "expFy");
         // Month row made from the stock before the bundle: 1×cost + 10×4;
@@ -66,7 +67,7 @@ private slots:
 
     void stockOfProductAndComponents()
     {
-        const auto res = Inventory::postBundle(bundle({part("10000001", Main, "4.5", "4"), part("10000003", Second, "5", "7")}));
+        const auto res = Inventory::postBundle(bundle({part("10000001", Main, "4.5", "4"), part("10000003", Second, "5", "7")}), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn='10000002'", {Main}), QString("4/20"));
         QCOMPARE(scalar("select g_kc from jxc_goods where g_sn='10000002'"), QString("4"));
@@ -115,7 +116,7 @@ private slots:
         case 9: b.components.clear(); break;
         }
         const QStringList before = dump("jxc_kcsp");
-        const auto res = Inventory::postBundle(b);
+        const auto res = Inventory::postBundle(b, programPostingContext());
         QCOMPARE(res.error, message);
         QCOMPARE(res.ok, message.isEmpty());
         if (!res.ok) {
@@ -127,10 +128,10 @@ private slots:
     void takenNumberMovesToTheNextFree()
     {
         const auto first = bundle({part("10000001", Main, "1", "4")});
-        QVERIFY(Inventory::postBundle(first).ok);
+        QVERIFY(Inventory::postBundle(first, programPostingContext()).ok);
         auto second = first;
         second.components = {part("10000001", Main, "2", "4")};
-        const auto res = Inventory::postBundle(second);
+        const auto res = Inventory::postBundle(second, programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QVERIFY(res.number != first.number);
         QCOMPARE(row("select count(*),sum(kb_sl) from jxc_kbsp where gl_djh=?", {first.number}), QString("1/1"));
@@ -150,7 +151,7 @@ private slots:
         auto b = bundle({part("10000001", Main, "2", "4"), part("10000003", Second, "1", "7")});
         dm().execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_sl,ck_sn,a_name) values (?,'10000001',1,?,'admin')", {b.number, Main});
         expectFailureLeavesNothing(table, event, {"jxc_kbsp", "jxc_kbd", "jxc_kcjs", "jxc_kcsp", "jxc_goods", "jxc_yyfy", "jxc_log"},
-                                   [&] { return Inventory::postBundle(b); });
+                                   [&] { return Inventory::postBundle(b, programPostingContext()); });
     }
 };
 

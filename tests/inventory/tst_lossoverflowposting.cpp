@@ -1,4 +1,5 @@
 #include "stockfixture.h"
+#include "core/ui/programcontext.h"
 
 #include "inventory/lossoverflowposting.h"
 
@@ -41,10 +42,10 @@ class TestLossOverflowPosting : public StockFixture {
     // Confirms and posts, as the window does after "确定(F5)" and Yes.
     Inventory::PostingResult confirmAndPost(const LossOverflow &d)
     {
-        const auto c = Inventory::confirmLossOverflow(d);
+        const auto c = Inventory::confirmLossOverflow(d, programPostingContext());
         if (!c.ok)
             return {false, c.error, QString()};
-        return Inventory::postLossOverflow(d, c.ticket);
+        return Inventory::postLossOverflow(d, c.ticket, programPostingContext());
     }
 
 private slots:
@@ -144,7 +145,7 @@ private slots:
         lay(Second, "10000001", "8", "5");
         dm().execSql("insert into jxc_cfsptmp (g_sn,g_name) values ('x','left from a split')");
         const auto d = document(LossOverflowKind::Loss, {line("10000001", "3", "8"), line("10000002", "1", "50")});
-        const auto c = Inventory::confirmLossOverflow(d);
+        const auto c = Inventory::confirmLossOverflow(d, programPostingContext());
         QVERIFY2(c.ok, qPrintable(c.error));
         QCOMPARE(c.warehouseName, QString("主仓库"));
         QCOMPARE(c.total.toString(), QString("74"));
@@ -163,19 +164,19 @@ private slots:
         lay(Main, "10000001", "10", "5");
         const auto d = document(LossOverflowKind::Loss, {line("10000001", "1", "8")});
         // No confirmation: nothing posts.
-        auto res = Inventory::postLossOverflow(d, 0);
+        auto res = Inventory::postLossOverflow(d, 0, programPostingContext());
         QVERIFY(!res.ok);
         QCOMPARE(res.error, QString("请先确认报损信息！"));
 
-        const auto c = Inventory::confirmLossOverflow(d);
+        const auto c = Inventory::confirmLossOverflow(d, programPostingContext());
         QVERIFY(c.ok);
         // A confirmation of another document does not serve this one.
         auto other = d;
         other.number = "BS240315019999";
-        QCOMPARE(Inventory::postLossOverflow(other, c.ticket).error, QString("请先确认报损信息！"));
+        QCOMPARE(Inventory::postLossOverflow(other, c.ticket, programPostingContext()).error, QString("请先确认报损信息！"));
 
-        QVERIFY(Inventory::postLossOverflow(d, c.ticket).ok);
-        res = Inventory::postLossOverflow(d, c.ticket);
+        QVERIFY(Inventory::postLossOverflow(d, c.ticket, programPostingContext()).ok);
+        res = Inventory::postLossOverflow(d, c.ticket, programPostingContext());
         QVERIFY(!res.ok);
         QCOMPARE(res.error, QString("该报损单已经保存，不能重复保存！"));
         QCOMPARE(scalar("select count(*) from jxc_bsd"), QString("1"));
@@ -220,7 +221,7 @@ private slots:
         case 3: d.warehouseSn = "999999"; break;
         case 4: d.lines[0].quantity = -Money::fromInt(1); break;
         }
-        const auto c = Inventory::confirmLossOverflow(d);
+        const auto c = Inventory::confirmLossOverflow(d, programPostingContext());
         QVERIFY(!c.ok);
         QTEST(c.error, "message");
         QCOMPARE(scalar("select count(*) from jxc_bsd"), QString("0"));
@@ -274,10 +275,10 @@ private slots:
         allowNegativeStock("0", "0");
         lay(Main, "10000001", "3", "5");
         const auto d = document(LossOverflowKind::Loss, {line("10000001", "2", "8")});
-        const auto c = Inventory::confirmLossOverflow(d);
+        const auto c = Inventory::confirmLossOverflow(d, programPostingContext());
         QVERIFY(c.ok);
         dm().execSql("update jxc_kcsp set kc_sl=1");
-        const auto res = Inventory::postLossOverflow(d, c.ticket);
+        const auto res = Inventory::postLossOverflow(d, c.ticket, programPostingContext());
         QVERIFY(!res.ok);
         QVERIFY2(res.error.contains("不允许负库存"), qPrintable(res.error));
         QCOMPARE(scalar("select count(*) from jxc_bsd"), QString("0"));
@@ -314,14 +315,14 @@ private slots:
         const auto d = document(kindOf(kind), {line("10000001", "2", "8"), line("10000002", "1", "50")});
         dm().execSql(QString("insert into %1 (gl_djh,g_sn,a_name) values (?,'10000001','admin')").arg(loss ? "jxc_bssp" : "jxc_bysp"),
                      {d.number});
-        const auto c = Inventory::confirmLossOverflow(d);
+        const auto c = Inventory::confirmLossOverflow(d, programPostingContext());
         QVERIFY(c.ok);
         expectFailureLeavesNothing(table, event,
                                    {loss ? "jxc_bssp" : "jxc_bysp", loss ? "jxc_bsd" : "jxc_byd", "jxc_kcjs", "jxc_kcsp",
                                     "jxc_goods", "jxc_yyfy", "jxc_log"},
-                                   [&] { return Inventory::postLossOverflow(d, c.ticket); });
+                                   [&] { return Inventory::postLossOverflow(d, c.ticket, programPostingContext()); });
         // The confirmation still serves once the fault is gone.
-        const auto res = Inventory::postLossOverflow(d, c.ticket);
+        const auto res = Inventory::postLossOverflow(d, c.ticket, programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
     }
 };

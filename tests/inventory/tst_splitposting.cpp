@@ -1,4 +1,5 @@
 #include "stockfixture.h"
+#include "core/ui/programcontext.h"
 
 #include "inventory/splitposting.h"
 
@@ -11,7 +12,7 @@ class TestSplitPosting : public StockFixture {
 
     static SplitProduct product(const QString &goods, const QString &warehouse, const char *qty, const char *cost)
     {
-        return {goods, warehouse, Money::fromString(QString::fromLatin1(qty)), Money::fromString(QString::fromLatin1(cost)), 0};
+        return placedLine(goods, warehouse, qty, cost);
     }
 
     Split split(const char *qty, const QList<SplitProduct> &products)
@@ -50,7 +51,7 @@ private slots:
     void costDifference()
     {
         QFETCH(QString, cost);
-        const auto res = Inventory::postSplit(split("2", {product("10000001", Main, "4", cost.toLatin1())}));
+        const auto res = Inventory::postSplit(split("2", {product("10000001", Main, "4", cost.toLatin1())}), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QTEST(row("select fy_lx,fy_je,fy_sc from jxc_yyfy"), "expFy");
         // The source month row loses 2 at the source cost, the product's gains its amount.
@@ -63,7 +64,7 @@ private slots:
     {
         lay(Second, "10000001", "1", "9");
         const auto res = Inventory::postSplit(split("2.5", {product("10000001", Second, "5", "2"),
-                                                            product("10000003", Second, "0.5", "3.333")}));
+                                                            product("10000003", Second, "0.5", "3.333")}), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn='10000002'", {Main}), QString("7.5/5"));
         QCOMPARE(scalar("select g_kc from jxc_goods where g_sn='10000002'"), QString("7.5"));
@@ -100,7 +101,7 @@ private slots:
         QFETCH(QString, message);
         if (!totalKc.isEmpty())
             dm().execSql("update jxc_goods set g_kc=? where g_sn='10000002'", {totalKc.toInt()});
-        const auto res = Inventory::postSplit(split(qty.toLatin1(), {product("10000001", Main, "1", "1")}));
+        const auto res = Inventory::postSplit(split(qty.toLatin1(), {product("10000001", Main, "1", "1")}), programPostingContext());
         QCOMPARE(res.error, message);
         QCOMPARE(scalar("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000002'", {Main}),
                  QString(res.ok ? "0" : "10"));
@@ -134,7 +135,7 @@ private slots:
         case 7: s.products[0].warehouseSn = "999999"; break;
         }
         const QStringList before = dump("jxc_kcsp");
-        const auto res = Inventory::postSplit(s);
+        const auto res = Inventory::postSplit(s, programPostingContext());
         QVERIFY(!res.ok);
         QTEST(res.error, "message");
         QCOMPARE(dump("jxc_kcsp"), before);
@@ -144,13 +145,13 @@ private slots:
     void takenNumberMovesToTheNextFree()
     {
         const auto first = split("1", {product("10000001", Main, "1", "5")});
-        QVERIFY(Inventory::postSplit(first).ok);
+        QVERIFY(Inventory::postSplit(first, programPostingContext()).ok);
         dm().execSql("insert into jxc_cfsp (gl_djh,g_sn,cf_dj,cf_sl,cf_zje,ck_sn,a_name) values (?,'10000003',1,2,2,?,'admin')",
                      {first.number, Main});
         auto second = first;
         second.products = {product("10000003", Main, "2", "1")};
         second.products[0].draftId = dm().lastInsertId();
-        const auto res = Inventory::postSplit(second);
+        const auto res = Inventory::postSplit(second, programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QVERIFY(res.number != first.number);
         QCOMPARE(row("select count(*),max(g_sn) from jxc_cfsp where gl_djh=?", {first.number}), QString("1/10000001"));
@@ -171,7 +172,7 @@ private slots:
         auto s = split("2", {product("10000001", Second, "3", "2"), product("10000003", Main, "1", "1")});
         dm().execSql("insert into jxc_cfsp (gl_djh,g_sn,cf_sl,ck_sn,a_name) values (?,'10000001',1,?,'admin')", {s.number, Main});
         expectFailureLeavesNothing(table, event, {"jxc_cfsp", "jxc_cfd", "jxc_kcjs", "jxc_kcsp", "jxc_goods", "jxc_yyfy", "jxc_log"},
-                                   [&] { return Inventory::postSplit(s); });
+                                   [&] { return Inventory::postSplit(s, programPostingContext()); });
     }
 };
 

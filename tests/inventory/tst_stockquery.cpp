@@ -1,4 +1,5 @@
 #include "../sales/salesfixture.h"
+#include "core/ui/programcontext.h"
 #include "inventory/stockquery.h"
 #include "purchasing/purchasereturn.h"
 
@@ -93,9 +94,9 @@ private slots:
         d.operatorName = "admin";
         const PurchaseReturn::Result pr = PurchaseReturn::post(d);
         QVERIFY2(pr.ok, qPrintable(pr.error));
-        const Sales::SaleResult sr = Sales::postSale(sale({saleLine("10000001", "9", "3")}, "27"));
+        const Sales::SaleResult sr = Sales::postSale(sale({saleLine("10000001", "9", "3")}, "27"), programPostingContext());
         QVERIFY2(sr.ok, qPrintable(sr.error));
-        const Sales::SalesReturnResult rr = Sales::postSalesReturn(wholeReturnOf(sr.number));
+        const Sales::SalesReturnResult rr = Sales::postSalesReturn(wholeReturnOf(sr.number), programPostingContext());
         QVERIFY2(rr.ok, qPrintable(rr.error));
         // A sale dated on the last day with a time of day and a "T" separator still counts.
         dm().execSql("update jxc_lsxsd set ls_xsrq='2024-03-15T18:00:00'");

@@ -1,4 +1,5 @@
 #include "stockfixture.h"
+#include "core/ui/programcontext.h"
 
 #include "inventory/transferposting.h"
 
@@ -60,7 +61,7 @@ private slots:
             lay(Second, "10000001", dstSl, dstCbj);
         const QString kcBefore = scalar("select g_kc from jxc_goods where g_sn='10000001'");
 
-        const auto res = Inventory::postTransfer(transfer({stockLine("10000001", qty.toLatin1())}));
+        const auto res = Inventory::postTransfer(transfer({stockLine("10000001", qty.toLatin1())}), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
 
         QTEST(row("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}), "expSrc");
@@ -81,7 +82,7 @@ private slots:
         // A draft line under the number that is not among the lines handed in.
         auto t = transfer({stockLine("10000001", "1"), stockLine("10000002", "2"), stockLine("10000001", "1.5")});
         dm().execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,a_name) values (?,'10000003',9,'admin')", {t.number});
-        const auto res = Inventory::postTransfer(t);
+        const auto res = Inventory::postTransfer(t, programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(res.number, t.number);
         QCOMPARE(row("select ck_out,ck_in,db_dbrq,u_sn,db_note,a_name from jxc_kcdbd where gl_djh=?", {t.number}),
@@ -100,7 +101,7 @@ private slots:
     void discountGoodsMovesNoStock()
     {
         lay(Main, "10000001", "10", "5");
-        const auto res = Inventory::postTransfer(transfer({stockLine("10000001", "1"), stockLine("00000000", "1")}));
+        const auto res = Inventory::postTransfer(transfer({stockLine("10000001", "1"), stockLine("00000000", "1")}), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(scalar("select count(*) from jxc_kcsp where g_sn='00000000'"), QString("0"));
         QCOMPARE(scalar("select sum(js_sl) from jxc_kcjs"), QString("10"));
@@ -109,9 +110,9 @@ private slots:
     void warehouseAddedAfterTheMonthRowsGetsOne()
     {
         lay(Main, "10000001", "10", "5");
-        QVERIFY(Inventory::postTransfer(transfer({stockLine("10000001", "1")})).ok);
+        QVERIFY(Inventory::postTransfer(transfer({stockLine("10000001", "1")}), programPostingContext()).ok);
         dm().execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values ('100003','三号仓库',0,0)");
-        const auto res = Inventory::postTransfer(transfer({stockLine("10000001", "2")}, Main, "100003"));
+        const auto res = Inventory::postTransfer(transfer({stockLine("10000001", "2")}, Main, "100003"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-03' and ck_sn='100003'"), QString("2/10"));
         QCOMPARE(scalar("select sum(js_zje) from jxc_kcjs where js_rq='2024-03'"), QString("50"));
@@ -121,13 +122,13 @@ private slots:
     {
         lay(Main, "10000001", "10", "5");
         const auto first = transfer({stockLine("10000001", "1")});
-        QVERIFY(Inventory::postTransfer(first).ok);
+        QVERIFY(Inventory::postTransfer(first, programPostingContext()).ok);
         // A document still showing the number just posted, with its draft.
         dm().execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,a_name) values (?,'10000001',2,'admin')", {first.number});
         auto second = first;
         second.lines = {stockLine("10000001", "2")};
         second.lines[0].draftId = dm().lastInsertId();
-        const auto res = Inventory::postTransfer(second);
+        const auto res = Inventory::postTransfer(second, programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QVERIFY(res.number != first.number);
         QCOMPARE(scalar("select count(*) from jxc_kcdbd"), QString("2"));
@@ -165,7 +166,7 @@ private slots:
         case 7: t.lines << stockLine("10000002", "1"); break;
         }
         const QStringList before = dump("jxc_kcsp");
-        const auto res = Inventory::postTransfer(t);
+        const auto res = Inventory::postTransfer(t, programPostingContext());
         QVERIFY(!res.ok);
         QTEST(res.error, "message");
         QCOMPARE(dump("jxc_kcsp"), before);
@@ -199,7 +200,7 @@ private slots:
         Transfer t = transfer({});
         for (const QString &q : qty.split('+'))
             t.lines << stockLine("10000001", q.toLatin1());
-        const auto res = Inventory::postTransfer(t);
+        const auto res = Inventory::postTransfer(t, programPostingContext());
         QCOMPARE(res.ok, posted);
         if (!posted) {
             QCOMPARE(res.error, QString("商品“机油滤芯”的库存数量为3，小于调拨数量3.5，不允许负库存，不能保存！"));
@@ -225,7 +226,7 @@ private slots:
         auto t = transfer({stockLine("10000001", "2"), stockLine("10000002", "1")});
         dm().execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,a_name) values (?,'10000001',2,'admin')", {t.number});
         expectFailureLeavesNothing(table, event, {"jxc_dbsp", "jxc_kcdbd", "jxc_kcjs", "jxc_kcsp", "jxc_goods", "jxc_log"},
-                                   [&] { return Inventory::postTransfer(t); });
+                                   [&] { return Inventory::postTransfer(t, programPostingContext()); });
     }
 };
 

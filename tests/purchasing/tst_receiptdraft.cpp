@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(stagedLines("admin").size(), 2);
         QCOMPARE(row("select ts_dj,ts_sl,ts_zje,ts_dzl from jxc_tempspxf where a_name='admin' order by id"), QString("2/3/6/1"));
 
-        const qint64 first = stagedLines("admin").first().id;
+        const qint64 first = stagedLines("admin").first().draftId;
         QCOMPARE(modifyStagedLine(first, m("2.5"), m("4")), QString());
         QCOMPARE(stagedLines("admin").first().amount.toString(), QString("10"));
 
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(stagedLines("other").size(), 1);
         QCOMPARE(clearStaged("admin"), QString());
         QCOMPARE(stagedLines("other").size(), 1);
-        QCOMPARE(deleteStagedLine(stagedLines("other").first().id), QString());
+        QCOMPARE(deleteStagedLine(stagedLines("other").first().draftId), QString());
         QVERIFY(stagedLines("other").isEmpty());
     }
 

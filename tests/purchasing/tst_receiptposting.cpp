@@ -195,6 +195,8 @@ private slots:
         QTest::newRow("unknown supplier") << 2 << "请选择供货商！";
         QTest::newRow("no handler") << 3 << "请选择经办人！";
         QTest::newRow("no warehouse") << 4 << "请选择仓库！";
+        // Else the movement list, which names the warehouse, would miss the receipt.
+        QTest::newRow("unknown warehouse") << 5 << "请选择仓库！";
     }
     void refusedBeforeAnyStatement()
     {
@@ -206,6 +208,7 @@ private slots:
         case 2: r.supplierSn = "999999"; break;
         case 3: r.handlerSn.clear(); break;
         case 4: r.warehouseSn.clear(); break;
+        case 5: r.warehouseSn = "999999"; break;
         }
         const auto res = Purchasing::postReceipt(r);
         QVERIFY(!res.ok);

@@ -1,4 +1,5 @@
 #include "salesfixture.h"
+#include "core/ui/programcontext.h"
 
 using namespace salesfixture;
 
@@ -33,7 +34,7 @@ private slots:
                          {stock.section('@', 0, 0), stock.section('@', 1)});
         dm().execSql("update jxc_goods set g_kc=10 where g_sn='10000001'");
         const auto l = saleLine("10000001", price.toLatin1(), qty.toLatin1());
-        const auto res = Sales::postSale(sale({l}, l.amount.toString().toLatin1()));
+        const auto res = Sales::postSale(sale({l}, l.amount.toString().toLatin1()), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
 
         const QString cost = (Money::fromString(qty) * Money::fromInt(8)).toString();
@@ -71,7 +72,7 @@ private slots:
         QFETCH(QString, header);
         dm().execSql("update jxc_yhzh set yh_zje=500 where yh_name='现金'");
         dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_lwje) values ('100009','某客户',7)");
-        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, paid.toLatin1(), mode));
+        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, paid.toLatin1(), mode), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(res.number, QString("XS240315010001"));
 
@@ -106,7 +107,7 @@ private slots:
     {
         QFETCH(QString, member);
         dm().execSql("update jxc_hyxx set hy_zhje=30 where hy_sn='200001'");
-        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "60", "qk", member));
+        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "60", "qk", member), programPostingContext());
         QVERIFY(!res.ok);
         QTEST(res.error, "message");
         QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
@@ -117,7 +118,7 @@ private slots:
     void walkInMemberOnlySpends()
     {
         gPointsAmountPerPoint = "10";
-        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "60", "", "100001"));
+        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "60", "", "100001"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select hy_zje,hy_jf,hy_zhje,hy_ye,hl_sn from jxc_hyxx where hy_sn='100001'"), QString("100/0/0/0/100001"));
         QCOMPARE(row("select ghs_name from jxc_goodslist"), QString("无卡客户"));
@@ -147,7 +148,7 @@ private slots:
         dm().execSql("update jxc_goods set g_tjsp=1 where g_sn='10000003'");
         dm().execSql("update jxc_goods set g_tjsp=0 where g_sn<>'10000003'");
         const auto res = Sales::postSale(
-            sale({saleLine("10000001", "6", "10"), saleLine("10000003", "40", "1")}, paid.toLatin1(), "yh"));
+            sale({saleLine("10000001", "6", "10"), saleLine("10000003", "40", "1")}, paid.toLatin1(), "yh"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QTEST(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn='200001'") + "/" + scalar("select pos_sdjf from jxc_lsxsd"),
               "expect");
@@ -164,7 +165,7 @@ private slots:
         dm().execSql("update jxc_hyxx set hy_jf=95 where hy_sn='200001'");
         dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=5 where hh_sn='100002'");
         // 110 due, 10 of it from the card (points when consuming: base 110).
-        const auto res = Sales::postSale(sale({saleLine("10000002", "55", "2")}, "100", "qk"));
+        const auto res = Sales::postSale(sale({saleLine("10000002", "55", "2")}, "100", "qk"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         // 11 points doubled; the class follows 117; bonus trunc(110/100*5)=5; card 50-10+5.
         QCOMPARE(row("select hy_jf,hl_sn,hy_zhje,hy_zje from jxc_hyxx where hy_sn='200001'"), QString("117/100003/45/110"));
@@ -176,7 +177,7 @@ private slots:
 
     void discountGoodsHasNoStock()
     {
-        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "90", "yh"));
+        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "90", "yh"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select ls_dj,ls_sl,ls_zje,ls_dzl from jxc_lsxssp where g_sn='00000000'"), QString("-10/0/-10/1"));
         QCOMPARE(row("select gl_sl,gl_zje,gl_lr,gl_flag from jxc_goodslist where g_sn='00000000'"), QString("0/-10/-10/xs"));
@@ -189,11 +190,11 @@ private slots:
 
     void takenNumberMovesToTheNextFree()
     {
-        QVERIFY(Sales::postSale(sale({saleLine("10000001", "1", "1")}, "1")).ok);
+        QVERIFY(Sales::postSale(sale({saleLine("10000001", "1", "1")}, "1"), programPostingContext()).ok);
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name) values ('XS240315010001','10000002',2,1,2,'admin')");
         auto s = sale({saleLine("10000002", "2", "1")}, "2");
         s.lines[0].draftId = dm().lastInsertId();
-        const auto res = Sales::postSale(s);
+        const auto res = Sales::postSale(s, programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(res.number, QString("XS240315010002"));
         QCOMPARE(scalar("select count(*) from jxc_lsxssp where gl_djh='XS240315010001'"), QString("1"));
@@ -227,7 +228,7 @@ private slots:
         case 5: s.lines << saleLine("99999999", "1", "1"); break;
         case 6: s.accountName = "没有的账户"; break;
         }
-        const auto res = Sales::postSale(s);
+        const auto res = Sales::postSale(s, programPostingContext());
         QVERIFY(!res.ok);
         if (message.isEmpty())
             QVERIFY2(res.error.contains("不存在"), qPrintable(res.error));
@@ -264,7 +265,7 @@ private slots:
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name) values ('XS240315010001','10000001',1,1,1,'admin')");
         checkFailureLeavesNothing(table, event, tables, [] {
-            return Sales::postSale(sale({saleLine("10000001", "10", "10"), saleLine("10000002", "50", "1")}, "120", "qk"));
+            return Sales::postSale(sale({saleLine("10000001", "10", "10"), saleLine("10000002", "50", "1")}, "120", "qk"), programPostingContext());
         });
     }
 };

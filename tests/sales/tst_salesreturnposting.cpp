@@ -1,4 +1,5 @@
 #include "salesfixture.h"
+#include "core/ui/programcontext.h"
 
 using namespace salesfixture;
 
@@ -44,11 +45,11 @@ private slots:
         for (const QString &t : watched)
             before[t] = dump(t);
 
-        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10"), saleLine("10000002", "50", "1")}, "150"));
+        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10"), saleLine("10000002", "50", "1")}, "150"), programPostingContext());
         QVERIFY2(sold.ok, qPrintable(sold.error));
         QCOMPARE(row("select hy_jf from jxc_hyxx where hy_sn in ('200001','200002','200003') order by hy_sn"
                      " limit 1 offset 1"), QString("17")); // the referrer got 15/2
-        const auto res = Sales::postSalesReturn(wholeReturnOf(sold.number));
+        const auto res = Sales::postSalesReturn(wholeReturnOf(sold.number), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(res.number, QString("XT240315010001"));
 
@@ -78,7 +79,7 @@ private slots:
         // A sale returned whole cannot be returned whole again.
         auto again = wholeReturnOf(sold.number);
         again.number = QStringLiteral("XT240315010002");
-        const auto twice = Sales::postSalesReturn(again);
+        const auto twice = Sales::postSalesReturn(again, programPostingContext());
         QVERIFY(!twice.ok);
         QCOMPARE(twice.error, QString("该销售单已经整单退货，不能再次退货！"));
         QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("1"));
@@ -86,11 +87,11 @@ private slots:
 
     void discountLineOfAWholeReturnHasNoStock()
     {
-        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "90", "yh"));
+        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "90", "yh"), programPostingContext());
         QVERIFY2(sold.ok, qPrintable(sold.error));
         const auto r = wholeReturnOf(sold.number);
         QCOMPARE(r.lines.size(), 2);
-        const auto res = Sales::postSalesReturn(r);
+        const auto res = Sales::postSalesReturn(r, programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select th_yfje,th_sfje from jxc_xsthd"), QString("-90/-90"));
         QCOMPARE(scalar("select count(*) from jxc_kcsp where g_sn='00000000'"), QString("0"));
@@ -104,7 +105,7 @@ private slots:
     {
         gPointsAmountPerPoint = "10";
         dm().execSql("update jxc_yhzh set yh_zje=100 where yh_name='现金'");
-        const auto res = Sales::postSalesReturn(partialReturn("100001", "10000003", "30", "1.5", "40"));
+        const auto res = Sales::postSalesReturn(partialReturn("100001", "10000003", "30", "1.5", "40"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         // Due 45 stored as owed back, 40 refunded; the cash moves by the refund only.
         QCOMPARE(row("select th_yfje,th_sfje,pos_xj,pos_sdjf,th_lr,th_note from jxc_xsthd"),
@@ -140,7 +141,7 @@ private slots:
         dm().execSql("update jxc_hyxx set hy_jf=50,hy_ye=7,hy_sj=0 where hy_sn='200001'");
         // The card's bonus for 95 of consumption, trunc(95/100*5) = 4, goes back too.
         dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=5 where hh_sn='100002'");
-        const auto res = Sales::postSalesReturn(partialReturn("200001", "10000001", "9.5", "10", "95"));
+        const auto res = Sales::postSalesReturn(partialReturn("200001", "10000001", "9.5", "10", "95"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QTEST(row("select hy_jf,hy_ye,hy_zhje from jxc_hyxx where hy_sn='200001'"), "expect");
         QCOMPARE(scalar("select hy_zje from jxc_hyxx where hy_sn='200001'"), QString("-95"));
@@ -166,7 +167,7 @@ private slots:
         gPointsAmountPerPoint = "10";
         gPointsMultiLevel = "True";
         gPointsReferrerRatio = "2";
-        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "100"));
+        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "100"), programPostingContext());
         QVERIFY2(sold.ok, qPrintable(sold.error));
         auto r = wholeReturnOf(sold.number);
         r.lines << saleLine("10000002", "50", "1"); // no stock row: an insert
@@ -176,12 +177,12 @@ private slots:
         const QStringList tables = {"jxc_xsthsp", "jxc_xsthd", "jxc_xjyh", "jxc_yhzh", "jxc_tempyyfx", "jxc_kcjs",
                                     "jxc_goodslist", "jxc_tempspbd", "jxc_kcsp", "jxc_goods", "jxc_user", "jxc_log",
                                     "jxc_hyxx", "jxc_lsxsd"};
-        checkFailureLeavesNothing(table, event, tables, [&] { return Sales::postSalesReturn(r); });
+        checkFailureLeavesNothing(table, event, tables, [&] { return Sales::postSalesReturn(r, programPostingContext()); });
     }
 
     void unknownMemberRefused()
     {
-        const auto res = Sales::postSalesReturn(partialReturn("999999", "10000001", "1", "1", "1"));
+        const auto res = Sales::postSalesReturn(partialReturn("999999", "10000001", "1", "1", "1"), programPostingContext());
         QVERIFY(!res.ok);
         QCOMPARE(res.error, QString("会员不存在，请重新选择会员！"));
         QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("0"));

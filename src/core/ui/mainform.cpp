@@ -6,7 +6,8 @@
 #include "platform/ui/handoff.h"
 #include "core/oplog.h"
 #include "core/params.h"
-#include "core/posting.h"
+#include "ledger/daybook.h"
+#include "ledger/stockbook.h"
 #include "core/rights.h"
 #include "core/shift.h"
 #include "core/ui/brand.h"
@@ -402,8 +403,8 @@ void TF_MainForm::FormActivate()
         gSelWarehouse.clear();
         gEditDocNo.clear();
         const QDate today = Clock::today();
-        ensureDailyBusinessRow(today.toString(QStringLiteral("yyyy-MM-dd")));
-        ensureMonthStockRow(today.toString(QStringLiteral("yyyy-MM")));
+        Ledger::ensureDayRow(today.toString(QStringLiteral("yyyy-MM-dd")), gOperatorName);
+        Ledger::ensureMonthStockRows(today.toString(QStringLiteral("yyyy-MM")));
         const QString shortName = dm().queryScalar(QStringLiteral("select c_jc from jxc_company"));
         setWindowTitle(QString::fromUtf8(Brand::ProductName) + QStringLiteral(" [") + shortName +
                        QStringLiteral("] 2012V1"));

@@ -87,6 +87,7 @@ DocumentForm::DocumentForm(const Setup &setup, QWidget *parent)
     : QilanForm(parent)
     , m_setup(setup)
     , m_lines(new QSqlQueryModel(this))
+    , m_draft(setup.kind)
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.title);
@@ -344,9 +345,11 @@ void DocumentForm::startDocument()
     tnote->clear();
     try {
         setParty(partyNameOf(m_setup.party, true), partyNameOf(m_setup.party, false));
-        m_number = freshNumber(Clock::today());
-        jsn->setText(m_number);
-        prepareDraft();
+        const PostingOutcome started = m_draft.activate(Clock::today(), m_setup.leftovers);
+        if (!started)
+            Msg::warn(this, started.error);
+        jsn->setText(number());
+        documentStarted();
         fillLists();
         dateCg->setDate(Clock::today());
     } catch (const DbError &e) {
@@ -449,6 +452,23 @@ void DocumentForm::reloadLines(bool keepPaid)
     showLineButtons(any);
 }
 
+DocumentForm::LinesQuery DocumentForm::linesQuery() const
+{
+    const Documents::DocumentKind &k = m_draft.kind();
+    const QString sql = QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,"
+                                       "a.g_bz,b.%1,b.%2,b.%3 from jxc_goods a,%4 b where a.g_sn=b.g_sn and b.%5=? "
+                                       "order by b.id")
+                            .arg(k.quantityColumn(), k.priceColumn(), k.amountColumn(), k.lineTable, k.lineNumberColumn);
+    return {sql, {number()}};
+}
+
+void DocumentForm::discardDraft()
+{
+    const QString error = m_draft.discard();
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+}
+
 void DocumentForm::showLineButtons(bool haveLines)
 {
     for (QWidget *w : QList<QWidget *>{btnModi, btnDel, btnPrin})
@@ -483,7 +503,7 @@ void DocumentForm::deleteLine()
 {
     if (!hasLines() || !Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
-    const QString error = deleteDraftLine(lineGrid->value(QStringLiteral("id")).toLongLong());
+    const QString error = m_draft.deleteLine(lineGrid->value(QStringLiteral("id")).toLongLong());
     if (!error.isEmpty())
         Msg::warn(this, error);
     reloadLines();
@@ -504,24 +524,20 @@ void DocumentForm::scan()
 
 void DocumentForm::changeDate()
 {
-    if (m_starting || m_number.isEmpty())
+    if (m_starting || number().isEmpty())
         return;
-    QString fresh;
-    try {
-        fresh = renumberDraft(dateCg->date());
-    } catch (const DbError &) {
-        // The draft keeps its number and lines when renumbering fails.
-    }
-    if (fresh.isEmpty() || fresh == m_number)
+    const QString from = number();
+    // On a failure the draft keeps its number and lines.
+    if (!m_draft.renumber(dateCg->date()) || number() == from)
         return;
-    m_number = fresh;
-    jsn->setText(fresh);
+    jsn->setText(number());
+    numberChanged(from, number());
     reloadLines(true);
 }
 
 void DocumentForm::adoptNumber(const QString &number)
 {
-    m_number = number;
+    m_draft.resume(number, dateCg->date());
     jsn->setText(number);
 }
 
@@ -603,8 +619,8 @@ bool DocumentForm::save()
         Msg::warn(this, outcome.error);
         return false;
     }
-    // Printing only once the document is committed.
-    m_number = outcome.number;
+    // Printing only once the document is committed, under the number it got.
+    m_draft.resume(outcome.number, dateCg->date());
     afterPosting(outcome.number);
     startDocument();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 #include "core/money.h"
+#include "documents/draftdocument.h"
+#include "documents/postingoutcome.h"
 #include "documents/ui/partychooser.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/qilanform.h"
@@ -21,13 +23,7 @@ class QSqlQueryModel;
 class QToolButton;
 class QVBoxLayout;
 
-// What a document's posting answers: posted or not, the refusal or failure
-// shown to the operator, and the number the document was saved under.
-struct PostingOutcome {
-    bool ok = false;
-    QString error;
-    QString number;
-};
+using Documents::PostingOutcome;
 
 // The window of one document in entry (a receipt, a return, a sale ...):
 // header with number, party, warehouse, date and handler; the lines grid with
@@ -35,13 +31,16 @@ struct PostingOutcome {
 // standard buttons, mirrored into the grid's menu. It runs the save road
 // (refusals, settlement, confirmation, posting, print after commit, next
 // document), renumbers the draft when the date changes and guards closing
-// with unsaved lines. A kind of document is a subclass that names its
-// captions in a Setup and answers the hooks below; the lines themselves stay
-// in the kind's draft table under number().
+// with unsaved lines. A kind of document is a subclass that names its kind
+// and captions in a Setup and answers the hooks below; the lines stay as
+// draft rows of the kind's line table under number() (DraftDocument).
 class DocumentForm : public QilanForm {
     Q_OBJECT
 public:
     struct Setup {
+        Documents::Kind kind = Documents::Kind::PurchaseReceipt;
+        // Lines left under a new number by a document never saved.
+        Documents::Leftovers leftovers = Documents::Leftovers::Discard;
         QString objectName;                // "TF_Cgjh"
         QString title;                     // "采购进货"
         PartyChooser::Kind party = PartyChooser::Kind::Supplier;
@@ -83,7 +82,7 @@ public:
     // The whole save road; true when the document was posted (the form then
     // holds the next document).
     bool save();
-    QString number() const { return m_number; }
+    QString number() const { return m_draft.number(); }
     bool hasLines() const;
     // The chosen party: its code, and the name it was chosen under.
     QString partySn() const { return m_partySn; }
@@ -130,22 +129,27 @@ public:
 
 protected:
     // ---- the kind's draft and posting
-    // Number a new document of that day gets.
-    virtual QString freshNumber(const QDate &day) = 0;
-    // Called at each start: what to do with lines left under the number.
-    virtual void prepareDraft() {}
-    // Moves the draft to the number of the new day; returns that number, or
-    // "" when the draft keeps its number.
-    virtual QString renumberDraft(const QDate &day) = 0;
-    // The lines of the draft; the statement binds its parameters.
+    Documents::DraftDocument &draft() { return m_draft; }
+    const Documents::DraftDocument &draft() const { return m_draft; }
+    // A fresh document holds its number (the kind's fields are reset here).
+    virtual void documentStarted() {}
+    // The draft moved from one number to another (a new date).
+    virtual void numberChanged(const QString &from, const QString &to)
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+    }
+    // The lines of the draft with their goods, for the grid; the statement
+    // binds its parameters. By default the kind's line table.
     struct LinesQuery {
         QString sql;
         QVariantList params;
     };
-    virtual LinesQuery linesQuery() const = 0;
-    virtual Money payableOfDraft() const = 0;
-    virtual QString deleteDraftLine(qint64 id) = 0;
-    virtual void discardDraft() = 0;
+    virtual LinesQuery linesQuery() const;
+    // Default: the draft's sum without the discount goods.
+    virtual Money payableOfDraft() const { return m_draft.payable(); }
+    // Closing with "否": the draft's lines go.
+    virtual void discardDraft();
     // Checks of the kind beyond lines, party, handler and warehouse.
     virtual QString refusal() const { return {}; }
     // Between the checks and the confirmation (the difference dialog); false stops the save.
@@ -224,7 +228,7 @@ private:
     QMenu *m_gridPrint = nullptr;
     QMenu *m_gridParty = nullptr;
     QSqlQueryModel *m_lines;
-    QString m_number;
+    Documents::DraftDocument m_draft;
     QString m_partySn;
     QString m_partyName;
     Money m_payable;

@@ -45,6 +45,7 @@ namespace {
 DocumentForm::Setup receiptSetup()
 {
     DocumentForm::Setup s;
+    s.kind = Documents::Kind::PurchaseReceipt;
     s.objectName = QStringLiteral("TF_Cgjh");
     s.title = QStringLiteral("采购进货");
     s.recentParties = true;
@@ -109,50 +110,13 @@ void TF_Cgjh::FormClose()
 
 // ------------------------------------------------------------ the draft
 
-QString TF_Cgjh::freshNumber(const QDate &day)
+void TF_Cgjh::documentStarted()
 {
-    Q_UNUSED(day);
     const bool originalNo = FieldText::isOn(gParamOriginalDocNo);
     tsn2->setVisible(originalNo);
     findChild<QLabel *>(QStringLiteral("lsn2"))->setVisible(originalNo);
     tsn2->clear();
     m_settleMode.clear();
-    return nextDocumentNo(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"));
-}
-
-void TF_Cgjh::prepareDraft()
-{
-    // Lines left by a receipt that was never saved are not this one's.
-    Purchasing::clearDraft(number());
-}
-
-QString TF_Cgjh::renumberDraft(const QDate &day)
-{
-    return Purchasing::renumberDraft(number(), day);
-}
-
-DocumentForm::LinesQuery TF_Cgjh::linesQuery() const
-{
-    return {QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,"
-                           "a.g_bz,b.jh_sl,b.jh_dj,b.jh_zje,b.j_sn from jxc_goods a,jxc_jhsp b "
-                           "where a.g_sn=b.g_sn and b.j_sn=? order by b.id"),
-            {number()}};
-}
-
-Money TF_Cgjh::payableOfDraft() const
-{
-    // From the lines themselves, never from what a label shows.
-    return Purchasing::payableOf(Purchasing::receiptLines(number()));
-}
-
-QString TF_Cgjh::deleteDraftLine(qint64 id)
-{
-    return Purchasing::deleteDraftLine(id);
-}
-
-void TF_Cgjh::discardDraft()
-{
-    Purchasing::clearDraft(number());
 }
 
 QString TF_Cgjh::addBarcode(const QString &barcode)
@@ -294,8 +258,7 @@ PostingOutcome TF_Cgjh::post()
     r.remark = tnote->text();
     r.originalNo = tsn2->text();
     r.operatorName = gOperatorName;
-    const Purchasing::PostingResult result = Purchasing::postReceipt(r);
-    return {result.ok, result.error, result.number};
+    return Purchasing::postReceipt(r);
 }
 
 // ------------------------------------------------------------ printing

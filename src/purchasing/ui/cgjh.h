@@ -22,13 +22,7 @@ public:
     QToolButton *btnInOut;
 
 protected:
-    QString freshNumber(const QDate &day) override;
-    void prepareDraft() override;
-    QString renumberDraft(const QDate &day) override;
-    LinesQuery linesQuery() const override;
-    Money payableOfDraft() const override;
-    QString deleteDraftLine(qint64 id) override;
-    void discardDraft() override;
+    void documentStarted() override;
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
     QDialog *createPicker() override;

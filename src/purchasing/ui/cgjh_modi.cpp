@@ -76,7 +76,7 @@ void TF_Cgjh_Modi2::FormActivate()
     QString goods;
     Money price, quantity;
     for (const Purchasing::DraftLine &l : Purchasing::draftLines(receiptNo))
-        if (QString::number(l.id) == gEditDocNo) {
+        if (QString::number(l.draftId) == gEditDocNo) {
             goods = l.goodsSn;
             price = l.price;
             quantity = l.quantity;

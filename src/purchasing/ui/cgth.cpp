@@ -43,6 +43,8 @@ namespace {
 DocumentForm::Setup returnSetup()
 {
     DocumentForm::Setup s;
+    s.kind = Documents::Kind::PurchaseReturn;
+    s.leftovers = Documents::Leftovers::Keep;
     s.objectName = QStringLiteral("TF_Cgth");
     s.title = QStringLiteral("采购退货");
     s.chooserName = QStringLiteral("RzPanelGhs");
@@ -170,12 +172,7 @@ void TF_Cgth::beginReturnOf(const PurchaseReturn::SourceReceipt &s, const QStrin
 
 // ------------------------------------------------------------ the draft
 
-QString TF_Cgth::freshNumber(const QDate &day)
-{
-    return PurchaseReturn::nextNumber(day);
-}
-
-void TF_Cgth::prepareDraft()
+void TF_Cgth::documentStarted()
 {
     // Lines of a return left unsaved come back under the same number, and
     // with them the receipt they take back whole.
@@ -185,40 +182,23 @@ void TF_Cgth::prepareDraft()
     }
 }
 
-QString TF_Cgth::renumberDraft(const QDate &day)
+void TF_Cgth::numberChanged(const QString &from, const QString &to)
 {
-    const QString fresh = PurchaseReturn::nextNumber(day);
-    if (fresh == number() || !PurchaseReturn::renumberDraft(number(), fresh).isEmpty())
-        return {};
-    if (m_tieNumber == number())
-        m_tieNumber = fresh;
-    return fresh;
-}
-
-DocumentForm::LinesQuery TF_Cgth::linesQuery() const
-{
-    return {QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
-                           "b.th_sl,b.th_dj,b.th_zje,b.gl_djh from jxc_goods a,jxc_thsp b where a.g_sn=b.g_sn "
-                           "and b.gl_djh=? order by b.id"),
-            {number()}};
+    if (m_tieNumber == from)
+        m_tieNumber = to;
 }
 
 Money TF_Cgth::payableOfDraft() const
 {
+    // The discount line of a receipt returned whole counts: the return is
+    // worth what the receipt was.
     return PurchaseReturn::payableOf(number());
-}
-
-QString TF_Cgth::deleteDraftLine(qint64 id)
-{
-    return PurchaseReturn::deleteLine(id);
 }
 
 void TF_Cgth::discardDraft()
 {
-    const QString error = PurchaseReturn::discardDraft(number());
-    if (!error.isEmpty())
-        Msg::warn(this, error);
-    else
+    DocumentForm::discardDraft();
+    if (!draft().hasLines())
         m_wholeReturnOf.clear();
 }
 
@@ -286,8 +266,7 @@ PostingOutcome TF_Cgth::post()
     d.wholeReturnOf = m_wholeReturnOf;
     for (int r = 0; r < lineGrid->rowCount(); ++r)
         d.lineIds << lineGrid->value(r, QStringLiteral("id")).toLongLong();
-    const PurchaseReturn::Result result = PurchaseReturn::post(d);
-    return {result.ok, result.error, result.ok ? d.number : QString()};
+    return PurchaseReturn::post(d);
 }
 
 void TF_Cgth::afterPosting(const QString &number)

@@ -39,12 +39,9 @@ public:
     PurchaseQueryPanel *query;
 
 protected:
-    QString freshNumber(const QDate &day) override;
-    void prepareDraft() override;
-    QString renumberDraft(const QDate &day) override;
-    LinesQuery linesQuery() const override;
+    void documentStarted() override;
+    void numberChanged(const QString &from, const QString &to) override;
     Money payableOfDraft() const override;
-    QString deleteDraftLine(qint64 id) override;
     void discardDraft() override;
     PostingOutcome post() override;
     void afterPosting(const QString &number) override;

@@ -1,9 +1,16 @@
+// The books every posting writes, against a real account set.
 #include "core/fieldtext.h"
-#include "core/posting.h"
+#include "documents/stagedlines.h"
+#include "ledger/cashbook.h"
+#include "ledger/daybook.h"
+#include "ledger/memberbook.h"
+#include "ledger/stockbook.h"
 #include "testsupport.h"
 
 #include <QSqlRecord>
 #include <QtTest>
+
+using namespace Ledger;
 
 Q_DECLARE_METATYPE(std::optional<StockAtCost>)
 
@@ -20,14 +27,13 @@ QString values(const QString &sql)
 }
 }
 
-class TestPosting : public QObject {
+class TestBooks : public QObject {
     Q_OBJECT
 private slots:
     void init()
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        gOperatorName = "admin";
         // The default rows (warehouse, employee, account, walk-in member)
         // would blur the sums below.
         for (const char *t : {"jxc_ckxx", "jxc_user", "jxc_yhzh", "jxc_hyxx", "jxc_hyfl", "jxc_kcsp"})
@@ -37,9 +43,9 @@ private slots:
 
     void dailyRowOncePerDay()
     {
-        ensureDailyBusinessRow("2024-03-05");
-        ensureDailyBusinessRow("2024-03-05");
-        ensureDailyBusinessRow("2024-03-06", "other");
+        ensureDayRow("2024-03-05", "admin");
+        ensureDayRow("2024-03-05", "admin");
+        ensureDayRow("2024-03-06", "other");
         QCOMPARE(dm().queryScalar("select count(*) from jxc_tempyyfx where yy_rq='2024-03-05'"), QString("1"));
         QCOMPARE(values("select a_name,yy_cgsl,yy_xslr from jxc_tempyyfx where yy_rq='2024-03-05'"),
                  QString("admin,0,0"));
@@ -52,7 +58,7 @@ private slots:
             dm().execSql("insert into jxc_ckxx (ck_sn,ck_name) values (?,?)", {ck, ck});
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('a','100001',3,1.1), ('b','100001',2,0.3333),"
                      " ('a','100002',null,5), ('b','100002',4,null)");
-        ensureMonthStockRow("2024-03");
+        ensureMonthStockRows("2024-03");
         QCOMPARE(dm().queryScalar("select count(*) from jxc_kcjs where js_rq='2024-03'"), QString("3"));
         QCOMPARE(values("select js_sl,js_zje from jxc_kcjs where ck_sn='100001'"), QString("5,3.9666"));
         // A stock row without a quantity or cost counts as 0.
@@ -62,28 +68,58 @@ private slots:
         // Once the month has rows it is left alone.
         dm().execSql("update jxc_kcjs set js_cgsl=7 where ck_sn='100001'");
         dm().execSql("insert into jxc_ckxx (ck_sn,ck_name) values ('100004','x')");
-        ensureMonthStockRow("2024-03");
+        ensureMonthStockRows("2024-03");
         QCOMPARE(dm().queryScalar("select count(*) from jxc_kcjs"), QString("3"));
         QCOMPARE(dm().queryScalar("select js_cgsl from jxc_kcjs where ck_sn='100001'"), QString("7"));
+
+        // A warehouse added after the month's rows were made starts its row
+        // from 0 when a document first moves it.
+        StockBook().moveMonth("2024-03", "100004", {Money::fromInt(2), Money::fromString(u"3.5")});
+        QCOMPARE(values("select js_sl,js_zje,js_cgsl from jxc_kcjs where ck_sn='100004'"), QString("2,3.5,0"));
+    }
+
+    // One book serves a whole posting and answers repeated reads from what it
+    // read and wrote; the rows must still end as the statements left them.
+    void stockBookKeepsTrackOfItsOwnWrites()
+    {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_cgpl) values ('A1','a',2,10,0), ('B1','b',0,0,0)");
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('A1','100001',2,10,0)");
+        StockBook stock;
+        stock.preload("100001", {"A1", "b1", "A1"});
+        QVERIFY(stock.held("100001", "a1").exists);
+        QVERIFY(!stock.held("100001", "B1").exists);
+        // Two receipts of A1 average on each other, and B1's first row is new.
+        stock.receive("100001", "A1", Money::fromInt(2), Money::fromInt(28), Money::fromInt(14), "100001");
+        stock.receive("100001", "a1", Money::fromInt(4), Money::fromInt(40), Money::fromInt(10), "100001");
+        stock.receive("100001", "B1", Money::fromInt(1), Money::fromInt(3), Money::fromInt(3), "100001");
+        stock.receive("100001", "B1", Money::fromInt(1), Money::fromInt(5), Money::fromInt(5), "100001");
+        QCOMPARE(values("select kc_sl,kc_cbj from jxc_kcsp where g_sn='A1'"), QString("8,11"));
+        QCOMPARE(values("select count(*),sum(kc_sl),max(kc_cbj) from jxc_kcsp where g_sn='B1'"), QString("1,2,4"));
+        QCOMPARE(values("select g_kc,g_pjjj,g_cgpl from jxc_goods where g_sn='A1'"), QString("8,11,2"));
+        // A sale moves the row by a statement; the next read sees it.
+        stock.moveSold("100001", "A1", -Money::fromInt(3));
+        QCOMPARE(stock.held("100001", "A1").qty, Money::fromInt(5));
+        stock.receive("100001", "A1", Money::fromInt(5), Money::fromInt(45), Money::fromInt(9), "100001");
+        QCOMPARE(values("select kc_sl,kc_cbj from jxc_kcsp where g_sn='A1'"), QString("10,10"));
     }
 
     void handlerCounts()
     {
         dm().execSql("insert into jxc_user (u_sn,u_name,u_cgpl,u_xspl) values ('100001','张',2,null)");
-        addHandlerPurchaseCount("100001");
-        addHandlerSalesCount("100001");
-        addHandlerSalesCount("100001");
+        DayBook day;
+        day.countPurchase("100001");
+        day.countSale("100001");
+        day.countSale("100001");
         QCOMPARE(values("select u_cgpl,u_xspl from jxc_user"), QString("3,2"));
     }
 
     void accountBalance()
     {
         dm().execSql("insert into jxc_yhzh (yh_sn,yh_name,yh_zje) values ('100001','现金',100.1)");
-        updateAccountBalance("现金", Money::fromString(u"30.05"), "cg");
+        CashBook cash;
+        cash.moveAccount("现金", -Money::fromString(u"30.05"));
         QCOMPARE(dm().queryScalar("select yh_zje from jxc_yhzh"), QString("70.05"));
-        updateAccountBalance("现金", Money::fromString(u"0.2"), "xs");
-        QCOMPARE(dm().queryScalar("select yh_zje from jxc_yhzh"), QString("70.25"));
-        updateAccountBalance("现金", Money::fromString(u"5"), "zz");
+        cash.moveAccount("现金", Money::fromString(u"0.2"));
         QCOMPARE(dm().queryScalar("select yh_zje from jxc_yhzh"), QString("70.25"));
     }
 
@@ -93,8 +129,8 @@ private slots:
         QString message;
         try {
             Transaction tx;
-            ensureDailyBusinessRow("2024-03-05");
-            updateAccountBalance("工商银行", Money::fromInt(5), "cg");
+            ensureDayRow("2024-03-05", "admin");
+            CashBook().moveAccount("工商银行", -Money::fromInt(5));
             tx.commit();
         } catch (const DbError &e) {
             message = e.message();
@@ -123,7 +159,7 @@ private slots:
         addMember("B", "C", 0, false, "1");
         addMember("C", "D", 0, false, "1");
         addMember("D", "", 0, false, "1");
-        addMemberPoints("A", Money::fromString(points), Money::fromString(ratio));
+        MemberBook::shareWithReferrers("A", Money::fromString(points), Money::fromString(ratio));
         QCOMPARE(values("select hy_jf from jxc_hyxx where hy_sn<>'A' order by hy_sn"),
                  result);
         QCOMPARE(dm().queryScalar("select hy_jf from jxc_hyxx where hy_sn='A'"), QString("0"));
@@ -135,7 +171,7 @@ private slots:
         addMember("A", "B", 0, false, "1");
         addMember("B", "C", 95, true, "1");   // follows its points: 95 + 10 → 银卡
         addMember("C", "", 500, false, "1");  // does not: keeps its level
-        addMemberPoints("A", Money::fromInt(100), Money::fromInt(10));
+        MemberBook::shareWithReferrers("A", Money::fromInt(100), Money::fromInt(10));
         QCOMPARE(values("select hy_jf,hl_sn from jxc_hyxx where hy_sn='B'"), QString("105,2"));
         QCOMPARE(values("select hy_jf,hl_sn from jxc_hyxx where hy_sn='C'"), QString("501,1"));
     }
@@ -147,11 +183,11 @@ private slots:
         addMember("A", "B", 0, false, "1");
         addMember("B", "C", 0, false, "1");
         addMember("C", "A", 0, false, "1");
-        addMemberPoints("A", Money::fromInt(7), Money::fromInt(1));
+        MemberBook::shareWithReferrers("A", Money::fromInt(7), Money::fromInt(1));
         QCOMPARE(values("select hy_jf from jxc_hyxx order by hy_sn"), QString("0,7,7"));
         // A member referring itself.
         addMember("S", "S", 0, false, "1");
-        addMemberPoints("S", Money::fromInt(7), Money::fromInt(1));
+        MemberBook::shareWithReferrers("S", Money::fromInt(7), Money::fromInt(1));
         QCOMPARE(dm().queryScalar("select hy_jf from jxc_hyxx where hy_sn='S'"), QString("0"));
     }
 
@@ -159,15 +195,20 @@ private slots:
     {
         addMember("A", "B", 0, false, "1");
         addMember("B", "", 0, false, "1");
-        gPointsReferrerRatio = "5";
-        addMemberPoints("A", Money::fromInt(50));
+        PointsSettings settings;
+        settings.amountPerPoint = Money::fromInt(1);
+        settings.multiLevel = true;
+        settings.referrerRatio = Money::fromInt(5);
+        MemberBook members(settings, QDate(2024, 3, 5));
+        const PointsAward award = members.award("A", members.read("A"), Money::fromInt(50), +1);
+        QCOMPARE(award.points, Money::fromInt(50));
         QCOMPARE(dm().queryScalar("select hy_jf from jxc_hyxx where hy_sn='B'"), QString("10"));
     }
 
     void clearsOnlyTheOperatorsLines()
     {
         dm().execSql("insert into jxc_tempspxf (g_sn,a_name) values ('1','admin'),('2','admin'),('3','张三')");
-        clearTempGoods();
+        Documents::StagedLines::removeAllOf("admin");
         QCOMPARE(dm().queryScalar("select group_concat(g_sn) from jxc_tempspxf"), QString("3"));
     }
 
@@ -211,5 +252,5 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestPosting)
-#include "tst_posting.moc"
+QTEST_GUILESS_MAIN(TestBooks)
+#include "tst_books.moc"

@@ -1,0 +1,73 @@
+#pragma once
+#include "core/datamodule.h"
+#include "documents/documentkind.h"
+#include "documents/documentline.h"
+#include "documents/postingcontext.h"
+#include "documents/postingoutcome.h"
+#include "ledger/cashbook.h"
+#include "ledger/daybook.h"
+#include "ledger/memberbook.h"
+#include "ledger/movementbook.h"
+#include "ledger/stockbook.h"
+
+#include <QDate>
+
+// The frame every posting runs in: the refusals before the first statement,
+// one transaction, the number, the lines in place of the drafts, the writes on
+// the books, the log row, the commit and one outcome. A posting supplies its
+// refusal and its writes; whatever throws DbError leaves nothing written.
+namespace Documents {
+
+// The books of one posting, each statement prepared once for all its lines.
+class Posting {
+public:
+    Posting(const DocumentKind &kind, const PostingContext &context);
+
+    const DocumentKind &kind;
+    const PostingContext &context;
+    Ledger::StockBook stock;
+    Ledger::MovementBook movement;
+    Ledger::CashBook cash;
+    Ledger::DayBook day;
+    Ledger::MemberBook member;
+
+    // The number the document is posted under: the one shown while it is
+    // free, else the next free one of the date. Call it right before the
+    // header is written.
+    QString takeNumber(const QDate &date, const QString &shown);
+    // Takes the number and writes the lines in place of the drafts under it.
+    QString takeNumberWithLines(const QDate &date, const QString &shown, const DocumentLines &lines,
+                                const QString &operatorName);
+    // The kind's log row: its text + number + "，共n种商品".
+    void log(const QString &number, qsizetype lines, const QString &operatorName = QString());
+    // The name behind a code; "" when there is no such row.
+    static QString nameOf(const QString &table, const QString &nameColumn, const QString &codeColumn,
+                          const QString &code);
+};
+
+// Every line needs a goods and a quantity above 0; the first fault's message.
+QString checkLineQuantities(const DocumentLines &lines);
+// The lines as goods and quantities, for the stock checks.
+Ledger::GoodsQuantities goodsQuantities(const DocumentLines &lines);
+// The goods codes of the lines, in line order.
+QStringList goodsOf(const DocumentLines &lines);
+// Refuses amounts out of range and negative prices ("" when all is well).
+QString checkLineAmounts(const DocumentLines &lines);
+
+template <class Write>
+PostingOutcome runPosting(Kind kind, const PostingContext &context, const QString &refusal, Write &&write)
+{
+    if (!refusal.isEmpty())
+        return PostingOutcome::refused(refusal);
+    try {
+        Transaction tx;
+        Posting posting(documentKind(kind), context);
+        const QString number = write(posting);
+        tx.commit();
+        return PostingOutcome::done(number);
+    } catch (const DbError &e) {
+        return PostingOutcome::refused(e.message().isEmpty() ? QStringLiteral("保存失败！") : e.message());
+    }
+}
+
+}
