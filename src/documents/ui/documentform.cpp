@@ -20,6 +20,7 @@
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +48,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     auto *b = named<QPushButton>(parent, name);
     b->setText(caption);
     b->setAutoDefault(false);
+    if (caption == QLatin1String("..."))
+        b->setFixedWidth(28);
     return b;
 }
 
@@ -439,8 +442,11 @@ void DocumentForm::reloadLines(bool keepPaid)
         const LinesQuery q = linesQuery();
         fillModel(m_lines, q.sql, q.params);
         // Given to the grid only once it holds a statement.
-        if (lineGrid->model()->sourceModel() != m_lines)
+        if (lineGrid->model()->sourceModel() != m_lines) {
             lineGrid->setSourceModel(m_lines);
+            // The goods name takes what the other columns leave: the grid fills its width.
+            lineGrid->view()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
         m_payable = payableOfDraft();
     } catch (const DbError &e) {
         Msg::warn(this, e.message());

@@ -7,6 +7,8 @@
 #include "platform/ui/messages.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -161,6 +163,10 @@ void PartyChooser::reload()
             cxGridGhs->setSourceModel(m_all);
             if (m_recent)
                 cxGridGhsLs->setSourceModel(m_recent);
+            // The address takes what the other columns leave.
+            for (QilanGrid *g : {cxGridGhs, cxGridGhsLs})
+                if (g)
+                    g->view()->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
         }
         m_loaded = true;
     } catch (const DbError &e) {

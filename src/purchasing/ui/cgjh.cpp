@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "core/ui/programcontext.h"
 #include "core/schema.h"
 #include "core/ui/combofill.h"
 #include "core/ui/inputfilter.h"
@@ -258,7 +259,7 @@ PostingOutcome TF_Cgjh::post()
     r.remark = tnote->text();
     r.originalNo = tsn2->text();
     r.operatorName = gOperatorName;
-    return Purchasing::postReceipt(r);
+    return Purchasing::postReceipt(r, programPostingContext());
 }
 
 // ------------------------------------------------------------ printing

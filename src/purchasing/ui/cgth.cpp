@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "core/ui/programcontext.h"
 #include "core/lookup.h"
 #include "core/params.h"
 #include "core/textutil.h"
@@ -266,7 +267,7 @@ PostingOutcome TF_Cgth::post()
     d.wholeReturnOf = m_wholeReturnOf;
     for (int r = 0; r < lineGrid->rowCount(); ++r)
         d.lineIds << lineGrid->value(r, QStringLiteral("id")).toLongLong();
-    return PurchaseReturn::post(d);
+    return PurchaseReturn::post(d, programPostingContext());
 }
 
 void TF_Cgth::afterPosting(const QString &number)

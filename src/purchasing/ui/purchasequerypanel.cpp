@@ -189,10 +189,11 @@ PurchaseQueryPanel::PurchaseQueryPanel(Kind kind, QWidget *parent)
     };
     auto *docCaption = new QLabel(receipts ? QString() : QStringLiteral("单据的详细信息："), this);
     auto *docLower = titled(docCaption, lineGrid);
-    docLower->layout()->addWidget(docLabel);
+    // "单号  供货商" of the current receipt heads its lines.
+    static_cast<QVBoxLayout *>(docLower->layout())->insertWidget(1, docLabel);
     RzPanel_Djb = panel(QStringLiteral("RzPanel_Djb"), docGrid, docLower);
     auto *goodsLower = titled(new QLabel(receipts ? QString() : QStringLiteral("商品退货明细：")), goodsMoveGrid);
-    goodsLower->layout()->addWidget(goodsLabel);
+    static_cast<QVBoxLayout *>(goodsLower->layout())->insertWidget(1, goodsLabel);
     RzPanel_Hzb = panel(QStringLiteral("RzPanel_Hzb"), summaryGrid, goodsLower);
     RzPanel_Mxb = panel(QStringLiteral("RzPanel_Mxb"), detailGrid, nullptr);
 

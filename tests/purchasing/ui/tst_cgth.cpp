@@ -229,6 +229,8 @@ private slots:
         query->show();
         QCOMPARE(query->query->tchkKey->text(), QString("华东"));
         QCOMPARE(query->query->docGrid->rowCount(), 1);
+        // The receipt's "单号  供货商" stands above its lines.
+        QVERIFY(query->query->docLabel->geometry().bottom() < query->query->lineGrid->geometry().top());
         int lines = -1;
         bool queryBehind = false;
         QString question;
