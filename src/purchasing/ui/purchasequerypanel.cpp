@@ -220,77 +220,85 @@ PurchaseQueryPanel::PurchaseQueryPanel(Kind kind, QWidget *parent)
     resetRange();
 }
 
+void PurchaseQueryPanel::setupReceiptGrids()
+{
+    docGrid->setColumns({{QStringLiteral("j_sn"), QStringLiteral("单据号"), 120},
+                         {QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 90},
+                         {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140},
+                         {QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
+                         {QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 90, kMoney},
+                         {QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90, kMoney},
+                         {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90, kMoney},
+                         {QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 90, kMoney},
+                         {QStringLiteral("gtype"), QStringLiteral("单据类型"), 80},
+                         {QStringLiteral("j_sn2"), QStringLiteral("原始单号"), 100},
+                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
+                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                         {QStringLiteral("j_note"), QStringLiteral("备注"), 160},
+                         {QStringLiteral("j_th"), {}, 0, {}, true},
+                         {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
+    docGrid->setFooter({{QStringLiteral("j_sn"), GridFooter::Count, QStringLiteral("单据合计：")},
+                        {QStringLiteral("j_yfje"), GridFooter::Sum},
+                        {QStringLiteral("j_sfje"), GridFooter::Sum},
+                        {QStringLiteral("wfje"), GridFooter::Sum},
+                        {QStringLiteral("j_yhje"), GridFooter::Sum}});
+    docGrid->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+    docGrid->setForeground([this](int sourceRow, const QString &field) {
+        if (field == QLatin1String("gtype")
+            && docGrid->model()->sourceValue(sourceRow, QStringLiteral("j_th")).toInt() == 1)
+            return QColor(Qt::red);
+        return QColor();
+    });
+    lineGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                          {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
+                          {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                          {QStringLiteral("jh_dj"), QStringLiteral("单价"), 80, kMoney},
+                          {QStringLiteral("jh_sl"), QStringLiteral("数量"), 70},
+                          {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90, kMoney},
+                          {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                          {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
+                          {QStringLiteral("id"), {}, 0, {}, true}});
+    lineGrid->setFooter(sumsFooter(QStringLiteral("g_sn"), QStringLiteral("品种合计："),
+                                   {QStringLiteral("jh_sl"), QStringLiteral("jh_zje")}));
+}
+
+void PurchaseQueryPanel::setupReturnGrids()
+{
+    docGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                         {QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 90},
+                         {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140},
+                         {QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
+                         {QStringLiteral("yfje"), QStringLiteral("应付金额"), 90, kMoney},
+                         {QStringLiteral("sfje"), QStringLiteral("实付金额"), 90, kMoney},
+                         {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90, kMoney},
+                         {QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, kMoney},
+                         {QStringLiteral("gtype"), QStringLiteral("单据类型"), 80},
+                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
+                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                         {QStringLiteral("th_note"), QStringLiteral("备注"), 160},
+                         {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
+    docGrid->setFooter(sumsFooter(QStringLiteral("gl_djh"), QStringLiteral("单据合计："),
+                                  {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje")}));
+    lineGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                          {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                          {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
+                          {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                          {QStringLiteral("th_dj"), QStringLiteral("单价"), 80, kMoney},
+                          {QStringLiteral("th_sl"), QStringLiteral("数量"), 70},
+                          {QStringLiteral("th_zje"), QStringLiteral("总金额"), 90, kMoney},
+                          {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                          {QStringLiteral("color_name"), QStringLiteral("颜色"), 60}});
+    lineGrid->setFooter(sumsFooter(QStringLiteral("g_sn"), QStringLiteral("品种合计："),
+                                   {QStringLiteral("th_sl"), QStringLiteral("th_zje")}));
+}
+
 void PurchaseQueryPanel::setupGrids()
 {
     const bool receipts = m_kind == Kind::Receipts;
-    const QString amt = receipts ? QString() : QStringLiteral("￥,0.00;-￥,0.00");
-    if (receipts) {
-        docGrid->setColumns({{QStringLiteral("j_sn"), QStringLiteral("单据号"), 120},
-                             {QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 90},
-                             {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140},
-                             {QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
-                             {QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 90, kMoney},
-                             {QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90, kMoney},
-                             {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90, kMoney},
-                             {QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 90, kMoney},
-                             {QStringLiteral("gtype"), QStringLiteral("单据类型"), 80},
-                             {QStringLiteral("j_sn2"), QStringLiteral("原始单号"), 100},
-                             {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
-                             {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
-                             {QStringLiteral("j_note"), QStringLiteral("备注"), 160},
-                             {QStringLiteral("j_th"), {}, 0, {}, true},
-                             {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
-        docGrid->setFooter({{QStringLiteral("j_sn"), GridFooter::Count, QStringLiteral("单据合计：")},
-                            {QStringLiteral("j_yfje"), GridFooter::Sum},
-                            {QStringLiteral("j_sfje"), GridFooter::Sum},
-                            {QStringLiteral("wfje"), GridFooter::Sum},
-                            {QStringLiteral("j_yhje"), GridFooter::Sum}});
-        docGrid->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
-        docGrid->setForeground([this](int sourceRow, const QString &field) {
-            if (field == QLatin1String("gtype")
-                && docGrid->model()->sourceValue(sourceRow, QStringLiteral("j_th")).toInt() == 1)
-                return QColor(Qt::red);
-            return QColor();
-        });
-        lineGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
-                              {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                              {QStringLiteral("jh_dj"), QStringLiteral("单价"), 80, kMoney},
-                              {QStringLiteral("jh_sl"), QStringLiteral("数量"), 70},
-                              {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90, kMoney},
-                              {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
-                              {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                              {QStringLiteral("id"), {}, 0, {}, true}});
-        lineGrid->setFooter(sumsFooter(QStringLiteral("g_sn"), QStringLiteral("品种合计："),
-                                       {QStringLiteral("jh_sl"), QStringLiteral("jh_zje")}));
-    } else {
-        docGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
-                             {QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 90},
-                             {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140},
-                             {QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
-                             {QStringLiteral("yfje"), QStringLiteral("应付金额"), 90, amt},
-                             {QStringLiteral("sfje"), QStringLiteral("实付金额"), 90, amt},
-                             {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90, amt},
-                             {QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, amt},
-                             {QStringLiteral("gtype"), QStringLiteral("单据类型"), 80},
-                             {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
-                             {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
-                             {QStringLiteral("th_note"), QStringLiteral("备注"), 160},
-                             {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
-        docGrid->setFooter(sumsFooter(QStringLiteral("gl_djh"), QStringLiteral("单据合计："),
-                                      {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje")}));
-        lineGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
-                              {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
-                              {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                              {QStringLiteral("th_dj"), QStringLiteral("单价"), 80, kMoney},
-                              {QStringLiteral("th_sl"), QStringLiteral("数量"), 70},
-                              {QStringLiteral("th_zje"), QStringLiteral("总金额"), 90, kMoney},
-                              {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
-                              {QStringLiteral("color_name"), QStringLiteral("颜色"), 60}});
-        lineGrid->setFooter(sumsFooter(QStringLiteral("g_sn"), QStringLiteral("品种合计"),
-                                       {QStringLiteral("th_sl"), QStringLiteral("th_zje")}));
-    }
+    if (receipts)
+        setupReceiptGrids();
+    else
+        setupReturnGrids();
     summaryGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
                              {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},

@@ -62,6 +62,8 @@ signals:
 
 private:
     void setupGrids();
+    void setupReceiptGrids();
+    void setupReturnGrids();
     void refreshLines();
     void refreshGoodsMoves();
     bool guarded(const std::function<void()> &work);
