@@ -35,6 +35,12 @@ QString checkDoc(const Doc &d, const QList<Line> &lines)
     return checkLineAmounts(lines);
 }
 
+// The number a draft line stands under.
+QString numberOfLine(qint64 lineId)
+{
+    return dm().queryScalar(QStringLiteral("select gl_djh from jxc_thsp where id=?"), {lineId});
+}
+
 // A return's payable counts every line, its discount line included.
 Money amountOf(const QList<Line> &lines)
 {
@@ -71,15 +77,12 @@ QString changeLine(qint64 lineId, const Money &price, const Money &quantity)
 {
     if (quantity.isZero())
         return QStringLiteral("数量不能为0！");
-    return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=? where id=?"),
-                     {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), lineId});
-    });
+    return inOneTransaction([&] { DraftRows::change(kind(), numberOfLine(lineId), lineId, price, quantity); });
 }
 
 QString deleteLine(qint64 lineId)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_thsp where id=?"), {lineId}); });
+    return inOneTransaction([&] { DraftRows::remove(kind(), numberOfLine(lineId), lineId); });
 }
 
 QString discardDraft(const QString &number)
@@ -87,13 +90,6 @@ QString discardDraft(const QString &number)
     DraftDocument d(Kind::PurchaseReturn);
     d.resume(number, QDate());
     return d.discard();
-}
-
-QString renumberDraft(const QString &from, const QString &to)
-{
-    if (from == to)
-        return {};
-    return inOneTransaction([&] { DraftRows::move(kind(), from, to); });
 }
 
 QString nextNumber(const QDate &date)

@@ -55,8 +55,6 @@ bool hasDraftLines(const QString &number);
 QString changeLine(qint64 lineId, const Money &price, const Money &quantity);
 QString deleteLine(qint64 lineId);
 QString discardDraft(const QString &number);
-// Moves the draft lines to the number of another date; "" or the error.
-QString renumberDraft(const QString &from, const QString &to);
 
 
 // A new number for a return dated on that day.

@@ -58,13 +58,11 @@ QString modifyDraftLine(const QString &number, qint64 id, Money price, Money qua
 
 QString deleteDraftLine(qint64 id)
 {
-    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_jhsp where id=?"), {id}); });
-}
-
-QString renumberDraft(const QString &number, const QDate &date)
-{
-    DraftDocument d = receipt(number);
-    return d.renumber(date).number;
+    try {
+        return receipt(dm().queryScalar(QStringLiteral("select j_sn from jxc_jhsp where id=?"), {id})).deleteLine(id);
+    } catch (const DbError &e) {
+        return e.message();
+    }
 }
 
 Money proposedPurchasePrice(const QString &goodsSn, const QString &priceMode)

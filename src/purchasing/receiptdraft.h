@@ -29,9 +29,6 @@ QString addDraftLine(const QString &number, const QString &goodsSn, Money price,
                      const QString &operatorName, qint64 *id = nullptr);
 QString modifyDraftLine(const QString &number, qint64 id, Money price, Money quantity);
 QString deleteDraftLine(qint64 id);
-// The next number of the new date; the lines move to it. On a failure the
-// old number is returned and nothing has moved.
-QString renumberDraft(const QString &number, const QDate &date);
 
 // The purchase price proposed for a goods: "1" last purchase price, "2" the
 // preset purchase price, anything else the average purchase price.

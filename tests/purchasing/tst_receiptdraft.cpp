@@ -1,6 +1,7 @@
 #include "purchasefixture.h"
 
 #include "platform/clock.h"
+#include "documents/draftdocument.h"
 #include "purchasing/receiptdraft.h"
 
 using namespace purchasefixture;
@@ -51,11 +52,13 @@ private slots:
                      "values ('CJ240310010001','100001','100001','2024-03-10',0,0,'100002','admin',0,0,0)");
         addDraftLine(No, "10000001", m("1"), m("1"), "admin");
         addDraftLine(No, "10000002", m("1"), m("1"), "admin");
-        const QString moved = renumberDraft(No, QDate(2024, 3, 10));
+        Documents::DraftDocument draft(Documents::Kind::PurchaseReceipt);
+        draft.resume(No, QDate(2024, 3, 15));
+        const QString moved = draft.renumber(QDate(2024, 3, 10)).number;
         QCOMPARE(moved, QString("CJ240310010002"));
         QCOMPARE(draftLines(moved).size(), 2);
         QVERIFY(draftLines(No).isEmpty());
-        QCOMPARE(renumberDraft(moved, QDate(2024, 3, 16)), QString("CJ240316010001"));
+        QCOMPARE(draft.renumber(QDate(2024, 3, 16)).number, QString("CJ240316010001"));
     }
 
     void proposedPrice_data()
