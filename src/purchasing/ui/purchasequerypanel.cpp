@@ -39,7 +39,7 @@ QILAN_REGISTER_FORM(TF_Cgth_Zdth_Search_GhsSele);
 namespace {
 
 const QString &kMoney = PurchaseUi::MoneyPattern;
-const QString kDay = QStringLiteral("yyyy-MM-dd");
+const QString &kDay = DisplayFormat::DayFormat;
 
 QDateEdit *dateEdit(QWidget *parent, const QString &name)
 {
@@ -48,23 +48,6 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
     d->setDisplayFormat(kDay);
     d->setCalendarPopup(true);
     return d;
-}
-
-QilanGrid *grid(QWidget *parent, const QString &name)
-{
-    auto *g = new QilanGrid(parent);
-    g->setObjectName(name);
-    return g;
-}
-
-QWidget *titled(QLabel *label, QilanGrid *g)
-{
-    auto *w = new QWidget;
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(label);
-    v->addWidget(g, 1);
-    return w;
 }
 
 QList<GridColumn> movementColumns(Kind kind)
@@ -121,103 +104,31 @@ GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period
 
 // ------------------------------------------------------------------ panel
 
-PurchaseQueryPanel::PurchaseQueryPanel(Kind kind, QWidget *parent)
-    : QWidget(parent)
-    , m_kind(kind)
+namespace {
+
+DocumentQueryPanel::Setup querySetup(Kind kind)
 {
     const bool receipts = kind == Kind::Receipts;
-    tchkKey = PartnerUi::edit(this, QStringLiteral("tchkKey"), 32);
-    tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
-    tdate1 = dateEdit(this, QStringLiteral("tdate1"));
-    tdate2 = dateEdit(this, QStringLiteral("tdate2"));
-    btnMenu = button(this, QStringLiteral("btnMenu"), QStringLiteral("▼"));
-    btnSearch2 = button(this, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
-    auto *menu = buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        runQuery();
-    });
-    btnMenu->setMenu(menu);
-
-    rbDjb = new QRadioButton(QStringLiteral("单据表"), this);
-    rbHzb = new QRadioButton(QStringLiteral("汇总表"), this);
-    rbMxb = new QRadioButton(QStringLiteral("明细表"), this);
-    rbDjb->setObjectName(QStringLiteral("rbDjb"));
-    rbHzb->setObjectName(QStringLiteral("rbHzb"));
-    rbMxb->setObjectName(QStringLiteral("rbMxb"));
-    auto *group = new QButtonGroup(this);
-    group->addButton(rbDjb, Documents);
-    group->addButton(rbHzb, Summary);
-    group->addButton(rbMxb, Detail);
-    rbDjb->setChecked(true);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(receipts ? QStringLiteral("按供货商/单据号查询：") : QStringLiteral("供货商/单据号：")));
-    top->addWidget(tchkKey, 1);
-    top->addWidget(new QLabel(receipts ? QStringLiteral("查询日期：") : QStringLiteral("开单日期：")));
-    top->addWidget(tdate1);
-    top->addWidget(new QLabel(QStringLiteral("至")));
-    top->addWidget(tdate2);
-    top->addWidget(btnMenu);
-    top->addWidget(btnSearch2);
-    top->addWidget(rbDjb);
-    top->addWidget(rbHzb);
-    top->addWidget(rbMxb);
-
-    docGrid = grid(this, QStringLiteral("cxGrid2"));
-    lineGrid = grid(this, QStringLiteral("cxGrid3"));
-    summaryGrid = grid(this, QStringLiteral("cxGrid4"));
-    goodsMoveGrid = grid(this, QStringLiteral("cxGrid1"));
-    detailGrid = grid(this, QStringLiteral("cxGrid5"));
-    docLabel = new QLabel(this);
-    docLabel->setObjectName(receipts ? QStringLiteral("ghsname") : QStringLiteral("gname"));
-    goodsLabel = new QLabel(this);
-    goodsLabel->setObjectName(receipts ? QStringLiteral("gname") : QStringLiteral("gname2"));
-    setupGrids();
-
-    auto panel = [this](const QString &name, QWidget *upper, QWidget *lower) {
-        auto *p = new QWidget(this);
-        p->setObjectName(name);
-        auto *v = new QVBoxLayout(p);
-        v->setContentsMargins(0, 0, 0, 0);
-        auto *split = new QSplitter(Qt::Vertical, p);
-        split->addWidget(upper);
-        if (lower)
-            split->addWidget(lower);
-        v->addWidget(split);
-        return p;
-    };
-    auto *docCaption = new QLabel(receipts ? QString() : QStringLiteral("单据的详细信息："), this);
-    auto *docLower = titled(docCaption, lineGrid);
-    // "单号  供货商" of the current receipt heads its lines.
-    static_cast<QVBoxLayout *>(docLower->layout())->insertWidget(1, docLabel);
-    RzPanel_Djb = panel(QStringLiteral("RzPanel_Djb"), docGrid, docLower);
-    auto *goodsLower = titled(new QLabel(receipts ? QString() : QStringLiteral("商品退货明细：")), goodsMoveGrid);
-    static_cast<QVBoxLayout *>(goodsLower->layout())->insertWidget(1, goodsLabel);
-    RzPanel_Hzb = panel(QStringLiteral("RzPanel_Hzb"), summaryGrid, goodsLower);
-    RzPanel_Mxb = panel(QStringLiteral("RzPanel_Mxb"), detailGrid, nullptr);
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addLayout(top);
-    v->addWidget(RzPanel_Djb, 1);
-    v->addWidget(RzPanel_Hzb, 1);
-    v->addWidget(RzPanel_Mxb, 1);
-    RzPanel_Hzb->hide();
-    RzPanel_Mxb->hide();
-
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { setView(View(id)); });
-    connect(btnSearch2, &QPushButton::clicked, this, &PurchaseQueryPanel::runQuery);
+    DocumentQueryPanel::Setup s;
+    s.keyCaption = receipts ? QStringLiteral("按供货商/单据号查询：") : QStringLiteral("供货商/单据号：");
+    s.dateCaption = receipts ? QStringLiteral("查询日期：") : QStringLiteral("开单日期：");
+    s.linesCaption = receipts ? QString() : QStringLiteral("单据的详细信息：");
+    s.movesCaption = receipts ? QString() : QStringLiteral("商品退货明细：");
+    s.docLabelName = receipts ? QStringLiteral("ghsname") : QStringLiteral("gname");
+    s.goodsLabelName = receipts ? QStringLiteral("gname") : QStringLiteral("gname2");
     // The receipt query runs on Enter; the return query tab does not.
-    if (receipts)
-        connect(tchkKey, &QLineEdit::returnPressed, this, &PurchaseQueryPanel::runQuery);
-    connect(docGrid, &QilanGrid::currentRowChanged, this, &PurchaseQueryPanel::refreshLines);
-    connect(summaryGrid, &QilanGrid::currentRowChanged, this, &PurchaseQueryPanel::refreshGoodsMoves);
-    connect(docGrid, &QilanGrid::rowDoubleClicked, this, &PurchaseQueryPanel::previewRequested);
-    connect(detailGrid, &QilanGrid::rowDoubleClicked, this, &PurchaseQueryPanel::previewRequested);
-    if (!receipts)
-        connect(summaryGrid, &QilanGrid::rowDoubleClicked, this, &PurchaseQueryPanel::previewRequested);
-    resetRange();
+    s.runOnEnter = receipts;
+    s.previewSummary = !receipts;
+    return s;
+}
+
+}
+
+PurchaseQueryPanel::PurchaseQueryPanel(Kind kind, QWidget *parent)
+    : DocumentQueryPanel(querySetup(kind), parent)
+    , m_kind(kind)
+{
+    setupGrids();
 }
 
 void PurchaseQueryPanel::setupReceiptGrids()
@@ -319,31 +230,6 @@ void PurchaseQueryPanel::setupGrids()
     }
 }
 
-PurchaseQueryPanel::View PurchaseQueryPanel::view() const
-{
-    return rbHzb->isChecked() ? Summary : rbMxb->isChecked() ? Detail : Documents;
-}
-
-void PurchaseQueryPanel::setView(View v)
-{
-    (v == Summary ? rbHzb : v == Detail ? rbMxb : rbDjb)->setChecked(true);
-    RzPanel_Djb->setVisible(v == Documents);
-    RzPanel_Hzb->setVisible(v == Summary);
-    RzPanel_Mxb->setVisible(v == Detail);
-    runQuery();
-}
-
-void PurchaseQueryPanel::resetRange()
-{
-    const auto range = PurchaseQuery::defaultRange(Clock::today());
-    tdate1->setDate(range.first);
-    tdate2->setDate(range.second);
-    rbDjb->setChecked(true);
-    RzPanel_Djb->show();
-    RzPanel_Hzb->hide();
-    RzPanel_Mxb->hide();
-}
-
 void PurchaseQueryPanel::clearFilters()
 {
     m_warehouse.clear();
@@ -353,17 +239,6 @@ void PurchaseQueryPanel::clearFilters()
 PurchaseQuery::Filter PurchaseQueryPanel::filter() const
 {
     return {tchkKey->text().trimmed(), tdate1->date(), tdate2->date(), m_warehouse, m_operator};
-}
-
-bool PurchaseQueryPanel::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-        return false;
-    }
 }
 
 void PurchaseQueryPanel::runQuery()
