@@ -627,6 +627,7 @@ bool DocumentForm::save()
     }
     // Printing only once the document is committed, under the number it got.
     m_draft.resume(outcome.number, dateCg->date());
+    chooser->markStale();
     afterPosting(outcome.number);
     startDocument();
     return true;

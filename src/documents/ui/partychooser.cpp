@@ -169,6 +169,7 @@ void PartyChooser::reload()
                     g->view()->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
         }
         m_loaded = true;
+        m_stale = false;
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -177,7 +178,7 @@ void PartyChooser::reload()
 
 void PartyChooser::popup(QWidget *anchor, const QString &key)
 {
-    if (!m_loaded)
+    if (!m_loaded || m_stale)
         reload();
     QWidget *host = parentWidget();
     const QPoint at = anchor->mapTo(host, QPoint(0, anchor->height()));

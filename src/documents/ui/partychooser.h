@@ -22,6 +22,9 @@ public:
     Kind kind() const { return m_kind; }
     // Re-reads the rows (after an add or an edit of a party).
     void reload();
+    // The rows are read again when the chooser next opens (after a posting,
+    // which may make a party a recent one).
+    void markStale() { m_stale = true; }
     // Opens over the lines below `anchor`, filtered by `key`.
     void popup(QWidget *anchor, const QString &key);
     void filter(const QString &key);
@@ -52,4 +55,5 @@ private:
     QSqlQueryModel *m_all;
     QSqlQueryModel *m_recent = nullptr;
     bool m_loaded = false;
+    bool m_stale = false;
 };

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,11 @@ private slots:
         QCOMPARE(form->jsn->text(), QString("CJ240315010002"));
         QCOMPARE(form->lineGrid->rowCount(), 0);
         QCOMPARE(form->tghs->text(), QString("普通供货商"));
+        // The supplier just dealt with heads the recent ones.
+        form->btnSeleGhs->click();
+        form->chooser->tabs->setCurrentIndex(1);
+        QCOMPARE(form->chooser->cxGridGhsLs->rowCount(), 1);
+        QCOMPARE(form->chooser->cxGridGhsLs->value(0, "ghs_name").toString(), QString("华东配件"));
     }
 
     void declinedChoiceDoesNotCarryOver()
