@@ -1,4 +1,8 @@
-// Importing a large goods workbook and a large customer workbook: read, stage, import.
+// Importing a large goods workbook, a large customer workbook and a large
+// supplier workbook: read, stage, import. The partner imports are printed
+// beside the same rows inserted by a bare prepared statement (codes counted
+// up, one transaction) through the SQLite C API in the same run.
+// Run: build/bench/bench_import [rows]   (default 20,000)
 #include "masterdata/goodsclass.h"
 #include "masterdata/import.h"
 #include "platform/workbook.h"
@@ -7,22 +11,23 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
-void run(const char *what, Import::Session &s, const QString &path)
+double run(const char *what, Import::Session &s, const QString &path)
 {
     QString error;
     QElapsedTimer t;
     t.start();
     if (!s.openWorkbook(path, &error)) {
         std::printf("%s: %s\n", what, qPrintable(error));
-        return;
+        return 0;
     }
     const qint64 read = t.restart();
     if (!s.stage(true, &error)) {
         std::printf("%s: %s\n", what, qPrintable(error));
-        return;
+        return 0;
     }
     const qint64 staged = t.restart();
     const Import::Session::Outcome out = s.importRows();
@@ -30,6 +35,40 @@ void run(const char *what, Import::Session &s, const QString &path)
     std::printf("%s: %d rows staged, %d imported; read %lld ms, stage %lld ms, import %lld ms (%.0f rows/s)\n", what,
                 s.stagedCount(), out.summary.imported, read, staged, imported,
                 imported > 0 ? out.summary.imported * 1000.0 / imported : 0.0);
+    return imported > 0 ? out.summary.imported * 1000.0 / imported : 0.0;
+}
+
+// The partner rows written with one prepared insert and nothing else.
+double bareRowsPerSecond(const QString &dbPath, const char *table, const char *prefix, int rows)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(dbPath.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 5000);
+    const QByteArray sql = QStringLiteral("insert into %1 (%2sn,%2name,%2jm,%2lxr,%2tele,%2address,%2note,%2default,%2forbid,"
+                                          "%2lwje,z_name) values (?,?,?,'联系人',?,'地址',NULL,0,0,0,?)")
+                               .arg(QLatin1String(table), QLatin1String(prefix))
+                               .toUtf8();
+    sqlite3_stmt *st = nullptr;
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray code = QByteArray::number(900000 - rows + i), name = QStringLiteral("对照%1").arg(i).toUtf8(),
+                         tele = QByteArray::number(13900000000LL + i), zone = QStringLiteral("地区%1").arg(i % 30).toUtf8();
+        sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, "DZ", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, tele.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, zone.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    return rows * 1000.0 / ms;
 }
 
 } // namespace
@@ -42,15 +81,18 @@ int main(int argc, char **argv)
         return 1;
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
 
-    QList<QVariantList> goods, customers;
+    QList<QVariantList> goods, customers, suppliers;
     for (int i = 0; i < rows; ++i) {
         goods.append({QString(), QStringLiteral("商品%1").arg(i), QString::number(6900000000000LL + i), QStringLiteral("单位%1").arg(i % 50),
                       QStringLiteral("规格%1").arg(i % 200), QString(), i % 10, 12.5, 20, QStringLiteral("厂商"), QString()});
         customers.append({QStringLiteral("客户%1").arg(i), QStringLiteral("联系人"), QString::number(13800000000LL + i),
                           QStringLiteral("类型%1").arg(i % 20), QStringLiteral("地区%1").arg(i % 30), QStringLiteral("地址"), QString()});
+        suppliers.append({QStringLiteral("供货商%1").arg(i), QStringLiteral("联系人"), QString::number(13700000000LL + i),
+                          QStringLiteral("类型%1").arg(i % 20), QStringLiteral("地区%1").arg(i % 30), QStringLiteral("地址"), QString()});
     }
     const QString goodsPath = set.home() + QStringLiteral("/商品信息模板.xlsx");
     const QString customerPath = set.home() + QStringLiteral("/客户模板.xlsx");
+    const QString supplierPath = set.home() + QStringLiteral("/供货商模板.xlsx");
     WorkbookWriter::write(goodsPath, {WorkbookSheet{QStringLiteral("商品信息模板"),
                                                     {"商品编号", "商品名称", "商品条码", "单位", "产品规格", "颜色", "最低库存",
                                                      "预设进价", "预设售价", "生产厂商", "备注"},
@@ -58,6 +100,9 @@ int main(int argc, char **argv)
     WorkbookWriter::write(customerPath, {WorkbookSheet{QStringLiteral("客户模板"),
                                                        {"客户名称", "联系人", "联系电话", "客户类型", "所属地区", "联系地址", "备注"},
                                                        customers}});
+    WorkbookWriter::write(supplierPath, {WorkbookSheet{QStringLiteral("供货商模板"),
+                                                       {"供货商名称", "联系人", "联系电话", "供货商类型", "所属地区", "联系地址", "备注"},
+                                                       suppliers}});
 
     const GoodsClass::Outcome cls = GoodsClass::create(1, QStringLiteral("配件"));
     GoodsClass::Node node;
@@ -69,6 +114,14 @@ int main(int argc, char **argv)
     run("goods", g, goodsPath);
 
     Import::Session c(Import::Target::Customers);
-    run("customers", c, customerPath);
+    const double customerRate = run("customers", c, customerPath);
+    Import::Session sup(Import::Target::Suppliers);
+    const double supplierRate = run("suppliers", sup, supplierPath);
+    const double bareCustomers = bareRowsPerSecond(set.dbPath(), "jxc_khxx", "kh_", rows);
+    const double bareSuppliers = bareRowsPerSecond(set.dbPath(), "jxc_ghsxx", "ghs_", rows);
+    std::printf("customers: %.0f rows/s | bare insert %.0f rows/s | ratio %.2f\n", customerRate, bareCustomers,
+                bareCustomers / customerRate);
+    std::printf("suppliers: %.0f rows/s | bare insert %.0f rows/s | ratio %.2f\n", supplierRate, bareSuppliers,
+                bareSuppliers / supplierRate);
     return 0;
 }

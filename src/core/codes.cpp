@@ -26,14 +26,17 @@ QString numericMaxSql(const QString &table, const QString &column)
         .arg(t, c);
 }
 
-QString nextSerialFrom(const QString &max)
+qint64 nextSerialNumber(qint64 last)
 {
-    if (max.isEmpty())
-        return QString::number(kFirstSerial);
-    const qint64 next = max.toLongLong() + 1;
+    const qint64 next = last + 1;
     if (next > kLastSerial)
         throw DbError(QStringLiteral("编号已用完（最大为999999），无法再增加新的记录！"));
-    return QString::number(std::max(next, kFirstSerial));
+    return std::max(next, kFirstSerial);
+}
+
+QString nextSerialFrom(const QString &max)
+{
+    return QString::number(nextSerialNumber(max.isEmpty() ? kFirstSerial - 1 : max.toLongLong()));
 }
 
 // The tables whose numbers share a prefix's series besides the caller's table.
@@ -125,6 +128,22 @@ qint64 requireNode(const QString &cid)
 QString nextSerial(const QString &table, const QString &column)
 {
     return nextSerialFrom(dm().queryScalar(numericMaxSql(table, column)));
+}
+
+SerialSequence::SerialSequence(const QString &table, const QString &column)
+    : m_table(table)
+    , m_column(column)
+{
+}
+
+QString SerialSequence::next()
+{
+    if (m_last < 0) {
+        const QString max = dm().queryScalar(numericMaxSql(m_table, m_column));
+        m_last = max.isEmpty() ? kFirstSerial - 1 : max.toLongLong();
+    }
+    m_last = nextSerialNumber(m_last);
+    return QString::number(m_last);
 }
 
 QString nextSerialZT(const QString &table, const QString &column)

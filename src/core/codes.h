@@ -9,6 +9,19 @@
 
 // Six-digit record code: "100001", then the numeric largest + 1.
 QString nextSerial(const QString &table, const QString &column);
+// Six-digit record codes for a run of inserts into one table (an import):
+// the largest stored code is read once, at the first next(), and counted up
+// from there. Use it inside the run's transaction, which keeps every other
+// writer out meanwhile, so the codes are those nextSerial would give.
+class SerialSequence {
+public:
+    SerialSequence(const QString &table, const QString &column);
+    QString next();
+
+private:
+    QString m_table, m_column;
+    qint64 m_last = -1; // -1: not read yet
+};
 // The same on the account-set list.
 QString nextSerialZT(const QString &table, const QString &column);
 // "HY" card number: "HY100001", then the numeric largest + 1.

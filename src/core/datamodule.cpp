@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
 
 namespace {
 TF_DataModule *g_instance = nullptr;
@@ -18,6 +20,58 @@ QString errorText(const QSqlError &e)
     if (t.isEmpty())
         t = e.text();
     return t;
+}
+
+// Statements kept per connection; the texts built with a varying filter come
+// and go, the postings' and lookups' own stay.
+constexpr size_t kMaxStatements = 256;
+
+sqlite3_stmt *statementOf(const QSqlQuery &q)
+{
+    const QSqlResult *r = q.result();
+    if (!r)
+        return nullptr;
+    const QVariant h = r->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+        return *static_cast<sqlite3_stmt *const *>(h.constData());
+    return nullptr;
+}
+
+// Not stepping through rows: never run, read to its end, or finished. Only
+// such a statement may be run again for another caller.
+bool isIdle(const QSqlQuery &q)
+{
+    sqlite3_stmt *st = statementOf(q);
+    return st && !sqlite3_stmt_busy(st);
+}
+
+// The helpers that read a statement to the end of what they need finish it,
+// so its kept statement is free for the next caller at once.
+QString firstCellText(QSqlQuery q)
+{
+    QString v;
+    if (q.next())
+        v = FieldText::text(q.value(0), FieldText::isBitColumn(q.record().fieldName(0)));
+    q.finish();
+    return v;
+}
+
+int changedRows(QSqlQuery q)
+{
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+// The kept statement and the caller's query share one prepared statement:
+// Qt's query is implicitly shared, and that sharing is the whole point here
+// (the copy Qt discourages is only of the handle, never of the rows).
+QSqlQuery share(const QSqlQuery &q)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QSqlQuery(q);
+    QT_WARNING_POP
 }
 
 bool isIdentifier(const QString &name)
@@ -31,6 +85,14 @@ TF_DataModule::TF_DataModule(QObject *parent)
     : QObject(parent)
 {
     g_instance = this;
+    m_checkpointTimer.setSingleShot(true);
+    m_checkpointTimer.setInterval(CheckpointDelayMs);
+    connect(&m_checkpointTimer, &QTimer::timeout, this, [this] {
+        if (inTransaction())
+            m_checkpointTimer.start();
+        else
+            checkpoint();
+    });
 }
 
 TF_DataModule::~TF_DataModule()
@@ -90,6 +152,12 @@ bool TF_DataModule::openDatabaseFile(const QString &path, QString *error)
     disconnectDatabase();
     if (!openSqlite(connectionName(), path, error))
         return false;
+    // A page cache that holds a large posting's pages, so none spill to the
+    // WAL before its commit; and no automatic checkpoint, which would run
+    // inside whichever commit crossed the threshold (see checkpoint()).
+    QSqlQuery q(db());
+    for (const char *p : {"PRAGMA cache_size=-16384", "PRAGMA wal_autocheckpoint=0"})
+        q.exec(QLatin1String(p));
     m_dbPath = path;
     return true;
 }
@@ -97,6 +165,9 @@ bool TF_DataModule::openDatabaseFile(const QString &path, QString *error)
 void TF_DataModule::disconnectDatabase()
 {
     closeAllQueries();
+    m_checkpointTimer.stop();
+    if (m_txDepth == 0 && isConnected())
+        checkpoint(true);
     m_txDepth = 0;
     m_afterCommit.clear();
     if (QSqlDatabase::contains(connectionName())) {
@@ -121,11 +192,13 @@ QSqlDatabase TF_DataModule::db() const
 
 bool TF_DataModule::connectAccountSetList(QString *error)
 {
+    m_statementsZT.clear();
     return openSqlite(connectionNameZT(), QDir(AppPaths::dataDir()).filePath(QStringLiteral("codeinfo.dll")), error);
 }
 
 void TF_DataModule::closeAccountSetList()
 {
+    m_statementsZT.clear();
     if (QSqlDatabase::contains(connectionNameZT())) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionNameZT(), false);
@@ -140,52 +213,108 @@ QSqlDatabase TF_DataModule::dbZT() const
     return QSqlDatabase::database(connectionNameZT(), false);
 }
 
-QSqlQuery TF_DataModule::prepareAndExec(QSqlDatabase db, const QString &sql, const Params &params)
+QSqlQuery TF_DataModule::prepareAndExec(QSqlDatabase db, StatementCache &cache, const QString &sql,
+                                        const Params &params)
 {
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库没有连接"));
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
+    releaseBusyStatements();
+    QSqlQuery q;
+    auto it = cache.find(sql);
+    if (it != cache.end() && isIdle(it->second.query)) {
+        q = share(it->second.query);
+        // A kept statement still holds the last run's values; a call short of
+        // values must fail as a fresh statement would, not reuse them.
+        if (sqlite3_bind_parameter_count(statementOf(q)) != params.size())
+            throw DbError(QStringLiteral("Parameter count mismatch"));
+    } else {
+        // Absent, or a caller is still reading it (or left it half-read):
+        // that caller keeps its copy, this call gets a statement of its own.
+        if (it != cache.end())
+            cache.erase(it);
+        q = QSqlQuery(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(errorText(q.lastError()));
+        if (cache.size() >= kMaxStatements) {
+            auto oldest = cache.begin();
+            for (auto i = cache.begin(); i != cache.end(); ++i)
+                if (i->second.lastUse < oldest->second.lastUse)
+                    oldest = i;
+            cache.erase(oldest);
+        }
+        it = cache.emplace(sql, Cached{share(q), 0}).first;
+    }
+    it->second.lastUse = ++m_useCounter;
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params.at(i));
-    if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+    if (!q.exec()) {
+        const QString msg = errorText(q.lastError());
+        cache.erase(sql);
+        throw DbError(msg);
+    }
     return q;
 }
 
 QString TF_DataModule::queryScalar(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndExec(db(), sql, params);
-    if (!q.next())
-        return QString();
-    return FieldText::text(q.value(0), FieldText::isBitColumn(q.record().fieldName(0)));
+    return firstCellText(prepareAndExec(db(), m_statements, sql, params));
 }
 
 QString TF_DataModule::queryScalarZT(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndExec(dbZT(), sql, params);
-    if (!q.next())
-        return QString();
-    return FieldText::text(q.value(0), FieldText::isBitColumn(q.record().fieldName(0)));
+    return firstCellText(prepareAndExec(dbZT(), m_statementsZT, sql, params));
 }
 
 int TF_DataModule::execSql(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndExec(db(), sql, params);
-    return q.numRowsAffected();
+    return changedRows(prepareAndExec(db(), m_statements, sql, params));
 }
 
 int TF_DataModule::execSqlZT(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndExec(dbZT(), sql, params);
-    return q.numRowsAffected();
+    return changedRows(prepareAndExec(dbZT(), m_statementsZT, sql, params));
 }
 
 QSqlQuery TF_DataModule::openSelect(const QString &sql, const Params &params)
 {
-    return prepareAndExec(db(), sql, params);
+    QSqlQuery q = prepareAndExec(db(), m_statements, sql, params);
+    // With no row the statement is idle at once, yet the caller has not read
+    // it: running it again for someone else would change what it reads.
+    if (isIdle(q))
+        m_statements.erase(sql);
+    else
+        m_lent.push_back(sql);
+    return q;
+}
+
+void TF_DataModule::releaseBusyStatements()
+{
+    for (const QString &sql : m_lent) {
+        auto it = m_statements.find(sql);
+        if (it != m_statements.end() && !isIdle(it->second.query))
+            m_statements.erase(it);
+    }
+    m_lent.clear();
+}
+
+void TF_DataModule::clearStatements()
+{
+    m_lent.clear();
+    m_statements.clear();
+    m_statementsZT.clear();
+}
+
+bool TF_DataModule::checkpoint(bool truncate)
+{
+    if (m_txDepth > 0 || !isConnected())
+        return false;
+    releaseBusyStatements();
+    QSqlQuery q(db());
+    if (!q.exec(truncate ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") : QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+        return false;
+    // The row is (busy, log frames, frames checkpointed).
+    return q.next() && q.value(0).toInt() == 0;
 }
 
 qint64 TF_DataModule::lastInsertId()
@@ -223,13 +352,15 @@ QueryModel *TF_DataModule::query(const QString &name)
     return n.model.get();
 }
 
-void TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
+QueryModel *TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
 {
+    releaseBusyStatements();
     QueryModel *model = query(name);
     Named &n = m_named[name];
     n.sql = sql;
     n.params = params;
     model->setResult(FastQuery::read(db(), sql, params));
+    return model;
 }
 
 void TF_DataModule::reopenQuery(const QString &name)
@@ -251,6 +382,7 @@ void TF_DataModule::closeQuery(const QString &name)
 
 void TF_DataModule::closeAllQueries()
 {
+    clearStatements();
     for (auto &entry : m_named)
         if (entry.second.model)
             entry.second.model->clear();
@@ -270,16 +402,23 @@ void TF_DataModule::commitTransaction()
 {
     if (m_txDepth <= 0)
         return;
+    if (m_txDepth == 1)
+        releaseBusyStatements();
     QSqlQuery q(db());
     const QString sql = m_txDepth == 1 ? QStringLiteral("COMMIT")
                                        : QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_txDepth - 1);
     if (!q.exec(sql)) {
-        const QString msg = errorText(q.lastError());
+        QString msg = errorText(q.lastError());
+        // A failed write or fsync of the commit (an I/O error) may still have
+        // reached the disk: the operator must not take it as not saved.
+        if ((q.lastError().nativeErrorCode().toInt() & 0xff) == 10 /* SQLITE_IOERR */ && m_txDepth == 1)
+            msg += QStringLiteral("，保存结果不确定，请重新打开后检查该单据");
         rollbackTransaction();
         throw DbError(msg);
     }
     --m_txDepth;
     if (m_txDepth == 0) {
+        m_checkpointTimer.start();
         auto pending = std::move(m_afterCommit);
         m_afterCommit.clear();
         for (auto &fn : pending)
@@ -293,6 +432,7 @@ void TF_DataModule::rollbackTransaction()
         return;
     QSqlQuery q(db());
     if (m_txDepth == 1) {
+        releaseBusyStatements();
         q.exec(QStringLiteral("ROLLBACK"));
         m_afterCommit.clear();
     } else {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -52,7 +53,10 @@ public:
     // Executes one statement; returns the number of rows it changed.
     int execSql(const QString &sql, const Params &params = {});
     int execSqlZT(const QString &sql, const Params &params = {});
-    // Runs a select; the caller reads it with next() and value().
+    // Runs a select; the caller reads it with next() and value(). Its
+    // prepared statement is kept for the next select of the same text once the
+    // caller has finish()ed it or read it to its end; one left half-read is
+    // never re-run under the caller, it is only not reused.
     QSqlQuery openSelect(const QString &sql, const Params &params = {});
     // Id of the row inserted last on this connection.
     qint64 lastInsertId();
@@ -65,13 +69,24 @@ public:
     QueryModel *query(const QString &name);
     // Sets the statement of a named query and opens it: every row is read
     // at once, on this connection (so inside an open transaction), and the
-    // statement is finished before this returns.
-    void openQuery(const QString &name, const QString &sql, const Params &params = {});
+    // statement is finished before this returns. Returns query(name).
+    QueryModel *openQuery(const QString &name, const QString &sql, const Params &params = {});
     // Runs the named query's last statement again (a re-open refreshes).
     void reopenQuery(const QString &name);
     void closeQuery(const QString &name);
     // Ends every reading statement (a reading statement blocks DROP).
     void closeAllQueries();
+
+    // --- the write-ahead log ------------------------------------------------
+    // Commits land in the WAL and are copied into the account set here, never
+    // inside a commit: on a timer after the last commit, and when the set is
+    // closed. A file copy of the set must call this (truncate) first.
+    bool checkpoint(bool truncate = false);
+    // Milliseconds of quiet after a commit before the checkpoint runs.
+    static constexpr int CheckpointDelayMs = 1500;
+
+    // Prepared statements kept for re-use (for tests and diagnostics).
+    int cachedStatementCount() const { return int(m_statements.size()); }
 
     // --- transactions (see Transaction) ------------------------------------
     void beginTransaction();
@@ -87,7 +102,18 @@ public:
     static QString connectionNameZT() { return QStringLiteral("ADOConnZT"); }
 
 private:
-    QSqlQuery prepareAndExec(QSqlDatabase db, const QString &sql, const Params &params);
+    struct Cached {
+        QSqlQuery query;
+        quint64 lastUse = 0;
+    };
+    using StatementCache = std::map<QString, Cached>;
+    QSqlQuery prepareAndExec(QSqlDatabase db, StatementCache &cache, const QString &sql, const Params &params);
+    // Stops keeping the selects handed out since the last call that a caller
+    // has not finished: one still reading keeps its own copy alive, one left
+    // half-read is then finalized as soon as its caller drops it, so no kept
+    // statement holds a read snapshot across a commit, a checkpoint or a DROP.
+    void releaseBusyStatements();
+    void clearStatements();
     bool openSqlite(const QString &connection, const QString &path, QString *error);
 
     QString m_dbPath;
@@ -101,6 +127,11 @@ private:
     int m_txDepth = 0;
     bool m_txFailed = false;
     std::vector<std::function<void()>> m_afterCommit;
+    StatementCache m_statements;
+    StatementCache m_statementsZT;
+    std::vector<QString> m_lent; // selects handed out still stepping through rows
+    quint64 m_useCounter = 0;
+    QTimer m_checkpointTimer;
 };
 
 // The data module of the run.

@@ -77,6 +77,8 @@ int bindOne(sqlite3_stmt *st, int i, const QVariant &v)
 
 void QueryResult::appendBytes(Kind kind, const char *p, int n)
 {
+    if (n < 0 || quint32(n) > kMaxCellBytes)
+        throw DbError(QStringLiteral("数据过长，无法列出"));
     Cell c{kind, quint32(n), {0}};
     if (n > 0) {
         if (m_free.end - m_free.at < n) {
@@ -112,6 +114,19 @@ QVariant QueryResult::value(int row, int column) const
     default:
         return QVariant(QMetaType::fromType<QString>());
     }
+}
+
+bool QueryResult::textAt(int row, int column, const char **utf8, int *bytes) const
+{
+    const size_t i = size_t(qsizetype(row) * fields.size() + column);
+    if (row < 0 || column < 0 || column >= fields.size() || i >= m_count)
+        return false;
+    const Cell &c = m_cells[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)];
+    if (c.kind != Text)
+        return false;
+    *utf8 = c.bytes ? c.text : "";
+    *bytes = int(c.bytes);
+    return true;
 }
 
 int QueryResult::indexOf(const QString &field) const

@@ -30,6 +30,9 @@ public:
     int rowCount() const { return fields.isEmpty() ? 0 : int(qsizetype(m_count) / fields.size()); }
     // The cell as Qt's driver gives it; an invalid QVariant out of range.
     QVariant value(int row, int column) const;
+    // The UTF-8 bytes of a text cell, without a QVariant; false for a cell
+    // that holds no text (a number, NULL, a blob) or lies out of range.
+    bool textAt(int row, int column, const char **utf8, int *bytes) const;
     // Column of a field, case ignored (as QSqlRecord::indexOf); -1 when absent.
     int indexOf(const QString &field) const;
 
@@ -47,16 +50,22 @@ public:
 
 private:
     enum Kind : quint8 { Null, Integer, Real, Text, Blob };
+    // Twelve bytes a cell: a shop's goods list holds millions of them. The
+    // value is only 4-byte aligned, which x86 and ARM read at full speed.
+#pragma pack(push, 4)
     struct Cell {
-        Kind kind;
-        quint32 bytes;
+        Kind kind : 3;
+        quint32 bytes : 29; // a cell's text is far below SQLite's 1 GB limit / 2
         union {
             qint64 integer;
             double real;
             const char *text; // into one of m_texts, which never moves
         };
     };
-    static constexpr int kCellBits = 16; // 65,536 cells (1 MB) a block
+#pragma pack(pop)
+    static_assert(sizeof(Cell) == 12);
+    static constexpr quint32 kMaxCellBytes = (1u << 29) - 1;
+    static constexpr int kCellBits = 16; // 65,536 cells (768 KB) a block
     static constexpr qsizetype kTextBlock = 1 << 20;
 
     void push(const Cell &c)

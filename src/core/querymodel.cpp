@@ -9,6 +9,7 @@ void QueryModel::setResult(QueryResult result)
     beginResetModel();
     m_result = std::move(result);
     m_rows = m_result.rowCount();
+    m_folded.clear();
     endResetModel();
 }
 
@@ -17,6 +18,7 @@ void QueryModel::clear()
     beginResetModel();
     m_result = QueryResult();
     m_rows = 0;
+    m_folded.clear();
     m_captions.clear();
     endResetModel();
 }
@@ -83,4 +85,29 @@ bool QueryModel::setHeaderData(int section, Qt::Orientation orientation, const Q
     m_captions.insert(section, value);
     emit headerDataChanged(orientation, section, section);
     return true;
+}
+
+const FoldedColumn *QueryModel::foldedColumn(int column) const
+{
+    if (column < 0 || column >= m_result.columnCount())
+        return nullptr;
+    auto it = m_folded.find(column);
+    if (it != m_folded.end())
+        return &*it;
+    FoldedColumn f;
+    f.starts.reserve(size_t(m_rows) + 1);
+    f.bytes.reserve(qsizetype(m_rows) * 16);
+    for (int r = 0; r < m_rows; ++r) {
+        const char *p = nullptr;
+        int n = 0;
+        if (m_result.textAt(r, column, &p, &n)) {
+            f.append(p, n);
+        } else {
+            // Numbers as the grid shows them, lower-cased like every text.
+            const QByteArray t = m_result.value(r, column).toString().toLower().toUtf8();
+            f.append(t.constData(), t.size());
+        }
+    }
+    f.finish();
+    return &*m_folded.insert(column, std::move(f));
 }

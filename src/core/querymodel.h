@@ -1,5 +1,6 @@
 #pragma once
 #include "core/fastquery.h"
+#include "platform/foldedtext.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -10,7 +11,7 @@
 // answers like Qt's query model where the windows use one: the header of a
 // column is its field name unless a caption was set, record() gives the
 // field names, and captions survive a re-open but not clear().
-class QueryModel : public QAbstractTableModel {
+class QueryModel : public QAbstractTableModel, public FoldedTextSource {
     Q_OBJECT
 public:
     explicit QueryModel(QObject *parent = nullptr);
@@ -38,9 +39,13 @@ public:
     // Every row is read when the query opens: there is never more to fetch.
     bool canFetchMore(const QModelIndex & = {}) const override { return false; }
     void fetchMore(const QModelIndex & = {}) override {}
+    // Built from the stored UTF-8 on the first search of the column and kept
+    // until the rows change.
+    const FoldedColumn *foldedColumn(int column) const override;
 
 private:
     QueryResult m_result;
     int m_rows = 0;
     QHash<int, QVariant> m_captions; // by column
+    mutable QHash<int, FoldedColumn> m_folded;
 };

@@ -65,8 +65,14 @@ QStringList goodsOf(const DocumentLines &lines)
     return goods;
 }
 
-QString checkLineAmounts(const DocumentLines &)
+QString checkLineAmounts(const DocumentLines &lines)
 {
+    for (const DocumentLine &l : lines) {
+        if (!l.isDiscount() && l.price.isNegative())
+            return QStringLiteral("单价不能为负数！");
+        if (!Money::checkedMul(l.price, l.quantity) || !l.amount.fitsAccountSet())
+            return OutOfRangeMessage;
+    }
     return QString();
 }
 

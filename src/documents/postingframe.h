@@ -51,7 +51,8 @@ QString checkLineQuantities(const DocumentLines &lines);
 Ledger::GoodsQuantities goodsQuantities(const DocumentLines &lines);
 // The goods codes of the lines, in line order.
 QStringList goodsOf(const DocumentLines &lines);
-// Refuses amounts out of range and negative prices ("" when all is well).
+// Refuses a negative unit price (the discount line aside) and a line whose
+// price × quantity or amount the account set cannot hold; "" when all is well.
 QString checkLineAmounts(const DocumentLines &lines);
 
 template <class Write>

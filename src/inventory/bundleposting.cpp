@@ -37,7 +37,7 @@ QString checkBundle(const Bundle &b)
         if (c.price.isNegative())
             return QStringLiteral("捆绑成本不能小于0！");
     }
-    return QString();
+    return checkLineAmounts(withExtendedAmounts(b.components));
 }
 
 // Each component must lie in its warehouse in the quantity the bundle takes;

@@ -45,7 +45,9 @@ QString checkDocument(const LossOverflow &d)
         return QStringLiteral("请选择仓库！");
     if (!d.date.isValid())
         return QStringLiteral("请选择日期！");
-    return checkLineQuantities(d.lines);
+    if (const QString refusal = checkLineQuantities(d.lines); !refusal.isEmpty())
+        return refusal;
+    return checkLineAmounts(d.lines);
 }
 
 QString warehouseNameOf(const QString &sn)

@@ -31,7 +31,7 @@ QString checkSplit(const Split &s)
         if (p.price.isNegative())
             return QStringLiteral("拆分成本不能小于0！");
     }
-    return QString();
+    return checkLineAmounts(withExtendedAmounts(s.products));
 }
 
 }

@@ -122,30 +122,40 @@ QString kindSelect(const Kind &k)
 
 Statement stockList(const StockFilter &f)
 {
+    // Only the columns the stock grid shows, colours and hands on. The goods
+    // are walked in code order through their index, each with its stock rows
+    // through theirs, so the rows come out in order with no sort and the
+    // first of them at once.
+    const bool all = f.warehouseSn.isEmpty();
+    const QString qty = all ? QStringLiteral("sum(k.kc_sl)") : QStringLiteral("k.kc_sl");
+    const QString sold = all ? QStringLiteral("sum(k.kc_xssl)") : QStringLiteral("k.kc_xssl");
+    // Over all warehouses the quantity-weighted average cost, or the preset
+    // price while the summed stock is not above 0.
+    const QString cost = all ? QStringLiteral("(case when %1>0 then round(sum(k.kc_sl*k.kc_cbj)/%1+0.0005,2) else a.g_jj end)")
+                                   .arg(qty)
+                             : QStringLiteral("k.kc_cbj");
     Statement s;
-    if (!f.warehouseSn.isEmpty()) {
-        s.sql = QStringLiteral("select a.*,b.kcsl,b.xssl,b.cbjj,round(b.cbjj*b.kcsl,4) as kczje,round(a.g_sj*b.kcsl,4) as xszje "
-                               "from jxc_goods a,(select g_sn,kc_sl as kcsl,kc_xssl as xssl,kc_cbj as cbjj from jxc_kcsp "
-                               "where ck_sn=?) b where a.g_sn=b.g_sn and a.g_sn<>'00000000' ");
+    s.sql = QStringLiteral("select a.g_sn,a.g_name,%1 as kcsl,%2 as xssl,a.g_scjj,%3 as cbjj,a.g_sj,round(%3*%1,4) as kczje,"
+                           "round(a.g_sj*%1,4) as xszje,a.dw_name,a.gg_name,a.color_name,a.g_jy,a.g_bz,a.g_kc,a.g_zdkc "
+                           "from jxc_goods a join jxc_kcsp k on k.g_sn=a.g_sn ")
+                .arg(qty, sold, cost);
+    if (!all) {
+        s.sql += QStringLiteral("and k.ck_sn=? ");
         s.params << f.warehouseSn;
-    } else {
-        s.sql = QStringLiteral("select a.*,b.kcsl,b.xssl,b.cbjj,round(b.cbjj*b.kcsl,4) as kczje,round(a.g_sj*b.kcsl,4) as xszje "
-                               "from jxc_goods a,(select x.g_sn,x.kcsl,x.xssl,case when x.kcsl>0 then "
-                               "round(x.zcbj/x.kcsl+0.0005,2) else g.g_jj end as cbjj from (select g_sn,sum(kc_sl) as kcsl,"
-                               "sum(kc_xssl) as xssl,sum(kc_sl*kc_cbj) as zcbj from jxc_kcsp where g_sn<>'00000000' "
-                               "group by g_sn) x join jxc_goods g on g.g_sn=x.g_sn) b "
-                               "where a.g_sn=b.g_sn and a.g_sn<>'00000000' ");
     }
+    s.sql += QStringLiteral("where a.g_sn<>'00000000' ");
     // The class code is a prefix: a class takes in its sub-classes, and the
     // root (no code) every goods.
     const QString classSn = f.classSn.isNull() ? QStringLiteral("") : f.classSn; // never bound as NULL
     s.sql += QStringLiteral("and substr(coalesce(a.gc_sn,''),1,length(?))=? ");
     s.params << classSn << classSn;
     addTextFilter(s, f.text);
-    if (f.hideZero)
-        s.sql += QStringLiteral("and b.kcsl<>0 ");
     if (!f.showDisabled)
         s.sql += QStringLiteral("and a.g_jy=0 ");
+    if (all)
+        s.sql += QStringLiteral("group by a.g_sn ") + (f.hideZero ? QStringLiteral("having %1<>0 ").arg(qty) : QString());
+    else if (f.hideZero)
+        s.sql += QStringLiteral("and k.kc_sl<>0 ");
     s.sql += QStringLiteral("order by a.g_sn");
     return s;
 }
@@ -197,7 +207,9 @@ void openPeriodList(const QDate &from, const QDate &to, const QString &text)
 
 Statement goodsInfo(bool showDisabled)
 {
-    return {QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+    // The columns of the goods grid: its list is every goods of the shop.
+    return {QStringLiteral("select a.g_sn,a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,a.g_jy,a.g_bz,"
+                           "a.gc_sn,a.g_jm from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
                            "and a.g_sn<>'00000000' ") +
                 (showDisabled ? QString() : QStringLiteral("and a.g_jy=0 ")) + QStringLiteral("order by a.g_sn"),
             {}};

@@ -25,8 +25,9 @@ struct Statement {
     Params params;
 };
 
-// One row per goods with stock rows: the goods' columns plus kcsl, xssl,
-// cbjj, kczje, xszje. Over all warehouses the cost is the quantity-weighted
+// One row per goods with stock rows, in code order: g_sn, g_name, kcsl, xssl,
+// g_scjj, cbjj, g_sj, kczje, xszje, dw_name, gg_name, color_name, g_jy, g_bz,
+// g_kc, g_zdkc. Over all warehouses the cost is the quantity-weighted
 // average of the warehouses' costs, or the preset purchase price when the
 // summed stock is not above 0.
 Statement stockList(const StockFilter &f);
@@ -44,7 +45,9 @@ void openPeriodList(const QDate &from, const QDate &to, const QString &text);
 inline const QString GoodsInfoQuery = QStringLiteral("Q_Goods4");
 inline const QString ClassHistoryQuery = QStringLiteral("Q_GClass8");
 
-// The goods with their class name; disabled goods only when asked.
+// The goods with their class name (g_sn, g_name, gc_name, dw_name, gg_name,
+// color_name, g_jj, g_sj, g_jy, g_bz, gc_sn, g_jm), in code order; disabled
+// goods only when asked.
 Statement goodsInfo(bool showDisabled);
 void openGoodsInfo(bool showDisabled);
 // Every class but the root.

@@ -24,7 +24,9 @@ QString checkTransfer(const Transfer &t)
         return QStringLiteral("调出仓库与调入仓库不能相同！");
     if (!t.date.isValid())
         return QStringLiteral("请选择调拨日期！");
-    return checkLineQuantities(t.lines);
+    if (const QString refusal = checkLineQuantities(t.lines); !refusal.isEmpty())
+        return refusal;
+    return checkLineAmounts(t.lines);
 }
 
 void requireWarehouse(const QString &sn, const QString &message)

@@ -1,5 +1,7 @@
 #include "ledger/cashbook.h"
 
+#include <QSqlQuery>
+
 namespace Ledger {
 
 void CashBook::journal(const CashEntry &e)
@@ -8,15 +10,35 @@ void CashBook::journal(const CashEntry &e)
                     e.accountName, e.note, e.operatorName});
 }
 
+namespace {
+
+// Reads the balances a changing statement gives back; false when it changed
+// no row. A balance beyond the account set's range fails the posting.
+bool refuseBeyondRange(QSqlQuery &changed)
+{
+    bool any = false;
+    while (changed.next()) {
+        any = true;
+        if (!Money::fromVariant(changed.value(0)).fitsAccountSet()) {
+            changed.finish();
+            throw DbError(OutOfRangeMessage);
+        }
+    }
+    changed.finish();
+    return any;
+}
+
+}
+
 void CashBook::moveAccount(const QString &accountName, Money change)
 {
-    if (m_account.exec({change.toVariant(), accountName}) == 0)
+    if (!refuseBeyondRange(m_account.select({change.toVariant(), accountName})))
         throw DbError(QStringLiteral("现金银行账户“%1”不存在！").arg(accountName));
 }
 
 void CashBook::moveSupplier(const QString &supplierSn, Money balanceChange)
 {
-    m_supplier.exec({balanceChange.toVariant(), supplierSn});
+    refuseBeyondRange(m_supplier.select({balanceChange.toVariant(), supplierSn}));
 }
 
 void CashBook::countSupplier(const QString &supplierSn)

@@ -27,9 +27,11 @@ class CashBook {
 public:
     void journal(const CashEntry &e);
     // Moves the named cash or bank account by the change; an unknown account
-    // is refused with its name.
+    // is refused with its name, a balance beyond what the account set holds
+    // with OutOfRangeMessage.
     void moveAccount(const QString &accountName, Money change);
-    // One more document with the supplier, its balance moved by the change.
+    // One more document with the supplier, its balance moved by the change;
+    // a balance beyond what the account set holds is refused.
     void moveSupplier(const QString &supplierSn, Money balanceChange);
     // One more document with the supplier, its balance left as it is.
     void countSupplier(const QString &supplierSn);
@@ -37,9 +39,10 @@ public:
 private:
     Statement m_journal{QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
                                        "xj_kmmc,xj_note,a_name) values (?,?,?,?,?,?,?,?,?,?,?)")};
-    Statement m_account{QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?")};
+    Statement m_account{QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=? "
+                                       "returning yh_zje")};
     Statement m_supplier{QStringLiteral("update jxc_ghsxx set ghs_pl=coalesce(ghs_pl,0)+1,"
-                                        "ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) where ghs_sn=?")};
+                                        "ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) where ghs_sn=? returning ghs_lwje")};
 };
 
 }

@@ -52,7 +52,7 @@ Money movingAverageCost(const std::optional<StockAtCost> &stock, const Money &li
     const __int128 numerator = __int128(stock->qty.raw()) * stock->cost.raw()
         + __int128(lineAmount.raw()) * Money::Scale + 5 * denominator;
     const __int128 fen = divRoundHalfAway(numerator, denominator * 100);
-    return Money::fromRaw(qint64(fen * 100));
+    return Money::fromWideRaw(fen * 100);
 }
 
 StockBook::StockBook(const StockSettings &settings)
@@ -169,10 +169,20 @@ void StockBook::insertRow(const QString &warehouseSn, const QString &goodsSn, Mo
     m_rows.insert(rowKey(warehouseSn, goodsSn), {true, qty, cost});
 }
 
+// Stock after a receipt, its cost and its value must all stay storable.
+static void refuseBeyondRange(const StockAtCost &held, Money q, Money a, Money p)
+{
+    if (!Money::checkedMul(held.qty + q, movingAverageCost(held, q, a, p)))
+        throw DbError(OutOfRangeMessage);
+}
+
 void StockBook::receive(const QString &warehouseSn, const QString &goodsSn, Money q, Money a, Money p,
                         const QString &supplierSn)
 {
     const Held h = held(warehouseSn, goodsSn);
+    refuseBeyondRange(h.exists ? StockAtCost{h.qty, h.cost} : StockAtCost{}, q, a, p);
+    const StockAtCost t = total(goodsSn);
+    refuseBeyondRange(t, q, a, p);
     if (h.exists) {
         const Money cost = movingAverageCost(StockAtCost{h.qty, h.cost}, q, a, p);
         m_setRow.exec({cost.toVariant(), (h.qty + q).toVariant(), warehouseSn, goodsSn});
@@ -182,7 +192,6 @@ void StockBook::receive(const QString &warehouseSn, const QString &goodsSn, Mone
     }
 
     // The total is averaged like a stock row that always exists (0 when empty).
-    const StockAtCost t = total(goodsSn);
     const StockAtCost after{t.qty + q, movingAverageCost(t, q, a, p)};
     m_received.exec({after.cost.toVariant(), after.qty.toVariant(), p.toVariant(), supplierSn, goodsSn});
     m_totals.insert(goodsKey(goodsSn), after);

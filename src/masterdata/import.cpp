@@ -241,13 +241,15 @@ Session::Outcome Session::importRows()
                 throw DbError(refusal);
             goods.supplierSn = Goods::defaultSupplierSn();
         }
+        SerialSequence partnerCodes(m_target == Target::Customers ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx"),
+                                    m_target == Target::Customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"));
         for (const StagedRow &staged : m_staged) {
             QSqlQuery q = dm().openSelect(QStringLiteral("select id_sele,id_image from jxc_importdata where id=?"), {staged.id});
             if (!q.next())
                 continue;
             const bool ticked = q.value(0).toInt() != 0;
             const bool done = q.value(1).toInt() == Imported;
-            q = QSqlQuery();
+            q.finish();
             if (done)
                 continue;
             ++summary.total;
@@ -257,7 +259,7 @@ Session::Outcome Session::importRows()
             }
             const Rows::Cells cells(m_sheet, fields, staged.sheetRow);
             const QString refusal = m_target == Target::Goods ? Rows::importGoods(cells, goods)
-                                                              : Rows::importPartner(m_target == Target::Customers, cells);
+                                                              : Rows::importPartner(m_target == Target::Customers, cells, partnerCodes);
             if (refusal.isEmpty())
                 ++summary.imported;
             dm().execSql(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"),

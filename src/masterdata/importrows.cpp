@@ -169,7 +169,7 @@ QString importGoods(const Cells &c, const GoodsOptions &o)
     return QString();
 }
 
-QString importPartner(bool customer, const Cells &c)
+QString importPartner(bool customer, const Cells &c, SerialSequence &codes)
 {
     const QString prefix = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
     const QString table = customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx");
@@ -193,7 +193,7 @@ QString importPartner(bool customer, const Cells &c)
 
     QStringList columns{f("sn"), f("name"), f("jm"), f("lxr"), f("tele"), f("address"), f("note"), typeColumn, zone,
                         f("default"), f("forbid"), f("lwje")};
-    Params values{nextSerial(table, f("sn")), name, pinyinInitials(name), c.textOrNull(f("lxr")), c.textOrNull(f("tele")),
+    Params values{codes.next(), name, pinyinInitials(name), c.textOrNull(f("lxr")), c.textOrNull(f("tele")),
                   c.textOrNull(f("address")), c.textOrNull(f("note")), c.textOrNull(typeColumn), c.rawOrNull(zone), 0, 0, 0};
     if (!customer) {
         columns << QStringLiteral("ghs_lwje2");

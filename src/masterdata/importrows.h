@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/workbook.h"
 
+class SerialSequence;
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,6 +52,8 @@ struct GoodsOptions {
 };
 
 QString importGoods(const Cells &cells, const GoodsOptions &options);
-QString importPartner(bool customer, const Cells &cells);
+// The partner's code is the next of codes, a sequence over the partner
+// table that lives as long as the import's transaction.
+QString importPartner(bool customer, const Cells &cells, SerialSequence &codes);
 
 } // namespace Import::Rows

@@ -27,6 +27,22 @@ QString narrow(const QString &alias, const Filter &f, Params &p)
     return sql;
 }
 
+// "Any of the fields holds the key": with no key, any of them is there at
+// all, which is what '%%' matches, without a pattern test per row.
+QString anyContains(const QStringList &fields, const QString &key, Params &p)
+{
+    QStringList parts;
+    for (const QString &field : fields) {
+        if (key.isEmpty()) {
+            parts << field + QStringLiteral(" is not null");
+        } else {
+            parts << field + QStringLiteral(" like ?");
+            p << like(key);
+        }
+    }
+    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
 } // namespace
 
 QPair<QDate, QDate> defaultRange(const QDate &today) { return dateRange(DateItem::LastMonth, today); }
@@ -71,18 +87,18 @@ void openLines(Kind kind, const QString &number)
 
 void openSummary(Kind kind, const Filter &f)
 {
-    const QString k = like(sanitizeSearchText(f.key));
-    Params p{f.from.toString(kDay), f.to.toString(kDay), k, k, k};
+    const QString key = sanitizeSearchText(f.key);
+    Params p{f.from.toString(kDay), f.to.toString(kDay)};
     QString inner;
     if (kind == Kind::Receipts) {
         inner = QStringLiteral("select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c,jxc_jhd d,jxc_ghsxx e "
-                               "where c.j_sn=d.j_sn and d.ghs_sn=e.ghs_sn and d.j_jhrq>=? and d.j_jhrq<=? "
-                               "and (d.j_sn like ? or e.ghs_name like ? or e.ghs_jm like ? or e.ghs_sn like ?)");
-        p << k;
+                               "where c.j_sn=d.j_sn and d.ghs_sn=e.ghs_sn and d.j_jhrq>=? and d.j_jhrq<=?")
+            + anyContains({QStringLiteral("d.j_sn"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm"),
+                           QStringLiteral("e.ghs_sn")}, key, p);
     } else {
         inner = QStringLiteral("select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje from jxc_thsp c,jxc_thd d,jxc_ghsxx e "
-                               "where c.gl_djh=d.gl_djh and d.ghs_sn=e.ghs_sn and d.th_thrq>=? and d.th_thrq<=? "
-                               "and (d.gl_djh like ? or e.ghs_name like ? or e.ghs_jm like ?)");
+                               "where c.gl_djh=d.gl_djh and d.ghs_sn=e.ghs_sn and d.th_thrq>=? and d.th_thrq<=?")
+            + anyContains({QStringLiteral("d.gl_djh"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm")}, key, p);
     }
     inner += narrow(QStringLiteral("d."), f, p) + QStringLiteral(" group by c.g_sn");
     dm().openQuery(SummaryQuery,
@@ -112,12 +128,21 @@ void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f)
 
 void openDetail(Kind kind, const Filter &f)
 {
-    const QString k = like(sanitizeSearchText(f.key));
-    Params p{k, k, f.from.toString(kDay), f.to.toString(kDay)};
-    QString sql = kind == Kind::Receipts
-                      ? QStringLiteral("select * from jxc_goodslist where gl_flag='cj' and gl_djh<>''")
-                      : QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where gl_flag='ct'");
-    sql += QStringLiteral(" and (gl_djh like ? or ghs_name like ?) and gl_kdrq>=? and gl_kdrq<=?");
+    // Only what the movement grids show, print and hand on: over all time
+    // this reads every movement row. A range of more than a year reads the
+    // movements in their own order rather than through the date index, which
+    // would leave them all to be sorted again.
+    const QString key = sanitizeSearchText(f.key);
+    const bool wide = f.from.daysTo(f.to) > 366;
+    QString sql = QStringLiteral("select id,gl_flag,ghs_sn,ghs_name,gl_kdrq,gl_djh,g_sn,g_name,gl_dj,gl_sl,gl_zje,dw_name,"
+                                 "gg_name,color_name,ck_name,u_name");
+    sql += kind == Kind::Receipts ? QStringLiteral(" from jxc_goodslist where %1gl_flag='cj' and gl_djh<>''")
+                                  : QStringLiteral(",(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where %1gl_flag='ct'");
+    sql = sql.arg(wide ? QStringLiteral("+") : QString());
+    Params p;
+    sql += anyContains({QStringLiteral("gl_djh"), QStringLiteral("ghs_name")}, key, p);
+    sql += QStringLiteral(" and gl_kdrq>=? and gl_kdrq<=?");
+    p << f.from.toString(kDay) << f.to.toString(kDay);
     sql += narrow(QString(), f, p) + QStringLiteral(" order by id");
     dm().openQuery(DetailQuery, sql, p);
 }

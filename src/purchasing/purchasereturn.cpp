@@ -20,6 +20,15 @@ const DocumentKind &kind()
     return documentKind(Kind::PurchaseReturn);
 }
 
+// A return's payable counts every line, its discount line included.
+Money amountOf(const QList<Line> &lines)
+{
+    Money sum;
+    for (const Line &l : lines)
+        sum += l.amount;
+    return sum;
+}
+
 QString checkDoc(const Doc &d, const QList<Line> &lines)
 {
     if (lines.isEmpty())
@@ -32,22 +41,18 @@ QString checkDoc(const Doc &d, const QList<Line> &lines)
         return QStringLiteral("请选择仓库！");
     if (!d.date.isValid())
         return QStringLiteral("单据日期不正确！");
-    return checkLineAmounts(lines);
+    if (const QString refusal = checkLineAmounts(lines); !refusal.isEmpty())
+        return refusal;
+    if (d.refund.isNegative())
+        return QStringLiteral("实收金额不能为负数！");
+    const Money payable = amountOf(lines);
+    return outOfRangeError({payable, quantityOf(lines), d.refund, payable - d.refund});
 }
 
 // The number a draft line stands under.
 QString numberOfLine(qint64 lineId)
 {
     return dm().queryScalar(QStringLiteral("select gl_djh from jxc_thsp where id=?"), {lineId});
-}
-
-// A return's payable counts every line, its discount line included.
-Money amountOf(const QList<Line> &lines)
-{
-    Money sum;
-    for (const Line &l : lines)
-        sum += l.amount;
-    return sum;
 }
 
 }

@@ -17,6 +17,10 @@ QString checkReceipt(const Receipt &r)
 {
     if (r.lines.isEmpty())
         return QStringLiteral("单据中没有业务发生，不能保存！");
+    if (const QString refusal = checkLineAmounts(r.lines); !refusal.isEmpty())
+        return refusal;
+    if (r.paid.isNegative())
+        return QStringLiteral("实付金额不能为负数！");
     if (r.supplierSn.isEmpty())
         return QStringLiteral("请选择供货商！");
     if (r.handlerSn.isEmpty())
@@ -25,7 +29,7 @@ QString checkReceipt(const Receipt &r)
         return QStringLiteral("请选择仓库！");
     if (!r.date.isValid())
         return QStringLiteral("请选择收货日期！");
-    return checkLineAmounts(r.lines);
+    return outOfRangeError({payableOf(r.lines), r.paid, r.paid - payableOf(r.lines)});
 }
 
 // The voucher that takes an unpaid rest from the supplier's prepayment.

@@ -34,11 +34,15 @@ void postMemberFigures(Posting &p, const Sale &s, const DocumentLines &posted, M
 
 SaleResult postSale(const Sale &s, const PostingContext &context)
 {
-    const QString refusal = checkDocument(s.lines, s.memberSn, s.handlerSn, s.warehouseSn, s.date,
-                                          QStringLiteral("请选择销售日期！"));
+    QString refusal = checkDocument(s.lines, s.memberSn, s.handlerSn, s.warehouseSn, s.date,
+                                    QStringLiteral("请选择销售日期！"));
     const Money due = saleDueOf(s.lines);
     const Money paid = s.paid;
     Money difference = due - paid;
+    if (refusal.isEmpty() && paid.isNegative())
+        refusal = QStringLiteral("实收金额不能为负数！");
+    if (refusal.isEmpty())
+        refusal = outOfRangeError({due, paid, difference});
     // A choice only ever applies to what is unpaid on this sale.
     const QString mode = difference.raw() > 0 ? s.settleMode : QString();
     const QString day = s.date.toString(QStringLiteral("yyyy-MM-dd"));

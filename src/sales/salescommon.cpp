@@ -1,6 +1,7 @@
 #include "sales/salescommon.h"
 
 #include "core/datamodule.h"
+#include "documents/postingframe.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -20,7 +21,7 @@ QString checkDocument(const QList<DocumentLine> &lines, const QString &memberSn,
         return QStringLiteral("请选择仓库！");
     if (!date.isValid())
         return noDateMessage;
-    return QString();
+    return Documents::checkLineAmounts(lines);
 }
 
 Parties readParties(Ledger::MemberBook &members, const QString &memberSn, const QString &warehouseSn,

@@ -27,8 +27,10 @@ void takeBackMemberFigures(Posting &p, const SalesReturn &r)
 
 SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &context)
 {
-    const QString refusal = checkDocument(r.lines, r.memberSn, r.handlerSn, r.warehouseSn, r.date,
-                                          QStringLiteral("请选择退货日期！"));
+    QString refusal = checkDocument(r.lines, r.memberSn, r.handlerSn, r.warehouseSn, r.date,
+                                    QStringLiteral("请选择退货日期！"));
+    if (refusal.isEmpty())
+        refusal = outOfRangeError({r.due, r.refunded, r.due - r.refunded});
     const QString day = r.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = day.left(7);
 

@@ -61,12 +61,19 @@ private slots:
         QFETCH(QString, next);
         insertNumbers("jxc_ckxx", "ck_sn", stored);
         QCOMPARE(nextSerial("jxc_ckxx", "ck_sn"), next);
+        // An import's sequence starts where nextSerial does and counts on.
+        SerialSequence run("jxc_ckxx", "ck_sn");
+        QCOMPARE(run.next(), next);
+        QCOMPARE(run.next(), QString::number(next.toLongLong() + 1));
     }
 
     void recordCodeSeriesFull()
     {
         insertNumbers("jxc_ckxx", "ck_sn", {"999998"});
         QCOMPARE(nextSerial("jxc_ckxx", "ck_sn"), QString("999999"));
+        SerialSequence run("jxc_ckxx", "ck_sn");
+        QCOMPARE(run.next(), QString("999999"));
+        QVERIFY(refusal([&] { run.next(); }).contains("编号已用完"));
         insertNumbers("jxc_ckxx", "ck_sn", {"999999"});
         QVERIFY(refusal([] { nextSerial("jxc_ckxx", "ck_sn"); }).contains("编号已用完"));
     }

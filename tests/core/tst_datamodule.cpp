@@ -1,7 +1,9 @@
 #include "core/fieldtext.h"
 #include "core/money.h"
+#include "failingsync.h"
 #include "testsupport.h"
 
+#include <QFileInfo>
 #include <QSqlQueryModel>
 #include <QtTest>
 
@@ -91,6 +93,30 @@ private slots:
         QVERIFY(!dm().inTransaction());
     }
 
+    // A commit whose fsync failed may be on disk after all: the message must
+    // not let the operator take it as unsaved. Other failures keep their text.
+    void failedFsyncCommitIsUncertain()
+    {
+        m_set.reset();
+        FailingSync disk;
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        dm().execSql("create table t2 (s TEXT)");
+        QString message;
+        try {
+            Transaction tx;
+            dm().execSql("insert into t2 (s) values ('a')");
+            disk.setFailing(true);
+            tx.commit();
+        } catch (const DbError &e) {
+            message = e.message();
+        }
+        disk.setFailing(false);
+        QVERIFY2(message.endsWith("，保存结果不确定，请重新打开后检查该单据"), qPrintable(message));
+        QVERIFY(!dm().inTransaction());
+        m_set.reset();
+    }
+
     void nestedTransactions()
     {
         Transaction outer;
@@ -124,6 +150,98 @@ private slots:
         QVERIFY(!dm().dropTableIfExists("t"));
         QVERIFY(!dm().dropTableIfExists("t; drop table jxc_log"));
         QVERIFY(dm().tableExists("jxc_log"));
+    }
+
+
+    // A kept statement is re-run for the next caller only when nobody reads
+    // it any more: readers of the same text each see their own rows.
+    void keptStatementsServeEachReader()
+    {
+        for (const char *s : {"a", "b", "b", "c"})
+            dm().execSql("insert into t (s) values (?)", {QString::fromLatin1(s)});
+        const QString sql = "select s from t where s=? order by id";
+        const int kept = dm().cachedStatementCount();
+        QSqlQuery empty = dm().openSelect(sql, {"none"});
+        QSqlQuery outer = dm().openSelect(sql, {"b"});
+        QStringList seen;
+        while (outer.next()) {
+            QSqlQuery inner = dm().openSelect(sql, {"a"});
+            QVERIFY(inner.next());
+            seen << outer.value(0).toString() + inner.value(0).toString();
+            QCOMPARE(dm().queryScalar(sql, {"c"}), QString("c"));
+        }
+        QCOMPARE(seen, QStringList({"ba", "ba"}));
+        QVERIFY(!empty.next());
+        QVERIFY(dm().cachedStatementCount() <= kept + 1);
+
+        // Re-bound many times, one statement; a call short of values fails.
+        for (int i = 0; i < 50; ++i)
+            dm().execSql("update t set m=? where s=?", {i, "a"});
+        QCOMPARE(dm().queryScalar("select m from t where s='a'"), QString("49"));
+        QVERIFY_THROWS_EXCEPTION(DbError, dm().execSql("update t set m=? where s=?", {1}));
+        QCOMPARE(dm().queryScalar("select m from t where s='a'"), QString("49"));
+    }
+
+    // A select left half-read must not keep the table locked or the WAL from
+    // being copied into the main file once its caller has dropped it.
+    void halfReadSelectHoldsNothing()
+    {
+        dm().execSql("insert into t (s) values ('x'), ('y')");
+        {
+            QSqlQuery q = dm().openSelect("select s from t");
+            QVERIFY(q.next());
+        }
+        {
+            Transaction tx;
+            dm().execSql("insert into t (s) values ('z')");
+            tx.commit();
+        }
+        QVERIFY(dm().checkpoint(true));
+        QCOMPARE(QFileInfo(m_set->dbPath() + "-wal").size(), 0);
+        QVERIFY(dm().dropTableIfExists("t"));
+    }
+
+    // Commits leave the WAL alone; an explicit checkpoint, and closing the
+    // set, put every commit into the main file (what a plain copy reads).
+    void checkpointOutsideCommits()
+    {
+        auto mainFileCount = [&] {
+            const QString name = "immutable_probe";
+            int n = -1;
+            {
+                QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", name);
+                probe.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+                probe.setDatabaseName("file:" + m_set->dbPath() + "?immutable=1");
+                if (probe.open()) {
+                    QSqlQuery q(probe);
+                    if (q.exec("select count(*) from t") && q.next())
+                        n = q.value(0).toInt();
+                }
+            }
+            QSqlDatabase::removeDatabase(name);
+            return n;
+        };
+        dm().checkpoint(true);
+        const int before = mainFileCount();
+        QCOMPARE(before, 0);
+        for (int i = 0; i < 3; ++i) {
+            Transaction tx;
+            dm().execSql("insert into t (s) values (?)", {QString::number(i)});
+            tx.commit();
+        }
+        QCOMPARE(mainFileCount(), 0);
+        QVERIFY(QFileInfo(m_set->dbPath() + "-wal").size() > 0);
+        QVERIFY(dm().checkpoint(true));
+        QCOMPARE(mainFileCount(), 3);
+        {
+            Transaction tx;
+            dm().execSql("insert into t (s) values ('last')");
+            tx.commit();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(mainFileCount(), 4, TF_DataModule::CheckpointDelayMs * 4);
+        dm().execSql("insert into t (s) values ('closing')");
+        dm().disconnectDatabase();
+        QCOMPARE(mainFileCount(), 5);
     }
 
     void moneyArithmetic_data()

@@ -213,6 +213,10 @@ private slots:
         QTest::newRow("no warehouse") << 4 << "请选择仓库！";
         QTest::newRow("unknown goods") << 5 << "商品不存在：99999999";
         QTest::newRow("unknown account") << 6 << "";
+        QTest::newRow("negative price") << 7 << "单价不能为负数！";
+        QTest::newRow("negative paid") << 8 << "实收金额不能为负数！";
+        QTest::newRow("line beyond the range") << 9 << "金额超出范围，请检查数量和单价！";
+        QTest::newRow("cash balance beyond the range") << 10 << "金额超出范围，请检查数量和单价！";
     }
     void refused()
     {
@@ -227,6 +231,10 @@ private slots:
         case 4: s.warehouseSn.clear(); break;
         case 5: s.lines << saleLine("99999999", "1", "1"); break;
         case 6: s.accountName = "没有的账户"; break;
+        case 7: s.lines = {saleLine("10000001", "-1", "1")}; break;
+        case 8: s.paid = -Money::fromInt(1); break;
+        case 9: s.lines = {saleLine("10000001", "99999999", "9999999")}; break;
+        case 10: dm().execSql("update jxc_yhzh set yh_zje=500000000000 where yh_name='现金'"); break;
         }
         const auto res = Sales::postSale(s, programPostingContext());
         QVERIFY(!res.ok);

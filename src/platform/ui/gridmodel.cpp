@@ -1,6 +1,7 @@
 #include "platform/ui/gridmodel.h"
 
 #include "platform/displayformat.h"
+#include "platform/foldedtext.h"
 
 #include <QSet>
 
@@ -176,6 +177,7 @@ void GridModel::rebuild()
             m_fieldIndex.insert(m_source->headerData(c, Qt::Horizontal).toString().toLower(), c);
     }
     mapColumns();
+    buildPrepared();
     m_rows = computeRows();
     endResetModel();
     emit rowsChanged();
@@ -206,44 +208,82 @@ const QVector<QString> &GridModel::lowered(int sourceColumn) const
 
 QVector<int> GridModel::computeRows() const
 {
-    // Resolve fields and cached texts once, not per row: this loop is what a
-    // keystroke in a search box costs.
+    // Resolve fields and texts once, not per row: this is what a keystroke in
+    // a search box costs. A source that gives its columns folded is searched
+    // in its UTF-8 bytes; any other through the lower-cased text cache.
+    const auto *foldedSource = dynamic_cast<const FoldedTextSource *>(m_source.data());
+    const auto folded = [&](int c, const QByteArray &key) -> const FoldedColumn * {
+        if (!foldedSource || key.isEmpty())
+            return nullptr;
+        const FoldedColumn *f = foldedSource->foldedColumn(c);
+        return f && f->rowCount() == m_sourceRows ? f : nullptr;
+    };
+    const QByteArray key = FoldedText::key(m_key);
+    std::vector<char> keyMarks; // rows holding the key in a folded column
     QVector<const QVector<QString> *> keyTexts;
+    bool anyKeyColumn = false;
     if (!m_key.isEmpty())
         for (const QString &f : m_keyFields) {
             const int c = sourceColumnOf(f);
-            if (c >= 0)
+            if (c < 0)
+                continue;
+            anyKeyColumn = true;
+            if (const FoldedColumn *fc = folded(c, key)) {
+                keyMarks.resize(size_t(m_sourceRows));
+                FoldedText::markContaining(*fc, key, keyMarks);
+            } else {
                 keyTexts << &lowered(c);
+            }
         }
-    struct Cond { const QVector<QString> *texts; GridCondition::Op op; QString value; };
-    QVector<Cond> conds;
+    struct Cond {
+        const QVector<QString> *texts;
+        const FoldedColumn *folded;
+        GridCondition::Op op;
+        QString value;
+        QByteArray key;
+        std::vector<char> marks; // for Contains over a folded column
+    };
+    std::vector<Cond> conds;
     for (const GridCondition &cond : m_conditions) {
         const int c = sourceColumnOf(cond.field);
         if (c < 0)
             return {}; // a condition on a field the query lacks holds for no row
-        conds << Cond{&lowered(c), cond.op, cond.value};
+        const QByteArray condKey = FoldedText::key(cond.value);
+        Cond k{nullptr, folded(c, condKey), cond.op, cond.value, condKey, {}};
+        if (!k.folded)
+            k.texts = &lowered(c);
+        else if (cond.op == GridCondition::Contains) {
+            k.marks.resize(size_t(m_sourceRows));
+            FoldedText::markContaining(*k.folded, condKey, k.marks);
+        }
+        conds.push_back(std::move(k));
     }
     QVector<int> rows;
-    if (!m_key.isEmpty() && keyTexts.isEmpty())
+    if (!m_key.isEmpty() && !anyKeyColumn)
         return rows;
+    const bool keyed = !m_key.isEmpty();
     rows.reserve(m_sourceRows);
     for (int r = 0; r < m_sourceRows; ++r) {
-        if (!keyTexts.isEmpty()) {
-            bool any = false;
-            for (const QVector<QString> *t : std::as_const(keyTexts))
-                if (t->at(r).contains(m_key)) {
-                    any = true;
-                    break;
-                }
+        if (keyed) {
+            bool any = !keyMarks.empty() && keyMarks[size_t(r)];
+            for (int i = 0; !any && i < keyTexts.size(); ++i)
+                any = keyTexts.at(i)->at(r).contains(m_key);
             if (!any)
                 continue;
         }
         bool all = true;
-        for (const Cond &c : std::as_const(conds)) {
-            const QString &text = c.texts->at(r);
-            const bool ok = c.op == GridCondition::Contains ? text.contains(c.value)
-                : c.op == GridCondition::StartsWith        ? text.startsWith(c.value)
-                                                           : text == c.value;
+        for (const Cond &c : conds) {
+            bool ok;
+            if (c.folded) {
+                ok = c.op == GridCondition::Contains     ? c.marks[size_t(r)] != 0
+                    : c.op == GridCondition::StartsWith ? FoldedText::startsWith(*c.folded, r, c.key)
+                                                        : FoldedText::equals(*c.folded, r, c.key);
+            } else {
+                const QString &text = c.texts->at(r);
+                ok = c.op == GridCondition::Contains     ? text.contains(c.value)
+                    : c.op == GridCondition::StartsWith ? text.startsWith(c.value)
+                                                        : text == c.value;
+            }
             if (!ok) {
                 all = false;
                 break;
@@ -279,6 +319,25 @@ void GridModel::setFilter(const QString &key, const QStringList &fields, const Q
 void GridModel::clearFilter()
 {
     setFilter(QString(), {}, {});
+}
+
+void GridModel::prepareKeyword(const QStringList &fields)
+{
+    m_preparedFields = fields;
+    buildPrepared();
+}
+
+void GridModel::buildPrepared() const
+{
+    const auto *folded = dynamic_cast<const FoldedTextSource *>(m_source.data());
+    for (const QString &f : m_preparedFields) {
+        const int c = sourceColumnOf(f);
+        if (c < 0)
+            continue;
+        if (folded && folded->foldedColumn(c))
+            continue;
+        lowered(c);
+    }
 }
 
 void GridModel::setBackground(ColorFn fn) { m_background = std::move(fn); }

@@ -35,9 +35,11 @@ struct GridCondition {
 // query can feed several windows. Lazily fetched sources (QSqlQueryModel) are
 // read to the end, since counts and sums need every row.
 //
-// Filtering keeps the lower-cased text of the filtered fields per source row
-// and is rebuilt only when the source changes, so a keyword typed into a
-// 100,000-row list filters in a few milliseconds.
+// Filtering searches the source's columns as folded UTF-8 when the source
+// offers them (FoldedTextSource: the data module's query models do), with no
+// text made per cell; other sources get the lower-cased text of the filtered
+// fields kept per source row until the source changes. Either way a keyword
+// typed into a list of hundreds of thousands of rows filters in milliseconds.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -72,6 +74,10 @@ public:
     void setConditions(const QList<GridCondition> &conditions);
     void setFilter(const QString &key, const QStringList &fields, const QList<GridCondition> &conditions);
     void clearFilter();
+    // Builds the search texts of these fields now, and again right after
+    // every re-read of the source, so that the first keystroke in a search
+    // box costs what the next ones do. The fields are those setKeyword gets.
+    void prepareKeyword(const QStringList &fields);
 
     void setBackground(ColorFn fn);
     void setForeground(ColorFn fn);
@@ -115,6 +121,7 @@ private:
     QVector<int> computeRows() const;
     void sortRows(QVector<int> &rows) const;
     const QVector<QString> &lowered(int sourceColumn) const;
+    void buildPrepared() const;
     int sourceColumnOf(const QString &field) const;
     QVariant rawValue(int sourceRow, int sourceColumn) const;
     bool tickOn(int sourceRow, int visibleColumn) const;
@@ -130,6 +137,7 @@ private:
     QString m_key;
     QVector<int> m_keyColumns;
     QStringList m_keyFields;
+    QStringList m_preparedFields;
     QList<GridCondition> m_conditions;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

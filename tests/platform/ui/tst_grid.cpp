@@ -1,3 +1,4 @@
+#include "core/querymodel.h"
 #include "platform/ui/grid.h"
 
 #include <QAction>
@@ -34,6 +35,32 @@ QStandardItemModel *goodsModel(QObject *parent)
         }
         m->appendRow(items);
     }
+    return m;
+}
+
+// The same rows as the data module's query model holds them (searched as
+// folded UTF-8 rather than as lower-cased texts).
+QueryModel *goodsQueryModel(QObject *parent)
+{
+    const QStandardItemModel *items = goodsModel(nullptr);
+    QueryResult r;
+    for (int c = 0; c < items->columnCount(); ++c)
+        r.fields << items->headerData(c, Qt::Horizontal).toString();
+    for (int row = 0; row < items->rowCount(); ++row)
+        for (int c = 0; c < items->columnCount(); ++c) {
+            const QVariant v = items->index(row, c).data(Qt::EditRole);
+            if (v.typeId() == QMetaType::Int)
+                r.appendInteger(v.toInt());
+            else if (v.typeId() == QMetaType::Double)
+                r.appendReal(v.toDouble());
+            else {
+                const QByteArray t = v.toString().toUtf8();
+                r.appendText(t.constData(), int(t.size()));
+            }
+        }
+    delete items;
+    auto *m = new QueryModel(parent);
+    m->setResult(std::move(r));
     return m;
 }
 
@@ -76,6 +103,10 @@ private slots:
                                      << QStringList{"20020001", "20020002"};
         QTest::newRow("latin name, case ignored") << QStringLiteral("bRAKE") << kf << QList<GridCondition>()
                                                   << QStringList{"20020002"};
+        QTest::newRow("latin inside chinese") << QStringLiteral("ngk") << kf << QList<GridCondition>()
+                                              << QStringList{"30030001"};
+        QTest::newRow("key in a number") << QStringLiteral("120.2") << QStringList{"g_jj"} << QList<GridCondition>()
+                                         << QStringList{"20020001"};
         QTest::newRow("key in a field not listed") << QStringLiteral("0001001") << QStringList{"g_name"}
                                                    << QList<GridCondition>() << QStringList();
         QTest::newRow("class prefix takes sub-classes")
@@ -105,14 +136,16 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QList<GridCondition>, conditions);
         QFETCH(QStringList, expected);
-        QilanGrid g;
-        g.setColumns(goodsColumns());
-        g.setSourceModel(goodsModel(&g));
-        g.model()->setFilter(key, fields, conditions);
-        QCOMPARE(codes(g), expected);
-        // Each new filter replaces the previous one.
-        g.setKeyword(QString(), {});
-        QCOMPARE(g.rowCount(), 5);
+        for (bool folded : {false, true}) {
+            QilanGrid g;
+            g.setColumns(goodsColumns());
+            g.setSourceModel(folded ? static_cast<QAbstractItemModel *>(goodsQueryModel(&g)) : goodsModel(&g));
+            g.model()->setFilter(key, fields, conditions);
+            QCOMPARE(codes(g), expected);
+            // Each new filter replaces the previous one.
+            g.setKeyword(QString(), {});
+            QCOMPARE(g.rowCount(), 5);
+        }
     }
 
     void footerFollowsFilter()
@@ -123,7 +156,7 @@ private slots:
                      {"g_name", GridFooter::Count, "记录数："},
                      {"g_jj", GridFooter::Sum}});
         g.setSourceModel(goodsModel(&g));
-        QCOMPARE(g.footerText("g_sn"), QStringLiteral("商品合计:"));
+        QCOMPARE(g.footerText("g_sn"), QStringLiteral("商品合计："));
         QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：5"));
         QCOMPARE(g.footerText("g_jj"), QStringLiteral("￥475.75"));
         QCOMPARE(g.model()->sum4("g_jj"), qint64(4757500));
@@ -133,6 +166,35 @@ private slots:
         g.setKeyword("no such goods", {"g_name"});
         QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：0"));
         QCOMPARE(g.footerText("g_jj"), QStringLiteral("￥0.00"));
+    }
+
+    // Whatever colon or none a window wrote, and whatever colour its skin
+    // gives text, the footer reads and looks one way.
+    void footerHasOneStyle()
+    {
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        g.setFooter({{"g_sn", GridFooter::Count, "合计数量"}, {"g_name", GridFooter::Text, " 合计: "}});
+        g.setSourceModel(goodsModel(&g));
+        QCOMPARE(g.footerText("g_sn"), QStringLiteral("合计数量：5"));
+        QCOMPARE(g.footerText("g_name"), QStringLiteral("合计："));
+
+        const QString sheet = qApp->styleSheet();
+        qApp->setStyleSheet("QWidget { color: #000000; }");
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QWidget *footer = g.findChild<QWidget *>("gridFooter");
+        QVERIFY(footer);
+        const QImage img = footer->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+            }
+        qApp->setStyleSheet(sheet);
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
     }
 
     void shownAsConfigured()

@@ -1,0 +1,205 @@
+// The lists of a shop-sized account set (see bigset.h): the goods list opened
+// and searched letter by letter, the stock query opened, the purchase summary
+// and detail over all time. Each figure is printed beside the same rows read
+// by a bare prepared statement through the SQLite C API in the same run.
+// Run: build/bench/bench_biglists   (QILAN_BIGSET_SCALE=0.1 for a tenth;
+// QILAN_BENCH_SHOTS=<folder> also saves the windows as PNG files)
+#include "benchstats.h"
+#include "bigset.h"
+#include "inventory/stockquery.h"
+#include "inventory/ui/kccx.h"
+#include "masterdata/ui/spxxgl.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "purchasing/purchasequery.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRuns = 5;
+// The rows of the purchase detail, read bare.
+const QByteArray kDetail = "select id,ghs_name,gl_kdrq,gl_djh,g_sn,g_name,gl_dj,gl_sl,gl_zje,dw_name,gg_name,color_name,"
+                           "ck_name,u_name,ghs_sn from jxc_goodslist where gl_flag='cj' and gl_djh<>''";
+
+double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// Peak resident memory of the process so far, in MiB.
+double peakMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Steps through every row of the statement touching each cell the way a
+// reader must (a number as a number, a text as its bytes); returns rows.
+int bareRead(sqlite3 *db, const char *sql, const std::vector<QByteArray> &params = {})
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
+        return -1;
+    }
+    for (size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, int(i + 1), params[i].constData(), int(params[i].size()), SQLITE_STATIC);
+    int rows = 0;
+    size_t bytes = 0;
+    const int cols = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < cols; ++c) {
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            if (sqlite3_value_type(v) == SQLITE_TEXT)
+                bytes += size_t(sqlite3_value_bytes(v)) + (sqlite3_value_text(v) ? 0 : 1);
+            else
+                bytes += size_t(sqlite3_value_int64(v) & 1);
+        }
+    }
+    sqlite3_finalize(st);
+    return bytes == size_t(-1) ? -1 : rows;
+}
+
+void timeBoth(const char *label, const std::function<int()> &ours, const std::function<int()> &bare)
+{
+    std::vector<double> a, b;
+    int rowsA = 0, rowsB = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        rowsA = ours();
+        a.push_back(since(t));
+        t.restart();
+        rowsB = bare();
+        b.push_back(since(t));
+    }
+    const double ma = benchStats(a).median, mb = benchStats(b).median;
+    std::printf("%-34s %8.1f ms (%d rows) | bare %8.1f ms (%d rows) | ratio %.2f\n", label, ma, rowsA, mb, rowsB, ma / mb);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BigAccountSet set;
+    if (!set.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+        return 1;
+    }
+    sqlite3 *bare = nullptr;
+    sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(bare, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    const BigSet::Scale s = BigSet::scale();
+    std::printf("account set: %d goods, %d receipts, %d movement rows; medians of %d runs\n", s.goods, s.receipts,
+                s.receipts * s.linesPerReceipt, kRuns);
+
+    std::printf("peak memory before any list: %.0f MiB\n", peakMiB());
+
+    // --- goods list -------------------------------------------------------
+    auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
+    QElapsedTimer t;
+    t.start();
+    list->show();
+    QApplication::processEvents();
+    const double open = since(t);
+    const int shown = list->cxGridView->rowCount();
+    std::printf("goods list open                     %8.1f ms (%d rows), peak %.0f MiB\n", open, shown, peakMiB());
+    for (const QString &word : {QStringLiteral("型号12345"), QStringLiteral("jylqq4242")}) {
+        std::printf("typing \"%s\":", qPrintable(word));
+        double worst = 0;
+        for (int n = 1; n <= word.size(); ++n) {
+            t.restart();
+            list->tkey->setText(word.left(n));
+            QApplication::processEvents();
+            const double ms = since(t);
+            worst = std::max(worst, ms);
+            std::printf(" %.1f", ms);
+        }
+        std::printf(" ms; worst %.1f ms, %d rows at the end\n", worst, list->cxGridView->rowCount());
+        list->tkey->clear();
+    }
+    std::printf("peak memory with the goods list open: %.0f MiB\n", peakMiB());
+    // Read bare only now, so that the peak above is the program's alone.
+    t.restart();
+    const int bareGoods = bareRead(bare, "select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,"
+                                         "a.g_sptm,a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn from jxc_goods a,"
+                                         "jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
+    const double bareMs = since(t);
+    std::printf("goods list read bare                %8.1f ms (%d rows) | ratio of the window's open %.2f\n", bareMs,
+                bareGoods, open / bareMs);
+    const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
+    if (!shots.isEmpty())
+        list->grab().save(shots + QStringLiteral("/goods-list.png"));
+    list->close();
+    Forms::destroyAll();
+
+    // --- the stock query window ---------------------------------------------
+    auto *stock = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+    t.restart();
+    stock->show();
+    QApplication::processEvents();
+    std::printf("stock query window open             %8.1f ms (%d rows), peak %.0f MiB\n", since(t),
+                stock->cxGrid1View->rowCount(), peakMiB());
+    if (!shots.isEmpty())
+        stock->grab().save(shots + QStringLiteral("/stock-query.png"));
+    stock->close();
+    Forms::destroyAll();
+
+    // --- stock query over every warehouse ----------------------------------
+    timeBoth("stock query open (all warehouses)", [] {
+        StockQuery::openStockList({});
+        return dm().query(StockQuery::StockListQuery)->rowCount();
+    }, [&] {
+        return bareRead(bare, "select a.g_sn,a.g_name,sum(k.kc_sl) as kcsl,sum(k.kc_xssl) as xssl,a.g_scjj,"
+                              "case when sum(k.kc_sl)>0 then round(sum(k.kc_sl*k.kc_cbj)/sum(k.kc_sl)+0.0005,2) else "
+                              "a.g_jj end as cbjj,a.g_sj,a.dw_name,a.gg_name,a.color_name,a.g_jy,a.g_bz,a.g_kc,a.g_zdkc "
+                              "from jxc_goods a join jxc_kcsp k on k.g_sn=a.g_sn where a.g_sn<>'00000000' and a.g_jy=0 "
+                              "group by a.g_sn order by a.g_sn");
+    });
+    dm().closeQuery(StockQuery::StockListQuery);
+
+    // --- purchase summary and detail, all time ------------------------------
+    PurchaseQuery::Filter all;
+    all.from = QDate(2000, 1, 1);
+    all.to = QDate(2099, 12, 31);
+    timeBoth("purchase summary, all time", [&] {
+        PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, all);
+        return dm().query(PurchaseQuery::SummaryQuery)->rowCount();
+    }, [&] {
+        return bareRead(bare, "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
+                              "from jxc_goods a,(select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c "
+                              "group by c.g_sn) b where a.g_sn=b.g_sn order by a.id");
+    });
+    dm().closeQuery(PurchaseQuery::SummaryQuery);
+    timeBoth("purchase detail, all time", [&] {
+        PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, all);
+        return dm().query(PurchaseQuery::DetailQuery)->rowCount();
+    }, [&] {
+        return bareRead(bare, (kDetail + " order by id").constData());
+    });
+    dm().closeQuery(PurchaseQuery::DetailQuery);
+    PurchaseQuery::Filter month = all;
+    month.from = s.lastDay().addDays(-30);
+    month.to = s.lastDay();
+    timeBoth("purchase detail, last month", [&] {
+        PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, month);
+        return dm().query(PurchaseQuery::DetailQuery)->rowCount();
+    }, [&] {
+        return bareRead(bare, (kDetail + " and gl_kdrq>=? and gl_kdrq<=? order by id").constData(),
+                        {month.from.toString(Qt::ISODate).toUtf8(), month.to.toString(Qt::ISODate).toUtf8()});
+    });
+    sqlite3_close(bare);
+    return 0;
+}

@@ -1,0 +1,315 @@
+#include "bigset.h"
+
+#include "core/accountset.h"
+#include "platform/apppaths.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace BigSet {
+
+namespace {
+
+int scaled(int n, double f, int least)
+{
+    return std::max(least, int(std::lround(n * f)));
+}
+
+const char *const kWords[][2] = {
+    {"机油滤清器", "JYLQQ"}, {"空气滤清器", "KQLQQ"}, {"刹车片", "SCP"},   {"火花塞", "HHS"},
+    {"雨刮器", "YGQ"},       {"轮胎", "LT"},           {"蓄电池", "XDC"},  {"大灯总成", "DDZC"},
+    {"正时皮带", "ZSPD"},    {"减震器", "JZQ"},        {"离合器片", "LHQP"}, {"水泵", "SB"},
+};
+constexpr int kWordCount = sizeof kWords / sizeof kWords[0];
+const char *const kUnits[] = {"件", "套", "个", "只", "条"};
+
+// One bare connection used only while building; statements are prepared once
+// and re-bound for every row.
+class Writer {
+public:
+    explicit Writer(const QString &path)
+    {
+        if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK)
+            fail("open");
+        exec("PRAGMA journal_mode=OFF");
+        exec("PRAGMA synchronous=OFF");
+        exec("PRAGMA cache_size=-262144");
+    }
+    ~Writer()
+    {
+        for (sqlite3_stmt *s : m_stmts)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    void exec(const char *sql)
+    {
+        char *msg = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+            m_error = QString::fromUtf8(msg ? msg : "?");
+            sqlite3_free(msg);
+            throw m_error;
+        }
+    }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+            fail(sql);
+        m_stmts.push_back(s);
+        return s;
+    }
+    // Binds the values in order and runs the insert.
+    template<typename... T>
+    void row(sqlite3_stmt *s, const T &...v)
+    {
+        int i = 0;
+        (bind(s, ++i, v), ...);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            fail("insert");
+        sqlite3_reset(s);
+    }
+
+private:
+    void bind(sqlite3_stmt *s, int i, int v) { sqlite3_bind_int(s, i, v); }
+    void bind(sqlite3_stmt *s, int i, double v) { sqlite3_bind_double(s, i, v); }
+    void bind(sqlite3_stmt *s, int i, const QByteArray &v)
+    {
+        sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    void bind(sqlite3_stmt *s, int i, const char *v) { sqlite3_bind_text(s, i, v, -1, SQLITE_STATIC); }
+    [[noreturn]] void fail(const char *what)
+    {
+        m_error = QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw m_error;
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_stmts;
+    QString m_error;
+};
+
+QByteArray u8(const QString &s) { return s.toUtf8(); }
+
+double price(int goods) { return 5.0 + (goods % 1000) * 0.25; }
+int quantity(int r, int l) { return 1 + (r + l) % 9; }
+int lineGoods(const Scale &s, int r, int l)
+{
+    // Distinct goods within a receipt, every goods bought now and then.
+    return int((qint64(r) * 131 + qint64(l) * (s.goods / s.linesPerReceipt)) % s.goods);
+}
+QByteArray goodsName(int i)
+{
+    return u8(QString::fromUtf8(kWords[i % kWordCount][0]) + QStringLiteral(" 型号%1").arg(i));
+}
+
+void fill(const QString &dbPath, const Scale &s)
+{
+    Writer w(dbPath);
+    w.exec("BEGIN");
+
+    // Classes: ten top-level ones (1000..1009), the rest spread below them.
+    sqlite3_stmt *cls = w.prepare("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_pid,gc_cid) values (?,?,?,?,?)");
+    const int top = std::min(10, s.classes);
+    for (int c = 0; c < s.classes; ++c) {
+        const int cid = goodsClassCid(c);
+        const bool isTop = c < top;
+        const int pid = isTop ? 1 : goodsClassCid((c - top) % top);
+        const QString sn = isTop ? QString::number(1000 + c)
+                                 : QString::number(1000 + (c - top) % top) + QString::number(100 + (c - top) / top);
+        w.row(cls, u8(sn), u8(QStringLiteral("类别%1").arg(c)), u8(QStringLiteral("LB%1").arg(c)), pid, cid);
+    }
+    auto classSn = [&](int c) {
+        return c < top ? QString::number(1000 + c)
+                       : QString::number(1000 + (c - top) % top) + QString::number(100 + (c - top) / top);
+    };
+
+    sqlite3_stmt *goods = w.prepare(
+        "insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cbj,g_zdkc,g_cgpl,g_xspl,g_jy,"
+        "gc_cid,gc_sn,dw_name,gg_name,color_name,g_sccs,g_bz,ghs_sn,g_tjsp,g_tjqx,g_dxdz,g_iszp,g_zpjf,g_dzll,g_hyj,g_tj) "
+        "values (?,?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,0,0,0,0,0,1,0,0)");
+    sqlite3_stmt *stock = w.prepare("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,'100001')");
+    for (int i = 0; i < s.goods; ++i) {
+        const int c = i % s.classes;
+        const double jj = price(i);
+        const int kc = 20 + i % 50;
+        const QByteArray sn = u8(goodsSn(i));
+        w.row(goods, sn, goodsName(i), u8(QString::fromLatin1(kWords[i % kWordCount][1]) + QString::number(i)),
+              u8(QString::number(6900000000000LL + i)), jj, std::round(jj * 130) / 100, kc, jj, jj, jj, 5,
+              s.receipts * s.linesPerReceipt / s.goods, goodsClassCid(c), u8(classSn(c)), kUnits[i % 5],
+              u8(QStringLiteral("规格%1").arg(i % 200)), u8(QStringLiteral("颜色%1").arg(i % 12)), "麒澜配件厂", "",
+              u8(supplierSn(i % s.suppliers)));
+        w.row(stock, double(kc), jj, sn);
+    }
+
+    // The default supplier 100001 is already there.
+    sqlite3_stmt *sup = w.prepare("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_note,"
+                                  "ghs_lwje,ghs_default,ghs_pl,ghs_forbid,ghs_lwje2,gt_name,z_name) "
+                                  "values (?,?,?,'联系人','13800000000','地址','',0,0,?,0,0,'A级供货商','省会地区')");
+    for (int k = 1; k < s.suppliers; ++k)
+        w.row(sup, u8(supplierSn(k)), u8(QStringLiteral("供货商%1").arg(k)), u8(QStringLiteral("GHS%1").arg(k)),
+              s.receipts / s.suppliers);
+
+    sqlite3_stmt *head = w.prepare("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_sn2,"
+                                   "j_yhje,j_th,j_qk) values (?,?,'100001',?,?,?,'100001','','admin','',0,0,0)");
+    sqlite3_stmt *line = w.prepare("insert into jxc_jhsp (j_sn,g_sn,a_name,jh_dj,jh_sl,jh_zje) values (?,?,'admin',?,?,?)");
+    sqlite3_stmt *move = w.prepare(
+        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,"
+        "ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) "
+        "values ('cj',?,?,?,?,?,?,?,?,?,0,'','admin','100001','主仓库',?,?,?,?,?,'',0,1)");
+    for (int r = 0; r < s.receipts; ++r) {
+        const QByteArray no = u8(receiptNo(r));
+        const QByteArray day = u8(receiptDay(r).toString(QStringLiteral("yyyy-MM-dd")));
+        const int supplier = (r * 7919) % s.suppliers;
+        const QByteArray supSn = u8(supplierSn(supplier));
+        const QByteArray supName = supplier == 0 ? QByteArray("普通供货商") : u8(QStringLiteral("供货商%1").arg(supplier));
+        double total = 0;
+        for (int l = 0; l < s.linesPerReceipt; ++l) {
+            const int g = lineGoods(s, r, l);
+            const double p = price(g);
+            const int q = quantity(r, l);
+            const QByteArray gsn = u8(goodsSn(g));
+            total += p * q;
+            w.row(line, no, gsn, p, double(q), p * q);
+            w.row(move, no, day, gsn, goodsName(g), u8(QString::fromLatin1(kWords[g % kWordCount][1]) + QString::number(g)),
+                  kUnits[g % 5], p, double(q), p * q, supSn, supName, u8(QStringLiteral("规格%1").arg(g % 200)),
+                  u8(QStringLiteral("颜色%1").arg(g % 12)), double(q));
+        }
+        w.row(head, no, supSn, day, total, total);
+    }
+    w.exec("COMMIT");
+    w.exec("PRAGMA journal_mode=WAL");
+}
+
+} // namespace
+
+Scale scale()
+{
+    Scale s;
+    bool ok = false;
+    const double f = qEnvironmentVariable("QILAN_BIGSET_SCALE").toDouble(&ok);
+    if (!ok || f <= 0 || f == 1.0)
+        return s;
+    s.factor = f;
+    s.goods = scaled(s.goods, f, 1000);
+    s.classes = scaled(s.classes, std::sqrt(f), 20);
+    s.suppliers = scaled(s.suppliers, f, 20);
+    s.receipts = scaled(s.receipts, f, 100);
+    s.days = scaled(s.days, f, 30);
+    return s;
+}
+
+QString home()
+{
+    const QString dir = qEnvironmentVariable("QILAN_BIGSET_DIR");
+    const Scale s = scale();
+    const QString base = dir.isEmpty() ? QDir::tempPath() : dir;
+    return QDir(base).filePath(QStringLiteral("qilan-bigset-%1-%2").arg(s.goods).arg(s.receipts));
+}
+
+// Class nodes 100.., so that every goods code is the three digits of its
+// class and a five-digit counter, as the program numbers them, and unique.
+int goodsClassCid(int c) { return 100 + c; }
+
+QString goodsSn(int i)
+{
+    const Scale s = scale();
+    return QString::number(goodsClassCid(i % s.classes)) + QString::number(i / s.classes + 1).rightJustified(5, QLatin1Char('0'));
+}
+
+QString supplierSn(int k) { return QString::number(100001 + k); }
+
+QDate receiptDay(int r)
+{
+    const Scale s = scale();
+    return s.firstDay().addDays(qint64(r) * s.days / s.receipts);
+}
+
+QString receiptNo(int r)
+{
+    const Scale s = scale();
+    const qint64 d = qint64(r) * s.days / s.receipts;
+    const qint64 firstOfDay = (d * s.receipts + s.days - 1) / s.days;
+    return QStringLiteral("CJ") + receiptDay(r).toString(QStringLiteral("yyMMdd")) + QLatin1Char('0')
+        + QString::number(10001 + r - firstOfDay);
+}
+
+bool ensure(QString *error)
+{
+    const QString dir = home();
+    if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("data/jxc.mdb"))))
+        return true;
+    const Scale s = scale();
+    std::printf("building the benchmark account set (%d goods, %d receipts) in %s ...\n", s.goods, s.receipts,
+                qPrintable(dir));
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    // Built beside its final place and renamed at the end, so a run that was
+    // cut off never leaves a half-filled set to be reused.
+    const QString building = dir + QStringLiteral(".building");
+    QDir(building).removeRecursively();
+    QDir().mkpath(building);
+    const QString oldHome = AppPaths::home();
+    AppPaths::setHome(building);
+    try {
+        {
+            TF_DataModule module;
+            QString e;
+            if (!AccountSet::openDefault(module, &e))
+                throw e;
+        }
+        fill(QDir(building).filePath(QStringLiteral("data/jxc.mdb")), s);
+    } catch (const QString &e) {
+        AppPaths::setHome(oldHome);
+        if (error)
+            *error = e;
+        return false;
+    }
+    AppPaths::setHome(oldHome);
+    if (!QDir().rename(building, dir)) {
+        if (error)
+            *error = QStringLiteral("cannot rename %1").arg(building);
+        return false;
+    }
+    std::printf("built in %.1f s\n", t.elapsed() / 1000.0);
+    return true;
+}
+
+} // namespace BigSet
+
+BigAccountSet::BigAccountSet(Mode mode)
+{
+    if (!BigSet::ensure(&m_error))
+        return;
+    QString root = BigSet::home();
+    if (mode == Mode::Copy) {
+        m_copy = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("qilan-bigcopy-XXXXXX")));
+        QDir(m_copy->path()).mkpath(QStringLiteral("data"));
+        for (const char *f : {"data/jxc.mdb", "data/codeinfo.dll"})
+            if (!QFile::copy(QDir(root).filePath(QLatin1String(f)), QDir(m_copy->path()).filePath(QLatin1String(f)))) {
+                m_error = QStringLiteral("cannot copy %1").arg(QLatin1String(f));
+                return;
+            }
+        root = m_copy->path();
+    }
+    AppPaths::setHome(root);
+    m_dm = std::make_unique<TF_DataModule>();
+    m_ok = AccountSet::openDefault(*m_dm, &m_error);
+}
+
+BigAccountSet::~BigAccountSet() = default;
+
+QString BigAccountSet::home() const
+{
+    return m_copy ? m_copy->path() : BigSet::home();
+}
+
+QString BigAccountSet::dbPath() const
+{
+    return QDir(home()).filePath(QStringLiteral("data/jxc.mdb"));
+}

@@ -1,0 +1,81 @@
+// The purchase query's summary and detail: which movements they take in
+// (key, dates, warehouse) and what they add up to.
+#include "purchasefixture.h"
+#include "purchasing/purchasequery.h"
+
+using namespace purchasefixture;
+
+class TestPurchaseQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        seed();
+        // Three receipts: two in March from 华东配件 (one into the second
+        // warehouse), one in May from the default supplier.
+        Purchasing::Receipt a = receipt({line("10000001", "8", "2"), line("10000002", "50", "1")}, "66");
+        Purchasing::Receipt b = receipt({line("10000001", "8", "3")}, "24");
+        b.number = QStringLiteral("CJ240316010001");
+        b.date = QDate(2024, 3, 16);
+        b.warehouseSn = QStringLiteral("100002");
+        Purchasing::Receipt c = receipt({line("10000001", "9", "1")}, "9");
+        c.number = QStringLiteral("CJ240520010001");
+        c.date = QDate(2024, 5, 20);
+        c.supplierSn = QStringLiteral("100001");
+        for (const auto &r : {a, b, c})
+            QVERIFY2(Purchasing::postReceipt(r).ok, "posting");
+    }
+    void cleanup() { m_set.reset(); }
+
+    void summaryAndDetailFollowTheFilter_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("summary"); // g_sn:sl:zje per goods, in goods order
+        QTest::addColumn<int>("detailRows");
+        const QDate all1(2000, 1, 1), all2(2099, 12, 31);
+        QTest::newRow("all time, no key") << "" << all1 << all2 << "" << "10000001:6:49 10000002:1:50" << 4;
+        QTest::newRow("March only") << "" << QDate(2024, 3, 1) << QDate(2024, 3, 31) << "" << "10000001:5:40 10000002:1:50" << 3;
+        QTest::newRow("last day included") << "" << QDate(2024, 5, 20) << QDate(2024, 5, 20) << "" << "10000001:1:9" << 1;
+        QTest::newRow("supplier name") << "华东" << all1 << all2 << "" << "10000001:5:40 10000002:1:50" << 3;
+        QTest::newRow("document number") << "240316" << all1 << all2 << "" << "10000001:3:24" << 1;
+        QTest::newRow("second warehouse") << "" << all1 << all2 << "100002" << "10000001:3:24" << 1;
+        QTest::newRow("nothing matches") << "无此供货商" << all1 << all2 << "" << "" << 0;
+    }
+    void summaryAndDetailFollowTheFilter()
+    {
+        QFETCH(QString, key);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, warehouse);
+        QFETCH(QString, summary);
+        QFETCH(int, detailRows);
+        PurchaseQuery::Filter f{key, from, to, warehouse, QString()};
+        PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, f);
+        const QueryModel *s = dm().query(PurchaseQuery::SummaryQuery);
+        QStringList got;
+        for (int r = 0; r < s->rowCount(); ++r)
+            got << QStringList{s->value(r, "g_sn").toString(), FieldText::text(s->value(r, "sl"), false),
+                               FieldText::text(s->value(r, "zje"), false)}
+                       .join(':');
+        QCOMPARE(got.join(' '), summary);
+
+        PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, f);
+        const QueryModel *d = dm().query(PurchaseQuery::DetailQuery);
+        QCOMPARE(d->rowCount(), detailRows);
+        for (int r = 1; r < d->rowCount(); ++r)
+            QVERIFY(d->value(r - 1, "id").toLongLong() < d->value(r, "id").toLongLong());
+        for (const char *field : {"ghs_name", "gl_kdrq", "gl_djh", "g_name", "gl_sl", "gl_zje", "ck_name", "ghs_sn"})
+            QVERIFY2(d->fieldIndex(QLatin1String(field)) >= 0, field);
+    }
+
+private:
+    std::unique_ptr<TempAccountSet> m_set;
+};
+
+QTEST_GUILESS_MAIN(TestPurchaseQuery)
+#include "tst_purchasequery.moc"
