@@ -1,8 +1,9 @@
 // Opening the purchase receipt window, its supplier chooser and a keystroke
 // in the chooser, at 300,000 goods, 1,000,000 movement rows and 20,000 posted
 // receipts of 500 suppliers (or as many goods and movement rows as the two
-// arguments say). The window is created anew for each opening.
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_receiptwindow [goods] [movements]
+// arguments say), or with "big" on a copy of the benchmarks' shop-sized set
+// (bigset.h). The window is created anew for each opening.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_receiptwindow [goods movements | big]
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/ui/cgjh.h"
+#include "bigset.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -69,18 +71,34 @@ double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc > 1)
+    const bool big = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("big");
+    if (argc > 1 && !big)
         Goods = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     if (argc > 2)
         Movements = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
-    TempAccountSet set;
-    if (!set.ok())
-        return 1;
+    std::unique_ptr<TempAccountSet> small;
+    std::unique_ptr<BigAccountSet> shop;
     QElapsedTimer seeding;
     seeding.start();
-    seed();
-    std::printf("seeded %d goods, %d movement rows, %d receipts in %.1f s\n", Goods, Movements, Receipts,
-                msSince(seeding) / 1000);
+    int suppliers = Suppliers + 1;
+    if (big) {
+        shop = std::make_unique<BigAccountSet>(BigAccountSet::Mode::Copy);
+        if (!shop->ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(shop->error()));
+            return 1;
+        }
+        gOperatorName = QStringLiteral("admin");
+        suppliers = dm().queryScalar(QStringLiteral("select count(*) from jxc_ghsxx where ghs_forbid=0")).toInt();
+        std::printf("opened the shop-sized set (%s movement rows)\n",
+                    qPrintable(dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist"))));
+    } else {
+        small = std::make_unique<TempAccountSet>();
+        if (!small->ok())
+            return 1;
+        seed();
+        std::printf("seeded %d goods, %d movement rows, %d receipts in %.1f s\n", Goods, Movements, Receipts,
+                    msSince(seeding) / 1000);
+    }
 
     std::vector<double> opening, chooser, keystroke;
     for (int run = 0; run < Runs; ++run) {
@@ -95,7 +113,7 @@ int main(int argc, char *argv[])
         form->btnSeleGhs->click();
         QCoreApplication::processEvents();
         chooser.push_back(msSince(t));
-        if (form->chooser->cxGridGhs->rowCount() != Suppliers + 1)
+        if (form->chooser->cxGridGhs->rowCount() != suppliers)
             std::fprintf(stderr, "chooser shows %d suppliers\n", form->chooser->cxGridGhs->rowCount());
 
         t.restart();
