@@ -17,6 +17,7 @@
 #include "purchasing/receiptdraft.h"
 #include "purchasing/receiptposting.h"
 #include "purchasing/ui/cgjh_add.h"
+#include "purchasing/ui/cgjh_goods_add.h"
 #include "purchasing/ui/cgjh_import.h"
 #include "purchasing/ui/cgjh_modi.h"
 #include "purchasing/ui/cgjh_save_cecl.h"
@@ -504,12 +505,11 @@ void TF_Cgjh::addOldGoods()
     if (!picker)
         return;
     gLineEditMode = QStringLiteral("1");
-    picker->receiptNo = m_number;
-    picker->warehouseSn = comboKey(comCk);
+    picker->open({m_number, comboKey(comCk), gSelSupplierSn, gOperatorName});
     picker->exec();
     gLineEditMode.clear();
     reopenLines();
-    if (picker->copied) {
+    if (picker->taken()) {
         computeTotals();
         comUser->setFocus();
     }
@@ -518,13 +518,19 @@ void TF_Cgjh::addOldGoods()
 
 void TF_Cgjh::addNewGoods()
 {
-    if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), this)) {
-        sele->receiptNo = m_number;
-        sele->warehouseSn = comboKey(comCk);
-    }
-    gPickerMode = QStringLiteral("cgjh");
-    Forms::showModal(QStringLiteral("TF_Cgjh_Goods_Add"), this);
-    gPickerMode.clear();
+    auto *add = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"), this);
+    if (!add)
+        return;
+    add->open([this](QWidget *over, const QString &goodsSn, const QString &) {
+        auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), over);
+        if (!sele)
+            return;
+        sele->edit(PurchaseLines::receiptLine(goodsSn, gSelSupplierSn, PurchaseLines::stockOf(goodsSn, comboKey(comCk), true)),
+                   [this, goodsSn](const Money &price, const Money &quantity) {
+                       return Purchasing::addDraftLine(m_number, goodsSn, price, quantity, gOperatorName);
+                   });
+    });
+    add->exec();
     reopenLines();
     showLineButtons();
     computeTotals();
@@ -537,11 +543,13 @@ void TF_Cgjh::modifyLine()
     auto *modi = Forms::get<TF_Cgjh_Modi2>(QStringLiteral("TF_Cgjh_Modi2"), this);
     if (!modi)
         return;
-    gEditDocNo = cxGridView->value(QStringLiteral("id")).toString();
-    modi->receiptNo = m_number;
-    modi->warehouseSn = comboKey(comCk);
-    modi->exec();
-    gEditDocNo.clear();
+    const qint64 id = cxGridView->value(QStringLiteral("id")).toLongLong();
+    modi->edit(PurchaseLines::draftLine(cxGridView->value(QStringLiteral("g_sn")).toString(),
+                                        Money::fromVariant(cxGridView->value(QStringLiteral("jh_dj"))),
+                                        Money::fromVariant(cxGridView->value(QStringLiteral("jh_sl"))), comboKey(comCk)),
+               [this, id](const Money &price, const Money &quantity) {
+                   return Purchasing::modifyDraftLine(m_number, id, price, quantity);
+               });
     reopenLines();
     computeTotals();
 }

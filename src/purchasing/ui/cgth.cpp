@@ -16,6 +16,7 @@
 #include "platform/ui/printservice.h"
 #include "purchasing/purchasequery.h"
 #include "purchasing/purchasereturn.h"
+#include "purchasing/ui/cgjh_modi.h"
 #include "purchasing/ui/cgth_add.h"
 #include "purchasing/ui/cgth_ghs.h"
 #include "purchasing/ui/purchasequerypanel.h"
@@ -466,7 +467,7 @@ void TF_Cgth::addGoods()
     auto *picker = Forms::get<TF_Cgth_Add>(QStringLiteral("TF_Cgth_Add"), this);
     if (!picker)
         return;
-    picker->returnNo = m_number;
+    picker->open({m_number, comboKey(comCk), m_supplierSn, gOperatorName});
     picker->exec();
     reloadLines(true);
     if (lineGrid->rowCount() > 0)
@@ -477,13 +478,14 @@ void TF_Cgth::modifyLine()
 {
     if (lineGrid->rowCount() == 0)
         return;
-    gLineEditMode = QStringLiteral("7");
-    ReturnLineEditor editor(this);
-    editor.setLine(lineGrid->value(QStringLiteral("g_sn")).toString(), Money::fromVariant(lineGrid->value(QStringLiteral("th_dj"))),
-                   Money::fromVariant(lineGrid->value(QStringLiteral("th_sl"))));
+    auto *modi = Forms::get<TF_Cgjh_Modi>(QStringLiteral("TF_Cgjh_Modi"), this);
+    if (!modi)
+        return;
     const qint64 id = lineGrid->value(QStringLiteral("id")).toLongLong();
-    editor.onSave = [id](const Money &price, const Money &qty) { return PurchaseReturn::changeLine(id, price, qty); };
-    if (editor.exec() == QDialog::Accepted) {
+    const LineRequest line = PurchaseLines::returnLine(lineGrid->value(QStringLiteral("g_sn")).toString(), m_supplierSn,
+                                                       Money::fromVariant(lineGrid->value(QStringLiteral("th_dj"))),
+                                                       Money::fromVariant(lineGrid->value(QStringLiteral("th_sl"))));
+    if (modi->edit(line, [id](const Money &price, const Money &qty) { return PurchaseReturn::changeLine(id, price, qty); })) {
         reloadLines(true);
         lineGrid->locate(QStringLiteral("id"), id);
     }

@@ -1,0 +1,134 @@
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "documents/ui/goodspicker.h"
+#include "platform/ui/classtree.h"
+#include "platform/ui/grid.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+// The least a document kind gives: staging writes the scratch row at once,
+// taking counts the rows.
+class Picker : public GoodsPicker {
+public:
+    static Setup setup()
+    {
+        Setup s;
+        s.objectName = QStringLiteral("Picker");
+        s.caption = QStringLiteral("增加商品");
+        s.excludedGoods = QStringLiteral("00000000");
+        return s;
+    }
+    Picker() : GoodsPicker(setup()) {}
+    QStringList picked;
+    int takenRows = 0;
+
+protected:
+    void pickGoods(const QString &goodsSn, const QilanGrid *) override
+    {
+        picked << goodsSn;
+        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,2,3,6,1,?)",
+                     {goodsSn, request().operatorName});
+    }
+    void editStaged(qint64, const QString &, const Money &, const Money &) override {}
+    QString takeIntoDocument() override
+    {
+        takenRows = dm().queryScalar("select count(*) from jxc_tempspxf where a_name=?", {request().operatorName}).toInt();
+        return clearStagedRows();
+    }
+    QString deleteStagedRow(qint64 id) override
+    {
+        dm().execSql("delete from jxc_tempspxf where id=?", {id});
+        return {};
+    }
+    QString clearStagedRows() override
+    {
+        dm().execSql("delete from jxc_tempspxf where a_name=?", {request().operatorName});
+        return {};
+    }
+};
+
+}
+
+class TestGoodsPicker : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempAccountSet> m_set;
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        // Class 1 has a sub-class 2; goods sit in the sub-class and in class 3.
+        dm().execSql("insert into jxc_goodsclass (gc_cid,gc_pid,gc_name,gc_sn) values (1,0,'全部','')");
+        dm().execSql("insert into jxc_goodsclass (gc_cid,gc_pid,gc_name,gc_sn) values (11,1,'发动机','01')");
+        dm().execSql("insert into jxc_goodsclass (gc_cid,gc_pid,gc_name,gc_sn) values (12,11,'点火','0101')");
+        dm().execSql("insert into jxc_goodsclass (gc_cid,gc_pid,gc_name,gc_sn) values (13,1,'底盘','02')");
+        const char *goods[][3] = {{"10000001", "火花塞", "0101"}, {"10000002", "刹车片", "02"},
+                                  {"10000003", "停用件", "02"}, {"00000000", "折扣", ""}};
+        for (auto &g : goods)
+            dm().execSql("insert into jxc_goods (g_sn,g_name,gc_sn,g_jy,g_kc,g_cgpl) values (?,?,?,0,1,0)", {g[0], g[1], g[2]});
+        dm().execSql("update jxc_goods set g_jy=1 where g_sn='10000003'");
+        // Another operator's row, left behind.
+        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values ('10000002',1,1,1,1,'other')");
+        for (int i = 0; i < 3; ++i)
+            dm().execSql("insert into jxc_goodslist (g_sn,g_name,gl_flag,gl_sl,gl_dj) values ('10000002','刹车片','cj',1,5)");
+        dm().execSql("insert into jxc_goodslist (g_sn,g_name,gl_flag,gl_sl,gl_dj) values ('10000001','火花塞','cj',1,5)");
+        dm().execSql("insert into jxc_goodslist (g_sn,g_name,gl_flag,gl_sl,gl_dj) values ('10000001','火花塞','xs',1,5)");
+    }
+    void cleanup() { m_set.reset(); }
+
+    // The list offers the enabled goods but the excluded one; the class tab
+    // is read when shown, for the first class without sub-classes, and
+    // lists only goods of exactly the chosen class.
+    void tabsListTheirGoods()
+    {
+        Picker p;
+        p.open({"JH1", "100001", "", "admin"});
+        p.show();
+        QCOMPARE(p.goodsGrid->rowCount(), 2);
+        QCOMPARE(p.classGoodsGrid->model()->sourceModel()->rowCount(), 0);
+        p.tabs->setCurrentIndex(GoodsPicker::ClassTab);
+        QCOMPARE(p.classTree->currentCode(), QString("0101"));
+        QCOMPARE(p.classGoodsGrid->rowCount(), 1);
+        QCOMPARE(p.classGoodsGrid->value(0, "g_name").toString(), QString("火花塞"));
+        p.classTree->select(11); // its goods are all in the sub-class
+        QCOMPARE(p.classGoodsGrid->rowCount(), 0);
+
+        p.tabs->setCurrentIndex(GoodsPicker::RecentTab);
+        QCOMPARE(p.recentGrid->rowCount(), 2);
+        QCOMPARE(p.recentGrid->value(0, "g_sn").toString(), QString("10000002")); // purchased most often
+        QCOMPARE(p.recentGrid->value(0, "cgpl").toInt(), 3);
+        p.tkey->setText(QStringLiteral("火花"));
+        QCOMPARE(p.recentGrid->rowCount(), 1);
+    }
+
+    // The staged list is the operator's own: picking twice gives two rows,
+    // taking takes those two, and another operator's row stays as it was.
+    void stagedRowsAreTheOperators()
+    {
+        Picker p;
+        p.open({"JH1", "100001", "", "admin"});
+        p.show();
+        QCOMPARE(p.stagedGrid->rowCount(), 0);
+        QVERIFY(p.goodsGrid->locate("g_sn", "10000002"));
+        p.stageCurrent();
+        QTest::keyClick(&p, Qt::Key_F8);
+        QCOMPARE(p.picked, (QStringList{"10000002", "10000002"}));
+        QCOMPARE(p.stagedGrid->rowCount(), 2);
+        QCOMPARE(p.stagedGrid->footerText("ts_zje"), QString("￥12.00"));
+        p.btnOK->click();
+        QCOMPARE(p.takenRows, 2);
+        QVERIFY(p.taken() && !p.isVisible());
+        QCOMPARE(dm().queryScalar("select a_name from jxc_tempspxf"), QString("other"));
+    }
+};
+
+QTEST_MAIN(TestGoodsPicker)
+#include "tst_goodspicker.moc"
