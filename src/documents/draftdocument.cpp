@@ -1,0 +1,130 @@
+#include "documents/draftdocument.h"
+
+#include "core/codes.h"
+#include "core/datamodule.h"
+#include "core/onetransaction.h"
+#include "documents/draftrows.h"
+
+namespace Documents {
+
+namespace {
+
+const QString ZeroQuantity = QStringLiteral("数量不能为0！");
+
+QString numberFor(const DocumentKind &k, const QDate &date)
+{
+    if (!k.isNumbered())
+        throw DbError(QStringLiteral("%1没有按日期编号的单号！").arg(k.caption));
+    return nextDocumentNoForDate(k.headerTable, k.numberColumn, k.prefix, date);
+}
+
+}
+
+DraftDocument::DraftDocument(Kind kind)
+    : m_kind(&documentKind(kind))
+{
+}
+
+PostingOutcome DraftDocument::activate(const QDate &date, Leftovers leftovers)
+{
+    QString next;
+    const QString error = inOneTransaction([&] {
+        next = numberFor(*m_kind, date);
+        if (leftovers == Leftovers::Discard && m_kind->hasLines())
+            DraftRows::removeAll(*m_kind, next);
+    });
+    if (!error.isEmpty()) {
+        m_number.clear();
+        return PostingOutcome::refused(error);
+    }
+    m_number = next;
+    m_date = date;
+    return PostingOutcome::done(m_number);
+}
+
+PostingOutcome DraftDocument::renumber(const QDate &date)
+{
+    QString next;
+    const QString error = inOneTransaction([&] {
+        next = numberFor(*m_kind, date);
+        if (next != m_number && m_kind->hasLines() && !m_number.isEmpty())
+            DraftRows::move(*m_kind, m_number, next);
+    });
+    if (!error.isEmpty())
+        return PostingOutcome::refused(error, m_number);
+    m_number = next;
+    m_date = date;
+    return PostingOutcome::done(m_number);
+}
+
+void DraftDocument::resume(const QString &number, const QDate &date)
+{
+    m_number = number;
+    m_date = date;
+}
+
+DocumentLines DraftDocument::lines() const
+{
+    try {
+        return DraftRows::read(*m_kind, m_number);
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+bool DraftDocument::hasLines() const
+{
+    try {
+        return DraftRows::exists(*m_kind, m_number);
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+Money DraftDocument::payable() const
+{
+    return payableOf(lines());
+}
+
+QString DraftDocument::addLine(const DocumentLine &line, qint64 *draftId)
+{
+    if (line.quantity.isZero())
+        return ZeroQuantity;
+    return inOneTransaction([&] {
+        DraftRows::insert(*m_kind, m_number, line, line.operatorName);
+        if (draftId)
+            *draftId = dm().lastInsertId();
+    });
+}
+
+QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity)
+{
+    if (quantity.isZero())
+        return ZeroQuantity;
+    return inOneTransaction([&] { DraftRows::change(*m_kind, m_number, draftId, price, quantity); });
+}
+
+QString DraftDocument::deleteLine(qint64 draftId)
+{
+    return inOneTransaction([&] { DraftRows::remove(*m_kind, m_number, draftId); });
+}
+
+QString DraftDocument::discard()
+{
+    return inOneTransaction([&] { DraftRows::removeAll(*m_kind, m_number); });
+}
+
+void replaceDraftLines(const DocumentKind &kind, const QString &number, const QString &shown,
+                       const DocumentLines &lines, const QString &operatorName)
+{
+    DraftRows::removeAll(kind, number);
+    if (number != shown)
+        for (const DocumentLine &l : lines)
+            if (l.draftId)
+                DraftRows::remove(kind, shown, l.draftId);
+    DraftRows::Writer writer(kind);
+    for (const DocumentLine &l : lines)
+        writer.insert(number, l, l.operatorName.isEmpty() ? operatorName : l.operatorName);
+}
+
+}

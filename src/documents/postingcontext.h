@@ -1,0 +1,26 @@
+#pragma once
+#include "ledger/ledgersettings.h"
+
+#include <QDate>
+#include <QString>
+
+// Everything a posting needs to know besides the document: who posts, what
+// day it is, and the settings that change how it posts. Postings read these
+// and nothing program-wide; a window fills one from the loaded settings
+// (core/ui/programcontext.h), a test fills one by hand.
+namespace Documents {
+
+using Ledger::PointsSettings;
+using Ledger::StockSettings;
+
+struct PostingContext {
+    QString operatorName;
+    QDate today;
+    StockSettings stock;
+    PointsSettings points;
+
+    // The operator, today from the program clock and the default settings.
+    static PostingContext forOperator(const QString &operatorName);
+};
+
+}

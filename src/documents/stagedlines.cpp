@@ -1,0 +1,119 @@
+#include "documents/stagedlines.h"
+
+#include "core/datamodule.h"
+#include "core/onetransaction.h"
+#include "documents/draftrows.h"
+
+#include <QSqlQuery>
+
+namespace Documents {
+
+namespace {
+
+const QString ZeroQuantity = QStringLiteral("数量不能为0！");
+
+}
+
+StagedLines::StagedLines(const QString &operatorName)
+    : m_operator(operatorName)
+{
+}
+
+DocumentLines StagedLines::lines() const
+{
+    DocumentLines lines;
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select b.id,b.g_sn,b.ts_dj,b.ts_sl,b.ts_zje,b.a_name,%1 from jxc_tempspxf b %2 "
+                           "where b.a_name=? order by b.id")
+                .arg(DraftRows::goodsColumns(), DraftRows::goodsJoin(QStringLiteral("b"))),
+            {m_operator});
+        while (q.next()) {
+            DocumentLine l;
+            l.draftId = q.value(0).toLongLong();
+            l.goodsSn = q.value(1).toString();
+            l.price = Money::fromVariant(q.value(2));
+            l.quantity = Money::fromVariant(q.value(3));
+            l.amount = Money::fromVariant(q.value(4));
+            l.fullAmount = l.amount;
+            l.operatorName = q.value(5).toString();
+            DraftRows::readGoodsData(q, 6, l);
+            lines.append(l);
+        }
+    } catch (const DbError &) {
+        lines.clear();
+    }
+    return lines;
+}
+
+bool StagedLines::isEmpty() const
+{
+    try {
+        return dm().queryScalar(QStringLiteral("select id from jxc_tempspxf where a_name=? limit 1"), {m_operator}).isEmpty();
+    } catch (const DbError &) {
+        return true;
+    }
+}
+
+Money StagedLines::total() const
+{
+    return payableOf(lines());
+}
+
+QString StagedLines::stage(const QString &goodsSn, const Money &price, const Money &quantity, qint64 *id)
+{
+    if (quantity.isZero())
+        return ZeroQuantity;
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,1,?)"),
+                     {goodsSn, price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), m_operator});
+        if (id)
+            *id = dm().lastInsertId();
+    });
+}
+
+QString StagedLines::change(qint64 id, const Money &price, const Money &quantity)
+{
+    if (quantity.isZero())
+        return ZeroQuantity;
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=? where id=? and a_name=?"),
+                     {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), id, m_operator});
+    });
+}
+
+QString StagedLines::remove(qint64 id)
+{
+    return inOneTransaction(
+        [&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, m_operator}); });
+}
+
+QString StagedLines::clear()
+{
+    return inOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {m_operator}); });
+}
+
+QString StagedLines::takeInto(const DraftDocument &document)
+{
+    const DocumentKind &k = document.kind();
+    return inOneTransaction([&] {
+        if (!k.hasLines())
+            throw DbError(QStringLiteral("%1没有商品明细！").arg(k.caption));
+        QString columns = QStringLiteral("%1,g_sn,a_name,%2").arg(k.lineNumberColumn, k.quantityColumn());
+        QString values = QStringLiteral("?,g_sn,a_name,ts_sl");
+        if (k.linePrice) {
+            columns += QStringLiteral(",%1,%2").arg(k.priceColumn(), k.amountColumn());
+            values += QStringLiteral(",ts_dj,ts_zje");
+        }
+        if (k.lineDiscount) {
+            columns += QStringLiteral(",%1_dzl,%1_zhje").arg(k.linePrefix);
+            values += QStringLiteral(",coalesce(ts_dzl,1),ts_zje");
+        }
+        dm().execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where a_name=? order by id")
+                         .arg(k.lineTable, columns, values),
+                     {document.number(), m_operator});
+        dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {m_operator});
+    });
+}
+
+}

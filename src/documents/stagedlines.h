@@ -1,0 +1,39 @@
+#pragma once
+#include "documents/draftdocument.h"
+
+#include <QString>
+
+// The operator's scratch rows of a goods picker (jxc_tempspxf): goods chosen
+// with a price and a quantity before they become lines of a document. Rows
+// belong to the operator who staged them; another operator's rows are never
+// shown, changed or taken. Each change is written at once in its own
+// transaction and hands back "" or the message.
+namespace Documents {
+
+class StagedLines {
+public:
+    explicit StagedLines(const QString &operatorName);
+
+    const QString &operatorName() const { return m_operator; }
+
+    // In staging order, with the goods' name, unit, spec and colour;
+    // draftId is the row's id.
+    DocumentLines lines() const;
+    bool isEmpty() const;
+    // Sum of the staged amounts.
+    Money total() const;
+
+    // Amount = price × quantity. A quantity of 0 is refused with "数量不能为0！".
+    QString stage(const QString &goodsSn, const Money &price, const Money &quantity, qint64 *id = nullptr);
+    QString change(qint64 id, const Money &price, const Money &quantity);
+    QString remove(qint64 id);
+    QString clear();
+    // The rows become lines of the document, in staging order, and the list
+    // is emptied; one transaction.
+    QString takeInto(const DraftDocument &document);
+
+private:
+    QString m_operator;
+};
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "core/money.h"
+#include "ledger/statement.h"
+
+#include <QString>
+
+// Money: the cash and bank journal (jxc_xjyh), the balances of the cash and
+// bank accounts (jxc_yhzh) and of the suppliers (jxc_ghsxx), and the supplier
+// payment vouchers a posting writes (jxc_ghsfk). Inside the posting's
+// transaction; throws DbError.
+namespace Ledger {
+
+struct CashEntry {
+    QString day;
+    QString number;
+    QString kind;        // xj_dlx: "采购进货", "采购退货", "商品销售", "顾客退货" …
+    Money amount;        // in (+) or out (−) of the account
+    QString handlerName;
+    QString partyName, partySn;
+    QString warehouseName;
+    QString accountName; // xj_kmmc; empty: none
+    QString note;
+    QString operatorName;
+};
+
+class CashBook {
+public:
+    void journal(const CashEntry &e);
+    // Moves the named cash or bank account by the change; an unknown account
+    // is refused with its name.
+    void moveAccount(const QString &accountName, Money change);
+    // One more document with the supplier, its balance moved by the change.
+    void moveSupplier(const QString &supplierSn, Money balanceChange);
+    // One more document with the supplier, its balance left as it is.
+    void countSupplier(const QString &supplierSn);
+
+private:
+    Statement m_journal{QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
+                                       "xj_kmmc,xj_note,a_name) values (?,?,?,?,?,?,?,?,?,?,?)")};
+    Statement m_account{QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?")};
+    Statement m_supplier{QStringLiteral("update jxc_ghsxx set ghs_pl=coalesce(ghs_pl,0)+1,"
+                                        "ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) where ghs_sn=?")};
+};
+
+}

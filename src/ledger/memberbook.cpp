@@ -1,0 +1,151 @@
+#include "ledger/memberbook.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace Ledger {
+
+namespace {
+
+QString levelFor(const Money &points)
+{
+    return dm().queryScalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by id"),
+                            {points.toVariant(), points.toVariant()});
+}
+
+}
+
+Money wholePart(Money m)
+{
+    return Money::fromInt(m.raw() / Money::Scale);
+}
+
+MemberBook::MemberBook(const PointsSettings &settings, const QDate &today)
+    : m_settings(settings)
+    , m_today(today)
+{
+}
+
+MemberRow MemberBook::read(const QString &memberSn)
+{
+    MemberRow m;
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select hy_name,hy_sj,hy_jf,hy_ye,hl_sn,hh_sn,hy_zhje from jxc_hyxx where hy_sn=?"), {memberSn});
+    if (q.next()) {
+        m.exists = true;
+        m.name = q.value(0).toString();
+        m.followsPoints = FieldText::isOn(FieldText::text(q.value(1), true));
+        m.points = Money::fromVariant(q.value(2));
+        m.remainder = Money::fromVariant(q.value(3));
+        m.level = q.value(4).toString();
+        m.cardType = q.value(5).toString();
+        m.stored = Money::fromVariant(q.value(6));
+    }
+    return m;
+}
+
+Money MemberBook::pointsFigureOf(Money amount) const
+{
+    if (m_settings.amountPerPoint.isZero())
+        return Money();
+    return Money::fromInt(amount.raw() / m_settings.amountPerPoint.raw());
+}
+
+PointsAward MemberBook::award(const QString &memberSn, const MemberRow &m, Money amount, int sign)
+{
+    PointsAward a;
+    a.level = m.level;
+    const Money perPoint = m_settings.amountPerPoint;
+    if (perPoint.isZero())
+        return a;
+    if (m_settings.carryRemainder)
+        amount += m.remainder;
+    amount = wholePart(amount);
+    a.points = Money::fromInt(amount.raw() / perPoint.raw());
+    if (m_settings.carryRemainder)
+        a.remainder = amount - a.points * perPoint;
+
+    if (m_settings.multiLevel && !m_settings.referrerRatio.isZero())
+        shareWithReferrers(memberSn, sign < 0 ? -a.points : a.points, m_settings.referrerRatio);
+
+    const Money multiple = wholePart(m_settings.multiple);
+    const QString today = m_today.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!multiple.isZero() && today >= m_settings.multipleFrom && today <= m_settings.multipleTo)
+        a.points = a.points * multiple;
+
+    const Money total = sign < 0 ? m.points - a.points : m.points + a.points;
+    if (m.followsPoints) {
+        const QString level = levelFor(total);
+        if (!level.isEmpty())
+            a.level = level;
+    }
+    return a;
+}
+
+Money MemberBook::cardBonus(const QString &cardType, Money base)
+{
+    QSqlQuery q = dm().openSelect(QStringLiteral("select hh_yh2,hh_yh3 from jxc_hyyh where hh_sn=?"), {cardType});
+    Money per, credit;
+    if (q.next()) {
+        per = Money::fromVariant(q.value(0));
+        credit = Money::fromVariant(q.value(1));
+    }
+    if (per.isZero() || credit.isZero())
+        return Money();
+    return wholePart(Money::mulDiv(base, credit, per));
+}
+
+void MemberBook::shareWithReferrers(const QString &memberSn, const Money &points, const Money &referrerRatio)
+{
+    if (referrerRatio.raw() <= 0)
+        return;
+    QSet<QString> visited{memberSn.toLower()};
+    QString current = memberSn;
+    Money share = points;
+    for (;;) {
+        const QString referrer = dm().queryScalar(QStringLiteral("select hy_fsn from jxc_hyxx where hy_sn=?"), {current});
+        if (referrer.isEmpty() || visited.contains(referrer.toLower()))
+            return;
+        visited.insert(referrer.toLower());
+        QSqlQuery q = dm().openSelect(QStringLiteral("select hy_sj,hy_jf,hl_sn from jxc_hyxx where hy_sn=?"), {referrer});
+        if (!q.next())
+            return;
+        const bool followsPoints = FieldText::isOn(FieldText::text(q.value(0), true));
+        const Money before = Money::fromVariant(q.value(1));
+        QString level = q.value(2).toString();
+        q.finish();
+
+        // Whole points only, truncated toward zero, from the exact quotient.
+        share = Money::fromInt(share.raw() / referrerRatio.raw());
+        const Money total = before + share;
+        if (followsPoints) {
+            const QString newLevel = levelFor(total);
+            if (!newLevel.isEmpty())
+                level = newLevel;
+        }
+        dm().execSql(QStringLiteral("update jxc_hyxx set hy_jf=?,hl_sn=? where hy_sn=?"), {total.toVariant(), level, referrer});
+        // Points taken back by a return walk the chain like points given.
+        if ((share.isNegative() ? -share : share) < referrerRatio)
+            return;
+        current = referrer;
+    }
+}
+
+void MemberBook::addSpend(const QString &memberSn, Money amount)
+{
+    dm().execSql(QStringLiteral("update jxc_hyxx set hy_zje=round(coalesce(hy_zje,0)+?,4) where hy_sn=?"),
+                 {amount.toVariant(), memberSn});
+}
+
+void MemberBook::settle(const QString &memberSn, const PointsAward &award, Money storedChange, int sign)
+{
+    const Money points = sign < 0 ? -award.points : award.points;
+    dm().execSql(QStringLiteral("update jxc_hyxx set hy_jf=round(coalesce(hy_jf,0)+?,4),hy_ye=?,hl_sn=?,"
+                                "hy_zhje=round(coalesce(hy_zhje,0)+?,4) where hy_sn=?"),
+                 {points.toVariant(), award.remainder.toVariant(), award.level, storedChange.toVariant(), memberSn});
+}
+
+}

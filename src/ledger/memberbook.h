@@ -1,0 +1,64 @@
+#pragma once
+#include "core/money.h"
+#include "ledger/ledgersettings.h"
+
+#include <QDate>
+#include <QString>
+
+// Members (jxc_hyxx): total spend, points with the referrers' shares, the
+// class that follows the points, the card type's bonus and the stored value.
+// Inside the posting's transaction; throws DbError.
+namespace Ledger {
+
+inline const QString WalkInMemberSn = QStringLiteral("100001");
+
+struct MemberRow {
+    bool exists = false;
+    QString name;
+    bool followsPoints = false; // hy_sj: the class follows the points
+    Money points;
+    Money remainder;
+    Money stored;
+    QString level;
+    QString cardType;
+};
+
+struct PointsAward {
+    Money points;    // whole points, the multiple applied
+    Money remainder; // the amount below one point carried to the next sale
+    QString level;
+};
+
+// Whole part of an amount, cut toward zero.
+Money wholePart(Money m);
+
+class MemberBook {
+public:
+    MemberBook(const PointsSettings &settings, const QDate &today);
+
+    MemberRow read(const QString &memberSn);
+    // The points a document shows for an amount: the whole number of points
+    // in it, 0 when no amount per point is set.
+    Money pointsFigureOf(Money amount) const;
+    // Points for an amount. sign +1 awards them (a sale), −1 takes them back
+    // (a return); the referrers' shares move the same way, computed from the
+    // points before any multiple.
+    PointsAward award(const QString &memberSn, const MemberRow &m, Money amount, int sign);
+    // Stored value the member's card type credits for an amount of consumption.
+    Money cardBonus(const QString &cardType, Money base);
+    // Gives the member's referrers their shares: each referrer gets the whole
+    // part of (share before ÷ ratio), up the chain while the share is at least
+    // the ratio; re-grades referrers whose class follows their points. The
+    // walk ends at a member already passed, so a referrer loop cannot run forever.
+    static void shareWithReferrers(const QString &memberSn, const Money &points, const Money &referrerRatio);
+
+    void addSpend(const QString &memberSn, Money amount);
+    // Points, carried remainder, class and stored value after a document.
+    void settle(const QString &memberSn, const PointsAward &award, Money storedChange, int sign);
+
+private:
+    PointsSettings m_settings;
+    QDate m_today;
+};
+
+}

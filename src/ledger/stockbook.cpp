@@ -1,0 +1,216 @@
+#include "ledger/stockbook.h"
+
+#include "core/datamodule.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace Ledger {
+
+namespace {
+
+const QString DiscountGoods = QStringLiteral("00000000");
+
+// n / d rounded half away from zero.
+__int128 divRoundHalfAway(__int128 n, __int128 d)
+{
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0)
+        r = -r;
+    if (2 * r >= d)
+        return q + (n < 0 ? -1 : 1);
+    return q;
+}
+
+StockAtCost readPair(QSqlQuery &q, bool *found)
+{
+    StockAtCost s;
+    *found = q.next();
+    if (*found)
+        s = {Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1))};
+    q.finish();
+    return s;
+}
+
+}
+
+Money movingAverageCost(const std::optional<StockAtCost> &stock, const Money &lineQty, const Money &lineAmount,
+                        const Money &linePrice)
+{
+    if (!stock)
+        return linePrice;
+    const __int128 denominator = __int128(stock->qty.raw()) + lineQty.raw();
+    if (denominator == 0)
+        return linePrice;
+    // In ten-thousandths: (q·c + a) / (q + lq) + 0.0005, then to whole fen,
+    // with one rounding on the exact quotient.
+    const __int128 numerator = __int128(stock->qty.raw()) * stock->cost.raw()
+        + __int128(lineAmount.raw()) * Money::Scale + 5 * denominator;
+    const __int128 fen = divRoundHalfAway(numerator, denominator * 100);
+    return Money::fromRaw(qint64(fen * 100));
+}
+
+StockBook::StockBook(const StockSettings &settings)
+    : m_settings(settings)
+{
+}
+
+Held StockBook::held(const QString &warehouseSn, const QString &goodsSn)
+{
+    Held h;
+    const StockAtCost s = readPair(m_held.select({warehouseSn, goodsSn}), &h.exists);
+    h.qty = s.qty;
+    h.cost = s.cost;
+    return h;
+}
+
+QString StockBook::goodsName(const QString &goodsSn)
+{
+    const QString name = m_name.scalar({goodsSn});
+    return name.isEmpty() ? goodsSn : name;
+}
+
+void StockBook::checkLimit(const QString &warehouseSn, const GoodsQuantities &wanted, const QString &verb)
+{
+    if (!negativeForbidden())
+        return;
+    QList<QString> order;
+    QHash<QString, Money> sum;
+    for (const auto &[goods, qty] : wanted) {
+        if (goods == DiscountGoods)
+            continue;
+        if (!sum.contains(goods))
+            order << goods;
+        sum[goods] += qty;
+    }
+    for (const QString &g : order) {
+        const Money have = held(warehouseSn, g).qty;
+        if (sum[g] > have)
+            throw DbError(QStringLiteral("商品“%1”的库存数量为%2，小于%3数量%4，不允许负库存，不能保存！")
+                              .arg(goodsName(g), have.toString(), verb, sum[g].toString()));
+    }
+}
+
+void StockBook::insertRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost, Money sold)
+{
+    m_insert.exec({qty.toVariant(), cost.toVariant(), sold.toVariant(), goodsSn, warehouseSn});
+}
+
+void StockBook::receive(const QString &warehouseSn, const QString &goodsSn, Money q, Money a, Money p,
+                        const QString &supplierSn)
+{
+    const Held h = held(warehouseSn, goodsSn);
+    if (h.exists)
+        m_setRow.exec({movingAverageCost(StockAtCost{h.qty, h.cost}, q, a, p).toVariant(), (h.qty + q).toVariant(),
+                       warehouseSn, goodsSn});
+    else
+        insertRow(warehouseSn, goodsSn, q, p, Money());
+
+    // The total is averaged like a stock row that always exists (0 when empty).
+    bool found = false;
+    const StockAtCost total = readPair(m_total.select({goodsSn}), &found);
+    m_received.exec({movingAverageCost(total, q, a, p).toVariant(), (total.qty + q).toVariant(), p.toVariant(), supplierSn,
+                     goodsSn});
+}
+
+void StockBook::returnToSupplier(const QString &warehouseSn, const QString &goodsSn, Money qty, Money price,
+                                 const QString &supplierSn)
+{
+    if (m_addRow.exec({(-qty).toVariant(), warehouseSn, goodsSn}) == 0)
+        insertRow(warehouseSn, goodsSn, -qty, price, Money());
+    m_returned.exec({qty.toVariant(), price.toVariant(), supplierSn, goodsSn});
+}
+
+void StockBook::moveSold(const QString &warehouseSn, const QString &goodsSn, Money delta)
+{
+    // A row whose quantity is NULL still counts as the goods' row.
+    if (m_soldRow.exec({delta.toVariant(), delta.toVariant(), warehouseSn, goodsSn}) == 0)
+        insertRow(warehouseSn, goodsSn, delta, Money::fromString(m_reference.scalar({goodsSn})), -delta);
+    m_sold.exec({delta.toVariant(), goodsSn});
+}
+
+void StockBook::add(const QString &warehouseSn, const QString &goodsSn, Money qty, Money costOfNewRow)
+{
+    if (m_addRow.exec({qty.toVariant(), warehouseSn, goodsSn}) == 0)
+        insertRow(warehouseSn, goodsSn, qty, costOfNewRow, Money());
+}
+
+void StockBook::moveTotal(const QString &goodsSn, Money qty)
+{
+    m_moveTotal.exec({qty.toVariant(), goodsSn});
+}
+
+void StockBook::openRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost)
+{
+    insertRow(warehouseSn, goodsSn, qty, cost, Money());
+}
+
+void StockBook::setRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost)
+{
+    m_setRow.exec({cost.toVariant(), qty.toVariant(), warehouseSn, goodsSn});
+}
+
+void StockBook::averageIntoTotal(const QString &goodsSn, Money qty, Money value, Money cost)
+{
+    bool found = false;
+    const StockAtCost total = readPair(m_total.select({goodsSn}), &found);
+    m_averaged.exec({(total.qty + qty).toVariant(), movingAverageCost(total, qty, value, cost).toVariant(), goodsSn});
+}
+
+void StockBook::prepareMonth(const QString &month)
+{
+    if (m_preparedMonth == month)
+        return;
+    ensureMonthStockRows(month);
+    m_preparedMonth = month;
+}
+
+void StockBook::moveMonth(const QString &month, const QString &warehouseSn, const MonthFigures &f)
+{
+    prepareMonth(month);
+    const Params values{f.qty.toVariant(), f.value.toVariant(), f.purchaseQty.toVariant(), f.purchaseAmount.toVariant(),
+                        f.saleQty.toVariant(), f.saleAmount.toVariant(), f.saleProfit.toVariant(), f.saleCost.toVariant(),
+                        month, warehouseSn};
+    if (m_month.exec(values) == 0) {
+        dm().execSql(QStringLiteral("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,"
+                                    "js_xslr,js_xscb) values (?,0,0,?,0,0,0,0,0,0)"),
+                     {month, warehouseSn});
+        m_month.exec(values);
+    }
+}
+
+void ensureMonthStockRows(const QString &month)
+{
+    if (!dm().queryScalar(QStringLiteral("select 1 from jxc_kcjs where js_rq=? limit 1"), {month}).isEmpty())
+        return;
+    dm().execSql(QStringLiteral("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,"
+                                "js_xscb) select ?,0,0,ck_sn,0,0,0,0,0,0 from jxc_ckxx"),
+                 {month});
+    // Summed here, not by the database: an empty quantity counts as 0 and
+    // the value stays exact to the ten-thousandth.
+    struct Totals {
+        QString warehouse;
+        Money qty;
+        Money value;
+    };
+    QHash<QString, Totals> byWarehouse;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,kc_sl,kc_cbj from jxc_kcsp"));
+    while (q.next()) {
+        const QString ck = q.value(0).toString();
+        Totals &t = byWarehouse[ck.toLower()];
+        t.warehouse = ck;
+        const Money qty = Money::fromVariant(q.value(1));
+        t.qty += qty;
+        t.value += qty * Money::fromVariant(q.value(2));
+    }
+    for (const Totals &t : std::as_const(byWarehouse))
+        dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=?,js_zje=? where js_rq=? and ck_sn=?"),
+                     {t.qty.toVariant(), t.value.toVariant(), month, t.warehouse});
+}
+
+}

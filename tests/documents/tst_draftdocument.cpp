@@ -1,0 +1,158 @@
+// Documents in entry: numbers, draft lines under them and the operator's
+// staged rows, against a real account set.
+#include "core/datamodule.h"
+#include "documents/draftdocument.h"
+#include "documents/stagedlines.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+using namespace Documents;
+
+namespace {
+Money m(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
+QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
+DocumentLine line(const char *goods, const char *price, const char *qty)
+{
+    DocumentLine l;
+    l.goodsSn = QString::fromLatin1(goods);
+    l.price = m(price);
+    l.quantity = m(qty);
+    l.operatorName = QStringLiteral("admin");
+    return l;
+}
+}
+
+class TestDraftDocument : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempAccountSet> m_set;
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,dw_name,"
+                     "gc_cid,gc_sn) values ('10000001','机油滤芯','JYLX','',8,0,0,0,0,0,0,0,'个',1,'')");
+    }
+    void cleanup() { m_set.reset(); }
+
+    // Every kind with lines reads back what it wrote, in its own columns.
+    void everyKindKeepsItsLines_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (const DocumentKind &k : documentKinds())
+            if (k.hasLines() && k.isNumbered())
+                QTest::newRow(qPrintable(k.lineTable)) << int(k.kind);
+    }
+    void everyKindKeepsItsLines()
+    {
+        QFETCH(int, kind);
+        DraftDocument d{Kind(kind)};
+        const PostingOutcome o = d.activate(QDate(2024, 3, 15));
+        QVERIFY2(o.ok, qPrintable(o.error));
+        QCOMPARE(o.number, d.kind().prefix + QStringLiteral("240315010001"));
+        DocumentLine l = line("10000001", "2.5", "3");
+        l.warehouseSn = QStringLiteral("100001");
+        l.note = QStringLiteral("破损");
+        qint64 id = 0;
+        QCOMPARE(d.addLine(l, &id), QString());
+        QCOMPARE(d.addLine(line("10000001", "1", "0")), QString("数量不能为0！"));
+        const DocumentLines lines = d.lines();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].draftId, id);
+        QCOMPARE(lines[0].goodsName, QString("机油滤芯"));
+        QCOMPARE(lines[0].quantity, m("3"));
+        QCOMPARE(lines[0].amount, d.kind().linePrice ? m("7.5") : Money());
+        QCOMPARE(lines[0].warehouseSn, d.kind().lineWarehouse ? QString("100001") : QString());
+        QCOMPARE(lines[0].note, d.kind().lineNote ? QString("破损") : QString());
+
+        QCOMPARE(d.changeLine(id, m("2"), m("0")), QString("数量不能为0！"));
+        QCOMPARE(d.changeLine(id, m("2"), m("4")), QString());
+        QCOMPARE(d.lines()[0].quantity, m("4"));
+        QCOMPARE(d.payable(), d.kind().linePrice ? m("8") : Money());
+        QCOMPARE(d.deleteLine(id), QString());
+        QVERIFY(!d.hasLines());
+    }
+
+    void activationTakesTheDaysNumberAndHandlesLeftovers()
+    {
+        dm().execSql("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq) values ('CT240315010001','100001','100001','2024-03-15')");
+        dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values ('CT240315010002','10000001',1,1,1,'x')");
+        DraftDocument keep(Kind::PurchaseReturn);
+        QCOMPARE(keep.activate(QDate(2024, 3, 15), Leftovers::Keep).number, QString("CT240315010002"));
+        QCOMPARE(keep.lines().size(), 1);
+        DraftDocument fresh(Kind::PurchaseReturn);
+        QVERIFY(fresh.activate(QDate(2024, 3, 15)).ok);
+        QVERIFY(!fresh.hasLines());
+        QVERIFY(!keep.hasLines());
+    }
+
+    void dateChangeMovesTheLinesToTheNewDaysNumber()
+    {
+        DraftDocument d(Kind::PurchaseReceipt);
+        d.activate(QDate(2024, 3, 15));
+        d.addLine(line("10000001", "1", "1"));
+        dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq) values ('CJ240310010001','100001','100001','2024-03-10')");
+        const PostingOutcome o = d.renumber(QDate(2024, 3, 10));
+        QVERIFY(o.ok);
+        QCOMPARE(o.number, QString("CJ240310010002"));
+        QCOMPARE(d.number(), o.number);
+        QCOMPARE(d.lines().size(), 1);
+        QCOMPARE(scalar("select count(*) from jxc_jhsp where j_sn='CJ240315010001'"), QString("0"));
+
+        // A date the series cannot number keeps the number and the lines where they are.
+        const PostingOutcome bad = d.renumber(QDate());
+        QVERIFY(!bad.ok);
+        QCOMPARE(bad.error, QString("单据日期不正确！"));
+        QCOMPARE(bad.number, QString("CJ240310010002"));
+        QCOMPARE(d.number(), bad.number);
+        QCOMPARE(d.lines().size(), 1);
+    }
+
+    void discardRemovesOnlyThisDocumentsLines()
+    {
+        DraftDocument a(Kind::Sale), b(Kind::Sale);
+        a.activate(QDate(2024, 3, 15));
+        b.resume(QStringLiteral("XS240316010001"), QDate(2024, 3, 16));
+        a.addLine(line("10000001", "1", "1"));
+        b.addLine(line("10000001", "1", "2"));
+        QCOMPARE(a.discard(), QString());
+        QVERIFY(!a.hasLines());
+        QCOMPARE(b.lines().size(), 1);
+    }
+
+    void stagedRowsBelongToTheirOperatorAndBecomeLines()
+    {
+        StagedLines mine(QStringLiteral("admin")), theirs(QStringLiteral("other"));
+        qint64 first = 0;
+        QCOMPARE(mine.stage("10000001", m("2"), m("3"), &first), QString());
+        QCOMPARE(mine.stage("10000001", m("5"), m("1")), QString());
+        QCOMPARE(mine.stage("10000001", m("5"), m("0")), QString("数量不能为0！"));
+        QCOMPARE(theirs.stage("10000001", m("9"), m("9")), QString());
+        QCOMPARE(mine.total(), m("11"));
+
+        // Another operator's row is out of reach.
+        const qint64 foreign = theirs.lines().first().draftId;
+        theirs.change(foreign, m("9"), m("9"));
+        QCOMPARE(mine.change(foreign, m("1"), m("1")), QString());
+        QCOMPARE(mine.remove(foreign), QString());
+        QCOMPARE(theirs.lines().first().quantity, m("9"));
+
+        QCOMPARE(mine.change(first, m("2"), m("4")), QString());
+        DraftDocument d(Kind::PurchaseReceipt);
+        d.activate(QDate(2024, 3, 15));
+        QCOMPARE(mine.takeInto(d), QString());
+        const DocumentLines lines = d.lines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].amount, m("8"));
+        QCOMPARE(lines[1].price, m("5"));
+        QVERIFY(mine.isEmpty());
+        QVERIFY(!theirs.isEmpty());
+        QCOMPARE(theirs.clear(), QString());
+        QVERIFY(theirs.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDraftDocument)
+#include "tst_draftdocument.moc"
