@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "core/ui/inputfilter.h"
+#include "documents/draftdocument.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
@@ -22,10 +23,13 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
+// Rows shown before the rest of a long goods list is read.
+constexpr int kFirstScreen = 200;
 const QStringList kGoodsKeys = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
 const QStringList kRecentKeys = {QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("g_sn")};
 
@@ -249,7 +253,7 @@ void GoodsPicker::FormActivate()
     tkey->blockSignals(true);
     tkey->clear();
     tkey->blockSignals(false);
-    reportRefusal(clearStagedRows());
+    reportRefusal(staged().clear());
     markStale();
     loadClasses();
     listShownTab();
@@ -261,12 +265,14 @@ void GoodsPicker::FormActivate()
 void GoodsPicker::FormClose()
 {
     // What a long list holds goes with the window, not with the program.
+    ++m_listing;
     for (QueryModel *m : {m_goods, m_classGoods, m_recent})
         m->setResult(QueryResult());
 }
 
 void GoodsPicker::markStale()
 {
+    ++m_listing;
     for (bool &s : m_stale)
         s = true;
 }
@@ -348,9 +354,28 @@ void GoodsPicker::listShownTab()
         }
         narrowGoods(sql, params);
         sql += QStringLiteral(" order by ") + goodsOrder(Tab(tab));
-        GoodsGrids::fill(this, tab == ClassTab ? m_classGoods : m_goods, sql, params);
+        listGoods(tab == ClassTab ? classGoodsGrid : goodsGrid, tab == ClassTab ? m_classGoods : m_goods, sql, params);
     }
     applyKeyword();
+}
+
+void GoodsPicker::listGoods(QilanGrid *grid, QueryModel *model, const QString &sql, const QVariantList &params)
+{
+    // The first screen comes at once; a long list follows as soon as the
+    // window has shown it, unless the listing changed meanwhile.
+    const int generation = ++m_listing;
+    GoodsGrids::fill(this, model, sql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
+    if (model->rowCount() < kFirstScreen)
+        return;
+    QTimer::singleShot(0, this, [=] {
+        if (generation != m_listing)
+            return;
+        const QString current = grid->value(QStringLiteral("g_sn")).toString();
+        GoodsGrids::fill(this, model, sql, params);
+        applyKeyword();
+        applyFrequencySort();
+        grid->locate(QStringLiteral("g_sn"), current);
+    });
 }
 
 QilanGrid *GoodsPicker::shownGrid() const
@@ -408,7 +433,9 @@ void GoodsPicker::stageCurrent()
 
 bool GoodsPicker::takeStaged()
 {
-    if (!reportRefusal(takeIntoDocument()))
+    Documents::DraftDocument document(m_setup.kind);
+    document.resume(m_request.documentNo, QDate());
+    if (!reportRefusal(staged().takeInto(document)))
         return false;
     m_taken = true;
     reloadStaged();
@@ -431,7 +458,7 @@ void GoodsPicker::deleteStaged()
 {
     if (stagedGrid->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
-    reportRefusal(deleteStagedRow(stagedGrid->value(QStringLiteral("id")).toLongLong()));
+    reportRefusal(staged().remove(stagedGrid->value(QStringLiteral("id")).toLongLong()));
     reloadStaged();
 }
 
@@ -439,7 +466,7 @@ void GoodsPicker::deleteAllStaged()
 {
     if (!Msg::ask(this, QStringLiteral("您确定要删除当前全部商品吗！")))
         return;
-    reportRefusal(clearStagedRows());
+    reportRefusal(staged().clear());
     reloadStaged();
 }
 
@@ -482,7 +509,7 @@ void GoodsPicker::closeEvent(QCloseEvent *event)
             }
             break;
         case Msg::Answer::No:
-            reportRefusal(clearStagedRows());
+            reportRefusal(staged().clear());
             reloadStaged();
             break;
         case Msg::Answer::Cancel:

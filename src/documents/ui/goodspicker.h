@@ -1,5 +1,7 @@
 #pragma once
 #include "core/money.h"
+#include "documents/documentkind.h"
+#include "documents/stagedlines.h"
 #include "platform/ui/qilanform.h"
 
 #include <QVariantList>
@@ -27,16 +29,18 @@ struct GoodsPickerRequest {
 // whole list, by class or among the recent ones; each is staged through the
 // kind's line dialog as one of the operator's scratch rows, listed under
 // "所选商品"; "确定(F5)" takes them into the document. A document kind
-// subclasses it for its statements, its line dialog and its scratch rows.
+// subclasses it for its statements and its line dialogs.
 //
 // Each grid owns its rows. A tab is read when it is shown, with only the
-// columns its grid shows, so opening reads the goods once.
+// columns its grid shows, so opening reads the goods once; a long list shows
+// its first screen at once and the rest right after.
 class GoodsPicker : public QilanForm {
     Q_OBJECT
 public:
     enum Tab { ListTab = 0, ClassTab = 1, RecentTab = 2 };
 
     struct Setup {
+        Documents::Kind kind = Documents::Kind::PurchaseReceipt; // where the rows go
         QString objectName;
         QString caption;
         QString addHint;                     // tool tip of "加入所选商品"
@@ -49,7 +53,7 @@ public:
         bool filters = true;                 // warehouse and partner check boxes
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"
-        QString excludedGoods;               // never offered (the discount goods)
+        QString excludedGoods = Documents::DiscountGoodsSn; // never offered
     };
 
     explicit GoodsPicker(const Setup &setup, QWidget *parent = nullptr);
@@ -72,6 +76,8 @@ public:
     void addNewGoods();    // "添加新商品"
 
     QilanGrid *shownGrid() const;
+    // The operator's scratch rows this picker lists.
+    Documents::StagedLines staged() const { return Documents::StagedLines(m_request.operatorName); }
     // Re-reads the staged rows (after a line dialog wrote one).
     void reloadStaged();
 
@@ -97,10 +103,6 @@ protected:
     // Opens the line dialog for the goods of the shown grid's current row.
     virtual void pickGoods(const QString &goodsSn, const QilanGrid *grid) = 0;
     virtual void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) = 0;
-    // "" when done, else the message.
-    virtual QString takeIntoDocument() = 0;
-    virtual QString deleteStagedRow(qint64 id) = 0;
-    virtual QString clearStagedRows() = 0;
     virtual void createGoods() {}
 
     void keyPressEvent(QKeyEvent *event) override;
@@ -110,6 +112,7 @@ private:
     void buildLayout(const Setup &setup);
     void buildMenus();
     void listShownTab();
+    void listGoods(QilanGrid *grid, QueryModel *model, const QString &sql, const QVariantList &params);
     void markStale();
     void loadClasses();
     void applyKeyword();
@@ -122,4 +125,5 @@ private:
     QString m_classSn;
     bool m_stale[3] = {true, true, true};
     bool m_taken = false;
+    int m_listing = 0; // bumped by every listing: a late read of an older one is dropped
 };

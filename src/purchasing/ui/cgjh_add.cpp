@@ -18,7 +18,6 @@ GoodsPicker::Setup setup()
     s.objectName = QStringLiteral("TF_Cgjh_Add");
     s.caption = QStringLiteral("增加商品(采购进货)");
     s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
-    s.excludedGoods = Purchasing::DiscountGoodsSn;
     return s;
 }
 
@@ -36,10 +35,9 @@ void TF_Cgjh_Add::enterLine(QWidget *over, const QString &goodsSn)
         return;
     // Without the warehouse filter the list shows total stock, and so does the line.
     const Money stock = PurchaseLines::stockOf(goodsSn, request().warehouseSn, !chkCk->isChecked());
-    const QString op = request().operatorName;
     sele->edit(PurchaseLines::receiptLine(goodsSn, request().supplierSn, stock),
-               [goodsSn, op](const Money &price, const Money &quantity) {
-                   return Purchasing::stageLine(goodsSn, price, quantity, op);
+               [goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
+                   return rows.stage(goodsSn, price, quantity);
                });
 }
 
@@ -52,16 +50,8 @@ void TF_Cgjh_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
 {
     if (auto *modi = Forms::get<TF_Cgjh_Modi>(QStringLiteral("TF_Cgjh_Modi"), this))
         modi->edit(PurchaseLines::draftLine(goodsSn, price, quantity, request().warehouseSn),
-                   [id](const Money &p, const Money &q) { return Purchasing::modifyStagedLine(id, p, q); });
+                   [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
 }
-
-QString TF_Cgjh_Add::takeIntoDocument()
-{
-    return Purchasing::copyStagedToDraft(request().operatorName, request().documentNo);
-}
-
-QString TF_Cgjh_Add::deleteStagedRow(qint64 id) { return Purchasing::deleteStagedLine(id); }
-QString TF_Cgjh_Add::clearStagedRows() { return Purchasing::clearStaged(request().operatorName); }
 
 void TF_Cgjh_Add::createGoods()
 {

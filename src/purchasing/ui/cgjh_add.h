@@ -12,9 +12,6 @@ public:
 protected:
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
-    QString takeIntoDocument() override;
-    QString deleteStagedRow(qint64 id) override;
-    QString clearStagedRows() override;
     void createGoods() override;
 
 private:

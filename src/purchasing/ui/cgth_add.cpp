@@ -19,6 +19,7 @@ namespace {
 GoodsPicker::Setup setup()
 {
     GoodsPicker::Setup s;
+    s.kind = Documents::Kind::PurchaseReturn;
     s.objectName = QStringLiteral("TF_Cgth_Add");
     s.caption = QStringLiteral("增加商品(采购退货)");
     s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8");
@@ -31,7 +32,6 @@ GoodsPicker::Setup setup()
     s.filters = false;
     s.newGoods = false;
     s.frequencySort = false;
-    s.excludedGoods = Purchasing::DiscountGoodsSn;
     return s;
 }
 
@@ -72,9 +72,8 @@ void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     if (!sele)
         return;
     const LineRequest line = PurchaseLines::returnLine(goodsSn, request().supplierSn, PurchaseLines::proposedPrice(goodsSn), Money());
-    const QString op = request().operatorName;
-    sele->edit(line, [goodsSn, op](const Money &price, const Money &quantity) {
-        return PurchaseReturn::stageLine(goodsSn, price, quantity, op);
+    sele->edit(line, [goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
+        return rows.stage(goodsSn, price, quantity);
     });
 }
 
@@ -82,16 +81,8 @@ void TF_Cgth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
 {
     if (auto *modi = Forms::get<TF_Cgjh_Modi>(QStringLiteral("TF_Cgjh_Modi"), this))
         modi->edit(PurchaseLines::returnLine(goodsSn, request().supplierSn, price, quantity),
-                   [id](const Money &p, const Money &q) { return PurchaseReturn::changeStagedLine(id, p, q); });
+                   [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
 }
-
-QString TF_Cgth_Add::takeIntoDocument()
-{
-    return PurchaseReturn::takeStaged(request().documentNo, request().operatorName);
-}
-
-QString TF_Cgth_Add::deleteStagedRow(qint64 id) { return PurchaseReturn::deleteStagedLine(id); }
-QString TF_Cgth_Add::clearStagedRows() { return PurchaseReturn::clearStaged(request().operatorName); }
 
 TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)
     : PurchaseLineDialog({QStringLiteral("TF_Cgth_Sele"), QStringLiteral("商品信息(采购退货)"), QStringLiteral("退货单价：")},

@@ -24,9 +24,6 @@ protected:
     QString goodsOrder(Tab tab) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
-    QString takeIntoDocument() override;
-    QString deleteStagedRow(qint64 id) override;
-    QString clearStagedRows() override;
 };
 
 // "商品信息(采购退货)": one goods going back, with its purchase history and

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The least a document kind gives: staging writes the scratch row at once,
-// taking counts the rows.
+// The least a document kind gives: picking stages the goods at once (as
+// 2 x 3), without a line dialog.
 class Picker : public GoodsPicker {
 public:
     static Setup setup()
@@ -22,36 +22,18 @@ public:
         Setup s;
         s.objectName = QStringLiteral("Picker");
         s.caption = QStringLiteral("增加商品");
-        s.excludedGoods = QStringLiteral("00000000");
         return s;
     }
     Picker() : GoodsPicker(setup()) {}
     QStringList picked;
-    int takenRows = 0;
 
 protected:
     void pickGoods(const QString &goodsSn, const QilanGrid *) override
     {
         picked << goodsSn;
-        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,2,3,6,1,?)",
-                     {goodsSn, request().operatorName});
+        QVERIFY(staged().stage(goodsSn, Money::fromInt(2), Money::fromInt(3)).isEmpty());
     }
     void editStaged(qint64, const QString &, const Money &, const Money &) override {}
-    QString takeIntoDocument() override
-    {
-        takenRows = dm().queryScalar("select count(*) from jxc_tempspxf where a_name=?", {request().operatorName}).toInt();
-        return clearStagedRows();
-    }
-    QString deleteStagedRow(qint64 id) override
-    {
-        dm().execSql("delete from jxc_tempspxf where id=?", {id});
-        return {};
-    }
-    QString clearStagedRows() override
-    {
-        dm().execSql("delete from jxc_tempspxf where a_name=?", {request().operatorName});
-        return {};
-    }
 };
 
 }
@@ -109,6 +91,31 @@ private slots:
         QCOMPARE(p.recentGrid->rowCount(), 1);
     }
 
+    // A long list shows its first screen at once and the rest right after;
+    // a listing changed before the rest arrives is not overwritten by it.
+    void longListFollowsItsFirstScreen()
+    {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,gc_sn,g_jy,g_kc,g_cgpl) "
+                     "with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "select printf('2%07d',i),'机油'||i,'02',0,1,i from n");
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl) values ('20000007','100001',4)");
+        Picker p;
+        p.open({"JH1", "100001", "", "admin"});
+        p.show();
+        QCOMPARE(p.goodsGrid->rowCount(), 200);
+        QCOMPARE(p.goodsGrid->value(0, "g_sn").toString(), QString("20000300")); // most purchased first
+        QTRY_COMPARE(p.goodsGrid->rowCount(), 302);
+
+        p.close();
+        p.show();
+        QCOMPARE(p.goodsGrid->rowCount(), 200);
+        p.chkCk->click();
+        QCOMPARE(p.goodsGrid->rowCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(p.goodsGrid->rowCount(), 1);
+        QCOMPARE(p.goodsGrid->value(0, "kc_sl").toString(), QString("4"));
+    }
+
     // The staged list is the operator's own: picking twice gives two rows,
     // taking takes those two, and another operator's row stays as it was.
     void stagedRowsAreTheOperators()
@@ -124,8 +131,9 @@ private slots:
         QCOMPARE(p.stagedGrid->rowCount(), 2);
         QCOMPARE(p.stagedGrid->footerText("ts_zje"), QString("￥12.00"));
         p.btnOK->click();
-        QCOMPARE(p.takenRows, 2);
         QVERIFY(p.taken() && !p.isVisible());
+        QCOMPARE(dm().queryScalar("select group_concat(g_sn||'/'||a_name) from jxc_jhsp where j_sn='JH1'"),
+                 QString("10000002/admin,10000002/admin"));
         QCOMPARE(dm().queryScalar("select a_name from jxc_tempspxf"), QString("other"));
     }
 };
