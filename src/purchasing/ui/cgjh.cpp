@@ -315,7 +315,7 @@ void TF_Cgjh::buildLayout()
         auto *dlg = Forms::get<TF_Cgjh_Import>(QStringLiteral("TF_Cgjh_Import"), this);
         if (!dlg)
             return;
-        dlg->receiptNo = m_number;
+        dlg->open(m_number, gOperatorName);
         dlg->exec();
         reopenLines();
         showLineButtons();
