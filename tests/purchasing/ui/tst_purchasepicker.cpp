@@ -1,5 +1,6 @@
 #include "../purchasefixture.h"
 #include "modalsteps.h"
+#include "typing.h"
 
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,15 +25,6 @@ using namespace purchasefixture;
 namespace {
 
 const QString kReceiptNo = QStringLiteral("CJ240315010001");
-
-// Types into the focused line edit as the operator would, Chinese included.
-void typeText(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-}
 
 void enterLine(QWidget *w, const char *price, const char *quantity)
 {
