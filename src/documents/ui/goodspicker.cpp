@@ -86,6 +86,8 @@ GoodsPicker::GoodsPicker(const Setup &setup, QWidget *parent)
         });
     connect(tkey, &QLineEdit::textChanged, this, &GoodsPicker::applyKeyword);
     auto chooseClass = [this](const QString &code) {
+        if (m_loadingClasses)
+            return;
         m_classSn = code;
         m_stale[ClassTab] = true;
         listShownTab();
@@ -294,7 +296,9 @@ void GoodsPicker::loadClasses()
         Msg::warn(this, e.message());
     }
     classList->blockSignals(false);
-    classTree->blockSignals(true);
+    // The tree still draws its chosen node; only the listing waits until
+    // the class tab is shown.
+    m_loadingClasses = true;
     classTree->setNodes(nodes);
     m_classSn.clear();
     // The first class without sub-classes, in tree order, is the chosen one.
@@ -306,7 +310,7 @@ void GoodsPicker::loadClasses()
             break;
         }
     }
-    classTree->blockSignals(false);
+    m_loadingClasses = false;
 }
 
 QString GoodsPicker::goodsOrder(Tab) const { return QStringLiteral("a.g_cgpl desc"); }

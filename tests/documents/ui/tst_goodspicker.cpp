@@ -78,6 +78,7 @@ private slots:
         QCOMPARE(p.classGoodsGrid->model()->sourceModel()->rowCount(), 0);
         p.tabs->setCurrentIndex(GoodsPicker::ClassTab);
         QCOMPARE(p.classTree->currentCode(), QString("0101"));
+        QVERIFY(p.classTree->currentItem()->font(0).bold()); // drawn as the chosen one
         QCOMPARE(p.classGoodsGrid->rowCount(), 1);
         QCOMPARE(p.classGoodsGrid->value(0, "g_name").toString(), QString("火花塞"));
         p.classTree->select(11); // its goods are all in the sub-class
