@@ -99,21 +99,8 @@ GoodsPicker::GoodsPicker(const Setup &setup, QWidget *parent)
     });
 }
 
-void GoodsPicker::buildLayout(const Setup &setup)
+void GoodsPicker::buildGrids(const Setup &setup)
 {
-    tkey = new QLineEdit(this);
-    tkey->setObjectName(QStringLiteral("tkey"));
-    tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    tkey->setToolTip(tkey->placeholderText());
-    tkey->setMinimumWidth(tkey->fontMetrics().horizontalAdvance(tkey->placeholderText()) + 24);
-    TypingFilter::install(tkey);
-    chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), this);
-    chkCk->setObjectName(QStringLiteral("chkCk"));
-    chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), this);
-    chkGhs->setObjectName(QStringLiteral("chkGhs"));
-    chkCk->setVisible(setup.filters);
-    chkGhs->setVisible(setup.filters);
-
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("cxPageControl"));
     goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter);
@@ -151,6 +138,24 @@ void GoodsPicker::buildLayout(const Setup &setup)
     tabs->addTab(classPage, QStringLiteral("商品列表"));
     tabs->addTab(recentGrid, QStringLiteral("最近进货"));
     tabs->setTabVisible(RecentTab, setup.recentTab);
+}
+
+void GoodsPicker::buildLayout(const Setup &setup)
+{
+    tkey = new QLineEdit(this);
+    tkey->setObjectName(QStringLiteral("tkey"));
+    tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    tkey->setToolTip(tkey->placeholderText());
+    tkey->setMinimumWidth(tkey->fontMetrics().horizontalAdvance(tkey->placeholderText()) + 24);
+    TypingFilter::install(tkey);
+    chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), this);
+    chkCk->setObjectName(QStringLiteral("chkCk"));
+    chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), this);
+    chkGhs->setObjectName(QStringLiteral("chkGhs"));
+    chkCk->setVisible(setup.filters);
+    chkGhs->setVisible(setup.filters);
+
+    buildGrids(setup);
 
     btnAddSel = GoodsGrids::button(this, QStringLiteral("btnAddSel"), QStringLiteral("加入所选商品"));
     btnAddSel->setToolTip(setup.addHint);

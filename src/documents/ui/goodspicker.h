@@ -109,6 +109,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildGrids(const Setup &setup);
     void buildLayout(const Setup &setup);
     void buildMenus();
     void listShownTab();
