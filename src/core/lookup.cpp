@@ -48,15 +48,13 @@ struct PartyTables {
     bool negateOpening;
 };
 
-bool loadPartyBalance(const PartyTables &t, const QString &code)
+PartyBalance partyBalance(const PartyTables &t, const QString &code)
 {
-    gBalanceDue.clear();
-    gBalancePaid.clear();
-    gBalanceOpening.clear();
+    PartyBalance b;
     QSqlQuery party = dm().openSelect(
         QStringLiteral("select %1 from %2 where %3=?").arg(t.balance, t.parties, t.partyColumn), {code});
     if (!party.next())
-        return false;
+        return b;
     const QVariant opening = party.value(0);
     party.finish();
 
@@ -73,13 +71,14 @@ bool loadPartyBalance(const PartyTables &t, const QString &code)
         QStringLiteral("select sum(%1) from %2 where %3<>0 and %4=?").arg(t.voucherPaid, t.vouchers, t.voucherWhole, t.partyColumn),
         {code}));
 
-    gBalanceDue = fenText(docDue + retDue);
-    gBalancePaid = fenText(docPaid + retPaid + vouchers);
+    b.found = true;
+    b.due = fenText(docDue + retDue);
+    b.paid = fenText(docPaid + retPaid + vouchers);
     if (!opening.isNull()) {
         const Money o = Money::fromVariant(opening);
-        gBalanceOpening = (t.negateOpening ? -o : o).toString();
+        b.opening = (t.negateOpening ? -o : o).toString();
     }
-    return true;
+    return b;
 }
 
 } // namespace
@@ -231,32 +230,31 @@ void reopenCustomerList()
     openWhenClosed(QStringLiteral("Q_Khxx"), QStringLiteral("select * from jxc_khxx where kh_forbid=0 order by id"));
 }
 
-bool loadSupplierBalance(const QString &supplierSn)
+PartyBalance supplierBalance(const QString &supplierSn)
 {
     static const PartyTables t{"jxc_jhd", "j_yfje", "j_sfje", "jxc_thd", "th_yfje", "th_sfje", "jxc_ghsfk", "gf_fkje",
                                "gf_je", "ghs_sn", "jxc_ghsxx", "ghs_lwje", true};
-    return loadPartyBalance(t, supplierSn);
+    return partyBalance(t, supplierSn);
 }
 
-bool loadCustomerBalance(const QString &customerSn)
+PartyBalance customerBalance(const QString &customerSn)
 {
     static const PartyTables t{"jxc_lsxsd", "ls_yfje", "ls_sfje", "jxc_xsthd", "th_yfje", "th_sfje", "jxc_khfk", "kf_fkje",
                                "kf_je", "kh_sn", "jxc_khxx", "kh_lwje", false};
-    return loadPartyBalance(t, customerSn);
+    return partyBalance(t, customerSn);
 }
 
-bool loadMemberAccount(const QString &memberSn)
+PartyBalance memberAccount(const QString &memberSn)
 {
-    gBalanceDue.clear();
-    gBalancePaid.clear();
-    gBalanceOpening.clear();
+    PartyBalance b;
     QSqlQuery q = dm().openSelect(QStringLiteral("select a.hy_zje,a.hy_zhje,b.hl_zk from jxc_hyxx a,jxc_hyfl b where "
                                                  "a.hl_sn=b.hl_sn and a.hy_sn=?"),
                                   {memberSn});
     if (!q.next())
-        return false;
-    gBalanceDue = FieldText::text(q.value(0));
-    gBalancePaid = FieldText::text(q.value(1));
-    gBalanceOpening = FieldText::text(q.value(2));
-    return true;
+        return b;
+    b.found = true;
+    b.due = FieldText::text(q.value(0));
+    b.paid = FieldText::text(q.value(1));
+    b.opening = FieldText::text(q.value(2));
+    return b;
 }

@@ -70,9 +70,15 @@ QString stockQty(const QString &warehouseSn, const QString &goodsSn, const QStri
 void reopenSupplierList();
 void reopenCustomerList();
 
-// Fill gBalanceDue, gBalancePaid and gBalanceOpening. The three are emptied
-// first, so a party that does not exist leaves no figures of an earlier one;
-// false then.
-bool loadSupplierBalance(const QString &supplierSn);
-bool loadCustomerBalance(const QString &customerSn);
-bool loadMemberAccount(const QString &memberSn);
+// A party's account figures as text: due, paid and opening (for a member:
+// total spend, stored value and discount rate). A party that does not exist
+// gives found == false and empty figures.
+struct PartyBalance {
+    bool found = false;
+    QString due;
+    QString paid;
+    QString opening;
+};
+PartyBalance supplierBalance(const QString &supplierSn);
+PartyBalance customerBalance(const QString &customerSn);
+PartyBalance memberAccount(const QString &memberSn);

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/lookup.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -71,21 +72,22 @@ void TF_Cgjh_Ghs::FormActivate()
 {
     for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
         l->clear();
+    PartyBalance balance;
     try {
         QSqlQuery q = dm().openSelect(
-            QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_note from jxc_ghsxx where ghs_sn=?"), {gSelSupplierSn});
+            QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_note from jxc_ghsxx where ghs_sn=?"), {m_supplierSn});
         if (q.next()) {
             int i = 0;
             for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
                 l->setText(q.value(i++).toString());
         }
-        loadSupplierBalance(gSelSupplierSn);
+        balance = supplierBalance(m_supplierSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
-    lyfk->setText(gBalanceDue + QStringLiteral(" 元"));
-    lsfk->setText(gBalancePaid + QStringLiteral(" 元"));
-    lqk->setText(gBalanceOpening + QStringLiteral(" 元"));
+    lyfk->setText(balance.due + QStringLiteral(" 元"));
+    lsfk->setText(balance.paid + QStringLiteral(" 元"));
+    lqk->setText(balance.opening + QStringLiteral(" 元"));
     openQuotes();
 }
 
@@ -100,7 +102,7 @@ void TF_Cgjh_Ghs::openQuotes()
         dm().openQuery(QStringLiteral("Q_Zjbj"),
                        QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,"
                                       "b.gb_note from jxc_goods a,jxc_ghsbj b where a.g_sn=b.g_sn and b.ghs_sn=? order by b.id"),
-                       {gSelSupplierSn});
+                       {m_supplierSn});
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -113,7 +115,7 @@ void TF_Cgjh_Ghs::openQuote()
     const QString goodsSn = quoteGrid->value(QStringLiteral("g_sn")).toString();
     if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), this)) {
         // Shown to look at the quote: "确定(F5)" writes nothing.
-        LineRequest line = PurchaseLines::receiptLine(goodsSn, gSelSupplierSn, PurchaseLines::stockOf(goodsSn, {}, true));
+        LineRequest line = PurchaseLines::receiptLine(goodsSn, m_supplierSn, PurchaseLines::stockOf(goodsSn, {}, true));
         line.price = Money::fromVariant(quoteGrid->value(QStringLiteral("gb_bj")));
         sele->edit(line, nullptr);
     }

@@ -1,5 +1,6 @@
 #include "core/backup.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/ui/mainform.h"
 #include "core/ui/menutable.h"
 #include "platform/clock.h"

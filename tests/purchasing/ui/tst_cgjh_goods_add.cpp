@@ -1,4 +1,5 @@
 #include "../purchasefixture.h"
+#include "platform/ui/handoff.h"
 #include "modalsteps.h"
 
 #include "masterdata/goodsclass.h"
@@ -88,8 +89,8 @@ private slots:
         QCOMPARE(stockBeforeLine, QString("5"));
         QCOMPARE(row("select j_sn,g_sn,jh_dj,jh_sl,jh_zje from jxc_jhsp"),
                  QString("%1/%2/12/3/36").arg(form->number(), code));
-        QCOMPARE(form->cxGridView->rowCount(), 1);
-        QCOMPARE(form->yfje->text(), QString("36"));
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QCOMPARE(form->yfje->text(), QString("￥36.00"));
         QVERIFY(gSelGoodsSn.isEmpty());
         // The quick dialog keeps no list of saved goods.
         QCOMPARE(scalar("select count(*) from jxc_goodstmp"), QString("0"));

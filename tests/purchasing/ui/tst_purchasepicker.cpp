@@ -9,6 +9,7 @@
 #include "purchasing/ui/cgjh_add.h"
 #include "purchasing/ui/cgjh_modi.h"
 #include "purchasing/ui/cgjh_sele.h"
+#include "purchasing/ui/cgth.h"
 #include "purchasing/ui/cgth_add.h"
 
 #include <QAction>
@@ -235,6 +236,32 @@ private slots:
         QTest::keyClick(picker, Qt::Key_F9);
         QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Modi", "库存数量小于退货数量，不能退货！", "TF_Cgjh_Modi"}));
         QCOMPARE(row("select ts_dj,ts_sl,ts_zje from jxc_tempspxf"), QString("50/7/350"));
+    }
+
+    // "修改" in the return form opens the same line dialog with the same
+    // check: the line keeps its quantity when more than the stock is typed.
+    void returnFormModifyKeepsToTheStock()
+    {
+        auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"));
+        form->show();
+        dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values (?,'10000002',50,2,100,'admin')",
+                     {form->number()});
+        form->reloadLines();
+        QVERIFY(form->btnModi->isVisible());
+        ModalSteps m;
+        m.then("TF_Cgjh_Modi", [](QWidget *w) {
+            QCOMPARE(qobject_cast<LineDialog *>(w)->lkc->text(), QString("7"));
+            enterLine(w, "50", "8");
+        });
+        m.answer();
+        m.then("TF_Cgjh_Modi", [](QWidget *w) { qobject_cast<QDialog *>(w)->close(); });
+        m.start();
+        form->btnModi->click();
+        QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Modi", "库存数量小于退货数量，不能退货！", "TF_Cgjh_Modi"}));
+        QCOMPARE(row("select th_dj,th_sl,th_zje from jxc_thsp"), QString("50/2/100"));
+        ModalSteps discard;
+        discard.answer(QMessageBox::No).start();
+        form->close();
     }
 
     // The history of the goods gives price and quantity, found by receipt
