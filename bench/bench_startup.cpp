@@ -20,7 +20,7 @@ static double startOnce(const QString &home)
     t.start();
     AppPaths::setHome(home);
     SingleInstance instance(AppPaths::dataDir());
-    if (!instance.acquire())
+    if (instance.acquire() != SingleInstance::Outcome::Acquired)
         return -1;
     auto *mainForm = new TF_MainForm();
     TF_DataModule module;

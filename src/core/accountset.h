@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 class TF_DataModule;
 
@@ -18,8 +19,24 @@ QString dbPasswordText();
 // True when the file starts with the SQLite header (read without opening it
 // as a database, so a foreign file is never changed).
 bool hasDatabaseHeader(const QString &path);
-// Checks, through a read-only connection, that the file is an account set.
-bool validateFile(const QString &path, QString *error = nullptr);
+// How deep validateFile looks: Quick at every start (SQLite's quick_check),
+// Full before a restore replaces anything (integrity_check).
+enum class Check { Quick, Full };
+// Checks, through a read-only connection, that the file is a sound account
+// set: the check finds no damage and every table of the schema registry is
+// there with its columns. *error says which failed.
+bool validateFile(const QString &path, QString *error = nullptr, Check check = Check::Full);
+// A new account set (or list) is made under its name + NewSuffix and
+// renamed into place once complete.
+inline constexpr const char *NewSuffix = ".new";
+// Free space below which the data folder counts as full.
+inline constexpr qint64 MinFreeBytes = 4 << 20;
+// "" when the data folder can be written and has room; else the message
+// that says so and names the folder.
+QString folderProblem(const QString &dir, qint64 minFreeBytes = MinFreeBytes);
+// Removes what a crash can leave in the data folder: a half-made new account
+// set and the temporary file of an unfinished backup or restore copy.
+void removeLeftovers(const QString &dir);
 // Opens data/jxc.mdb under the program's home, creating it and the
 // account-set list on a first run. On failure *error holds the message to show.
 bool openDefault(TF_DataModule &dm, QString *error);

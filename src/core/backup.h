@@ -2,7 +2,9 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 // Copies of the open account set, taken through SQLite's online backup so a
@@ -36,18 +38,44 @@ void applySettings(const Settings &settings);
 
 // folder + separator (when missing) + account-set name + "yy_MM_dd_hh_mm_ss" + ".DAT".
 QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at);
+// Progress of a long copy, 0..100. Called on the thread doing the copy.
+using Progress = std::function<void(int percent)>;
+
 // Writes a consistent copy of the database file `source` (open on another
-// connection or not) to `target` through SQLite's online backup. The target
-// is replaced only by a complete copy; on failure it is left as it was.
-bool copyDatabaseFile(const QString &source, const QString &target, QString *error);
+// connection or not) to `target`, on a connection of its own, so it may run
+// on any thread. When the account set's log can be folded into its file the
+// copy is a plain file copy under a read snapshot (the fastest consistent
+// copy); while writers keep the log busy it is taken page by page through
+// SQLite's online backup. The target is replaced only by a complete copy
+// forced to disk; on failure it is left as it was.
+bool copyDatabaseFile(const QString &source, const QString &target, QString *error, const Progress &progress = {});
+
+// A backup or restore split in two, so that the long part can run off the
+// GUI thread: prepare* reads the data module (GUI thread), run* touches
+// only files and connections of its own (any thread), finishRestore reopens
+// the data module (GUI thread). A prepared job with an error runs to that
+// error.
+struct Job {
+    QString live;   // the open account set's file
+    QString source; // the backup restored
+    QString file;   // the backup written, or the safety copy of a restore
+    QString error;
+};
+Job prepareBackup(const QString &folder);
+Result runBackup(const Job &job, const Progress &progress = {});
+Job prepareRestore(const QString &file);
+Result runRestore(const Job &job, const Progress &progress = {});
+Result finishRestore(const Job &job, Result result);
+
 // Backs the open account set up into the folder, under gAccountSetName and
 // the present time. An existing file of that name is replaced only once the
 // new copy is complete.
-Result backupTo(const QString &folder);
-// Replaces the open account set with the backup file: the file must be an
-// account set; the current data are first saved beside the account set as a
-// safety copy; the data module is reopened afterwards.
-Result restoreFrom(const QString &file);
+Result backupTo(const QString &folder, const Progress &progress = {});
+// Replaces the open account set with the backup file: the file must be a
+// sound account set (integrity check, every table and column of the schema);
+// the current data are first saved beside the account set as a safety copy;
+// the data module is reopened afterwards. Refused, the live set is untouched.
+Result restoreFrom(const QString &file, const Progress &progress = {});
 }
 
 // The timed and the closing backup: into the stored folder; with no stored
@@ -56,11 +84,13 @@ Backup::Result backupDatabase();
 
 // The timer of the timed backup. The main window arms it after the log-in;
 // the backup window arms or stops it when its settings are saved. A tick that
-// comes while a save is in progress waits until the save has ended.
+// comes while a save is in progress waits until the save has ended. The copy
+// itself runs on a worker thread; its outcome arrives as a signal.
 class BackupScheduler : public QObject {
     Q_OBJECT
 public:
     explicit BackupScheduler(QObject *parent = nullptr);
+    ~BackupScheduler() override;
     // The scheduler of the run (owned by the application object).
     static BackupScheduler &instance();
 
@@ -85,5 +115,6 @@ private:
 
     QTimer m_timer;
     QTimer m_retry;
+    QThread *m_worker = nullptr;
     bool m_deferred = false;
 };

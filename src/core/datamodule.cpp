@@ -223,13 +223,14 @@ QueryModel *TF_DataModule::query(const QString &name)
     return n.model.get();
 }
 
-void TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
+QueryModel *TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
 {
     QueryModel *model = query(name);
     Named &n = m_named[name];
     n.sql = sql;
     n.params = params;
     model->setResult(FastQuery::read(db(), sql, params));
+    return model;
 }
 
 void TF_DataModule::reopenQuery(const QString &name)
@@ -274,7 +275,11 @@ void TF_DataModule::commitTransaction()
     const QString sql = m_txDepth == 1 ? QStringLiteral("COMMIT")
                                        : QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_txDepth - 1);
     if (!q.exec(sql)) {
-        const QString msg = errorText(q.lastError());
+        QString msg = errorText(q.lastError());
+        // A failed write or fsync of the commit (an I/O error) may still have
+        // reached the disk: the operator must not take it as not saved.
+        if ((q.lastError().nativeErrorCode().toInt() & 0xff) == 10 /* SQLITE_IOERR */ && m_txDepth == 1)
+            msg += QStringLiteral("，保存结果不确定，请重新打开后检查该单据");
         rollbackTransaction();
         throw DbError(msg);
     }

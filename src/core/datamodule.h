@@ -65,8 +65,8 @@ public:
     QueryModel *query(const QString &name);
     // Sets the statement of a named query and opens it: every row is read
     // at once, on this connection (so inside an open transaction), and the
-    // statement is finished before this returns.
-    void openQuery(const QString &name, const QString &sql, const Params &params = {});
+    // statement is finished before this returns. Returns query(name).
+    QueryModel *openQuery(const QString &name, const QString &sql, const Params &params = {});
     // Runs the named query's last statement again (a re-open refreshes).
     void reopenQuery(const QString &name);
     void closeQuery(const QString &name);

@@ -65,4 +65,14 @@ QString clear(Clearing option)
     loadSystemParameters();
     return QString();
 }
+
+bool hasPurchasingEmployee()
+{
+    try {
+        return !dm().queryScalar(QStringLiteral("select u_sn from jxc_user where u_cg<>0 and u_name<>'' limit 1")).isEmpty();
+    } catch (const DbError &) {
+        return true; // the receipt itself reports what is wrong
+    }
+}
+
 }

@@ -32,4 +32,8 @@ enum class Clearing {
 // program-wide settings are read again afterwards, since the company and
 // settings rows may have been replaced.
 QString clear(Clearing option);
+
+// Whether an employee can be chosen as the handler of a purchase: without
+// one no receipt can be saved.
+bool hasPurchasingEmployee();
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 namespace {
-// Rounds n / d half away from zero.
+// Rounds n / d half away from zero; saturates beyond 64 bits.
 qint64 divRound(__int128 n, __int128 d)
 {
     if (d == 0)
@@ -18,7 +18,7 @@ qint64 divRound(__int128 n, __int128 d)
         r = -r;
     if (2 * r >= d)
         q += (n < 0) ? -1 : 1;
-    return qint64(q);
+    return q > INT64_MAX ? INT64_MAX : q < INT64_MIN ? INT64_MIN : qint64(q);
 }
 }
 
@@ -26,6 +26,8 @@ Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return {};
+    if (std::fabs(value) >= 9e14)
+        return fromRaw(value > 0 ? INT64_MAX : INT64_MIN);
     // Through the shortest decimal text, so 0.1 + 0.2 style noise never
     // decides a rounding.
     return fromString(QString::number(value, 'f', 8));
@@ -155,4 +157,45 @@ Money Money::mulDiv(Money a, Money b, Money c)
     if (c.m_raw == 0)
         return {};
     return fromRaw(divRound(__int128(a.m_raw) * b.m_raw, c.m_raw));
+}
+
+namespace {
+std::optional<Money> inRange(Money m)
+{
+    if (!m.fitsAccountSet())
+        return std::nullopt;
+    return m;
+}
+}
+
+// Operands within MaxValue cannot saturate a sum or difference, and a product
+// of two of them is at most 2.5e31 raw before scaling: exact in 128 bits, so a
+// saturated product lies beyond MaxValue as well and is caught by the check.
+std::optional<Money> Money::checkedAdd(Money a, Money b)
+{
+    if (!a.fitsAccountSet() || !b.fitsAccountSet())
+        return std::nullopt;
+    return inRange(a + b);
+}
+
+std::optional<Money> Money::checkedSub(Money a, Money b)
+{
+    if (!a.fitsAccountSet() || !b.fitsAccountSet())
+        return std::nullopt;
+    return inRange(a - b);
+}
+
+std::optional<Money> Money::checkedMul(Money a, Money b)
+{
+    if (!a.fitsAccountSet() || !b.fitsAccountSet())
+        return std::nullopt;
+    return inRange(a * b);
+}
+
+QString outOfRangeError(std::initializer_list<Money> values)
+{
+    for (Money v : values)
+        if (!v.fitsAccountSet())
+            return OutOfRangeMessage;
+    return QString();
 }

@@ -3,18 +3,37 @@
 #include <QVariant>
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 
 // An amount, price or quantity held exactly in ten-thousandths, as the
 // account set keeps them (4 decimals). All arithmetic of postings uses this
 // type; doubles appear only at the database boundary.
+//
+// Range. The account set stores amounts as REAL rounded to 4 places. Below
+// 2^39 (about 5.5e11) neighbouring doubles lie less than 0.0001 apart, so
+// every 4-decimal value survives the trip to the database and back; above it
+// the last decimal is lost. What the account set can hold is therefore
+// |value| <= MaxValue (500,000,000,000.0000), checked by fitsAccountSet().
+//
+// Overflow. No operation wraps round. The operators saturate: a result beyond
+// what 64 bits hold becomes the largest (or smallest) raw value, which is far
+// outside MaxValue, so one fitsAccountSet() check after a computation catches
+// every overflow on the way. Code that needs to know at the step itself uses
+// the checked* variants: they give no value when the exact result does not
+// fit the account set. Postings refuse with OutOfRangeMessage (see
+// outOfRangeError) before they write anything.
 class Money {
 public:
     static constexpr qint64 Scale = 10000;
+    static constexpr qint64 MaxRaw = 500'000'000'000LL * Scale;
 
     constexpr Money() = default;
     static constexpr Money fromRaw(qint64 raw) { Money m; m.m_raw = raw; return m; }
-    static constexpr Money fromInt(qint64 units) { return fromRaw(units * Scale); }
-    // Rounds half away from zero to 4 decimals.
+    // A wider intermediate, saturated like the operators.
+    static constexpr Money fromWideRaw(__int128 raw) { return fromRaw(saturate(raw)); }
+    static constexpr Money fromInt(qint64 units) { return fromWideRaw(__int128(units) * Scale); }
+    // Rounds half away from zero to 4 decimals; saturates like the operators.
     static Money fromDouble(double value);
     // Exact decimal parse ("12.5", "-0.0001", " 3 "); more than 4 decimals are
     // rounded half away from zero. Empty or malformed text gives 0 and *ok=false.
@@ -37,11 +56,15 @@ public:
     // Fixed number of decimals, no grouping: "12.30".
     QString toFixed(int decimals) const;
 
-    constexpr Money operator-() const { return fromRaw(-m_raw); }
-    constexpr Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
-    constexpr Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
-    Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    // Within what the account set can hold (|value| <= MaxValue).
+    constexpr bool fitsAccountSet() const { return m_raw >= -MaxRaw && m_raw <= MaxRaw; }
+
+    // Saturating, see "Overflow" above.
+    constexpr Money operator-() const { return fromRaw(m_raw == INT64_MIN ? INT64_MAX : -m_raw); }
+    constexpr Money operator+(Money o) const { return fromRaw(saturate(__int128(m_raw) + o.m_raw)); }
+    constexpr Money operator-(Money o) const { return fromRaw(saturate(__int128(m_raw) - o.m_raw)); }
+    Money &operator+=(Money o) { return *this = *this + o; }
+    Money &operator-=(Money o) { return *this = *this - o; }
     // Product and quotient rounded half away from zero to 4 decimals.
     Money operator*(Money o) const;
     // Division by zero gives 0; callers that care check the divisor first.
@@ -49,9 +72,25 @@ public:
     // (a * b) / c with one rounding at the end.
     static Money mulDiv(Money a, Money b, Money c);
 
+    // The same operations, giving no value when the operands or the result
+    // lie beyond what the account set can hold.
+    static std::optional<Money> checkedAdd(Money a, Money b);
+    static std::optional<Money> checkedSub(Money a, Money b);
+    static std::optional<Money> checkedMul(Money a, Money b);
+
     constexpr auto operator<=>(const Money &) const = default;
     constexpr bool operator==(const Money &) const = default;
 
 private:
+    static constexpr qint64 saturate(__int128 v)
+    {
+        return v > INT64_MAX ? INT64_MAX : v < INT64_MIN ? INT64_MIN : qint64(v);
+    }
     qint64 m_raw = 0;
 };
+
+inline const QString OutOfRangeMessage = QStringLiteral("金额超出范围，请检查数量和单价！");
+
+// The refusal of a posting whose amounts do not all fit the account set:
+// OutOfRangeMessage, or "" when every value fits.
+QString outOfRangeError(std::initializer_list<Money> values);

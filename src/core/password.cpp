@@ -3,6 +3,8 @@
 #include <sodium.h>
 
 namespace {
+Password::Hasher g_hasher = nullptr;
+
 bool ready()
 {
     static const bool ok = sodium_init() >= 0;
@@ -12,8 +14,15 @@ bool ready()
 
 namespace Password {
 
+void setHasher(Hasher hasher)
+{
+    g_hasher = hasher;
+}
+
 QString hash(const QString &typed)
 {
+    if (g_hasher)
+        return g_hasher(typed);
     if (!ready())
         return QString();
     const QByteArray pwd = typed.toUtf8();

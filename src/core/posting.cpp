@@ -92,8 +92,12 @@ void updateAccountBalance(const QString &accountName, const Money &amount, const
         rows.append({q.value(0).toLongLong(), Money::fromVariant(q.value(1))});
     if (rows.isEmpty())
         throw DbError(QStringLiteral("现金银行账户“%1”不存在！").arg(accountName));
-    for (const auto &row : rows)
-        dm().execSql(QStringLiteral("update jxc_yhzh set yh_zje=? where id=?"), {(row.second + change).toVariant(), row.first});
+    for (const auto &row : rows) {
+        const Money balance = row.second + change;
+        if (!balance.fitsAccountSet())
+            throw DbError(OutOfRangeMessage);
+        dm().execSql(QStringLiteral("update jxc_yhzh set yh_zje=? where id=?"), {balance.toVariant(), row.first});
+    }
 }
 
 void addMemberPoints(const QString &memberSn, const Money &points, const Money &referrerRatio)
@@ -157,5 +161,5 @@ Money movingAverageCost(const std::optional<StockAtCost> &stock, const Money &li
     const __int128 numerator = __int128(stock->qty.raw()) * stock->cost.raw()
         + __int128(lineAmount.raw()) * Money::Scale + 5 * denominator;
     const __int128 fen = divRoundHalfAway(numerator, denominator * 100);
-    return Money::fromRaw(qint64(fen * 100));
+    return Money::fromWideRaw(fen * 100);
 }

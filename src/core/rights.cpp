@@ -51,16 +51,15 @@ namespace Credentials {
 
 QString toStored(const QString &typed)
 {
-    return Password::hash(typed.trimmed());
+    const QString stored = Password::hash(typed.trimmed());
+    if (!Password::isHash(stored))
+        throw DbError(QStringLiteral("密码加密失败，密码未作修改，请关闭其他程序后重试！"));
+    return stored;
 }
 
 bool matches(const QString &stored, const QString &typed)
 {
-    const QString t = typed.trimmed();
-    // The empty text stands for "no password" in rows written before hashing.
-    if (stored.isEmpty())
-        return t.isEmpty();
-    return Password::verify(stored, t);
+    return Password::verify(stored, typed.trimmed());
 }
 
 namespace {

@@ -24,9 +24,12 @@ bool isAdministrator();
 }
 
 // Passwords: the trimmed typed text, salted and hashed, also when it is
-// empty. A stored empty text (no password) matches only an empty box.
+// empty. A stored value that is no hash (an empty one included) matches no
+// password at all: an empty password set on purpose is stored hashed.
 namespace Credentials {
-// What jxc_admin.a_pwd stores for a typed password.
+// What jxc_admin.a_pwd stores for a typed password. Throws DbError with the
+// message to show when the password could not be hashed, so the save that
+// wanted it writes nothing.
 QString toStored(const QString &typed);
 // True when the typed password matches the stored value.
 bool matches(const QString &stored, const QString &typed);

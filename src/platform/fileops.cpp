@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 bool fail(QString *error, const QString &text)
@@ -15,6 +18,20 @@ bool fail(QString *error, const QString &text)
 }
 
 namespace FileOps {
+
+bool renameDurably(const QString &from, const QString &to, QString *error)
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+    if (ec)
+        return fail(error, QString::fromLocal8Bit(ec.message().c_str()));
+    const int fd = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
 
 bool sameFile(const QString &a, const QString &b)
 {

@@ -9,6 +9,10 @@ namespace FileOps {
 // written, so an existing target is replaced whole or not at all. With
 // overwrite false an existing target is refused. False with a message.
 bool safeCopy(const QString &source, const QString &target, QString *error = nullptr, bool overwrite = true);
+// Renames `from` over `to` (one atomic step) and writes the folder to disk,
+// so that after a power cut the name holds either the old or the whole new
+// file. False with the system's message.
+bool renameDurably(const QString &from, const QString &to, QString *error = nullptr);
 // True when both paths name the same existing file.
 bool sameFile(const QString &a, const QString &b);
 }

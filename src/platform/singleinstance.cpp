@@ -12,7 +12,11 @@ SingleInstance::SingleInstance(const QString &dataDir)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire()
+SingleInstance::Outcome SingleInstance::acquire()
 {
-    return m_lock->tryLock(0);
+    if (m_lock->tryLock(0))
+        return Outcome::Acquired;
+    // Only a lock held by a living process means another copy: a lock file
+    // that could not be made is the folder's fault and must be said.
+    return m_lock->error() == QLockFile::LockFailedError ? Outcome::OtherCopyRuns : Outcome::CannotWrite;
 }

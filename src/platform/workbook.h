@@ -9,9 +9,11 @@
 // read back.
 
 // A sheet read as text. `headers` is the first row (an empty header becomes
-// "F" + its 1-based position); `rows` are the rows below it, every row exactly
-// headers.size() cells long. Blank rows inside the used range are kept, so row
-// positions match the sheet.
+// "F" + its 1-based position); the table ends at the last header, since a
+// value with no header has no field to go to (a stray cell far to the right
+// adds no columns). `rows` are the rows below it, every row exactly
+// headers.size() cells long. Blank rows inside the used range are kept (all
+// sharing one blank row), so row positions match the sheet.
 struct WorkbookTable {
     QStringList headers;
     QList<QStringList> rows;
@@ -21,6 +23,23 @@ struct WorkbookTable {
     // Position of a header (case-insensitive), -1 when absent.
     int column(const QString &header) const;
 };
+
+// What the reader accepts. A real import never comes near these; a file
+// beyond them is refused with the import's message instead of running the
+// program out of memory.
+namespace WorkbookLimits {
+// A spreadsheet's own grid: cells outside it are a damaged file.
+inline constexpr int MaxRows = 1048576;
+inline constexpr int MaxColumns = 16384;
+// Cells holding a value in the sheet read.
+inline constexpr qsizetype MaxCells = 1000000;
+// Rows holding a value times the table's columns.
+inline constexpr qsizetype MaxTableCells = 4000000;
+// Uncompressed sizes of the `.xlsx` parts.
+inline constexpr qint64 SheetPartBytes = 256ll << 20;
+inline constexpr qint64 SharedStringsBytes = 64ll << 20;
+inline constexpr qint64 OtherPartBytes = 16ll << 20;
+}
 
 namespace WorkbookReader {
 // The one message every failed import shows.
@@ -34,8 +53,9 @@ QString sheetNameFor(const QString &path);
 // ".0", no exponent, so a 13-digit barcode stays itself), dates
 // "yyyy-MM-dd" (with " hh:mm:ss" when the cell carries a time), booleans
 // "True"/"False", formulas their last computed value. On any failure
-// (unreadable file, not a workbook, no such sheet) returns false and sets
-// *error to failureMessage().
+// (unreadable file, not a workbook, no such sheet, a damaged part, a file
+// beyond WorkbookLimits) returns false and sets *error to failureMessage();
+// nothing is thrown.
 bool read(const QString &path, WorkbookTable *out, QString *error = nullptr);
 
 // Same, for a sheet given by name.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <new>
 #include <freexl.h>
 
 QString WorkbookTable::cell(int row, int column) const
@@ -32,36 +33,51 @@ QString plainNumberText(double value)
 
 namespace {
 
-// Trims the grid to the used range: from the first to the last non-empty row
-// and column, so headers and positions match what a spreadsheet shows.
-void toTable(const CellMap &cells, WorkbookTable *out)
+// Trims the grid to the used range: from the first non-empty row (the
+// headers) to the last row with a value under a header, and from the first
+// used column to the last header, so headers and positions match what a
+// spreadsheet shows. Only rows holding a value get cells of their own.
+bool toTable(const CellMap &cells, WorkbookTable *out)
 {
     out->headers.clear();
     out->rows.clear();
-    int firstRow = -1, lastRow = -1, firstCol = INT_MAX, lastCol = -1;
-    for (auto r = cells.cbegin(); r != cells.cend(); ++r) {
-        for (auto c = r->cbegin(); c != r->cend(); ++c) {
-            if (c->isEmpty()) continue;
-            if (firstRow < 0) firstRow = r.key();
-            lastRow = r.key();
-            firstCol = qMin(firstCol, c.key());
-            lastCol = qMax(lastCol, c.key());
-        }
-    }
-    if (firstRow < 0) return;
+    auto header = cells.cbegin();
+    while (header != cells.cend() && header->isEmpty()) ++header;
+    if (header == cells.cend()) return true;
+    int firstCol = INT_MAX;
+    for (const auto &row : cells)
+        if (!row.isEmpty()) firstCol = qMin(firstCol, row.firstKey());
+    const int firstRow = header.key();
+    const int lastCol = header->lastKey();
     const int width = lastCol - firstCol + 1;
-    auto rowTexts = [&](int row) {
-        QStringList texts;
-        texts.reserve(width);
-        const auto it = cells.constFind(row);
-        for (int c = firstCol; c <= lastCol; ++c)
-            texts << (it == cells.cend() ? QString() : it->value(c));
+    auto inTable = [&](const QMap<int, QString> &row) {
+        const auto it = row.lowerBound(firstCol);
+        return it != row.cend() && it.key() <= lastCol;
+    };
+    int lastRow = firstRow;
+    qsizetype filled = 0;
+    for (auto r = std::next(header); r != cells.cend(); ++r) {
+        if (!inTable(*r)) continue;
+        lastRow = r.key();
+        if (++filled * width > WorkbookLimits::MaxTableCells) return false;
+    }
+    auto rowTexts = [&](const QMap<int, QString> &row) {
+        QStringList texts(width);
+        for (auto c = row.lowerBound(firstCol); c != row.cend() && c.key() <= lastCol; ++c)
+            texts[c.key() - firstCol] = c.value();
         return texts;
     };
-    out->headers = rowTexts(firstRow);
+    out->headers = rowTexts(*header);
     for (int i = 0; i < width; ++i)
         if (out->headers.at(i).trimmed().isEmpty()) out->headers[i] = QStringLiteral("F%1").arg(i + 1);
-    for (int r = firstRow + 1; r <= lastRow; ++r) out->rows << rowTexts(r);
+    const QStringList blank(width);
+    out->rows.reserve(lastRow - firstRow);
+    auto next = std::next(header);
+    for (int r = firstRow + 1; r <= lastRow; ++r) {
+        while (next != cells.cend() && next.key() < r) ++next;
+        out->rows << (next != cells.cend() && next.key() == r && inTable(*next) ? rowTexts(*next) : blank);
+    }
+    return true;
 }
 
 QString freexlCellText(const FreeXL_CellValue &v)
@@ -107,12 +123,15 @@ public:
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK) return false;
+        qsizetype count = 0;
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK) return false;
                 QString text = freexlCellText(v);
-                if (!text.isEmpty()) (*cells)[int(r)][int(c)] = text;
+                if (text.isEmpty()) continue;
+                if (++count > WorkbookLimits::MaxCells) return false;
+                (*cells)[int(r)][int(c)] = text;
             }
         }
         return true;
@@ -164,21 +183,29 @@ QStringList sheetNames(const QString &path)
 
 bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QString *error)
 {
-    CellMap cells;
-    if (isXlsx(path)) {
-        XlsxFile book(path);
-        const int index = indexOfSheet(book.sheetNames(), sheet);
-        if (index < 0 || !book.readSheet(index, &cells)) return fail(error);
-    } else {
-        XlsFile book(path);
-        if (!book.ok()) return fail(error);
-        const QStringList names = book.sheetNames();
-        const int index = indexOfSheet(names, sheet);
-        if (index < 0 || !book.readSheet(index, &cells)) return fail(error);
-        readBiffExtras(path, names.at(index), &cells);
+    // A workbook too large for the memory left must end in the import's
+    // message like any other unreadable file, not in the event loop.
+    try {
+        CellMap cells;
+        if (isXlsx(path)) {
+            XlsxFile book(path);
+            const int index = indexOfSheet(book.sheetNames(), sheet);
+            if (index < 0 || !book.readSheet(index, &cells)) return fail(error);
+        } else {
+            XlsFile book(path);
+            if (!book.ok()) return fail(error);
+            const QStringList names = book.sheetNames();
+            const int index = indexOfSheet(names, sheet);
+            if (index < 0 || !book.readSheet(index, &cells)) return fail(error);
+            readBiffExtras(path, names.at(index), &cells);
+        }
+        WorkbookTable table;
+        if (!toTable(cells, &table)) return fail(error);
+        *out = std::move(table);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return fail(error);
     }
-    toTable(cells, out);
-    return true;
 }
 
 bool read(const QString &path, WorkbookTable *out, QString *error)

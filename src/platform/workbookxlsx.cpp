@@ -63,8 +63,10 @@ int columnIndex(QStringView ref)
 {
     int col = 0;
     for (QChar ch : ref) {
-        if (!ch.isLetter()) break;
-        col = col * 26 + (ch.toUpper().unicode() - 'A' + 1);
+        const char16_t c = ch.toUpper().unicode();
+        if (c < u'A' || c > u'Z') break;
+        col = col * 26 + (c - u'A' + 1);
+        if (col > WorkbookLimits::MaxColumns) return WorkbookLimits::MaxColumns;
     }
     return col - 1;
 }
@@ -89,6 +91,73 @@ QString readRichText(QXmlStreamReader &xml)
     return text;
 }
 
+
+// One part of the zip, read as it is parsed: nothing is allocated from the
+// size its directory declares, more bytes than the limit (or than declared)
+// end the read, and libzip checks the part's CRC once the end is reached.
+class PartDevice : public QIODevice {
+public:
+    PartDevice(zip_t *zip, const QString &name, qint64 limit)
+        : m_limit(limit)
+    {
+        const QByteArray n = name.toUtf8();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (!zip || zip_stat(zip, n.constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return;
+        if (st.size > quint64(limit)) return;
+        m_declared = qint64(st.size);
+        m_file = zip_fopen(zip, n.constData(), ZIP_FL_NOCASE);
+        if (m_file) open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~PartDevice() override
+    {
+        if (m_file) zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+    // True when the part was there and read whole, as declared, without error.
+    bool complete() const { return m_file && !m_failed && m_ended && m_read == m_declared; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (!m_file || m_failed || m_ended) return 0;
+        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(qMin(maxSize, m_declared - m_read + 1)));
+        if (n < 0) {
+            m_failed = true;  // damaged data or a CRC that does not match
+            return 0;
+        }
+        if (n == 0) {
+            m_ended = true;
+            return 0;
+        }
+        m_read += n;
+        if (m_read > m_declared) {
+            m_failed = true;
+            return 0;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    zip_file_t *m_file = nullptr;
+    qint64 m_limit = 0;
+    qint64 m_declared = 0;
+    qint64 m_read = 0;
+    bool m_failed = false;
+    bool m_ended = false;
+};
+
+// Reads the rest of the part after the parser has stopped, so that the CRC
+// at its end is checked too.
+bool drained(PartDevice &part)
+{
+    char buf[16384];
+    while (part.read(buf, sizeof buf) > 0) {}
+    return part.complete();
+}
+
 }
 
 struct XlsxFile::Private {
@@ -100,96 +169,118 @@ struct XlsxFile::Private {
     QStringList shared;         // shared strings
     QList<NumKind> styleKinds;  // per cellXfs index
 
-    QByteArray entry(const QString &name) const
+    // Parses one part with `parse`; false when the part is missing (unless
+    // optional), damaged, too large or not well-formed XML.
+    template <typename Parse>
+    bool parsePart(const QString &name, qint64 limit, Parse parse, bool optional = false) const
     {
-        if (!zip) return {};
-        const QByteArray n = name.toUtf8();
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(zip, n.constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return {};
-        zip_file_t *f = zip_fopen(zip, n.constData(), ZIP_FL_NOCASE);
-        if (!f) return {};
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        if (got != zip_int64_t(st.size)) return {};
-        return data;
+        PartDevice part(zip, name, limit);
+        if (!part.isOpen()) return optional && !exists(name);
+        QXmlStreamReader x(&part);
+        if (!parse(x) || x.hasError()) return false;
+        return drained(part);
+    }
+
+    bool exists(const QString &name) const
+    {
+        return zip && zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
     bool loadWorkbook()
     {
-        const QByteArray wb = entry(QStringLiteral("xl/workbook.xml"));
-        const QByteArray rels = entry(QStringLiteral("xl/_rels/workbook.xml.rels"));
-        if (wb.isEmpty() || rels.isEmpty()) return false;
         QHash<QString, QString> targets;
-        QXmlStreamReader r(rels);
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement() && r.name() == u"Relationship") {
-                QString target = r.attributes().value(QLatin1String("Target")).toString();
-                target = target.startsWith(QLatin1Char('/')) ? target.mid(1)
-                                                             : QDir::cleanPath(QStringLiteral("xl/") + target);
-                targets.insert(r.attributes().value(QLatin1String("Id")).toString(), target);
+        const bool relsOk = parsePart(QStringLiteral("xl/_rels/workbook.xml.rels"), WorkbookLimits::OtherPartBytes,
+                                      [&](QXmlStreamReader &r) {
+            while (!r.atEnd()) {
+                r.readNext();
+                if (r.isStartElement() && r.name() == u"Relationship") {
+                    QString target = r.attributes().value(QLatin1String("Target")).toString();
+                    target = target.startsWith(QLatin1Char('/')) ? target.mid(1)
+                                                                 : QDir::cleanPath(QStringLiteral("xl/") + target);
+                    targets.insert(r.attributes().value(QLatin1String("Id")).toString(), target);
+                }
             }
-        }
-        if (r.hasError()) return false;
-        QXmlStreamReader w(wb);
-        while (!w.atEnd()) {
-            w.readNext();
-            if (!w.isStartElement()) continue;
-            if (w.name() == u"workbookPr") {
-                const auto v = w.attributes().value(QLatin1String("date1904"));
-                date1904 = v == u"1" || v == u"true";
-            } else if (w.name() == u"sheet") {
-                QString rid;
-                for (const auto &a : w.attributes())
-                    if (a.name() == u"id") rid = a.value().toString();
-                names << w.attributes().value(QLatin1String("name")).toString();
-                parts << targets.value(rid);
+            return true;
+        });
+        if (!relsOk) return false;
+        const bool wbOk = parsePart(QStringLiteral("xl/workbook.xml"), WorkbookLimits::OtherPartBytes,
+                                    [&](QXmlStreamReader &w) {
+            while (!w.atEnd()) {
+                w.readNext();
+                if (!w.isStartElement()) continue;
+                if (w.name() == u"workbookPr") {
+                    const auto v = w.attributes().value(QLatin1String("date1904"));
+                    date1904 = v == u"1" || v == u"true";
+                } else if (w.name() == u"sheet") {
+                    QString rid;
+                    for (const auto &a : w.attributes())
+                        if (a.name() == u"id") rid = a.value().toString();
+                    names << w.attributes().value(QLatin1String("name")).toString();
+                    parts << targets.value(rid);
+                }
             }
-        }
-        return !w.hasError() && !names.isEmpty();
+            return true;
+        });
+        return wbOk && !names.isEmpty();
     }
 
-    void loadSharedStrings()
+    // A workbook without text cells may have no shared-strings part; one that
+    // is there must be whole.
+    bool loadSharedStrings()
     {
-        QXmlStreamReader x(entry(QStringLiteral("xl/sharedStrings.xml")));
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == u"si") shared << readRichText(x);
-        }
+        const QString name = QStringLiteral("xl/sharedStrings.xml");
+        return parsePart(name, WorkbookLimits::SharedStringsBytes, [&](QXmlStreamReader &x) {
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement() && x.name() == u"si") shared << readRichText(x);
+            }
+            return true;
+        }, true);
     }
 
-    void loadStyles()
+    bool loadStyles()
     {
         QHash<int, NumKind> custom;
         bool inCellXfs = false;
-        QXmlStreamReader x(entry(QStringLiteral("xl/styles.xml")));
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement()) {
-                if (x.name() == u"numFmt")
-                    custom.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                  customKind(x.attributes().value(QLatin1String("formatCode")).toString()));
-                else if (x.name() == u"cellXfs")
-                    inCellXfs = true;
-                else if (inCellXfs && x.name() == u"xf") {
-                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                    styleKinds << (custom.contains(id) ? custom.value(id) : builtinKind(id));
+        return parsePart(QStringLiteral("xl/styles.xml"), WorkbookLimits::OtherPartBytes, [&](QXmlStreamReader &x) {
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement()) {
+                    if (x.name() == u"numFmt")
+                        custom.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                      customKind(x.attributes().value(QLatin1String("formatCode")).toString()));
+                    else if (x.name() == u"cellXfs")
+                        inCellXfs = true;
+                    else if (inCellXfs && x.name() == u"xf") {
+                        const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                        styleKinds << (custom.contains(id) ? custom.value(id) : builtinKind(id));
+                    }
+                } else if (x.isEndElement() && x.name() == u"cellXfs") {
+                    inCellXfs = false;
                 }
-            } else if (x.isEndElement() && x.name() == u"cellXfs") {
-                inCellXfs = false;
             }
-        }
+            return true;
+        }, true);
     }
 
-    QString cellText(const QString &type, int style, const QString &value, const QString &inlineText) const
+    // The text of a cell; false when it points at a shared string that is
+    // not there (a damaged or cut-off shared-strings part).
+    bool cellText(const QString &type, int style, const QString &value, const QString &inlineText,
+                  QString *text) const
     {
         if (type == u"s") {
             bool ok = false;
             const int i = value.toInt(&ok);
-            return ok ? shared.value(i) : QString();
+            if (!ok || i < 0 || i >= shared.size()) return false;
+            *text = shared.at(i);
+            return true;
         }
+        *text = plainCellText(type, style, value, inlineText);
+        return true;
+    }
+
+    QString plainCellText(const QString &type, int style, const QString &value, const QString &inlineText) const
+    {
         if (type == u"inlineStr") return inlineText;
         if (type == u"str" || type == u"e") return value;
         if (type == u"b") return value.trimmed() == u"1" ? QStringLiteral("True") : QStringLiteral("False");
@@ -211,10 +302,7 @@ XlsxFile::XlsxFile(const QString &path) : d(std::make_unique<Private>())
 {
     int err = 0;
     d->zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!d->zip || !d->loadWorkbook()) return;
-    d->loadSharedStrings();
-    d->loadStyles();
-    d->ok = true;
+    d->ok = d->zip && d->loadWorkbook() && d->loadSharedStrings() && d->loadStyles();
 }
 
 XlsxFile::~XlsxFile()
@@ -230,36 +318,42 @@ QStringList XlsxFile::sheetNames() const
 bool XlsxFile::readSheet(int index, CellMap *cells) const
 {
     if (!d->ok || index < 0 || index >= d->parts.size()) return false;
-    const QByteArray data = d->entry(d->parts.at(index));
-    if (data.isEmpty()) return false;
-    QXmlStreamReader x(data);
-    int row = -1, col = -1;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement()) continue;
-        if (x.name() == u"row") {
-            bool ok = false;
-            const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
-            row = ok ? r - 1 : row + 1;
-            col = -1;
-        } else if (x.name() == u"c") {
-            const auto attrs = x.attributes();
-            const auto ref = attrs.value(QLatin1String("r"));
-            col = ref.isEmpty() ? col + 1 : columnIndex(ref);
-            const QString type = attrs.value(QLatin1String("t")).toString();
-            const int style = attrs.value(QLatin1String("s")).toInt();
-            QString value, inlineText;
-            while (!x.atEnd()) {
-                x.readNext();
-                if (x.isEndElement() && x.name() == u"c") break;
-                if (!x.isStartElement()) continue;
-                if (x.name() == u"v") value = x.readElementText();
-                else if (x.name() == u"is") inlineText = readRichText(x);
-                else x.skipCurrentElement();  // <f>: the cached <v> is what counts
+    qsizetype count = 0;
+    return d->parsePart(d->parts.at(index), WorkbookLimits::SheetPartBytes, [&](QXmlStreamReader &x) {
+        int row = -1, col = -1;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (!x.isStartElement()) continue;
+            if (x.name() == u"row") {
+                const auto ref = x.attributes().value(QLatin1String("r"));
+                bool ok = ref.isEmpty();
+                row = ok ? row + 1 : ref.toInt(&ok) - 1;
+                col = -1;
+                if (!ok) return false;
+                if (row < 0 || row >= WorkbookLimits::MaxRows) return false;
+            } else if (x.name() == u"c") {
+                const auto attrs = x.attributes();
+                const auto ref = attrs.value(QLatin1String("r"));
+                col = ref.isEmpty() ? col + 1 : columnIndex(ref);
+                if (col < 0 || col >= WorkbookLimits::MaxColumns || row < 0) return false;
+                const QString type = attrs.value(QLatin1String("t")).toString();
+                const int style = attrs.value(QLatin1String("s")).toInt();
+                QString value, inlineText;
+                while (!x.atEnd()) {
+                    x.readNext();
+                    if (x.isEndElement() && x.name() == u"c") break;
+                    if (!x.isStartElement()) continue;
+                    if (x.name() == u"v") value = x.readElementText();
+                    else if (x.name() == u"is") inlineText = readRichText(x);
+                    else x.skipCurrentElement();  // <f>: the cached <v> is what counts
+                }
+                QString text;
+                if (!d->cellText(type, style, value, inlineText, &text)) return false;
+                if (text.isEmpty()) continue;
+                if (++count > WorkbookLimits::MaxCells) return false;
+                (*cells)[row][col] = text;
             }
-            const QString text = d->cellText(type, style, value, inlineText);
-            if (!text.isEmpty() && row >= 0 && col >= 0) (*cells)[row][col] = text;
         }
-    }
-    return !x.hasError();
+        return true;
+    });
 }

@@ -27,6 +27,14 @@ QString checkDoc(const Doc &d, const QList<Line> &lines)
         return QStringLiteral("请选择仓库！");
     if (!d.date.isValid())
         return QStringLiteral("单据日期不正确！");
+    for (const Line &l : lines) {
+        if (l.goodsSn != Purchasing::DiscountGoodsSn && l.price.isNegative())
+            return QStringLiteral("单价不能为负数！");
+        if (!Money::checkedMul(l.price, l.quantity) || !l.amount.fitsAccountSet())
+            return OutOfRangeMessage;
+    }
+    if (d.refund.isNegative())
+        return QStringLiteral("实收金额不能为负数！");
     return {};
 }
 
@@ -134,6 +142,10 @@ QString changeLine(qint64 lineId, const Money &price, const Money &quantity)
 {
     if (quantity.isZero())
         return QStringLiteral("数量不能为0！");
+    if (price.isNegative())
+        return QStringLiteral("单价不能为负数！");
+    if (!Money::checkedMul(price, quantity))
+        return OutOfRangeMessage;
     return inOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=? where id=?"),
                      {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), lineId});
@@ -192,6 +204,12 @@ Result post(const Doc &d)
             payable += l.amount;
             qty += l.quantity;
         }
+        QSqlQuery balance = dm().openSelect(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn=?"), {d.supplierSn});
+        const Money owed = balance.next() ? Money::fromVariant(balance.value(0)) : Money();
+        balance.finish();
+        r.error = outOfRangeError({payable, qty, d.refund, payable - d.refund, owed + payable - d.refund});
+        if (!r.error.isEmpty())
+            return r;
 
         addHandlerPurchaseCount(d.handlerSn);
         writeHeader(d, number, date, payable);

@@ -148,7 +148,7 @@ QString summary(int total, int failures)
 
 QString templatePath()
 {
-    return AppPaths::templateDir() + QStringLiteral("/采购进货单模板.xlsx");
+    return AppPaths::fileOnDisk(QStringLiteral("模板文件/采购进货单模板.xlsx"));
 }
 
 }

@@ -17,6 +17,14 @@ QString checkReceipt(const Receipt &r)
 {
     if (r.lines.isEmpty())
         return QStringLiteral("单据中没有业务发生，不能保存！");
+    for (const ReceiptLine &l : r.lines) {
+        if (l.goodsSn != DiscountGoodsSn && l.price.isNegative())
+            return QStringLiteral("单价不能为负数！");
+        if (!Money::checkedMul(l.price, l.quantity) || !l.amount.fitsAccountSet())
+            return OutOfRangeMessage;
+    }
+    if (r.paid.isNegative())
+        return QStringLiteral("实付金额不能为负数！");
     if (r.supplierSn.isEmpty())
         return QStringLiteral("请选择供货商！");
     if (r.handlerSn.isEmpty())
@@ -26,6 +34,20 @@ QString checkReceipt(const Receipt &r)
     if (!r.date.isValid())
         return QStringLiteral("请选择收货日期！");
     return QString();
+}
+
+// Stock after the line, its cost and its value must all stay storable.
+void refuseBeyondRange(const StockAtCost &held, Money q, Money a, Money p)
+{
+    const Money qty = held.qty + q;
+    if (!Money::checkedMul(qty, movingAverageCost(held, q, a, p)))
+        throw DbError(OutOfRangeMessage);
+}
+
+Money supplierBalance(const QString &supplierSn)
+{
+    QSqlQuery q = dm().openSelect(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn=?"), {supplierSn});
+    return q.next() ? Money::fromVariant(q.value(0)) : Money();
 }
 
 QString nameOf(const QString &sql, const QString &code)
@@ -52,10 +74,12 @@ void receiveIntoStock(const QString &warehouseSn, const QString &goodsSn, Money 
     if (s.next()) {
         const StockAtCost held{Money::fromVariant(s.value(0)), Money::fromVariant(s.value(1))};
         s.finish();
+        refuseBeyondRange(held, q, a, p);
         dm().execSql(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=? where ck_sn=? and g_sn=?"),
                      {movingAverageCost(held, q, a, p).toVariant(), (held.qty + q).toVariant(), warehouseSn, goodsSn});
     } else {
         s.finish();
+        refuseBeyondRange({}, q, a, p);
         dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)"),
                      {q.toVariant(), p.toVariant(), goodsSn, warehouseSn});
     }
@@ -66,6 +90,7 @@ void receiveIntoStock(const QString &warehouseSn, const QString &goodsSn, Money 
     if (g.next())
         total = {Money::fromVariant(g.value(0)), Money::fromVariant(g.value(1))};
     g.finish();
+    refuseBeyondRange(total, q, a, p);
     dm().execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_kc=?,g_cgpl=g_cgpl+1,g_scjj=?,ghs_sn=? where g_sn=?"),
                  {movingAverageCost(total, q, a, p).toVariant(), (total.qty + q).toVariant(), p.toVariant(), supplierSn,
                   goodsSn});
@@ -81,6 +106,9 @@ PostingResult postReceipt(const Receipt &r)
     const Money P = payableOf(r.lines);
     const Money S = r.paid;
     const Money d = S - P;
+    result.error = outOfRangeError({P, S, d});
+    if (!result.error.isEmpty())
+        return result;
     // A treatment only ever applies to what is unpaid on this receipt.
     const QString mode = d.isNegative() ? r.settleMode : QString();
     const QString day = r.date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -139,6 +167,8 @@ PostingResult postReceipt(const Receipt &r)
 
         if (mode == YhMode)
             dm().execSql(QStringLiteral("update jxc_ghsxx set ghs_pl=ghs_pl+1 where ghs_sn=?"), {r.supplierSn});
+        else if (!(supplierBalance(r.supplierSn) + d).fitsAccountSet())
+            throw DbError(OutOfRangeMessage);
         else
             dm().execSql(QStringLiteral("update jxc_ghsxx set ghs_pl=ghs_pl+1,ghs_lwje=round(ghs_lwje+?,4) where ghs_sn=?"),
                          {d.toVariant(), r.supplierSn});

@@ -1,5 +1,6 @@
 #include "admin/operators.h"
 #include "core/globals.h"
+#include "core/password.h"
 #include "core/rights.h"
 #include "testsupport.h"
 
@@ -92,6 +93,57 @@ private slots:
         QCOMPARE(gAccountSetName, QString("系统默认帐套"));
         QCOMPARE(gDatabaseFile, QString("jxc.mdb"));
         QVERIFY(!Credentials::logIn("nobody", ""));
+    }
+
+    // A hash that could not be made must not become "no password": the
+    // change is refused and the stored password stays.
+    void hashFailureChangesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("add") << "add";
+        QTest::newRow("modify") << "modify";
+        QTest::newRow("own password") << "change";
+    }
+    void hashFailureChangesNothing()
+    {
+        QFETCH(QString, path);
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(Operators::add(entry("张三", "old")), QString());
+        gOperatorName = "张三";
+        const QString before = set.dm().queryScalar("select group_concat(a_name||a_pwd) from jxc_admin");
+
+        Password::setHasher([](const QString &) { return QString(); });
+        QString message;
+        if (path == "add")
+            message = Operators::add(entry("李四", "new"));
+        else if (path == "modify")
+            message = Operators::modify(idOf(set.dm(), "张三"), entry("张三改", "new"));
+        else
+            message = Operators::changePassword("old", "new", "new");
+        Password::setHasher(nullptr);
+
+        QCOMPARE(message, QString("密码加密失败，密码未作修改，请关闭其他程序后重试！"));
+        QCOMPARE(set.dm().queryScalar("select group_concat(a_name||a_pwd) from jxc_admin"), before);
+        QVERIFY(!Credentials::check("张三", ""));
+        QVERIFY(!Credentials::check("李四", ""));
+        QVERIFY(Credentials::check("张三", "old"));
+    }
+
+    // A stored value that is no hash (an empty one above all) lets no
+    // password in, the empty one included.
+    void storedNonHashMatchesNothing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << "";
+        QTest::newRow("clear text") << "secret";
+    }
+    void storedNonHashMatchesNothing()
+    {
+        QFETCH(QString, stored);
+        for (const QString &typed : {QString(), QString("secret"), QString("x")})
+            QVERIFY2(!Credentials::matches(stored, typed), qPrintable(typed));
+        QVERIFY(Credentials::matches(Credentials::toStored(""), " "));
     }
 
     void addRefusals()

@@ -1,6 +1,7 @@
 #include "core/accountset.h"
 #include "core/backup.h"
 #include "core/globals.h"
+#include "core/schema.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "coretestfixture.h"
@@ -181,38 +182,60 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList({"*.tmp"}, QDir::Files), QStringList());
     }
 
+    // Damaged and foreign files end in a message before anything is
+    // replaced: the live set keeps its data and no safety copy is made.
     void restoreRefusesForeignFiles_data()
     {
         QTest::addColumn<QByteArray>("kind");
-        QTest::newRow("text file") << QByteArray("text");
-        QTest::newRow("other database") << QByteArray("sqlite");
-        QTest::newRow("missing file") << QByteArray("missing");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("text file") << QByteArray("text") << "文件不是数据库";
+        QTest::newRow("other database") << QByteArray("sqlite") << "缺少数据表";
+        QTest::newRow("missing file") << QByteArray("missing") << "不存在";
+        QTest::newRow("garbage pages") << QByteArray("garbage") << "文件已损坏";
+        QTest::newRow("zeroed root page") << QByteArray("zeroroot") << "文件已损坏";
+        QTest::newRow("bad page header") << QByteArray("badheader") << "文件已损坏";
+        QTest::newRow("only the identifying table names") << QByteArray("names") << "不是帐套数据库";
+        QTest::newRow("no goods table") << QByteArray("nogoods") << "缺少数据表jxc_goods";
+        QTest::newRow("a column missing") << QByteArray("nocolumn") << "数据表jxc_company缺少字段c_address";
     }
     void restoreRefusesForeignFiles()
     {
         QFETCH(QByteArray, kind);
+        QFETCH(QString, words);
         addLog("live");
         const QString file = m_dir->filePath("foreign.DAT");
         if (kind == "text") {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("not an account set\n");
-        } else if (kind == "sqlite") {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
-                db.setDatabaseName(file);
-                QVERIFY(db.open());
-                QSqlQuery(db).exec("create table x (a int)");
-            }
-            QSqlDatabase::removeDatabase("other");
+        } else if (kind == "sqlite" || kind == "names") {
+            QStringList sql{"create table x (a int)"};
+            if (kind == "names")
+                for (const QString &t : Schema::identifyingTables())
+                    sql << "create table " + t + " (id integer)";
+            QVERIFY(sqlIn(file, sql));
+        } else if (kind != "missing") {
+            QDir(m_dir->path()).mkdir("good");
+            const Backup::Result good = Backup::backupTo(m_dir->filePath("good"));
+            QVERIFY2(good.ok, qPrintable(good.error));
+            QVERIFY(QFile::copy(good.file, file));
+            if (kind == "nogoods")
+                QVERIFY(sqlIn(file, {"drop table jxc_goods"}));
+            else if (kind == "nocolumn")
+                QVERIFY(sqlIn(file, {"alter table jxc_company drop column c_address"}));
+            else
+                QVERIFY(damagePage(file, kind));
         }
         const QByteArray before = fileBytes(file);
+        const QString liveBefore = dm().queryScalar("select group_concat(log_note) from jxc_log");
         const Backup::Result r = Backup::restoreFrom(file);
         QVERIFY(!r.ok);
-        QVERIFY2(r.error.startsWith("恢复失败"), qPrintable(r.error));
+        QVERIFY2(r.error.startsWith("恢复失败") && r.error.contains(words), qPrintable(r.error));
         QCOMPARE(logCount("live"), QString("1"));
+        QCOMPARE(dm().queryScalar("select group_concat(log_note) from jxc_log"), liveBefore);
+        QCOMPARE(valueIn(m_set->set().dbPath(), "pragma integrity_check"), QString("ok"));
         QCOMPARE(fileBytes(file), before);
-        QCOMPARE(QDir(AppPaths::dataDir()).entryList({"*.DAT"}), QStringList());
+        QCOMPARE(QDir(AppPaths::dataDir()).entryList({"*.DAT*"}), QStringList());
     }
 
     void restoreReplacesTheData()
@@ -290,7 +313,7 @@ private slots:
             QCOMPARE(done.count(), 0);
             tx.commit();
         }
-        QCOMPARE(done.count(), 1);
+        QTRY_COMPARE(done.count(), 1);
         QCOMPARE(valueIn(done.at(0).at(0).toString(), "select count(*) from jxc_log where log_note='in save'"), QString("1"));
 
         // A save that is rolled back still lets the backup run afterwards.
@@ -309,11 +332,52 @@ private slots:
         Backup::save({true, 1, m_dir->path() + "/gone", false});
         QSignalSpy failed(&BackupScheduler::instance(), &BackupScheduler::backupFailed);
         BackupScheduler::instance().fire();
-        QCOMPARE(failed.count(), 1);
+        QTRY_COMPARE(failed.count(), 1);
         QVERIFY(failed.at(0).at(0).toString().contains("不存在"));
     }
 
 private:
+    // Runs statements on a database file through a connection of its own.
+    static bool sqlIn(const QString &file, const QStringList &statements)
+    {
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+            db.setDatabaseName(file);
+            ok = db.open();
+            QSqlQuery q(db);
+            for (const QString &sql : statements)
+                ok = ok && q.exec(sql);
+        }
+        QSqlDatabase::removeDatabase("edit");
+        return ok;
+    }
+
+    // Spoils the file the way a bad disk does: garbage over two pages, or
+    // the goods table's root page zeroed or given an impossible page type.
+    static bool damagePage(const QString &file, const QByteArray &kind)
+    {
+        const int root = valueIn(file, "select rootpage from sqlite_master where name='jxc_goods'").toInt();
+        QFile f(file);
+        if (root < 2 || !f.open(QIODevice::ReadWrite))
+            return false;
+        const QByteArray header = f.read(100);
+        const int pageSize = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+        const qint64 at = qint64(root - 1) * pageSize;
+        if (kind == "garbage") {
+            QByteArray noise(2 * pageSize, Qt::Uninitialized);
+            quint32 x = 2463534242u;
+            for (char &c : noise) {
+                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                c = char(x);
+            }
+            return f.seek(at) && f.write(noise) == noise.size();
+        }
+        if (kind == "zeroroot")
+            return f.seek(at) && f.write(QByteArray(pageSize, '\0')) == pageSize;
+        return f.seek(at) && f.write("\x07", 1) == 1; // no b-tree page has type 7
+    }
+
     static QByteArray fileBytes(const QString &path)
     {
         QFile f(path);

@@ -1,5 +1,6 @@
 #include "core/fieldtext.h"
 #include "core/money.h"
+#include "failingsync.h"
 #include "testsupport.h"
 
 #include <QSqlQueryModel>
@@ -89,6 +90,30 @@ private slots:
         }
         QCOMPARE(dm().queryScalar("select count(*) from t"), QString("0"));
         QVERIFY(!dm().inTransaction());
+    }
+
+    // A commit whose fsync failed may be on disk after all: the message must
+    // not let the operator take it as unsaved. Other failures keep their text.
+    void failedFsyncCommitIsUncertain()
+    {
+        m_set.reset();
+        FailingSync disk;
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        dm().execSql("create table t2 (s TEXT)");
+        QString message;
+        try {
+            Transaction tx;
+            dm().execSql("insert into t2 (s) values ('a')");
+            disk.setFailing(true);
+            tx.commit();
+        } catch (const DbError &e) {
+            message = e.message();
+        }
+        disk.setFailing(false);
+        QVERIFY2(message.endsWith("，保存结果不确定，请重新打开后检查该单据"), qPrintable(message));
+        QVERIFY(!dm().inTransaction());
+        m_set.reset();
     }
 
     void nestedTransactions()

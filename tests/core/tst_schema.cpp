@@ -427,7 +427,7 @@ private slots:
         QVERIFY(!Schema::isAccountSet(module));
         QString why;
         QVERIFY(!AccountSet::validateFile(m_set->dbPath(), &why));
-        QCOMPARE(why, QString("文件不是帐套数据库"));
+        QCOMPARE(why, QString("文件不是帐套数据库（缺少数据表jxc_admin）"));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/workbook.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,6 +12,96 @@ namespace {
 QString fixture(const QString &name)
 {
     return qEnvironmentVariable("QILAN_SOURCE_DIR") + QStringLiteral("/tests/platform/fixtures/") + name;
+}
+
+quint32 crc32Of(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// One part of a hand-made `.xlsx`. A zip is written by hand (stored, no
+// compression) so that a test can make its directory lie: declare a size the
+// part does not have, or carry a CRC its bytes do not match.
+struct Part {
+    QByteArray name;
+    QByteArray data;
+    quint64 declaredSize = 0;  // 0: the real size
+};
+
+QByteArray storedZip(const QList<Part> &parts)
+{
+    QByteArray out, directory;
+    QDataStream local(&out, QIODevice::WriteOnly), central(&directory, QIODevice::WriteOnly);
+    local.setByteOrder(QDataStream::LittleEndian);
+    central.setByteOrder(QDataStream::LittleEndian);
+    for (const Part &p : parts) {
+        const quint32 offset = quint32(out.size());
+        const bool big = p.declaredSize > 0xFFFFFFFEull;
+        const quint32 size = big ? 0xFFFFFFFFu : quint32(p.declaredSize ? p.declaredSize : quint64(p.data.size()));
+        QByteArray extra;
+        if (big) {
+            QDataStream e(&extra, QIODevice::WriteOnly);
+            e.setByteOrder(QDataStream::LittleEndian);
+            e << quint16(1) << quint16(8) << quint64(p.declaredSize);
+        }
+        const quint32 crc = crc32Of(p.data);
+        local << quint32(0x04034b50) << quint16(45) << quint16(0) << quint16(0) << quint16(0) << quint16(0x21)
+              << crc << quint32(p.data.size()) << size << quint16(p.name.size()) << quint16(extra.size());
+        local.writeRawData(p.name.constData(), int(p.name.size()));
+        local.writeRawData(extra.constData(), int(extra.size()));
+        local.writeRawData(p.data.constData(), int(p.data.size()));
+        central << quint32(0x02014b50) << quint16(45) << quint16(45) << quint16(0) << quint16(0) << quint16(0)
+                << quint16(0x21) << crc << quint32(p.data.size()) << size << quint16(p.name.size())
+                << quint16(extra.size()) << quint16(0) << quint16(0) << quint16(0) << quint32(0) << offset;
+        central.writeRawData(p.name.constData(), int(p.name.size()));
+        central.writeRawData(extra.constData(), int(extra.size()));
+    }
+    QByteArray end;
+    QDataStream e(&end, QIODevice::WriteOnly);
+    e.setByteOrder(QDataStream::LittleEndian);
+    e << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(parts.size()) << quint16(parts.size())
+      << quint32(directory.size()) << quint32(out.size()) << quint16(0);
+    return out + directory + end;
+}
+
+const QByteArray Rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">\n"
+    "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+const QByteArray Book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"\n"
+    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">\n"
+    "<sheets><sheet name=\"goods\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const QByteArray Strings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>编号</t></si><si><t>名称</t></si>\n"
+    "<si><t>机油滤清器</t></si></sst>";
+
+// A sheet of the headers 编号/名称 and one goods row, plus extra rows.
+QByteArray sheetXml(const QByteArray &extraRows = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>\n"
+    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>\n"
+    "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>00010001</t></is></c><c r=\"B2\" t=\"s\"><v>2</v></c></row>"
+        + extraRows + "</sheetData></worksheet>";
+}
+
+QList<Part> workbookParts(const QByteArray &sheet, const QByteArray &strings = Strings)
+{
+    QList<Part> parts{{"xl/workbook.xml", Book}, {"xl/_rels/workbook.xml.rels", Rels},
+                      {"xl/worksheets/sheet1.xml", sheet}};
+    if (!strings.isNull()) parts << Part{"xl/sharedStrings.xml", strings};
+    return parts;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 QByteArray zipEntry(const QString &path, const char *entry)
@@ -38,6 +129,12 @@ private slots:
     void readsSpreadsheetFixture();
     void refusesWithTheImportMessage_data();
     void refusesWithTheImportMessage();
+    void handMadeWorkbookReads();
+    void spreadsheetFileWithStrayCell();
+    void strayCellsFarAway_data();
+    void strayCellsFarAway();
+    void hostileWorkbooksAreRefused_data();
+    void hostileWorkbooksAreRefused();
     void writerRoundTripKeepsTypes();
     void sheetNameMatchIgnoresCase();
     void plainNumbers_data();
@@ -101,6 +198,142 @@ void TestWorkbook::refusesWithTheImportMessage()
     QString error;
     QVERIFY(!WorkbookReader::read(path, &t, &error));
     QCOMPARE(error, QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+}
+
+// The hand-made zip is read like any workbook, so a refusal below comes from
+// the fault each case puts in and not from the zip writer.
+void TestWorkbook::handMadeWorkbookReads()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
+    QVERIFY(writeFile(path, storedZip(workbookParts(sheetXml()))));
+    WorkbookTable t;
+    QString error;
+    QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+    QCOMPARE(t.headers, (QStringList{"编号", "名称"}));
+    QCOMPARE(t.rows, (QList<QStringList>{{"00010001", "机油滤清器"}}));
+}
+
+// The fixture saved by a spreadsheet program, with a value left in the far
+// corner of every sheet, reads as the fixture does.
+void TestWorkbook::spreadsheetFileWithStrayCell()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("导入样例.xlsx"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("导入样例.xlsx")), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    QVERIFY(z);
+    QList<QByteArray> kept;  // libzip reads the buffers at zip_close
+    kept.reserve(int(zip_get_num_entries(z, 0)));
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        const QByteArray name = zip_get_name(z, zip_uint64_t(i), 0);
+        if (!name.startsWith("xl/worksheets/sheet")) continue;
+        QByteArray xml = zipEntry(path, name.constData());
+        QVERIFY(xml.contains("</sheetData>"));
+        xml.replace("</sheetData>", "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row></sheetData>");
+        kept << xml;
+        zip_source_t *src = zip_source_buffer(z, kept.last().constData(), zip_uint64_t(kept.last().size()), 0);
+        QVERIFY(src && zip_file_replace(z, zip_uint64_t(i), src, 0) == 0);
+    }
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(zip_close(z), 0);
+
+    WorkbookTable stray, plain;
+    QString error;
+    QVERIFY2(WorkbookReader::read(path, &stray, &error), qPrintable(error));
+    QVERIFY(WorkbookReader::read(fixture(QStringLiteral("导入样例.xlsx")), &plain));
+    QCOMPARE(stray.headers, plain.headers);
+    QCOMPARE(stray.rows, plain.rows);
+}
+
+// A value left far away in a sheet (a common leftover in real files) must
+// neither exhaust memory nor spoil the table.
+void TestWorkbook::strayCellsFarAway_data()
+{
+    QTest::addColumn<QByteArray>("stray");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("lastRow");
+    const QStringList goods{"00010001", "机油滤清器"};
+    QTest::newRow("far corner") << QByteArray("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>")
+                                << QStringList{"编号", "名称"} << 1 << goods;
+    QTest::newRow("far right of a data row") << QByteArray("<row r=\"3\"><c r=\"XFD3\"><v>1</v></c></row>")
+                                             << QStringList{"编号", "名称"} << 1 << goods;
+    QTest::newRow("far down under a header")
+        << QByteArray("<row r=\"1048576\"><c r=\"B1048576\" t=\"inlineStr\"><is><t>x</t></is></c></row>")
+        << QStringList{"编号", "名称"} << 1048575 << QStringList{"", "x"};
+}
+
+void TestWorkbook::strayCellsFarAway()
+{
+    QFETCH(QByteArray, stray);
+    QFETCH(QStringList, headers);
+    QFETCH(int, rows);
+    QFETCH(QStringList, lastRow);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
+    QVERIFY(writeFile(path, storedZip(workbookParts(sheetXml(stray)))));
+    WorkbookTable t;
+    QString error;
+    QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+    QCOMPARE(t.headers, headers);
+    QCOMPARE(t.rows.size(), rows);
+    QCOMPARE(t.rows.first(), (QStringList{"00010001", "机油滤清器"}));
+    QCOMPARE(t.rows.last(), lastRow);
+    for (const QStringList &row : t.rows) QCOMPARE(row.size(), headers.size());
+}
+
+void TestWorkbook::hostileWorkbooksAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray oneTerabyte = "1099511627776";
+    auto parts = [](const QByteArray &sheet) { return workbookParts(sheetXml(sheet)); };
+    auto declared = [](QList<Part> list, const QByteArray &name, quint64 size) {
+        for (Part &p : list)
+            if (p.name == name) p.declaredSize = size;
+        return storedZip(list);
+    };
+    QTest::newRow("row two billion")
+        << storedZip(parts("<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>"));
+    QTest::newRow("column past XFD") << storedZip(parts("<row r=\"3\"><c r=\"XFE3\"><v>1</v></c></row>"));
+    QTest::newRow("column letters overflow")
+        << storedZip(parts("<row r=\"3\"><c r=\"ZZZZZZZZZZZZZZ3\"><v>1</v></c></row>"));
+    QTest::newRow("row number not a number") << storedZip(parts("<row r=\"9999999999999\"><c><v>1</v></c></row>"));
+    QTest::newRow("sheet declared 1 TB") << declared(parts({}), "xl/worksheets/sheet1.xml", oneTerabyte.toULongLong());
+    QTest::newRow("shared strings declared 1 TB")
+        << declared(parts({}), "xl/sharedStrings.xml", oneTerabyte.toULongLong());
+    QTest::newRow("sheet declared larger than it is") << declared(parts({}), "xl/worksheets/sheet1.xml", 1 << 20);
+    QTest::newRow("shared strings cut off") << storedZip(workbookParts(sheetXml(), Strings.left(Strings.size() - 30)));
+    QTest::newRow("shared strings missing") << storedZip(workbookParts(sheetXml(), QByteArray()));
+    QTest::newRow("shared string beyond the part")
+        << storedZip(parts("<row r=\"3\"><c r=\"A3\" t=\"s\"><v>3</v></c></row>"));
+    QByteArray flipped = storedZip(parts({}));
+    flipped[flipped.indexOf("00010001")] = '1';  // one bit: '0' is 0x30, '1' is 0x31
+    QTest::newRow("bit flipped in a stored part") << flipped;
+    QTest::newRow("sheet XML broken") << storedZip(parts("<row r=\"3\"><c r=\"A3\"><v>1</c></row>"));
+    QTest::newRow("sheet XML cut off") << storedZip(workbookParts(sheetXml().left(300)));
+    QByteArray thousand = "<row>";
+    for (int i = 0; i < 1000; ++i) thousand += "<c><v>1</v></c>";
+    thousand += "</row>";
+    QTest::newRow("more cells than the limit") << storedZip(parts(thousand.repeated(WorkbookLimits::MaxCells / 1000 + 1)));
+}
+
+// Each file ends in the import's message, thrown nothing and left the
+// table the caller passed in as it was.
+void TestWorkbook::hostileWorkbooksAreRefused()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
+    QVERIFY(writeFile(path, file));
+    WorkbookTable t;
+    t.headers = QStringList{"unchanged"};
+    QString error;
+    QVERIFY(!WorkbookReader::read(path, &t, &error));
+    QCOMPARE(error, WorkbookReader::failureMessage());
+    QCOMPARE(t.headers, QStringList{"unchanged"});
 }
 
 void TestWorkbook::writerRoundTripKeepsTypes()

@@ -210,14 +210,26 @@ private slots:
         QTest::newRow("no supplier") << 1 << "请选择供货商！";
         QTest::newRow("no handler") << 2 << "请选择经办人！";
         QTest::newRow("no warehouse") << 3 << "请选择仓库！";
+        QTest::newRow("negative price") << 4 << "单价不能为负数！";
+        QTest::newRow("negative refund") << 5 << "实收金额不能为负数！";
+        QTest::newRow("9999999 x 99999999") << 6 << "金额超出范围，请检查数量和单价！";
+        QTest::newRow("three lines of 2e11") << 7 << "金额超出范围，请检查数量和单价！";
+        QTest::newRow("refund beyond the range") << 8 << "金额超出范围，请检查数量和单价！";
     }
     void checksStopBeforeAnyWrite()
     {
         QFETCH(int, missing);
         QFETCH(QString, message);
-        if (missing != 0)
+        if (missing == 4)
+            addLine("CT261212010001", "10010001", "-3", "1");
+        else if (missing == 6)
+            addLine("CT261212010001", "10010001", "99999999", "9999999");
+        else if (missing == 7)
+            for (int i = 0; i < 3; ++i)
+                addLine("CT261212010001", "10010001", "10000000", "20000");
+        else if (missing != 0)
             addLine("CT261212010001", "10010001", "10", "1");
-        Doc d = doc("CT261212010001", "10");
+        Doc d = doc("CT261212010001", missing == 5 ? "-1" : missing == 8 ? "500000000000.0001" : "10");
         if (missing == 1)
             d.supplierName = "  ";
         if (missing == 2)

@@ -214,6 +214,71 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_log"), QString("0"));
     }
 
+    // Lines as "price*qty" joined by ";" (goods 10000001, 10000002, ... in
+    // turn); balances before; "" as the message: the receipt posts.
+    void amountsAndRange_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("supplierOwed");
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("stock"); // "qty*cost" of goods 10000001 before, "" none
+        QTest::addColumn<QString>("message");
+        const QString range = "金额超出范围，请检查数量和单价！";
+        QTest::newRow("largest product 50000 x 10000000") << "10000000*50000" << "0" << "0" << "0" << "" << "";
+        QTest::newRow("one beyond as a price") << "500000000000.0001*1" << "0" << "0" << "0" << "" << range;
+        QTest::newRow("one beyond as a product") << "10000000.0001*50000" << "0" << "0" << "0" << "" << range;
+        QTest::newRow("9999999 x 99999999") << "99999999*9999999" << "0" << "0" << "0" << "" << range;
+        QTest::newRow("three lines of 2e11") << "10000000*20000;10000000*20000;10000000*20000" << "0" << "0" << "0" << ""
+                                             << range;
+        QTest::newRow("paid beyond") << "1*1" << "500000000001" << "0" << "0" << "" << range;
+        QTest::newRow("supplier balance beyond") << "10000000*20000" << "0" << "-400000000000" << "0" << "" << range;
+        QTest::newRow("cash balance beyond") << "10000000*20000" << "200000000000" << "0" << "-400000000000" << "" << range;
+        QTest::newRow("stock value beyond") << "10000000*20000" << "0" << "0" << "0" << "40000*10000000" << range;
+        QTest::newRow("negative price") << "-30*2" << "0" << "0" << "0" << "" << "单价不能为负数！";
+        QTest::newRow("negative paid") << "30*2" << "-1" << "0" << "0" << "" << "实付金额不能为负数！";
+    }
+    void amountsAndRange()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, paid);
+        QFETCH(QString, supplierOwed);
+        QFETCH(QString, cash);
+        QFETCH(QString, stock);
+        QFETCH(QString, message);
+        dm().execSql("update jxc_ghsxx set ghs_lwje=? where ghs_sn='100002'", {Money::fromString(supplierOwed).toVariant()});
+        dm().execSql("update jxc_yhzh set yh_zje=? where yh_name='现金'", {Money::fromString(cash).toVariant()});
+        if (!stock.isEmpty()) {
+            const QStringList qc = stock.split('*');
+            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,'10000001','100001')",
+                         {Money::fromString(qc[0]).toVariant(), Money::fromString(qc[1]).toVariant()});
+            dm().execSql("update jxc_goods set g_kc=?,g_pjjj=? where g_sn='10000001'",
+                         {Money::fromString(qc[0]).toVariant(), Money::fromString(qc[1]).toVariant()});
+        }
+        QList<ReceiptLine> ls;
+        for (const QString &l : lines.split(';')) {
+            const QStringList pq = l.split('*');
+            ls << line(QString("1000000%1").arg(ls.size() + 1), pq[0].toLatin1(), pq[1].toLatin1());
+        }
+        const QStringList tables = {"jxc_jhsp", "jxc_jhd", "jxc_xjyh", "jxc_yhzh", "jxc_ghsxx", "jxc_tempyyfx",
+                                    "jxc_kcjs", "jxc_goodslist", "jxc_kcsp", "jxc_goods", "jxc_log"};
+        QMap<QString, QStringList> before;
+        for (const QString &t : tables)
+            before[t] = dump(t);
+
+        const auto res = Purchasing::postReceipt(receipt(ls, paid.toLatin1()));
+        QCOMPARE(res.error, message);
+        QCOMPARE(res.ok, message.isEmpty());
+        if (res.ok) {
+            // The only accepted row: the largest product lands exactly.
+            QCOMPARE(scalar("select jh_zje from jxc_jhsp"), QString("500000000000"));
+            QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn='100002'"), QString("-500000000000"));
+            return;
+        }
+        for (const QString &t : tables)
+            QVERIFY2(dump(t) == before[t], qPrintable(t));
+    }
+
     // A statement failing anywhere leaves the account set as it was.
     void failureLeavesNothing_data()
     {

@@ -1,12 +1,16 @@
 #include "admin/ui/admin.h"
 
-#include "admin/ui/listkit.h"
 #include "core/datamodule.h"
 #include "core/textutil.h"
 #include "core/ui/combofill.h"
 #include "core/ui/inputfilter.h"
+#include "core/ui/named.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -69,8 +73,8 @@ AdminEntryDialog::AdminEntryDialog(const QString &caption, QWidget *parent)
     layout->addWidget(group);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = adminButton(QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), this);
-    btnCancel = adminButton(QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), this);
+    btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
@@ -100,7 +104,7 @@ Operators::Entry AdminEntryDialog::entry() const
 
 void AdminEntryDialog::saveValue()
 {
-    closeUnlessRefused(this, save(entry()));
+    acceptUnlessRefused(this, save(entry()));
 }
 
 TF_Admin_Add::TF_Admin_Add(QWidget *parent)
@@ -122,6 +126,7 @@ void TF_Admin_Add::FormActivate()
 
 QString TF_Admin_Add::save(const Operators::Entry &entry)
 {
+    m_saved = entry.name.trimmed();
     return Operators::add(entry);
 }
 
@@ -159,95 +164,86 @@ QString TF_Admin_Modi::save(const Operators::Entry &entry)
 // ---- list ------------------------------------------------------------------
 
 TF_Admin::TF_Admin(QWidget *parent)
-    : QilanForm(parent)
+    : ListForm(parent, QStringLiteral("cxGrid"), ListPanel::ButtonsAbove)
 {
     setObjectName(QStringLiteral("TF_Admin"));
     setWindowTitle(QStringLiteral("操作员设置"));
     resize(720, 480);
-    auto *layout = new QVBoxLayout(this);
+    btn_Add = list()->addButton(QStringLiteral("btn_Add"), QStringLiteral("增加"), [this] { btn_AddClick(); },
+                                QStringLiteral("增加(&V)"));
+    btn_Modi = list()->addButton(QStringLiteral("btn_Modi"), QStringLiteral("修改"), [this] { btn_ModiClick(); },
+                                 QStringLiteral("修改(&W)"));
+    btn_Dele = list()->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除"), [this] { btn_DeleClick(); },
+                                 QStringLiteral("删除(&X)"));
+    btn_Exit = list()->addButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { reject(); });
+    list()->addMenuSeparator();
+    grid()->addMenuAction(QStringLiteral("复制操作员(&Y)"), [this] { copyClick(); });
+    QAction *paste = grid()->addMenuAction(QStringLiteral("粘贴操作员(&Z)"), [this] { pasteClick(); });
+    grid()->menu()->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(grid(), &QilanGrid::menuAboutToShow, this, [this, paste] { paste->setEnabled(m_copied); });
 
-    const ListButtons buttons = addListButtons(layout, this);
-    btn_Add = buttons.add;
-    btn_Modi = buttons.modi;
-    btn_Dele = buttons.dele;
-    btn_Exit = buttons.exit;
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("请输入操作员的相关信息进行查询："), this));
-    tkey = new QLineEdit(this);
-    tkey->setObjectName(QStringLiteral("tkey"));
+    tkey = list()->addKeywordRow(QStringLiteral("请输入操作员的相关信息进行查询："), [this] { searchKeys(); });
     TypingFilter::install(tkey);
-    search->addWidget(tkey, 1);
-    btnSearch = adminButton(QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"), this);
-    search->addWidget(btnSearch);
-    layout->addLayout(search);
-
-    m_list = new AdminList(this, QStringLiteral("数量："));
-    layout->addWidget(m_list->view(), 1);
-    layout->addWidget(m_list->footer());
-    m_list->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    connect(btn_Add, &QPushButton::clicked, this, &TF_Admin::btn_AddClick);
-    connect(btn_Modi, &QPushButton::clicked, this, &TF_Admin::btn_ModiClick);
-    connect(btn_Dele, &QPushButton::clicked, this, &TF_Admin::btn_DeleClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnSearch, &QPushButton::clicked, this, &TF_Admin::searchKeys);
     connect(tkey, &QLineEdit::returnPressed, this, &TF_Admin::searchKeys);
-    connect(m_list->view(), &QTableView::doubleClicked, this, &TF_Admin::btn_ModiClick);
-    connect(m_list->view(), &QWidget::customContextMenuRequested, this, &TF_Admin::popup);
+
+    grid()->setColumns({{QStringLiteral("a_sn"), QStringLiteral("编号"), 150},
+                        {QStringLiteral("a_name"), QStringLiteral("用户名称"), 150},
+                        {QStringLiteral("r_name"), QStringLiteral("所属角色"), 150},
+                        {QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), 150, DisplayFormat::MoneyPattern},
+                        {QStringLiteral("id"), {}, 0, {}, true}});
+    grid()->setFooter({{QStringLiteral("a_sn"), GridFooter::Count, QStringLiteral("数量：")}});
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, &TF_Admin::btn_ModiClick);
 }
 
 void TF_Admin::FormActivate()
 {
     m_copied = false;
-    try {
-        m_list->open(QStringLiteral("Q_Admin"), Operators::listSql(),
-                     {{QStringLiteral("a_sn"), QStringLiteral("编号")},
-                      {QStringLiteral("a_name"), QStringLiteral("用户名称")},
-                      {QStringLiteral("r_name"), QStringLiteral("所属角色")},
-                      {QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额")}});
-        m_list->setMoneyColumn(QStringLiteral("a_zreoje"));
+    if (list()->show([] { return dm().openQuery(QStringLiteral("Q_Admin"), Operators::listSql()); }))
         searchKeys();
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
 }
 
 void TF_Admin::FormClose()
 {
-    m_list->close();
+    dm().closeQuery(QStringLiteral("Q_Admin"));
 }
 
 void TF_Admin::searchKeys()
 {
-    m_list->setKeyword(sanitizeSearchText(tkey->text().trimmed()), {QStringLiteral("a_name"), QStringLiteral("a_sn")});
+    grid()->setKeyword(sanitizeSearchText(tkey->text().trimmed()), {QStringLiteral("a_name"), QStringLiteral("a_sn")});
+}
+
+QString TF_Admin::current(const QString &field) const
+{
+    return list()->value(field).toString();
 }
 
 void TF_Admin::btn_AddClick()
 {
-    if (Forms::showModal(QStringLiteral("TF_Admin_Add"), this) == QDialog::Accepted)
-        m_list->reopen();
+    auto *dlg = Forms::get<TF_Admin_Add>(QStringLiteral("TF_Admin_Add"), this);
+    if (dlg && dlg->exec() == QDialog::Accepted)
+        list()->reload(QStringLiteral("a_name"), dlg->savedName());
 }
 
 void TF_Admin::btn_ModiClick()
 {
-    if (!m_list->hasCurrent())
+    if (list()->isEmpty())
         return;
-    if (m_list->current(QStringLiteral("a_name")) == QLatin1String("admin")) {
+    if (current(QStringLiteral("a_name")) == QLatin1String("admin")) {
         Msg::info(this, QStringLiteral("系统管理员不能修改！"));
         return;
     }
     auto *dlg = Forms::get<TF_Admin_Modi>(QStringLiteral("TF_Admin_Modi"), this);
-    dlg->setRow(m_list->current(QStringLiteral("id")).toLongLong(), m_list->current(QStringLiteral("a_name")),
-                m_list->current(QStringLiteral("r_name")), m_list->current(QStringLiteral("a_zreoje")));
+    const qint64 id = current(QStringLiteral("id")).toLongLong();
+    dlg->setRow(id, current(QStringLiteral("a_name")), current(QStringLiteral("r_name")), current(QStringLiteral("a_zreoje")));
     if (dlg->exec() == QDialog::Accepted)
-        m_list->reopen();
+        list()->reload(QStringLiteral("id"), id);
 }
 
 void TF_Admin::btn_DeleClick()
 {
-    if (!m_list->hasCurrent())
+    if (list()->isEmpty())
         return;
-    const qint64 id = m_list->current(QStringLiteral("id")).toLongLong();
+    const qint64 id = current(QStringLiteral("id")).toLongLong();
     if (const QString refusal = Operators::canRemove(id); !refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
@@ -257,14 +253,14 @@ void TF_Admin::btn_DeleClick()
     const QString error = Operators::remove(id);
     if (!error.isEmpty())
         Msg::info(this, error);
-    m_list->reopen();
+    list()->reload();
 }
 
 void TF_Admin::copyClick()
 {
-    if (!m_list->hasCurrent())
+    if (list()->isEmpty())
         return;
-    m_buffer = Operators::copyOf(m_list->current(QStringLiteral("id")).toLongLong());
+    m_buffer = Operators::copyOf(current(QStringLiteral("id")).toLongLong());
     m_copied = true;
 }
 
@@ -275,28 +271,5 @@ void TF_Admin::pasteClick()
     const QString error = Operators::paste(m_buffer);
     if (!error.isEmpty())
         Msg::info(this, error);
-    m_list->reopen();
-}
-
-void TF_Admin::popup(const QPoint &pos)
-{
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("PopupMenu1"));
-    menu.addAction(QStringLiteral("增加(&V)"), this, &TF_Admin::btn_AddClick);
-    menu.addAction(QStringLiteral("修改(&W)"), this, &TF_Admin::btn_ModiClick);
-    menu.addAction(QStringLiteral("删除(&X)"), this, &TF_Admin::btn_DeleClick);
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("复制操作员(&Y)"), this, &TF_Admin::copyClick);
-    QAction *paste = menu.addAction(QStringLiteral("粘贴操作员(&Z)"), this, &TF_Admin::pasteClick);
-    paste->setEnabled(m_copied);
-    menu.exec(m_list->view()->viewport()->mapToGlobal(pos));
-}
-
-void TF_Admin::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F2) {
-        searchKeys();
-        return;
-    }
-    QilanForm::keyPressEvent(event);
+    list()->reload();
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include "admin/operators.h"
 
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
-class AdminList;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -36,9 +35,14 @@ public:
     explicit TF_Admin_Add(QWidget *parent = nullptr);
 
     void FormActivate() override;
+    // The name of the operator added last, for the list to stand on.
+    QString savedName() const { return m_saved; }
 
 protected:
     QString save(const Operators::Entry &entry) override;
+
+private:
+    QString m_saved;
 };
 
 class TF_Admin_Modi : public AdminEntryDialog {
@@ -58,7 +62,7 @@ private:
 };
 
 // The operator list "操作员设置".
-class TF_Admin : public QilanForm {
+class TF_Admin : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Admin(QWidget *parent = nullptr);
@@ -67,9 +71,6 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void btn_AddClick();
     void btn_ModiClick();
@@ -77,15 +78,13 @@ private:
     void copyClick();
     void pasteClick();
     void searchKeys();
-    void popup(const QPoint &pos);
+    QString current(const QString &field) const;
 
-    AdminList *m_list;
     QLineEdit *tkey;
     QPushButton *btn_Add;
     QPushButton *btn_Modi;
     QPushButton *btn_Dele;
     QPushButton *btn_Exit;
-    QPushButton *btnSearch;
     Operators::Copy m_buffer;
     bool m_copied = false;
 };

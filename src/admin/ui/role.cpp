@@ -1,12 +1,15 @@
 #include "admin/ui/role.h"
 
 #include "admin/roles.h"
-#include "admin/ui/listkit.h"
 #include "core/datamodule.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/menutable.h"
+#include "core/ui/named.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -56,8 +59,8 @@ RoleEntryDialog::RoleEntryDialog(const QString &caption, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = adminButton(QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), this);
-    btnCancel = adminButton(QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), this);
+    btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
@@ -113,7 +116,7 @@ void RoleEntryDialog::chkSeleClick(bool checked)
 
 void RoleEntryDialog::btnOKClick()
 {
-    closeUnlessRefused(this, save(tname->text(), rights()));
+    acceptUnlessRefused(this, save(tname->text(), rights()));
 }
 
 TF_Role_Add::TF_Role_Add(QWidget *parent)
@@ -131,6 +134,7 @@ void TF_Role_Add::FormActivate()
 
 QString TF_Role_Add::save(const QString &name, const QStringList &rights)
 {
+    m_saved = name.trimmed();
     return Roles::add(name, rights);
 }
 
@@ -149,11 +153,7 @@ void TF_Role_Modi::setRole(const QString &sn, const QString &name)
 void TF_Role_Modi::FormActivate()
 {
     tname->setText(m_name);
-    try {
-        setChkTree(Roles::rightsOf(m_sn));
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [this] { setChkTree(Roles::rightsOf(m_sn)); });
     tname->setFocus();
 }
 
@@ -165,70 +165,59 @@ QString TF_Role_Modi::save(const QString &name, const QStringList &rights)
 // ---- list ------------------------------------------------------------------
 
 TF_Role::TF_Role(QWidget *parent)
-    : QilanForm(parent)
+    : ListForm(parent, QStringLiteral("cxGrid"), ListPanel::ButtonsAbove)
 {
     setObjectName(QStringLiteral("TF_Role"));
     setWindowTitle(QStringLiteral("角色管理"));
     resize(520, 420);
-    auto *layout = new QVBoxLayout(this);
-    const ListButtons buttons = addListButtons(layout, this);
-    btn_Add = buttons.add;
-    btn_Modi = buttons.modi;
-    btn_Dele = buttons.dele;
-    btn_Exit = buttons.exit;
-    m_list = new AdminList(this, QStringLiteral("记录数："));
-    layout->addWidget(m_list->view(), 1);
-    layout->addWidget(m_list->footer());
-
-    connect(btn_Add, &QPushButton::clicked, this, &TF_Role::btn_AddClick);
-    connect(btn_Modi, &QPushButton::clicked, this, &TF_Role::btn_ModiClick);
-    connect(btn_Dele, &QPushButton::clicked, this, &TF_Role::btn_DeleClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_list->view(), &QTableView::doubleClicked, this, &TF_Role::btn_ModiClick);
+    btn_Add = list()->addButton(QStringLiteral("btn_Add"), QStringLiteral("增加"), [this] { btn_AddClick(); });
+    btn_Modi = list()->addButton(QStringLiteral("btn_Modi"), QStringLiteral("修改"), [this] { btn_ModiClick(); });
+    btn_Dele = list()->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除"), [this] { btn_DeleClick(); });
+    btn_Exit = list()->addButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { reject(); });
+    grid()->mirrorButtons({btn_Add, btn_Modi, btn_Dele});
+    grid()->setColumns({{QStringLiteral("r_sn"), QStringLiteral("角色编号"), 150},
+                        {QStringLiteral("r_name"), QStringLiteral("角色名称"), 150}});
+    grid()->setFooter({{QStringLiteral("r_sn"), GridFooter::Count, QStringLiteral("记录数：")}});
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, &TF_Role::btn_ModiClick);
 }
 
 void TF_Role::FormActivate()
 {
-    try {
-        m_list->open(QStringLiteral("Q_Role"), Roles::listSql(),
-                     {{QStringLiteral("r_sn"), QStringLiteral("角色编号")},
-                      {QStringLiteral("r_name"), QStringLiteral("角色名称")}});
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    list()->show([] { return dm().openQuery(QStringLiteral("Q_Role"), Roles::listSql()); });
 }
 
 void TF_Role::FormClose()
 {
-    m_list->close();
+    dm().closeQuery(QStringLiteral("Q_Role"));
 }
 
 void TF_Role::btn_AddClick()
 {
-    if (Forms::showModal(QStringLiteral("TF_Role_Add"), this) == QDialog::Accepted)
-        m_list->reopen();
+    auto *dlg = Forms::get<TF_Role_Add>(QStringLiteral("TF_Role_Add"), this);
+    if (dlg && dlg->exec() == QDialog::Accepted)
+        list()->reload(QStringLiteral("r_name"), dlg->savedName());
 }
 
 void TF_Role::btn_ModiClick()
 {
-    if (!m_list->hasCurrent())
+    if (list()->isEmpty())
         return;
-    const QString sn = m_list->current(QStringLiteral("r_sn"));
+    const QString sn = list()->value(QStringLiteral("r_sn")).toString();
     if (sn == QLatin1String("100001")) {
         Msg::info(this, QStringLiteral("系统管理员不能修改！"));
         return;
     }
     auto *dlg = Forms::get<TF_Role_Modi>(QStringLiteral("TF_Role_Modi"), this);
-    dlg->setRole(sn, m_list->current(QStringLiteral("r_name")));
+    dlg->setRole(sn, list()->value(QStringLiteral("r_name")).toString());
     if (dlg->exec() == QDialog::Accepted)
-        m_list->reopen();
+        list()->reload(QStringLiteral("r_sn"), sn);
 }
 
 void TF_Role::btn_DeleClick()
 {
-    if (!m_list->hasCurrent())
+    if (list()->isEmpty())
         return;
-    const QString sn = m_list->current(QStringLiteral("r_sn"));
+    const QString sn = list()->value(QStringLiteral("r_sn")).toString();
     if (const QString refusal = Roles::canRemove(sn); !refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
@@ -237,5 +226,5 @@ void TF_Role::btn_DeleClick()
         return;
     if (const QString error = Roles::remove(sn); !error.isEmpty())
         Msg::info(this, error);
-    m_list->reopen();
+    list()->reload();
 }

@@ -1,9 +1,8 @@
 #pragma once
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 #include <QStringList>
 
-class AdminList;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -39,9 +38,14 @@ public:
     explicit TF_Role_Add(QWidget *parent = nullptr);
 
     void FormActivate() override;
+    // The name of the role added last, for the list to stand on.
+    QString savedName() const { return m_saved; }
 
 protected:
     QString save(const QString &name, const QStringList &rights) override;
+
+private:
+    QString m_saved;
 };
 
 class TF_Role_Modi : public RoleEntryDialog {
@@ -62,7 +66,7 @@ private:
 };
 
 // The role list "角色管理".
-class TF_Role : public QilanForm {
+class TF_Role : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Role(QWidget *parent = nullptr);
@@ -74,7 +78,6 @@ private:
     void btn_ModiClick();
     void btn_DeleClick();
 
-    AdminList *m_list;
     QPushButton *btn_Add;
     QPushButton *btn_Modi;
     QPushButton *btn_Dele;

@@ -6,8 +6,10 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,12 +20,36 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 QILAN_REGISTER_FORM(TF_Backup);
 
 namespace {
+// Runs the long part of a backup or restore on a worker thread with its own
+// connection while this thread keeps the windows painted; the progress the
+// worker reports lands in `bar`. The window takes no input meanwhile.
+Backup::Result offTheGuiThread(QWidget *window, QProgressBar *bar,
+                               const std::function<Backup::Result(const Backup::Progress &)> &work)
+{
+    Backup::Result result;
+    const Backup::Progress progress = [bar](int percent) {
+        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+    };
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = work(progress); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    window->setEnabled(false);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    window->setEnabled(true);
+    return result;
+}
+
 QProgressBar *progressBar(QWidget *parent, const char *name)
 {
     auto *bar = named(new QProgressBar(parent), name);
@@ -133,7 +159,10 @@ bool BackupFormBase::takePath(QString *path)
 void BackupFormBase::runBackup(const QString &path)
 {
     ProgressBar1->setValue(0);
-    const Backup::Result r = Backup::backupTo(path);
+    const Backup::Job job = Backup::prepareBackup(path);
+    const Backup::Result r = offTheGuiThread(this, ProgressBar1, [&job](const Backup::Progress &progress) {
+        return Backup::runBackup(job, progress);
+    });
     if (!r.ok) {
         Msg::warn(this, r.error);
         return;
@@ -201,7 +230,7 @@ void TF_Backup::FormActivate()
     chkAuto->setChecked(false);
     tsj->setValue(1);
     tsj->setEnabled(false);
-    try {
+    runReported(this, [&] {
         if (const auto s = Backup::load()) {
             tPath->setText(s->path);
             chkAuto->setChecked(s->autoBackup);
@@ -209,9 +238,7 @@ void TF_Backup::FormActivate()
             tsj->setValue(s->hours);
             tsj->setEnabled(s->autoBackup);
         }
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
 }
 
 void TF_Backup::btnOKClick()
@@ -228,12 +255,10 @@ void TF_Backup::saveAndBackup()
     if (!takePath(&path))
         return;
     const Backup::Settings s{chkAuto->isChecked(), tsj->value(), path, chkExit->isChecked()};
-    try {
-        Backup::save(s);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
+    if (!runReported(this, [&] {
+            Backup::save(s);
+        }))
         return;
-    }
     Backup::applySettings(s);
     runBackup(path);
 }
@@ -246,7 +271,10 @@ void TF_Backup::restore()
         return;
     }
     ProgressBar2->setValue(0);
-    const Backup::Result r = Backup::restoreFrom(file);
+    const Backup::Job job = Backup::prepareRestore(file);
+    const Backup::Result r = Backup::finishRestore(job, offTheGuiThread(this, ProgressBar2, [&job](const Backup::Progress &progress) {
+        return Backup::runRestore(job, progress);
+    }));
     if (!r.ok) {
         Msg::warn(this, r.error);
         return;

@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,14 +20,12 @@ TF_Backup2::TF_Backup2(QWidget *parent)
 void TF_Backup2::FormActivate()
 {
     BackupFormBase::FormActivate();
-    try {
+    runReported(this, [&] {
         if (const auto s = Backup::load()) {
             tPath->setText(s->path);
             chkExit->setChecked(s->onExit);
         }
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
 }
 
 void TF_Backup2::btnOKClick()
@@ -34,15 +33,13 @@ void TF_Backup2::btnOKClick()
     QString path;
     if (!takePath(&path))
         return;
-    try {
-        // The timed backup is not shown here: it keeps what was stored.
-        Backup::Settings s = Backup::load().value_or(Backup::Settings{});
-        s.path = path;
-        s.onExit = chkExit->isChecked();
-        Backup::save(s);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
+    if (!runReported(this, [&] {
+            // The timed backup is not shown here: it keeps what was stored.
+            Backup::Settings s = Backup::load().value_or(Backup::Settings{});
+            s.path = path;
+            s.onExit = chkExit->isChecked();
+            Backup::save(s);
+        }))
         return;
-    }
     runBackup(path);
 }

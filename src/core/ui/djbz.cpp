@@ -9,6 +9,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QComboBox>
 #include <QSqlQueryModel>
@@ -83,12 +84,10 @@ void TF_Djbz::FormActivate()
     m_chosen.clear();
     tabs->setCurrentIndex(0);
     reload();
-    try {
+    runReported(this, [&] {
         dm().openQuery(kHistory, QStringLiteral("select j_note from jxc_jhd where j_note<>'' order by id limit %1")
                                      .arg(Djbz::HistoryLimit));
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
     historyGrid->setSourceModel(dm().query(kHistory));
 }
 
@@ -100,11 +99,7 @@ void TF_Djbz::FormClose()
 
 void TF_Djbz::reload(const QString &sn)
 {
-    try {
-        dm().openQuery(kPhrases, QStringLiteral("select * from jxc_djbz order by id"));
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(kPhrases, QStringLiteral("select * from jxc_djbz order by id")); });
     phraseGrid->setSourceModel(dm().query(kPhrases));
     if (!sn.isEmpty())
         phraseGrid->locate(QStringLiteral("dj_sn"), sn);
@@ -192,11 +187,7 @@ void TF_Djbz_Add::FormActivate()
     m_saved.clear();
     if (btnFlag == QLatin1String("2")) {
         setWindowTitle(QStringLiteral("修改常用备注信息"));
-        try {
-            tname->setText(dm().queryScalar(QStringLiteral("select dj_name from jxc_djbz where dj_sn=?"), {phraseSn}));
-        } catch (const DbError &e) {
-            Msg::warn(this, e.message());
-        }
+        runReported(this, [&] { tname->setText(dm().queryScalar(QStringLiteral("select dj_name from jxc_djbz where dj_sn=?"), {phraseSn})); });
     } else {
         setWindowTitle(QStringLiteral("增加常用备注信息"));
         tname->clear();

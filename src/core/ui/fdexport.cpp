@@ -5,9 +5,11 @@
 #include "core/ui/named.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -27,7 +29,7 @@ QDateEdit *dateBox(QWidget *parent, const char *name)
 {
     auto *d = named(new QDateEdit(parent), name);
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setDisplayFormat(DisplayFormat::DayFormat);
     return d;
 }
 }
@@ -80,11 +82,7 @@ TF_FdExport::TF_FdExport(QWidget *parent)
 void TF_FdExport::FormActivate()
 {
     Branch::Info info;
-    try {
-        info = Branch::load();
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { info = Branch::load(); });
     btnOK2->setEnabled(info.exists);
     btnBrowse->setEnabled(info.exists);
     ProgressBar1->setValue(0);

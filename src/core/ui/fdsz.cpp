@@ -6,6 +6,7 @@
 #include "core/ui/named.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -51,15 +52,10 @@ TF_Fdsz::TF_Fdsz(QWidget *parent)
 
 void TF_Fdsz::FormActivate()
 {
-    try {
-        const Branch::Info info = Branch::load();
-        tsn->setText(info.sn);
-        tname->setText(info.name);
-    } catch (const DbError &e) {
-        tsn->clear();
-        tname->clear();
-        Msg::warn(this, e.message());
-    }
+    Branch::Info info;
+    runReported(this, [&] { info = Branch::load(); });
+    tsn->setText(info.sn);
+    tname->setText(info.name);
     tsn->setFocus();
 }
 

@@ -332,6 +332,10 @@ void TF_Guide::btnNext3Click()
 
 void TF_Guide::btnNext5Click()
 {
+    // A first receipt needs a purchasing employee as its handler.
+    if (rSele52->isChecked() && !Guide::hasPurchasingEmployee()
+        && Msg::ask(this, QStringLiteral("还没有可以做经办人的采购员工，进货单需要经办人。现在到“员工设置”中添加吗？")))
+        Forms::showModal(QStringLiteral("TF_User"), this);
     Forms::showModal(rSele51->isChecked() ? QStringLiteral("TF_Qcjz") : QStringLiteral("TF_Cgjh"), this);
     close();
 }

@@ -18,9 +18,10 @@ public:
 
     // The page shown, 1 to 5.
     int currentPage() const;
+    // Moves to a step as its buttons do.
+    void showPage(int page);
 
 private:
-    void showPage(int page);
     void btnOK1Click();
     void btnNext2Click();
     void btnNext3Click();

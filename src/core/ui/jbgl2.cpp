@@ -8,11 +8,13 @@
 #include "platform/ui/handoff.h"
 #include "core/shift.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
+#include "platform/ui/reported.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,7 +36,6 @@ QILAN_REGISTER_FORM(TF_Jbgl2);
 
 namespace {
 const QString AllOperators = QStringLiteral("所有操作员");
-const QString MoneyPattern = QStringLiteral("￥,0.00;-￥,0.00");
 
 QLineEdit *figure(QWidget *parent, const char *name)
 {
@@ -56,7 +57,7 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
     auto *d = named(new QDateEdit(parent), name);
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setDisplayFormat(DisplayFormat::DayFormat);
     return d;
 }
 
@@ -179,11 +180,11 @@ TF_Jbgl2::TF_Jbgl2(QWidget *parent)
     cxGrid1->setColumns({{"a_name", QStringLiteral("操作员"), 80},
                          {"jb_begintime", QStringLiteral("登录时间"), 140},
                          {"jb_endtime", QStringLiteral("退出时间"), 140},
-                         {"jb_xjje", QStringLiteral("现金消费"), 90, MoneyPattern},
-                         {"jb_czkje", QStringLiteral("储值卡消费"), 90, MoneyPattern},
-                         {"jb_yhkje", QStringLiteral("银行卡金额"), 90, MoneyPattern},
-                         {"jb_djqje", QStringLiteral("代金券消费"), 90, MoneyPattern},
-                         {"jb_xfje", QStringLiteral("续费金额"), 90, MoneyPattern},
+                         {"jb_xjje", QStringLiteral("现金消费"), 90, DisplayFormat::MoneyPattern},
+                         {"jb_czkje", QStringLiteral("储值卡消费"), 90, DisplayFormat::MoneyPattern},
+                         {"jb_yhkje", QStringLiteral("银行卡金额"), 90, DisplayFormat::MoneyPattern},
+                         {"jb_djqje", QStringLiteral("代金券消费"), 90, DisplayFormat::MoneyPattern},
+                         {"jb_xfje", QStringLiteral("续费金额"), 90, DisplayFormat::MoneyPattern},
                          {"id", {}, 0, {}, true},
                          {"jb_xjxf", {}, 0, {}, true},
                          {"jb_yhkxf", {}, 0, {}, true},
@@ -218,7 +219,7 @@ void TF_Jbgl2::FormActivate()
     m_activating = true;
     cxPage->setCurrentIndex(0);
     aname->setText(gOperatorName);
-    try {
+    runReported(this, [&] {
         const ShiftFigures f = Shift::currentFigures(gOperatorName);
         stime->setText(f.begin);
         etime->setText(f.end);
@@ -229,9 +230,7 @@ void TF_Jbgl2::FormActivate()
             {yyje, f.turnover()}};
         for (const auto &s : shown)
             s.first->setText(s.second.toString());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
     m_activating = false;
 }
 
@@ -287,13 +286,11 @@ void TF_Jbgl2::cxPageChange(int index)
     setPeriod(Clock::today(), Clock::today());
     comAdmin->clear();
     comAdmin->addItem(AllOperators);
-    try {
+    runReported(this, [&] {
         QSqlQuery q = dm().openSelect(QStringLiteral("select a_sn,a_name from jxc_admin order by id"));
         while (q.next())
             comAdmin->addItem(q.value(1).toString(), q.value(0));
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
     const int me = comAdmin->findText(gOperatorName);
     comAdmin->setCurrentIndex(me >= 0 ? me : 0);
     btnSearch1Click();
@@ -309,18 +306,14 @@ void TF_Jbgl2::btnSearch1Click()
 {
     // Open shifts have no end and never fall into the period.
     QString sql = QStringLiteral("select * from jxc_jbgl2 where jb_endtime>=? and jb_endtime<=?");
-    Params params{tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
-                  tdate2->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")};
+    Params params{tdate1->date().toString(DisplayFormat::DayFormat),
+                  tdate2->date().toString(DisplayFormat::DayFormat) + QStringLiteral(" 23:59:59")};
     if (comAdmin->currentText() != AllOperators) {
         sql += QStringLiteral(" and a_name=?");
         params << comAdmin->currentText();
     }
     sql += QStringLiteral(" order by id desc");
-    try {
-        dm().openQuery(QStringLiteral("Q_Jbgl2"), sql, params);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(QStringLiteral("Q_Jbgl2"), sql, params); });
 }
 
 void TF_Jbgl2::btnPrin2Click()
@@ -328,8 +321,8 @@ void TF_Jbgl2::btnPrin2Click()
     Report report;
     report.setTemplate(QString::fromUtf8(ListLayout), QStringLiteral("jbgl2_list"));
     report.setVariable(QStringLiteral("uName"), comAdmin->currentText());
-    report.setVariable(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
-    report.setVariable(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    report.setVariable(QStringLiteral("date1"), tdate1->date().toString(DisplayFormat::DayFormat));
+    report.setVariable(QStringLiteral("date2"), tdate2->date().toString(DisplayFormat::DayFormat));
     report.setDataset(ReportDataset::fromModel(*dm().query(QStringLiteral("Q_Jbgl2"))));
     printService().preview(report, this);
 }

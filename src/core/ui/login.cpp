@@ -7,6 +7,7 @@
 #include "core/ui/brand.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -84,13 +85,11 @@ void TF_Login::FormActivate()
 {
     RzPanel_Zt1->show();
     comAdmin->clear();
-    try {
+    runReported(this, [&] {
         QSqlQuery q = dm().openSelect(QStringLiteral("select a_name from jxc_admin order by id"));
         while (q.next())
             comAdmin->addItem(q.value(0).toString());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
     if (comAdmin->count() > 0)
         comAdmin->setCurrentIndex(0);
     tpwd->clear();
@@ -103,12 +102,10 @@ void TF_Login::btnOKClick()
 {
     const QString name = comAdmin->currentText();
     bool ok = false;
-    try {
-        ok = Credentials::logIn(name, tpwd->text());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
+    if (!runReported(this, [&] {
+            ok = Credentials::logIn(name, tpwd->text());
+        }))
         return;
-    }
     if (!ok) {
         Msg::info(this, QStringLiteral("用户密码不正确，请重新输入！"));
         tpwd->clear();

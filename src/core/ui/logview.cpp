@@ -9,10 +9,12 @@
 #include "core/logclear.h"
 #include "core/rights.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
 #include "platform/ui/reportlayouts.h"
 
 #include <QDateEdit>
@@ -32,7 +34,7 @@ QDateEdit *picker(QWidget *parent, const char *name)
 {
     auto *d = named(new QDateEdit(parent), name);
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setDisplayFormat(DisplayFormat::DayFormat);
     return d;
 }
 
@@ -129,11 +131,7 @@ void TF_ViewLog::FormClose()
 
 void TF_ViewLog::btnSearch1Click()
 {
-    try {
-        OperationLog::search(tdate11->date(), tdate12->date(), tname->text());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { OperationLog::search(tdate11->date(), tdate12->date(), tname->text()); });
 }
 
 void TF_ViewLog::dispMsg(const QString &item)
@@ -169,8 +167,8 @@ void TF_ViewLog::btnPrintClick()
 {
     if (cxGrid1->rowCount() == 0)
         return;
-    const QString period = tdate11->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 至 ")
-                           + tdate12->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString period = tdate11->date().toString(DisplayFormat::DayFormat) + QStringLiteral(" 至 ")
+                           + tdate12->date().toString(DisplayFormat::DayFormat);
     printService().preview(ReportLayouts::gridList(GridPrint::fromView(*cxGrid1->view(), windowTitle(), period)), this);
 }
 

@@ -15,10 +15,12 @@
 #include "core/ui/skin.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/reported.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -378,12 +380,10 @@ TF_Login *TF_MainForm::loginForm()
 
 bool TF_MainForm::FormShow()
 {
-    try {
+    runReported(this, [&] {
         // A skin whose file is missing leaves the plain style.
         TF_Skin::ChangeSkin(dm().queryScalar(QStringLiteral("select skin_name from jxc_skin")));
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
     TF_Login *login = loginForm();
     login->exec();
     return !login->endsProgram();
@@ -395,23 +395,21 @@ void TF_MainForm::FormActivate()
         return;
     m_activated = true;
     // A failing step is shown and ends the steps; the window opens all the same.
-    try {
+    runReported(this, [&] {
         QString error;
         if (!beginShift(&error) || !loadSystemParameters(&error))
             throw DbError(error);
         gSelWarehouse.clear();
         gEditDocNo.clear();
         const QDate today = Clock::today();
-        ensureDailyBusinessRow(today.toString(QStringLiteral("yyyy-MM-dd")));
+        ensureDailyBusinessRow(today.toString(DisplayFormat::DayFormat));
         ensureMonthStockRow(today.toString(QStringLiteral("yyyy-MM")));
         const QString shortName = dm().queryScalar(QStringLiteral("select c_jc from jxc_company"));
         setWindowTitle(QString::fromUtf8(Brand::ProductName) + QStringLiteral(" [") + shortName +
                        QStringLiteral("] 2012V1"));
         if (gBackupAuto == QLatin1String("1"))
             BackupScheduler::instance().arm(gBackupHours);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
     showMaximized();
 }
 
@@ -518,7 +516,7 @@ void TF_MainForm::lockScreen()
 
 void TF_MainForm::openHelp()
 {
-    Desktop::openFile(AppPaths::path(kHelpFile));
+    Desktop::openFile(AppPaths::fileOnDisk(kHelpFile));
 }
 
 void TF_MainForm::keyPressEvent(QKeyEvent *event)
@@ -548,11 +546,7 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    try {
-        writeLog(QStringLiteral("退出系统"));
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [] { writeLog(QStringLiteral("退出系统")); });
     if (gBackupOnExit == QLatin1String("1")) {
         // The operator leaves trusting the copy: a failed one is said.
         const Backup::Result backup = ::backupDatabase();

@@ -142,6 +142,14 @@ const QList<Item> &items()
     return rows;
 }
 
+// Windows opened from inside other windows name themselves by the menu's
+// caption while they are not built yet.
+[[maybe_unused]] static const bool captionsDeclared = [] {
+    for (const Item &i : items())
+        Forms::declareCaption(i.className, i.windowCaption.isEmpty() ? i.caption : i.windowCaption);
+    return true;
+}();
+
 QList<Item> itemsOfPanel(int panel)
 {
     QList<Item> out;
@@ -182,7 +190,7 @@ QString refusalText(const QString &item)
 
 QString unavailableText(const QString &caption)
 {
-    return QStringLiteral("该功能尚未提供：") + caption;
+    return Forms::unavailableText(caption);
 }
 
 QString adminOnlyText()
@@ -192,12 +200,9 @@ QString adminOnlyText()
 
 bool openWindow(const QString &className, const QString &caption, QWidget *parent)
 {
-    if (!Forms::isRegistered(className)) {
-        Msg::info(parent, unavailableText(caption));
-        return false;
-    }
-    Forms::showModal(className, parent);
-    return true;
+    const bool known = Forms::isRegistered(className);
+    Forms::showModal(className, parent, caption);
+    return known;
 }
 
 }

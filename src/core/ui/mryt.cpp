@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -74,12 +75,10 @@ void TF_Mryt::FormActivate()
 {
     m_tip = Tip();
     lMsg->clear();
-    try {
+    runReported(this, [&] {
         chkDisp->setChecked(TipOfDay::showAtStart());
         showTip(TipOfDay::opening());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    });
 }
 
 void TF_Mryt::showTip(const Tip &tip)
@@ -95,29 +94,17 @@ void TF_Mryt::showTip(const Tip &tip)
 
 void TF_Mryt::btnNextClick()
 {
-    try {
-        showTip(TipOfDay::next(m_tip.id));
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { showTip(TipOfDay::next(m_tip.id)); });
 }
 
 void TF_Mryt::btnPrevClick()
 {
-    try {
-        showTip(TipOfDay::previous(m_tip.id));
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { showTip(TipOfDay::previous(m_tip.id)); });
 }
 
 void TF_Mryt::storeSwitch()
 {
-    try {
-        TipOfDay::setShowAtStart(chkDisp->isChecked());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { TipOfDay::setShowAtStart(chkDisp->isChecked()); });
 }
 
 void TF_Mryt::btnExitClick()

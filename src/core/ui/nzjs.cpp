@@ -4,9 +4,11 @@
 #include "core/ui/named.h"
 #include "core/yearend.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QHBoxLayout>
 #include <QSqlQueryModel>
@@ -19,7 +21,6 @@ QILAN_REGISTER_FORM(TF_Nzjs);
 
 namespace {
 const QString kQuery = QStringLiteral("Q_Nzjs");
-const QString MoneyPattern = QStringLiteral("￥,0.00;-￥,0.00");
 }
 
 TF_Nzjs::TF_Nzjs(QWidget *parent)
@@ -58,19 +59,19 @@ TF_Nzjs::TF_Nzjs(QWidget *parent)
                          {"nj_cgds", QStringLiteral("采购单数"), 70},
                          {"nj_cgthds", QStringLiteral("采购退货单数"), 90},
                          {"cgsl", QStringLiteral("总计采购数量"), 90},
-                         {"cgje", QStringLiteral("总计采购金额"), 100, MoneyPattern},
+                         {"cgje", QStringLiteral("总计采购金额"), 100, DisplayFormat::MoneyPattern},
                          {"nj_xsds", QStringLiteral("销售单数"), 70},
                          {"nj_xsthds", QStringLiteral("销售退货单数"), 90},
                          {"xssl", QStringLiteral("总计销售数量"), 90},
-                         {"xsje", QStringLiteral("总计销售金额"), 100, MoneyPattern},
+                         {"xsje", QStringLiteral("总计销售金额"), 100, DisplayFormat::MoneyPattern},
                          {"nj_dbds", QStringLiteral("调拨单数"), 70},
                          {"nj_dbsl", QStringLiteral("调拨数量"), 70},
                          {"nj_bsds", QStringLiteral("报损单数"), 70},
                          {"nj_byds", QStringLiteral("报溢单数"), 70},
                          {"nj_bssl", QStringLiteral("报损数量"), 70},
-                         {"nj_bsje", QStringLiteral("报损金额"), 90, MoneyPattern},
+                         {"nj_bsje", QStringLiteral("报损金额"), 90, DisplayFormat::MoneyPattern},
                          {"nj_bysl", QStringLiteral("报溢数量"), 70},
-                         {"nj_byje", QStringLiteral("报溢金额"), 90, MoneyPattern},
+                         {"nj_byje", QStringLiteral("报溢金额"), 90, DisplayFormat::MoneyPattern},
                          {"nj_cgsl", {}, 0, {}, true},
                          {"nj_cgje", {}, 0, {}, true},
                          {"nj_cgthsl", {}, 0, {}, true},
@@ -94,11 +95,7 @@ void TF_Nzjs::FormActivate()
     tyear->setMaximum(year);
     tyear->setValue(year);
     tyearChange();
-    try {
-        dm().openQuery(kQuery, YearEnd::closedYearsSql());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(kQuery, YearEnd::closedYearsSql()); });
 }
 
 void TF_Nzjs::FormClose()
@@ -117,11 +114,7 @@ void TF_Nzjs::btnOKClick()
     if (!Msg::ask(this, QStringLiteral("您确定要进行年终结算吗！")))
         return;
     const QString error = YearEnd::closeYear(tyear->value());
-    try {
-        dm().openQuery(kQuery, YearEnd::closedYearsSql());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(kQuery, YearEnd::closedYearsSql()); });
     if (!error.isEmpty()) {
         Msg::info(this, error);
         return;

@@ -6,10 +6,12 @@
 #include "core/ui/combofill.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/named.h"
+#include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/displayformat.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -66,7 +68,7 @@ const QStringList GoodsKeyFields = {QStringLiteral("g_name"), QStringLiteral("g_
 TF_Qcjz::TF_Qcjz(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("库存商品期初建帐"));
-    resize(1100, 620);
+    resize(1000, 620);
 
     // Left: goods without stock in the warehouse.
     auto *left = new QGroupBox(QStringLiteral("未建账商品信息"), this);
@@ -116,7 +118,7 @@ TF_Qcjz::TF_Qcjz(QWidget *parent) : QilanForm(parent)
                          {"gg_name", QStringLiteral("规格型号"), 80},
                          {"color_name", QStringLiteral("颜色"), 60},
                          {"kc_sl", QStringLiteral("库存数量"), 70},
-                         {"kc_cbj", QStringLiteral("成本价"), 80, QStringLiteral("￥,0.00;-￥,0.00")},
+                         {"kc_cbj", QStringLiteral("成本价"), 80, DisplayFormat::MoneyPattern},
                          {"gc_sn", {}, 0, {}, true},
                          {"g_jm", {}, 0, {}, true},
                          {"ggsn", {}, 0, {}, true}});

@@ -54,7 +54,8 @@ QString TF_Bbsj::templatePath(const QString &button)
 {
     for (const Template &t : kTemplates)
         if (button == QLatin1String(t.button))
-            return QDir(AppPaths::reportDir()).filePath(QLatin1String(t.name) + QStringLiteral(".html"));
+            // The designer edits the home's copy, which then is the operator's own.
+            return AppPaths::fileOnDisk(QStringLiteral("report/") + QLatin1String(t.name) + QStringLiteral(".html"));
     return QString();
 }
 

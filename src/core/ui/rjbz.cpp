@@ -87,9 +87,9 @@ void TF_Rjbz::FormActivate()
     cxPage->setCurrentIndex(0);
     cxPage->setTabVisible(1, false);
     cxPage->setTabVisible(2, false);
-    const QString readme = AppPaths::path(QStringLiteral("readme.htm"));
+    const QString readme = AppPaths::locate(QStringLiteral("readme.htm"));
     if (QFileInfo::exists(readme)) {
-        Web1->setSource(QUrl::fromLocalFile(readme));
+        Web1->setSource(readme.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + readme) : QUrl::fromLocalFile(readme));
         Web1->reload();
     } else {
         Web1->setHtml(QStringLiteral("<p>找不到帮助文件 readme.htm。</p>"));

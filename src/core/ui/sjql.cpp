@@ -2,7 +2,9 @@
 
 #include "core/cleanup.h"
 #include "core/ui/named.h"
+#include "platform/ui/notelabel.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
@@ -21,12 +23,9 @@ QILAN_REGISTER_FORM(TF_Sjql);
 
 namespace {
 
-QVBoxLayout *column(QWidget *parent, const QStringList &lines)
+QLabel *note(QWidget *parent, const QStringList &paragraphs)
 {
-    auto *l = new QVBoxLayout;
-    for (const QString &text : lines)
-        l->addWidget(new QLabel(text, parent));
-    return l;
+    return noteLabel(parent, paragraphs.join(QLatin1Char('\n')));
 }
 
 QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *exit)
@@ -60,8 +59,8 @@ TF_Sjql::TF_Sjql(QWidget *parent)
     p1->addWidget(group1);
     auto *note1 = new QHBoxLayout;
     note1->addWidget(new QLabel(QStringLiteral("说明："), RzPanel1), 0, Qt::AlignTop);
-    note1->addLayout(column(RzPanel1, {QStringLiteral("该功能用于对软件现有数据库进行清理维护。用户可以"),
-                                       QStringLiteral("根据自己的实际情况，选择上面不同的操作方式。")}),
+    note1->addWidget(note(RzPanel1, {QStringLiteral("该功能用于对软件现有数据库进行清理维护。用户可以"
+                                                    "根据自己的实际情况，选择上面不同的操作方式。")}),
                      1);
     p1->addLayout(note1);
     p1->addLayout(buttonRow(btnOk, exit1));
@@ -76,7 +75,7 @@ TF_Sjql::TF_Sjql(QWidget *parent)
     tdate1 = named(new QDateEdit(group2), "tdate1");
     tdate2 = named(new QDateEdit(group2), "tdate2");
     for (QDateEdit *d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setDisplayFormat(DisplayFormat::DayFormat);
         d->setCalendarPopup(true);
     }
     auto *g2 = new QVBoxLayout(group2);
@@ -95,11 +94,10 @@ TF_Sjql::TF_Sjql(QWidget *parent)
     p2->addWidget(group2);
     auto *note2 = new QHBoxLayout;
     note2->addWidget(new QLabel(QStringLiteral("提示："), RzPanel2), 0, Qt::AlignTop);
-    note2->addLayout(column(RzPanel2, {QStringLiteral("1：系统初始化将删除所有营业数据；"),
-                                       QStringLiteral("2：其它数据用户可在上述三种操作中选择一种；"),
-                                       QStringLiteral("3：数据删除后将不可恢复；"),
-                                       QStringLiteral("4：如果选择“删除指定时间的营业信息”系统会"),
-                                       QStringLiteral("只清除营业记录，不影响库存。")}),
+    note2->addWidget(note(RzPanel2, {QStringLiteral("1：系统初始化将删除所有营业数据；"),
+                                     QStringLiteral("2：其它数据用户可在上述三种操作中选择一种；"),
+                                     QStringLiteral("3：数据删除后将不可恢复；"),
+                                     QStringLiteral("4：如果选择“删除指定时间的营业信息”系统会只清除营业记录，不影响库存。")}),
                      1);
     p2->addLayout(note2);
     p2->addLayout(buttonRow(btnOK2, exit2));

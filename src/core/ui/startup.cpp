@@ -11,6 +11,7 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -57,9 +58,23 @@ int run(QApplication &app, const Options &options)
 {
     AppPaths::setHome(options.home.isEmpty() ? QCoreApplication::applicationDirPath() : options.home);
 
-    SingleInstance instance(AppPaths::dataDir());
-    if (!instance.acquire())
-        return 0; // another copy runs: end silently
+    const QString dataDir = AppPaths::dataDir();
+    SingleInstance instance(dataDir);
+    switch (instance.acquire()) {
+    case SingleInstance::Outcome::Acquired:
+        break;
+    case SingleInstance::Outcome::OtherCopyRuns:
+        return 0; // the running copy is the one to use: end silently
+    case SingleInstance::Outcome::CannotWrite: {
+        QString why = AccountSet::folderProblem(dataDir);
+        if (why.isEmpty())
+            why = QStringLiteral("数据文件夹“%1”中的锁文件不能写入，请检查文件夹后再启动。")
+                      .arg(QDir::toNativeSeparators(dataDir));
+        Msg::info(nullptr, why);
+        return 1;
+    }
+    }
+    AppPaths::writeDefaults();
 
     if (options.splash) {
         TF_Loading loading;

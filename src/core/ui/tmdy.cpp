@@ -5,10 +5,13 @@
 #include "core/ui/inputfilter.h"
 #include "core/ui/labelsheet.h"
 #include "core/ui/named.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/displayformat.h"
+#include "platform/ui/reported.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,8 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSpinBox>
+#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,7 +30,6 @@ QILAN_REGISTER_FORM(TF_Tmdy_Modi);
 namespace {
 const QString QTm = QStringLiteral("Q_Tm");
 const QString QGoods8 = QStringLiteral("Q_Goods8");
-const QString Money2 = QStringLiteral("￥,0.00;-￥,0.00");
 
 QSpinBox *copiesEdit(QWidget *parent)
 {
@@ -37,7 +39,7 @@ QSpinBox *copiesEdit(QWidget *parent)
 }
 }
 
-TF_Tmdy::TF_Tmdy(QWidget *parent) : QilanForm(parent)
+TF_Tmdy::TF_Tmdy(QWidget *parent) : ListForm(parent)
 {
     setWindowTitle(QStringLiteral("条码打印"));
     resize(760, 520);
@@ -61,44 +63,33 @@ TF_Tmdy::TF_Tmdy(QWidget *parent) : QilanForm(parent)
     m_goods->setColumns({{"g_sn", QStringLiteral("商品编号"), 80},
                          {"g_name", QStringLiteral("商品名称"), 160},
                          {"g_sptm", QStringLiteral("商品条码"), 120},
-                         {"g_sj", QStringLiteral("零售价"), 80, Money2},
+                         {"g_sj", QStringLiteral("零售价"), 80, DisplayFormat::MoneyPattern},
                          {"g_jm", {}, 0, {}, true}});
     m_goods->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计:")}, {"g_name", GridFooter::Count}});
     m_goods->setMaximumHeight(220);
     m_goods->hide();
+    list()->header()->addLayout(top);
+    list()->header()->addWidget(m_goods);
 
-    m_list = named(new QilanGrid(this), "cxGrid1");
+    m_list = grid();
     m_list->setColumns({{"g_sn", QStringLiteral("商品编号"), 80},
                         {"g_name", QStringLiteral("商品名称"), 160},
                         {"g_sptm", QStringLiteral("商品条码"), 120},
-                        {"g_sj", QStringLiteral("零售价"), 80, Money2},
+                        {"g_sj", QStringLiteral("零售价"), 80, DisplayFormat::MoneyPattern},
                         {"tm_sl", QStringLiteral("数量"), 60},
                         {"id", {}, 0, {}, true}});
     m_list->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计：")}, {"g_name", GridFooter::Count}});
 
-    auto *btnModi = named(new QPushButton(QStringLiteral("修改"), this), "btnModi");
-    auto *btnDel = named(new QPushButton(QStringLiteral("删除"), this), "btnDel");
-    auto *btnExit = named(new QPushButton(QStringLiteral("退出"), this), "btnExit");
-    auto *btnPrint = named(new QPushButton(QStringLiteral("打印"), this), "btnPrint");
-    auto *btnSet = named(new QPushButton(QStringLiteral("打印设置"), this), "btnSet");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {btnModi, btnDel, btnPrint, btnSet, btnExit})
-        buttons->addWidget(b);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_goods);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(buttons);
+    auto *btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    auto *btnPrint = list()->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] { btnPrintClick(); });
+    auto *btnSet = list()->addButton(QStringLiteral("btnSet"), QStringLiteral("打印设置"),
+                                     [this] { Forms::showModal(QStringLiteral("TF_Tmset"), this); });
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    m_list->mirrorButtons({btnModi, btnDel, nullptr, btnPrint, btnSet});
 
     connect(btnAdd, &QPushButton::clicked, this, &TF_Tmdy::btnAddClick);
-    connect(btnModi, &QPushButton::clicked, this, &TF_Tmdy::btnModiClick);
     connect(m_list, &QilanGrid::rowDoubleClicked, this, &TF_Tmdy::btnModiClick);
-    connect(btnDel, &QPushButton::clicked, this, &TF_Tmdy::btnDelClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Tmdy::btnPrintClick);
-    connect(btnSet, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Tmset"), this); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(btnDrop, &QPushButton::clicked, this, [this] {
         if (m_code->text().isEmpty())
             showDropDown();
@@ -114,12 +105,7 @@ void TF_Tmdy::FormActivate()
     m_code->clear();
     m_copies->setValue(1);
     m_goods->hide();
-    try {
-        dm().openQuery(QGoods8, Labels::goodsWithBarcodeSql());
-        m_goods->setSourceModel(dm().query(QGoods8));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    runReported(this, [this] { m_goods->setSourceModel(dm().openQuery(QGoods8, Labels::goodsWithBarcodeSql())); });
     reopenList();
 }
 
@@ -131,13 +117,7 @@ void TF_Tmdy::FormClose()
 
 void TF_Tmdy::reopenList(const QString &locate)
 {
-    try {
-        dm().openQuery(QTm, Labels::listSql());
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-        return;
-    }
-    m_list->setSourceModel(dm().query(QTm));
+    list()->show([] { return dm().openQuery(QTm, Labels::listSql()); });
     if (!locate.isEmpty())
         m_list->locate(QStringLiteral("g_sn"), locate);
 }
@@ -151,7 +131,7 @@ bool TF_Tmdy::eventFilter(QObject *watched, QEvent *event)
     } else if ((watched == m_copies || watched == m_list->view()) && event->type() == QEvent::FocusIn) {
         m_goods->hide();
     }
-    return QilanForm::eventFilter(watched, event);
+    return ListForm::eventFilter(watched, event);
 }
 
 void TF_Tmdy::showDropDown()
@@ -220,13 +200,11 @@ void TF_Tmdy::btnPrintClick()
 {
     Labels::Layout layout;
     QList<Labels::Item> items;
-    try {
-        Labels::load(&layout);
-        items = Labels::items();
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
+    if (!runReported(this, [&] {
+            Labels::load(&layout);
+            items = Labels::items();
+        }))
         return;
-    }
     LabelSheet::Sheet sheet = LabelSheet::build(layout, items);
     if (sheet.labels == 0) {
         Msg::info(this, QStringLiteral("条码打印清单中没有要打印的商品！"));
@@ -260,7 +238,7 @@ void TF_Tmdy::keyPressEvent(QKeyEvent *event)
         default: break;
         }
     }
-    QilanForm::keyPressEvent(event);
+    ListForm::keyPressEvent(event);
 }
 
 TF_Tmdy_Modi::TF_Tmdy_Modi(QWidget *parent) : QilanForm(parent)

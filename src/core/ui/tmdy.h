@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 class QLabel;
 class QLineEdit;
@@ -8,14 +8,13 @@ class QilanGrid;
 
 // "条码打印": the goods whose barcode labels are to be printed, with the
 // number of labels of each.
-class TF_Tmdy : public QilanForm {
+class TF_Tmdy : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Tmdy(QWidget *parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
 
-    QilanGrid *grid() const { return m_list; }
     QilanGrid *goodsDropDown() const { return m_goods; }
     void btnAddClick();
     void btnModiClick();

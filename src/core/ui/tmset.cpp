@@ -6,6 +6,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,13 +165,11 @@ void TF_Tmset::FormActivate()
 void TF_Tmset::initValue()
 {
     Labels::Layout l;
-    try {
-        if (!Labels::load(&l)) {
-            setDefaultValue();
-            return;
-        }
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
+    bool stored = true;
+    runReported(this, [&] { stored = Labels::load(&l); });
+    if (!stored) {
+        setDefaultValue();
+        return;
     }
     showLayout(l);
 }

@@ -4,6 +4,7 @@
 #include "core/params.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,12 +132,10 @@ void TF_Xtcs::FormActivate()
 {
     m_pages->setCurrentIndex(0);
     SystemSettings s;
-    try {
-        s = readSystemSettings();
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
+    if (!runReported(this, [&] {
+            s = readSystemSettings();
+        }))
         return;
-    }
     tname->setText(s.companyName);
     tjc->setText(s.companyShortName);
     ttele->setText(s.companyTel);

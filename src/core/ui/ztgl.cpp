@@ -1,11 +1,12 @@
-#include "core/ui/ztgl.h"
 #include "core/ui/named.h"
+#include "core/ui/ztgl.h"
 
 #include "core/accountsets.h"
 #include "core/datamodule.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -28,7 +29,7 @@ void emptyModel(QSqlQueryModel *model)
 }
 
 TF_Ztgl::TF_Ztgl(QWidget *parent)
-    : QilanForm(parent)
+    : ListForm(parent, QStringLiteral("cxGrid1"), ListPanel::ButtonsAbove)
 {
     setWindowTitle(QStringLiteral("帐套管理"));
     resize(640, 420);
@@ -36,8 +37,8 @@ TF_Ztgl::TF_Ztgl(QWidget *parent)
     QueryXtzt->setObjectName(QStringLiteral("QueryXtzt"));
     emptyModel(QueryXtzt);
 
-    btnAdd = named(new QPushButton(QStringLiteral("增加"), this), "btnAdd");
-    btnModi = named(new QPushButton(QStringLiteral("修改"), this), "btnModi");
+    btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { btnAddClick(); });
+    btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnBackRestore = named(new QToolButton(this), "btnBackRestore");
     btnBackRestore->setText(QStringLiteral("备份恢复"));
     btnBackRestore->setPopupMode(QToolButton::InstantPopup);
@@ -47,16 +48,11 @@ TF_Ztgl::TF_Ztgl(QWidget *parent)
     QAction *restore = menu->addAction(QStringLiteral("从帐套备份文件恢复数据(&Z)"), this, &TF_Ztgl::btnRestoreClick);
     restore->setObjectName(QStringLiteral("btnRestore"));
     btnBackRestore->setMenu(menu);
-    btnDele = named(new QPushButton(QStringLiteral("删除"), this), "btnDele");
-    btnExit = named(new QPushButton(QStringLiteral("退出"), this), "btnExit");
-    auto *buttons = new QHBoxLayout;
-    for (QWidget *b : {static_cast<QWidget *>(btnAdd), static_cast<QWidget *>(btnModi),
-                       static_cast<QWidget *>(btnBackRestore), static_cast<QWidget *>(btnDele),
-                       static_cast<QWidget *>(btnExit)})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    list()->addToButtonRow(btnBackRestore);
+    btnDele = list()->addButton(QStringLiteral("btnDele"), QStringLiteral("删除"), [this] { btnDeleClick(); });
+    btnExit = list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { reject(); });
 
-    cxGrid1 = named(new QilanGrid(this), "cxGrid1");
+    cxGrid1 = grid();
     cxGrid1->setColumns({{"zt_sn", QStringLiteral("编号"), 80},
                          {"zt_name", QStringLiteral("帐套名称"), 160},
                          {"zt_default", QStringLiteral("默认帐套"), 70},
@@ -67,15 +63,6 @@ TF_Ztgl::TF_Ztgl(QWidget *parent)
     cxGrid1->setFooter({{"zt_sn", GridFooter::Text, QStringLiteral("合计：")}, {"zt_name", GridFooter::Count}});
     cxGrid1->setSourceModel(QueryXtzt);
     cxGrid1->mirrorButtons({btnAdd, btnModi, btnDele, nullptr, btnExit});
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(cxGrid1, 1);
-
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Ztgl::btnAddClick);
-    connect(btnModi, &QPushButton::clicked, this, &TF_Ztgl::btnModiClick);
-    connect(btnDele, &QPushButton::clicked, this, &TF_Ztgl::btnDeleClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, &TF_Ztgl::btnModiClick);
 }
 
@@ -86,7 +73,14 @@ void TF_Ztgl::FormActivate()
         Msg::warn(this, QStringLiteral("无法打开帐套列表：%1").arg(why));
         return;
     }
-    reopen();
+    list()->show([this] {
+        QSqlQuery q(dm().dbZT());
+        if (!q.exec(AccountSets::listSql()))
+            throw DbError(q.lastError().text());
+        QueryXtzt->setQuery(std::move(q));
+        GridModel::fetchAll(QueryXtzt);
+        return QueryXtzt;
+    });
 }
 
 void TF_Ztgl::FormClose()
@@ -98,15 +92,7 @@ void TF_Ztgl::FormClose()
 void TF_Ztgl::reopen(const QString &selectSn)
 {
     const QString keep = selectSn.isEmpty() ? currentSn() : selectSn;
-    QSqlQuery q(dm().dbZT());
-    if (!q.exec(AccountSets::listSql())) {
-        Msg::warn(this, q.lastError().text());
-        return;
-    }
-    QueryXtzt->setQuery(std::move(q));
-    GridModel::fetchAll(QueryXtzt);
-    if (!keep.isEmpty())
-        cxGrid1->locate(QStringLiteral("zt_sn"), keep);
+    list()->reload(QStringLiteral("zt_sn"), keep);
 }
 
 QString TF_Ztgl::currentSn() const
@@ -137,18 +123,15 @@ void TF_Ztgl::btnDeleClick()
     const QString sn = currentSn();
     if (sn.isEmpty())
         return;
-    try {
-        const auto entry = AccountSets::find(sn);
-        if (!entry) {
-            reopen();
-            return;
-        }
-        if (const QString refusal = AccountSets::deleteRefusal(*entry); !refusal.isEmpty()) {
-            Msg::info(this, refusal);
-            return;
-        }
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
+    std::optional<AccountSets::Entry> entry;
+    if (!runReported(this, [&] { entry = AccountSets::find(sn); }))
+        return;
+    if (!entry) {
+        reopen();
+        return;
+    }
+    if (const QString refusal = AccountSets::deleteRefusal(*entry); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
         return;
     }
     if (!Msg::ask(this, QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？")))
@@ -173,14 +156,11 @@ void TF_Ztgl::btnRestoreClick()
     const QString sn = currentSn();
     if (sn.isEmpty())
         return;
-    try {
-        const auto entry = AccountSets::find(sn);
-        if (entry && AccountSets::isOpenSet(*entry)) {
-            Msg::info(this, AccountSets::openSetRestoreRefusal());
-            return;
-        }
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
+    std::optional<AccountSets::Entry> entry;
+    if (!runReported(this, [&] { entry = AccountSets::find(sn); }))
+        return;
+    if (entry && AccountSets::isOpenSet(*entry)) {
+        Msg::info(this, AccountSets::openSetRestoreRefusal());
         return;
     }
     Forms::get<TF_Ztgl_Restore>(QStringLiteral("TF_Ztgl_Restore"), this)->ztSn = sn;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 #include <functional>
 
@@ -19,7 +19,7 @@ class QilanGrid;
 
 // "帐套管理": the list of account sets with adding, changing, deleting,
 // backing up and restoring. The list file is open while the window shows.
-class TF_Ztgl : public QilanForm {
+class TF_Ztgl : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Ztgl(QWidget *parent = nullptr);

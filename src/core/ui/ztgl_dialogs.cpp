@@ -7,6 +7,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -120,11 +121,7 @@ void TF_Ztgl_Modi::FormActivate()
 {
     clearChoice();
     std::optional<AccountSets::Entry> e;
-    try {
-        e = AccountSets::find(ztSn);
-    } catch (const DbError &err) {
-        Msg::warn(this, err.message());
-    }
+    runReported(this, [&] { e = AccountSets::find(ztSn); });
     tname->setText(e ? e->name : QString());
     tnote->setText(e ? e->note : QString());
     chkDefault->setChecked(e && e->isDefault);
@@ -191,11 +188,7 @@ void ZtFileForm::FormActivate()
     tPath->clear();
     ProgressBar1->setValue(0);
     std::optional<AccountSets::Entry> e;
-    try {
-        e = AccountSets::find(ztSn);
-    } catch (const DbError &err) {
-        Msg::warn(this, err.message());
-    }
+    runReported(this, [&] { e = AccountSets::find(ztSn); });
     ztname->setText(e ? e->name : QString());
     ztnote->setText(e ? e->note : QString());
 }

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include "core/querymodel.h"
+#include "platform/displayformat.h"
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -39,7 +40,7 @@ QSpinBox *spin(QWidget *parent, const char *name, int min, int max)
     return s;
 }
 
-const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
+const QString kMoney = DisplayFormat::MoneyPattern;
 }
 
 TF_Kccb::TF_Kccb(QWidget *parent)

@@ -20,6 +20,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
+#include "platform/displayformat.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     cxGrid1View->setToolTip(QStringLiteral("红色代表当前库存小于最低库存"));
-    const QString money = QStringLiteral("￥,0.00;-￥,0.00");
+    const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View->setColumns({{"g_sn", "商品编号", 80},
                              {"g_name", "商品名称", 160},
                              {"kcsl", "库存量", 70},
@@ -242,7 +243,7 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
                                 {"g_kc", GridFooter::Sum}};
     for (int i = 0; i < movement.size(); ++i) {
         const bool amount = movement.at(i).endsWith(QLatin1String("je"));
-        columns.append({movement.at(i), captions.at(i), 75, amount ? QStringLiteral("￥,0.00;-￥,0.00") : QString()});
+        columns.append({movement.at(i), captions.at(i), 75, amount ? DisplayFormat::MoneyPattern : QString()});
         footer.append({movement.at(i), GridFooter::Sum});
     }
     cxGrid2View->setColumns(columns);
@@ -260,10 +261,12 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
     top->addWidget(tdate2);
     top->addWidget(btnMenu);
     top->addWidget(new QLabel(QStringLiteral("商品名称或编号："), page));
-    top->addWidget(tName);
+    // The box takes the room left, wide enough for a goods name.
+    tName->setPlaceholderText(QStringLiteral("输入商品名称或编号"));
+    tName->setMinimumWidth(tName->fontMetrics().horizontalAdvance(tName->placeholderText()) + 16);
+    top->addWidget(tName, 1);
     for (QPushButton *b : {btnSearch1, btnCkmx1, btnPrin2, btnExport2, btnExit2})
         top->addWidget(b);
-    top->addStretch();
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(cxGrid2View, 1);
@@ -298,7 +301,7 @@ void TF_Kccx::buildGoodsPage(QWidget *page)
 
     cxGrid3View = new QilanGrid(page);
     cxGrid3View->setObjectName(QStringLiteral("cxGrid3View"));
-    const QString money = QStringLiteral("￥,0.00;-￥,0.00");
+    const QString money = DisplayFormat::MoneyPattern;
     cxGrid3View->setColumns({{"g_sn", "商品编号", 80},
                              {"g_name", "商品名称", 160},
                              {"gc_name", "所属分类", 100},

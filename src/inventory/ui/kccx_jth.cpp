@@ -140,7 +140,7 @@ void TF_Kccx_Jth::FormClose()
 void TF_Kccx_Jth::addClick()
 {
     gOpenerTag = flag() + QStringLiteral("add");
-    Forms::showModal(QStringLiteral("TF_Kccx_Add"), this);
+    Forms::showModal(QStringLiteral("TF_Kccx_Add"), this, QStringLiteral("查询添加"));
     reload();
 }
 

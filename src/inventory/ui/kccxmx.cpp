@@ -10,6 +10,7 @@
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/displayformat.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -65,7 +66,7 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
     }
     btn_Dele->setMenu(kinds);
 
-    const QString money = QStringLiteral("￥,0.00;-￥,0.00");
+    const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     cxGrid1View->setColumns({{"rq", "日期", 140},

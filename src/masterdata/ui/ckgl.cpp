@@ -1,5 +1,6 @@
 #include "masterdata/ui/ckgl.h"
 
+#include "core/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -7,12 +8,12 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
@@ -26,20 +27,13 @@ namespace {
 const QString kQuery = QStringLiteral("Q_Ckxx");
 }
 
-TF_Ckgl::TF_Ckgl(QWidget *parent) : QilanForm(parent)
+TF_Ckgl::TF_Ckgl(QWidget *parent) : ListForm(parent)
 {
     setWindowTitle(QStringLiteral("仓库管理"));
     resize(820, 500);
-    m_key = edit(this, QStringLiteral("tkey"), 64);
-    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("请输入仓库的相关信息进行查询：")));
-    top->addWidget(m_key, 1);
-    top->addWidget(btnSearch);
-
-    m_grid = new QilanGrid(this);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->setColumns({{"ck_name", QStringLiteral("仓库名称"), 140},
+    m_key = list()->addKeywordRow(QStringLiteral("请输入仓库的相关信息进行查询："), [this] { search2Value(); });
+    TypingFilter::install(m_key);
+    grid()->setColumns({{"ck_name", QStringLiteral("仓库名称"), 140},
                         {"ck_fzr", QStringLiteral("负责人"), 80},
                         {"ck_tele", QStringLiteral("联系电话"), 100},
                         {"ck_address", QStringLiteral("仓库地址"), 160},
@@ -49,50 +43,32 @@ TF_Ckgl::TF_Ckgl(QWidget *parent) : QilanForm(parent)
                         {"id", {}, 0, {}, true},
                         {"ck_sn", {}, 0, {}, true},
                         {"ck_jm", {}, 0, {}, true}});
-    m_grid->setFooter({{"ck_name", GridFooter::Count, QStringLiteral("合计:")}});
+    grid()->setFooter({{"ck_name", GridFooter::Count, QStringLiteral("合计:")}});
 
-    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
-    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *btnFind = button(this, QStringLiteral("btnFind"), QStringLiteral("查找"));
-    auto *btnPrint = button(this, QStringLiteral("btnPrint"), QStringLiteral("打印"));
-    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnFind, btnPrint, btnExit}));
-
-    connect(btnSearch, &QPushButton::clicked, this, &TF_Ckgl::search2Value);
-    connect(btnAdd, &QPushButton::clicked, this, [this] {
+    list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] {
         auto *dlg = Forms::get<WarehouseEditDialog>(QStringLiteral("TF_Ckgl_Add"), this);
         if (dlg && dlg->exec() == QDialog::Accepted)
             reload(dlg->savedCode());
-    });
-    connect(btnModi, &QPushButton::clicked, this, &TF_Ckgl::modify);
-    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_Ckgl::modify);
-    connect(btnDel, &QPushButton::clicked, this, &TF_Ckgl::remove);
-    connect(btnFind, &QPushButton::clicked, this, [this] {
+    }, QStringLiteral("增加(&T)"));
+    list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modify(); }, QStringLiteral("修改(&V)"));
+    list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { remove(); }, QStringLiteral("删除(&W)"));
+    list()->addMenuSeparator();
+    list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"), [this] {
         if (Forms::showModal(QStringLiteral("TF_Ckgl_Search"), this) == QDialog::Accepted)
             m_key->clear();
-    });
-    connect(btnPrint, &QPushButton::clicked, this, [this] {
-        if (m_grid->rowCount() > 0)
-            printList(this, m_grid, QStringLiteral("仓库信息"), QStringLiteral("报表日期："),
-                      {QStringLiteral("仓库名称"), QStringLiteral("负责人"), QStringLiteral("联系电话"), QStringLiteral("仓库地址"), QStringLiteral("备注")},
-                      {"ck_name", "ck_fzr", "ck_tele", "ck_address", "ck_note"});
-    });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-
-    m_grid->addMenuAction(QStringLiteral("增加(&T)"), btnAdd);
-    m_grid->addMenuAction(QStringLiteral("修改(&V)"), btnModi);
-    m_grid->addMenuAction(QStringLiteral("删除(&W)"), btnDel);
-    m_grid->addMenuSeparator();
-    m_grid->addMenuAction(QStringLiteral("查找(&X)"), btnFind);
-    m_grid->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
+    }, QStringLiteral("查找(&X)"));
+    grid()->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
         m_key->clear();
         search2Value();
     });
-    m_grid->addMenuAction(QStringLiteral("打印(&Z)"), btnPrint);
+    list()->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] {
+        if (!list()->isEmpty())
+            list()->printList(QStringLiteral("仓库信息"), QStringLiteral("报表日期："),
+                              {QStringLiteral("仓库名称"), QStringLiteral("负责人"), QStringLiteral("联系电话"), QStringLiteral("仓库地址"), QStringLiteral("备注")},
+                              {"ck_name", "ck_fzr", "ck_tele", "ck_address", "ck_note"});
+    }, QStringLiteral("打印(&Z)"));
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, &TF_Ckgl::modify);
 }
 
 void TF_Ckgl::FormActivate()
@@ -109,18 +85,12 @@ void TF_Ckgl::reload(const QString &code)
 {
     showSearch(QStringLiteral("select * from jxc_ckxx order by id desc"), {});
     if (!code.isEmpty())
-        m_grid->locate(QStringLiteral("ck_sn"), code);
+        grid()->locate(QStringLiteral("ck_sn"), code);
 }
 
 void TF_Ckgl::showSearch(const QString &sql, const Params &params)
 {
-    try {
-        dm().openQuery(kQuery, sql, params);
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-        return;
-    }
-    m_grid->setSourceModel(dm().query(kQuery));
+    list()->show([sql, params] { return dm().openQuery(kQuery, sql, params); });
 }
 
 void TF_Ckgl::search2Value()
@@ -130,21 +100,12 @@ void TF_Ckgl::search2Value()
     showSearch(sql, params);
 }
 
-void TF_Ckgl::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
-        search2Value();
-        return;
-    }
-    QilanForm::keyPressEvent(event);
-}
-
 void TF_Ckgl::modify()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
     auto *dlg = Forms::get<WarehouseEditDialog>(QStringLiteral("TF_Ckgl_Modi"), this);
-    const QString code = m_grid->value(QStringLiteral("ck_sn")).toString();
+    const QString code = list()->value(QStringLiteral("ck_sn")).toString();
     dlg->setCode(code);
     if (dlg->exec() == QDialog::Accepted)
         reload(code);
@@ -152,12 +113,12 @@ void TF_Ckgl::modify()
 
 void TF_Ckgl::remove()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
     // The question comes first, the refusals after it.
     if (!Msg::ask(this, QStringLiteral("您确定要删除该仓库信息吗！")))
         return;
-    if (report(this, WarehouseRegister::remove(m_grid->value(QStringLiteral("ck_sn")).toString())))
+    if (report(this, WarehouseRegister::remove(list()->value(QStringLiteral("ck_sn")).toString())))
         reload();
 }
 

@@ -1,17 +1,16 @@
 #pragma once
 #include "masterdata/ckglregister.h"
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 class QCheckBox;
 class QLineEdit;
 class QilanGrid;
 
 // "仓库管理": the warehouse list.
-class TF_Ckgl : public QilanForm {
+class TF_Ckgl : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Ckgl(QWidget *parent = nullptr);
-    QilanGrid *grid() const { return m_grid; }
     void search2Value();
     // Lists the result of the search dialog.
     void showSearch(const QString &sql, const Params &params);
@@ -19,14 +18,10 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void modify();
     void remove();
     QLineEdit *m_key;
-    QilanGrid *m_grid;
 };
 
 // "增加仓库" and "修改仓库".

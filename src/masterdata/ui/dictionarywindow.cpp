@@ -9,14 +9,14 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 QILAN_REGISTER_FORM(TF_Dwgl);
@@ -27,37 +27,20 @@ QILAN_REGISTER_FORM(TF_Color_Add);
 QILAN_REGISTER_FORM(TF_Ggxh_Add);
 
 DictionaryList::DictionaryList(Dictionary::Kind kind, QWidget *parent)
-    : QilanForm(parent)
+    : ListForm(parent, QStringLiteral("cxGridView"))
     , m_kind(kind)
 {
     const Dictionary::Info &d = Dictionary::info(kind);
     setObjectName(d.listClass);
     setWindowTitle(d.listCaption);
-    cxGridView = new QilanGrid(this);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView = grid();
     cxGridView->setColumns({{d.codeColumn, QStringLiteral("编号"), 80}, {d.nameColumn, d.nameCaption, 160}});
-    cxGridView->setSourceModel(dm().query(queryName()));
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    QPushButton *add = button("btnAdd", QStringLiteral("增加"));
-    QPushButton *del = button("btnDel", QStringLiteral("删除"));
-    QPushButton *ok = button("btnOK", QStringLiteral("确定"));
-    QPushButton *exit = button("btnExit", QStringLiteral("退出"));
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {add, del, ok})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(exit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(cxGridView);
-    layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, &DictionaryList::addEntry);
-    connect(del, &QPushButton::clicked, this, &DictionaryList::deleteEntry);
-    connect(ok, &QPushButton::clicked, this, &DictionaryList::choose);
-    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    QPushButton *add = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { addEntry(); });
+    QPushButton *del = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { deleteEntry(); });
+    QPushButton *ok = list()->addButton(QStringLiteral("btnOK"), QStringLiteral("确定"), [this] { choose(); });
+    list()->addButtonStretch();
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    cxGridView->mirrorButtons({add, del, nullptr, ok});
     connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &DictionaryList::choose);
 }
 
@@ -68,11 +51,7 @@ QString DictionaryList::queryName() const
 
 void DictionaryList::FormActivate()
 {
-    try {
-        dm().openQuery(queryName(), Dictionary::listSql(m_kind));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    list()->show([this] { return dm().openQuery(queryName(), Dictionary::listSql(m_kind)); });
 }
 
 void DictionaryList::FormClose()
@@ -128,7 +107,7 @@ void DictionaryList::addEntry()
     auto *dlg = Forms::get<DictionaryAdd>(Dictionary::info(m_kind).addClass, this);
     if (!dlg || dlg->exec() != QDialog::Accepted)
         return;
-    dm().reopenQuery(queryName());
+    list()->reload();
     cxGridView->setCurrentRow(0); // newest first
     refillOpener();
 }
@@ -143,7 +122,7 @@ void DictionaryList::deleteEntry()
     const Dictionary::Outcome o = Dictionary::remove(m_kind, cxGridView->value(d.codeColumn).toString());
     if (!o.ok)
         Msg::info(this, o.message);
-    dm().reopenQuery(queryName());
+    list()->reload();
     if (cxGridView->rowCount() > 0)
         cxGridView->setCurrentRow(0);
     refillOpener();

@@ -1,6 +1,6 @@
 #pragma once
 #include "masterdata/dictionary.h"
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 class QComboBox;
 class QLineEdit;
@@ -8,7 +8,7 @@ class QilanGrid;
 
 // The list window of a dictionary (units, colours or specifications); also
 // the picker of the goods dialogs, whose combo it refills.
-class DictionaryList : public QilanForm {
+class DictionaryList : public ListForm {
     Q_OBJECT
 public:
     DictionaryList(Dictionary::Kind kind, QWidget *parent);

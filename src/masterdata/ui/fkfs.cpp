@@ -8,11 +8,11 @@
 #include "platform/ui/messages.h"
 
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
@@ -21,51 +21,28 @@ QILAN_REGISTER_FORM(TF_Fkfs);
 QILAN_REGISTER_FORM(TF_Fkfs_Add);
 QILAN_REGISTER_FORM(TF_Fylx);
 
-namespace {
-
-bool openList(QWidget *parent, QilanGrid *grid, const QString &query, const QString &sql)
-{
-    try {
-        dm().openQuery(query, sql);
-    } catch (const DbError &e) {
-        Msg::info(parent, e.message());
-        return false;
-    }
-    grid->setSourceModel(dm().query(query));
-    return true;
-}
-
-}
-
-TF_Fkfs::TF_Fkfs(QWidget *parent) : QilanForm(parent)
+TF_Fkfs::TF_Fkfs(QWidget *parent) : ListForm(parent)
 {
     setWindowTitle(QStringLiteral("付款方式"));
     resize(380, 360);
-    m_grid = new QilanGrid(this);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->setColumns({{"fk_sn", QStringLiteral("编号"), 80}, {"fk_name", QStringLiteral("付款方式"), 180}, {"id", {}, 0, {}, true}});
-    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
-    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttonRow({btnAdd, btnDel, btnExit}));
-    connect(btnAdd, &QPushButton::clicked, this, [this] {
+    grid()->setColumns({{"fk_sn", QStringLiteral("编号"), 80}, {"fk_name", QStringLiteral("付款方式"), 180}, {"id", {}, 0, {}, true}});
+    auto *btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] {
         auto *dlg = Forms::get<TF_Fkfs_Add>(QStringLiteral("TF_Fkfs_Add"), this);
         if (dlg && dlg->exec() == QDialog::Accepted)
             reload(dlg->savedSn());
     });
-    connect(btnDel, &QPushButton::clicked, this, [this] {
-        if (m_grid->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除该单位信息吗！")))
+    auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] {
+        if (list()->isEmpty() || !Msg::ask(this, QStringLiteral("您确定要删除该单位信息吗！")))
             return;
-        if (report(this, PaymentMethodRegister::remove(m_grid->value(QStringLiteral("fk_sn")).toString())))
+        if (report(this, PaymentMethodRegister::remove(list()->value(QStringLiteral("fk_sn")).toString())))
             reload();
     });
-    connect(m_grid, &QilanGrid::rowDoubleClicked, this, [this] {
-        m_chosen = m_grid->value(QStringLiteral("fk_name")).toString();
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    grid()->mirrorButtons({btnAdd, btnDel});
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, [this] {
+        m_chosen = list()->value(QStringLiteral("fk_name")).toString();
         accept();
     });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TF_Fkfs::FormActivate()
@@ -78,8 +55,9 @@ void TF_Fkfs::FormClose() { dm().closeQuery(QStringLiteral("Q_Fkfs")); }
 
 void TF_Fkfs::reload(const QString &sn)
 {
-    if (openList(this, m_grid, QStringLiteral("Q_Fkfs"), QStringLiteral("select * from jxc_fkfs order by id")) && !sn.isEmpty())
-        m_grid->locate(QStringLiteral("fk_sn"), sn);
+    if (list()->show([] { return dm().openQuery(QStringLiteral("Q_Fkfs"), QStringLiteral("select * from jxc_fkfs order by id")); })
+        && !sn.isEmpty())
+        grid()->locate(QStringLiteral("fk_sn"), sn);
 }
 
 TF_Fkfs_Add::TF_Fkfs_Add(QWidget *parent) : QilanForm(parent)
@@ -101,28 +79,21 @@ bool TF_Fkfs_Add::saveValue()
     return true;
 }
 
-TF_Fylx::TF_Fylx(QWidget *parent) : QilanForm(parent)
+TF_Fylx::TF_Fylx(QWidget *parent) : ListForm(parent)
 {
     setWindowTitle(QStringLiteral("类型"));
     resize(460, 380);
     m_name = edit(this, QStringLiteral("tname"), 64);
     m_note = edit(this, QStringLiteral("tnote"), 128);
-    m_grid = new QilanGrid(this);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->setColumns({{"fy_lx", QStringLiteral("类型名称"), 140}, {"fy_note", QStringLiteral("附加说明"), 220}, {"id", {}, 0, {}, true}});
+    grid()->setColumns({{"fy_lx", QStringLiteral("类型名称"), 140}, {"fy_note", QStringLiteral("附加说明"), 220}, {"id", {}, 0, {}, true}});
     auto *form = new QGridLayout;
     addRow(form, 0, QStringLiteral("类型名称："), m_name);
     addRow(form, 1, QStringLiteral("附加说明："), m_note);
-    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
-    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttonRow({btnAdd, btnDel, btnExit}));
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Fylx::addType);
-    connect(btnDel, &QPushButton::clicked, this, &TF_Fylx::removeType);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    list()->header()->addLayout(form);
+    list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { addType(); });
+    auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { removeType(); });
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    grid()->mirrorButtons({btnDel});
 }
 
 void TF_Fylx::FormActivate()
@@ -130,8 +101,8 @@ void TF_Fylx::FormActivate()
     m_last.clear();
     m_name->clear();
     m_note->clear();
-    openList(this, m_grid, QStringLiteral("Q_Fylx"),
-             QStringLiteral("select * from jxc_fylx where fy_fx=%1 order by id").arg(m_direction == 1 ? 1 : 0));
+    const QString sql = QStringLiteral("select * from jxc_fylx where fy_fx=%1 order by id").arg(m_direction == 1 ? 1 : 0);
+    list()->show([sql] { return dm().openQuery(QStringLiteral("Q_Fylx"), sql); });
 }
 
 void TF_Fylx::FormClose() { dm().closeQuery(QStringLiteral("Q_Fylx")); }
@@ -142,7 +113,7 @@ void TF_Fylx::addType()
     if (!report(this, r))
         return;
     m_last = r.code;
-    dm().reopenQuery(QStringLiteral("Q_Fylx"));
+    list()->reload(QStringLiteral("fy_lx"), r.code);
     m_name->clear();
     m_note->clear();
     emit typesChanged();
@@ -150,11 +121,11 @@ void TF_Fylx::addType()
 
 void TF_Fylx::removeType()
 {
-    if (m_grid->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除该类型信息吗！")))
+    if (list()->isEmpty() || !Msg::ask(this, QStringLiteral("您确定要删除该类型信息吗！")))
         return;
-    if (!report(this, ExpenseTypeRegister::remove(m_grid->value(QStringLiteral("id")).toLongLong())))
+    if (!report(this, ExpenseTypeRegister::remove(list()->value(QStringLiteral("id")).toLongLong())))
         return;
     m_last.clear();
-    dm().reopenQuery(QStringLiteral("Q_Fylx"));
+    list()->reload();
     emit typesChanged();
 }

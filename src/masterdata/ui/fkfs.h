@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 class QLineEdit;
 class QilanGrid;
@@ -7,18 +7,16 @@ class QilanGrid;
 // "付款方式": payment methods; doubles as the picker of the voucher dialogs.
 // A double click chooses the row (chosenName()) and closes the window; the
 // opener refills its list and selects that name.
-class TF_Fkfs : public QilanForm {
+class TF_Fkfs : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Fkfs(QWidget *parent = nullptr);
     QString chosenName() const { return m_chosen; }
-    QilanGrid *grid() const { return m_grid; }
     void reload(const QString &sn = QString());
     void FormActivate() override;
     void FormClose() override;
 
 private:
-    QilanGrid *m_grid;
     QString m_chosen;
 };
 
@@ -38,13 +36,12 @@ private:
 // "类型": expense types (direction 0) or income types (direction 1), as the
 // opener sets before showing it. lastName() is the type added last (the
 // opener selects it), empty after a delete.
-class TF_Fylx : public QilanForm {
+class TF_Fylx : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Fylx(QWidget *parent = nullptr);
     void setDirection(int direction) { m_direction = direction; }
     QString lastName() const { return m_last; }
-    QilanGrid *grid() const { return m_grid; }
     void FormActivate() override;
     void FormClose() override;
 
@@ -58,5 +55,4 @@ private:
     int m_direction = 0;
     QString m_last;
     QLineEdit *m_name, *m_note;
-    QilanGrid *m_grid;
 };

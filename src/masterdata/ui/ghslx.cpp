@@ -7,6 +7,7 @@
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
@@ -56,7 +57,7 @@ GhslxForm::GhslxForm(QWidget *parent) : QilanForm(parent)
 
 SupplierContacts::Contact GhslxForm::entered() const
 {
-    return {tdate->date().toString(QStringLiteral("yyyy-MM-dd")), tnote->toPlainText(), comboKey(comUser), QString()};
+    return {tdate->date().toString(DisplayFormat::DayFormat), tnote->toPlainText(), comboKey(comUser), QString()};
 }
 
 TF_Ghslx_Add::TF_Ghslx_Add(QWidget *parent) : GhslxForm(parent) {}

@@ -35,8 +35,13 @@ GoodsClassTree::GoodsClassTree(QWidget *parent)
         m_menu->popup(viewport()->mapToGlobal(pos));
     });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item == m_renaming)
-            finishRename(item);
+        if (item != m_renaming)
+            return;
+        m_renaming = nullptr;
+        // The edited item is still in use by the view that committed it: the
+        // rename (which rebuilds the tree) runs once that is done.
+        QMetaObject::invokeMethod(this, [this, cid = idOf(item), name = item->text(0)] { finishRename(cid, name); },
+                                  Qt::QueuedConnection);
     });
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { updateMenu(); });
 }
@@ -118,17 +123,15 @@ void GoodsClassTree::renameClass()
     QTreeWidgetItem *item = currentItem();
     if (!item || currentIsRoot())
         return;
-    m_renaming = item;
+    // The flag change emits itemChanged itself, so the item is marked only after it.
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_renaming = item;
     editItem(item, 0);
 }
 
-void GoodsClassTree::finishRename(QTreeWidgetItem *item)
+void GoodsClassTree::finishRename(int cid, const QString &name)
 {
-    m_renaming = nullptr;
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    const int cid = idOf(item);
-    const GoodsClass::Outcome o = GoodsClass::rename(cid, item->text(0));
+    const GoodsClass::Outcome o = GoodsClass::rename(cid, name);
     if (!o.ok && !o.message.isEmpty())
         Msg::info(this, o.message);
     changed(cid);

@@ -38,7 +38,7 @@ protected:
 
 private:
     void updateMenu();
-    void finishRename(QTreeWidgetItem *item);
+    void finishRename(int cid, const QString &name);
     void changed(int selectCid);
 
     QMenu *m_menu;

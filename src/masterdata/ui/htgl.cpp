@@ -8,6 +8,7 @@
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
@@ -63,7 +64,7 @@ QString HtglForm::handedCode()
 
 SupplierContracts::Contract HtglForm::entered() const
 {
-    return {tdate->date().toString(QStringLiteral("yyyy-MM-dd")), tname->text(), tpath->text(), comboKey(comUser),
+    return {tdate->date().toString(DisplayFormat::DayFormat), tname->text(), tpath->text(), comboKey(comUser),
             QString()};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -228,7 +229,7 @@ void ImportWizard::enterFieldPage()
 
 void ImportWizard::openTemplate()
 {
-    const QString path = QDir(AppPaths::templateDir()).filePath(m_texts.templateFile);
+    const QString path = AppPaths::fileOnDisk(QStringLiteral("模板文件/") + m_texts.templateFile);
     if (!Desktop::openFile(path))
         Msg::info(this, QStringLiteral("无法打开Excel模板文件：") + QDir::toNativeSeparators(path));
 }
@@ -290,11 +291,7 @@ void ImportWizard::fillMapping()
 
 void ImportWizard::reopenData()
 {
-    try {
-        dm().openQuery(kImportData, QStringLiteral("select * from jxc_importdata order by id"));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(kImportData, QStringLiteral("select * from jxc_importdata order by id")); });
 }
 
 void ImportWizard::updateImportButton()
@@ -333,11 +330,7 @@ void ImportWizard::btnImportClick()
     updateImportButton();
     Msg::info(this, out.ok ? out.summary.text() : out.message);
     if (out.ok && !m_texts.listQuery.isEmpty()) {
-        try {
-            dm().reopenQuery(m_texts.listQuery);
-        } catch (const DbError &e) {
-            Msg::info(this, e.message());
-        }
+        runReported(this, [&] { dm().reopenQuery(m_texts.listQuery); });
     }
 }
 

@@ -2,18 +2,21 @@
 
 #include "core/datamodule.h"
 #include "core/textutil.h"
+#include "core/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/displayformat.h"
+#include "platform/ui/reported.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
@@ -46,31 +50,25 @@ QString f(PartnerKind k, const char *suffix) { return prefixOf(k) + QLatin1Char(
 // ---------------------------------------------------------------- list
 
 PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
-    : QilanForm(parent), m_kind(kind), m_prefix(prefixOf(kind)), m_query(queryOf(kind))
+    : ListForm(parent), m_kind(kind), m_prefix(prefixOf(kind)), m_query(queryOf(kind))
 {
     const QString word = wordOf(kind);
     setWindowTitle(word + QStringLiteral("信息"));
     resize(900, 560);
 
-    m_key = edit(this, QStringLiteral("tkey"), 64);
-    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("请输入%1的相关信息进行查询：").arg(word)));
-    top->addWidget(m_key, 1);
-    top->addWidget(btnSearch);
-    top->addWidget(new QLabel(isCustomer(kind) ? QStringLiteral("(被“禁用”的客户，做销售操作时将不再显示)")
-                                               : QStringLiteral("(被“禁用”的供货商，做采购操作时将不再显示)")));
+    m_key = list()->addKeywordRow(QStringLiteral("请输入%1的相关信息进行查询：").arg(word), [this] { searchKeys(); });
+    TypingFilter::install(m_key);
+    list()->keywordRow()->addWidget(new QLabel(isCustomer(kind) ? QStringLiteral("(被“禁用”的客户，做销售操作时将不再显示)")
+                                                                : QStringLiteral("(被“禁用”的供货商，做采购操作时将不再显示)")));
 
-    m_grid = new QilanGrid(this);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
     const QString amountField = isCustomer(kind) ? QStringLiteral("kh_lwje") : QStringLiteral("ghs_lwje2");
-    m_grid->setColumns({{f(kind, "name"), word + QStringLiteral("名称"), 160},
+    grid()->setColumns({{f(kind, "name"), word + QStringLiteral("名称"), 160},
                         {f(kind, "lxr"), QStringLiteral("联系人"), 80},
                         {f(kind, "tele"), QStringLiteral("联系电话"), 100},
                         {typeColumn(kind), word + QStringLiteral("类型"), 90},
                         {QStringLiteral("z_name"), QStringLiteral("所属地区"), 80},
                         {amountField, isCustomer(kind) ? QStringLiteral("我方应收金额") : QStringLiteral("我方应付金额"), 100,
-                         QStringLiteral("￥,0.00;-￥,0.00")},
+                         DisplayFormat::MoneyPattern},
                         {f(kind, "address"), QStringLiteral("联系地址"), 160},
                         {f(kind, "default"), isCustomer(kind) ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), 70, {}, false, true},
                         {f(kind, "forbid"), QStringLiteral("禁用"), 40, {}, false, true},
@@ -79,62 +77,41 @@ PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
                         {f(kind, "sn"), {}, 0, {}, true},
                         {f(kind, "jm"), {}, 0, {}, true},
                         {f(kind, "pl"), {}, 0, {}, true}});
-    m_grid->setFooter({{f(kind, "name"), GridFooter::Count, isCustomer(kind) ? QStringLiteral("合计：") : QStringLiteral("合计：  ")}});
+    grid()->setFooter({{f(kind, "name"), GridFooter::Count, isCustomer(kind) ? QStringLiteral("合计：") : QStringLiteral("合计：  ")}});
 
-    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
-    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
-    auto *btnPrint = button(this, QStringLiteral("btnPrint"), QStringLiteral("打印"));
-    auto *btnImport = button(this, QStringLiteral("btnImport"), QStringLiteral("导入"));
-    auto *btnFind = button(this, QStringLiteral("btnFind"), QStringLiteral("查找"));
-    m_copy = button(this, QStringLiteral("btnCopy"), QStringLiteral("复制"));
-    auto *btnExport = button(this, QStringLiteral("btnExport"), QStringLiteral("导出"));
-    // The supplier list keeps its copy button out of sight.
-    m_copy->setVisible(isCustomer(kind));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnFind, m_copy, btnImport, btnPrint, btnExport, btnExit}));
-
-    connect(btnSearch, &QPushButton::clicked, this, &PartnerListForm::searchKeys);
-    connect(btnAdd, &QPushButton::clicked, this, &PartnerListForm::addPartner);
-    connect(btnModi, &QPushButton::clicked, this, &PartnerListForm::modifyPartner);
-    connect(btnDel, &QPushButton::clicked, this, &PartnerListForm::deletePartner);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnPrint, &QPushButton::clicked, this, &PartnerListForm::printPartners);
-    connect(btnExport, &QPushButton::clicked, this, [this] {
-        if (m_grid->rowCount() > 0)
-            m_grid->exportWithDialog();
+    list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { addPartner(); }, QStringLiteral("增加(&T)"));
+    list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modifyPartner(); }, QStringLiteral("修改(&U)"));
+    list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { deletePartner(); }, QStringLiteral("删除(&V)"));
+    m_forbid = grid()->addMenuAction(QStringLiteral("禁用(&W)"), [this] { toggleForbidden(m_forbid->isChecked()); });
+    m_forbid->setCheckable(true);
+    list()->addMenuSeparator();
+    list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"), [this] { Forms::showModal(searchDialog(), this); },
+                      QStringLiteral("查找(&X)"));
+    grid()->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
+        m_key->clear();
+        searchKeys();
     });
-    connect(btnImport, &QPushButton::clicked, this, [this] {
-        Forms::showModal(importDialog(), this);
-        reload();
-    });
-    connect(btnFind, &QPushButton::clicked, this, [this] { Forms::showModal(searchDialog(), this); });
-    connect(m_copy, &QPushButton::clicked, this, [this] {
+    m_copy = list()->addButton(QStringLiteral("btnCopy"), QStringLiteral("复制"), [this] {
         auto *dlg = Forms::get<PartnerCopyDialog>(copyDialog(), this);
         if (dlg && dlg->exec() == QDialog::Accepted)
             reload(dlg->copiedCode());
     });
-    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &PartnerListForm::modifyPartner);
-
-    m_grid->addMenuAction(QStringLiteral("增加(&T)"), btnAdd);
-    m_grid->addMenuAction(QStringLiteral("修改(&U)"), btnModi);
-    m_grid->addMenuAction(QStringLiteral("删除(&V)"), btnDel);
-    m_forbid = m_grid->addMenuAction(QStringLiteral("禁用(&W)"), [this] { toggleForbidden(m_forbid->isChecked()); });
-    m_forbid->setCheckable(true);
-    m_grid->addMenuSeparator();
-    m_grid->addMenuAction(QStringLiteral("查找(&X)"), btnFind);
-    m_grid->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
-        m_key->clear();
-        searchKeys();
+    // The supplier list keeps its copy button out of sight.
+    m_copy->setVisible(isCustomer(kind));
+    list()->addButton(QStringLiteral("btnImport"), QStringLiteral("导入"), [this] {
+        Forms::showModal(importDialog(), this);
+        reload();
     });
-    m_grid->addMenuAction(QStringLiteral("打印(&Z)"), btnPrint);
-    connect(m_grid, &QilanGrid::menuAboutToShow, this, [this] {
-        if (m_grid->rowCount() > 0)
-            m_forbid->setChecked(gridValueIsOn(m_grid->value(f(m_kind, "forbid"))));
+    list()->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] { printPartners(); }, QStringLiteral("打印(&Z)"));
+    list()->addButton(QStringLiteral("btnExport"), QStringLiteral("导出"), [this] {
+        if (!list()->isEmpty())
+            list()->exportList();
+    });
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, &PartnerListForm::modifyPartner);
+    connect(grid(), &QilanGrid::menuAboutToShow, this, [this] {
+        if (!list()->isEmpty())
+            m_forbid->setChecked(gridValueIsOn(list()->value(f(m_kind, "forbid"))));
     });
 }
 
@@ -150,32 +127,19 @@ void PartnerListForm::FormClose()
 
 void PartnerListForm::reload(const QString &code)
 {
-    try {
+    const bool ok = list()->show([this] {
         if (!isCustomer(m_kind))
             PartnerRegister::syncSupplierShownAmounts();
         // Forbidden partners are listed too, so they can be allowed again.
-        dm().openQuery(m_query, QStringLiteral("select * from %1 order by id").arg(tableOf(m_kind)));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-        return;
-    }
-    m_grid->setSourceModel(dm().query(m_query));
-    if (!code.isEmpty())
-        m_grid->locate(f(m_kind, "sn"), code);
-}
-
-void PartnerListForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
-        searchKeys();
-        return;
-    }
-    QilanForm::keyPressEvent(event);
+        return dm().openQuery(m_query, QStringLiteral("select * from %1 order by id").arg(tableOf(m_kind)));
+    });
+    if (ok && !code.isEmpty())
+        grid()->locate(f(m_kind, "sn"), code);
 }
 
 void PartnerListForm::searchKeys()
 {
-    m_grid->setKeyword(sanitizeSearchText(m_key->text().trimmed()),
+    grid()->setKeyword(sanitizeSearchText(m_key->text().trimmed()),
                        {f(m_kind, "sn"), f(m_kind, "name"), f(m_kind, "jm"), f(m_kind, "lxr"), f(m_kind, "tele"), f(m_kind, "address")});
 }
 
@@ -192,7 +156,7 @@ void PartnerListForm::filterData(const QString &name, const QString &contact, co
         searchKeys();
         return;
     }
-    m_grid->setConditions(conditions);
+    grid()->setConditions(conditions);
 }
 
 void PartnerListForm::addPartner()
@@ -204,12 +168,12 @@ void PartnerListForm::addPartner()
 
 void PartnerListForm::modifyPartner()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
     auto *dlg = Forms::get<PartnerEditDialog>(modifyDialog(), this);
     if (!dlg)
         return;
-    const QString code = m_grid->value(f(m_kind, "sn")).toString();
+    const QString code = grid()->value(f(m_kind, "sn")).toString();
     dlg->setCode(code);
     dlg->exec();
     reload(code);
@@ -217,9 +181,9 @@ void PartnerListForm::modifyPartner()
 
 void PartnerListForm::deletePartner()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
-    const QString code = m_grid->value(f(m_kind, "sn")).toString();
+    const QString code = grid()->value(f(m_kind, "sn")).toString();
     if (const QString refusal = PartnerRegister::deleteRefusal(m_kind, code); !refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
@@ -232,19 +196,19 @@ void PartnerListForm::deletePartner()
 
 void PartnerListForm::toggleForbidden(bool on)
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
-    const QString code = m_grid->value(f(m_kind, "sn")).toString();
+    const QString code = grid()->value(f(m_kind, "sn")).toString();
     if (report(this, PartnerRegister::setForbidden(m_kind, code, on)))
         reload(code);
 }
 
 void PartnerListForm::printPartners()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
     const QString word = wordOf(m_kind);
-    printList(this, m_grid, word + QStringLiteral("信息"), QStringLiteral("打印日期："),
+    list()->printList(word + QStringLiteral("信息"), QStringLiteral("打印日期："),
               {word + QStringLiteral("名称"), QStringLiteral("联系人"), QStringLiteral("联系电话"), QStringLiteral("联系地址"), QStringLiteral("备注")},
               {f(m_kind, "name"), f(m_kind, "lxr"), f(m_kind, "tele"), f(m_kind, "address"), f(m_kind, "note")});
 }
@@ -306,6 +270,8 @@ PartnerEditDialog::PartnerEditDialog(PartnerKind kind, bool modify, QWidget *par
         hint->setWordWrap(true);
         layout->insertWidget(1, hint);
     }
+    // Wide enough for an address or a note without scrolling it.
+    setMinimumWidth(480);
     connect(btnType, &QPushButton::clicked, this, &PartnerEditDialog::chooseType);
     connect(btnZone, &QPushButton::clicked, this, &PartnerEditDialog::chooseZone);
 }
@@ -316,13 +282,8 @@ void PartnerEditDialog::FormActivate()
     fillNames(m_zone, QStringLiteral("jxc_zone"), QStringLiteral("z_name"));
     m_saved.clear();
     PartnerRecord rec;
-    if (m_modify) {
-        try {
-            rec = PartnerRegister::load(m_kind, m_code);
-        } catch (const DbError &e) {
-            Msg::info(this, e.message());
-        }
-    }
+    if (m_modify)
+        runReported(this, [&] { rec = PartnerRegister::load(m_kind, m_code); });
     const PartnerInput &v = rec.values;
     m_name->setText(v.name);
     m_contact->setText(v.contact);
@@ -422,23 +383,27 @@ void PartnerSearchDialog::searchData()
 // ---------------------------------------------------------------- types
 
 PartnerTypeDialog::PartnerTypeDialog(PartnerKind kind, QWidget *parent)
-    : QilanForm(parent), m_kind(kind), m_query(isCustomer(kind) ? QStringLiteral("Q_Khtype") : QStringLiteral("Q_GhsType"))
+    : ListForm(parent), m_kind(kind), m_query(isCustomer(kind) ? QStringLiteral("Q_Khtype") : QStringLiteral("Q_GhsType"))
 {
     setWindowTitle(QStringLiteral("基本资料设置"));
     const QString word = wordOf(kind);
-    auto *page = new QGroupBox(word + QStringLiteral("类型设置"), this);
-    m_grid = new QilanGrid(page);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->setColumns({{typeSnColumn(kind), QStringLiteral("编号"), 70},
+    grid()->setColumns({{typeSnColumn(kind), QStringLiteral("编号"), 70},
                         {typeColumn(kind), word + QStringLiteral("类型"), 140},
                         {typeDefaultColumn(kind), QStringLiteral("默认选择"), 70, {}, false, true},
                         {QStringLiteral("id"), {}, 0, {}, true}});
-    m_add = button(page, QStringLiteral("btnAdd"), QStringLiteral("添加"));
-    m_modi = button(page, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    auto *btnDel = button(page, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *btnExit = button(page, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    m_add = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("添加"), [this] {
+        m_mode = QStringLiteral("Add");
+        m_name->clear();
+        m_default->setChecked(false);
+        setBtnStatus(false);
+        m_name->setFocus();
+    });
+    m_modi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { setModiValue(); });
+    auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { removeType(); });
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { leave(); });
+    grid()->mirrorButtons({m_add, m_modi, btnDel});
 
-    m_panel = new QGroupBox(page);
+    m_panel = new QGroupBox(list());
     m_panel->setObjectName(QStringLiteral("panelEdit"));
     // The caption reads "供货商类型：" for both kinds, as the dialog always did.
     m_name = edit(m_panel, QStringLiteral("tname"), 32);
@@ -452,36 +417,22 @@ PartnerTypeDialog::PartnerTypeDialog(PartnerKind kind, QWidget *parent)
     panelLayout->addWidget(m_default);
     panelLayout->addWidget(btnOK);
     panelLayout->addWidget(btnBack);
-
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->addWidget(m_grid, 1);
-    pageLayout->addWidget(m_panel);
-    pageLayout->addLayout(buttonRow({m_add, m_modi, btnDel, btnExit}));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(page);
+    list()->belowGrid()->addWidget(m_panel);
+    auto *page = new QGroupBox(word + QStringLiteral("类型设置"), this);
+    placeListIn(page, page);
     resize(420, 380);
 
-    connect(m_add, &QPushButton::clicked, this, [this] {
-        m_mode = QStringLiteral("Add");
-        m_name->clear();
-        m_default->setChecked(false);
-        setBtnStatus(false);
-        m_name->setFocus();
-    });
-    connect(m_modi, &QPushButton::clicked, this, &PartnerTypeDialog::setModiValue);
-    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &PartnerTypeDialog::setModiValue);
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, &PartnerTypeDialog::setModiValue);
     connect(btnOK, &QPushButton::clicked, this, &PartnerTypeDialog::save);
     connect(btnBack, &QPushButton::clicked, this, [this] { setBtnStatus(true); });
-    connect(btnDel, &QPushButton::clicked, this, &PartnerTypeDialog::removeType);
-    connect(btnExit, &QPushButton::clicked, this, &PartnerTypeDialog::leave);
 }
 
 void PartnerTypeDialog::FormActivate()
 {
     m_mode.clear();
     m_chosen.clear();
-    dm().openQuery(m_query, QStringLiteral("select * from %1 order by id").arg(typeTable(m_kind)));
-    m_grid->setSourceModel(dm().query(m_query));
+    const QString sql = QStringLiteral("select * from %1 order by id").arg(typeTable(m_kind));
+    list()->show([this, sql] { return dm().openQuery(m_query, sql); });
     setBtnStatus(true);
 }
 
@@ -499,43 +450,42 @@ void PartnerTypeDialog::setBtnStatus(bool browsing)
 
 void PartnerTypeDialog::setModiValue()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
     m_mode = QStringLiteral("Modi");
-    m_name->setText(m_grid->value(typeColumn(m_kind)).toString());
-    m_default->setChecked(gridValueIsOn(m_grid->value(typeDefaultColumn(m_kind))));
+    m_name->setText(grid()->value(typeColumn(m_kind)).toString());
+    m_default->setChecked(gridValueIsOn(grid()->value(typeDefaultColumn(m_kind))));
     setBtnStatus(false);
 }
 
 void PartnerTypeDialog::save()
 {
-    const QString sn = m_mode == QLatin1String("Add") ? QString() : m_grid->value(typeSnColumn(m_kind)).toString();
+    const QString sn = m_mode == QLatin1String("Add") ? QString() : grid()->value(typeSnColumn(m_kind)).toString();
     const RegisterResult r = PartnerRegister::saveType(m_kind, sn, m_name->text(), m_default->isChecked());
     if (!report(this, r))
         return;
-    dm().reopenQuery(m_query);
-    m_grid->locate(typeSnColumn(m_kind), r.code);
+    list()->reload(typeSnColumn(m_kind), r.code);
     setBtnStatus(true);
 }
 
 void PartnerTypeDialog::removeType()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
-    const QString refusal = PartnerRegister::typeDeleteRefusal(m_kind, m_grid->value(typeColumn(m_kind)).toString());
+    const QString refusal = PartnerRegister::typeDeleteRefusal(m_kind, grid()->value(typeColumn(m_kind)).toString());
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
     }
     if (!Msg::askSystem(this, QStringLiteral("您确定要删除当前类型吗！")))
         return;
-    if (report(this, PartnerRegister::removeType(m_kind, m_grid->value(typeSnColumn(m_kind)).toString())))
-        dm().reopenQuery(m_query);
+    if (report(this, PartnerRegister::removeType(m_kind, grid()->value(typeSnColumn(m_kind)).toString())))
+        list()->reload();
 }
 
 void PartnerTypeDialog::leave()
 {
-    m_chosen = m_grid->rowCount() > 0 ? m_grid->value(typeColumn(m_kind)).toString() : QString();
+    m_chosen = !list()->isEmpty() ? grid()->value(typeColumn(m_kind)).toString() : QString();
     accept();
 }
 
@@ -585,8 +535,9 @@ void PartnerCopyDialog::FormActivate()
     m_copied.clear();
     m_key->clear();
     // Only partners in use are offered, whatever query the shared list held.
-    dm().openQuery(m_query, QStringLiteral("select * from %1 where %2_forbid=0 order by id").arg(tableOf(otherKind(m_target)), m_prefix));
-    m_grid->setSourceModel(dm().query(m_query));
+    const QString sql = QStringLiteral("select * from %1 where %2_forbid=0 order by id").arg(tableOf(otherKind(m_target)), m_prefix);
+    if (runReported(this, [&] { dm().openQuery(m_query, sql); }))
+        m_grid->setSourceModel(dm().query(m_query));
     m_grid->clearFilter();
 }
 

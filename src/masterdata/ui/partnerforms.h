@@ -2,7 +2,7 @@
 // The customer and supplier windows are twins; these bases carry what they
 // share, the kind decides tables, captions and messages.
 #include "masterdata/partnerregister.h"
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 class QAction;
 class QCheckBox;
@@ -15,12 +15,11 @@ class QPushButton;
 class QilanGrid;
 
 // The list window ("客户信息" / "供货商信息").
-class PartnerListForm : public QilanForm {
+class PartnerListForm : public ListForm {
     Q_OBJECT
 public:
     PartnerListForm(PartnerKind kind, QWidget *parent);
 
-    QilanGrid *grid() const { return m_grid; }
     void searchKeys();
     // Criteria of the search dialog, AND-joined; all empty shows every row.
     void filterData(const QString &name, const QString &contact, const QString &telephone, const QString &address);
@@ -31,8 +30,6 @@ public:
     void FormClose() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
     virtual QString addDialog() const = 0;
     virtual QString modifyDialog() const = 0;
     virtual QString searchDialog() const = 0;
@@ -49,7 +46,6 @@ protected:
     QString m_prefix; // "kh" or "ghs"
     QString m_query;  // "Q_Khxx" or "Q_Ghsxx"
     QLineEdit *m_key;
-    QilanGrid *m_grid;
     QAction *m_forbid;
     QPushButton *m_copy;
 };
@@ -98,7 +94,7 @@ private:
 
 // "基本资料设置": customer or supplier types. Leaving with "退出" hands the
 // type that is current in the grid back to the opener (chosenName()).
-class PartnerTypeDialog : public QilanForm {
+class PartnerTypeDialog : public ListForm {
     Q_OBJECT
 public:
     PartnerTypeDialog(PartnerKind kind, QWidget *parent);
@@ -115,7 +111,6 @@ private:
 
     PartnerKind m_kind;
     QString m_query, m_mode, m_chosen;
-    QilanGrid *m_grid;
     QGroupBox *m_panel;
     QLineEdit *m_name;
     QCheckBox *m_default;

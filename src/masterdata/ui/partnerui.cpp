@@ -3,11 +3,7 @@
 #include "core/lookup.h"
 #include "core/ui/combofill.h"
 #include "core/ui/inputfilter.h"
-#include "platform/clock.h"
-#include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -107,22 +103,6 @@ bool report(QWidget *parent, const RegisterResult &result)
     if (!result.ok && !result.message.isEmpty())
         Msg::info(parent, result.message);
     return result.ok;
-}
-
-void printList(QWidget *parent, const QilanGrid *grid, const QString &title, const QString &dateCaption,
-               const QStringList &captions, const QStringList &fields)
-{
-    GridPrint print;
-    print.title = title;
-    print.period = dateCaption + Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    print.captions = captions;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList row;
-        for (const QString &f : fields)
-            row << grid->value(r, f).toString();
-        print.rows << row;
-    }
-    printService().preview(ReportLayouts::gridList(print), parent);
 }
 
 }

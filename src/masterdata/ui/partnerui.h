@@ -17,7 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
-class QilanGrid;
 
 namespace PartnerUi {
 
@@ -43,10 +42,5 @@ void selectText(QComboBox *combo, const QString &text);
 
 // Shows the refusal of a service call; true when it succeeded.
 bool report(QWidget *parent, const RegisterResult &result);
-
-// Prints a list window's rows (as filtered on screen) with the window's
-// own columns: title, a dated heading and the page number.
-void printList(QWidget *parent, const QilanGrid *grid, const QString &title, const QString &dateCaption,
-               const QStringList &captions, const QStringList &fields);
 
 }

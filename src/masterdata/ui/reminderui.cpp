@@ -3,6 +3,7 @@
 #include "core/ui/combofill.h"
 #include "core/ui/named.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -16,7 +17,7 @@ QDateEdit *reminderDateEdit(QWidget *parent, const QString &objectName)
 {
     auto *d = new QDateEdit(parent);
     d->setObjectName(objectName);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setDisplayFormat(DisplayFormat::DayFormat);
     d->setCalendarPopup(true);
     return d;
 }

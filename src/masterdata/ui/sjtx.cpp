@@ -4,13 +4,16 @@
 
 #include "core/globals.h"
 #include "core/ui/combofill.h"
+#include "core/ui/inputfilter.h"
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/sjtxgl.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
@@ -38,7 +41,6 @@ namespace {
 
 const QString kReminders = QStringLiteral("Q_Sjtx3");
 const QString kStock = QStringLiteral("Q_Sjtx2");
-const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 QList<GridColumn> goodsColumns()
 {
@@ -49,40 +51,9 @@ QList<GridColumn> goodsColumns()
             {"color_name", QStringLiteral("颜色"), 60}};
 }
 
-bool openList(QWidget *parent, QilanGrid *grid, const QString &query, const QString &sql, const Params &params)
-{
-    try {
-        dm().openQuery(query, sql, params);
-    } catch (const DbError &e) {
-        Msg::info(parent, e.message());
-        return false;
-    }
-    grid->setSourceModel(dm().query(query));
-    return true;
-}
-
 QString countText(int rows) { return QString::number(rows) + QStringLiteral(" 条"); }
 
-// The rows of a grid under the report's captions, numbered when asked.
-GridPrint listPrint(const QilanGrid *grid, const QString &title, const QString &heading, const QStringList &captions,
-                    const QStringList &fields, bool numbered)
-{
-    GridPrint print;
-    print.title = title;
-    print.period = heading;
-    print.captions = captions;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList row;
-        if (numbered)
-            row << QString::number(r + 1);
-        for (const QString &f : fields)
-            row << grid->value(r, f).toString();
-        print.rows << row;
-    }
-    return print;
-}
-
-QString printedAt() { return QStringLiteral("打印日期：") + Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+QString printedAt() { return QStringLiteral("打印日期：") + Clock::now().toString(DisplayFormat::DayFormat + QStringLiteral(" hh:mm:ss")); }
 
 }
 
@@ -94,8 +65,12 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : QilanForm(parent)
     pageControl->setObjectName(QStringLiteral("pageControl"));
 
     // --- goods reminders
-    pageRemind = new QWidget(pageControl);
+    remindList = new ListPanel(pageControl, QStringLiteral("cxGrid1"));
+    pageRemind = remindList;
     pageRemind->setObjectName(QStringLiteral("pageRemind"));
+    tname2 = remindList->addKeywordRow(QStringLiteral("输入商品或事件信息进行查询："), [this] { btnSearch2Click(); },
+                                       QStringLiteral("查询(F2)"), QStringLiteral("tname2"), QStringLiteral("btnSearch2"));
+    TypingFilter::install(tname2);
     tdate21 = reminderDateEdit(pageRemind, QStringLiteral("tdate21"));
     tdate22 = reminderDateEdit(pageRemind, QStringLiteral("tdate22"));
     btnMenu = new QToolButton(pageRemind);
@@ -108,51 +83,40 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : QilanForm(parent)
         btnSearch2Click();
     });
     btnMenu->setMenu(periods);
-    tname2 = edit(pageRemind, QStringLiteral("tname2"), 64);
-    auto *btnSearch2 = button(pageRemind, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
-    cxGrid1 = new QilanGrid(pageRemind);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    QHBoxLayout *top2 = remindList->keywordRow();
+    top2->insertWidget(0, new QLabel(QStringLiteral("提醒时间："), pageRemind));
+    top2->insertWidget(1, tdate21);
+    top2->insertWidget(2, new QLabel(QStringLiteral("至"), pageRemind));
+    top2->insertWidget(3, tdate22);
+    top2->insertWidget(4, btnMenu);
+    cxGrid1 = remindList->grid();
     QList<GridColumn> remindColumns = goodsColumns();
     remindColumns << GridColumn{"tx_sj", QStringLiteral("提醒时间"), 100} << GridColumn{"txdx", QStringLiteral("提醒对象"), 80}
                   << GridColumn{"tx_note", QStringLiteral("提醒内容"), 220} << GridColumn{"id", {}, 0, {}, true}
                   << GridColumn{"tx_fs", {}, 0, {}, true} << GridColumn{"tx_dx", {}, 0, {}, true};
     cxGrid1->setColumns(remindColumns);
     cxGrid1->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("记录数：")}, {"g_name", GridFooter::Count}});
-    auto *btnAdd = button(pageRemind, QStringLiteral("btnAdd"), QStringLiteral("增加"));
-    auto *btnModi = button(pageRemind, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    auto *btnDel = button(pageRemind, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *btnExport2 = button(pageRemind, QStringLiteral("btnExport2"), QStringLiteral("导出"));
-    auto *btnPrint2 = button(pageRemind, QStringLiteral("btnPrint2"), QStringLiteral("打印"));
-    auto *btnExit2 = button(pageRemind, QStringLiteral("btnExit2"), QStringLiteral("退出"));
-    auto *top2 = new QHBoxLayout;
-    top2->addWidget(new QLabel(QStringLiteral("提醒时间："), pageRemind));
-    top2->addWidget(tdate21);
-    top2->addWidget(new QLabel(QStringLiteral("至"), pageRemind));
-    top2->addWidget(tdate22);
-    top2->addWidget(btnMenu);
-    top2->addWidget(new QLabel(QStringLiteral("输入商品或事件信息进行查询："), pageRemind));
-    top2->addWidget(tname2, 1);
-    top2->addWidget(btnSearch2);
-    auto *remindLayout = new QVBoxLayout(pageRemind);
-    remindLayout->addLayout(top2);
-    remindLayout->addWidget(cxGrid1, 1);
-    remindLayout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnExport2, btnPrint2, btnExit2}));
-    cxGrid1->addMenuAction(QStringLiteral("增加(&W)"), btnAdd);
-    cxGrid1->addMenuAction(QStringLiteral("修改(&X)"), btnModi);
-    cxGrid1->addMenuAction(QStringLiteral("删除(&Y)"), btnDel);
-    cxGrid1->addMenuSeparator();
-    cxGrid1->addMenuAction(QStringLiteral("导出到Excel(&E)"), btnExport2);
-    cxGrid1->addMenuAction(QStringLiteral("打印(&Z)"), btnPrint2);
+    remindList->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { addReminder(); }, QStringLiteral("增加(&W)"));
+    remindList->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modifyReminder(); }, QStringLiteral("修改(&X)"));
+    remindList->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { deleteReminder(); }, QStringLiteral("删除(&Y)"));
+    remindList->addMenuSeparator();
+    remindList->addButton(QStringLiteral("btnExport2"), QStringLiteral("导出"), [this] { remindList->exportList(); },
+                          QStringLiteral("导出到Excel(&E)"));
+    remindList->addButton(QStringLiteral("btnPrint2"), QStringLiteral("打印"), [this] { printReminders(); }, QStringLiteral("打印(&Z)"));
+    remindList->addButton(QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { close(); });
 
     // --- stock alarm
-    pageStock = new QWidget(pageControl);
+    stockList = new ListPanel(pageControl, QStringLiteral("cxGrid2"));
+    pageStock = stockList;
     pageStock->setObjectName(QStringLiteral("pageStock"));
+    tkey = stockList->addKeywordRow(QStringLiteral("输入商品相关信息进行查询："), [this] { btnSearch3Click(); },
+                                    QStringLiteral("查询(F2)"), QStringLiteral("tkey"), QStringLiteral("btnSearch3"));
+    TypingFilter::install(tkey);
     comCk = new QComboBox(pageStock);
     comCk->setObjectName(QStringLiteral("comCk"));
-    tkey = edit(pageStock, QStringLiteral("tkey"), 64);
-    auto *btnSearch3 = button(pageStock, QStringLiteral("btnSearch3"), QStringLiteral("查询(F2)"));
-    cxGrid2 = new QilanGrid(pageStock);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    stockList->keywordRow()->insertWidget(0, new QLabel(QStringLiteral("当前仓库："), pageStock));
+    stockList->keywordRow()->insertWidget(1, comCk);
+    cxGrid2 = stockList->grid();
     QList<GridColumn> stockColumns = goodsColumns();
     stockColumns << GridColumn{"kc", QStringLiteral("当前库存"), 80, QStringLiteral("0.##")}
                  << GridColumn{"g_zdkc", QStringLiteral("最低库存"), 80};
@@ -160,22 +124,14 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : QilanForm(parent)
     cxGrid2->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计：")},
                         {"g_name", GridFooter::Count},
                         {"kc", GridFooter::Sum}});
-    auto *btnExport3 = button(pageStock, QStringLiteral("btnExport3"), QStringLiteral("导出"));
-    auto *btnPrint3 = button(pageStock, QStringLiteral("btnPrint3"), QStringLiteral("打印"));
-    auto *btnExit3 = button(pageStock, QStringLiteral("btnExit3"), QStringLiteral("退出"));
-    auto *top3 = new QHBoxLayout;
-    top3->addWidget(new QLabel(QStringLiteral("当前仓库："), pageStock));
-    top3->addWidget(comCk);
-    top3->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询："), pageStock));
-    top3->addWidget(tkey, 1);
-    top3->addWidget(btnSearch3);
-    auto *stockLayout = new QVBoxLayout(pageStock);
-    stockLayout->addLayout(top3);
-    stockLayout->addWidget(cxGrid2, 1);
-    stockLayout->addLayout(buttonRow({btnExport3, btnPrint3, btnExit3}));
-    cxGrid2->addMenuAction(QStringLiteral("导出到Excel(&E)"), btnExport3);
-    cxGrid2->addMenuAction(QStringLiteral("打印(&Z)"), btnPrint3);
+    stockList->addButton(QStringLiteral("btnExport3"), QStringLiteral("导出"), [this] { stockList->exportList(); },
+                         QStringLiteral("导出到Excel(&E)"));
+    stockList->addButton(QStringLiteral("btnPrint3"), QStringLiteral("打印"), [this] { printStock(); }, QStringLiteral("打印(&Z)"));
+    stockList->addButton(QStringLiteral("btnExit3"), QStringLiteral("退出"), [this] { close(); });
 
+    // The pages are the lists themselves: give them the margin a page has.
+    for (ListPanel *page : {remindList, stockList})
+        page->layout()->setContentsMargins(6, 6, 6, 6);
     pageControl->addTab(pageRemind, QStringLiteral("商品事件提醒"));
     pageControl->addTab(pageStock, QStringLiteral("商品库存量报警"));
 
@@ -198,19 +154,8 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : QilanForm(parent)
     layout->addWidget(pageControl, 1);
     layout->addLayout(footer);
 
-    connect(btnSearch2, &QPushButton::clicked, this, &TF_Sjtx::btnSearch2Click);
-    connect(btnSearch3, &QPushButton::clicked, this, &TF_Sjtx::btnSearch3Click);
     connect(comCk, &QComboBox::currentIndexChanged, this, &TF_Sjtx::btnSearch3Click);
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Sjtx::addReminder);
-    connect(btnModi, &QPushButton::clicked, this, &TF_Sjtx::modifyReminder);
     connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, &TF_Sjtx::modifyReminder);
-    connect(btnDel, &QPushButton::clicked, this, &TF_Sjtx::deleteReminder);
-    connect(btnExport2, &QPushButton::clicked, cxGrid1, &QilanGrid::exportWithDialog);
-    connect(btnExport3, &QPushButton::clicked, cxGrid2, &QilanGrid::exportWithDialog);
-    connect(btnPrint2, &QPushButton::clicked, this, &TF_Sjtx::printReminders);
-    connect(btnPrint3, &QPushButton::clicked, this, &TF_Sjtx::printStock);
-    connect(btnExit2, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnExit3, &QPushButton::clicked, this, &QDialog::close);
     connect(pageControl, &QTabWidget::currentChanged, this, &TF_Sjtx::resetPage);
 }
 
@@ -274,7 +219,7 @@ void TF_Sjtx::btnSearch2Click()
 {
     Params params;
     const QString sql = Reminder::dueSql({tname2->text(), tdate21->date(), tdate22->date(), Clock::today()}, &params);
-    openList(this, cxGrid1, kReminders, sql, params);
+    remindList->show([sql, params] { return dm().openQuery(kReminders, sql, params); });
 }
 
 void TF_Sjtx::btnSearch3Click()
@@ -282,7 +227,7 @@ void TF_Sjtx::btnSearch3Click()
     const QString key = comboKey(comCk);
     Params params;
     const QString sql = Reminder::stockAlarmSql(key == kExtraItemKey ? QString() : key, tkey->text(), &params);
-    openList(this, cxGrid2, kStock, sql, params);
+    stockList->show([sql, params] { return dm().openQuery(kStock, sql, params); });
 }
 
 void TF_Sjtx::addReminder()
@@ -319,10 +264,10 @@ void TF_Sjtx::deleteReminder()
 
 void TF_Sjtx::printReminders()
 {
-    const QString date1 = tdate21->date().toString(kDay);
-    const QString date2 = tdate22->date().toString(kDay);
-    const GridPrint print = listPrint(
-        cxGrid1, QStringLiteral("商品事件提醒记录"),
+    const QString date1 = tdate21->date().toString(DisplayFormat::DayFormat);
+    const QString date2 = tdate22->date().toString(DisplayFormat::DayFormat);
+    const GridPrint print = remindList->asPrint(
+        QStringLiteral("商品事件提醒记录"),
         QStringLiteral("提醒日期：") + date1 + QStringLiteral(" 至 ") + date2 + QStringLiteral("    ") + printedAt(),
         {QStringLiteral("序号"), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
          QStringLiteral("规格型号"), QStringLiteral("颜色"), QStringLiteral("提醒时间"), QStringLiteral("提醒对象"),
@@ -337,8 +282,8 @@ void TF_Sjtx::printReminders()
 void TF_Sjtx::printStock()
 {
     const QString ckName = comCk->currentText();
-    const GridPrint print = listPrint(
-        cxGrid2, QStringLiteral("库存报警商品"),
+    const GridPrint print = stockList->asPrint(
+        QStringLiteral("库存报警商品"),
         QStringLiteral("当前仓库：") + ckName + QStringLiteral("    ") + printedAt(),
         {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("规格型号"),
          QStringLiteral("颜色"), QStringLiteral("库存下限"), QStringLiteral("当前库存")},
@@ -351,10 +296,7 @@ void TF_Sjtx::printStock()
 void TF_Sjtx::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
-        if (pageControl->currentWidget() == pageRemind)
-            btnSearch2Click();
-        else
-            btnSearch3Click();
+        (pageControl->currentWidget() == pageRemind ? remindList : stockList)->search();
         return;
     }
     QilanForm::keyPressEvent(event);

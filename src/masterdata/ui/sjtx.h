@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class ListPanel;
 class QilanGrid;
 
 // "今日事件提醒": the goods reminders due and the goods short of stock.
@@ -34,6 +35,7 @@ public:
     QToolButton *btnMenu;
     QLineEdit *tname2, *tkey;
     QComboBox *comCk;
+    ListPanel *remindList, *stockList;
     QilanGrid *cxGrid1, *cxGrid2;
     QLabel *lblTx, *lblKc;
     QCheckBox *chkTc;

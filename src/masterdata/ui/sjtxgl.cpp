@@ -8,6 +8,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -97,12 +98,10 @@ void ReminderEditDialog::FormActivate()
         tnote->clear();
         timing->reset();
     }
-    try {
+    runReported(this, [&] {
         dm().openQuery(kGoods, QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_sccs,g_jm from jxc_goods "
                                               "where g_jy=0 and g_sn<>'00000000' order by g_sn"));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    });
     goodsGrid->setSourceModel(dm().query(kGoods));
     goodsGrid->clearFilter();
     tname->setFocus();

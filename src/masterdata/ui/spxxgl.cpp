@@ -11,6 +11,7 @@
 #include "masterdata/ui/spxxgl_edit.h"
 #include "masterdata/ui/spxxgl_jmmodi.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
+#include "platform/displayformat.h"
+#include "platform/ui/notelabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,7 +72,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
 {
     setObjectName(QStringLiteral("TF_Spxxgl"));
     setWindowTitle(QStringLiteral("商品信息管理"));
-    resize(1100, 680);
+    resize(1000, 680);
 
     // Left: the class tree and the flat list of classes.
     tree = new GoodsClassTree(this);
@@ -93,8 +96,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     classSearch->addWidget(btnSearch);
     leftLayout->addLayout(classSearch);
     leftLayout->addWidget(pageClass);
-    for (const char *line : {"单击右键,在弹出菜单中选择不同", "菜单项进行类别的添加,删除,修改,", "移动等操作"})
-        leftLayout->addWidget(new QLabel(QString::fromUtf8(line), this));
+    leftLayout->addWidget(noteLabel(this, QStringLiteral("单击右键,在弹出菜单中选择不同菜单项进行类别的添加,删除,修改,移动等操作")));
 
     // Right: the goods.
     tkey = new QLineEdit(this);
@@ -107,7 +109,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
     cxGridView = new QilanGrid(this);
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    const QString money = QStringLiteral("￥,0.00;￥-,0.00");
+    const QString &money = DisplayFormat::MoneyPattern;
     QList<GridColumn> columns{{QStringLiteral("g_sn"), QStringLiteral("商品编码"), 90},
                               {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
                               {QStringLiteral("gc_name"), QStringLiteral("商品类别"), 100},
@@ -319,7 +321,11 @@ TF_Spxxgl_Add *TF_Spxxgl::addDialog()
         Msg::info(this, QStringLiteral("请先添加仓库信息！"));
         return nullptr;
     }
-    return Forms::get<TF_Spxxgl_Add>(QStringLiteral("TF_Spxxgl_Add"), this);
+    auto *dlg = Forms::get<TF_Spxxgl_Add>(QStringLiteral("TF_Spxxgl_Add"), this);
+    // The list behind the dialog shows each goods as soon as it is saved.
+    if (dlg)
+        connect(dlg, &TF_Spxxgl_Add::goodsSaved, this, &TF_Spxxgl::reopenGoods, Qt::UniqueConnection);
+    return dlg;
 }
 
 void TF_Spxxgl::addGoods()

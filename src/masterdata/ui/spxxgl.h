@@ -48,6 +48,10 @@ public:
     void searchKeys();
     void searchClass(const QString &text);
 
+    // The add dialog, once a warehouse exists for its opening stock; the
+    // list shows each goods it saves.
+    class TF_Spxxgl_Add *addDialog();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -56,8 +60,6 @@ private:
     void reloadClassList();
     void printTags(const QString &where, const QVariantList &params);
     bool hasRows() const;
-    // The add dialog, once a warehouse exists for its opening stock.
-    class TF_Spxxgl_Add *addDialog();
 
     qint64 m_copiedId = 0;
     bool m_copied = false;

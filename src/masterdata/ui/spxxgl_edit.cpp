@@ -15,6 +15,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -92,6 +93,7 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     tClass = edit(this, "tClass");
     tClass->setReadOnly(true);
     tClass->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
+    tClass->setMinimumWidth(tClass->fontMetrics().horizontalAdvance(tClass->placeholderText()) + 16);
     tClass->installEventFilter(this);
     btnClass = button(this, "btnClass", QStringLiteral("…"));
     btnClass->setStyleSheet(QStringLiteral("color: red;"));
@@ -519,11 +521,7 @@ void TF_Spxxgl_Add::FormActivate()
         return;
     if (!prepare())
         return;
-    try {
-        dm().openQuery(QStringLiteral("Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp order by id desc"));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(QStringLiteral("Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp order by id desc")); });
 }
 
 void TF_Spxxgl_Add::FormClose()
@@ -553,6 +551,7 @@ void TF_Spxxgl_Add::save()
     const QString notice = QStringLiteral("商品信息已成功保存！\r\n\r\n现在可以继续添加新的商品。");
     lblTips->setText(notice);
     TF_Tips::notify(notice);
+    emit goodsSaved();
 }
 
 // ---------------------------------------------------------------------------

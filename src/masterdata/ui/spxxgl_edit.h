@@ -105,6 +105,10 @@ public:
     int pasteFlag = 0;
     QilanGrid *savedGrid;
 
+signals:
+    // A goods was created; the dialog stays open for the next one.
+    void goodsSaved();
+
 protected:
     void save() override;
     QString openerTag() const override { return QStringLiteral("spxxgl_add"); }

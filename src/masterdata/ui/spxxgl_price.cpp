@@ -7,6 +7,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -61,11 +62,7 @@ void TF_Spxxgl_Price::FormActivate()
     const QString message = GoodsPrice::ensureNamedPrices(goodsCode);
     if (!message.isEmpty())
         Msg::info(this, message);
-    try {
-        dm().openQuery(kPrices, GoodsPrice::listSql(), {goodsCode});
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    runReported(this, [&] { dm().openQuery(kPrices, GoodsPrice::listSql(), {goodsCode}); });
 }
 
 void TF_Spxxgl_Price::FormClose()

@@ -8,6 +8,7 @@
 #include "masterdata/ui/spxxgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/reported.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -67,15 +68,13 @@ void TF_Spxxgl_Remind::FormActivate()
     if (auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl")); list && list->cxGridView->rowCount() > 0)
         gSelGoodsSn = list->cxGridView->value(QStringLiteral("g_sn")).toString();
     QStringList texts(5);
-    try {
+    runReported(this, [&] {
         QSqlQuery q = dm().openSelect(QStringLiteral("select g_name,dw_name,gg_name,g_sccs,g_bz from jxc_goods where g_sn=?"),
                                       {gSelGoodsSn});
         if (q.next())
             for (int i = 0; i < 5; ++i)
                 texts[i] = q.value(i).toString();
-    } catch (const DbError &e) {
-        report(this, RegisterResult::refused(e.message()));
-    }
+    });
     lblName->setText(texts[0]);
     lblDw->setText(texts[1]);
     lblGg->setText(texts[2]);

@@ -6,6 +6,7 @@
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -141,11 +142,7 @@ void TF_Spxxgl_Tj::FormActivate()
     m_code.clear();
     PriceAdjust::Goods goods;
     bool found = false;
-    try {
-        found = PriceAdjust::load(gSelGoodsSn, &goods);
-    } catch (const DbError &e) {
-        report(this, RegisterResult::refused(e.message()));
-    }
+    runReported(this, [&] { found = PriceAdjust::load(gSelGoodsSn, &goods); });
     const PriceAdjust::Terms &t = goods.terms;
     if (found) {
         m_code = goods.code;

@@ -4,9 +4,12 @@
 #include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/displayformat.h"
+#include "platform/ui/reported.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -47,7 +50,7 @@ TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget *parent) : QilanForm(parent)
                          {"sp_zk", QStringLiteral("顾客折扣"), 80, QStringLiteral("0.00")},
                          {"sp_zzzk", QStringLiteral("最终折扣"), 80, QStringLiteral("0.00")},
                          {"sp_dxdz", QStringLiteral("单项折扣"), 80},
-                         {"sp_zzdj", QStringLiteral("最终单价"), 100, QStringLiteral("￥,0.00;-￥,0.00")},
+                         {"sp_zzdj", QStringLiteral("最终单价"), 100, DisplayFormat::MoneyPattern},
                          {"hl_sn", {}, 0, {}, true}});
 
     auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改折扣(F3)"));
@@ -68,11 +71,7 @@ void TF_Spxxgl_Dxdz::FormActivate()
     m_code = gSelSupplierSn;
     m_pending.clear();
     PriceAdjust::Goods goods;
-    try {
-        PriceAdjust::load(m_code, &goods);
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    runReported(this, [&] { PriceAdjust::load(m_code, &goods); });
     m_salePrice = goods.terms.salePrice;
     lblName->setText(goods.name);
     lblSj->setText(m_salePrice.toString());
@@ -88,12 +87,10 @@ void TF_Spxxgl_Dxdz::fillClasses()
 {
     if (!report(this, ItemDiscount::fillScratch(m_code, gOperatorName, m_pending)))
         return;
-    try {
-        dm().openQuery(kScratch, ItemDiscount::scratchSql(), {gOperatorName});
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
+    if (!runReported(this, [&] {
+            dm().openQuery(kScratch, ItemDiscount::scratchSql(), {gOperatorName});
+        }))
         return;
-    }
     cxGrid1->setSourceModel(dm().query(kScratch));
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/ui/user.h"
 
+#include "core/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -8,12 +9,12 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
@@ -45,18 +46,11 @@ void setupEmployeeGrid(QilanGrid *grid)
 }
 
 // The list and the picker show every employee that has a name.
-bool openEmployees(QWidget *parent, QilanGrid *grid, qint64 id)
+void openEmployees(ListPanel *list, qint64 id)
 {
-    try {
-        dm().openQuery(kQuery, QStringLiteral("select * from jxc_user where u_name<>'' order by id"));
-    } catch (const DbError &e) {
-        Msg::info(parent, e.message());
-        return false;
-    }
-    grid->setSourceModel(dm().query(kQuery));
+    list->show([] { return dm().openQuery(kQuery, QStringLiteral("select * from jxc_user where u_name<>'' order by id")); });
     if (id > 0)
-        grid->locate(QStringLiteral("id"), id);
-    return true;
+        list->grid()->locate(QStringLiteral("id"), id);
 }
 
 // Opens the add or modify dialog; the id of the row saved, 0 when nothing was.
@@ -69,62 +63,43 @@ qint64 editEmployee(QWidget *parent, bool modify, qint64 id)
     return dlg->exec() == QDialog::Accepted ? dlg->savedId() : 0;
 }
 
-bool isF2(QKeyEvent *event) { return event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier; }
-
 }
 
-TF_User::TF_User(QWidget *parent) : QilanForm(parent)
+TF_User::TF_User(QWidget *parent) : ListForm(parent)
 {
     setWindowTitle(QStringLiteral("员工信息"));
     resize(820, 500);
-    m_key = edit(this, QStringLiteral("tkey"), 32);
-    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询(F2)"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("请输入员工的相关信息进行查询：")));
-    top->addWidget(m_key, 1);
-    top->addWidget(btnSearch);
-    m_grid = new QilanGrid(this);
-    setupEmployeeGrid(m_grid);
+    m_key = list()->addKeywordRow(QStringLiteral("请输入员工的相关信息进行查询："), [this] { searchKeys(); });
+    m_key->setMaxLength(32);
+    TypingFilter::install(m_key);
+    setupEmployeeGrid(grid());
 
-    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
-    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *btnFind = button(this, QStringLiteral("btnFind"), QStringLiteral("查找"));
-    auto *btnAll = button(this, QStringLiteral("btnAll"), QStringLiteral("全部"));
-    auto *btnPrint = button(this, QStringLiteral("btnPrint"), QStringLiteral("打印"));
-    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnFind, btnAll, btnPrint, btnExit}));
-
-    connect(btnSearch, &QPushButton::clicked, this, &TF_User::searchKeys);
-    connect(btnAdd, &QPushButton::clicked, this, [this] {
+    auto *btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] {
         if (const qint64 id = editEmployee(this, false, 0))
             reload(id);
     });
-    connect(btnModi, &QPushButton::clicked, this, &TF_User::modify);
-    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_User::modify);
-    connect(btnDel, &QPushButton::clicked, this, &TF_User::remove);
-    connect(btnFind, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_User_Search"), this); });
-    connect(btnAll, &QPushButton::clicked, this, [this] {
+    auto *btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modify(); });
+    auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { remove(); });
+    auto *btnFind = list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"),
+                                      [this] { Forms::showModal(QStringLiteral("TF_User_Search"), this); });
+    auto *btnAll = list()->addButton(QStringLiteral("btnAll"), QStringLiteral("全部"), [this] {
         m_key->clear();
         searchKeys();
     });
-    connect(btnPrint, &QPushButton::clicked, this, [this] {
-        if (m_grid->rowCount() == 0)
+    auto *btnPrint = list()->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] {
+        if (list()->isEmpty())
             return;
-        printList(this, m_grid, QStringLiteral("员工信息"), QStringLiteral("打印日期："),
-                  {QStringLiteral("员工姓名"), QStringLiteral("职务"), QStringLiteral("提成比例"), QStringLiteral("联系电话"),
-                   QStringLiteral("联系地址"), QStringLiteral("备注")},
-                  {"u_name", "u_duty", "u_tc", "u_tele", "u_address", "u_note"});
+        list()->printList(QStringLiteral("员工信息"), QStringLiteral("打印日期："),
+                          {QStringLiteral("员工姓名"), QStringLiteral("职务"), QStringLiteral("提成比例"), QStringLiteral("联系电话"),
+                           QStringLiteral("联系地址"), QStringLiteral("备注")},
+                          {"u_name", "u_duty", "u_tc", "u_tele", "u_address", "u_note"});
         // After printing the list shows every row again.
         m_key->clear();
         searchKeys();
     });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
-
-    m_grid->mirrorButtons({btnAdd, btnModi, btnDel, nullptr, btnFind, btnAll, btnPrint});
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, &TF_User::modify);
+    grid()->mirrorButtons({btnAdd, btnModi, btnDel, nullptr, btnFind, btnAll, btnPrint});
 }
 
 void TF_User::FormActivate() { reload(); }
@@ -132,15 +107,7 @@ void TF_User::FormClose() { dm().closeQuery(kQuery); }
 void TF_User::reload(qint64 id)
 {
     m_searched = false;
-    openEmployees(this, m_grid, id);
-}
-
-void TF_User::keyPressEvent(QKeyEvent *event)
-{
-    if (isF2(event))
-        searchKeys();
-    else
-        QilanForm::keyPressEvent(event);
+    openEmployees(list(), id);
 }
 
 void TF_User::searchKeys()
@@ -148,7 +115,7 @@ void TF_User::searchKeys()
     // The keyword filters the whole list, not the search dialog's result.
     if (m_searched)
         reload();
-    m_grid->setKeyword(m_key->text().trimmed(), kKeywordFields);
+    grid()->setKeyword(m_key->text().trimmed(), kKeywordFields);
 }
 
 void TF_User::filterData(const QString &name, const QString &duty, const QString &telephone, const QString &address)
@@ -174,31 +141,27 @@ void TF_User::filterData(const QString &name, const QString &duty, const QString
         reload();
         return;
     }
-    try {
-        dm().openQuery(kQuery, QStringLiteral("select * from jxc_user where u_name<>'' and (%1) order by id").arg(conditions.join(QStringLiteral(" or "))), params);
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
+    const QString sql = QStringLiteral("select * from jxc_user where u_name<>'' and (%1) order by id").arg(conditions.join(QStringLiteral(" or ")));
+    if (!list()->show([sql, params] { return dm().openQuery(kQuery, sql, params); }))
         return;
-    }
-    m_grid->setSourceModel(dm().query(kQuery));
-    m_grid->clearFilter();
+    grid()->clearFilter();
     m_searched = true;
 }
 
 void TF_User::modify()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
-    const qint64 id = m_grid->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = list()->value(QStringLiteral("id")).toLongLong();
     if (editEmployee(this, true, id))
         reload(id);
 }
 
 void TF_User::remove()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
-    const qint64 id = m_grid->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = list()->value(QStringLiteral("id")).toLongLong();
     if (const QString refusal = EmployeeRegister::deleteRefusal(id); !refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
@@ -310,35 +273,29 @@ void TF_User_Search::searchData()
 
 // ---------------------------------------------------------------- picker
 
-TF_User2::TF_User2(QWidget *parent) : QilanForm(parent)
+TF_User2::TF_User2(QWidget *parent) : QilanForm(parent), m_list(new ListPanel(this))
 {
     setWindowTitle(QStringLiteral("选择经办人"));
     resize(700, 420);
-    m_key = edit(this, QStringLiteral("tkey"), 32);
-    auto *btnSearch = button(this, QStringLiteral("btnSearch"), QStringLiteral("查询"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("请输入员工信息查询：")));
-    top->addWidget(m_key, 1);
-    top->addWidget(btnSearch);
-    m_grid = new QilanGrid(this);
-    setupEmployeeGrid(m_grid);
-    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("添加(F8)"));
-    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"));
-    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
-    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    // The picker filters as the operator types; F2 stays the lock key here.
+    auto filter = [this] { m_list->grid()->setKeyword(m_key->text().trimmed(), kKeywordFields); };
+    m_key = m_list->addKeywordRow(QStringLiteral("请输入员工信息查询："), filter, QStringLiteral("查询"));
+    m_key->setMaxLength(32);
+    TypingFilter::install(m_key);
+    setupEmployeeGrid(m_list->grid());
+    m_list->addButton(QStringLiteral("btnAdd"), QStringLiteral("添加(F8)"), [this] { addEmployee(); });
+    m_list->addButton(QStringLiteral("btnModi"), QStringLiteral("修改(F9)"), [this] { modifyEmployee(); });
+    m_list->addButton(QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { choose(); });
+    m_list->addButton(QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttonRow({btnAdd, btnModi, btnOK, btnExit}));
-
-    auto filter = [this] { m_grid->setKeyword(m_key->text().trimmed(), kKeywordFields); };
+    layout->addWidget(m_list);
     connect(m_key, &QLineEdit::textChanged, this, filter);
-    connect(btnSearch, &QPushButton::clicked, this, filter);
-    connect(btnAdd, &QPushButton::clicked, this, &TF_User2::addEmployee);
-    connect(btnModi, &QPushButton::clicked, this, &TF_User2::modifyEmployee);
-    connect(btnOK, &QPushButton::clicked, this, &TF_User2::choose);
-    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_User2::choose);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_list->grid(), &QilanGrid::rowDoubleClicked, this, &TF_User2::choose);
+}
+
+QilanGrid *TF_User2::grid() const
+{
+    return m_list->grid();
 }
 
 void TF_User2::FormActivate()
@@ -353,8 +310,8 @@ void TF_User2::FormClose() { dm().closeQuery(kQuery); }
 
 void TF_User2::reload(qint64 id)
 {
-    openEmployees(this, m_grid, id);
-    m_grid->setKeyword(m_key->text().trimmed(), kKeywordFields);
+    openEmployees(m_list, id);
+    grid()->setKeyword(m_key->text().trimmed(), kKeywordFields);
 }
 
 void TF_User2::keyPressEvent(QKeyEvent *event)
@@ -375,18 +332,18 @@ void TF_User2::addEmployee()
 
 void TF_User2::modifyEmployee()
 {
-    if (m_grid->rowCount() == 0)
+    if (m_list->isEmpty())
         return;
-    const qint64 id = m_grid->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = grid()->value(QStringLiteral("id")).toLongLong();
     if (editEmployee(this, true, id))
         reload(id);
 }
 
 void TF_User2::choose()
 {
-    if (m_grid->rowCount() == 0)
+    if (m_list->isEmpty())
         return;
-    m_chosen = m_grid->value(QStringLiteral("u_name")).toString();
-    m_chosenCode = m_grid->value(QStringLiteral("u_sn")).toString();
+    m_chosen = grid()->value(QStringLiteral("u_name")).toString();
+    m_chosenCode = grid()->value(QStringLiteral("u_sn")).toString();
     accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "masterdata/userregister.h"
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -8,11 +8,10 @@ class QLineEdit;
 class QilanGrid;
 
 // "员工信息": the employee list.
-class TF_User : public QilanForm {
+class TF_User : public ListForm {
     Q_OBJECT
 public:
     explicit TF_User(QWidget *parent = nullptr);
-    QilanGrid *grid() const { return m_grid; }
     void searchKeys();
     // Search dialog criteria, OR-joined: a row matching any one is shown.
     void filterData(const QString &name, const QString &duty, const QString &telephone, const QString &address);
@@ -20,14 +19,10 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void modify();
     void remove();
     QLineEdit *m_key;
-    QilanGrid *m_grid;
     bool m_searched = false; // the list holds the search dialog's result
 };
 
@@ -84,7 +79,7 @@ public:
     explicit TF_User2(QWidget *parent = nullptr);
     QString chosenName() const { return m_chosen; }
     QString chosenCode() const { return m_chosenCode; }
-    QilanGrid *grid() const { return m_grid; }
+    QilanGrid *grid() const;
     void FormActivate() override;
     void FormClose() override;
 
@@ -96,7 +91,7 @@ private:
     void addEmployee();
     void modifyEmployee();
     void reload(qint64 id = 0);
+    ListPanel *m_list;
     QLineEdit *m_key;
-    QilanGrid *m_grid;
     QString m_chosen, m_chosenCode;
 };

@@ -1,16 +1,18 @@
 #include "masterdata/ui/yhzh.h"
 
 #include "masterdata/ui/partnerui.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/displayformat.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QSqlQueryModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
@@ -24,33 +26,24 @@ namespace {
 const QString kQuery = QStringLiteral("Q_Yhzh");
 }
 
-TF_Yhzh::TF_Yhzh(QWidget *parent) : QilanForm(parent)
+TF_Yhzh::TF_Yhzh(QWidget *parent) : ListForm(parent)
 {
     setWindowTitle(QStringLiteral("现金银行期初建账"));
     resize(640, 420);
-    m_grid = new QilanGrid(this);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->setColumns({{"yh_sn", QStringLiteral("编号"), 70},
+    grid()->setColumns({{"yh_sn", QStringLiteral("编号"), 70},
                         {"yh_type", QStringLiteral("账户类型"), 110},
                         {"yh_name", QStringLiteral("账户名称"), 120},
-                        {"yh_zje", QStringLiteral("期初金额"), 100, QStringLiteral("￥,0.00;-￥,0.00")},
+                        {"yh_zje", QStringLiteral("期初金额"), 100, DisplayFormat::MoneyPattern},
                         {"yh_note", QStringLiteral("备注"), 160},
                         {"id", {}, 0, {}, true}});
-    m_grid->setFooter({{"yh_sn", GridFooter::Text, QStringLiteral("合计：")}, {"yh_type", GridFooter::Count}});
-    auto *btnAdd = button(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
-    auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    auto *btnDel = button(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *btnQcjz = button(this, QStringLiteral("btnQcjz"), QStringLiteral("期初金额"));
-    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttonRow({btnAdd, btnModi, btnDel, btnQcjz, btnExit}));
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Yhzh::add);
-    connect(btnModi, &QPushButton::clicked, this, &TF_Yhzh::modify);
-    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_Yhzh::modify);
-    connect(btnDel, &QPushButton::clicked, this, &TF_Yhzh::remove);
-    connect(btnQcjz, &QPushButton::clicked, this, &TF_Yhzh::opening);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    grid()->setFooter({{"yh_sn", GridFooter::Text, QStringLiteral("合计：")}, {"yh_type", GridFooter::Count}});
+    auto *btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { add(); });
+    auto *btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modify(); });
+    auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { remove(); });
+    auto *btnQcjz = list()->addButton(QStringLiteral("btnQcjz"), QStringLiteral("期初金额"), [this] { opening(); });
+    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    grid()->mirrorButtons({btnAdd, btnModi, btnDel, nullptr, btnQcjz});
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, &TF_Yhzh::modify);
 }
 
 void TF_Yhzh::FormActivate() { reload(); }
@@ -58,15 +51,9 @@ void TF_Yhzh::FormClose() { dm().closeQuery(kQuery); }
 
 void TF_Yhzh::reload(const QString &sn)
 {
-    try {
-        dm().openQuery(kQuery, QStringLiteral("select * from jxc_yhzh order by id"));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-        return;
-    }
-    m_grid->setSourceModel(dm().query(kQuery));
+    list()->show([] { return dm().openQuery(kQuery, QStringLiteral("select * from jxc_yhzh order by id")); });
     if (!sn.isEmpty())
-        m_grid->locate(QStringLiteral("yh_sn"), sn);
+        grid()->locate(QStringLiteral("yh_sn"), sn);
 }
 
 void TF_Yhzh::add()
@@ -78,9 +65,9 @@ void TF_Yhzh::add()
 
 void TF_Yhzh::modify()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
-    const QString sn = m_grid->value(QStringLiteral("yh_sn")).toString();
+    const QString sn = list()->value(QStringLiteral("yh_sn")).toString();
     if (const QString refusal = AccountRegister::modifyRefusal(sn); !refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
@@ -93,9 +80,9 @@ void TF_Yhzh::modify()
 
 void TF_Yhzh::remove()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
-    const QString sn = m_grid->value(QStringLiteral("yh_sn")).toString();
+    const QString sn = list()->value(QStringLiteral("yh_sn")).toString();
     if (const QString refusal = AccountRegister::deleteRefusal(sn); !refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
@@ -106,9 +93,9 @@ void TF_Yhzh::remove()
 
 void TF_Yhzh::opening()
 {
-    if (m_grid->rowCount() == 0)
+    if (list()->isEmpty())
         return;
-    const QString sn = m_grid->value(QStringLiteral("yh_sn")).toString();
+    const QString sn = list()->value(QStringLiteral("yh_sn")).toString();
     if (const QString refusal = AccountRegister::openingRefusal(sn); !refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;

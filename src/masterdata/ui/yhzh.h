@@ -1,6 +1,6 @@
 #pragma once
 #include "masterdata/yhzhregister.h"
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 class QDoubleSpinBox;
 class QLabel;
@@ -8,11 +8,10 @@ class QLineEdit;
 class QilanGrid;
 
 // "现金银行期初建账": cash and bank accounts. Callers re-read jxc_yhzh after it.
-class TF_Yhzh : public QilanForm {
+class TF_Yhzh : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Yhzh(QWidget *parent = nullptr);
-    QilanGrid *grid() const { return m_grid; }
     void reload(const QString &sn = QString());
     void FormActivate() override;
     void FormClose() override;
@@ -22,7 +21,6 @@ private:
     void modify();
     void remove();
     void opening();
-    QilanGrid *m_grid;
 };
 
 // "增加银行账户" and "修改银行账户".

@@ -2,14 +2,17 @@
 
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/menutable.h"
 #include "masterdata/salesman.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/displayformat.h"
+#include "platform/ui/reported.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -22,10 +25,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,7 +43,6 @@ const QString QUser = QStringLiteral("Q_User");
 const QString QDocs = QStringLiteral("Q_Ywygl1");
 const QString QLines = QStringLiteral("Q_Ywygl2");
 const QString QLog = QStringLiteral("Q_Ywyrz");
-const QString Money2 = QStringLiteral("￥,0.00;-￥,0.00");
 
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
@@ -52,14 +54,7 @@ QLabel *valueLabel(QWidget *parent, const char *name)
 
 bool openInto(QWidget *parent, QilanGrid *grid, const QString &name, const QString &sql, const Params &params)
 {
-    try {
-        dm().openQuery(name, sql, params);
-    } catch (const DbError &e) {
-        Msg::info(parent, e.message());
-        return false;
-    }
-    grid->setSourceModel(dm().query(name));
-    return true;
+    return runReported(parent, [&] { grid->setSourceModel(dm().openQuery(name, sql, params)); });
 }
 }
 
@@ -135,8 +130,8 @@ TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
     m_docs->setObjectName(QStringLiteral("cxGrid1"));
     m_docs->setColumns({{"djh", QStringLiteral("单据号"), 120},
                         {"ck_name", QStringLiteral("仓库名称"), 90},
-                        {"yfje", QStringLiteral("应付金额"), 90, Money2},
-                        {"sfje", QStringLiteral("实付金额"), 90, Money2},
+                        {"yfje", QStringLiteral("应付金额"), 90, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("实付金额"), 90, DisplayFormat::MoneyPattern},
                         {"u_name", QStringLiteral("经办人"), 70},
                         {"zflx", QStringLiteral("单据类型"), 80},
                         {"u_sn", {}, 0, {}, true},
@@ -151,9 +146,9 @@ TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
     m_lines->setColumns({{"g_sn", QStringLiteral("商品编号"), 80},
                          {"g_name", QStringLiteral("商品名称"), 120},
                          {"dw_name", QStringLiteral("单位"), 50},
-                         {"dj", QStringLiteral("单价"), 70, Money2},
+                         {"dj", QStringLiteral("单价"), 70, DisplayFormat::MoneyPattern},
                          {"sl", QStringLiteral("数量"), 60},
-                         {"zje", QStringLiteral("总金额"), 80, Money2}});
+                         {"zje", QStringLiteral("总金额"), 80, DisplayFormat::MoneyPattern}});
     m_lines->setFooter({{"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     (new QVBoxLayout(linesGroup))->addWidget(m_lines);
     docsPage->addWidget(docsGroup);
@@ -169,16 +164,19 @@ TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
     noteLayout->addWidget(m_note);
     noteLayout->addLayout(buttonRow({btnSave}));
     auto *logGroup = new QGroupBox(QStringLiteral("日志"), notePage);
-    m_log = new QilanGrid(logGroup);
-    m_log->setObjectName(QStringLiteral("cxGrid3"));
+    m_logList = new ListPanel(logGroup, QStringLiteral("cxGrid3"));
+    m_log = m_logList->grid();
     m_log->setColumns({{"rz_rq", QStringLiteral("日期"), 90}, {"rz_note", QStringLiteral("内容"), 400}, {"id", {}, 0, {}, true}});
     m_log->setFooter({{"rz_rq", GridFooter::Count, QStringLiteral("记录数：")}});
-    auto *btnAdd = button(logGroup, QStringLiteral("btnAdd"), QStringLiteral("增加"));
-    auto *btnModi = button(logGroup, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    auto *btnDel = button(logGroup, QStringLiteral("btnDel"), QStringLiteral("删除"));
-    auto *logLayout = new QVBoxLayout(logGroup);
-    logLayout->addWidget(m_log);
-    logLayout->addLayout(buttonRow({btnAdd, btnModi, btnDel}));
+    auto *btnAdd = m_logList->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"),
+                                        [this] { logDialog(QStringLiteral("TF_Ywyrz_Add")); });
+    auto *btnModi = m_logList->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] {
+        if (!m_logList->isEmpty())
+            logDialog(QStringLiteral("TF_Ywyrz_Modi"));
+    });
+    auto *btnDel = m_logList->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { deleteLog(); });
+    m_log->mirrorButtons({btnAdd, btnModi, btnDel});
+    (new QVBoxLayout(logGroup))->addWidget(m_logList);
     auto *notePageLayout = new QHBoxLayout(notePage);
     notePageLayout->addWidget(noteGroup, 1);
     notePageLayout->addWidget(logGroup, 2);
@@ -204,12 +202,6 @@ TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
     m_docs->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { btnChaKanClick(); });
     connect(m_pages, &QTabWidget::currentChanged, this, &TF_Ywygl::cxPageChange);
     connect(btnSave, &QPushButton::clicked, this, &TF_Ywygl::btnSaveClick);
-    connect(btnAdd, &QPushButton::clicked, this, [this] { logDialog(QStringLiteral("TF_Ywyrz_Add")); });
-    connect(btnModi, &QPushButton::clicked, this, [this] {
-        if (m_log->rowCount() > 0)
-            logDialog(QStringLiteral("TF_Ywyrz_Modi"));
-    });
-    connect(btnDel, &QPushButton::clicked, this, &TF_Ywygl::deleteLog);
     m_key->installEventFilter(this);
 }
 
@@ -304,24 +296,21 @@ void TF_Ywygl::setYwyDetail()
 
 void TF_Ywygl::getSumLabel()
 {
-    try {
+    runReported(this, [&] {
         const Salesman::Totals t = Salesman::totals(m_employee);
         m_cgje->setText(Salesman::totalText(t.purchased));
         m_wfyf->setText(Salesman::totalText(t.paid));
         m_xsje->setText(Salesman::totalText(t.sold));
         m_khyf->setText(Salesman::totalText(t.received));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    });
 }
 
 void TF_Ywygl::btnChaKanClick()
 {
     if (m_pages->currentIndex() != 0 || m_docs->rowCount() == 0)
         return;
-    Salesman::PrintData d;
-    try {
-        d = Salesman::printData(m_docs->value(QStringLiteral("djh")).toString());
+    runReported(this, [this] {
+        const Salesman::PrintData d = Salesman::printData(m_docs->value(QStringLiteral("djh")).toString());
         if (!d.ok)
             return;
         Report report(d.templateName);
@@ -332,9 +321,7 @@ void TF_Ywygl::btnChaKanClick()
             report.setDataset(ReportDataset::fromQuery(q));
         }
         printService().preview(report, this);
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    });
 }
 
 void TF_Ywygl::cxPageChange()
@@ -349,7 +336,7 @@ void TF_Ywygl::runLog()
 {
     Params p;
     const QString sql = Salesman::logSql(m_employee, &p);
-    openInto(this, m_log, QLog, sql, p);
+    m_logList->show([sql, p] { return dm().openQuery(QLog, sql, p); });
 }
 
 void TF_Ywygl::btnSaveClick()
@@ -391,8 +378,7 @@ void TF_Ywygl::deleteLog()
 void TF_Ywygl::openStatistics(const QString &className, const QString &caption)
 {
     gPartyKind = m_name->text();
-    if (Forms::showModal(className, this) < 0)
-        Msg::info(this, MenuTable::unavailableText(caption));
+    Forms::showModal(className, this, caption);
     reopenUsers();
     gPartyKind.clear();
 }
@@ -418,7 +404,7 @@ YwyrzDialog::YwyrzDialog(bool modify, QWidget *parent) : QilanForm(parent), m_mo
     setWindowTitle(QStringLiteral("业务员日志"));
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("tdate"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date->setDisplayFormat(DisplayFormat::DayFormat);
     m_date->setCalendarPopup(true);
     auto *group = new QGroupBox(QStringLiteral("日志内容"), this);
     m_text = new QPlainTextEdit(group);
@@ -441,7 +427,7 @@ YwyrzDialog::YwyrzDialog(bool modify, QWidget *parent) : QilanForm(parent), m_mo
 void YwyrzDialog::FormActivate()
 {
     if (m_modify) {
-        m_date->setDate(QDate::fromString(logDate.left(10), QStringLiteral("yyyy-MM-dd")));
+        m_date->setDate(QDate::fromString(logDate.left(10), DisplayFormat::DayFormat));
         m_text->setPlainText(logText);
     } else {
         m_date->setDate(Clock::today());

@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class ListPanel;
 class QilanGrid;
 
 // "业务员管理": the documents an employee handled, their lines, his totals,
@@ -49,6 +50,7 @@ private:
     QLabel *m_name, *m_duty, *m_tele, *m_address;
     QLabel *m_cgje, *m_wfyf, *m_xsje, *m_khyf;
     QTabWidget *m_pages;
+    ListPanel *m_logList;
     QilanGrid *m_docs, *m_lines, *m_log, *m_users;
     QPlainTextEdit *m_note;
     QFrame *m_panel;

@@ -1,19 +1,20 @@
 #include "masterdata/ui/zonedialog.h"
 
 #include "core/datamodule.h"
+#include "core/ui/named.h"
 #include "masterdata/zone.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,75 +25,54 @@ const QString kZones = QStringLiteral("Q_Zone");
 }
 
 TF_Zone::TF_Zone(QWidget *parent)
-    : QilanForm(parent)
+    : ListForm(parent, QStringLiteral("cxGridView"))
 {
     setObjectName(QStringLiteral("TF_Zone"));
     setWindowTitle(QStringLiteral("基本资料设置"));
-    cxGridView = new QilanGrid(this);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView = grid();
     cxGridView->setColumns({{QStringLiteral("z_sn"), QStringLiteral("编号"), 80},
                             {QStringLiteral("z_name"), QStringLiteral("所属地区"), 160},
                             {QStringLiteral("z_default"), QStringLiteral("默认选择"), 70, {}, false, true},
                             {QStringLiteral("id"), {}, 0, {}, true}});
-    cxGridView->setSourceModel(dm().query(kZones));
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    btnAdd = button("btnAdd", QStringLiteral("添加"));
-    btnModi = button("btnModi", QStringLiteral("修改"));
-    btnDel = button("btnDel", QStringLiteral("删除"));
-    btnExit = button("btnExit", QStringLiteral("退出"));
-    btnOK = button("btnOK", QStringLiteral("确定"));
-    btnCancel = button("btnCancel", QStringLiteral("退出"));
-    tname = new QLineEdit(this);
+    btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("添加"), [this] { addClick(); });
+    btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { setModiValue(); });
+    btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { deleteClick(); });
+    list()->addButtonStretch();
+    btnExit = list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { exitClick(); });
+    cxGridView->mirrorButtons({btnAdd, btnModi, btnDel});
+
+    editPanel = new QWidget(list());
+    editPanel->setObjectName(QStringLiteral("editPanel"));
+    tname = new QLineEdit(editPanel);
     tname->setObjectName(QStringLiteral("tname"));
     tname->setMaxLength(32);
-    chkDefault = new QCheckBox(QStringLiteral("默认选择"), this);
+    chkDefault = new QCheckBox(QStringLiteral("默认选择"), editPanel);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
-    editPanel = new QWidget(this);
-    editPanel->setObjectName(QStringLiteral("editPanel"));
+    btnOK = named(new QPushButton(QStringLiteral("确定"), editPanel), "btnOK");
+    btnCancel = named(new QPushButton(QStringLiteral("退出"), editPanel), "btnCancel");
     auto *edit = new QHBoxLayout(editPanel);
     edit->addWidget(new QLabel(QStringLiteral("所属地区："), editPanel));
     edit->addWidget(tname, 1);
     edit->addWidget(chkDefault);
     edit->addWidget(btnOK);
     edit->addWidget(btnCancel);
+    list()->belowGrid()->addWidget(editPanel);
 
-    auto *page = new QWidget(this);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->addWidget(cxGridView, 1);
-    pageLayout->addWidget(editPanel);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnAdd, btnModi, btnDel})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnExit);
-    pageLayout->addLayout(buttons);
     auto *tabs = new QTabWidget(this);
+    auto *page = new QWidget(tabs);
     tabs->addTab(page, QStringLiteral("所属地区设置"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
+    placeListIn(page, tabs);
 
-    connect(btnAdd, &QPushButton::clicked, this, &TF_Zone::addClick);
-    connect(btnModi, &QPushButton::clicked, this, &TF_Zone::setModiValue);
     connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Zone::setModiValue);
-    connect(btnDel, &QPushButton::clicked, this, &TF_Zone::deleteClick);
     connect(btnOK, &QPushButton::clicked, this, &TF_Zone::okClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { setBtnStatus(true); });
-    connect(btnExit, &QPushButton::clicked, this, &TF_Zone::exitClick);
 }
 
 void TF_Zone::FormActivate()
 {
     m_mode.clear();
     setBtnStatus(true);
-    try {
-        dm().openQuery(kZones, QStringLiteral("select * from jxc_zone order by id"));
-    } catch (const DbError &e) {
-        Msg::info(this, e.message());
-    }
+    list()->show([] { return dm().openQuery(kZones, QStringLiteral("select * from jxc_zone order by id")); });
 }
 
 void TF_Zone::FormClose()
@@ -137,11 +117,12 @@ void TF_Zone::okClick()
         return;
     }
     const QString mode = m_mode;
-    dm().reopenQuery(kZones);
-    if (mode == QLatin1String("Add"))
+    if (mode == QLatin1String("Add")) {
+        list()->reload();
         cxGridView->setCurrentRow(cxGridView->rowCount() - 1);
-    else
-        cxGridView->locate(QStringLiteral("id"), id);
+    } else {
+        list()->reload(QStringLiteral("id"), id);
+    }
     setBtnStatus(true);
 }
 
@@ -159,7 +140,7 @@ void TF_Zone::deleteClick()
     const Zone::Outcome o = Zone::remove(cxGridView->value(QStringLiteral("id")).toLongLong());
     if (!o.ok)
         Msg::info(this, o.message);
-    dm().reopenQuery(kZones);
+    list()->reload();
 }
 
 void TF_Zone::exitClick()

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/qilanform.h"
+#include "platform/ui/listform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -8,7 +8,7 @@ class QPushButton;
 class QilanGrid;
 
 // "基本资料设置": the regions customers and suppliers are filed under.
-class TF_Zone : public QilanForm {
+class TF_Zone : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Zone(QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "platform/ui/formregistry.h"
 
+#include "platform/ui/messages.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -8,6 +10,7 @@ namespace {
 struct Registry {
     QHash<QString, Forms::Factory> factories;
     QHash<QString, QPointer<QDialog>> forms;
+    QHash<QString, QString> captions;
     QPointer<QWidget> defaultParent;
 };
 Registry &registry()
@@ -47,12 +50,26 @@ QDialog *form(const QString &className, QWidget *parent)
     return slot;
 }
 
-int showModal(const QString &className, QWidget *parent)
+int showModal(const QString &className, QWidget *parent, const QString &caption)
 {
     QDialog *d = form(className, parent);
-    if (!d)
+    if (!d) {
+        const QString named = !caption.isEmpty() ? caption : registry().captions.value(className, className);
+        Msg::info(parent, unavailableText(named));
         return -1;
+    }
     return d->exec();
+}
+
+void declareCaption(const QString &className, const QString &caption)
+{
+    if (!className.isEmpty() && !caption.isEmpty())
+        registry().captions.insert(className, registry().captions.value(className, caption));
+}
+
+QString unavailableText(const QString &caption)
+{
+    return QStringLiteral("该功能尚未提供：") + caption;
 }
 
 void destroyAll()

@@ -20,9 +20,16 @@ template <class T> T *get(const QString &className, QWidget *parent = nullptr)
 {
     return dynamic_cast<T *>(form(className, parent));
 }
-// Creates (once) and shows the window modally; returns exec()'s result, or
-// -1 when no window of that class exists.
-int showModal(const QString &className, QWidget *parent = nullptr);
+// Creates (once) and shows the window modally; returns exec()'s result. When
+// no library provides the class, the operator is told so with
+// unavailableText(caption) and -1 is returned; without a caption the one
+// declared for the class is named.
+int showModal(const QString &className, QWidget *parent = nullptr, const QString &caption = QString());
+// The caption a window is known by before it exists (the first one declared
+// stays).
+void declareCaption(const QString &className, const QString &caption);
+// "该功能尚未提供：" + caption.
+QString unavailableText(const QString &caption);
 // Deletes every created window (end of the run, tests).
 void destroyAll();
 // The parent given to windows created without one (the main window).

@@ -42,15 +42,18 @@ QRect columnSpan(const QTableView *view, int column, int top, int height)
 }
 }
 
+const QColor FooterRed(0xc0, 0, 0);
+
 // The footer row under the grid: sums, counts and fixed texts that follow
 // the columns as they are resized, moved or scrolled.
+
 class GridFooterBar : public QWidget {
 public:
     explicit GridFooterBar(QilanGrid *grid) : QWidget(grid), m_grid(grid)
     {
         setObjectName(QStringLiteral("gridFooter"));
         QPalette p = palette();
-        p.setColor(QPalette::WindowText, QColor(0xc0, 0, 0));
+        p.setColor(QPalette::WindowText, FooterRed);
         setPalette(p);
         QFont f = font();
         f.setBold(true);
@@ -95,7 +98,8 @@ protected:
         const QTableView *v = m_grid->view();
         const QRect clip(v->viewport()->mapTo(m_grid, QPoint(0, 0)).x(), 0, v->viewport()->width(), height());
         p.setClipRect(clip);
-        p.setPen(palette().color(QPalette::WindowText));
+        // Red in every skin, even one whose sheet colours all text.
+        p.setPen(FooterRed);
         const GridModel *m = m_grid->model();
         for (int c = 0; c < m->columnCount(); ++c) {
             const QString t = m_texts.value(m->fieldAt(c).toLower());
@@ -231,7 +235,16 @@ void QilanGrid::refreshBars()
 
 void QilanGrid::setFooter(const QList<GridFooter> &items)
 {
+    // One style in every list: a caption always ends in a full-width colon.
     m_footer->items = items;
+    for (GridFooter &item : m_footer->items) {
+        QString &t = item.text;
+        t = t.trimmed();
+        if (t.endsWith(QLatin1Char(':')))
+            t.chop(1);
+        if (!t.isEmpty() && !t.endsWith(QChar(0xff1a)))
+            t += QChar(0xff1a);
+    }
     m_footer->setVisible(!items.isEmpty());
     m_footer->recount();
 }

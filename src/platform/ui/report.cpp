@@ -269,7 +269,7 @@ bool Report::load(const QString &name)
     m_missing.clear();
     m_generic = false;
     const QString relative = QStringLiteral("report/") + name + QStringLiteral(".html");
-    QFile f(AppPaths::path(relative));
+    QFile f(AppPaths::locate(relative));
     if (f.open(QIODevice::ReadOnly)) {
         m_template = QString::fromUtf8(f.readAll());
         if (!m_template.trimmed().isEmpty()) return true;
@@ -329,12 +329,13 @@ void Report::registerBuiltIn(const QString &name, const QString &html)
     builtIns().insert(name.toLower(), html);
 }
 
-QString shippedReportTemplate(const QString &name);  // reportbuiltin.cpp
-
 QString Report::builtIn(const QString &name)
 {
     const auto it = builtIns().constFind(name.toLower());
-    return it != builtIns().cend() ? *it : shippedReportTemplate(name);
+    if (it != builtIns().cend())
+        return *it;
+    QFile shipped(AppPaths::shipped(QStringLiteral("report/") + name.toLower() + QStringLiteral(".html")));
+    return shipped.open(QIODevice::ReadOnly) ? QString::fromUtf8(shipped.readAll()) : QString();
 }
 
 // Shown for a template that is neither on disk nor built in: every variable

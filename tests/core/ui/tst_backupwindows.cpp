@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -122,6 +123,27 @@ private slots:
         foreign.close();
         w->findChild<QLineEdit *>("tPath1")->setText(foreign.fileName());
         QVERIFY(clickAndReadBox(w, "btnOK").startsWith("恢复失败"));
+    }
+
+    // The copy runs on a worker while the window waits with its bar; the
+    // restored rows are what the data module reads afterwards.
+    void restoreThroughTheWindow()
+    {
+        dm().execSql("insert into jxc_log (log_note) values ('saved')");
+        const Backup::Result b = Backup::backupTo(m_dir->path());
+        QVERIFY2(b.ok, qPrintable(b.error));
+        dm().execSql("insert into jxc_log (log_note) values ('later')");
+        Clock::freezeAt(Moment.addSecs(60));
+
+        auto *w = Forms::get<TF_Backup>("TF_Backup");
+        w->show();
+        w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+        w->findChild<QLineEdit *>("tPath1")->setText(b.file);
+        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("恢复完成！"));
+        QCOMPARE(w->findChild<QProgressBar *>("ProgressBar2")->value(), 100);
+        QVERIFY(w->isEnabled());
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='saved'"), QString("1"));
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='later'"), QString("0"));
     }
 
 private:

@@ -188,6 +188,41 @@ private slots:
         QVERIFY(!guide->isVisible());
     }
 
+    // With no purchasing employee the first receipt could not be saved: the
+    // guide offers the employee window before it.
+    void firstPurchaseOffersEmployeesFirst()
+    {
+        dm().execSql("update jxc_user set u_cg=0");
+        auto *guide = Forms::get<TF_Guide>("TF_Guide");
+        guide->show();
+        guide->showPage(5);
+        QVERIFY(child<QRadioButton>(guide, "rSele52")->isChecked());
+        QString asked, first, second;
+        // The question, then each window as the one before it closes.
+        onNextModal([&](QWidget *box) {
+            asked = static_cast<QMessageBox *>(box)->text();
+            static_cast<QMessageBox *>(box)->button(QMessageBox::Yes)->click();
+            onNextModal([&](QWidget *w) {
+                first = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+                expectWindow(&second);
+            });
+        });
+        child<QPushButton>(guide, "btnNext5")->click();
+        QCOMPARE(asked, QString("还没有可以做经办人的采购员工，进货单需要经办人。现在到“员工设置”中添加吗？"));
+        QCOMPARE(first, QString("TF_User"));
+        QCOMPARE(second, QString("TF_Cgjh"));
+
+        // Once there is one, the receipt opens straight away.
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg) values ('100009','李采购',1)");
+        guide->show();
+        guide->showPage(5);
+        first.clear();
+        expectWindow(&first);
+        child<QPushButton>(guide, "btnNext5")->click();
+        QCOMPARE(first, QString("TF_Cgjh"));
+    }
+
 private:
     template <class W> static W *child(QWidget *w, const char *name)
     {

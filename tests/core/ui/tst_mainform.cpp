@@ -1,6 +1,7 @@
 #include "core/backup.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
+#include "core/rights.h"
 #include "core/ui/mainform.h"
 #include "core/ui/menutable.h"
 #include "platform/clock.h"
@@ -181,6 +182,22 @@ private slots:
         QCOMPARE(boxes.seen, QStringList({"系统提示|该功能尚未提供：" + missing->caption}));
     }
 
+    // Any window asking the registry for a window nobody provides gets the
+    // same word as the menu, named by the caller's caption or the menu's.
+    void missingWindowOpenedFromAWindowSaysSo()
+    {
+        BoxAnswerer boxes;
+        QCOMPARE(Forms::showModal("TF_NoSuchWindow", nullptr, "查询添加"), -1);
+        Forms::declareCaption("TF_NoSuchWindow2", "我方付款明细");
+        QCOMPARE(Forms::showModal("TF_NoSuchWindow2"), -1);
+        QStringList expected{"系统提示|该功能尚未提供：查询添加", "系统提示|该功能尚未提供：我方付款明细"};
+        if (!Forms::isRegistered("TF_WlzwGhs")) {
+            QCOMPARE(Forms::showModal("TF_WlzwGhs"), -1);
+            expected << "系统提示|该功能尚未提供：往来账务(供货商)";
+        }
+        QCOMPARE(boxes.seen, expected);
+    }
+
     void closingAsksFirst()
     {
         TempAccountSet set;
@@ -296,7 +313,8 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        set.dm().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','夜班','100001','')");
+        set.dm().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','夜班','100001',?)",
+                         {Credentials::toStored("")});
         gOperatorName = "admin";
         gOperatorRole = "100001";
         Forms::registerForm("TF_Jbgl2", [](QWidget *parent) {

@@ -5,6 +5,7 @@
 #include "core/ui/tips.h"
 #include "platform/apppaths.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/skins.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+
 #include <QtTest>
 
 namespace {
@@ -97,12 +99,22 @@ private slots:
         auto *comSkin = w->findChild<QComboBox *>("comSkin");
         QCOMPARE(comSkin->currentText(), QString("Blue"));
         QVERIFY(qApp->styleSheet().isEmpty());
-        comSkin->setCurrentText("Black"); // no file: the look stays
-        QVERIFY(qApp->styleSheet().isEmpty());
-        comSkin->setCurrentText("Silver");
+        comSkin->setCurrentText("Black"); // no file of its own: Blue in Black's colours
+        QVERIFY(qApp->styleSheet().contains("QPushButton"));
+        QVERIFY(qApp->styleSheet() != Skins::sheet("Blue"));
+        comSkin->setCurrentText("Silver"); // the operator's own sheet
         QVERIFY(qApp->styleSheet().contains("#c0c0c0"));
         QTest::mouseClick(w->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
         QCOMPARE(dm().queryScalar("select skin_name from jxc_skin"), QString("Silver"));
+    }
+
+    // A new home without a readme of its own shows the program's.
+    void helpPanelShowsTheShippedReadme()
+    {
+        auto *w = Forms::get<TF_Rjbz>("TF_Rjbz");
+        w->show();
+        QVERIFY(!w->findChild<QTextBrowser *>("Web1")->toPlainText().contains("找不到帮助文件"));
+        QVERIFY(!w->findChild<QTextBrowser *>("Web1")->toPlainText().trimmed().isEmpty());
     }
 
     void helpPanelShowsTheReadme()

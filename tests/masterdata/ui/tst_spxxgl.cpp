@@ -90,12 +90,13 @@ private slots:
         QVERIFY(GoodsClass::rename(sub, "刹车片").ok);
         QCOMPARE(GoodsClass::level(sub), 2);
 
-        auto *dlg = Forms::get<TF_Spxxgl_Add>("TF_Spxxgl_Add", list);
+        auto *dlg = list->addDialog();
         dlg->show();
         QVERIFY(dlg->ComDw->count() > 1);
         QCOMPARE(dlg->ComDw->itemText(0), QString("增加新单位..."));
         addThroughDialog(dlg, sub, "陶瓷刹车片", "3");
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
+        QCOMPARE(list->cxGridView->rowCount(), 1); // the list behind follows each save
         QCOMPARE(dlg->lblTips->text().left(10), QString("商品信息已成功保存！"));
         QCOMPARE(dlg->g_name->text(), QString()); // ready for the next one
         QCOMPARE(dlg->savedGrid->rowCount(), 1);
@@ -129,6 +130,37 @@ private slots:
         QCOMPARE(scalar("select g_jy from jxc_goods where g_sn=?", {code}), QString("True"));
         list->chkDisp->setChecked(false);
         QCOMPARE(list->cxGridView->rowCount(), 1);
+        list->close();
+    }
+
+    // Through the menu and the in-place editor, as an operator renames.
+    void renameClassInTheTree()
+    {
+        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        list->tree->select(1);
+        list->tree->btnAdd->trigger();
+        const int cid = list->tree->currentId();
+        QVERIFY(cid > 1);
+
+        list->tree->btnRename->trigger();
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY((editor = list->tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
+        editor->setText("刹车系统");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("刹车系统"));
+        QCOMPARE(scalar("select gc_jm from jxc_goodsclass where gc_cid=?", {cid}), QString("SCXT"));
+        QTRY_COMPARE(list->tree->currentName(), QString("刹车系统"));
+        QCOMPARE(list->tree->currentId(), cid);
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
+
+        // A second rename of the rebuilt tree works the same way.
+        list->tree->btnRename->trigger();
+        QTRY_VERIFY((editor = list->tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
+        editor->setText("制动");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("制动"));
         list->close();
     }
 

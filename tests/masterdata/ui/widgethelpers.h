@@ -1,6 +1,10 @@
 #pragma once
 // Helpers of the register window tests.
+#include "platform/ui/grid.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
@@ -37,6 +41,15 @@ inline void answerNextBox(QString *text, QMessageBox::StandardButton answer = QM
         else
             box->close();
     });
+}
+
+// The entry of a grid's right-click menu with that caption, or nullptr.
+inline QAction *menuAction(QilanGrid *grid, const QString &caption)
+{
+    for (QAction *a : grid->menu()->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
 }
 
 #include "platform/ui/formregistry.h"

@@ -123,7 +123,7 @@ private slots:
                      {"g_name", GridFooter::Count, "记录数："},
                      {"g_jj", GridFooter::Sum}});
         g.setSourceModel(goodsModel(&g));
-        QCOMPARE(g.footerText("g_sn"), QStringLiteral("商品合计:"));
+        QCOMPARE(g.footerText("g_sn"), QStringLiteral("商品合计："));
         QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：5"));
         QCOMPARE(g.footerText("g_jj"), QStringLiteral("￥475.75"));
         QCOMPARE(g.model()->sum4("g_jj"), qint64(4757500));
@@ -133,6 +133,35 @@ private slots:
         g.setKeyword("no such goods", {"g_name"});
         QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：0"));
         QCOMPARE(g.footerText("g_jj"), QStringLiteral("￥0.00"));
+    }
+
+    // Whatever colon or none a window wrote, and whatever colour its skin
+    // gives text, the footer reads and looks one way.
+    void footerHasOneStyle()
+    {
+        QilanGrid g;
+        g.setColumns(goodsColumns());
+        g.setFooter({{"g_sn", GridFooter::Count, "合计数量"}, {"g_name", GridFooter::Text, " 合计: "}});
+        g.setSourceModel(goodsModel(&g));
+        QCOMPARE(g.footerText("g_sn"), QStringLiteral("合计数量：5"));
+        QCOMPARE(g.footerText("g_name"), QStringLiteral("合计："));
+
+        const QString sheet = qApp->styleSheet();
+        qApp->setStyleSheet("QWidget { color: #000000; }");
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QWidget *footer = g.findChild<QWidget *>("gridFooter");
+        QVERIFY(footer);
+        const QImage img = footer->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+            }
+        qApp->setStyleSheet(sheet);
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
     }
 
     void shownAsConfigured()

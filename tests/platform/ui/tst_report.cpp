@@ -111,11 +111,7 @@ void TestReport::fillsVariablesLinesAndSums()
 
 void TestReport::rendersChinesePdfWithPages()
 {
-    QFile shipped(qEnvironmentVariable("QILAN_SOURCE_DIR") + QStringLiteral("/resources/report/cgjh.html"));
-    QVERIFY(shipped.open(QIODevice::ReadOnly));
-    QDir(m_dir->path()).mkpath(QStringLiteral("report"));
-    QVERIFY(shipped.copy(m_dir->filePath(QStringLiteral("report/cgjh.html"))));
-
+    // A new home: the template the program carries serves it.
     Report r(QStringLiteral("cgjh"));
     QVERIFY(r.missingTemplateMessage().isEmpty());
     r.setVariable(QStringLiteral("comname"), QStringLiteral("麒澜汽配城"));  // the template says {{comName}}
@@ -141,15 +137,21 @@ void TestReport::rendersChinesePdfWithPages()
 
 void TestReport::missingTemplateFallsBackToBuiltInCopy()
 {
-    // The shipped file and the copy inside the program must not drift apart.
     QFile shipped(qEnvironmentVariable("QILAN_SOURCE_DIR") + QStringLiteral("/resources/report/cgjh.html"));
     QVERIFY(shipped.open(QIODevice::ReadOnly));
-    QCOMPARE(Report::builtIn(QStringLiteral("cgjh")), QString::fromUtf8(shipped.readAll()));
+    const QString shippedHtml = QString::fromUtf8(shipped.readAll());
+    QCOMPARE(Report::builtIn(QStringLiteral("cgjh")), shippedHtml);
 
+    // An empty template of the operator's own falls back to the program's.
+    QDir(m_dir->path()).mkpath(QStringLiteral("report"));
+    QFile own(m_dir->filePath(QStringLiteral("report/cgjh.html")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.close();
     Report r;
     QVERIFY(!r.load(QStringLiteral("cgjh")));
     QVERIFY(r.missingTemplateMessage().contains(QStringLiteral("report/cgjh.html")));
-    QCOMPARE(r.templateHtml(), Report::builtIn(QStringLiteral("cgjh")));
+    QCOMPARE(r.templateHtml(), shippedHtml);
+    QVERIFY(own.remove());
 
     // A name with no built-in copy still prints everything it was given.
     Report other;
