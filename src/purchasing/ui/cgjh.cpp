@@ -18,6 +18,7 @@
 #include "purchasing/receiptdraft.h"
 #include "purchasing/receiptposting.h"
 #include "purchasing/ui/cgjh_add.h"
+#include "purchasing/ui/cgjh_goods_add.h"
 #include "purchasing/ui/cgjh_ghs.h"
 #include "purchasing/ui/cgjh_import.h"
 #include "purchasing/ui/cgjh_modi.h"
@@ -130,47 +131,41 @@ QString TF_Cgjh::addBarcode(const QString &barcode)
 QDialog *TF_Cgjh::createPicker()
 {
     auto *picker = Forms::get<TF_Cgjh_Add>(QStringLiteral("TF_Cgjh_Add"), this);
-    if (picker) {
-        picker->receiptNo = number();
-        picker->warehouseSn = comboKey(comCk);
-    }
+    if (picker)
+        picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
     return picker;
-}
-
-void TF_Cgjh::addGoods()
-{
-    gLineEditMode = QStringLiteral("1");
-    DocumentForm::addGoods();
-    gLineEditMode.clear();
 }
 
 void TF_Cgjh::addNewGoods()
 {
-    if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), this)) {
-        sele->receiptNo = number();
-        sele->warehouseSn = comboKey(comCk);
-    }
-    gPickerMode = QStringLiteral("cgjh");
-    Forms::showModal(QStringLiteral("TF_Cgjh_Goods_Add"), this);
-    gPickerMode.clear();
+    auto *add = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"), this);
+    if (!add)
+        return;
+    // The new goods goes straight on as a line of this receipt.
+    add->open([this](QWidget *over, const QString &goodsSn, const QString &) {
+        auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), over);
+        if (!sele)
+            return;
+        sele->edit(PurchaseLines::receiptLine(goodsSn, partySn(), PurchaseLines::stockOf(goodsSn, comboKey(comCk), true)),
+                   [this, goodsSn](const Money &price, const Money &quantity) {
+                       return Purchasing::addDraftLine(number(), goodsSn, price, quantity, gOperatorName);
+                   });
+    });
+    add->exec();
     reloadLines();
 }
 
 QDialog *TF_Cgjh::createLineDialog(qint64 lineId)
 {
     auto *modi = Forms::get<TF_Cgjh_Modi2>(QStringLiteral("TF_Cgjh_Modi2"), this);
-    if (modi) {
-        gEditDocNo = QString::number(lineId);
-        modi->receiptNo = number();
-        modi->warehouseSn = comboKey(comCk);
-    }
+    if (modi)
+        modi->open(PurchaseLines::draftLine(lineGrid->value(QStringLiteral("g_sn")).toString(),
+                                            Money::fromVariant(lineGrid->value(QStringLiteral("jh_dj"))),
+                                            Money::fromVariant(lineGrid->value(QStringLiteral("jh_sl"))), comboKey(comCk)),
+                   [this, lineId](const Money &price, const Money &quantity) {
+                       return Purchasing::modifyDraftLine(number(), lineId, price, quantity);
+                   });
     return modi;
-}
-
-void TF_Cgjh::modifyLine()
-{
-    DocumentForm::modifyLine();
-    gEditDocNo.clear();
 }
 
 void TF_Cgjh::importLines()
@@ -178,7 +173,7 @@ void TF_Cgjh::importLines()
     auto *dlg = Forms::get<TF_Cgjh_Import>(QStringLiteral("TF_Cgjh_Import"), this);
     if (!dlg)
         return;
-    dlg->receiptNo = number();
+    dlg->open(number(), gOperatorName);
     dlg->exec();
     reloadLines();
 }

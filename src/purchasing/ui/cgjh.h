@@ -27,8 +27,6 @@ protected:
     PostingOutcome post() override;
     QDialog *createPicker() override;
     QDialog *createLineDialog(qint64 lineId) override;
-    void addGoods() override;
-    void modifyLine() override;
     QString addBarcode(const QString &barcode) override;
     void partyDetail(int item) override;
     void addParty(int which) override;

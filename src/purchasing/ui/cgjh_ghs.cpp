@@ -112,12 +112,11 @@ void TF_Cgjh_Ghs::openQuote()
 {
     if (quoteGrid->currentRow() < 0)
         return;
-    gPickerMode = QStringLiteral("3");
-    gSelGoodsSn = quoteGrid->value(QStringLiteral("g_sn")).toString();
+    const QString goodsSn = quoteGrid->value(QStringLiteral("g_sn")).toString();
     if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), this)) {
-        sele->quotePrice = quoteGrid->value(QStringLiteral("gb_bj")).toString();
-        sele->exec();
+        // Shown to look at the quote: "确定(F5)" writes nothing.
+        LineRequest line = PurchaseLines::receiptLine(goodsSn, m_supplierSn, PurchaseLines::stockOf(goodsSn, {}, true));
+        line.price = Money::fromVariant(quoteGrid->value(QStringLiteral("gb_bj")));
+        sele->edit(line, nullptr);
     }
-    // The line dialog narrowed the shared quote list to one goods.
-    openQuotes();
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/printservice.h"
 #include "purchasing/purchasequery.h"
 #include "purchasing/purchasereturn.h"
+#include "purchasing/ui/cgjh_modi.h"
 #include "purchasing/ui/cgth_add.h"
 #include "purchasing/ui/cgth_ghs.h"
 #include "purchasing/ui/purchasequerypanel.h"
@@ -217,7 +218,7 @@ QDialog *TF_Cgth::createPicker()
 {
     auto *picker = Forms::get<TF_Cgth_Add>(QStringLiteral("TF_Cgth_Add"), this);
     if (picker)
-        picker->returnNo = number();
+        picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
     return picker;
 }
 
@@ -230,21 +231,17 @@ void TF_Cgth::addGoods()
     DocumentForm::addGoods();
 }
 
-void TF_Cgth::modifyLine()
+QDialog *TF_Cgth::createLineDialog(qint64 lineId)
 {
-    if (!hasLines())
-        return;
-    gLineEditMode = QStringLiteral("7");
-    ReturnLineEditor editor(this);
-    editor.setLine(lineGrid->value(QStringLiteral("g_sn")).toString(), Money::fromVariant(lineGrid->value(QStringLiteral("th_dj"))),
-                   Money::fromVariant(lineGrid->value(QStringLiteral("th_sl"))));
-    const qint64 id = lineGrid->value(QStringLiteral("id")).toLongLong();
-    editor.onSave = [id](const Money &price, const Money &qty) { return PurchaseReturn::changeLine(id, price, qty); };
-    if (editor.exec() == QDialog::Accepted) {
-        reloadLines();
-        lineGrid->locate(QStringLiteral("id"), id);
-    }
-    gLineEditMode.clear();
+    auto *modi = Forms::get<TF_Cgjh_Modi>(QStringLiteral("TF_Cgjh_Modi"), this);
+    if (modi)
+        modi->open(PurchaseLines::returnLine(lineGrid->value(QStringLiteral("g_sn")).toString(), partySn(),
+                                             Money::fromVariant(lineGrid->value(QStringLiteral("th_dj"))),
+                                             Money::fromVariant(lineGrid->value(QStringLiteral("th_sl")))),
+                   [lineId](const Money &price, const Money &quantity) {
+                       return PurchaseReturn::changeLine(lineId, price, quantity);
+                   });
+    return modi;
 }
 
 // ----------------------------------------------------------------- save

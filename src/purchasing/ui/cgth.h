@@ -47,7 +47,7 @@ protected:
     void afterPosting(const QString &number) override;
     QDialog *createPicker() override;
     void addGoods() override;
-    void modifyLine() override;
+    QDialog *createLineDialog(qint64 lineId) override;
     void showLineButtons(bool haveLines) override;
     void partyDetail(int item) override;
     void modifyParty(const QString &sn) override;

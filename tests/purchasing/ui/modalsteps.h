@@ -28,14 +28,18 @@ struct ModalSteps {
     {
         return then(QStringLiteral("box"), [button](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(button)->click(); });
     }
-    void start() { QTimer::singleShot(20, [this] { poll(); }); }
+    void start() { QTimer::singleShot(20, &m_alive, [this] { poll(); }); }
 
 private:
+    // The watch's timers go with it: a watch left on a test's stack must not
+    // fire into the next test.
+    QObject m_alive;
+
     void poll()
     {
         if (steps.isEmpty())
             return;
-        QTimer::singleShot(20, [this] { poll(); });
+        QTimer::singleShot(20, &m_alive, [this] { poll(); });
         QWidget *w = QApplication::activeModalWidget();
         if (!w || !w->isVisible())
             return;

@@ -10,7 +10,6 @@
 #include "platform/ui/printfake.h"
 #include "purchasing/ui/cgth.h"
 #include "purchasing/ui/cgth_add.h"
-#include "purchasing/ui/purchaselinepanel.h"
 #include "purchasing/ui/purchasequerypanel.h"
 #include "purchasing/ui/zdth.h"
 
@@ -185,7 +184,7 @@ private slots:
         QCOMPARE(form->tghs->text(), QString("华东配件"));
 
         auto *picker = Forms::get<TF_Cgth_Add>("TF_Cgth_Add");
-        picker->returnNo = form->number();
+        picker->open({form->number(), {}, QStringLiteral("100002"), gOperatorName});
         picker->show();
         QCOMPARE(picker->goodsGrid->rowCount(), 2);
         picker->hide();
@@ -203,9 +202,9 @@ private slots:
         onNextModal([](QWidget *w) {
             auto *sele = qobject_cast<TF_Cgth_Sele *>(w);
             QVERIFY(sele);
-            QCOMPARE(sele->panel->findChild<QLabel *>("lkc")->text(), QString("5"));
-            sele->panel->tgpjjj->setText("4");
-            sele->panel->tsl->setText("2.5");
+            QCOMPARE(sele->lkc->text(), QString("5"));
+            sele->tgpjjj->setText("4");
+            sele->tsl->setText("2.5");
             click(sele, "btnOK");
         });
         picker->addCurrent();
