@@ -53,22 +53,3 @@ QString gMemberAutoClear;
 QString gMemberAllowTotalEdit;
 QString gIcCardEnabled;
 QString gIcCardType;
-
-QString gOpenerTag;
-QString gPickerMode;
-QString gLineEditMode;
-QString gSelGoodsSn;
-QString gSelSupplierSn;
-QString gSelPartySn;
-QString gQueryKey;
-QString gSelWarehouse;
-QString gSettleMode;
-QString gEditDocNo;
-QString gPartyKind;
-
-QString gBalanceDue;
-QString gBalancePaid;
-QString gBalanceOpening;
-
-bool gAllowClose = true;
-int gSaveConfirmed = 0;

@@ -63,25 +63,3 @@ extern QString gMemberAutoClear;       // jf_qchy
 extern QString gMemberAllowTotalEdit;  // jf_xgxf
 extern QString gIcCardEnabled;         // jf_ick
 extern QString gIcCardType;            // jf_icktype
-
-// --- hand-off values between windows (services never read them) -------------
-extern QString gOpenerTag;
-extern QString gPickerMode;
-extern QString gLineEditMode;
-extern QString gSelGoodsSn;
-extern QString gSelSupplierSn;
-extern QString gSelPartySn;
-extern QString gQueryKey;
-extern QString gSelWarehouse;
-extern QString gSettleMode;
-extern QString gEditDocNo;
-extern QString gPartyKind;
-
-// --- results of the balance loaders (core/lookup.h) ---------------------------
-extern QString gBalanceDue;
-extern QString gBalancePaid;
-extern QString gBalanceOpening;
-
-// --- scratch of the document windows ----------------------------------------
-extern bool gAllowClose;
-extern int gSaveConfirmed;

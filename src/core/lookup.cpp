@@ -81,14 +81,6 @@ PartyBalance partyBalance(const PartyTables &t, const QString &code)
     return b;
 }
 
-bool handOff(const PartyBalance &b)
-{
-    gBalanceDue = b.due;
-    gBalancePaid = b.paid;
-    gBalanceOpening = b.opening;
-    return b.found;
-}
-
 } // namespace
 
 QList<ComboItem> comboItems(const ComboSource &s)
@@ -265,19 +257,4 @@ PartyBalance memberAccount(const QString &memberSn)
     b.paid = FieldText::text(q.value(1));
     b.opening = FieldText::text(q.value(2));
     return b;
-}
-
-bool loadSupplierBalance(const QString &supplierSn)
-{
-    return handOff(supplierBalance(supplierSn));
-}
-
-bool loadCustomerBalance(const QString &customerSn)
-{
-    return handOff(customerBalance(customerSn));
-}
-
-bool loadMemberAccount(const QString &memberSn)
-{
-    return handOff(memberAccount(memberSn));
 }

@@ -70,10 +70,9 @@ QString stockQty(const QString &warehouseSn, const QString &goodsSn, const QStri
 void reopenSupplierList();
 void reopenCustomerList();
 
-// The account figures of a party as the windows show them: for suppliers and
-// customers the amount due and paid over all documents and the opening
-// balance; for members the spend, the stored value and the class discount.
-// A party that does not exist gives found = false and empty figures.
+// A party's account figures as text: due, paid and opening (for a member:
+// total spend, stored value and discount rate). A party that does not exist
+// gives found == false and empty figures.
 struct PartyBalance {
     bool found = false;
     QString due;
@@ -83,9 +82,3 @@ struct PartyBalance {
 PartyBalance supplierBalance(const QString &supplierSn);
 PartyBalance customerBalance(const QString &customerSn);
 PartyBalance memberAccount(const QString &memberSn);
-
-// For windows that still read gBalanceDue, gBalancePaid and gBalanceOpening:
-// the value above copied into them; found.
-bool loadSupplierBalance(const QString &supplierSn);
-bool loadCustomerBalance(const QString &customerSn);
-bool loadMemberAccount(const QString &memberSn);

@@ -9,7 +9,7 @@ const std::vector<TableDef> &documentTables()
         {"jxc_jhd", Business,
              "j_sn:v16 ghs_sn:v8 ck_sn:v8 j_jhrq:v16 j_yfje:m j_sfje:m u_sn:v8 j_note:v200 a_name:v32 "
              "j_sn2:v16 j_yhje:m j_th:i j_qk:B j_dhdid:v16 j_dhbz:i",
-             "!j_sn; j_jhrq"},
+             "!j_sn; j_jhrq; ghs_sn,j_sn"},
         {"jxc_jhsp", Business,
              "j_sn:v16 jh_dj:m jh_sl:m jh_zje:m g_sn:v32 a_name:v32 t_ph:v64 t_scrq:v16",
              "j_sn"},

@@ -151,49 +151,52 @@ private slots:
         QCOMPARE(dm().query("Q_Khxx")->rowCount(), 1);
     }
 
-    void supplierBalance()
+    void supplierBalanceFigures()
     {
         dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_lwje) values ('100002','宏达',-50)");
-        QCOMPARE(figures(::supplierBalance("100002")), QStringList({"0", "0", "50"}));
+        PartyBalance b = supplierBalance("100002");
+        QVERIFY(b.found);
+        QCOMPARE(QStringList({b.due, b.paid, b.opening}), QStringList({"0", "0", "50"}));
 
         dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,j_yfje,j_sfje) values ('CJ1','100002',100.0046,60),('CJ2','100002',20.5,20.5)");
         dm().execSql("insert into jxc_thd (gl_djh,ghs_sn,th_yfje,th_sfje) values ('CT1','100002',-10,-10)");
         dm().execSql("insert into jxc_ghsfk (gf_sn,ghs_sn,gf_fkje,gf_je) values ('GF1','100002',30,30),('GF2','100002',-7,0)");
-        QCOMPARE(figures(::supplierBalance("100002")), QStringList({"110.51", "100.5", "50"}));
+        b = supplierBalance("100002");
+        QVERIFY(b.found);
+        QCOMPARE(QStringList({b.due, b.paid, b.opening}), QStringList({"110.51", "100.5", "50"}));
 
-        // A supplier that does not exist has no figures.
-        QVERIFY(!::supplierBalance("999999").found);
-        QCOMPARE(figures(::supplierBalance("999999")), QStringList({"", "", ""}));
-        // Windows that still read the hand-off values get the same, and an
-        // unknown supplier leaves nothing of the one before.
-        QVERIFY(loadSupplierBalance("100002"));
-        QCOMPARE(QStringList({gBalanceDue, gBalancePaid, gBalanceOpening}), QStringList({"110.51", "100.5", "50"}));
-        QVERIFY(!loadSupplierBalance("999999"));
-        QCOMPARE(QStringList({gBalanceDue, gBalancePaid, gBalanceOpening}), QStringList({"", "", ""}));
+        // A supplier that does not exist leaves nothing of the one before.
+        b = supplierBalance("999999");
+        QVERIFY(!b.found);
+        QCOMPARE(QStringList({b.due, b.paid, b.opening}), QStringList({"", "", ""}));
     }
 
-    void customerBalance()
+    void customerBalanceFigures()
     {
         dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_lwje) values ('100002','东方',8)");
         dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ls_yfje,ls_sfje) values ('XS1','100002',30,10)");
         dm().execSql("insert into jxc_khfk (kf_sn,kh_sn,kf_fkje,kf_je) values ('KF1','100002',5,5)");
-        QCOMPARE(figures(::customerBalance("100002")), QStringList({"30", "15", "8"}));
-        QVERIFY(::customerBalance("100002").found);
-        QVERIFY(!::customerBalance("nope").found);
+        PartyBalance b = customerBalance("100002");
+        QVERIFY(b.found);
+        QCOMPARE(QStringList({b.due, b.paid, b.opening}), QStringList({"30", "15", "8"}));
+        b = customerBalance("nope");
+        QVERIFY(!b.found);
+        QCOMPARE(b.due, QString());
     }
 
-    void memberAccount()
+    void memberAccountFigures()
     {
         dm().execSql("update jxc_hyxx set hy_zje=120, hy_zhje=30.5 where hy_sn='100001'");
         dm().execSql("update jxc_hyfl set hl_zk=0.95 where hl_sn='100001'");
-        QCOMPARE(figures(::memberAccount("100001")), QStringList({"120", "30.5", "0.95"}));
-        QVERIFY(!::memberAccount("nope").found);
-        QCOMPARE(::memberAccount("nope").paid, QString());
+        PartyBalance b = memberAccount("100001");
+        QVERIFY(b.found);
+        QCOMPARE(QStringList({b.due, b.paid, b.opening}), QStringList({"120", "30.5", "0.95"}));
+        b = memberAccount("nope");
+        QVERIFY(!b.found);
+        QCOMPARE(b.paid, QString());
     }
 
 private:
-    static QStringList figures(const PartyBalance &b) { return {b.due, b.paid, b.opening}; }
-
     std::unique_ptr<TempAccountSet> m_set;
 };
 

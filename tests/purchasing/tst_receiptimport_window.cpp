@@ -1,5 +1,5 @@
 #include "purchaseworld.h"
-#include "ui/modalsteps.h"
+#include "modal.h"
 
 #include "platform/clock.h"
 #include "platform/ui/filedialogs.h"
@@ -80,9 +80,9 @@ private slots:
         QVERIFY(nextAfter);
         QCOMPARE(listed, 3);
         QCOMPARE(firstNote, QString("可顺利导入"));
-        QCOMPARE(form->cxGridView->rowCount(), 2);
+        QCOMPARE(form->lineGrid->rowCount(), 2);
         QCOMPARE(scalar("select count(*) from jxc_jhsp where j_sn=?", {form->number()}), QString("2"));
-        QCOMPARE(form->yfje->text(), QString("72"));
+        QCOMPARE(form->yfje->text(), QString("￥72.00"));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
     }
 };

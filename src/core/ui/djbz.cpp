@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/djbz.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/schema.h"
 #include "core/ui/inputfilter.h"
 #include "platform/ui/formregistry.h"

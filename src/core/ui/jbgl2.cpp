@@ -5,6 +5,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/shift.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/rights.h"
 #include "core/ui/brand.h"
 #include "platform/ui/messages.h"

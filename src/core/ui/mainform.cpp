@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/oplog.h"
 #include "core/params.h"
 #include "ledger/daybook.h"

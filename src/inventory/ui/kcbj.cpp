@@ -13,6 +13,7 @@
 #include "core/dberror.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "inventory/stockalarm.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/money.h"
 #include "core/ui/datemenuui.h"
 #include "inventory/stockquery.h"

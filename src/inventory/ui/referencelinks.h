@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dberror.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "inventory/stockalarm.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"

@@ -1,6 +1,7 @@
 #include "masterdata/ui/ghslx.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/ui/combofill.h"
 #include "core/ui/named.h"
 #include "masterdata/ui/partnerui.h"

@@ -5,6 +5,7 @@
 #include "masterdata/dictionary.h"
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/tips.h"
 #include "masterdata/ui/dictionarywindow.h"

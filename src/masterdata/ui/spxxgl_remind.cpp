@@ -1,6 +1,7 @@
 #include "masterdata/ui/spxxgl_remind.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"

@@ -1,6 +1,7 @@
 #include "masterdata/ui/tjgl.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"

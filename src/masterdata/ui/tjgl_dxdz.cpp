@@ -1,6 +1,7 @@
 #include "masterdata/ui/tjgl_dxdz.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
 #include "platform/displayformat.h"

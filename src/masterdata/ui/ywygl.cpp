@@ -1,6 +1,7 @@
 #include "masterdata/ui/ywygl.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/salesman.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"

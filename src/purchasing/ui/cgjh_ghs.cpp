@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/lookup.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -72,13 +73,13 @@ void TF_Cgjh_Ghs::FormActivate()
     PartyBalance balance;
     try {
         QSqlQuery q = dm().openSelect(
-            QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_note from jxc_ghsxx where ghs_sn=?"), {gSelSupplierSn});
+            QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_note from jxc_ghsxx where ghs_sn=?"), {m_supplierSn});
         if (q.next()) {
             int i = 0;
             for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
                 l->setText(q.value(i++).toString());
         }
-        balance = supplierBalance(gSelSupplierSn);
+        balance = supplierBalance(m_supplierSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -99,7 +100,7 @@ void TF_Cgjh_Ghs::openQuotes()
         dm().openQuery(QStringLiteral("Q_Zjbj"),
                        QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,"
                                       "b.gb_note from jxc_goods a,jxc_ghsbj b where a.g_sn=b.g_sn and b.ghs_sn=? order by b.id"),
-                       {gSelSupplierSn});
+                       {m_supplierSn});
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -109,12 +110,11 @@ void TF_Cgjh_Ghs::openQuote()
 {
     if (quoteGrid->currentRow() < 0)
         return;
-    gPickerMode = QStringLiteral("3");
-    gSelGoodsSn = quoteGrid->value(QStringLiteral("g_sn")).toString();
+    const QString goodsSn = quoteGrid->value(QStringLiteral("g_sn")).toString();
     if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), this)) {
-        sele->quotePrice = quoteGrid->value(QStringLiteral("gb_bj")).toString();
-        sele->exec();
+        // Shown to look at the quote: "确定(F5)" writes nothing.
+        LineRequest line = PurchaseLines::receiptLine(goodsSn, m_supplierSn, PurchaseLines::stockOf(goodsSn, {}, true));
+        line.price = Money::fromVariant(quoteGrid->value(QStringLiteral("gb_bj")));
+        sele->edit(line, nullptr);
     }
-    // The line dialog narrowed the shared quote list to one goods.
-    openQuotes();
 }

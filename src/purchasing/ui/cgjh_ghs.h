@@ -11,11 +11,14 @@ public:
     explicit TF_Cgjh_Ghs(QWidget *parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
+    // The supplier the next opening shows.
+    void openFor(const QString &supplierSn) { m_supplierSn = supplierSn; }
 
     QilanGrid *quoteGrid;
     QLabel *lname, *llxr, *ltele, *laddress, *lnote, *lyfk, *lsfk, *lqk;
 
 private:
+    QString m_supplierSn;
     void openQuotes();
     void openQuote();
 };

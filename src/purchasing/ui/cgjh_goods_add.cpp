@@ -1,6 +1,7 @@
 #include "purchasing/ui/cgjh_goods_add.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/dictionary.h"
 #include "platform/ui/formregistry.h"
 
@@ -18,13 +19,11 @@ TF_Cgjh_Goods_Add::TF_Cgjh_Goods_Add(QWidget *parent)
     layOut(nullptr);
 }
 
-QString TF_Cgjh_Goods_Add::lineDialogFor(const QString &pickerMode)
+void TF_Cgjh_Goods_Add::FormClose()
 {
-    if (pickerMode == QLatin1String("cgjh") || pickerMode == QLatin1String("cgjh_add"))
-        return QStringLiteral("TF_Cgjh_Sele");
-    if (pickerMode == QLatin1String("spxs") || pickerMode == QLatin1String("spxs_add"))
-        return QStringLiteral("TF_Spxs_Sele");
-    return QString();
+    // One follow-up per opening: the next opener says its own.
+    m_followUp = nullptr;
+    GoodsAddForm::FormClose();
 }
 
 void TF_Cgjh_Goods_Add::dictionaryClosed(int kind)
@@ -38,13 +37,8 @@ void TF_Cgjh_Goods_Add::save()
     Goods::Record saved;
     if (!saveNew(false, &saved))
         return;
-    // The sale line dialog shows the opening stock as the goods' current stock.
-    gSettleMode = g_kc->text().trimmed();
-    gSelGoodsSn = saved.code.trimmed();
-    // The line dialog comes up over this one, which closes once it is done;
-    // a sale line dialog that this program does not have is skipped.
-    const QString line = lineDialogFor(gPickerMode);
-    if (!line.isEmpty() && Forms::isRegistered(line))
-        Forms::showModal(line, this);
+    // The line dialog comes up over this one, which closes once it is done.
+    if (m_followUp)
+        m_followUp(this, saved.code.trimmed(), g_kc->text().trimmed());
     accept();
 }

@@ -1,19 +1,28 @@
 #pragma once
 #include "masterdata/ui/spxxgl_edit.h"
 
-// "增加商品" opened from a document (`gPickerMode` "cgjh", "cgjh_add", "spxs"
-// or "spxs_add"): creates one goods by the rules of the goods add dialog and
-// leads straight on to the document's line dialog for it.
+#include <functional>
+
+// "增加商品" opened from a document: creates one goods by the rules of the
+// goods add dialog and leads straight on to the document's line for it.
 class TF_Cgjh_Goods_Add : public GoodsAddForm {
     Q_OBJECT
 public:
-    explicit TF_Cgjh_Goods_Add(QWidget *parent = nullptr);
+    // Runs after a save, over this dialog: the new goods and its opening
+    // stock as typed (a sale line shows that as the goods' stock).
+    using FollowUp = std::function<void(QWidget *over, const QString &goodsSn, const QString &openingStock)>;
 
-    // The line dialog that follows a save in a picker mode, "" for none.
-    static QString lineDialogFor(const QString &pickerMode);
+    explicit TF_Cgjh_Goods_Add(QWidget *parent = nullptr);
+    // What follows the save in this opening (nothing when none is given).
+    void open(FollowUp followUp) { m_followUp = std::move(followUp); }
+
+    void FormClose() override;
 
 protected:
     void save() override;
     QString openerTag() const override { return QStringLiteral("cgjh_goods_add"); }
     void dictionaryClosed(int kind) override;
+
+private:
+    FollowUp m_followUp;
 };

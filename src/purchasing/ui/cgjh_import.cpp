@@ -1,7 +1,7 @@
 #include "purchasing/ui/cgjh_import.h"
 
-#include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/querymodel.h"
+#include "documents/ui/goodsgrids.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/filedialogs.h"
@@ -15,11 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 namespace {
-const QString JhImport = QStringLiteral("Q_JhImport");
 
 QLabel *symbol(QWidget *parent, const QString &text, const char *colour)
 {
@@ -96,7 +94,7 @@ TF_Cgjh_Import::TF_Cgjh_Import(QWidget *parent)
              : status == ReceiptImport::NameMismatch ? QColor(255, 140, 0)
                                                        : QColor(Qt::red);
     });
-    cxGridView->setSourceModel(dm().query(JhImport));
+    m_rows = GoodsGrids::ownModel(cxGridView);
     btnPrior = PartnerUi::button(grpStep2, QStringLiteral("btnPrior"), QStringLiteral("上一步(&P)"));
     btnImport = PartnerUi::button(grpStep2, QStringLiteral("btnImport"), QStringLiteral("导入(F5)"));
     btnCancel2 = PartnerUi::button(grpStep2, QStringLiteral("btnCancel2"), QStringLiteral("取消(Esc)"));
@@ -127,7 +125,7 @@ void TF_Cgjh_Import::FormActivate()
 
 void TF_Cgjh_Import::FormClose()
 {
-    dm().closeQuery(JhImport);
+    m_rows->setResult(QueryResult());
 }
 
 void TF_Cgjh_Import::showStep(int step)
@@ -142,7 +140,7 @@ void TF_Cgjh_Import::openFile()
                                                       QStringLiteral("Excel 文件 (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
-    const ReceiptImport::Examined e = ReceiptImport::stageWorkbook(path, gOperatorName);
+    const ReceiptImport::Examined e = ReceiptImport::stageWorkbook(path, m_operator);
     totalRows = e.total;
     failedRows = e.failures;
     btnNext->setEnabled(e.error.isEmpty());
@@ -153,16 +151,12 @@ void TF_Cgjh_Import::openFile()
 void TF_Cgjh_Import::nextStep()
 {
     showStep(2);
-    try {
-        dm().openQuery(JhImport,
-                       QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,"
-                                      "case cast(a.ts_dzl as integer) when 0 then '√' when 1 then '!' else '×' end as ts_fh "
-                                      "from jxc_tempspxf a left outer join jxc_goods b on a.g_sn=b.g_sn "
-                                      "where a.a_name=? order by a.id"),
-                       {gOperatorName});
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    GoodsGrids::fill(this, m_rows,
+                     QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,"
+                                    "case cast(a.ts_dzl as integer) when 0 then '√' when 1 then '!' else '×' end as ts_fh "
+                                    "from jxc_tempspxf a left outer join jxc_goods b on a.g_sn=b.g_sn "
+                                    "where a.a_name=? order by a.id"),
+                     {m_operator});
 }
 
 void TF_Cgjh_Import::importRows()
@@ -171,7 +165,7 @@ void TF_Cgjh_Import::importRows()
         Msg::info(this, QStringLiteral("模板中没有数据，不能进行导入操作！"));
         return;
     }
-    const QString error = ReceiptImport::copyToReceipt(receiptNo, gOperatorName);
+    const QString error = ReceiptImport::copyToReceipt(m_receiptNo, m_operator);
     if (!error.isEmpty()) {
         Msg::warn(this, error);
         return;

@@ -5,6 +5,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QilanGrid;
+class QueryModel;
 
 // "采购单据导入": step one reads a workbook of the receipt template into the
 // operator's scratch rows, step two lists them with their status, and
@@ -14,8 +15,13 @@ class TF_Cgjh_Import : public QilanForm {
 public:
     explicit TF_Cgjh_Import(QWidget *parent = nullptr);
 
-    // Set by the opener: the number the lines go under.
-    QString receiptNo;
+    // The receipt the lines go under and the operator whose scratch rows
+    // carry the workbook; FormActivate starts from them.
+    void open(const QString &receiptNo, const QString &operatorName)
+    {
+        m_receiptNo = receiptNo;
+        m_operator = operatorName;
+    }
 
     void FormActivate() override;
     void FormClose() override;
@@ -40,4 +46,8 @@ protected:
 private:
     void showStep(int step);
     void nextStep();
+
+    QString m_receiptNo;
+    QString m_operator;
+    QueryModel *m_rows;
 };

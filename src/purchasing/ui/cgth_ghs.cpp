@@ -1,6 +1,5 @@
 #include "purchasing/ui/cgth_ghs.h"
 
-#include "core/globals.h"
 #include "core/lookup.h"
 
 #include <QFormLayout>
@@ -40,8 +39,8 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
 
 void TF_Cgth_Ghs::FormActivate()
 {
-    const bool supplier = gPartyKind == QLatin1String("ghs");
-    if (!supplier && gPartyKind != QLatin1String("kh"))
+    const bool supplier = m_kind == QLatin1String("ghs");
+    if (!supplier && m_kind != QLatin1String("kh"))
         return;
     const QString prefix = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
     QString name, contact, phone, addr, remark;
@@ -50,7 +49,7 @@ void TF_Cgth_Ghs::FormActivate()
         QSqlQuery q = dm().openSelect(
             QStringLiteral("select %1_name,%1_lxr,%1_tele,%1_address,%1_note from %2 where %1_sn=?")
                 .arg(prefix, supplier ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")),
-            {supplier ? gSelSupplierSn : gSelPartySn});
+            {m_partySn});
         if (q.next()) {
             name = q.value(0).toString();
             contact = q.value(1).toString();
@@ -58,7 +57,7 @@ void TF_Cgth_Ghs::FormActivate()
             addr = q.value(3).toString();
             remark = q.value(4).toString();
         }
-        balance = supplier ? supplierBalance(gSelSupplierSn) : customerBalance(gSelPartySn);
+        balance = supplier ? supplierBalance(m_partySn) : customerBalance(m_partySn);
     } catch (const DbError &) {
         // An unreadable partner shows empty labels, as a missing one does.
     }

@@ -4,13 +4,21 @@
 class QLabel;
 
 // Read-only contact data and account figures of the supplier of a purchase
-// return or the customer of a sales return (gPartyKind "ghs" or "kh").
+// return or the customer of a sales return.
 class TF_Cgth_Ghs : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Cgth_Ghs(QWidget *parent = nullptr);
     void FormActivate() override;
+    // Whose data the next opening shows: kind "ghs" (supplier) or "kh" (customer).
+    void openFor(const QString &kind, const QString &partySn)
+    {
+        m_kind = kind;
+        m_partySn = partySn;
+    }
 
 private:
+    QString m_kind;
+    QString m_partySn;
     QLabel *lname, *lxr, *tele, *address, *note, *yfje, *sfje, *wfje;
 };

@@ -36,7 +36,7 @@ using PartnerUi::button;
 namespace {
 
 const QString &kMoney = PurchaseUi::MoneyPattern;
-const QString kDay = QStringLiteral("yyyy-MM-dd");
+const QString &kDay = DisplayFormat::DayFormat;
 
 QDateEdit *dateEdit(QWidget *parent, const QString &name)
 {
@@ -45,23 +45,6 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
     d->setDisplayFormat(kDay);
     d->setCalendarPopup(true);
     return d;
-}
-
-QilanGrid *grid(QWidget *parent, const QString &name)
-{
-    auto *g = new QilanGrid(parent);
-    g->setObjectName(name);
-    return g;
-}
-
-QWidget *titled(QLabel *label, QilanGrid *g)
-{
-    auto *w = new QWidget;
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(label);
-    v->addWidget(g, 1);
-    return w;
 }
 
 QList<GridColumn> movementColumns(Kind kind)
@@ -118,175 +101,112 @@ GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period
 
 // ------------------------------------------------------------------ panel
 
-PurchaseQueryPanel::PurchaseQueryPanel(Kind kind, QWidget *parent)
-    : QWidget(parent)
-    , m_kind(kind)
+namespace {
+
+DocumentQueryPanel::Setup querySetup(Kind kind)
 {
     const bool receipts = kind == Kind::Receipts;
-    tchkKey = PartnerUi::edit(this, QStringLiteral("tchkKey"), 32);
-    tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
-    tdate1 = dateEdit(this, QStringLiteral("tdate1"));
-    tdate2 = dateEdit(this, QStringLiteral("tdate2"));
-    btnMenu = button(this, QStringLiteral("btnMenu"), QStringLiteral("▼"));
-    btnSearch2 = button(this, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
-    auto *menu = buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        runQuery();
-    });
-    btnMenu->setMenu(menu);
-
-    rbDjb = new QRadioButton(QStringLiteral("单据表"), this);
-    rbHzb = new QRadioButton(QStringLiteral("汇总表"), this);
-    rbMxb = new QRadioButton(QStringLiteral("明细表"), this);
-    rbDjb->setObjectName(QStringLiteral("rbDjb"));
-    rbHzb->setObjectName(QStringLiteral("rbHzb"));
-    rbMxb->setObjectName(QStringLiteral("rbMxb"));
-    auto *group = new QButtonGroup(this);
-    group->addButton(rbDjb, Documents);
-    group->addButton(rbHzb, Summary);
-    group->addButton(rbMxb, Detail);
-    rbDjb->setChecked(true);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(receipts ? QStringLiteral("按供货商/单据号查询：") : QStringLiteral("供货商/单据号：")));
-    top->addWidget(tchkKey, 1);
-    top->addWidget(new QLabel(receipts ? QStringLiteral("查询日期：") : QStringLiteral("开单日期：")));
-    top->addWidget(tdate1);
-    top->addWidget(new QLabel(QStringLiteral("至")));
-    top->addWidget(tdate2);
-    top->addWidget(btnMenu);
-    top->addWidget(btnSearch2);
-    top->addWidget(rbDjb);
-    top->addWidget(rbHzb);
-    top->addWidget(rbMxb);
-
-    docGrid = grid(this, QStringLiteral("cxGrid2"));
-    lineGrid = grid(this, QStringLiteral("cxGrid3"));
-    summaryGrid = grid(this, QStringLiteral("cxGrid4"));
-    goodsMoveGrid = grid(this, QStringLiteral("cxGrid1"));
-    detailGrid = grid(this, QStringLiteral("cxGrid5"));
-    docLabel = new QLabel(this);
-    docLabel->setObjectName(receipts ? QStringLiteral("ghsname") : QStringLiteral("gname"));
-    goodsLabel = new QLabel(this);
-    goodsLabel->setObjectName(receipts ? QStringLiteral("gname") : QStringLiteral("gname2"));
-    setupGrids();
-
-    auto panel = [this](const QString &name, QWidget *upper, QWidget *lower) {
-        auto *p = new QWidget(this);
-        p->setObjectName(name);
-        auto *v = new QVBoxLayout(p);
-        v->setContentsMargins(0, 0, 0, 0);
-        auto *split = new QSplitter(Qt::Vertical, p);
-        split->addWidget(upper);
-        if (lower)
-            split->addWidget(lower);
-        v->addWidget(split);
-        return p;
-    };
-    auto *docCaption = new QLabel(receipts ? QString() : QStringLiteral("单据的详细信息："), this);
-    auto *docLower = titled(docCaption, lineGrid);
-    docLower->layout()->addWidget(docLabel);
-    RzPanel_Djb = panel(QStringLiteral("RzPanel_Djb"), docGrid, docLower);
-    auto *goodsLower = titled(new QLabel(receipts ? QString() : QStringLiteral("商品退货明细：")), goodsMoveGrid);
-    goodsLower->layout()->addWidget(goodsLabel);
-    RzPanel_Hzb = panel(QStringLiteral("RzPanel_Hzb"), summaryGrid, goodsLower);
-    RzPanel_Mxb = panel(QStringLiteral("RzPanel_Mxb"), detailGrid, nullptr);
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addLayout(top);
-    v->addWidget(RzPanel_Djb, 1);
-    v->addWidget(RzPanel_Hzb, 1);
-    v->addWidget(RzPanel_Mxb, 1);
-    RzPanel_Hzb->hide();
-    RzPanel_Mxb->hide();
-
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { setView(View(id)); });
-    connect(btnSearch2, &QPushButton::clicked, this, &PurchaseQueryPanel::runQuery);
+    DocumentQueryPanel::Setup s;
+    s.keyCaption = receipts ? QStringLiteral("按供货商/单据号查询：") : QStringLiteral("供货商/单据号：");
+    s.dateCaption = receipts ? QStringLiteral("查询日期：") : QStringLiteral("开单日期：");
+    s.linesCaption = receipts ? QString() : QStringLiteral("单据的详细信息：");
+    s.movesCaption = receipts ? QString() : QStringLiteral("商品退货明细：");
+    s.docLabelName = receipts ? QStringLiteral("ghsname") : QStringLiteral("gname");
+    s.goodsLabelName = receipts ? QStringLiteral("gname") : QStringLiteral("gname2");
     // The receipt query runs on Enter; the return query tab does not.
-    if (receipts)
-        connect(tchkKey, &QLineEdit::returnPressed, this, &PurchaseQueryPanel::runQuery);
-    connect(docGrid, &QilanGrid::currentRowChanged, this, &PurchaseQueryPanel::refreshLines);
-    connect(summaryGrid, &QilanGrid::currentRowChanged, this, &PurchaseQueryPanel::refreshGoodsMoves);
-    connect(docGrid, &QilanGrid::rowDoubleClicked, this, &PurchaseQueryPanel::previewRequested);
-    connect(detailGrid, &QilanGrid::rowDoubleClicked, this, &PurchaseQueryPanel::previewRequested);
-    if (!receipts)
-        connect(summaryGrid, &QilanGrid::rowDoubleClicked, this, &PurchaseQueryPanel::previewRequested);
-    resetRange();
+    s.runOnEnter = receipts;
+    s.previewSummary = !receipts;
+    return s;
+}
+
+}
+
+PurchaseQueryPanel::PurchaseQueryPanel(Kind kind, QWidget *parent)
+    : DocumentQueryPanel(querySetup(kind), parent)
+    , m_kind(kind)
+{
+    setupGrids();
+}
+
+void PurchaseQueryPanel::setupReceiptGrids()
+{
+    docGrid->setColumns({{QStringLiteral("j_sn"), QStringLiteral("单据号"), 120},
+                         {QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 90},
+                         {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140},
+                         {QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
+                         {QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 90, kMoney},
+                         {QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90, kMoney},
+                         {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90, kMoney},
+                         {QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 90, kMoney},
+                         {QStringLiteral("gtype"), QStringLiteral("单据类型"), 80},
+                         {QStringLiteral("j_sn2"), QStringLiteral("原始单号"), 100},
+                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
+                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                         {QStringLiteral("j_note"), QStringLiteral("备注"), 160},
+                         {QStringLiteral("j_th"), {}, 0, {}, true},
+                         {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
+    docGrid->setFooter({{QStringLiteral("j_sn"), GridFooter::Count, QStringLiteral("单据合计：")},
+                        {QStringLiteral("j_yfje"), GridFooter::Sum},
+                        {QStringLiteral("j_sfje"), GridFooter::Sum},
+                        {QStringLiteral("wfje"), GridFooter::Sum},
+                        {QStringLiteral("j_yhje"), GridFooter::Sum}});
+    docGrid->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+    docGrid->setForeground([this](int sourceRow, const QString &field) {
+        if (field == QLatin1String("gtype")
+            && docGrid->model()->sourceValue(sourceRow, QStringLiteral("j_th")).toInt() == 1)
+            return QColor(Qt::red);
+        return QColor();
+    });
+    lineGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                          {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
+                          {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                          {QStringLiteral("jh_dj"), QStringLiteral("单价"), 80, kMoney},
+                          {QStringLiteral("jh_sl"), QStringLiteral("数量"), 70},
+                          {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90, kMoney},
+                          {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                          {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
+                          {QStringLiteral("id"), {}, 0, {}, true}});
+    lineGrid->setFooter(sumsFooter(QStringLiteral("g_sn"), QStringLiteral("品种合计："),
+                                   {QStringLiteral("jh_sl"), QStringLiteral("jh_zje")}));
+}
+
+void PurchaseQueryPanel::setupReturnGrids()
+{
+    docGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                         {QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 90},
+                         {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140},
+                         {QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
+                         {QStringLiteral("yfje"), QStringLiteral("应付金额"), 90, kMoney},
+                         {QStringLiteral("sfje"), QStringLiteral("实付金额"), 90, kMoney},
+                         {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90, kMoney},
+                         {QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, kMoney},
+                         {QStringLiteral("gtype"), QStringLiteral("单据类型"), 80},
+                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
+                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                         {QStringLiteral("th_note"), QStringLiteral("备注"), 160},
+                         {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
+    docGrid->setFooter(sumsFooter(QStringLiteral("gl_djh"), QStringLiteral("单据合计："),
+                                  {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje")}));
+    lineGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                          {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                          {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
+                          {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                          {QStringLiteral("th_dj"), QStringLiteral("单价"), 80, kMoney},
+                          {QStringLiteral("th_sl"), QStringLiteral("数量"), 70},
+                          {QStringLiteral("th_zje"), QStringLiteral("总金额"), 90, kMoney},
+                          {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                          {QStringLiteral("color_name"), QStringLiteral("颜色"), 60}});
+    lineGrid->setFooter(sumsFooter(QStringLiteral("g_sn"), QStringLiteral("品种合计："),
+                                   {QStringLiteral("th_sl"), QStringLiteral("th_zje")}));
 }
 
 void PurchaseQueryPanel::setupGrids()
 {
     const bool receipts = m_kind == Kind::Receipts;
-    const QString amt = receipts ? QString() : QStringLiteral("￥,0.00;-￥,0.00");
-    if (receipts) {
-        docGrid->setColumns({{QStringLiteral("j_sn"), QStringLiteral("单据号"), 120},
-                             {QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 90},
-                             {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140},
-                             {QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
-                             {QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 90, kMoney},
-                             {QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90, kMoney},
-                             {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90, kMoney},
-                             {QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 90, kMoney},
-                             {QStringLiteral("gtype"), QStringLiteral("单据类型"), 80},
-                             {QStringLiteral("j_sn2"), QStringLiteral("原始单号"), 100},
-                             {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
-                             {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
-                             {QStringLiteral("j_note"), QStringLiteral("备注"), 160},
-                             {QStringLiteral("j_th"), {}, 0, {}, true},
-                             {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
-        docGrid->setFooter({{QStringLiteral("j_sn"), GridFooter::Count, QStringLiteral("单据合计：")},
-                            {QStringLiteral("j_yfje"), GridFooter::Sum},
-                            {QStringLiteral("j_sfje"), GridFooter::Sum},
-                            {QStringLiteral("wfje"), GridFooter::Sum},
-                            {QStringLiteral("j_yhje"), GridFooter::Sum}});
-        docGrid->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
-        docGrid->setForeground([this](int sourceRow, const QString &field) {
-            if (field == QLatin1String("gtype")
-                && docGrid->model()->sourceValue(sourceRow, QStringLiteral("j_th")).toInt() == 1)
-                return QColor(Qt::red);
-            return QColor();
-        });
-        lineGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
-                              {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                              {QStringLiteral("jh_dj"), QStringLiteral("单价"), 80, kMoney},
-                              {QStringLiteral("jh_sl"), QStringLiteral("数量"), 70},
-                              {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90, kMoney},
-                              {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
-                              {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                              {QStringLiteral("id"), {}, 0, {}, true}});
-        lineGrid->setFooter(sumsFooter(QStringLiteral("g_sn"), QStringLiteral("品种合计："),
-                                       {QStringLiteral("jh_sl"), QStringLiteral("jh_zje")}));
-    } else {
-        docGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
-                             {QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 90},
-                             {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140},
-                             {QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
-                             {QStringLiteral("yfje"), QStringLiteral("应付金额"), 90, amt},
-                             {QStringLiteral("sfje"), QStringLiteral("实付金额"), 90, amt},
-                             {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90, amt},
-                             {QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, amt},
-                             {QStringLiteral("gtype"), QStringLiteral("单据类型"), 80},
-                             {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
-                             {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
-                             {QStringLiteral("th_note"), QStringLiteral("备注"), 160},
-                             {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
-        docGrid->setFooter(sumsFooter(QStringLiteral("gl_djh"), QStringLiteral("单据合计："),
-                                      {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje")}));
-        lineGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
-                              {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
-                              {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                              {QStringLiteral("th_dj"), QStringLiteral("单价"), 80, kMoney},
-                              {QStringLiteral("th_sl"), QStringLiteral("数量"), 70},
-                              {QStringLiteral("th_zje"), QStringLiteral("总金额"), 90, kMoney},
-                              {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
-                              {QStringLiteral("color_name"), QStringLiteral("颜色"), 60}});
-        lineGrid->setFooter(sumsFooter(QStringLiteral("g_sn"), QStringLiteral("品种合计"),
-                                       {QStringLiteral("th_sl"), QStringLiteral("th_zje")}));
-    }
+    if (receipts)
+        setupReceiptGrids();
+    else
+        setupReturnGrids();
     summaryGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
                              {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
@@ -307,31 +227,6 @@ void PurchaseQueryPanel::setupGrids()
     }
 }
 
-PurchaseQueryPanel::View PurchaseQueryPanel::view() const
-{
-    return rbHzb->isChecked() ? Summary : rbMxb->isChecked() ? Detail : Documents;
-}
-
-void PurchaseQueryPanel::setView(View v)
-{
-    (v == Summary ? rbHzb : v == Detail ? rbMxb : rbDjb)->setChecked(true);
-    RzPanel_Djb->setVisible(v == Documents);
-    RzPanel_Hzb->setVisible(v == Summary);
-    RzPanel_Mxb->setVisible(v == Detail);
-    runQuery();
-}
-
-void PurchaseQueryPanel::resetRange()
-{
-    const auto range = PurchaseQuery::defaultRange(Clock::today());
-    tdate1->setDate(range.first);
-    tdate2->setDate(range.second);
-    rbDjb->setChecked(true);
-    RzPanel_Djb->show();
-    RzPanel_Hzb->hide();
-    RzPanel_Mxb->hide();
-}
-
 void PurchaseQueryPanel::clearFilters()
 {
     m_warehouse.clear();
@@ -341,17 +236,6 @@ void PurchaseQueryPanel::clearFilters()
 PurchaseQuery::Filter PurchaseQueryPanel::filter() const
 {
     return {tchkKey->text().trimmed(), tdate1->date(), tdate2->date(), m_warehouse, m_operator};
-}
-
-bool PurchaseQueryPanel::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-        return false;
-    }
 }
 
 void PurchaseQueryPanel::runQuery()

@@ -1,36 +1,22 @@
 #pragma once
+#include "documents/ui/documentquerypanel.h"
 #include "platform/ui/qilanform.h"
 #include "purchasing/purchasequery.h"
 
-#include <QWidget>
-
 class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QilanGrid;
 class Report;
 
-// The three views over saved purchase receipts or returns ("单据表",
-// "汇总表", "明细表") with keyword, date range and date menu, shared by the
-// purchase document query and the return query tab of the return form.
-class PurchaseQueryPanel : public QWidget {
+// The purchase receipts or returns in the three views of the document query,
+// shared by the purchase document query and the return query tab of the
+// return form.
+class PurchaseQueryPanel : public DocumentQueryPanel {
     Q_OBJECT
 public:
-    enum View { Documents, Summary, Detail };
-
     PurchaseQueryPanel(PurchaseQuery::Kind kind, QWidget *parent = nullptr);
 
-    View view() const;
-    void setView(View v); // shows its panel and runs the query
-    // Range := first day of the previous month .. today, view := documents.
-    void resetRange();
     void clearFilters();
     PurchaseQuery::Filter filter() const;
-    // Runs the query of the chosen view; errors are shown to the operator.
-    void runQuery();
+    void runQuery() override;
     void closeQueries();
 
     // The document number behind the current row of the chosen view ("" when
@@ -44,30 +30,18 @@ public:
     // Exports the upper (or, with lower, the lower) grid of the chosen view.
     void exportGrid(bool lower);
 
-    QLineEdit *tchkKey;
-    QDateEdit *tdate1, *tdate2;
-    QPushButton *btnMenu, *btnSearch2;
-    QRadioButton *rbDjb, *rbHzb, *rbMxb;
-    QWidget *RzPanel_Djb, *RzPanel_Hzb, *RzPanel_Mxb;
-    QilanGrid *docGrid;     // cxGrid2
-    QilanGrid *lineGrid;    // cxGrid3
-    QilanGrid *summaryGrid; // cxGrid4
-    QilanGrid *goodsMoveGrid; // cxGrid1
-    QilanGrid *detailGrid;  // cxGrid5
-    QLabel *docLabel, *goodsLabel;
-
-signals:
-    // Double click on a document, a summary row (returns) or a detail row.
-    void previewRequested();
+protected:
+    void refreshLines() override;
+    void refreshGoodsMoves() override;
 
 private:
     void setupGrids();
-    void refreshLines();
-    void refreshGoodsMoves();
-    bool guarded(const std::function<void()> &work);
+    void setupReceiptGrids();
+    void setupReturnGrids();
 
     PurchaseQuery::Kind m_kind;
     QString m_warehouse, m_operator;
+
 };
 
 // "查找": range, warehouse, operator and supplier for the query views.

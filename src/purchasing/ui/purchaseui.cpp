@@ -1,33 +1,14 @@
 #include "purchasing/ui/purchaseui.h"
 
-#include "core/globals.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace PurchaseUi {
-
-bool allowCloseWithUnsaved(QWidget *window, bool hasUnsaved, const std::function<bool()> &save,
-                           const std::function<void()> &discard)
-{
-    gAllowClose = true;
-    if (!hasUnsaved)
-        return gAllowClose;
-    switch (Msg::askYesNoCancel(window, QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case Msg::Answer::Yes:
-        gAllowClose = save();
-        break;
-    case Msg::Answer::No:
-        discard();
-        break;
-    case Msg::Answer::Cancel:
-        gAllowClose = false;
-        break;
-    }
-    return gAllowClose;
-}
 
 bool refuseZeroQuantity(QWidget *window, bool isZero)
 {
@@ -49,6 +30,17 @@ QPushButton *addOkCancel(QDialog *form, QHBoxLayout *row, const QString &cancelC
     row->addWidget(ok);
     row->addWidget(cancel);
     return ok;
+}
+
+void openOrSayMissing(QWidget *parent, const QString &form, const QString &caption)
+{
+    if (!Forms::isRegistered(form)) {
+        QString shown = caption;
+        shown.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+        Msg::info(parent, QStringLiteral("该功能尚未提供：") + shown);
+        return;
+    }
+    Forms::showModal(form, parent);
 }
 
 }

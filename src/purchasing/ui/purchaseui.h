@@ -1,4 +1,7 @@
 #pragma once
+#include "documents/ui/documentform.h"
+#include "platform/displayformat.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,18 +13,23 @@ class QPushButton;
 // Pieces the purchase windows share.
 namespace PurchaseUi {
 
-inline const QString MoneyPattern = QStringLiteral("￥,0.00;￥-,0.00");
+inline const QString &MoneyPattern = DisplayFormat::MoneyPattern;
 
-// "确定(F5)" (`btnOK`, returned) and a closing button (`btnCancel`) at the right.
-// The closing rule of a window with unsaved lines: "当前单据还未保存，是否保存？";
-// Yes saves (the window stays when the save fails), No discards, Cancel stays.
-// Sets gAllowClose and returns it.
-bool allowCloseWithUnsaved(QWidget *window, bool hasUnsaved, const std::function<bool()> &save,
-                           const std::function<void()> &discard);
+// The document windows' closing rule, for the pickers with staged rows.
+inline bool allowCloseWithUnsaved(QWidget *window, bool hasUnsaved, const std::function<bool()> &save,
+                                  const std::function<void()> &discard)
+{
+    return DocumentForm::allowClose(window, hasUnsaved, save, discard);
+}
 
 // "数量不能为0！" for a quantity of 0; true when refused.
 bool refuseZeroQuantity(QWidget *window, bool isZero);
 
+// "确定(F5)" (`btnOK`, returned) and a closing button (`btnCancel`) at the right.
 QPushButton *addOkCancel(QDialog *form, QHBoxLayout *row, const QString &cancelCaption = QStringLiteral("退出(Esc)"));
+
+// Opens a window by class name; a window this program does not have yet says
+// so ("该功能尚未提供：" and the caption it was asked for) instead of doing nothing.
+void openOrSayMissing(QWidget *parent, const QString &form, const QString &caption);
 
 }

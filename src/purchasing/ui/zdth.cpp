@@ -1,6 +1,7 @@
 #include "purchasing/ui/zdth.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/params.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -103,8 +104,8 @@ void TF_Cgth_Zdth::FormActivate()
     gEditDocNo.clear();
     m_printNow = false;
     query->resetRange();
-    if (gOpenerTag == QLatin1String("cgjh"))
-        query->tchkKey->setText(gQueryKey);
+    // A key from an earlier opening does not carry over.
+    query->tchkKey->setText(m_opening.supplierKey);
     query->runQuery();
 }
 
@@ -112,9 +113,10 @@ void TF_Cgth_Zdth::FormClose()
 {
     dm().closeQuery(PurchaseQuery::documentsQuery(Kind::Receipts));
     dm().closeQuery(PurchaseQuery::linesQuery(Kind::Receipts));
+    m_opening = {};
     // An open return form shows the lines a return from here put under its number.
     if (auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth")); form && form->isVisible())
-        form->reloadLines(false);
+        form->reloadLines(true);
 }
 
 Report TF_Cgth_Zdth::receiptReport(const QString &number) const
@@ -153,7 +155,7 @@ TF_Cgth *TF_Cgth_Zdth::returnForm(QString &number)
     if (!form)
         return nullptr;
     try {
-        number = gPickerMode == QLatin1String("cgth") ? form->number() : PurchaseReturn::nextNumber(Clock::today());
+        number = m_opening.intoOpenReturn ? form->number() : PurchaseReturn::nextNumber(Clock::today());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return nullptr;
@@ -173,12 +175,19 @@ void TF_Cgth_Zdth::startReturn(const std::function<PurchaseReturn::CopyResult(co
             Msg::info(this, r.error);
         return;
     }
-    if (gPickerMode != QLatin1String("cgth"))
-        form->fillListsForWholeReturn();
+    if (m_opening.intoOpenReturn) {
+        // The return form that opened this window takes the lines.
+        form->beginReturnOf(r.source, number, whole);
+        close();
+        return;
+    }
+    form->fillListsForWholeReturn();
     form->beginReturnOf(r.source, number, whole);
-    if (gPickerMode != QLatin1String("cgth"))
-        form->exec();
-    close();
+    form->exec();
+    // A whole return leaves this window open behind the return for the next
+    // receipt; a line return closes it.
+    if (!whole)
+        close();
 }
 
 void TF_Cgth_Zdth::wholeReturn()

@@ -16,6 +16,15 @@ class TF_Cgth_Zdth : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth(QWidget *parent = nullptr);
+
+    // How the next opening starts: returns go into the open return form (it
+    // opened this window) or into one this window opens; the supplier key
+    // filters the receipts. Each opening without a request starts plain.
+    struct Opening {
+        bool intoOpenReturn = false;
+        QString supplierKey;
+    };
+    void setOpening(const Opening &opening) { m_opening = opening; }
     void FormActivate() override;
     void FormClose() override;
 
@@ -37,4 +46,5 @@ private:
     // Copies under the return form's number and hands the return over.
     void startReturn(const std::function<PurchaseReturn::CopyResult(const QString &number)> &copy, bool whole);
     bool m_printNow = false;
+    Opening m_opening;
 };

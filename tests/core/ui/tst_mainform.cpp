@@ -2,6 +2,7 @@
 #include "core/backup.h"
 #include "core/globals.h"
 #include "core/rights.h"
+#include "platform/ui/handoff.h"
 #include "core/ui/mainform.h"
 #include "core/ui/menutable.h"
 #include "platform/clock.h"

@@ -1,5 +1,6 @@
 #include "../coretestfixture.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/shift.h"
 #include "core/ui/jbgl2.h"
 #include "platform/ui/formregistry.h"

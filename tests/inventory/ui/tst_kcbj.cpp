@@ -4,6 +4,7 @@
 #include "purchaseworld.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "inventory/ui/kcbj.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"

@@ -1,4 +1,5 @@
 #include "../../masterdata/ui/widgethelpers.h"
+#include "platform/ui/handoff.h"
 #include "purchaseworld.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccxmx.h"

@@ -2,6 +2,7 @@
 #include "widgethelpers.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/contact.h"
 #include "masterdata/contract.h"
 #include "masterdata/ui/ghslx.h"

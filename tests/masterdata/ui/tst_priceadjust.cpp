@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/ui/tjgl.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"

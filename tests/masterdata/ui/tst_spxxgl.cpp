@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
 #include "masterdata/ui/goodsclasstree.h"

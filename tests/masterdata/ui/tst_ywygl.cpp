@@ -2,6 +2,7 @@
 #include "widgethelpers.h"
 
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "masterdata/ui/ywygl.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"

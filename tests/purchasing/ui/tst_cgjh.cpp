@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
+#include "core/datamodule.h"
+#include "masterdata/ui/forms.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "purchasing/ui/cgjh.h"
@@ -9,7 +11,11 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -54,6 +60,8 @@ std::function<void(QWidget *)> press(QMessageBox::StandardButton which)
 std::function<void(QWidget *)> settle(const char *radio)
 {
     return [radio](QWidget *w) {
+        // The proposed choice holds the focus, so Space cannot change it unseen.
+        QCOMPARE(w->focusWidget(), w->findChild<QRadioButton *>("rQk"));
         w->findChild<QRadioButton *>(QString::fromLatin1(radio))->setChecked(true);
         w->findChild<QPushButton *>("btnOK")->click();
     };
@@ -64,6 +72,8 @@ std::function<void(QWidget *)> settle(const char *radio)
 class TestCgjh : public Fixture {
     Q_OBJECT
 private slots:
+    // The supplier windows it opens live in another library.
+    void initTestCase() { MasterdataUi::registerForms(); }
     void init()
     {
         open();
@@ -87,8 +97,10 @@ private slots:
     {
         scan("6901");
         scan("6902");
-        QCOMPARE(form->cxGridView->rowCount(), 2);
-        QCOMPARE(form->yfje->text(), QString("58"));
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+        QCOMPARE(form->yfje->text(), QString("￥58.00"));
+        // Price and amount read as every amount does.
+        QCOMPARE(form->lineGrid->model()->rowsAsShown().first().mid(4, 3), QStringList({"￥8.00", "1", "￥8.00"}));
         chooseSupplier("HD");
         QCOMPARE(form->tghs->text(), QString("华东配件"));
         QVERIFY(form->RzPanel_Ghs1->isVisible());
@@ -107,8 +119,13 @@ private slots:
         QCOMPARE(scalar("select jh_zje from jxc_jhsp where g_sn='00000000'"), QString("-18"));
         // The form starts the next receipt.
         QCOMPARE(form->jsn->text(), QString("CJ240315010002"));
-        QCOMPARE(form->cxGridView->rowCount(), 0);
+        QCOMPARE(form->lineGrid->rowCount(), 0);
         QCOMPARE(form->tghs->text(), QString("普通供货商"));
+        // The supplier just dealt with heads the recent ones.
+        form->btnSeleGhs->click();
+        form->chooser->tabs->setCurrentIndex(1);
+        QCOMPARE(form->chooser->cxGridGhsLs->rowCount(), 1);
+        QCOMPARE(form->chooser->cxGridGhsLs->value(0, "ghs_name").toString(), QString("华东配件"));
     }
 
     void declinedChoiceDoesNotCarryOver()
@@ -139,7 +156,7 @@ private slots:
         form->btnOK->click();
         QCOMPARE(script.seen, QStringList{"请选择供货商！"});
         QCOMPARE(scalar("select count(*) from jxc_jhd"), QString("0"));
-        QCOMPARE(form->cxGridView->rowCount(), 1);
+        QCOMPARE(form->lineGrid->rowCount(), 1);
     }
 
     void closingWithAFailedSaveKeepsFormAndLines()
@@ -164,7 +181,7 @@ private slots:
         scan("6901");
         form->findChild<QDateEdit *>("dateCg")->setDate(QDate(2024, 3, 10));
         QCOMPARE(form->jsn->text(), QString("CJ240310010001"));
-        QCOMPARE(form->cxGridView->rowCount(), 1);
+        QCOMPARE(form->lineGrid->rowCount(), 1);
         QCOMPARE(scalar("select count(*) from jxc_jhsp where j_sn='CJ240310010001'"), QString("1"));
     }
 
@@ -188,6 +205,66 @@ private slots:
         QCOMPARE(r.dataset().rows.size(), 2);
     }
 
+    // A negative payment and a missing handler are refused in the form,
+    // before anything is written.
+    void refusalsBeforePosting_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("handler");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative paid") << -5.0 << true << QString("实付金额不能为负数！");
+        QTest::newRow("no handler") << 8.0 << false << QString("请选择经办人！经办人在“员工设置”中添加。");
+    }
+    void refusalsBeforePosting()
+    {
+        QFETCH(double, paid);
+        QFETCH(bool, handler);
+        QFETCH(QString, message);
+        scan("6901");
+        form->tsfje->setValue(paid);
+        if (!handler)
+            form->comUser->setCurrentIndex(-1);
+        ModalScript script{{press(QMessageBox::Ok)}};
+        script.start();
+        form->btnOK->click();
+        QCOMPARE(script.seen, QStringList{message});
+        QCOMPARE(scalar("select count(*) from jxc_jhd"), QString("0"));
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+    }
+
+    // The chooser reads its own rows: another window re-opening the shared
+    // supplier list leaves it alone, and an added supplier is offered once
+    // the add window closes.
+    void supplierChooserOwnsItsRows()
+    {
+        form->btnSeleGhs->click();
+        const int suppliers = form->chooser->cxGridGhs->rowCount();
+        QVERIFY(suppliers >= 2);
+        dm().openQuery("Q_Ghsxx", "select * from jxc_ghsxx where 1=0");
+        QCOMPARE(form->chooser->cxGridGhs->rowCount(), suppliers);
+
+        dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid) values ('100009','复制来的','FZLD',0)");
+        ModalScript script{{[](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }}};
+        script.start();
+        emit form->chooser->addRequested(1); // "从客户资料中复制(&Z)"
+        QCOMPARE(script.seen, QStringList{"TF_Ghsgl_Copy"});
+        QCOMPARE(form->chooser->cxGridGhs->rowCount(), suppliers + 1);
+    }
+
+    // At 1024x768 the chooser opens over the lines without taking their room.
+    void chooserLeavesTheLinesTheirRoom()
+    {
+        form->resize(1000, 700);
+        QTest::qWait(20);
+        const int before = form->lineGrid->height();
+        form->btnSeleGhs->click();
+        QVERIFY(form->chooser->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(form->lineGrid->height(), before);
+        QVERIFY(form->lineGrid->height() >= 10 * form->lineGrid->view()->verticalHeader()->defaultSectionSize());
+        QVERIFY(form->chooser->geometry().bottom() < form->height());
+    }
+
 private:
     void scan(const char *barcode)
     {
@@ -198,8 +275,8 @@ private:
     {
         form->tghs->clear();
         QTest::keyClicks(form->tghs, typed);
-        QVERIFY(form->ghsPanel->isVisible());
-        QCOMPARE(form->cxGridGhs->rowCount(), 1);
+        QVERIFY(form->chooser->isVisible());
+        QCOMPARE(form->chooser->cxGridGhs->rowCount(), 1);
         form->findChild<QPushButton *>("btnGhsOK")->click();
     }
 

@@ -1,5 +1,6 @@
 #include "purchaseworld.h"
-#include "modalsteps.h"
+#include "platform/ui/handoff.h"
+#include "modal.h"
 
 #include "masterdata/goodsclass.h"
 #include "masterdata/ui/goodsclasstree.h"
@@ -8,8 +9,8 @@
 #include "platform/ui/grid.h"
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/cgjh_goods_add.h"
+#include "purchasing/receiptdraft.h"
 #include "purchasing/ui/cgjh_sele.h"
-#include "purchasing/ui/purchaselinepanel.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -48,8 +49,6 @@ private slots:
         const GoodsClass::Outcome c = GoodsClass::create(1, QStringLiteral("点火系统"));
         QVERIFY(c.ok);
         m_class = c.cid;
-        gPickerMode.clear();
-        gSettleMode.clear();
     }
     void cleanup()
     {
@@ -79,7 +78,7 @@ private slots:
         m.then("TF_Cgjh_Sele", [&](QWidget *w) {
             auto *sele = qobject_cast<TF_Cgjh_Sele *>(w);
             stockBeforeLine = scalar("select kc_sl from jxc_kcsp where g_sn=? and ck_sn='100002'", {code});
-            sele->panel->setQuantity(Money::fromInt(3));
+            sele->setQuantity(Money::fromInt(3));
             sele->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
         });
         m.start();
@@ -90,9 +89,8 @@ private slots:
         QCOMPARE(stockBeforeLine, QString("5"));
         QCOMPARE(row("select j_sn,g_sn,jh_dj,jh_sl,jh_zje from jxc_jhsp"),
                  QString("%1/%2/12/3/36").arg(form->number(), code));
-        QCOMPARE(form->cxGridView->rowCount(), 1);
-        QCOMPARE(form->yfje->text(), QString("36"));
-        QVERIFY(gPickerMode.isEmpty());
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QCOMPARE(form->yfje->text(), QString("￥36.00"));
         QVERIFY(gSelGoodsSn.isEmpty());
         // The quick dialog keeps no list of saved goods.
         QCOMPARE(scalar("select count(*) from jxc_goodstmp"), QString("0"));
@@ -107,26 +105,35 @@ private slots:
         QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn=? and ck_sn='100002'", {code}), QString("8/12"));
     }
 
-    // What follows a save depends on the opener: a staged picker line for
-    // "cgjh_add", nothing for a sale form this program does not have; the
+    // What follows a save is the opener's: a staged picker line when the
+    // goods picker asks for one, nothing when no follow-up is given; the
     // commission kind is kept with an amount of 0 and the opening stock is
     // handed on as typed.
-    void pickerModeDecidesWhatFollows_data()
+    void openerDecidesWhatFollows_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("followUp");
         QTest::addColumn<QStringList>("windows");
         QTest::addColumn<QString>("staged");
-        QTest::newRow("goods picker") << "cgjh_add" << QStringList{"TF_Cgjh_Goods_Add", "TF_Cgjh_Sele"} << "1";
-        QTest::newRow("sales picker") << "spxs_add" << QStringList{"TF_Cgjh_Goods_Add"} << "0";
+        QTest::newRow("goods picker") << true << QStringList{"TF_Cgjh_Goods_Add", "TF_Cgjh_Sele"} << "1";
+        QTest::newRow("no follow-up") << false << QStringList{"TF_Cgjh_Goods_Add"} << "0";
     }
-    void pickerModeDecidesWhatFollows()
+    void openerDecidesWhatFollows()
     {
-        QFETCH(QString, mode);
+        QFETCH(bool, followUp);
         QFETCH(QStringList, windows);
         QFETCH(QString, staged);
         auto *dlg = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"));
         QVERIFY(dlg);
-        gPickerMode = mode;
+        QString handedCode, handedStock;
+        if (followUp)
+            dlg->open([&](QWidget *over, const QString &code, const QString &stock) {
+                handedCode = code;
+                handedStock = stock;
+                auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), over);
+                sele->edit(PurchaseLines::receiptLine(code, {}, Money()), [code](const Money &p, const Money &q) {
+                    return Purchasing::stageLine(code, p, q, gOperatorName);
+                });
+            });
         bool amountLocked = false;
         ModalSteps m;
         m.then("TF_Cgjh_Goods_Add", [&](QWidget *) {
@@ -135,10 +142,10 @@ private slots:
             amountLocked = !dlg->tTcbl->isEnabled() && dlg->tTcbl->text() == QLatin1String("0");
             dlg->btnSave->click();
         });
-        if (windows.size() > 1)
+        if (followUp)
             m.then("TF_Cgjh_Sele", [](QWidget *w) {
                 auto *sele = qobject_cast<TF_Cgjh_Sele *>(w);
-                sele->panel->setQuantity(Money::fromInt(1));
+                sele->setQuantity(Money::fromInt(1));
                 sele->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
             });
         m.start();
@@ -147,7 +154,10 @@ private slots:
         QCOMPARE(m.seen, windows);
         QVERIFY(amountLocked);
         QCOMPARE(row("select g_tclb,g_tc,g_kc from jxc_goods where g_name='高压线'"), QString("2/0/2"));
-        QCOMPARE(gSettleMode, QString("2"));
+        if (followUp) {
+            QCOMPARE(handedCode, scalar("select g_sn from jxc_goods where g_name='高压线'"));
+            QCOMPARE(handedStock, QString("2"));
+        }
         QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='admin'"), staged);
         QCOMPARE(gOpenerTag, QString("spxxgl_add"));
     }
@@ -158,7 +168,8 @@ private slots:
     {
         auto *dlg = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"));
         QVERIFY(dlg);
-        gPickerMode = QStringLiteral("cgjh");
+        bool followed = false;
+        dlg->open([&](QWidget *, const QString &, const QString &) { followed = true; });
         const QStringList goodsBefore = dump(QStringLiteral("jxc_goods"));
         bool stillOpen = false;
         QString keptName;
@@ -177,6 +188,7 @@ private slots:
 
         QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Goods_Add", "商品名称已经存在，请重新输入！"}));
         QVERIFY(stillOpen);
+        QVERIFY(!followed);
         QCOMPARE(keptName, QString("机油滤芯"));
         QCOMPARE(dump(QStringLiteral("jxc_goods")), goodsBefore);
         QCOMPARE(scalar("select count(*) from jxc_kcsp"), QString("0"));

@@ -1,14 +1,15 @@
 #include "../../masterdata/ui/widgethelpers.h"
+#include "modal.h"
 
 #include "core/djbz.h"
 #include "core/globals.h"
+#include "platform/ui/handoff.h"
 #include "core/ui/djbz.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "purchasing/ui/cgth.h"
 #include "purchasing/ui/cgth_add.h"
-#include "purchasing/ui/purchaselinepanel.h"
 #include "purchasing/ui/purchasequerypanel.h"
 #include "purchasing/ui/zdth.h"
 
@@ -68,7 +69,7 @@ private slots:
                             "('CT261212010001','10010001',10,3,30,'admin')");
         TF_Cgth *form = openReturnForm();
         QCOMPARE(form->jsn->text(), QString("CT261212010001"));
-        QCOMPARE(form->yfje->text(), QString("30"));
+        QCOMPARE(form->yfje->text(), QString("￥30.00"));
         QCOMPARE(form->tsfje->value(), 30.0);
         QVERIFY(form->btnModi->isVisible());
         QVERIFY(!form->tghs->isEnabled());
@@ -83,7 +84,7 @@ private slots:
         QCOMPARE(scalar("select kc_sl from jxc_kcsp where g_sn='10010001'"), QString("-3"));
         // The form starts the next return.
         QCOMPARE(form->jsn->text(), QString("CT261212010002"));
-        QCOMPARE(form->yfje->text(), QString("0"));
+        QCOMPARE(form->yfje->text(), QString("￥0.00"));
         QVERIFY(!form->btnModi->isVisible());
     }
 
@@ -103,19 +104,20 @@ private slots:
     {
         addReceipt();
         TF_Cgth *form = openReturnForm();
-        gPickerMode = "cgth";
         auto *query = Forms::get<TF_Cgth_Zdth>("TF_Cgth_Zdth");
+        query->setOpening({true, {}});
         query->show();
         QCOMPARE(query->query->docGrid->rowCount(), 1);
         query->wholeReturn();
         QVERIFY(!query->isVisible());
         QCOMPARE(form->lineGrid->rowCount(), 2);
-        QCOMPARE(form->yfje->text(), QString("30"));
+        QCOMPARE(form->yfje->text(), QString("￥30.00"));
         QCOMPARE(form->tsfje->value(), 25.0);
         QCOMPARE(form->tghs->text(), QString("华东配件"));
         QCOMPARE(form->comUser->currentText(), QString("张三"));
         QCOMPARE(form->tnote->text(), QString("来货"));
 
+        query->setOpening({true, {}});
         query->show();
         QString refusal;
         answerNextBox(&refusal);
@@ -123,7 +125,6 @@ private slots:
         QCOMPARE(refusal, QString("请先保存本次的退货单据！"));
         QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("2"));
         query->close();
-        gPickerMode.clear();
 
         QString question;
         answerNextBox(&question, QMessageBox::Cancel);
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(scalar("select j_th from jxc_jhd where j_sn='CJ261212010001'"), QString("1"));
         QCOMPARE(scalar("select th_yfje from jxc_thd"), QString("-30"));
 
-        gPickerMode = "cgth";
+        query->setOpening({true, {}});
         query->show();
         answerNextBox(&refusal);
         query->wholeReturn();
@@ -161,7 +162,7 @@ private slots:
             form->close();
         });
         query->lineReturn();
-        QCOMPARE(seen, QString("CT261212010001|10|10|主仓库|张三"));
+        QCOMPARE(seen, QString("CT261212010001|￥10.00|10|主仓库|张三"));
         QCOMPARE(question, QString("当前单据还未保存，是否保存？"));
         QVERIFY(!query->isVisible());
         QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("0"));
@@ -177,12 +178,13 @@ private slots:
         gParamReturnOnlySupplied = "True";
         gParamAllowZeroStock = "False";
         TF_Cgth *form = openReturnForm();
-        QVERIFY(form->ghsGrid->locate("ghs_sn", "100002"));
+        form->btnSeleGhs->click();
+        QVERIFY(form->chooser->cxGridGhs->locate("ghs_sn", "100002"));
         click(form, "btnGhsOK");
         QCOMPARE(form->tghs->text(), QString("华东配件"));
 
         auto *picker = Forms::get<TF_Cgth_Add>("TF_Cgth_Add");
-        picker->returnNo = form->number();
+        picker->open({form->number(), {}, QStringLiteral("100002"), gOperatorName});
         picker->show();
         QCOMPARE(picker->goodsGrid->rowCount(), 2);
         picker->hide();
@@ -200,9 +202,9 @@ private slots:
         onNextModal([](QWidget *w) {
             auto *sele = qobject_cast<TF_Cgth_Sele *>(w);
             QVERIFY(sele);
-            QCOMPARE(sele->panel->findChild<QLabel *>("lkc")->text(), QString("5"));
-            sele->panel->tgpjjj->setText("4");
-            sele->panel->tsl->setText("2.5");
+            QCOMPARE(sele->lkc->text(), QString("5"));
+            sele->tgpjjj->setText("4");
+            sele->tsl->setText("2.5");
             click(sele, "btnOK");
         });
         picker->addCurrent();
@@ -210,9 +212,64 @@ private slots:
         picker->takeList();
         QVERIFY(!picker->isVisible());
         form->reloadLines(true);
-        QCOMPARE(form->yfje->text(), QString("10"));
+        QCOMPARE(form->yfje->text(), QString("￥10.00"));
         QCOMPARE(scalar("select th_sl from jxc_thsp where gl_djh=?", {form->number()}), QString("2.5"));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+    }
+
+    // Opened from the menu, a whole return shows the return form while the
+    // query stays open behind it, and the query is still there afterwards;
+    // the next opening from the menu starts without an earlier supplier key.
+    void wholeReturnFromTheMenuKeepsTheQuery()
+    {
+        addReceipt();
+        auto *query = Forms::get<TF_Cgth_Zdth>("TF_Cgth_Zdth");
+        query->setOpening({false, "华东"});
+        query->show();
+        QCOMPARE(query->query->tchkKey->text(), QString("华东"));
+        QCOMPARE(query->query->docGrid->rowCount(), 1);
+        // The receipt's "单号  供货商" stands above its lines.
+        QVERIFY(query->query->docLabel->geometry().bottom() < query->query->lineGrid->geometry().top());
+        int lines = -1;
+        bool queryBehind = false;
+        QString question;
+        onNextModal([&](QWidget *w) {
+            auto *form = qobject_cast<TF_Cgth *>(w);
+            QVERIFY(form);
+            lines = form->lineGrid->rowCount();
+            queryBehind = query->isVisible();
+            answerNextBox(&question, QMessageBox::No);
+            form->close();
+        });
+        query->wholeReturn();
+        QCOMPARE(lines, 2);
+        QVERIFY(queryBehind);
+        QVERIFY(query->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("0"));
+        query->close();
+        query->show();
+        QCOMPARE(query->query->tchkKey->text(), QString());
+    }
+
+    // "是" at closing with a save that is refused keeps the window and its lines.
+    void closingWithARefusedSaveKeepsTheLines()
+    {
+        m_set->dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values "
+                            "('CT261212010001','10010001',10,1,10,'admin')");
+        TF_Cgth *form = openReturnForm();
+        // Its "..." buttons stand beside their boxes without waiting for the focus.
+        QVERIFY(form->btnUser->isVisible());
+        QVERIFY(form->btnDjbz->isVisible());
+        form->comUser->setCurrentIndex(-1);
+        ModalSteps steps;
+        steps.answer(QMessageBox::Yes).answer();
+        steps.start();
+        form->close();
+        QCOMPARE(steps.seen, QStringList({"当前单据还未保存，是否保存？", "请选择经办人！经办人在“员工设置”中添加。"}));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh='CT261212010001'"), QString("1"));
+        QCOMPARE(scalar("select count(*) from jxc_thd"), QString("0"));
     }
 
     void remarkPickerFillsTheReturnRemark()
@@ -232,7 +289,7 @@ private slots:
         m_set->dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values "
                             "('CT261212010001','10010001',12.5,2,25,'admin')");
         TF_Cgth *form = openReturnForm();
-        form->printDoc(true);
+        form->previewDocument();
         QCOMPARE(m_print.jobs.size(), 1);
         const Report &r = m_print.jobs.first().report;
         QCOMPARE(r.name(), QString("cgth"));

@@ -1,0 +1,131 @@
+// Opening the purchase receipt window, its supplier chooser and a keystroke
+// in the chooser, at 300,000 goods, 1,000,000 movement rows and 20,000 posted
+// receipts of 500 suppliers (or as many goods and movement rows as the two
+// arguments say), or with "big" on a copy of the benchmarks' shop-sized set
+// (bigset.h). The window is created anew for each opening.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_receiptwindow [goods movements | big]
+#include "benchstats.h"
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "documents/ui/partychooser.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "purchasing/ui/cgjh.h"
+#include "bigset.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+int Goods = 300000;
+int Movements = 1000000;
+const int Suppliers = 500;
+const int Receipts = 20000;
+const int Runs = 11;
+
+void insertMany(const QString &sql, int count, const std::function<QVariantList(int)> &row)
+{
+    Transaction tx;
+    QSqlQuery q(dm().db());
+    q.prepare(sql);
+    for (int i = 0; i < count; ++i) {
+        for (const QVariant &v : row(i))
+            q.addBindValue(v);
+        q.exec();
+    }
+    tx.commit();
+}
+
+void seed()
+{
+    gOperatorName = QStringLiteral("admin");
+    dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
+    const auto code = [](int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); };
+    const auto supplier = [](int i) { return QStringLiteral("2%1").arg(i % Suppliers, 5, 10, QLatin1Char('0')); };
+    insertMany("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_jy,dw_name,gc_cid,gc_sn) "
+               "values (?,?,'',?,5,8,10,0,'个',2,'')",
+               Goods, [&](int i) { return QVariantList{code(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)}; });
+    insertMany("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ghs_default) values (?,?,?,0,0)", Suppliers,
+               [&](int i) { return QVariantList{supplier(i), QStringLiteral("供货商%1").arg(i), QStringLiteral("GHS%1").arg(i)}; });
+    const auto receiptNo = [](int i) { return QStringLiteral("CJ23%1").arg(i, 10, 10, QLatin1Char('0')); };
+    insertMany("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_th,j_qk) "
+               "values (?,?,'100001','2023-06-01',100,100,'100002','admin',0,0)",
+               Receipts, [&](int i) { return QVariantList{receiptNo(i), supplier(i)}; });
+    insertMany("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,ghs_sn) "
+               "values ('cj',?,'2023-06-01',?,5,2,10,'100001',?)",
+               Movements, [&](int i) { return QVariantList{receiptNo(i % Receipts), code(i % Goods), supplier(i % Receipts)}; });
+    dm().execSql("analyze");
+}
+
+double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const bool big = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("big");
+    if (argc > 1 && !big)
+        Goods = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+    if (argc > 2)
+        Movements = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
+    std::unique_ptr<TempAccountSet> small;
+    std::unique_ptr<BigAccountSet> shop;
+    QElapsedTimer seeding;
+    seeding.start();
+    int suppliers = Suppliers + 1;
+    if (big) {
+        shop = std::make_unique<BigAccountSet>(BigAccountSet::Mode::Copy);
+        if (!shop->ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(shop->error()));
+            return 1;
+        }
+        gOperatorName = QStringLiteral("admin");
+        suppliers = dm().queryScalar(QStringLiteral("select count(*) from jxc_ghsxx where ghs_forbid=0")).toInt();
+        std::printf("opened the shop-sized set (%s movement rows)\n",
+                    qPrintable(dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist"))));
+    } else {
+        small = std::make_unique<TempAccountSet>();
+        if (!small->ok())
+            return 1;
+        seed();
+        std::printf("seeded %d goods, %d movement rows, %d receipts in %.1f s\n", Goods, Movements, Receipts,
+                    msSince(seeding) / 1000);
+    }
+
+    std::vector<double> opening, chooser, keystroke;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
+        form->show();
+        QCoreApplication::processEvents();
+        opening.push_back(msSince(t));
+
+        t.restart();
+        form->btnSeleGhs->click();
+        QCoreApplication::processEvents();
+        chooser.push_back(msSince(t));
+        if (form->chooser->cxGridGhs->rowCount() != suppliers)
+            std::fprintf(stderr, "chooser shows %d suppliers\n", form->chooser->cxGridGhs->rowCount());
+
+        t.restart();
+        QTest::keyClick(form->chooser->tkey, Qt::Key_1);
+        QCoreApplication::processEvents();
+        keystroke.push_back(msSince(t));
+
+        form->hide();
+        Forms::destroyAll();
+    }
+    printBenchStats("receipt window opening:           ", opening);
+    printBenchStats("supplier chooser opening:         ", chooser);
+    printBenchStats("keystroke in the supplier chooser:", keystroke);
+    return 0;
+}

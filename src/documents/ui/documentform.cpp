@@ -1,0 +1,702 @@
+#include "documents/ui/documentform.h"
+#include "documents/ui/modelfill.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "core/schema.h"
+#include "core/ui/combofill.h"
+#include "core/ui/inputfilter.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/messages.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NewHandler = QStringLiteral("新增经办人.....");
+
+template <class W> W *named(QWidget *parent, const QString &name)
+{
+    auto *w = new W(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = named<QPushButton>(parent, name);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    if (caption == QLatin1String("..."))
+        b->setFixedWidth(28);
+    return b;
+}
+
+QLineEdit *box(QWidget *parent, const QString &name, int maxLength)
+{
+    auto *e = named<QLineEdit>(parent, name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    TypingFilter::install(e);
+    return e;
+}
+
+QFrame *panel(QWidget *parent, const QString &name)
+{
+    auto *f = named<QFrame>(parent, name);
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+QToolButton *closeButton(QWidget *panel)
+{
+    auto *b = new QToolButton(panel);
+    b->setText(QStringLiteral("X"));
+    QObject::connect(b, &QToolButton::clicked, panel, &QWidget::hide);
+    return b;
+}
+
+QString partyNameOf(PartyChooser::Kind kind, bool sn)
+{
+    if (kind != PartyChooser::Kind::Supplier)
+        return {};
+    return sn ? defaultSupplierSn() : defaultSupplierName();
+}
+
+}
+
+DocumentForm::DocumentForm(const Setup &setup, QWidget *parent)
+    : QilanForm(parent)
+    , m_setup(setup)
+    , m_lines(new QSqlQueryModel(this))
+    , m_draft(setup.kind)
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.title);
+    m_page = new QWidget(this);
+    m_entry = new QVBoxLayout(m_page);
+    m_entry->setContentsMargins(0, 0, 0, 0);
+    buildHeader();
+    buildLines();
+    buildTotals();
+    buildButtons();
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(m_page);
+    resize(1000, 660);
+
+    // The chooser floats over the lines instead of pushing them down.
+    chooser = new PartyChooser(setup.party, setup.recentParties, this);
+    chooser->setObjectName(setup.chooserName);
+    connect(chooser, &PartyChooser::chosen, this, &DocumentForm::takeParty);
+    connect(chooser, &PartyChooser::addRequested, this, [this](int which) {
+        addParty(which);
+        chooser->reload();
+    });
+    connect(chooser, &PartyChooser::modifyRequested, this, [this](const QString &sn) {
+        modifyParty(sn);
+        chooser->reload();
+    });
+    for (QWidget *w : QList<QWidget *>{tghs, comCk, comUser, tnote, tsfje, lineGrid->view()})
+        w->installEventFilter(this);
+}
+
+void DocumentForm::buildHeader()
+{
+    jsn = named<QLabel>(m_page, QStringLiteral("jsn"));
+    tghs = box(m_page, QStringLiteral("tghs"), Schema::columnWidth(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name")));
+    tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    btnSeleGhs = button(m_page, QStringLiteral("btnSeleGhs"), QStringLiteral("..."));
+    comCk = named<QComboBox>(m_page, QStringLiteral("comCk"));
+    dateCg = named<QDateEdit>(m_page, QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(DisplayFormat::DayFormat);
+    dateCg->setCalendarPopup(true);
+    comUser = named<QComboBox>(m_page, QStringLiteral("comUser"));
+    btnUser = button(m_page, QStringLiteral("btnUser"), QStringLiteral("..."));
+    btnUser->setVisible(m_setup.pickersButtons);
+
+    m_header = new QGridLayout;
+    auto row = [](QWidget *a, QWidget *b = nullptr) {
+        auto *l = new QHBoxLayout;
+        l->setSpacing(2);
+        l->addWidget(a, 1);
+        if (b)
+            l->addWidget(b);
+        return l;
+    };
+    m_header->addWidget(new QLabel(QStringLiteral("单号"), m_page), 0, 0);
+    m_header->addWidget(jsn, 0, 1);
+    m_header->addWidget(new QLabel(m_setup.partyCaption, m_page), 0, 2);
+    m_header->addLayout(row(tghs, btnSeleGhs), 0, 3);
+    m_header->addWidget(new QLabel(m_setup.warehouseCaption, m_page), 0, 4);
+    m_header->addWidget(comCk, 0, 5);
+    m_header->addWidget(new QLabel(m_setup.dateCaption, m_page), 1, 0);
+    m_header->addWidget(dateCg, 1, 1);
+    m_header->addWidget(new QLabel(QStringLiteral("经办人："), m_page), 1, 2);
+    m_header->addLayout(row(comUser, btnUser), 1, 3);
+    m_header->setColumnStretch(3, 2);
+    m_header->setColumnStretch(5, 1);
+    m_entry->addLayout(m_header);
+
+    connect(btnSeleGhs, &QPushButton::clicked, this, &DocumentForm::showChooser);
+    connect(tghs, &QLineEdit::textEdited, this, &DocumentForm::showChooser);
+    connect(dateCg, &QDateEdit::dateChanged, this, &DocumentForm::changeDate);
+    connect(comUser, &QComboBox::activated, this, [this](int i) {
+        if (comboKey(comUser, i) == kExtraItemKey) {
+            comUser->setCurrentIndex(-1);
+            btnUser->click();
+        }
+    });
+
+    // The chosen party's account.
+    RzPanel_Ghs1 = panel(m_page, QStringLiteral("RzPanel_Ghs1"));
+    lGhsYf = named<QLabel>(RzPanel_Ghs1, QStringLiteral("lGhsYf"));
+    lGhsSf = named<QLabel>(RzPanel_Ghs1, QStringLiteral("lGhsSf"));
+    lGhsWf = named<QLabel>(RzPanel_Ghs1, QStringLiteral("lGhsWf"));
+    btnDetail = named<QToolButton>(RzPanel_Ghs1, QStringLiteral("btnDetail"));
+    btnDetail->setText(QStringLiteral("详细信息"));
+    btnDetail->setPopupMode(QToolButton::InstantPopup);
+    btnDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnDetail->setMinimumWidth(btnDetail->fontMetrics().horizontalAdvance(btnDetail->text()) + 32);
+    m_detailMenu = new QMenu(btnDetail);
+    const QStringList items{QStringLiteral("供货商详细信息(&V)"), QStringLiteral("供货商往来帐务(&W)"),
+                            QStringLiteral("进货信息查询(&X)"), QStringLiteral("退货信息查询(&Y)"),
+                            QStringLiteral("我方付款明细(&Z)")};
+    for (int i = 0; i < items.size(); ++i)
+        m_detailMenu->addAction(items[i], this, [this, i] { partyDetail(i); });
+    btnDetail->setMenu(m_detailMenu);
+    auto *account = new QHBoxLayout(RzPanel_Ghs1);
+    account->setContentsMargins(6, 2, 6, 2);
+    account->addWidget(new QLabel(QStringLiteral("供货商账目"), RzPanel_Ghs1));
+    for (auto [caption, label] : {std::pair{QStringLiteral("应付金额："), lGhsYf}, std::pair{QStringLiteral("实付金额："), lGhsSf},
+                                  std::pair{QStringLiteral("未付金额："), lGhsWf}}) {
+        account->addSpacing(12);
+        account->addWidget(new QLabel(caption, RzPanel_Ghs1));
+        account->addWidget(label);
+    }
+    account->addStretch();
+    account->addWidget(btnDetail);
+    m_entry->addWidget(RzPanel_Ghs1);
+}
+
+void DocumentForm::addHeaderField(const QString &caption, QWidget *field, QWidget *label)
+{
+    if (!label)
+        label = new QLabel(caption, m_page);
+    m_header->addWidget(label, 1, 4 + 2 * m_headerCount);
+    m_header->addWidget(field, 1, 5 + 2 * m_headerCount);
+    ++m_headerCount;
+}
+
+void DocumentForm::buildLines()
+{
+    barcodePanel = panel(m_page, QStringLiteral("barcodePanel"));
+    tSptm = named<QLineEdit>(barcodePanel, QStringLiteral("tSptm"));
+    tSptm->setMaxLength(Schema::columnWidth(QStringLiteral("jxc_goods"), QStringLiteral("g_sptm")));
+    auto *menuButton = named<QToolButton>(barcodePanel, QStringLiteral("btnSptmMenu"));
+    menuButton->setText(QStringLiteral("▼"));
+    auto *menu = new QMenu(menuButton);
+    menu->addAction(QStringLiteral("隐藏条码输入面板(&Y)"), barcodePanel, &QWidget::hide);
+    openAfterScan = menu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+    openAfterScan->setCheckable(true);
+    menuButton->setMenu(menu);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    auto *barcodeRow = new QHBoxLayout(barcodePanel);
+    barcodeRow->setContentsMargins(6, 2, 6, 2);
+    barcodeRow->addWidget(new QLabel(QStringLiteral("条码："), barcodePanel));
+    barcodeRow->addWidget(tSptm, 1);
+    barcodeRow->addWidget(menuButton);
+    barcodeRow->addWidget(closeButton(barcodePanel));
+    connect(tSptm, &QLineEdit::returnPressed, this, &DocumentForm::scan);
+    m_entry->addWidget(barcodePanel);
+
+    lineGrid = named<QilanGrid>(m_page, m_setup.linesName);
+    lineGrid->setColumns(m_setup.lineColumns);
+    lineGrid->setFooter(m_setup.lineFooter);
+    connect(lineGrid, &QilanGrid::rowDoubleClicked, this, [this] { modifyLine(); });
+    m_entry->addWidget(lineGrid, 1);
+}
+
+void DocumentForm::buildTotals()
+{
+    lFlag = named<QLabel>(m_page, QStringLiteral("lFlag"));
+    lFlag->hide(); // the amount carries its own "￥"
+    yfje = named<QLabel>(m_page, QStringLiteral("yfje"));
+    yfje->setMinimumWidth(110);
+    tsfje = named<QDoubleSpinBox>(m_page, QStringLiteral("tsfje"));
+    tsfje->setDecimals(2);
+    tsfje->setRange(-9999999999.0, 9999999999.0);
+    tsfje->setPrefix(QStringLiteral("￥"));
+    tsfje->setGroupSeparatorShown(true);
+    tsfje->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    tsfje->setMinimumWidth(120);
+    tnote = box(m_page, QStringLiteral("tnote"), 32);
+    btnDjbz = button(m_page, QStringLiteral("btnDjbz"), QStringLiteral("..."));
+    btnDjbz->setVisible(m_setup.pickersButtons);
+
+    RzPanel_Yhzh = panel(m_page, QStringLiteral("RzPanel_Yhzh"));
+    comYhzh = named<QComboBox>(RzPanel_Yhzh, QStringLiteral("comYhzh"));
+    auto *yh = new QHBoxLayout(RzPanel_Yhzh);
+    yh->setContentsMargins(4, 0, 4, 0);
+    yh->addWidget(new QLabel(m_setup.accountCaption, RzPanel_Yhzh));
+    yh->addWidget(comYhzh, 1);
+    yh->addWidget(closeButton(RzPanel_Yhzh));
+
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(m_setup.payableCaption, m_page));
+    totals->addWidget(lFlag);
+    totals->addWidget(yfje);
+    totals->addWidget(new QLabel(m_setup.paidCaption, m_page));
+    totals->addWidget(tsfje);
+    totals->addWidget(RzPanel_Yhzh);
+    totals->addSpacing(12);
+    totals->addWidget(new QLabel(QStringLiteral("备         注："), m_page));
+    totals->addWidget(tnote, 1);
+    totals->addWidget(btnDjbz);
+    m_entry->addLayout(totals);
+}
+
+void DocumentForm::buildButtons()
+{
+    btnAddOld = button(m_page, QStringLiteral("btnAddOld"), m_setup.addCaption);
+    btnModi = button(m_page, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    btnDel = button(m_page, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    btnPrin = named<QToolButton>(m_page, QStringLiteral("btnPrin"));
+    btnPrin->setText(QStringLiteral("打印"));
+    btnPrin->setPopupMode(QToolButton::InstantPopup);
+    btnPrin->setMinimumWidth(btnPrin->fontMetrics().horizontalAdvance(btnPrin->text()) + 36);
+    auto *prin = new QMenu(btnPrin);
+    prin->addAction(QStringLiteral("打印单据(&W)"), this, [this] { printDocument(1); });
+    prin->addAction(QStringLiteral("预览单据(&X)"), this, [this] { previewDocument(); });
+    btnPrin->setMenu(prin);
+    btnOK = button(m_page, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
+    btnCancel = button(m_page, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
+    m_buttons = new QHBoxLayout;
+    for (QWidget *w : QList<QWidget *>{btnAddOld, btnModi, btnDel, btnPrin})
+        m_buttons->addWidget(w);
+    m_buttons->addStretch();
+    m_buttons->addWidget(btnOK);
+    m_buttons->addWidget(btnCancel);
+    m_entry->addLayout(m_buttons);
+
+    connect(btnAddOld, &QPushButton::clicked, this, [this] { addGoods(); });
+    connect(btnModi, &QPushButton::clicked, this, [this] { modifyLine(); });
+    connect(btnDel, &QPushButton::clicked, this, &DocumentForm::deleteLine);
+    connect(btnOK, &QPushButton::clicked, this, &DocumentForm::save);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+
+    // The grid's menu repeats the buttons.
+    const QStringList &m = m_setup.gridMenu;
+    lineGrid->addMenuAction(m.value(0), btnAddOld);
+    QAction *modi = lineGrid->addMenuAction(m.value(1), [this] { modifyLine(); });
+    QAction *del = lineGrid->addMenuAction(m.value(2), [this] { deleteLine(); });
+    m_gridPrint = lineGrid->menu()->addMenu(m.value(3));
+    m_gridPrint->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { printDocument(1); });
+    m_gridPrint->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { previewDocument(); });
+    m_gridParty = lineGrid->menu()->addMenu(m.value(4));
+    m_gridParty->addAction(QStringLiteral("供货商详细信息(&Y)"), this, [this] { partyDetail(0); });
+    m_gridParty->addAction(QStringLiteral("供货商往来账务(&Z)"), this, [this] { partyDetail(1); });
+    QAction *barcodeToggle = nullptr;
+    if (m_setup.barcodePanel) {
+        barcodeToggle = lineGrid->menu()->addAction(QString());
+        connect(barcodeToggle, &QAction::triggered, this, [this] { barcodePanel->setVisible(!barcodePanel->isVisible()); });
+    }
+    connect(lineGrid, &QilanGrid::menuAboutToShow, this, [=, this] {
+        const bool lines = hasLines();
+        for (QAction *a : {modi, del, m_gridPrint->menuAction(), m_gridParty->menuAction()})
+            a->setEnabled(lines);
+        if (barcodeToggle)
+            barcodeToggle->setText(barcodePanel->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)")
+                                                             : QStringLiteral("显示条码输入面板(&Z)"));
+    });
+}
+
+// ------------------------------------------------------------ lifecycle
+
+void DocumentForm::FormActivate()
+{
+    startDocument();
+}
+
+void DocumentForm::startDocument()
+{
+    m_starting = true;
+    chooser->hide();
+    RzPanel_Yhzh->hide();
+    RzPanel_Ghs1->hide();
+    barcodePanel->setVisible(m_setup.barcodePanel);
+    tnote->clear();
+    try {
+        setParty(partyNameOf(m_setup.party, true), partyNameOf(m_setup.party, false));
+        const PostingOutcome started = m_draft.activate(Clock::today(), m_setup.leftovers);
+        if (!started)
+            Msg::warn(this, started.error);
+        jsn->setText(number());
+        documentStarted();
+        fillLists();
+        dateCg->setDate(Clock::today());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    reloadLines();
+    m_starting = false;
+    if (barcodePanel->isVisible())
+        tSptm->setFocus();
+}
+
+void DocumentForm::fillLists()
+{
+    fillHandlers(true);
+    QString error;
+    if (!fillCombo(comCk, {QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")}, &error)
+        || !fillCombo(comYhzh, {QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")}, &error))
+        Msg::warn(this, error);
+    comCk->setCurrentIndex(comCk->findText(defaultWarehouseName()));
+    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+}
+
+void DocumentForm::fillHandlers(bool purchasingOnly)
+{
+    ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
+    s.condition = purchasingOnly ? QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null")
+                                 : QStringLiteral("where u_name<>'' and u_name is not null");
+    if (m_setup.pickersButtons) {
+        s.extraItem = NewHandler;
+        s.extraAt = ComboSource::ExtraAt::Last;
+    }
+    QString error;
+    if (!fillCombo(comUser, s, &error))
+        Msg::warn(this, error);
+    const bool any = comboKey(comUser, 0) != kExtraItemKey && comUser->count() > 0;
+    comUser->setCurrentIndex(any ? 0 : -1);
+}
+
+bool DocumentForm::allowClose(QWidget *window, bool hasUnsaved, const std::function<bool()> &save,
+                              const std::function<void()> &discard)
+{
+    gAllowClose = true;
+    if (!hasUnsaved)
+        return gAllowClose;
+    switch (Msg::askYesNoCancel(window, QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case Msg::Answer::Yes:
+        gAllowClose = save();
+        break;
+    case Msg::Answer::No:
+        discard();
+        break;
+    case Msg::Answer::Cancel:
+        gAllowClose = false;
+        break;
+    }
+    return gAllowClose;
+}
+
+void DocumentForm::closeEvent(QCloseEvent *event)
+{
+    const bool allowed = allowClose(this, hasLines(), [this] { return save(); }, [this] {
+        discardDraft();
+        reloadLines();
+    });
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    QilanForm::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- lines
+
+bool DocumentForm::hasLines() const
+{
+    return m_lines->rowCount() > 0;
+}
+
+Money DocumentForm::paid() const
+{
+    return Money::fromDouble(tsfje->value()).rounded(2);
+}
+
+void DocumentForm::reloadLines(bool keepPaid)
+{
+    try {
+        const LinesQuery q = linesQuery();
+        fillModel(m_lines, q.sql, q.params);
+        // Given to the grid only once it holds a statement.
+        if (lineGrid->model()->sourceModel() != m_lines) {
+            lineGrid->setSourceModel(m_lines);
+            // The goods name takes what the other columns leave: the grid fills its width.
+            lineGrid->view()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
+        m_payable = payableOfDraft();
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    const bool any = hasLines();
+    yfje->setText(DisplayFormat::money(m_payable.toDouble()));
+    if (!keepPaid || !any)
+        tsfje->setValue(m_payable.toDouble());
+    showLineButtons(any);
+}
+
+DocumentForm::LinesQuery DocumentForm::linesQuery() const
+{
+    const Documents::DocumentKind &k = m_draft.kind();
+    const QString sql = QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,"
+                                       "a.g_bz,b.%1,b.%2,b.%3 from jxc_goods a,%4 b where a.g_sn=b.g_sn and b.%5=? "
+                                       "order by b.id")
+                            .arg(k.quantityColumn(), k.priceColumn(), k.amountColumn(), k.lineTable, k.lineNumberColumn);
+    return {sql, {number()}};
+}
+
+void DocumentForm::discardDraft()
+{
+    const QString error = m_draft.discard();
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+}
+
+void DocumentForm::showLineButtons(bool haveLines)
+{
+    for (QWidget *w : QList<QWidget *>{btnModi, btnDel, btnPrin})
+        w->setVisible(haveLines);
+}
+
+void DocumentForm::addGoods()
+{
+    QDialog *picker = createPicker();
+    if (!picker)
+        return;
+    picker->exec();
+    reloadLines();
+    if (hasLines())
+        comUser->setFocus();
+}
+
+void DocumentForm::modifyLine()
+{
+    if (!hasLines())
+        return;
+    const qint64 id = lineGrid->value(QStringLiteral("id")).toLongLong();
+    QDialog *dialog = createLineDialog(id);
+    if (!dialog)
+        return;
+    dialog->exec();
+    reloadLines();
+    lineGrid->locate(QStringLiteral("id"), id);
+}
+
+void DocumentForm::deleteLine()
+{
+    if (!hasLines() || !Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
+        return;
+    const QString error = m_draft.deleteLine(lineGrid->value(QStringLiteral("id")).toLongLong());
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+    reloadLines();
+}
+
+void DocumentForm::scan()
+{
+    const QString error = addBarcode(tSptm->text().trimmed());
+    if (!error.isEmpty()) {
+        Msg::info(this, error);
+        return;
+    }
+    reloadLines();
+    lineGrid->setCurrentRow(lineGrid->rowCount() - 1);
+    if (openAfterScan->isChecked())
+        modifyLine();
+}
+
+void DocumentForm::changeDate()
+{
+    if (m_starting || number().isEmpty())
+        return;
+    const QString from = number();
+    // On a failure the draft keeps its number and lines.
+    if (!m_draft.renumber(dateCg->date()) || number() == from)
+        return;
+    jsn->setText(number());
+    numberChanged(from, number());
+    reloadLines(true);
+}
+
+void DocumentForm::adoptNumber(const QString &number)
+{
+    m_draft.resume(number, dateCg->date());
+    jsn->setText(number);
+}
+
+// ---------------------------------------------------------------- party
+
+void DocumentForm::setParty(const QString &sn, const QString &name)
+{
+    m_partySn = sn;
+    m_partyName = name;
+    tghs->setText(name);
+    gSelSupplierSn = sn; // the older windows opened from here still read it
+}
+
+void DocumentForm::showChooser()
+{
+    RzPanel_Yhzh->hide();
+    chooser->popup(tghs, tghs->text().trimmed() == m_partyName ? QString() : tghs->text());
+}
+
+void DocumentForm::takeParty(const QString &sn, const QString &name)
+{
+    setParty(sn, name);
+    bool show = false;
+    PartyBalance b;
+    try {
+        show = m_setup.party == PartyChooser::Kind::Supplier && sn != defaultSupplierSn();
+        if (show)
+            b = supplierBalance(sn);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    if (show && b.found) {
+        lGhsYf->setText(DisplayFormat::money(Money::fromString(b.due).toDouble()));
+        lGhsSf->setText(DisplayFormat::money(Money::fromString(b.paid).toDouble()));
+        lGhsWf->setText(DisplayFormat::money(Money::fromString(b.opening).toDouble()));
+    }
+    RzPanel_Ghs1->setVisible(show && b.found);
+    partyChosen();
+}
+
+// ----------------------------------------------------------------- save
+
+QString DocumentForm::standardRefusal() const
+{
+    const QString handler = comboKey(comUser);
+    if (!hasLines())
+        return m_setup.noLinesMessage;
+    // A typed name that was never chosen names no party.
+    if (tghs->text().trimmed().isEmpty() || m_partySn.isEmpty() || tghs->text().trimmed() != m_partyName.trimmed())
+        return m_setup.partyRefusal;
+    if (comUser->currentText().isEmpty() || handler.isEmpty() || handler == kExtraItemKey)
+        return QStringLiteral("请选择经办人！经办人在“员工设置”中添加。");
+    if (comCk->currentText().isEmpty())
+        return QStringLiteral("请选择仓库！");
+    if (paid().isNegative())
+        return m_setup.paidCaption.chopped(1) + QStringLiteral("不能为负数！");
+    return refusal();
+}
+
+bool DocumentForm::settle(const Money &payable, const Money &paid)
+{
+    Q_UNUSED(payable);
+    Q_UNUSED(paid);
+    return true;
+}
+
+bool DocumentForm::save()
+{
+    reloadLines(true);
+    const QString refused = standardRefusal();
+    if (!refused.isEmpty()) {
+        Msg::info(this, refused);
+        return false;
+    }
+    if (!settle(m_payable, paid()) || !Msg::ask(this, m_setup.confirmMessage))
+        return false;
+    const PostingOutcome outcome = post();
+    if (!outcome.ok) {
+        Msg::warn(this, outcome.error);
+        return false;
+    }
+    // Printing only once the document is committed, under the number it got.
+    m_draft.resume(outcome.number, dateCg->date());
+    chooser->markStale();
+    afterPosting(outcome.number);
+    startDocument();
+    return true;
+}
+
+void DocumentForm::afterPosting(const QString &number)
+{
+    Q_UNUSED(number);
+    if (!FieldText::isOn(gParamAutoPrintDoc))
+        return;
+    bool numeric = false;
+    const int copies = gParamAutoPrintCopies.trimmed().toInt(&numeric);
+    if (numeric && copies > 0)
+        printDocument(copies);
+}
+
+// ---------------------------------------------------------------- keys
+
+void DocumentForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QilanForm::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_F2:
+        btnAddOld->click();
+        return;
+    case Qt::Key_F5:
+        if (chooser->isVisible())
+            chooser->take();
+        else
+            btnOK->click();
+        return;
+    case Qt::Key_F8:
+        addParty(0);
+        chooser->reload();
+        return;
+    case Qt::Key_F9:
+        if (chooser->isVisible())
+            chooser->btnGhsModi->click();
+        return;
+    default:
+        QilanForm::keyPressEvent(event);
+    }
+}
+
+void DocumentForm::escape()
+{
+    if (chooser->isVisible())
+        chooser->hide();
+    else
+        close();
+}
+
+void DocumentForm::resizeEvent(QResizeEvent *event)
+{
+    QilanForm::resizeEvent(event);
+    if (chooser && chooser->isVisible())
+        chooser->popup(tghs, chooser->tkey->text());
+}
+
+bool DocumentForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == tsfje)
+            RzPanel_Yhzh->setVisible(FieldText::isOn(gParamCashBank));
+        else
+            RzPanel_Yhzh->hide();
+    }
+    return QilanForm::eventFilter(watched, event);
+}

@@ -1,0 +1,235 @@
+#pragma once
+#include "core/money.h"
+#include "documents/draftdocument.h"
+#include "documents/postingoutcome.h"
+#include "documents/ui/partychooser.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/qilanform.h"
+
+#include <QDate>
+#include <QVariantList>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSqlQueryModel;
+class QToolButton;
+class QVBoxLayout;
+
+using Documents::PostingOutcome;
+
+// The window of one document in entry (a receipt, a return, a sale ...):
+// header with number, party, warehouse, date and handler; the lines grid with
+// its footer; the barcode panel; payable, paid, account and remark; the
+// standard buttons, mirrored into the grid's menu. It runs the save road
+// (refusals, settlement, confirmation, posting, print after commit, next
+// document), renumbers the draft when the date changes and guards closing
+// with unsaved lines. A kind of document is a subclass that names its kind
+// and captions in a Setup and answers the hooks below; the lines stay as
+// draft rows of the kind's line table under number() (DraftDocument).
+class DocumentForm : public QilanForm {
+    Q_OBJECT
+public:
+    struct Setup {
+        Documents::Kind kind = Documents::Kind::PurchaseReceipt;
+        // Lines left under a new number by a document never saved.
+        Documents::Leftovers leftovers = Documents::Leftovers::Discard;
+        QString objectName;                // "TF_Cgjh"
+        QString title;                     // "采购进货"
+        PartyChooser::Kind party = PartyChooser::Kind::Supplier;
+        bool recentParties = false;        // the chooser's "最近往来…" tab
+        QString chooserName;               // objectName of the chooser panel
+        QString partyCaption = QStringLiteral("供货商：");
+        QString warehouseCaption = QStringLiteral("收货仓库：");
+        QString dateCaption = QStringLiteral("收货日期：");
+        QString payableCaption = QStringLiteral("应付金额：");
+        QString paidCaption = QStringLiteral("实付金额：");
+        QString accountCaption = QStringLiteral("同时选择付款账户：");
+        QString linesName;                 // objectName of the lines grid
+        QList<GridColumn> lineColumns;     // must hold "id" (the draft row) and "g_sn"
+        QList<GridFooter> lineFooter;
+        QString addCaption = QStringLiteral("老商品添加(F2)");
+        QString noLinesMessage = QStringLiteral("单据中没有业务发生，不能保存！");
+        QString confirmMessage;            // the question before posting
+        QString partyRefusal = QStringLiteral("请选择供货商！");
+        // Grid menu: add, modify, delete, print (with "打印单据"/"预览单据"
+        // under it) and the party submenu.
+        QStringList gridMenu{QStringLiteral("新增商品(&U)"), QStringLiteral("修改商品(&V)"), QStringLiteral("删除商品(&W)"),
+                             QStringLiteral("打印单据(&X)"), QStringLiteral("供货商信息(&Y)")};
+        bool pickersButtons = false;       // "..." beside handler and remark
+        bool barcodePanel = true;
+    };
+
+    DocumentForm(const Setup &setup, QWidget *parent = nullptr);
+
+    // The closing rule of a window with unsaved lines: "当前单据还未保存，是否保存？";
+    // Yes saves (the window stays when the save does not go through), No
+    // discards, Cancel stays. Sets gAllowClose and returns it.
+    static bool allowClose(QWidget *window, bool hasUnsaved, const std::function<bool()> &save,
+                           const std::function<void()> &discard);
+
+    void FormActivate() override;
+
+    // A fresh document: next number, defaults, the draft's lines.
+    void startDocument();
+    // The whole save road; true when the document was posted (the form then
+    // holds the next document).
+    bool save();
+    QString number() const { return m_draft.number(); }
+    bool hasLines() const;
+    // The chosen party: its code, and the name it was chosen under.
+    QString partySn() const { return m_partySn; }
+    QString partyName() const { return m_partyName; }
+    void setParty(const QString &sn, const QString &name);
+    Money paid() const;
+    Money payable() const { return m_payable; }
+    // Re-reads the lines and the payable; the paid box follows the payable
+    // unless keepPaid.
+    void reloadLines(bool keepPaid = false);
+    // "打印单据" and "预览单据" of the document in entry.
+    virtual void printDocument(int copies) = 0;
+    virtual void previewDocument() = 0;
+
+    // Header.
+    QLabel *jsn;
+    QLineEdit *tghs;
+    QPushButton *btnSeleGhs;
+    QComboBox *comCk;
+    QDateEdit *dateCg;
+    QComboBox *comUser;
+    QPushButton *btnUser;
+    // Party chooser and account.
+    PartyChooser *chooser = nullptr;
+    QFrame *RzPanel_Ghs1;
+    QLabel *lGhsYf, *lGhsSf, *lGhsWf;
+    QToolButton *btnDetail;
+    // Barcode panel.
+    QFrame *barcodePanel;
+    QLineEdit *tSptm;
+    QAction *openAfterScan;
+    // Lines.
+    QilanGrid *lineGrid;
+    // Totals, payment account and remark.
+    QLabel *lFlag, *yfje;
+    QDoubleSpinBox *tsfje;
+    QFrame *RzPanel_Yhzh;
+    QComboBox *comYhzh;
+    QLineEdit *tnote;
+    QPushButton *btnDjbz;
+    // Buttons.
+    QPushButton *btnAddOld, *btnModi, *btnDel, *btnOK, *btnCancel;
+    QToolButton *btnPrin;
+
+protected:
+    // ---- the kind's draft and posting
+    Documents::DraftDocument &draft() { return m_draft; }
+    const Documents::DraftDocument &draft() const { return m_draft; }
+    // A fresh document holds its number (the kind's fields are reset here).
+    virtual void documentStarted() {}
+    // The draft moved from one number to another (a new date).
+    virtual void numberChanged(const QString &from, const QString &to)
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+    }
+    // The lines of the draft with their goods, for the grid; the statement
+    // binds its parameters. By default the kind's line table.
+    struct LinesQuery {
+        QString sql;
+        QVariantList params;
+    };
+    virtual LinesQuery linesQuery() const;
+    // Default: the draft's sum without the discount goods.
+    virtual Money payableOfDraft() const { return m_draft.payable(); }
+    // Closing with "否": the draft's lines go.
+    virtual void discardDraft();
+    // Checks of the kind beyond lines, party, handler and warehouse.
+    virtual QString refusal() const { return {}; }
+    // Between the checks and the confirmation (the difference dialog); false stops the save.
+    virtual bool settle(const Money &payable, const Money &paid);
+    virtual PostingOutcome post() = 0;
+    // After the commit, before the next document starts (the automatic print).
+    virtual void afterPosting(const QString &number);
+
+    // ---- goods: the picker and the line dialog
+    // The goods picker behind "btnAddOld"; nullptr when there is none.
+    virtual QDialog *createPicker() { return nullptr; }
+    // The dialog that changes the draft line `lineId`; nullptr when none.
+    virtual QDialog *createLineDialog(qint64 lineId)
+    {
+        Q_UNUSED(lineId);
+        return nullptr;
+    }
+    virtual void addGoods();
+    virtual void modifyLine();
+    void deleteLine();
+    // A scanned barcode: adds the goods as a line; "" or the refusal.
+    virtual QString addBarcode(const QString &barcode)
+    {
+        Q_UNUSED(barcode);
+        return {};
+    }
+    // Takes over a draft that was put together under `number` elsewhere.
+    void adoptNumber(const QString &number);
+
+    // ---- party
+    virtual void partyChosen() {}
+    // The party detail menu (button "详细信息" and the grid menu).
+    virtual void partyDetail(int item) { Q_UNUSED(item); }
+    virtual void addParty(int which) { Q_UNUSED(which); }
+    virtual void modifyParty(const QString &sn) { Q_UNUSED(sn); }
+    QMenu *detailMenu() const { return m_detailMenu; }
+    QMenu *gridPrintMenu() const { return m_gridPrint; }
+    QMenu *gridPartyMenu() const { return m_gridParty; }
+    // Shows the lines' buttons when there are lines.
+    virtual void showLineButtons(bool haveLines);
+
+    // Layout pieces a kind adds to.
+    QHBoxLayout *buttonRow() const { return m_buttons; }
+    QVBoxLayout *entryLayout() const { return m_entry; }
+    QWidget *entryPage() const { return m_page; }
+    void addHeaderField(const QString &caption, QWidget *field, QWidget *label = nullptr);
+    void fillHandlers(bool purchasingOnly);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void escape() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    bool m_starting = false;
+
+private:
+    void buildHeader();
+    void buildLines();
+    void buildTotals();
+    void buildButtons();
+    void fillLists();
+    void changeDate();
+    void scan();
+    void showChooser();
+    void takeParty(const QString &sn, const QString &name);
+    QString standardRefusal() const;
+
+    Setup m_setup;
+    QWidget *m_page;
+    QVBoxLayout *m_entry;
+    QHBoxLayout *m_buttons;
+    class QGridLayout *m_header;
+    int m_headerCount = 0;
+    QMenu *m_detailMenu;
+    QMenu *m_gridPrint = nullptr;
+    QMenu *m_gridParty = nullptr;
+    QSqlQueryModel *m_lines;
+    Documents::DraftDocument m_draft;
+    QString m_partySn;
+    QString m_partyName;
+    Money m_payable;
+};

@@ -1,0 +1,182 @@
+#include "documents/ui/documentquerypanel.h"
+
+#include "core/datemenu.h"
+#include "core/dberror.h"
+#include "core/ui/datemenuui.h"
+#include "core/ui/inputfilter.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W *named(QWidget *parent, const QString &name)
+{
+    auto *w = new W(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const QString &name)
+{
+    auto *d = named<QDateEdit>(parent, name);
+    d->setDisplayFormat(DisplayFormat::DayFormat);
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *r = named<QRadioButton>(parent, name);
+    r->setText(caption);
+    return r;
+}
+
+// A caption, a label naming the current row above, and the grid.
+QWidget *titled(const QString &caption, QLabel *label, QilanGrid *g)
+{
+    auto *w = new QWidget;
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    if (!caption.isEmpty())
+        v->addWidget(new QLabel(caption, w));
+    v->addWidget(label);
+    v->addWidget(g, 1);
+    return w;
+}
+
+}
+
+DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
+    : QWidget(parent)
+{
+    tchkKey = named<QLineEdit>(this, QStringLiteral("tchkKey"));
+    tchkKey->setMaxLength(32);
+    TypingFilter::install(tchkKey);
+    tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
+    tdate1 = dateEdit(this, QStringLiteral("tdate1"));
+    tdate2 = dateEdit(this, QStringLiteral("tdate2"));
+    btnMenu = named<QPushButton>(this, QStringLiteral("btnMenu"));
+    btnMenu->setText(QStringLiteral("▼"));
+    btnSearch2 = named<QPushButton>(this, QStringLiteral("btnSearch2"));
+    btnSearch2->setText(QStringLiteral("查询(F2)"));
+    for (QPushButton *b : {btnMenu, btnSearch2})
+        b->setAutoDefault(false);
+    btnMenu->setFixedWidth(36);
+    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
+        tdate1->setDate(from);
+        tdate2->setDate(to);
+        runQuery();
+    }));
+    rbDjb = radio(this, QStringLiteral("rbDjb"), QStringLiteral("单据表"));
+    rbHzb = radio(this, QStringLiteral("rbHzb"), QStringLiteral("汇总表"));
+    rbMxb = radio(this, QStringLiteral("rbMxb"), QStringLiteral("明细表"));
+    auto *group = new QButtonGroup(this);
+    group->addButton(rbDjb, Documents);
+    group->addButton(rbHzb, Summary);
+    group->addButton(rbMxb, Detail);
+    rbDjb->setChecked(true);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(setup.keyCaption, this));
+    top->addWidget(tchkKey, 1);
+    top->addWidget(new QLabel(setup.dateCaption, this));
+    top->addWidget(tdate1);
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    top->addWidget(tdate2);
+    for (QWidget *w : QList<QWidget *>{btnMenu, btnSearch2, rbDjb, rbHzb, rbMxb})
+        top->addWidget(w);
+
+    docGrid = named<QilanGrid>(this, QStringLiteral("cxGrid2"));
+    lineGrid = named<QilanGrid>(this, QStringLiteral("cxGrid3"));
+    summaryGrid = named<QilanGrid>(this, QStringLiteral("cxGrid4"));
+    goodsMoveGrid = named<QilanGrid>(this, QStringLiteral("cxGrid1"));
+    detailGrid = named<QilanGrid>(this, QStringLiteral("cxGrid5"));
+    // The last column takes the free width: every grid fills its width.
+    for (QilanGrid *g : {docGrid, lineGrid, summaryGrid, goodsMoveGrid, detailGrid})
+        g->view()->horizontalHeader()->setStretchLastSection(true);
+    docLabel = named<QLabel>(this, setup.docLabelName);
+    goodsLabel = named<QLabel>(this, setup.goodsLabelName);
+
+    auto panel = [this](const QString &name, QWidget *upper, QWidget *lower) {
+        auto *p = named<QWidget>(this, name);
+        auto *v = new QVBoxLayout(p);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto *split = new QSplitter(Qt::Vertical, p);
+        split->addWidget(upper);
+        if (lower)
+            split->addWidget(lower);
+        v->addWidget(split);
+        return p;
+    };
+    RzPanel_Djb = panel(QStringLiteral("RzPanel_Djb"), docGrid, titled(setup.linesCaption, docLabel, lineGrid));
+    RzPanel_Hzb = panel(QStringLiteral("RzPanel_Hzb"), summaryGrid, titled(setup.movesCaption, goodsLabel, goodsMoveGrid));
+    RzPanel_Mxb = panel(QStringLiteral("RzPanel_Mxb"), detailGrid, nullptr);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addLayout(top);
+    for (QWidget *p : {RzPanel_Djb, RzPanel_Hzb, RzPanel_Mxb})
+        v->addWidget(p, 1);
+
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { setView(View(id)); });
+    connect(btnSearch2, &QPushButton::clicked, this, &DocumentQueryPanel::runQuery);
+    if (setup.runOnEnter)
+        connect(tchkKey, &QLineEdit::returnPressed, this, &DocumentQueryPanel::runQuery);
+    connect(docGrid, &QilanGrid::currentRowChanged, this, &DocumentQueryPanel::refreshLines);
+    connect(summaryGrid, &QilanGrid::currentRowChanged, this, &DocumentQueryPanel::refreshGoodsMoves);
+    connect(docGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
+    connect(detailGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
+    if (setup.previewSummary)
+        connect(summaryGrid, &QilanGrid::rowDoubleClicked, this, &DocumentQueryPanel::previewRequested);
+    resetRange();
+}
+
+DocumentQueryPanel::View DocumentQueryPanel::view() const
+{
+    return rbHzb->isChecked() ? Summary : rbMxb->isChecked() ? Detail : Documents;
+}
+
+void DocumentQueryPanel::setView(View v)
+{
+    (v == Summary ? rbHzb : v == Detail ? rbMxb : rbDjb)->setChecked(true);
+    RzPanel_Djb->setVisible(v == Documents);
+    RzPanel_Hzb->setVisible(v == Summary);
+    RzPanel_Mxb->setVisible(v == Detail);
+    runQuery();
+}
+
+void DocumentQueryPanel::resetRange()
+{
+    const auto range = DateMenu::range(DateMenu::Item::LastMonth, Clock::today());
+    tdate1->setDate(range.first);
+    tdate2->setDate(range.second);
+    rbDjb->setChecked(true);
+    RzPanel_Djb->show();
+    RzPanel_Hzb->hide();
+    RzPanel_Mxb->hide();
+}
+
+bool DocumentQueryPanel::guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return false;
+    }
+}

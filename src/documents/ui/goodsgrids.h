@@ -1,0 +1,28 @@
+#pragma once
+// Small pieces the goods picker and the line dialog share: a grid that owns
+// the rows it shows (read straight through SQLite with bound values), and the
+// buttons every document dialog carries.
+#include <QString>
+#include <QVariantList>
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+class QilanGrid;
+class QueryModel;
+
+namespace GoodsGrids {
+
+// A model owned by the grid; fill it with fill().
+QueryModel *ownModel(QilanGrid *grid);
+// Replaces the rows; false (and a warning to the operator) when the
+// statement fails, which leaves the grid empty.
+bool fill(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params = {});
+// The column takes the width the others leave, so the grid fills its width.
+void stretch(QilanGrid *grid, const QString &field);
+QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption);
+// "确定(F5)" (`btnOK`, returned) and the closing button (`btnCancel`) at the right of the row.
+QPushButton *addOkCancel(QDialog *form, QHBoxLayout *row, const QString &cancelCaption);
+
+}

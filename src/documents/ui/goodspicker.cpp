@@ -1,0 +1,530 @@
+#include "documents/ui/goodspicker.h"
+
+#include "core/datamodule.h"
+#include "core/querymodel.h"
+#include "core/ui/inputfilter.h"
+#include "documents/draftdocument.h"
+#include "documents/ui/goodsgrids.h"
+#include "platform/displayformat.h"
+#include "platform/ui/classtree.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Rows shown before the rest of a long goods list is read.
+constexpr int kFirstScreen = 200;
+const QStringList kGoodsKeys = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
+const QStringList kRecentKeys = {QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("g_sn")};
+
+QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer)
+{
+    auto *grid = new QilanGrid(parent);
+    grid->setObjectName(name);
+    grid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                      {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                      {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                      {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                      {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
+                      {QStringLiteral("g_jj"), QStringLiteral("参考进价"), 90, DisplayFormat::MoneyPattern},
+                      {QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70},
+                      {QStringLiteral("g_jm"), {}, 0, {}, true},
+                      {QStringLiteral("g_cgpl"), {}, 0, {}, true}});
+    grid->setFooter({{QStringLiteral("g_sn"), GridFooter::Text, footer}, {QStringLiteral("g_name"), GridFooter::Count}});
+    GoodsGrids::stretch(grid, QStringLiteral("g_name"));
+    return grid;
+}
+
+} // namespace
+
+GoodsPicker::GoodsPicker(const Setup &setup, QWidget *parent)
+    : QilanForm(parent)
+    , m_setup(setup)
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
+    buildLayout(setup);
+    buildMenus();
+
+    connect(btnAddSel, &QPushButton::clicked, this, &GoodsPicker::stageCurrent);
+    connect(btnNewGoods, &QPushButton::clicked, this, &GoodsPicker::addNewGoods);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (takeStaged())
+            accept();
+    });
+    connect(btnModi, &QPushButton::clicked, this, &GoodsPicker::modifyStaged);
+    connect(btnDel, &QPushButton::clicked, this, &GoodsPicker::deleteStaged);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    for (QilanGrid *g : {goodsGrid, classGoodsGrid, recentGrid})
+        connect(g, &QilanGrid::rowDoubleClicked, this, &GoodsPicker::stageCurrent);
+    connect(stagedGrid, &QilanGrid::rowDoubleClicked, this, &GoodsPicker::modifyStaged);
+
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
+        listShownTab();
+        applyFrequencySort();
+    });
+    for (QCheckBox *box : {chkCk, chkGhs})
+        connect(box, &QCheckBox::clicked, this, [this] {
+            markStale();
+            listShownTab();
+        });
+    connect(tkey, &QLineEdit::textChanged, this, &GoodsPicker::applyKeyword);
+    auto chooseClass = [this](const QString &code) {
+        if (m_loadingClasses)
+            return;
+        m_classSn = code;
+        m_stale[ClassTab] = true;
+        listShownTab();
+    };
+    connect(classTree, &ClassTree::nodeChosen, this, [chooseClass](int, const QString &code) { chooseClass(code); });
+    connect(classList, &QListWidget::currentRowChanged, this, [this, chooseClass](int row) {
+        if (row >= 0)
+            chooseClass(classList->item(row)->data(Qt::UserRole).toString());
+    });
+}
+
+void GoodsPicker::buildGrids(const Setup &setup)
+{
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("cxPageControl"));
+    goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter);
+    classGoodsGrid = ::goodsGrid(this, setup.classGrid, QStringLiteral("合计数量"));
+    recentGrid = new QilanGrid(this);
+    recentGrid->setObjectName(QStringLiteral("cxGrid2View"));
+    recentGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                            {QStringLiteral("name"), QStringLiteral("商品名称"), 160},
+                            {QStringLiteral("sl"), QStringLiteral("数量"), 60},
+                            {QStringLiteral("dj"), QStringLiteral("单价"), 90, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("dwname"), QStringLiteral("单位"), 50},
+                            {QStringLiteral("ggname"), QStringLiteral("规格型号"), 90},
+                            {QStringLiteral("colorname"), QStringLiteral("颜色"), 60},
+                            {QStringLiteral("kdrq"), QStringLiteral("进货日期"), 90},
+                            {QStringLiteral("jm"), {}, 0, {}, true},
+                            {QStringLiteral("cgpl"), {}, 0, {}, true}});
+    recentGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Text, QStringLiteral("合计：")},
+                           {QStringLiteral("name"), GridFooter::Count}});
+    GoodsGrids::stretch(recentGrid, QStringLiteral("name"));
+
+    classTree = new ClassTree(this);
+    classTree->setObjectName(setup.classTree);
+    classList = new QListWidget(this);
+    classList->setObjectName(QStringLiteral("lbGoodsClass"));
+    auto *classTabs = new QTabWidget(this);
+    classTabs->addTab(classTree, QStringLiteral("分类列表"));
+    classTabs->addTab(classList, QStringLiteral("操作历史"));
+    auto *classPage = new QSplitter(this);
+    classPage->addWidget(classTabs);
+    classPage->addWidget(classGoodsGrid);
+    classPage->setStretchFactor(1, 1);
+    classPage->setSizes({200, 600});
+
+    tabs->addTab(goodsGrid, QStringLiteral("商品清单"));
+    tabs->addTab(classPage, QStringLiteral("商品列表"));
+    tabs->addTab(recentGrid, QStringLiteral("最近进货"));
+    tabs->setTabVisible(RecentTab, setup.recentTab);
+}
+
+void GoodsPicker::buildLayout(const Setup &setup)
+{
+    tkey = new QLineEdit(this);
+    tkey->setObjectName(QStringLiteral("tkey"));
+    tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    tkey->setToolTip(tkey->placeholderText());
+    tkey->setMinimumWidth(tkey->fontMetrics().horizontalAdvance(tkey->placeholderText()) + 24);
+    TypingFilter::install(tkey);
+    chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), this);
+    chkCk->setObjectName(QStringLiteral("chkCk"));
+    chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), this);
+    chkGhs->setObjectName(QStringLiteral("chkGhs"));
+    chkCk->setVisible(setup.filters);
+    chkGhs->setVisible(setup.filters);
+
+    buildGrids(setup);
+
+    btnAddSel = GoodsGrids::button(this, QStringLiteral("btnAddSel"), QStringLiteral("加入所选商品"));
+    btnAddSel->setToolTip(setup.addHint);
+    btnNewGoods = GoodsGrids::button(this, QStringLiteral("btnNewGoods"), QStringLiteral("添加新商品"));
+    btnNewGoods->setFlat(true);
+    btnNewGoods->setVisible(setup.newGoods);
+
+    stagedGrid = new QilanGrid(this);
+    stagedGrid->setObjectName(setup.stagedGrid);
+    stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
+                            {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
+                            {QStringLiteral("ts_dj"), QStringLiteral("进价"), 110, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90},
+                            {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("id"), {}, 0, {}, true},
+                            {QStringLiteral("g_sn"), {}, 0, {}, true}});
+    stagedGrid->setFooter({{QStringLiteral("g_name"), GridFooter::Text, QStringLiteral("合计：")},
+                           {QStringLiteral("ts_sl"), GridFooter::Sum},
+                           {QStringLiteral("ts_zje"), GridFooter::Sum}});
+    GoodsGrids::stretch(stagedGrid, QStringLiteral("g_name"));
+
+    m_goods = GoodsGrids::ownModel(goodsGrid);
+    m_classGoods = GoodsGrids::ownModel(classGoodsGrid);
+    m_recent = GoodsGrids::ownModel(recentGrid);
+    m_staged = GoodsGrids::ownModel(stagedGrid);
+
+    btnModi = GoodsGrids::button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"));
+    btnDel = GoodsGrids::button(this, QStringLiteral("btnDel"), QStringLiteral("删除(Del)"));
+    btnOK = GoodsGrids::button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnCancel = GoodsGrids::button(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("查询："), this));
+    search->addWidget(tkey, 1);
+    search->addWidget(chkCk);
+    search->addWidget(chkGhs);
+    auto *pick = new QHBoxLayout;
+    pick->addWidget(new QLabel(QStringLiteral("所选商品"), this));
+    pick->addStretch();
+    pick->addWidget(btnNewGoods);
+    pick->addWidget(btnAddSel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnModi);
+    buttons->addWidget(btnDel);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(search);
+    layout->addWidget(tabs, 3);
+    layout->addLayout(pick);
+    layout->addWidget(stagedGrid, 2);
+    layout->addLayout(buttons);
+    setMaximumWidth(1024);
+    resize(980, 680);
+}
+
+void GoodsPicker::buildMenus()
+{
+    for (QilanGrid *g : {goodsGrid, classGoodsGrid, recentGrid}) {
+        g->addMenuAction(QStringLiteral("选中此商品(&V)"), btnAddSel);
+        if (m_setup.newGoods)
+            g->addMenuAction(QStringLiteral("添加新商品(&W)"), btnNewGoods);
+        g->addMenuSeparator();
+        if (m_setup.frequencySort) {
+            QAction *a = g->addMenuAction(QStringLiteral("按进货频率排序(&X)"), [this] { applyFrequencySort(); });
+            a->setCheckable(true);
+            if (!frequencyAction) {
+                frequencyAction = a;
+                a->setChecked(true);
+            }
+            // One state for the three grids: each menu shows and flips the first item's tick.
+            if (a != frequencyAction) {
+                connect(g, &QilanGrid::menuAboutToShow, a, [this, a] { a->setChecked(frequencyAction->isChecked()); });
+                connect(a, &QAction::toggled, frequencyAction, &QAction::setChecked);
+            }
+        }
+        if (m_setup.filters) {
+            for (QCheckBox *box : {chkCk, chkGhs}) {
+                const QString caption = box->text() + (box == chkCk ? QStringLiteral("(&Y)") : QStringLiteral("(&Z)"));
+                QAction *a = g->addMenuAction(caption, [box] { box->click(); });
+                a->setCheckable(true);
+                connect(g, &QilanGrid::menuAboutToShow, a, [a, box] { a->setChecked(box->isChecked()); });
+            }
+        }
+    }
+    stagedGrid->addMenuAction(QStringLiteral("修改(&X)"), btnModi);
+    stagedGrid->addMenuAction(QStringLiteral("删除(&Y)"), btnDel);
+    stagedGrid->addMenuAction(QStringLiteral("删除全部(&Z)"), [this] { deleteAllStaged(); });
+}
+
+void GoodsPicker::FormActivate()
+{
+    m_taken = false;
+    tabs->blockSignals(true);
+    tabs->setCurrentIndex(ListTab);
+    tabs->blockSignals(false);
+    chkCk->setChecked(false);
+    chkGhs->setChecked(false);
+    if (frequencyAction)
+        frequencyAction->setChecked(true);
+    tkey->blockSignals(true);
+    tkey->clear();
+    tkey->blockSignals(false);
+    reportRefusal(staged().clear());
+    markStale();
+    loadClasses();
+    listShownTab();
+    applyFrequencySort();
+    reloadStaged();
+    tkey->setFocus();
+}
+
+void GoodsPicker::FormClose()
+{
+    // What a long list holds goes with the window, not with the program.
+    ++m_listing;
+    for (QueryModel *m : {m_goods, m_classGoods, m_recent})
+        m->setResult(QueryResult());
+}
+
+void GoodsPicker::markStale()
+{
+    ++m_listing;
+    for (bool &s : m_stale)
+        s = true;
+}
+
+void GoodsPicker::loadClasses()
+{
+    QList<ClassNode> nodes;
+    classList->blockSignals(true);
+    classList->clear();
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select gc_cid,gc_pid,gc_name,gc_sn from jxc_goodsclass where gc_pid<>0 order by id"));
+        while (q.next()) {
+            nodes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
+            auto *item = new QListWidgetItem(q.value(2).toString(), classList);
+            item->setData(Qt::UserRole, q.value(3).toString());
+        }
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    classList->blockSignals(false);
+    // The tree still draws its chosen node; only the listing waits until
+    // the class tab is shown.
+    m_loadingClasses = true;
+    classTree->setNodes(nodes);
+    m_classSn.clear();
+    // The first class without sub-classes, in tree order, is the chosen one.
+    for (const ClassNode &n : nodes) {
+        const QTreeWidgetItem *item = classTree->itemOf(n.id);
+        if (item && item->childCount() == 0) {
+            classTree->select(n.id);
+            m_classSn = n.code;
+            break;
+        }
+    }
+    m_loadingClasses = false;
+}
+
+QString GoodsPicker::goodsOrder(Tab) const { return QStringLiteral("a.g_cgpl desc"); }
+
+QString GoodsPicker::recentStatement() const
+{
+    // "+gl_flag" keeps SQLite off the flag index: walking the movement list
+    // from its newest row finds the last purchases at once, where the index
+    // would sort every purchase row to keep a hundred.
+    return QStringLiteral(
+        "select g_sn,max(g_name) as name,max(g_jm) as jm,max(dw_name) as dwname,max(gg_name) as ggname,"
+        "max(color_name) as colorname,max(gl_kdrq) as kdrq,max(gl_dj) as dj,max(gl_sl) as sl,count(*) as cgpl from "
+        "(select g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_kdrq,gl_dj,gl_sl from jxc_goodslist "
+        "where +gl_flag='cj' order by id desc limit 100) group by g_sn order by count(*) desc");
+}
+
+void GoodsPicker::listShownTab()
+{
+    const int tab = tabs->currentIndex();
+    if (tab < 0 || tab > RecentTab || !m_stale[tab])
+        return;
+    m_stale[tab] = false;
+    if (tab == RecentTab) {
+        GoodsGrids::fill(this, m_recent, recentStatement());
+    } else {
+        const bool byWarehouse = m_setup.filters && chkCk->isChecked();
+        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+        QVariantList params;
+        if (byWarehouse) {
+            sql += QStringLiteral("b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
+            params << m_request.warehouseSn;
+        } else {
+            sql += QStringLiteral("a.g_kc as kc_sl from jxc_goods a where ");
+        }
+        sql += QStringLiteral("a.g_jy=0 and a.g_sn<>?");
+        params << m_setup.excludedGoods;
+        if (tab == ClassTab) {
+            // Only the goods of exactly that class, not of its sub-classes.
+            sql += QStringLiteral(" and a.gc_sn=?");
+            params << m_classSn;
+        }
+        if (m_setup.filters && chkGhs->isChecked()) {
+            sql += QStringLiteral(" and a.ghs_sn=?");
+            params << m_request.supplierSn;
+        }
+        narrowGoods(sql, params);
+        sql += QStringLiteral(" order by ") + goodsOrder(Tab(tab));
+        listGoods(tab == ClassTab ? classGoodsGrid : goodsGrid, tab == ClassTab ? m_classGoods : m_goods, sql, params);
+    }
+    applyKeyword();
+}
+
+void GoodsPicker::listGoods(QilanGrid *grid, QueryModel *model, const QString &sql, const QVariantList &params)
+{
+    // The first screen comes at once; a long list follows as soon as the
+    // window has shown it, unless the listing changed meanwhile.
+    const int generation = ++m_listing;
+    GoodsGrids::fill(this, model, sql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
+    if (model->rowCount() < kFirstScreen)
+        return;
+    QTimer::singleShot(0, this, [=] {
+        if (generation != m_listing)
+            return;
+        const QString current = grid->value(QStringLiteral("g_sn")).toString();
+        GoodsGrids::fill(this, model, sql, params);
+        applyKeyword();
+        applyFrequencySort();
+        grid->locate(QStringLiteral("g_sn"), current);
+    });
+}
+
+QilanGrid *GoodsPicker::shownGrid() const
+{
+    switch (tabs->currentIndex()) {
+    case ClassTab: return classGoodsGrid;
+    case RecentTab: return recentGrid;
+    default: return goodsGrid;
+    }
+}
+
+void GoodsPicker::applyKeyword()
+{
+    QilanGrid *g = shownGrid();
+    g->setKeyword(tkey->text().trimmed(), g == recentGrid ? kRecentKeys : kGoodsKeys);
+}
+
+void GoodsPicker::applyFrequencySort()
+{
+    if (!frequencyAction)
+        return;
+    QilanGrid *g = shownGrid();
+    // Ticked: as read, the most purchased first; else by code.
+    if (frequencyAction->isChecked())
+        g->model()->sort(-1);
+    else
+        g->model()->sort(g->model()->columnOf(QStringLiteral("g_sn")), Qt::AscendingOrder);
+    applyKeyword();
+}
+
+void GoodsPicker::reloadStaged()
+{
+    GoodsGrids::fill(this, m_staged,
+                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje from jxc_tempspxf a,"
+                                    "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
+                     {m_request.operatorName});
+}
+
+bool GoodsPicker::reportRefusal(const QString &error)
+{
+    if (error.isEmpty())
+        return true;
+    Msg::info(this, error);
+    return false;
+}
+
+void GoodsPicker::stageCurrent()
+{
+    QilanGrid *g = shownGrid();
+    if (g->currentRow() < 0)
+        return;
+    pickGoods(g->value(QStringLiteral("g_sn")).toString(), g);
+    reloadStaged();
+}
+
+bool GoodsPicker::takeStaged()
+{
+    Documents::DraftDocument document(m_setup.kind);
+    document.resume(m_request.documentNo, QDate());
+    if (!reportRefusal(staged().takeInto(document)))
+        return false;
+    m_taken = true;
+    reloadStaged();
+    return true;
+}
+
+void GoodsPicker::modifyStaged()
+{
+    if (stagedGrid->currentRow() < 0)
+        return;
+    const qint64 id = stagedGrid->value(QStringLiteral("id")).toLongLong();
+    editStaged(id, stagedGrid->value(QStringLiteral("g_sn")).toString(),
+               Money::fromVariant(stagedGrid->value(QStringLiteral("ts_dj"))),
+               Money::fromVariant(stagedGrid->value(QStringLiteral("ts_sl"))));
+    reloadStaged();
+    stagedGrid->locate(QStringLiteral("id"), id);
+}
+
+void GoodsPicker::deleteStaged()
+{
+    if (stagedGrid->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
+        return;
+    reportRefusal(staged().remove(stagedGrid->value(QStringLiteral("id")).toLongLong()));
+    reloadStaged();
+}
+
+void GoodsPicker::deleteAllStaged()
+{
+    if (!Msg::ask(this, QStringLiteral("您确定要删除当前全部商品吗！")))
+        return;
+    reportRefusal(staged().clear());
+    reloadStaged();
+}
+
+void GoodsPicker::addNewGoods()
+{
+    createGoods();
+    loadClasses();
+    markStale();
+    listShownTab();
+    reloadStaged();
+}
+
+void GoodsPicker::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_F8: stageCurrent(); return;
+        case Qt::Key_F9: modifyStaged(); return;
+        case Qt::Key_Delete:
+            // Del in the search box deletes a character there.
+            if (!tkey->hasFocus()) {
+                deleteStaged();
+                return;
+            }
+            break;
+        default: break;
+        }
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+void GoodsPicker::closeEvent(QCloseEvent *event)
+{
+    if (!m_taken && stagedGrid->rowCount() > 0) {
+        switch (Msg::askYesNoCancel(this, QStringLiteral("当前单据还未保存，是否保存？"))) {
+        case Msg::Answer::Yes:
+            if (!takeStaged()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case Msg::Answer::No:
+            reportRefusal(staged().clear());
+            reloadStaged();
+            break;
+        case Msg::Answer::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    QilanForm::closeEvent(event);
+}

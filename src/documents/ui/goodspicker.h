@@ -1,0 +1,131 @@
+#pragma once
+#include "core/money.h"
+#include "documents/documentkind.h"
+#include "documents/stagedlines.h"
+#include "platform/ui/qilanform.h"
+
+#include <QVariantList>
+
+class ClassTree;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QilanGrid;
+class QueryModel;
+
+// What the document hands to its goods picker when it opens it.
+struct GoodsPickerRequest {
+    QString documentNo;   // the document the chosen rows go into
+    QString warehouseSn;  // its warehouse: the warehouse filter and the stock shown
+    QString supplierSn;   // its partner: the partner filter
+    QString operatorName; // owner of the staged rows
+};
+
+// Picks several goods for a document in one go. The goods are found in the
+// whole list, by class or among the recent ones; each is staged through the
+// kind's line dialog as one of the operator's scratch rows, listed under
+// "所选商品"; "确定(F5)" takes them into the document. A document kind
+// subclasses it for its statements and its line dialogs.
+//
+// Each grid owns its rows. A tab is read when it is shown, with only the
+// columns its grid shows, so opening reads the goods once; a long list shows
+// its first screen at once and the rest right after.
+class GoodsPicker : public QilanForm {
+    Q_OBJECT
+public:
+    enum Tab { ListTab = 0, ClassTab = 1, RecentTab = 2 };
+
+    struct Setup {
+        Documents::Kind kind = Documents::Kind::PurchaseReceipt; // where the rows go
+        QString objectName;
+        QString caption;
+        QString addHint;                     // tool tip of "加入所选商品"
+        QString listGrid = QStringLiteral("cxGridView");
+        QString classGrid = QStringLiteral("cxGridGoods2View");
+        QString stagedGrid = QStringLiteral("cxGridTemp");
+        QString classTree = QStringLiteral("tvGoodsClass");
+        QString listFooter = QStringLiteral("合计：");
+        bool recentTab = true;               // "最近进货"
+        bool filters = true;                 // warehouse and partner check boxes
+        bool newGoods = true;                // "添加新商品"
+        bool frequencySort = true;           // "按进货频率排序(&X)"
+        QString excludedGoods = Documents::DiscountGoodsSn; // never offered
+    };
+
+    explicit GoodsPicker(const Setup &setup, QWidget *parent = nullptr);
+
+    // Hands in the document; FormActivate (on show/exec) starts afresh from it.
+    void open(const GoodsPickerRequest &request) { m_request = request; }
+    const GoodsPickerRequest &request() const { return m_request; }
+    // True once the staged rows went into the document in this opening.
+    bool taken() const { return m_taken; }
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    // The commands; each is also on a key and in a grid menu.
+    void stageCurrent();   // "加入所选商品" (F8)
+    bool takeStaged();     // "确定(F5)"
+    void modifyStaged();   // "修改(F9)"
+    void deleteStaged();   // "删除(Del)"
+    void deleteAllStaged();
+    void addNewGoods();    // "添加新商品"
+
+    QilanGrid *shownGrid() const;
+    // The operator's scratch rows this picker lists.
+    Documents::StagedLines staged() const { return Documents::StagedLines(m_request.operatorName); }
+    // Re-reads the staged rows (after a line dialog wrote one).
+    void reloadStaged();
+
+    QLineEdit *tkey;
+    QCheckBox *chkCk;
+    QCheckBox *chkGhs;
+    QTabWidget *tabs;
+    QilanGrid *goodsGrid;       // "商品清单"
+    QilanGrid *classGoodsGrid;  // "商品列表"
+    QilanGrid *recentGrid;      // "最近进货"
+    QilanGrid *stagedGrid;      // "所选商品"
+    ClassTree *classTree;
+    QListWidget *classList;
+    QPushButton *btnAddSel, *btnNewGoods, *btnOK, *btnModi, *btnDel, *btnCancel;
+    QAction *frequencyAction = nullptr;
+
+protected:
+    // Extra conditions on the goods `a` of both goods tabs (and their values).
+    virtual void narrowGoods(QString &where, QVariantList &params) const { Q_UNUSED(where) Q_UNUSED(params) }
+    virtual QString goodsOrder(Tab tab) const;
+    // The recent tab's rows: g_sn, name, jm, dwname, ggname, colorname, kdrq, dj, sl, cgpl.
+    virtual QString recentStatement() const;
+    // Opens the line dialog for the goods of the shown grid's current row.
+    virtual void pickGoods(const QString &goodsSn, const QilanGrid *grid) = 0;
+    virtual void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) = 0;
+    virtual void createGoods() {}
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildGrids(const Setup &setup);
+    void buildLayout(const Setup &setup);
+    void buildMenus();
+    void listShownTab();
+    void listGoods(QilanGrid *grid, QueryModel *model, const QString &sql, const QVariantList &params);
+    void markStale();
+    void loadClasses();
+    void applyKeyword();
+    void applyFrequencySort();
+    bool reportRefusal(const QString &error);
+
+    Setup m_setup;
+    GoodsPickerRequest m_request;
+    QueryModel *m_goods, *m_classGoods, *m_recent, *m_staged;
+    QString m_classSn;
+    bool m_stale[3] = {true, true, true};
+    bool m_taken = false;
+    bool m_loadingClasses = false;
+    int m_listing = 0; // bumped by every listing: a late read of an older one is dropped
+};

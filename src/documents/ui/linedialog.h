@@ -1,0 +1,111 @@
+#pragma once
+#include "core/money.h"
+#include "platform/ui/gridmodel.h"
+#include "platform/ui/qilanform.h"
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QilanGrid;
+class QueryModel;
+
+// One line as the opener hands it to the line dialog: the goods, the values
+// proposed (adding) or stored (modifying), and the stock figure to show.
+struct LineRequest {
+    QString goodsSn;
+    QString partnerSn;       // whose quotes are listed
+    Money price;
+    Money quantity;
+    Money stock;             // shown as "当前库存："
+    QString priceCaption;    // "" keeps the dialog's own
+    // When set, a quantity above the stock is refused with this message.
+    QString overStockMessage;
+};
+
+// Enters or changes one document line: the goods' data read-only, its stock,
+// the unit price `tgpjjj` and the quantity `tsl`, and (when the kind has
+// them) the goods' history and the partner's quotes to take values from.
+// "确定(F5)" checks the values and hands them to the opener's save, which
+// writes the line; a refusal keeps the dialog open.
+class LineDialog : public QilanForm {
+    Q_OBJECT
+public:
+    // Writes the line; "" when done, else the message.
+    using SaveFn = std::function<QString(const Money &price, const Money &quantity)>;
+
+    struct Setup {
+        QString objectName;
+        QString caption;
+        QString priceCaption = QStringLiteral("参考进价：");
+        bool lastPrice = false;   // "上次进价：" beside the goods
+        QString cancelCaption = QStringLiteral("退出(Esc)");
+    };
+    struct History {
+        QString caption;          // tab caption
+        QString gridName;
+        QString statement;        // one bound value: the goods
+        QList<GridColumn> columns;
+        QString numberField, priceField, quantityField, quantityFooter;
+    };
+    struct Quotes {
+        QString caption;
+        QString gridName;
+        QString statement;        // bound values: the goods, the partner
+        QList<GridColumn> columns;
+        QString priceField;
+    };
+
+    explicit LineDialog(const Setup &setup, QWidget *parent = nullptr);
+    // The tabs below the goods; a dialog without them is a plain editor.
+    void setHistory(const History &history);
+    void setQuotes(const Quotes &quotes);
+
+    // Hands in the line; FormActivate shows it. Without a save "确定(F5)"
+    // writes nothing and the dialog stays (a line shown only to look at).
+    void open(const LineRequest &request, SaveFn save);
+    // open() then exec(); true when the line was written.
+    bool edit(const LineRequest &request, SaveFn save);
+    const LineRequest &request() const { return m_request; }
+
+    Money price() const;
+    Money quantity() const;
+    void setPrice(const Money &price);
+    void setQuantity(const Money &quantity);
+    // Takes price and quantity of the history row of that document number;
+    // false when the history has none.
+    bool takeHistoryRow(const QString &number);
+
+    void FormActivate() override;
+    void FormClose() override;
+    void save(); // "确定(F5)"
+
+    QLineEdit *tgpjjj;
+    QLineEdit *tsl;
+    QLabel *lkc;
+    QLabel *lscjj = nullptr;
+    QTabWidget *tabs = nullptr;
+    QilanGrid *historyGrid = nullptr;
+    QilanGrid *quoteGrid = nullptr;
+
+protected:
+    // "查询(&Z)" of the history: the kind's document-number lookup.
+    virtual void searchHistory() {}
+
+private:
+    void showGoods();
+    void takeHistory();
+    void takeQuote();
+    QString refusal() const;
+
+    Setup m_setup;
+    History m_history;
+    Quotes m_quotes;
+    LineRequest m_request;
+    SaveFn m_save;
+    QLabel *m_priceCaption;
+    QList<QLabel *> m_values; // g_sn, g_name, gg_name, dw_name, color_name, g_bz, g_sccs
+    QueryModel *m_historyRows = nullptr;
+    QueryModel *m_quoteRows = nullptr;
+};

@@ -1,0 +1,59 @@
+#pragma once
+#include <QFrame>
+
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QTabWidget;
+class QToolButton;
+class QilanGrid;
+
+// The drop-down chooser of a document's party: a key box over the list of
+// suppliers, customers or members, and for suppliers a second tab with the
+// ones recently dealt with. Each chooser reads its own rows, so what it
+// offers never depends on another window.
+class PartyChooser : public QFrame {
+    Q_OBJECT
+public:
+    enum class Kind { Supplier, Customer, Member };
+
+    explicit PartyChooser(Kind kind, bool withRecent, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    // Re-reads the rows (after an add or an edit of a party).
+    void reload();
+    // The rows are read again when the chooser next opens (after a posting,
+    // which may make a party a recent one).
+    void markStale() { m_stale = true; }
+    // Opens over the lines below `anchor`, filtered by `key`.
+    void popup(QWidget *anchor, const QString &key);
+    void filter(const QString &key);
+    // The code and name of the current row of the shown tab; empty when none.
+    QString currentSn() const;
+    QString currentName() const;
+    // Takes the current row: emits chosen() and closes. False when no row.
+    bool take();
+
+    QLineEdit *tkey;
+    QTabWidget *tabs;
+    QilanGrid *cxGridGhs;   // every party
+    QilanGrid *cxGridGhsLs; // recently dealt with (suppliers; nullptr otherwise)
+    QToolButton *btnGhsAdd;
+    QPushButton *btnGhsModi, *btnGhsOK, *btnGhsExit;
+
+signals:
+    void chosen(const QString &sn, const QString &name);
+    // "新增加…(&Y)" (0) or "从客户资料中复制(&Z)" (1); reload() afterwards.
+    void addRequested(int which);
+    void modifyRequested(const QString &sn);
+
+private:
+    QilanGrid *shownGrid() const;
+    QilanGrid *makeGrid(const QString &name);
+
+    Kind m_kind;
+    QSqlQueryModel *m_all;
+    QSqlQueryModel *m_recent = nullptr;
+    bool m_loaded = false;
+    bool m_stale = false;
+};

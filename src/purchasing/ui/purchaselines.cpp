@@ -1,0 +1,96 @@
+#include "purchasing/ui/purchaselines.h"
+
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "purchasing/purchasereturnpick.h"
+#include "purchasing/receiptdraft.h"
+#include "purchasing/ui/cgjh_sele.h"
+
+namespace PurchaseLines {
+
+namespace {
+LineRequest lineOf(const QString &goodsSn, const Money &price, const Money &quantity, const Money &stock)
+{
+    LineRequest r;
+    r.goodsSn = goodsSn;
+    r.price = price;
+    r.quantity = quantity;
+    r.stock = stock;
+    return r;
+}
+}
+
+Money proposedPrice(const QString &goodsSn)
+{
+    // The price setting is the operator's choice of the moment, read when the line opens.
+    return Purchasing::proposedPurchasePrice(goodsSn, gParamPurchasePriceMode);
+}
+
+LineRequest receiptLine(const QString &goodsSn, const QString &supplierSn, const Money &stock)
+{
+    LineRequest r = lineOf(goodsSn, proposedPrice(goodsSn), Money(), stock);
+    r.partnerSn = supplierSn;
+    return r;
+}
+
+LineRequest draftLine(const QString &goodsSn, const Money &price, const Money &quantity, const QString &warehouseSn)
+{
+    return lineOf(goodsSn, price, quantity, stockOf(goodsSn, warehouseSn, false));
+}
+
+LineRequest returnLine(const QString &goodsSn, const QString &supplierSn, const Money &price, const Money &quantity)
+{
+    LineRequest r = lineOf(goodsSn, price, quantity, PurchaseReturn::totalStock(goodsSn));
+    r.partnerSn = supplierSn;
+    r.priceCaption = QStringLiteral("退货单价：");
+    r.overStockMessage = QStringLiteral("库存数量小于退货数量，不能退货！");
+    return r;
+}
+
+Money stockOf(const QString &goodsSn, const QString &warehouseSn, bool total)
+{
+    return Money::fromString(total ? stockQty(warehouseSn, goodsSn, QStringLiteral("all"))
+                                   : stockInWarehouse(warehouseSn, goodsSn));
+}
+
+}
+
+PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
+    : LineDialog(setup, parent)
+{
+    const QString &money = DisplayFormat::MoneyPattern;
+    setHistory({QStringLiteral("该商品进货记录"),
+                QStringLiteral("cxGridJhLs"),
+                QStringLiteral("select b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje from jxc_jhsp a,jxc_jhd b "
+                               "where a.j_sn=b.j_sn and a.g_sn=? order by a.id desc"),
+                {{QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90},
+                 {QStringLiteral("j_sn"), QStringLiteral("单据号"), 130},
+                 {QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 90, money},
+                 {QStringLiteral("jh_sl"), QStringLiteral("数量"), 60},
+                 {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 100, money}},
+                QStringLiteral("j_sn"),
+                QStringLiteral("jh_dj"),
+                QStringLiteral("jh_sl"),
+                QStringLiteral("jh_sl")});
+    setQuotes({QStringLiteral("报价记录"),
+               QStringLiteral("cxGridZjbj"),
+               QStringLiteral("select a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,b.gb_note,c.u_name from jxc_goods a,jxc_ghsbj b,"
+                              "jxc_user c where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.ghs_sn=? order by b.id"),
+               {{QStringLiteral("gb_bjrq"), QStringLiteral("报价日期"), 90},
+                {QStringLiteral("gb_bj"), QStringLiteral("报价"), 90, money},
+                {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 90, money},
+                {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 90, money},
+                {QStringLiteral("u_name"), QStringLiteral("报价人"), 70},
+                {QStringLiteral("gb_note"), QStringLiteral("备注"), 140}},
+               QStringLiteral("gb_bj")});
+}
+
+void PurchaseLineDialog::searchHistory()
+{
+    if (auto *search = Forms::get<TF_Cgjh_Sele_Search>(QStringLiteral("TF_Cgjh_Sele_Search"), this)) {
+        search->openFor(this);
+        search->exec();
+    }
+}
