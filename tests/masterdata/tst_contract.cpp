@@ -14,7 +14,6 @@ class TestContract : public QObject {
     std::unique_ptr<TempAccountSet> m_set;
     QTemporaryDir m_src;
 
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
     QString source(const QString &name, const QByteArray &content)
     {
         const QString path = QDir(m_src.path()).filePath(name);

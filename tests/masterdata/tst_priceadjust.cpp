@@ -12,7 +12,6 @@ class TestPriceAdjust : public QObject {
     Q_OBJECT
     std::unique_ptr<TempAccountSet> m_set;
 
-    static QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
     static Money m(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
     static Terms stored(const QString &sn = "10000001")
     {

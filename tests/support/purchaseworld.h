@@ -61,11 +61,6 @@ inline Purchasing::Receipt receipt(const QList<Purchasing::ReceiptLine> &lines, 
     return r;
 }
 
-inline QString scalar(const QString &sql, const Params &params = {})
-{
-    return dm().queryScalar(sql, params);
-}
-
 // The first row's cells as the windows show them, joined by "/".
 inline QString row(const QString &sql, const Params &params = {})
 {

@@ -26,7 +26,6 @@ inline QAction *menuAction(QilanGrid *grid, const QString &caption)
 class WindowTest : public QObject {
 protected:
     std::unique_ptr<TempAccountSet> m_set;
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
     bool openSet()
     {
         m_set = std::make_unique<TempAccountSet>();
