@@ -1,5 +1,7 @@
 #include "salesfixture.h"
 #include "businessfixture.h"
+#include "core/accountset.h"
+#include "core/schema.h"
 #include "core/textutil.h"
 #include "core/ui/programcontext.h"
 #include "documents/draftdocument.h"
@@ -332,6 +334,21 @@ private slots:
         while (plan.next())
             steps << plan.value(3).toString();
         QVERIFY2(steps.join(' ').contains("INDEX " + index), qPrintable(steps.join(" | ")));
+    }
+
+    // A set made before these indexes gets them when it is opened again.
+    void olderSetGetsTheIndexesOnOpening()
+    {
+        const QString has = "select count(*) from sqlite_master where type='index' and name='ix_jxc_lsxsd_hy_sn'";
+        dm().execSql("drop index ix_jxc_lsxsd_hy_sn");
+        QCOMPARE(scalar(has), QString("0"));
+        dm().disconnectDatabase();
+        QString why;
+        QVERIFY2(AccountSet::openDefault(dm(), &why), qPrintable(why));
+        QCOMPARE(scalar(has), QString("1"));
+        Schema::createMissingIndexes(dm()); // nothing missing: no error, nothing changes
+        QCOMPARE(scalar("select count(*) from sqlite_master where type='index' and name like 'ix_jxc_lsxsd_%'"),
+                 QString("4"));
     }
 
     void takenNumberMovesToTheNextFree()
