@@ -1,15 +1,15 @@
 #include "app/forms.h"
 
-#include "admin/ui/forms.h"
-#include "core/ui/forms.h"
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
 #include "purchasing/ui/forms.h"
+#include "shell/ui/forms.h"
+#include "system/ui/forms.h"
 
 void registerAllForms()
 {
-    CoreUi::registerForms();
-    AdminUi::registerForms();
+    ShellUi::registerForms();
+    SystemUi::registerForms();
     MasterdataUi::registerForms();
     PurchasingUi::registerForms();
     InventoryUi::registerForms();

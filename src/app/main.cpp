@@ -1,5 +1,5 @@
 #include "app/forms.h"
-#include "core/ui/startup.h"
+#include "shell/ui/startup.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "stockworld.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 
 #include "inventory/bundleposting.h"
 

@@ -1,5 +1,5 @@
 #include "memberworld.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "inventory/stockquery.h"
 #include "purchasing/purchasereturn.h"
 

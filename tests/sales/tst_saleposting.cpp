@@ -3,7 +3,7 @@
 #include "core/accountset.h"
 #include "core/schema.h"
 #include "core/textutil.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "documents/draftdocument.h"
 #include "sales/saledraft.h"
 

@@ -1,5 +1,5 @@
 #include "memberworld.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 
 using namespace salesfixture;
 

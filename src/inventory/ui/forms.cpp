@@ -6,6 +6,7 @@
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccx_jth.h"
 #include "inventory/ui/kccxmx.h"
+#include "inventory/ui/qcjz.h"
 #include "platform/ui/formregistry.h"
 
 namespace InventoryUi {
@@ -20,6 +21,8 @@ void registerForms()
     Forms::add<TF_Kccx_Jth>();
     Forms::add<TF_Kccx_Mx>();
     Forms::add<TF_Kccx_Sele>();
+    Forms::add<TF_Qcjz>();
+    Forms::add<TF_Qcjz_Add>();
 }
 
 }

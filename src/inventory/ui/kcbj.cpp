@@ -2,11 +2,11 @@
 
 #include "inventory/ui/referencelinks.h"
 
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "inventory/ui/kcwarehouse.h"
-#include "core/ui/datemenuui.h"
-#include "core/ui/inputfilter.h"
-#include "core/ui/named.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/named.h"
 
 #include "core/datamodule.h"
 #include "core/datemenu.h"

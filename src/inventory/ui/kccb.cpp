@@ -1,8 +1,8 @@
 #include "inventory/ui/kccb.h"
 
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "inventory/ui/kcwarehouse.h"
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 
 #include "core/datamodule.h"
 #include "core/dberror.h"

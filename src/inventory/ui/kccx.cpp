@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "core/money.h"
-#include "core/ui/datemenuui.h"
+#include "platform/ui/datemenuui.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccxmx.h"

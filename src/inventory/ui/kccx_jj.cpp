@@ -1,6 +1,6 @@
 #include "inventory/ui/kccx_jj.h"
 
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 #include "inventory/avgcost.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/messages.h"

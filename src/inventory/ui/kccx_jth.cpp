@@ -1,6 +1,6 @@
 #include "inventory/ui/kccx_jth.h"
 
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 
 #include "core/datamodule.h"
 #include "core/dberror.h"

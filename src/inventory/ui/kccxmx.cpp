@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/datemenuui.h"
+#include "platform/ui/datemenuui.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"

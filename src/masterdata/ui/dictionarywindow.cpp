@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"

@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/combofill.h"
-#include "core/ui/named.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/named.h"
 #include "masterdata/ui/ghslx.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"

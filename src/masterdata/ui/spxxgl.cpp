@@ -6,7 +6,7 @@
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl_edit.h"
 #include "masterdata/ui/spxxgl_jmmodi.h"

@@ -1,6 +1,6 @@
 #include "masterdata/ui/spxxgl_jmmodi.h"
 
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/goods.h"
 #include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/messages.h"

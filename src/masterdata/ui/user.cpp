@@ -1,6 +1,6 @@
 #include "masterdata/ui/user.h"
 
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"

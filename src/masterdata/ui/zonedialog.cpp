@@ -1,7 +1,7 @@
 #include "masterdata/ui/zonedialog.h"
 
 #include "core/datamodule.h"
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 #include "masterdata/zone.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

@@ -1,6 +1,6 @@
 #include "purchasing/ui/cgjh_sele.h"
 
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/ui/messages.h"
 

@@ -1,6 +1,6 @@
 // The stock alarm window: the list, the warehouse view, the minimum-stock
 // dialog, the reference-list question and the print.
-#include "../../masterdata/ui/widgethelpers.h"
+#include "widgethelpers.h"
 #include "purchaseworld.h"
 
 #include "core/globals.h"

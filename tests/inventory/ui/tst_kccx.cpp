@@ -1,4 +1,4 @@
-#include "../../masterdata/ui/widgethelpers.h"
+#include "widgethelpers.h"
 #include "platform/ui/handoff.h"
 #include "purchaseworld.h"
 #include "inventory/ui/kccx.h"

@@ -1,4 +1,4 @@
-#include "../../masterdata/ui/widgethelpers.h"
+#include "widgethelpers.h"
 #include "stockworld.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccx_jj.h"

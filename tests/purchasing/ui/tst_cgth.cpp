@@ -1,10 +1,10 @@
-#include "../../masterdata/ui/widgethelpers.h"
+#include "widgethelpers.h"
 #include "modal.h"
 
-#include "core/djbz.h"
+#include "system/djbz.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/djbz.h"
+#include "system/ui/djbz.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
