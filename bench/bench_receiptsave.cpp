@@ -85,6 +85,9 @@ int main(int argc, char *argv[])
     }
     gOperatorName = QStringLiteral("admin");
     gParamAutoPrintDoc = QStringLiteral("False");
+    // A purchasing handler for the window to propose, as a shop has one.
+    dm().execSql(QStringLiteral("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) select '100002','张采购',1,0,0,0,0,0 "
+                                "where not exists (select 1 from jxc_user where u_cg=1 and u_name<>'')"));
     const int goods = BigSet::scale().goods;
     sqlite3 *bare = nullptr;
     sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
@@ -98,9 +101,12 @@ int main(int argc, char *argv[])
     // The confirmation box is answered "是" as soon as it shows.
     QTimer answer;
     answer.setInterval(1);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+    QStringList boxes;
+    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << box->text();
             box->button(box->buttons().contains(box->button(QMessageBox::Yes)) ? QMessageBox::Yes : QMessageBox::Ok)->click();
+        }
     });
     answer.start();
 
@@ -131,7 +137,7 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         saves.push_back(msSince(t));
         if (!saved || form->number() == number) {
-            std::fprintf(stderr, "run %d: the receipt was not saved\n", run);
+            std::fprintf(stderr, "run %d: the receipt was not saved (%s)\n", run, qPrintable(boxes.join(QStringLiteral(" / "))));
             return 1;
         }
         // Both write through the WAL: each starts from a checkpointed set.
