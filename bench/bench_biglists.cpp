@@ -163,6 +163,8 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     std::printf("stock query window open             %8.1f ms (%d rows), peak %.0f MiB\n", since(t),
                 stock->cxGrid1View->rowCount(), peakMiB());
+    if (!shots.isEmpty())
+        stock->grab().save(shots + QStringLiteral("/stock-query-first-screen.png"));
     stock->cxGrid1View->model()->completeSource();
     QApplication::processEvents();
     std::printf("stock query window, all rows in     %8.1f ms (%d rows), footer %s, peak %.0f MiB\n", since(t),

@@ -56,6 +56,9 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
         r->done = true;
     });
     m_restPoll.start();
+    // The grids on the rows shown learn they are only a part (and recount).
+    beginResetModel();
+    endResetModel();
 }
 
 void QueryModel::takeRest()
