@@ -37,6 +37,20 @@ class TestKccx : public Fixture {
         return out;
     }
 
+    // The stock list as "导出" writes it.
+    static bool exported(TF_Kccx *w, WorkbookTable *table)
+    {
+        const QString xlsx = QDir(QDir::tempPath()).filePath(QStringLiteral("kccx_%1.xlsx").arg(QCoreApplication::applicationPid()));
+        FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
+        w->btn_Export->click();
+        QString error;
+        const bool read = WorkbookReader::read(xlsx, table, &error);
+        if (!read)
+            qWarning("%s", qPrintable(error));
+        QFile::remove(xlsx);
+        return read;
+    }
+
 private slots:
     void init()
     {
@@ -90,13 +104,8 @@ private slots:
         QCOMPARE(w->tsplb->text(), QStringLiteral("所有类别"));
         QCOMPARE(w->cxGrid1View->rowCount(), 2);
 
-        const QString xlsx = QDir(QDir::tempPath()).filePath(QStringLiteral("kccx_%1.xlsx").arg(QCoreApplication::applicationPid()));
-        FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
-        w->btn_Export->click();
         WorkbookTable table;
-        QString error;
-        QVERIFY2(WorkbookReader::read(xlsx, &table, &error), qPrintable(error));
-        QFile::remove(xlsx);
+        QVERIFY(exported(w, &table));
         QCOMPARE(table.rows.size(), 2);
         QCOMPARE(table.cell(0, table.column("商品名称")), QStringLiteral("机油滤芯"));
         QCOMPARE(table.cell(0, table.column("库存量")), QStringLiteral("40"));
@@ -125,13 +134,8 @@ private slots:
         QCOMPARE(w->cxGrid1View->rowCount(), FirstScreenRows);
         QCOMPARE(w->cxGrid1View->footerText("kcsl"), QStringLiteral("…"));
 
-        const QString xlsx = QDir(QDir::tempPath()).filePath(QStringLiteral("kccx_long_%1.xlsx").arg(QCoreApplication::applicationPid()));
-        FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
-        w->btn_Export->click();
         WorkbookTable table;
-        QString error;
-        QVERIFY2(WorkbookReader::read(xlsx, &table, &error), qPrintable(error));
-        QFile::remove(xlsx);
+        QVERIFY(exported(w, &table));
         QCOMPARE(table.rows.size(), 302);
         QCOMPARE(table.cell(301, table.column("商品编号")), QStringLiteral("30000300"));
         QCOMPARE(w->cxGrid1View->rowCount(), 302);
