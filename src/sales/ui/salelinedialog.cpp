@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
-#include "core/lookup.h"
+#include "sales/saledraft.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -51,21 +51,11 @@ Money SaleLineDialog::rate() const
     return Money::fromString(tdzl->text());
 }
 
-Money SaleLineDialog::proposedPrice(const QString &goodsSn)
-{
-    if (gParamSalesPriceMode == QLatin1String("1")) {
-        const QString last = lastRetailPrice(goodsSn);
-        if (!last.isEmpty())
-            return Money::fromString(last);
-    }
-    return Money::fromString(dm().queryScalar(QStringLiteral("select g_sj from jxc_goods where g_sn=?"), {goodsSn}));
-}
-
 LineRequest SaleLineDialog::newLine(const QString &goodsSn, const Money &stock)
 {
     LineRequest r;
     r.goodsSn = goodsSn;
-    r.price = proposedPrice(goodsSn);
+    r.price = Sales::proposedSalePrice(goodsSn, gParamSalesPriceMode);
     r.quantity = Money::fromInt(1);
     r.stock = stock;
     return r;

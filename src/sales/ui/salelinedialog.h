@@ -23,10 +23,8 @@ public:
     // open() of the base with the rate to propose and the checks to make.
     void openSale(const LineRequest &request, const Money &rate, const Checks &checks, SaveFn save);
     Money rate() const;
-    // The price a new sale line of the goods starts with: its preset price,
-    // or its last sale price when the settings ask for that. Throws DbError.
-    static Money proposedPrice(const QString &goodsSn);
-    // The goods' data with the price proposed, quantity 1 and `stock` shown.
+    // The goods' data at its proposed sale price, quantity 1 and `stock`
+    // shown. Throws DbError.
     static LineRequest newLine(const QString &goodsSn, const Money &stock);
 
     void FormActivate() override;

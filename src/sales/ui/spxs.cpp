@@ -20,6 +20,7 @@
 #include "purchasing/receiptdraft.h"
 #include "purchasing/ui/cgjh_goods_add.h"
 #include "purchasing/ui/purchaseui.h"
+#include "sales/saledraft.h"
 #include "sales/saleposting.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_save_cecl.h"
@@ -206,19 +207,7 @@ DocumentForm::LinesQuery TF_Spxs::linesQuery() const
 
 QString TF_Spxs::addBarcode(const QString &barcode)
 {
-    try {
-        const QString goodsSn = dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=?"), {barcode});
-        if (barcode.isEmpty() || goodsSn.isEmpty())
-            return QStringLiteral("没有找到与该条码匹配的商品，请检查！");
-        Documents::DocumentLine l;
-        l.goodsSn = goodsSn;
-        l.price = SaleLineDialog::proposedPrice(goodsSn);
-        l.quantity = Money::fromInt(1);
-        l.operatorName = gOperatorName;
-        return draft().addLine(l);
-    } catch (const DbError &e) {
-        return e.message();
-    }
+    return Sales::addBarcodeLine(draft(), barcode, gParamSalesPriceMode, gOperatorName);
 }
 
 void TF_Spxs::park()
@@ -440,12 +429,9 @@ PostingOutcome TF_Spxs::post()
     s.settleMode = m_settleMode;
     s.remark = tnote->text();
     s.operatorName = gOperatorName;
-    try {
-        m_memberBefore = SalesDocPrint::memberNow(s.memberSn);
-    } catch (const DbError &e) {
-        return {false, e.message(), {}};
-    }
-    return Sales::postSale(s, programPostingContext());
+    const Sales::SaleResult result = Sales::postSale(s, programPostingContext());
+    m_memberBefore = result.memberBefore;
+    return result;
 }
 
 void TF_Spxs::afterPosting(const QString &number)
@@ -457,28 +443,30 @@ void TF_Spxs::afterPosting(const QString &number)
 
 // ------------------------------------------------------------ printing
 
-SalesDocPrint::Values TF_Spxs::printValues() const
+Sales::SalePrintValues TF_Spxs::printValues() const
 {
-    SalesDocPrint::Values v;
-    v.number = number();
-    v.member = m_printingPosted ? m_memberBefore : SalesDocPrint::memberNow(partySn());
+    Sales::SalePrintValues v;
+    v.companyName = gCompanyName;
+    v.companyTel = gCompanyTel;
+    v.companyAddress = gCompanyAddress;
+    v.member = m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn());
     v.warehouseName = comCk->currentText();
-    v.date = dateCg->date().toString(DisplayFormat::DayFormat);
-    v.remark = tnote->text();
+    v.date = dateCg->date();
+    v.note = tnote->text();
     v.handlerName = comUser->currentText();
-    v.payable = payable();
+    v.due = payable();
     v.paid = paid();
     return v;
 }
 
 void TF_Spxs::printDocument(int copies)
 {
-    printReport([this] { return SalesDocPrint::report(printValues()); }, copies);
+    printReport([this] { return SalesDocPrint::report({.number = number()}, printValues()); }, copies);
 }
 
 void TF_Spxs::previewDocument()
 {
-    printReport([this] { return SalesDocPrint::report(printValues()); }, 0);
+    printReport([this] { return SalesDocPrint::report({.number = number()}, printValues()); }, 0);
 }
 
 void TF_Spxs::addBarcodeToList()

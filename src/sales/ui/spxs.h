@@ -47,12 +47,12 @@ private:
     void addNewGoods();
     void addBarcodeToList();
     void openChild(const QString &form, const QString &caption, const QString &openerTag);
-    SalesDocPrint::Values printValues() const;
+    Sales::SalePrintValues printValues() const;
 
     QString m_settleMode;
     Money m_memberRate = Money::fromInt(1);
     // The member as it stood before the last posting: the automatic print
     // shows the figures before this sale.
-    SalesDocPrint::Member m_memberBefore;
+    Sales::MemberSnapshot m_memberBefore;
     bool m_printingPosted = false;
 };
