@@ -5,7 +5,7 @@
 #include <QString>
 
 // A sale, a return or a counter sale as the template report/<name>.html
-// prints it: the document's lines with goods name, unit, spec, colour,
+// prints it: the document's lines with goods name, unit, model, colour,
 // discounted price "sj" and barcode, and the variables of the sale's print.
 namespace SalesDocPrint {
 
