@@ -91,7 +91,8 @@ QString DraftDocument::addLine(const DocumentLine &line, qint64 *draftId)
     if (line.quantity.isZero())
         return ZeroQuantity;
     DocumentLine l = line;
-    l.amount = l.extended();
+    // A sales line's amount is after its discount rate.
+    l.amount = m_kind->lineDiscount ? l.price * l.discountRate * l.quantity : l.extended();
     if (l.fullAmount.isZero())
         l.fullAmount = l.amount;
     return inOneTransaction([&] {
@@ -101,11 +102,11 @@ QString DraftDocument::addLine(const DocumentLine &line, qint64 *draftId)
     });
 }
 
-QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity)
+QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate)
 {
     if (quantity.isZero())
         return ZeroQuantity;
-    return inOneTransaction([&] { DraftRows::change(*m_kind, m_number, draftId, price, quantity); });
+    return inOneTransaction([&] { DraftRows::change(*m_kind, m_number, draftId, price, quantity, rate); });
 }
 
 QString DraftDocument::deleteLine(qint64 draftId)

@@ -50,7 +50,8 @@ public:
     // The line's goods, price, quantity, operator and, where the kind keeps
     // them, warehouse, note and discount rate are written.
     QString addLine(const DocumentLine &line, qint64 *draftId = nullptr);
-    QString changeLine(qint64 draftId, const Money &price, const Money &quantity);
+    // Kinds with a discount rate take `rate` into the amount; others ignore it.
+    QString changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate = Money::fromInt(1));
     QString deleteLine(qint64 draftId);
     // Removes every line under the number (closing with "否").
     QString discard();

@@ -115,9 +115,17 @@ void insert(const DocumentKind &k, const QString &number, const DocumentLine &li
     dm().execSql(insertSql(k), insertParams(k, number, line, operatorName));
 }
 
-void change(const DocumentKind &k, const QString &number, qint64 id, const Money &price, const Money &quantity)
+void change(const DocumentKind &k, const QString &number, qint64 id, const Money &price, const Money &quantity,
+            const Money &rate)
 {
-    if (k.linePrice)
+    if (k.lineDiscount) {
+        const Money amount = price * rate * quantity;
+        dm().execSql(QStringLiteral("update %1 set %2=?,%3=?,%4=?,%5_dzl=?,%5_zhje=? where %6=? and id=?")
+                         .arg(k.lineTable, k.priceColumn(), k.quantityColumn(), k.amountColumn(), k.linePrefix,
+                              k.lineNumberColumn),
+                     {price.toVariant(), quantity.toVariant(), amount.toVariant(), rate.toVariant(), amount.toVariant(),
+                      number, id});
+    } else if (k.linePrice)
         dm().execSql(QStringLiteral("update %1 set %2=?,%3=?,%4=? where %5=? and id=?")
                          .arg(k.lineTable, k.priceColumn(), k.quantityColumn(), k.amountColumn(), k.lineNumberColumn),
                      {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), number, id});

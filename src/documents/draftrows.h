@@ -15,7 +15,8 @@ DocumentLines read(const DocumentKind &kind, const QString &number);
 bool exists(const DocumentKind &kind, const QString &number);
 // The line as it is: its amount is not worked out again.
 void insert(const DocumentKind &kind, const QString &number, const DocumentLine &line, const QString &operatorName);
-void change(const DocumentKind &kind, const QString &number, qint64 id, const Money &price, const Money &quantity);
+void change(const DocumentKind &kind, const QString &number, qint64 id, const Money &price, const Money &quantity,
+            const Money &rate = Money::fromInt(1));
 void remove(const DocumentKind &kind, const QString &number, qint64 id);
 void removeAll(const DocumentKind &kind, const QString &number);
 void move(const DocumentKind &kind, const QString &from, const QString &to);

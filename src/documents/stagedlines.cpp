@@ -71,11 +71,18 @@ Money StagedLines::total() const
 
 QString StagedLines::stage(const QString &goodsSn, const Money &price, const Money &quantity, qint64 *id)
 {
+    return stageRated(goodsSn, price, Money::fromInt(1), quantity, id);
+}
+
+QString StagedLines::stageRated(const QString &goodsSn, const Money &price, const Money &rate, const Money &quantity,
+                                qint64 *id)
+{
     if (quantity.isZero())
         return ZeroQuantity;
     return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,1,?)"),
-                     {goodsSn, price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), m_operator});
+        dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,?,?)"),
+                     {goodsSn, price.toVariant(), quantity.toVariant(), (price * rate * quantity).toVariant(),
+                      rate.toVariant(), m_operator});
         if (id)
             *id = dm().lastInsertId();
     });
@@ -83,11 +90,17 @@ QString StagedLines::stage(const QString &goodsSn, const Money &price, const Mon
 
 QString StagedLines::change(qint64 id, const Money &price, const Money &quantity)
 {
+    return changeRated(id, price, Money::fromInt(1), quantity);
+}
+
+QString StagedLines::changeRated(qint64 id, const Money &price, const Money &rate, const Money &quantity)
+{
     if (quantity.isZero())
         return ZeroQuantity;
     return inOneTransaction([&] {
-        dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=? where id=? and a_name=?"),
-                     {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), id, m_operator});
+        dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ts_dzl=? where id=? and a_name=?"),
+                     {price.toVariant(), quantity.toVariant(), (price * rate * quantity).toVariant(), rate.toVariant(),
+                      id, m_operator});
     });
 }
 

@@ -30,6 +30,10 @@ public:
     // Amount = price × quantity. A quantity of 0 is refused with "数量不能为0！".
     QString stage(const QString &goodsSn, const Money &price, const Money &quantity, qint64 *id = nullptr);
     QString change(qint64 id, const Money &price, const Money &quantity);
+    // A sales picker's rows carry a discount rate: amount = price × rate × quantity.
+    QString stageRated(const QString &goodsSn, const Money &price, const Money &rate, const Money &quantity,
+                       qint64 *id = nullptr);
+    QString changeRated(qint64 id, const Money &price, const Money &rate, const Money &quantity);
     QString remove(qint64 id);
     QString clear();
     // The rows become lines of the document, in staging order, and the list

@@ -1,4 +1,6 @@
 #include "documents/ui/documentform.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/report.h"
 #include "documents/ui/modelfill.h"
 
 #include "core/datamodule.h"
@@ -378,7 +380,8 @@ void DocumentForm::fillLists()
 void DocumentForm::fillHandlers(bool purchasingOnly)
 {
     ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
-    s.condition = purchasingOnly ? QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null")
+    s.condition = purchasingOnly && !m_setup.handlerCondition.isEmpty() ? m_setup.handlerCondition
+                : purchasingOnly ? QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null")
                                  : QStringLiteral("where u_name<>'' and u_name is not null");
     if (m_setup.pickersButtons) {
         s.extraItem = NewHandler;
@@ -631,6 +634,21 @@ bool DocumentForm::save()
     afterPosting(outcome.number);
     startDocument();
     return true;
+}
+
+void DocumentForm::printReport(const std::function<Report()> &build, int copies)
+{
+    if (!hasLines())
+        return;
+    try {
+        const Report report = build();
+        if (copies == 0)
+            printService().preview(report, this);
+        else if (!report.dataset().isEmpty())
+            printService().printCopies(report, copies, this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
 }
 
 void DocumentForm::afterPosting(const QString &number)

@@ -8,8 +8,10 @@
 
 #include <QDate>
 #include <QVariantList>
+#include <functional>
 
 class QAction;
+class Report;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
@@ -64,6 +66,8 @@ public:
         QStringList gridMenu{QStringLiteral("新增商品(&U)"), QStringLiteral("修改商品(&V)"), QStringLiteral("删除商品(&W)"),
                              QStringLiteral("打印单据(&X)"), QStringLiteral("供货商信息(&Y)")};
         bool pickersButtons = false;       // "..." beside handler and remark
+        // The handlers offered; empty: those of purchasing.
+        QString handlerCondition;
         bool barcodePanel = true;
     };
 
@@ -95,6 +99,10 @@ public:
     void reloadLines(bool keepPaid = false);
     // "打印单据" and "预览单据" of the document in entry.
     virtual void printDocument(int copies) = 0;
+    // Prints `copies` of the report `build` makes, or previews it when
+    // copies is 0; nothing when the document has no lines. A database error
+    // is shown.
+    void printReport(const std::function<Report()> &build, int copies);
     virtual void previewDocument() = 0;
 
     // Header.

@@ -257,7 +257,7 @@ void GoodsPicker::FormActivate()
     tabs->blockSignals(true);
     tabs->setCurrentIndex(ListTab);
     tabs->blockSignals(false);
-    chkCk->setChecked(false);
+    chkCk->setChecked(m_setup.warehouseOnly);
     chkGhs->setChecked(false);
     if (frequencyAction)
         frequencyAction->setChecked(true);

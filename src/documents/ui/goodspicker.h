@@ -51,6 +51,7 @@ public:
         QString listFooter = QStringLiteral("合计：");
         bool recentTab = true;               // "最近进货"
         bool filters = true;                 // warehouse and partner check boxes
+        bool warehouseOnly = false;          // the warehouse filter is on at opening
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"
         QString excludedGoods = Documents::DiscountGoodsSn; // never offered

@@ -54,6 +54,7 @@ LineDialog::LineDialog(const Setup &setup, QWidget *parent)
     }
 
     auto *input = new QFormLayout;
+    m_input = input;
     m_priceCaption = new QLabel(setup.priceCaption, this);
     tgpjjj = new QLineEdit(this);
     tgpjjj->setObjectName(QStringLiteral("tgpjjj"));
@@ -213,8 +214,11 @@ void LineDialog::save()
     if (!m_save)
         return; // shown only to look at: nothing to write
     QString error = refusal();
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        if (!confirmLine())
+            return;
         error = m_save(price(), quantity());
+    }
     if (!error.isEmpty()) {
         Msg::info(this, error);
         return;

@@ -92,6 +92,11 @@ public:
 protected:
     // "查询(&Z)" of the history: the kind's document-number lookup.
     virtual void searchHistory() {}
+    // After the standard refusals, before the save: the kind's own checks and
+    // questions; false keeps the dialog open (it has said why).
+    virtual bool confirmLine() { return true; }
+    // The price and quantity rows, for a kind that adds its own.
+    class QFormLayout *inputLayout() const { return m_input; }
 
 private:
     void showGoods();
@@ -105,6 +110,7 @@ private:
     LineRequest m_request;
     SaveFn m_save;
     QLabel *m_priceCaption;
+    class QFormLayout *m_input = nullptr;
     QList<QLabel *> m_values; // g_sn, g_name, gg_name, dw_name, color_name, g_bz, g_sccs
     QueryModel *m_historyRows = nullptr;
     QueryModel *m_quoteRows = nullptr;

@@ -155,7 +155,10 @@ void PartyChooser::reload()
 {
     const PartyTable &t = tableOf(m_kind);
     try {
-        fillModel(m_all, QString::fromUtf8(t.all));
+        if (m_statement.isEmpty())
+            fillModel(m_all, QString::fromUtf8(t.all));
+        else
+            fillModel(m_all, m_statement, m_params);
         if (m_recent)
             fillModel(m_recent, QString::fromUtf8(t.recent));
         // Given to the grids only once they hold a statement.

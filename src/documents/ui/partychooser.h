@@ -1,5 +1,6 @@
 #pragma once
 #include <QFrame>
+#include <QVariantList>
 
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,13 @@ public:
     Kind kind() const { return m_kind; }
     // Re-reads the rows (after an add or an edit of a party).
     void reload();
+    // Narrows the parties offered (a sale offers active wholesale members);
+    // the statement selects the party table's columns and binds `params`.
+    void setStatement(const QString &sql, const QVariantList &params = {})
+    {
+        m_statement = sql;
+        m_params = params;
+    }
     // The rows are read again when the chooser next opens (after a posting,
     // which may make a party a recent one).
     void markStale() { m_stale = true; }
@@ -56,4 +64,6 @@ private:
     QSqlQueryModel *m_recent = nullptr;
     bool m_loaded = false;
     bool m_stale = false;
+    QString m_statement;
+    QVariantList m_params;
 };

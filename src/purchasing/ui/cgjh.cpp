@@ -272,26 +272,12 @@ CgjhPrint::Values TF_Cgjh::printValues() const
 
 void TF_Cgjh::printDocument(int copies)
 {
-    if (!hasLines())
-        return;
-    try {
-        const Report report = CgjhPrint::receiptReport(printValues());
-        if (!report.dataset().isEmpty())
-            printService().printCopies(report, copies, this);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    printReport([this] { return CgjhPrint::receiptReport(printValues()); }, copies);
 }
 
 void TF_Cgjh::previewDocument()
 {
-    if (!hasLines())
-        return;
-    try {
-        printService().preview(CgjhPrint::receiptReport(printValues()), this);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
+    printReport([this] { return CgjhPrint::receiptReport(printValues()); }, 0);
 }
 
 void TF_Cgjh::addBarcodeToList()

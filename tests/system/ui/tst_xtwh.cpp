@@ -186,10 +186,10 @@ private slots:
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(AppPaths::reportDir() + "/bsby.html")});
         QString text;
         answerNextBox(&text);
-        click(&b, "btnSpxs");
+        click(&b, "btnKhjh");
         Desktop::setOpener(nullptr);
         QCOMPARE(opened.size(), 1);
-        QVERIFY2(text.startsWith("报表模板文件“") && text.contains("spxs.html"), qPrintable(text));
+        QVERIFY2(text.startsWith("报表模板文件“") && text.contains("khjh.html"), qPrintable(text));
     }
 
     // The account-set window lists the sets while the list file is open and

@@ -1,0 +1,110 @@
+#include "sales/ui/salelinedialog.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/globals.h"
+#include "sales/saledraft.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+SaleLineDialog::SaleLineDialog(const QString &objectName, const QString &caption, QWidget *parent)
+    : LineDialog({objectName, caption, QStringLiteral("参考售价：")}, parent)
+{
+    tgpjjj->setObjectName(QStringLiteral("tgsj"));
+    tdzl = new QLineEdit(this);
+    tdzl->setObjectName(QStringLiteral("tdzl"));
+    tdzl->setMaxLength(6);
+    tdzl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d{0,4}$")), tdzl));
+    ldazhe = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this);
+    ldazhe->setObjectName(QStringLiteral("ldazhe"));
+    lzhj = new QLabel(this);
+    lzhj->setObjectName(QStringLiteral("lzhj"));
+    lzje = new QLabel(this);
+    lzje->setObjectName(QStringLiteral("lzje"));
+    QFormLayout *input = inputLayout();
+    input->insertRow(1, QStringLiteral("打折率："), tdzl);
+    input->insertRow(2, QString(), ldazhe);
+    input->addRow(QStringLiteral("折后单价："), lzhj);
+    input->addRow(QStringLiteral("总计："), lzje);
+    for (QLineEdit *e : {tgpjjj, tdzl, tsl})
+        connect(e, &QLineEdit::textChanged, this, &SaleLineDialog::showResults);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == tdzl)
+            ldazhe->show();
+    });
+}
+
+void SaleLineDialog::openSale(const LineRequest &request, const Money &rate, const Checks &checks, SaveFn save)
+{
+    m_rate = rate;
+    m_checks = checks;
+    open(request, std::move(save));
+}
+
+Money SaleLineDialog::rate() const
+{
+    return Money::fromString(tdzl->text());
+}
+
+LineRequest SaleLineDialog::newLine(const QString &goodsSn, const Money &stock)
+{
+    LineRequest r;
+    r.goodsSn = goodsSn;
+    r.price = Sales::proposedSalePrice(goodsSn, gParamSalesPriceMode);
+    r.quantity = Money::fromInt(1);
+    r.stock = stock;
+    return r;
+}
+
+void SaleLineDialog::FormActivate()
+{
+    LineDialog::FormActivate();
+    tdzl->setText(m_rate.toString());
+    const bool priceEdit = FieldText::isOn(gParamAllowPriceEdit);
+    tgpjjj->setEnabled(priceEdit);
+    ldazhe->hide();
+    showResults();
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void SaleLineDialog::showResults()
+{
+    const Money net = price() * rate();
+    lzhj->setText(net.toString());
+    lzje->setText((net * quantity()).toString());
+}
+
+bool SaleLineDialog::confirmLine()
+{
+    if (rate() <= Money()) {
+        Msg::info(this, QStringLiteral("打折率错误，重新输入！"));
+        return false;
+    }
+    const Money net = price() * rate();
+    try {
+        const Money purchase = Money::fromString(
+            dm().queryScalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {request().goodsSn}));
+        if (net <= purchase && !Msg::ask(this, QStringLiteral("打折后售价小于进价，继续销售吗?")))
+            return false;
+        if (!m_checks.costWarehouseSn.isEmpty()) {
+            const QString avg = dm().queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"),
+                                                 {m_checks.costWarehouseSn, request().goodsSn});
+            const Money cost = avg.isEmpty() ? purchase : Money::fromString(avg);
+            if (net <= cost && !Msg::ask(this, QStringLiteral("该商品销售价格低于其成本价格，是否继续操作?")))
+                return false;
+        }
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return false;
+    }
+    if (quantity() > m_checks.stockLimit
+        && !Msg::ask(this, QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")))
+        return false;
+    return true;
+}

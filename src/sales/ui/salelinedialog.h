@@ -1,0 +1,43 @@
+#pragma once
+#include "documents/ui/linedialog.h"
+
+class QLabel;
+class QLineEdit;
+
+// A sale line: the line dialog with a discount rate `tdzl` and the price
+// after it (`lzhj`) and line total (`lzje`). Before the line is written the
+// operator confirms a price at or below the purchase price (and, where a
+// warehouse is named, its average cost) and a quantity above the stock.
+class SaleLineDialog : public LineDialog {
+    Q_OBJECT
+public:
+    struct Checks {
+        // Warehouse whose average cost the discounted price is held against;
+        // empty: no cost question.
+        QString costWarehouseSn;
+        // The quantity above it asks about negative stock.
+        Money stockLimit;
+    };
+    SaleLineDialog(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
+
+    // open() of the base with the rate to propose and the checks to make.
+    void openSale(const LineRequest &request, const Money &rate, const Checks &checks, SaveFn save);
+    Money rate() const;
+    // The goods' data at its proposed sale price, quantity 1 and `stock`
+    // shown. Throws DbError.
+    static LineRequest newLine(const QString &goodsSn, const Money &stock);
+
+    void FormActivate() override;
+
+    QLineEdit *tdzl;
+    QLabel *ldazhe, *lzhj, *lzje;
+
+protected:
+    bool confirmLine() override;
+
+private:
+    void showResults();
+
+    Money m_rate;
+    Checks m_checks;
+};

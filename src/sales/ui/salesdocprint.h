@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/ui/report.h"
+#include "sales/saleposting.h"
+
+#include <QString>
+
+// A sale, a return or a counter sale as the template report/<name>.html
+// prints it: the document's lines with goods name, unit, model, colour,
+// discounted price "sj" and barcode, and the variables of the sale's print.
+namespace SalesDocPrint {
+
+struct Document {
+    QString templateName = QStringLiteral("spxs");
+    QString lineTable = QStringLiteral("jxc_lsxssp");
+    QString linePrefix = QStringLiteral("ls");
+    QString number;
+};
+
+// Throws DbError.
+Report report(const Document &d, const Sales::SalePrintValues &v);
+
+}

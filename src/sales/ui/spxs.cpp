@@ -1,0 +1,494 @@
+#include "sales/ui/spxs.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "core/onetransaction.h"
+#include "core/schema.h"
+#include "core/ui/combofill.h"
+#include "core/ui/inputfilter.h"
+#include "core/ui/programcontext.h"
+#include "documents/ui/partychooser.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "purchasing/receiptdraft.h"
+#include "purchasing/ui/cgjh_goods_add.h"
+#include "purchasing/ui/purchaseui.h"
+#include "sales/saledraft.h"
+#include "sales/saleposting.h"
+#include "sales/ui/spxs_add.h"
+#include "sales/ui/spxs_save_cecl.h"
+#include "sales/ui/spxs_sele.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+QILAN_REGISTER_FORM(TF_Spxs);
+
+namespace {
+
+const QString ParkFlag = QStringLiteral("XS");
+
+DocumentForm::Setup saleSetup()
+{
+    DocumentForm::Setup s;
+    s.kind = Documents::Kind::Sale;
+    // Lines left under a number no saved sale carries come back with it.
+    s.leftovers = Documents::Leftovers::Keep;
+    s.objectName = QStringLiteral("TF_Spxs");
+    s.title = QStringLiteral("商品销售");
+    s.party = PartyChooser::Kind::Member;
+    s.chooserName = QStringLiteral("RzPanelKh");
+    s.partyCaption = QStringLiteral("会员：");
+    s.warehouseCaption = QStringLiteral("出货仓库：");
+    s.dateCaption = QStringLiteral("出货日期：");
+    s.payableCaption = QStringLiteral("应收金额：");
+    s.paidCaption = QStringLiteral("实收金额：");
+    s.accountCaption = QStringLiteral("同时选择收款账户：");
+    s.linesName = QStringLiteral("cxGridView");
+    const QString &money = DisplayFormat::MoneyPattern;
+    s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 180},
+                     {"dw_name", QStringLiteral("单位"), 50},
+                     {"gg_name", QStringLiteral("规格型号"), 100},
+                     {"color_name", QStringLiteral("颜色"), 60},
+                     {"ls_dj", QStringLiteral("单价"), 90, money},
+                     {"ls_sl", QStringLiteral("数量"), 70},
+                     {"ls_dzl", QStringLiteral("折扣"), 60, QStringLiteral("0.00")},
+                     {"sj", QStringLiteral("折后价"), 90, money},
+                     {"ls_zje", QStringLiteral("总金额"), 110, money},
+                     {"id", {}, 0, {}, true},
+                     {"g_sn", {}, 0, {}, true},
+                     {"g_jm", {}, 0, {}, true},
+                     {"g_sccs", {}, 0, {}, true},
+                     {"g_kc", {}, 0, {}, true},
+                     {"g_bz", {}, 0, {}, true},
+                     {"ls_zhje", {}, 0, {}, true}};
+    s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
+                    {"ls_sl", GridFooter::Sum, QStringLiteral("合计：")},
+                    {"ls_zje", GridFooter::Sum, QStringLiteral("合计：")}};
+    s.addCaption = QStringLiteral("商品添加(F2)");
+    s.partyRefusal = QStringLiteral("请选择会员！");
+    s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！");
+    s.gridMenu = {QStringLiteral("增加商品(&T)"), QStringLiteral("修改商品(&U)"), QStringLiteral("删除商品(&V)"),
+                  QStringLiteral("打印单据(&W)"), QStringLiteral("客户信息(&Y)")};
+    s.handlerCondition = QStringLiteral("where u_xs<>0 and u_name<>'' and u_name is not null");
+    return s;
+}
+
+void rename(QObject *o, const char *name) { o->setObjectName(QString::fromLatin1(name)); }
+
+}
+
+TF_Spxs::TF_Spxs(QWidget *parent)
+    : DocumentForm(saleSetup(), parent)
+{
+    // The names this window's controls are known by.
+    rename(jsn, "gldjh");
+    rename(tghs, "tkh");
+    tghs->setMaxLength(32);
+    rename(yfje, "lysje");
+    rename(tsfje, "tssje");
+    rename(RzPanel_Ghs1, "RzPanel_Kh1");
+    rename(lGhsYf, "urlYsje");
+    rename(lGhsSf, "urlSsje");
+    rename(lGhsWf, "urlWsje");
+    rename(barcodePanel, "RzPanel_Tm");
+    tnote->setMaxLength(32);
+    const QHash<QString, QString> captions{{QStringLiteral("供货商账目"), QStringLiteral("会员账目")},
+                                           {QStringLiteral("应付金额："), QStringLiteral("累计消费：")},
+                                           {QStringLiteral("实付金额："), QStringLiteral("卡内金额：")},
+                                           {QStringLiteral("未付金额："), QStringLiteral("会员折扣：")}};
+    for (QLabel *l : RzPanel_Ghs1->findChildren<QLabel *>())
+        if (captions.contains(l->text()))
+            l->setText(captions.value(l->text()));
+    const QStringList detail{QStringLiteral("客户详细信息(&V)"), QStringLiteral("客户往来帐务(&W)"),
+                             QStringLiteral("销售信息查询(&X)"), QStringLiteral("退货信息查询(&Y)"),
+                             QStringLiteral("客户回款明细(&Z)")};
+    for (int i = 0; i < detail.size(); ++i)
+        detailMenu()->actions().at(i)->setText(detail.at(i));
+    const QList<QAction *> partyItems = gridPartyMenu()->actions();
+    partyItems.at(0)->setText(QStringLiteral("客户详细信息(&Y)"));
+    partyItems.at(1)->setText(QStringLiteral("客户往来账务(&Z)"));
+    const QList<QAction *> printItems = gridPrintMenu()->actions();
+    printItems.at(0)->setText(QStringLiteral("打印单据(&X)"));
+
+
+    tsn2 = new QLineEdit(this);
+    tsn2->setObjectName(QStringLiteral("tsn2"));
+    TypingFilter::install(tsn2);
+    auto *lsn2 = new QLabel(QStringLiteral("原始单号："), this);
+    lsn2->setObjectName(QStringLiteral("LSN2"));
+    addHeaderField(QString(), tsn2, lsn2);
+
+    // Never shown: F9 reaches it.
+    btnAddNew = new QPushButton(QStringLiteral("新商品添加(F9)"), this);
+    btnAddNew->setObjectName(QStringLiteral("btnAddNew"));
+    btnAddNew->setAutoDefault(false);
+    btnAddNew->hide();
+    buttonRow()->insertWidget(1, btnAddNew);
+    connect(btnAddNew, &QPushButton::clicked, this, &TF_Spxs::addNewGoods);
+    btnPrin->menu()->addAction(QStringLiteral("添加商品条码到打印清单中(&Z)"), this, &TF_Spxs::addBarcodeToList);
+
+    btnInOut = new QToolButton(this);
+    btnInOut->setObjectName(QStringLiteral("btnInOut"));
+    btnInOut->setText(QStringLiteral("导入、导出"));
+    btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
+    btnInOut->setPopupMode(QToolButton::InstantPopup);
+    auto *inOut = new QMenu(btnInOut);
+    inOut->addAction(QStringLiteral("从Excel导入商品销售单(&E)"), this, [this] {
+        PurchaseUi::openOrSayMissing(this, QStringLiteral("TF_Spxs_Import"), QStringLiteral("从Excel导入商品销售单"));
+        reloadLines();
+    });
+    inOut->addAction(QStringLiteral("导出商品销售单到Excel(&X)"), lineGrid, &QilanGrid::exportWithDialog);
+    btnInOut->setMenu(inOut);
+    btnInOut->hide();
+    buttonRow()->insertWidget(5, btnInOut);
+
+    auto *parking = lineGrid->menu()->addMenu(QStringLiteral("单据内容暂存(&X)"));
+    actPark = parking->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, &TF_Spxs::park);
+    actRestore = parking->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, &TF_Spxs::restore);
+    connect(lineGrid, &QilanGrid::menuAboutToShow, this, [this] {
+        bool parked = false;
+        try {
+            parked = !dm().queryScalar(QStringLiteral("select g_sn from jxc_lsxssptemp where ls_flag=? and a_name=? limit 1"),
+                                       {ParkFlag, gOperatorName})
+                          .isEmpty();
+        } catch (const DbError &) {
+        }
+        actRestore->setEnabled(parked);
+        actPark->setEnabled(!parked);
+    });
+}
+
+// ------------------------------------------------------------ the draft
+
+void TF_Spxs::documentStarted()
+{
+    const bool originalNo = FieldText::isOn(gParamOriginalDocNo);
+    tsn2->setVisible(originalNo);
+    findChild<QLabel *>(QStringLiteral("LSN2"))->setVisible(originalNo);
+    tsn2->clear();
+    m_settleMode.clear();
+    m_memberRate = Money::fromInt(1);
+    lGhsYf->setText(QStringLiteral("0 元"));
+    lGhsSf->setText(QStringLiteral("0 元"));
+    lGhsWf->setText(QStringLiteral("1"));
+    setParty(firstWholesaleMemberSn(), firstWholesaleMemberName());
+    // Active wholesale members whose card has not expired by today.
+    chooser->setStatement(QStringLiteral("select a.* from jxc_hyxx a,jxc_hyfl b where a.hl_sn=b.hl_sn and a.hy_status<>0 "
+                                         "and (a.hy_dqrq='' or a.hy_dqrq is null or a.hy_dqrq>=?) and b.hl_pfsp<>0 "
+                                         "order by a.hy_sn"),
+                          {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
+    chooser->markStale();
+}
+
+DocumentForm::LinesQuery TF_Spxs::linesQuery() const
+{
+    return {QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.g_jj,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
+                           "b.gl_djh,b.ls_sl,b.ls_dj,b.ls_zje,b.ls_dzl,b.ls_zhje,b.ls_dj*b.ls_dzl as sj,b.a_name "
+                           "from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
+            {number()}};
+}
+
+QString TF_Spxs::addBarcode(const QString &barcode)
+{
+    return Sales::addBarcodeLine(draft(), barcode, gParamSalesPriceMode, gOperatorName);
+}
+
+void TF_Spxs::park()
+{
+    try {
+        if (!dm().queryScalar(QStringLiteral("select g_sn from jxc_lsxssptemp limit 1")).isEmpty()
+            && !Msg::ask(this, QStringLiteral("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？")))
+            return;
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    const QString error = inOneTransaction([&] {
+        dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_flag=? and a_name=?"), {ParkFlag, gOperatorName});
+        dm().execSql(QStringLiteral("insert into jxc_lsxssptemp (g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,ls_flag) "
+                                    "select g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,? from jxc_lsxssp "
+                                    "where gl_djh=? order by id"),
+                     {ParkFlag, number()});
+        dm().execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number()});
+    });
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+    reloadLines();
+}
+
+void TF_Spxs::restore()
+{
+    const QString error = inOneTransaction([&] {
+        dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) "
+                                    "select ?,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name from jxc_lsxssptemp "
+                                    "where ls_flag=? order by id"),
+                     {number(), ParkFlag});
+        dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_flag=?"), {ParkFlag});
+    });
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+    reloadLines();
+}
+
+// ------------------------------------------------------------ goods
+
+bool TF_Spxs::haveWarehouse()
+{
+    if (comCk->count() > 0)
+        return true;
+    Msg::info(this, QStringLiteral("请添加仓库信息！"));
+    return false;
+}
+
+QDialog *TF_Spxs::createPicker()
+{
+    if (!haveWarehouse())
+        return nullptr;
+    auto *picker = Forms::get<TF_Spxs_Add>(QStringLiteral("TF_Spxs_Add"), this);
+    if (picker) {
+        picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
+        picker->setMemberRate(m_memberRate);
+    }
+    return picker;
+}
+
+void TF_Spxs::addNewGoods()
+{
+    if (!haveWarehouse())
+        return;
+    auto *add = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"), this);
+    if (!add)
+        return;
+    // The new goods goes straight on as a line of this sale, at no discount.
+    add->open([this](QWidget *over, const QString &goodsSn, const QString &openingStock) {
+        auto *sele = Forms::get<TF_Spxs_Sele>(QStringLiteral("TF_Spxs_Sele"), over);
+        if (!sele)
+            return;
+        const Money stock = Money::fromString(openingStock);
+        try {
+            sele->openSale(SaleLineDialog::newLine(goodsSn, stock), Money::fromInt(1), {QString(), stock},
+                           [this, sele, goodsSn](const Money &price, const Money &quantity) {
+                               Documents::DocumentLine l;
+                               l.goodsSn = goodsSn;
+                               l.price = price;
+                               l.quantity = quantity;
+                               l.discountRate = sele->rate();
+                               l.operatorName = gOperatorName;
+                               return draft().addLine(l);
+                           });
+        } catch (const DbError &e) {
+            Msg::warn(over, e.message());
+            return;
+        }
+        sele->exec();
+    });
+    add->exec();
+    reloadLines();
+}
+
+QDialog *TF_Spxs::createLineDialog(qint64 lineId)
+{
+    auto *modi = Forms::get<TF_Spxs_Modi>(QStringLiteral("TF_Spxs_Modi"), this);
+    if (!modi)
+        return nullptr;
+    LineRequest r;
+    r.goodsSn = lineGrid->value(QStringLiteral("g_sn")).toString();
+    r.price = Money::fromVariant(lineGrid->value(QStringLiteral("ls_dj")));
+    r.quantity = Money::fromVariant(lineGrid->value(QStringLiteral("ls_sl")));
+    const Money rate = Money::fromVariant(lineGrid->value(QStringLiteral("ls_dzl")));
+    const Money total = Money::fromVariant(lineGrid->value(QStringLiteral("g_kc")));
+    try {
+        r.stock = Money::fromString(stockInWarehouse(comboKey(comCk), r.goodsSn));
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return nullptr;
+    }
+    // The stock shown is the warehouse's; negative stock is judged on the goods' total.
+    modi->openSale(r, rate, {QString(), total}, [this, modi, lineId](const Money &price, const Money &quantity) {
+        return draft().changeLine(lineId, price, quantity, modi->rate());
+    });
+    return modi;
+}
+
+// ------------------------------------------------------------ member
+
+void TF_Spxs::partyChosen()
+{
+    const bool member = !partySn().isEmpty() && partySn() != defaultMemberSn();
+    PartyBalance b;
+    if (member) {
+        try {
+            b = memberAccount(partySn());
+        } catch (const DbError &e) {
+            Msg::warn(this, e.message());
+        }
+    }
+    if (member && b.found) {
+        lGhsYf->setText(b.due + QStringLiteral(" 元"));
+        lGhsSf->setText(b.paid + QStringLiteral(" 元"));
+        lGhsWf->setText(b.opening);
+        m_memberRate = b.opening.isEmpty() ? Money::fromInt(1) : Money::fromString(b.opening);
+    } else {
+        // The walk-in member buys at no class discount.
+        m_memberRate = Money::fromInt(1);
+    }
+    RzPanel_Ghs1->setVisible(member && b.found);
+}
+
+void TF_Spxs::openChild(const QString &form, const QString &caption, const QString &openerTag)
+{
+    // The older windows read their member from the hand-off values; they are
+    // told it here, and whatever they leave there is not this sale's member.
+    gSelPartySn = partySn();
+    gOpenerTag = openerTag;
+    gQueryKey = openerTag == QLatin1String("xs") ? QStringLiteral("xs") : tghs->text().trimmed();
+    PurchaseUi::openOrSayMissing(this, form, caption);
+    gQueryKey.clear();
+    gOpenerTag.clear();
+    chooser->reload();
+}
+
+void TF_Spxs::partyDetail(int item)
+{
+    const QString caption = detailMenu()->actions().value(item)->text();
+    switch (item) {
+    case 0:
+        openChild(QStringLiteral("TF_Spxs_Kh"), caption, QStringLiteral("xs"));
+        break;
+    case 1:
+        openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs1"));
+        break;
+    case 2:
+        openChild(QStringLiteral("TF_Xsdjcx"), caption, QStringLiteral("spxs"));
+        break;
+    case 3:
+        openChild(QStringLiteral("TF_Xsth"), caption, QStringLiteral("spxs"));
+        break;
+    default:
+        openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs5"));
+    }
+}
+
+// ------------------------------------------------------------ save
+
+bool TF_Spxs::settle(const Money &payable, const Money &paid)
+{
+    // A choice holds for this attempt only, and only for an unpaid rest.
+    m_settleMode.clear();
+    if (payable <= paid)
+        return true;
+    bool covers = false;
+    if (partySn() != defaultMemberSn()) {
+        try {
+            const Money stored =
+                Money::fromString(dm().queryScalar(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=?"), {partySn()}));
+            covers = payable - paid <= stored;
+        } catch (const DbError &e) {
+            Msg::warn(this, e.message());
+            return false;
+        }
+    }
+    auto *cecl = Forms::get<TF_Spxs_Save_Cecl>(QStringLiteral("TF_Spxs_Save_Cecl"), this);
+    if (!cecl)
+        return false;
+    cecl->prepare(payable, paid, covers);
+    cecl->exec();
+    // Cancelled: the sale is saved without a choice.
+    m_settleMode = cecl->mode();
+    return true;
+}
+
+PostingOutcome TF_Spxs::post()
+{
+    Sales::Sale s;
+    s.number = number();
+    s.memberSn = partySn();
+    s.warehouseSn = comboKey(comCk);
+    s.handlerSn = comboKey(comUser);
+    s.date = dateCg->date();
+    s.lines = draft().lines();
+    s.paid = paid();
+    s.accountName = comYhzh->currentText();
+    s.settleMode = m_settleMode;
+    s.remark = tnote->text();
+    s.operatorName = gOperatorName;
+    const Sales::SaleResult result = Sales::postSale(s, programPostingContext());
+    m_memberBefore = result.memberBefore;
+    return result;
+}
+
+void TF_Spxs::afterPosting(const QString &number)
+{
+    m_printingPosted = true;
+    DocumentForm::afterPosting(number);
+    m_printingPosted = false;
+}
+
+// ------------------------------------------------------------ printing
+
+Sales::SalePrintValues TF_Spxs::printValues() const
+{
+    Sales::SalePrintValues v;
+    v.companyName = gCompanyName;
+    v.companyTel = gCompanyTel;
+    v.companyAddress = gCompanyAddress;
+    v.member = m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn());
+    v.warehouseName = comCk->currentText();
+    v.date = dateCg->date();
+    v.note = tnote->text();
+    v.handlerName = comUser->currentText();
+    v.due = payable();
+    v.paid = paid();
+    return v;
+}
+
+void TF_Spxs::printDocument(int copies)
+{
+    printReport([this] { return SalesDocPrint::report({.number = number()}, printValues()); }, copies);
+}
+
+void TF_Spxs::previewDocument()
+{
+    printReport([this] { return SalesDocPrint::report({.number = number()}, printValues()); }, 0);
+}
+
+void TF_Spxs::addBarcodeToList()
+{
+    if (!hasLines())
+        return;
+    const QString error = Purchasing::addToBarcodeList(lineGrid->value(QStringLiteral("g_sn")).toString());
+    Msg::info(this, error.isEmpty() ? QStringLiteral("商品条码添加操作执行完毕！") : error);
+}
+
+void TF_Spxs::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_F9) {
+            btnAddNew->click();
+            return;
+        }
+        if (event->key() == Qt::Key_F2 && chooser->isVisible()) {
+            chooser->tkey->setFocus();
+            chooser->tkey->selectAll();
+            return;
+        }
+    }
+    DocumentForm::keyPressEvent(event);
+}

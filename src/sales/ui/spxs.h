@@ -1,0 +1,58 @@
+#pragma once
+#include "documents/ui/documentform.h"
+#include "sales/ui/salesdocprint.h"
+
+class QAction;
+
+// "商品销售": one wholesale sale in entry. Its lines are draft rows of
+// jxc_lsxssp under the shown number; saving posts the sale to the member
+// shown in the window and starts the next one. The member is the window's
+// own value: the windows opened from here are told it and cannot change it.
+class TF_Spxs : public DocumentForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxs(QWidget *parent = nullptr);
+
+    void printDocument(int copies) override;
+    void previewDocument() override;
+
+    // "本单据数据暂存(挂单)" and "取出暂存单据(解挂)".
+    void park();
+    void restore();
+    // The settlement of the last save attempt ("yh", "qk" or "").
+    QString settleMode() const { return m_settleMode; }
+    // The class discount proposed as the rate of new lines.
+    Money memberRate() const { return m_memberRate; }
+
+    QLineEdit *tsn2;
+    QPushButton *btnAddNew;
+    QToolButton *btnInOut;
+    QAction *actPark, *actRestore;
+
+protected:
+    void documentStarted() override;
+    LinesQuery linesQuery() const override;
+    bool settle(const Money &payable, const Money &paid) override;
+    PostingOutcome post() override;
+    void afterPosting(const QString &number) override;
+    QDialog *createPicker() override;
+    QDialog *createLineDialog(qint64 lineId) override;
+    QString addBarcode(const QString &barcode) override;
+    void partyChosen() override;
+    void partyDetail(int item) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool haveWarehouse();
+    void addNewGoods();
+    void addBarcodeToList();
+    void openChild(const QString &form, const QString &caption, const QString &openerTag);
+    Sales::SalePrintValues printValues() const;
+
+    QString m_settleMode;
+    Money m_memberRate = Money::fromInt(1);
+    // The member as it stood before the last posting: the automatic print
+    // shows the figures before this sale.
+    Sales::MemberSnapshot m_memberBefore;
+    bool m_printingPosted = false;
+};

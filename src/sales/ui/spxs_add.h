@@ -1,0 +1,24 @@
+#pragma once
+#include "documents/ui/goodspicker.h"
+
+// "增加商品(商品销售)": goods for the sale in entry. Each goods is staged with
+// its price, rate and quantity through "商品信息(商品销售)"; "确定(F5)" takes
+// the operator's staged rows into the sale.
+class TF_Spxs_Add : public GoodsPicker {
+    Q_OBJECT
+public:
+    explicit TF_Spxs_Add(QWidget *parent = nullptr);
+    // The rate proposed for each goods: the chosen member's class discount.
+    void setMemberRate(const Money &rate) { m_rate = rate; }
+
+protected:
+    QString goodsOrder(Tab tab) const override;
+    void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
+    void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
+    void createGoods() override;
+
+private:
+    void enterLine(QWidget *over, const QString &goodsSn, const Money &stock);
+
+    Money m_rate = Money::fromInt(1);
+};

@@ -1,0 +1,340 @@
+#include "../salesfixture.h"
+#include "../../purchasing/ui/modalsteps.h"
+
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/printfake.h"
+#include "documents/ui/partychooser.h"
+#include "sales/ui/spxs.h"
+#include "sales/ui/spxs_add.h"
+#include "sales/ui/spxs_sele.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace salesfixture;
+
+namespace {
+
+// Stands in for the customer-account window until it exists: it writes the
+// hand-off values the way that window does (a customer code over the member).
+class StandInChild : public QDialog {
+public:
+    explicit StandInChild(QWidget *parent)
+        : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("StandInChild"));
+    }
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        seenMember = gSelPartySn;
+        gSelPartySn = QStringLiteral("100001");
+        gQueryKey = QStringLiteral("100001");
+    }
+    static inline QString seenMember;
+};
+
+std::function<void(QWidget *)> pick(const char *radio)
+{
+    return [radio](QWidget *w) {
+        w->findChild<QRadioButton *>(QString::fromLatin1(radio))->setChecked(true);
+        w->findChild<QPushButton *>("btnOK")->click();
+    };
+}
+
+}
+
+class TestSpxs : public Fixture {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        for (const char *name : {"TF_WlzwKh", "TF_Xsth"})
+            if (!Forms::isRegistered(QString::fromLatin1(name)))
+                Forms::registerForm(QString::fromLatin1(name), [](QWidget *p) -> QDialog * { return new StandInChild(p); });
+    }
+    void init()
+    {
+        open();
+        seedMembers();
+        // The members' class sells wholesale; a sales handler.
+        dm().execSql("update jxc_hyfl set hl_pfsp=1,hl_zk=0.9 where hl_sn='100002'");
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100003','李销售',0,1,0,0,0,0)");
+        dm().execSql("update jxc_goods set g_sj=10 where g_sn='10000001'");
+        dm().execSql("update jxc_goods set g_sj=60 where g_sn='10000002'");
+        gParamSalesPriceMode = "2";
+        gParamAutoPrintDoc = "False";
+        gParamAllowPriceEdit = "True";
+        form = Forms::get<TF_Spxs>("TF_Spxs");
+        QVERIFY(form);
+        form->show();
+        QTRY_VERIFY(form->isVisible());
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        close();
+    }
+
+    void opensOnTheFirstWholesaleMember()
+    {
+        QCOMPARE(form->findChild<QLabel *>("gldjh")->text(), QString("XS240315010001"));
+        // The walk-in member's class sells wholesale too, and comes first.
+        QCOMPARE(form->findChild<QLineEdit *>("tkh")->text(), QString("无卡客户"));
+        QCOMPARE(form->partySn(), QString("100001"));
+        QCOMPARE(form->comUser->currentText(), QString("李销售"));
+        QVERIFY(!form->btnModi->isVisible());
+        scan("6901");
+        scan("6901");
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+        QVERIFY(form->btnModi->isVisible());
+        QCOMPARE(form->findChild<QLabel *>("lysje")->text(), QString("￥20.00"));
+        ModalSteps unknown;
+        unknown.answer();
+        unknown.start();
+        scan("0000");
+        QCOMPARE(unknown.seen, QStringList{"没有找到与该条码匹配的商品，请检查！"});
+    }
+
+    // The member shown is the one the sale posts to, whatever a child
+    // window leaves in the hand-off values; paying 10 less from a card that
+    // covers it is offered and preselected.
+    void memberSurvivesChildWindowsAndPaysFromCard()
+    {
+        chooseMember("200002");
+        QCOMPARE(form->tghs->text(), QString("李推荐"));
+        QVERIFY(form->RzPanel_Ghs1->isVisible());
+        QCOMPARE(form->memberRate(), Money::fromString(u"0.9"));
+        chooseMember("200001");
+        scan("6902");
+        QCOMPARE(form->payable(), Money::fromInt(60));
+
+        ModalSteps child;
+        child.then("StandInChild", [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+        child.start();
+        form->btnDetail->menu()->actions().at(1)->trigger(); // "客户往来帐务"
+        QCOMPARE(child.seen, QStringList{"StandInChild"});
+        QCOMPARE(StandInChild::seenMember, QString("200001"));
+        QCOMPARE(gSelPartySn, QString("100001"));
+        QCOMPARE(form->partySn(), QString("200001"));
+
+        form->tsfje->setValue(50);
+        ModalSteps save;
+        save.then("TF_Spxs_Save_Cecl", [](QWidget *w) {
+                QVERIFY(w->findChild<QRadioButton *>("rQk")->isChecked());
+                QCOMPARE(w->findChild<QRadioButton *>("rQk")->text(), QString("该单据储值卡付款10元"));
+                w->findChild<QPushButton *>("btnOK")->click();
+            })
+            .answer(QMessageBox::Yes);
+        save.start();
+        QTest::keyClick(form, Qt::Key_F5);
+        QCOMPARE(row("select kh_sn,hy_sn,ls_yfje,ls_sfje,pos_czk from jxc_lsxsd"), QString("200001/200001/60/50/10"));
+        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("40"));
+        QCOMPARE(scalar("select ghs_sn from jxc_xjyh where gl_djh='XS240315010001'"), QString("200001"));
+        QCOMPARE(form->number(), QString("XS240315010002"));
+    }
+
+    // The walk-in member's card covers nothing: only the discount is offered.
+    // A choice made in an attempt answered "否" is gone by the next one.
+    void discountChoiceHoldsForOneAttempt()
+    {
+        scan("6901");
+        form->tsfje->setValue(5);
+        ModalSteps first;
+        first.then("TF_Spxs_Save_Cecl", [](QWidget *w) {
+                 QVERIFY(w->findChild<QRadioButton *>("rQk")->isHidden());
+                 QVERIFY(w->findChild<QRadioButton *>("rYfk")->isHidden());
+                 pick("rYh")(w);
+             })
+            .answer(QMessageBox::No);
+        first.start();
+        form->btnOK->click();
+        QCOMPARE(form->settleMode(), QString("yh"));
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
+        chooseMember("200001");
+        form->tsfje->setValue(12);
+        ModalSteps second;
+        second.answer(QMessageBox::Yes);
+        second.start();
+        form->btnOK->click();
+        QCOMPARE(second.seen.size(), 1);
+        QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje,pos_czk from jxc_lsxsd"), QString("10/12/0/-2"));
+        QCOMPARE(scalar("select count(*) from jxc_lsxssp where g_sn='00000000'"), QString("0"));
+        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("52"));
+    }
+
+    void typedMemberNameIsRefused()
+    {
+        scan("6901");
+        form->tghs->setText("王会员二");
+        ModalSteps steps;
+        steps.answer();
+        steps.start();
+        form->btnOK->click();
+        QCOMPARE(steps.seen, QStringList{"请选择会员！"});
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
+    }
+
+    // 是 whose save stops keeps the window and its lines; 取消 keeps them;
+    // 否 drops the lines and closes.
+    void closeYesNoCancel()
+    {
+        scan("6901");
+        ModalSteps yes;
+        yes.answer(QMessageBox::Yes).answer(QMessageBox::No);
+        yes.start();
+        form->close();
+        QCOMPARE(yes.seen, QStringList({"当前单据还未保存，是否保存？",
+                                        "单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！"}));
+        QVERIFY(form->isVisible());
+        ModalSteps cancel;
+        cancel.answer(QMessageBox::Cancel);
+        cancel.start();
+        form->close();
+        QVERIFY(form->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_lsxssp where gl_djh=?", {form->number()}), QString("1"));
+        ModalSteps no;
+        no.answer(QMessageBox::No);
+        no.start();
+        form->close();
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("0"));
+    }
+
+    void dateChangeRenumbersAndBack()
+    {
+        scan("6901");
+        form->dateCg->setDate(QDate(2024, 3, 14));
+        QCOMPARE(form->number(), QString("XS240314010001"));
+        QCOMPARE(scalar("select count(*) from jxc_lsxssp where gl_djh='XS240314010001'"), QString("1"));
+        form->dateCg->setDate(QDate(2024, 3, 15));
+        QCOMPARE(form->number(), QString("XS240315010001"));
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("1"));
+    }
+
+    void parkAndRestore()
+    {
+        scan("6901");
+        scan("6902");
+        form->park();
+        QCOMPARE(form->lineGrid->rowCount(), 0);
+        QCOMPARE(scalar("select count(*) from jxc_lsxssptemp where ls_flag='XS'"), QString("2"));
+        form->restore();
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+        QCOMPARE(form->payable(), Money::fromInt(70));
+        QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("0"));
+        // Parking over parked lines asks first; 否 leaves both as they are.
+        form->park();
+        scan("6901");
+        ModalSteps ask;
+        ask.answer(QMessageBox::No);
+        ask.start();
+        form->park();
+        QCOMPARE(ask.seen, QStringList{"暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？"});
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+    }
+
+    // Printing after the commit: one job with the configured copies, the
+    // member's figures before this sale, and the amounts in capitals.
+    void printsAfterTheSaveWithTheConfiguredCopies()
+    {
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        gParamAutoPrintDoc = "True";
+        gParamAutoPrintCopies = "2";
+        chooseMember("200001");
+        scan("6902");
+        form->tsfje->setValue(10);
+        ModalSteps steps;
+        steps.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnCancel")->click(); })
+            .answer(QMessageBox::Yes);
+        steps.start();
+        form->btnOK->click();
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("1"));
+        QCOMPARE(fake.jobs.size(), 1);
+        QCOMPARE(fake.jobs.first().copies, 2);
+        const Report &r = fake.jobs.first().report;
+        QCOMPARE(r.variable("hyname"), QString("王会员"));
+        QCOMPARE(r.variable("hyzje"), QString("0"));
+        QCOMPARE(r.variable("yf"), QString("陆拾元整"));
+        QCOMPARE(r.variable("sf"), QString("壹拾元整"));
+        QCOMPARE(r.dataset().rows.size(), 1);
+    }
+
+    // The picker proposes the member's class discount, stages the row at
+    // that rate and takes only this operator's rows into the sale.
+    void pickerTakesOwnRowsAtTheMemberRate()
+    {
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2.5,40,0)");
+        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values ('10000001',1,1,1,1,'other')");
+        chooseMember("200002");
+        ModalSteps steps;
+        steps.then("TF_Spxs_Add", [](QWidget *w) {
+                auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                QTest::keyClicks(picker->tkey, "10000002");
+                QTRY_COMPARE(picker->shownGrid()->rowCount(), 1);
+                picker->shownGrid()->setCurrentRow(0);
+                picker->btnAddSel->click();
+            })
+            .then("TF_Spxs_Sele", [](QWidget *w) {
+                auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
+                QCOMPARE(sele->tdzl->text(), QString("0.9"));
+                QCOMPARE(sele->lkc->text(), QString("2.5"));
+                sele->tsl->setText("2");
+                QCOMPARE(sele->lzje->text(), QString("108"));
+                sele->findChild<QPushButton *>("btnOK")->click();
+            })
+            .then("TF_Spxs_Add", [](QWidget *w) {
+                auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                QCOMPARE(picker->stagedGrid->rowCount(), 1);
+                picker->btnOK->click();
+            });
+        steps.start();
+        // A step that fails leaves its window open: close what is left.
+        QTimer::singleShot(5000, form, [] {
+            while (QWidget *w = QApplication::activeModalWidget())
+                if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+                else
+                    break;
+        });
+        QTest::keyClick(form, Qt::Key_F2);
+        QCOMPARE(steps.seen, QStringList({"TF_Spxs_Add", "TF_Spxs_Sele", "TF_Spxs_Add"}));
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_dzl,ls_zje from jxc_lsxssp"), QString("10000002/60/2/0.9/108"));
+        QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='other'"), QString("1"));
+    }
+
+private:
+    void scan(const char *barcode)
+    {
+        form->tSptm->setText(QString::fromLatin1(barcode));
+        QTest::keyClick(form->tSptm, Qt::Key_Return);
+    }
+    void chooseMember(const char *typed)
+    {
+        form->tghs->clear();
+        QTest::keyClicks(form->tghs, typed);
+        QVERIFY(form->chooser->isVisible());
+        QCOMPARE(form->chooser->cxGridGhs->rowCount(), 1);
+        QTest::keyClick(form, Qt::Key_F5);
+        QVERIFY(!form->chooser->isVisible());
+    }
+
+    TF_Spxs *form = nullptr;
+};
+
+QTEST_MAIN(TestSpxs)
+#include "tst_spxs.moc"
