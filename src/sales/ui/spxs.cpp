@@ -6,9 +6,9 @@
 #include "core/lookup.h"
 #include "core/onetransaction.h"
 #include "core/schema.h"
-#include "core/ui/combofill.h"
-#include "core/ui/inputfilter.h"
-#include "core/ui/programcontext.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/inputfilter.h"
+#include "documents/ui/programcontext.h"
 #include "documents/ui/partychooser.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -37,8 +37,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-
-QILAN_REGISTER_FORM(TF_Spxs);
 
 namespace {
 
@@ -126,7 +124,6 @@ TF_Spxs::TF_Spxs(QWidget *parent)
     partyItems.at(1)->setText(QStringLiteral("客户往来账务(&Z)"));
     const QList<QAction *> printItems = gridPrintMenu()->actions();
     printItems.at(0)->setText(QStringLiteral("打印单据(&X)"));
-
 
     tsn2 = new QLineEdit(this);
     tsn2->setObjectName(QStringLiteral("tsn2"));

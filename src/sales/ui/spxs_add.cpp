@@ -12,8 +12,6 @@
 
 #include <QCheckBox>
 
-QILAN_REGISTER_FORM(TF_Spxs_Add);
-
 namespace {
 
 GoodsPicker::Setup setup()

@@ -1,10 +1,7 @@
 #include "sales/ui/spxs_save_cecl.h"
 
-#include "platform/ui/formregistry.h"
 
 #include <QRadioButton>
-
-QILAN_REGISTER_FORM(TF_Spxs_Save_Cecl);
 
 TF_Spxs_Save_Cecl::TF_Spxs_Save_Cecl(QWidget *parent)
     : SettleDialog({QStringLiteral("TF_Spxs_Save_Cecl"), QStringLiteral("商品销售的实收金额小于应收金额，"),

@@ -1,9 +1,5 @@
 #include "sales/ui/spxs_sele.h"
 
-#include "platform/ui/formregistry.h"
-
-QILAN_REGISTER_FORM(TF_Spxs_Sele);
-QILAN_REGISTER_FORM(TF_Spxs_Modi);
 
 TF_Spxs_Sele::TF_Spxs_Sele(QWidget *parent)
     : SaleLineDialog(QStringLiteral("TF_Spxs_Sele"), QStringLiteral("商品信息(商品销售)"), parent)

@@ -1,5 +1,5 @@
-#include "../salesfixture.h"
-#include "../../purchasing/ui/modalsteps.h"
+#include "memberworld.h"
+#include "modal.h"
 
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"

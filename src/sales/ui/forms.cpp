@@ -1,0 +1,20 @@
+#include "sales/ui/forms.h"
+
+#include "sales/ui/spxs.h"
+#include "sales/ui/spxs_add.h"
+#include "sales/ui/spxs_save_cecl.h"
+#include "sales/ui/spxs_sele.h"
+#include "platform/ui/formregistry.h"
+
+namespace SalesUi {
+
+void registerForms()
+{
+    Forms::add<TF_Spxs>();
+    Forms::add<TF_Spxs_Add>();
+    Forms::add<TF_Spxs_Modi>();
+    Forms::add<TF_Spxs_Save_Cecl>();
+    Forms::add<TF_Spxs_Sele>();
+}
+
+}
