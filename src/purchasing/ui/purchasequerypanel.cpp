@@ -81,6 +81,7 @@ QList<GridFooter> sumsFooter(const QString &countField, const QString &countText
 GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,
                  const QList<QPair<QString, QString>> &columns, const QStringList &sumFields)
 {
+    g->model()->completeSource();
     GridPrint p;
     p.title = title;
     p.period = period;
