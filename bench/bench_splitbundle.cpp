@@ -3,7 +3,7 @@
 // month's stock rows already in place after the first run.
 // Run: build/bench/bench_splitbundle
 #include "benchstats.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
