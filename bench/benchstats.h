@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -20,4 +21,23 @@ inline void printBenchStats(const char *label, const std::vector<double> &ms)
 {
     const BenchStats s = benchStats(ms);
     std::printf("%s median %.1f ms (min %.1f, max %.1f)\n", label, s.median, s.min, s.max);
+}
+
+// Times `runs` calls of `post` (a posting handing back an outcome with ok and
+// error) and prints the figures; a failed posting stops the run.
+template <typename Post>
+bool timePostings(const char *label, int runs, Post post)
+{
+    std::vector<double> ms;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto res = post();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!res.ok) {
+            std::fprintf(stderr, "posting failed: %s\n", res.error.toLocal8Bit().constData());
+            return false;
+        }
+    }
+    printBenchStats(label, ms);
+    return true;
 }

@@ -42,23 +42,32 @@ QString checkBundle(const Bundle &b)
 
 // Each component must lie in its warehouse in the quantity the bundle takes;
 // lines of one goods and warehouse are added up.
-void checkComponentStock(Ledger::StockBook &stock, const QList<BundleComponent> &components)
+QString componentStockError(Ledger::StockBook &stock, const QList<BundleComponent> &components)
 {
     QHash<QPair<QString, QString>, Money> wanted;
     for (const BundleComponent &c : components)
         if (!c.isDiscount())
             wanted[{c.warehouseSn, c.goodsSn}] += c.quantity;
-    for (const BundleComponent &c : components) {
-        if (c.isDiscount())
-            continue;
-        const Ledger::Held held = stock.held(c.warehouseSn, c.goodsSn);
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const Ledger::Held held = stock.held(it.key().first, it.key().second);
         if (!held.exists)
-            throw DbError(QStringLiteral("该仓库没有此商品，请选择商品！"));
-        if (held.qty < wanted.value({c.warehouseSn, c.goodsSn}))
-            throw DbError(QStringLiteral("库存不足，请重新输入捆绑数量！"));
+            return QStringLiteral("该仓库没有此商品，请选择商品！");
+        if (held.qty < it.value())
+            return QStringLiteral("库存不足，请重新输入捆绑数量！");
     }
+    return {};
 }
 
+}
+
+QString bundleStockError(const QList<BundleComponent> &components)
+{
+    try {
+        Ledger::StockBook stock;
+        return componentStockError(stock, components);
+    } catch (const DbError &e) {
+        return e.message();
+    }
 }
 
 PostingResult postBundle(const Bundle &b, const PostingContext &context)
@@ -73,7 +82,9 @@ PostingResult postBundle(const Bundle &b, const PostingContext &context)
         const Ledger::Held product = p.stock.held(b.warehouseSn, b.goodsSn);
         if (!product.exists)
             throw DbError(NoProduct);
-        checkComponentStock(p.stock, components);
+        const QString short_ = componentStockError(p.stock, components);
+        if (!short_.isEmpty())
+            throw DbError(short_);
         // A month row made from the stock must see the stock before the bundle,
         // or the bundle would be counted into it twice.
         p.stock.prepareMonth(month);

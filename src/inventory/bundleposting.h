@@ -22,6 +22,11 @@ struct Bundle {
     QString operatorName;
 };
 
+// The entry check of the components against their warehouses' stock, the
+// lines of one goods and warehouse added up ("" when they may be taken); the
+// posting checks it again.
+QString bundleStockError(const QList<BundleComponent> &components);
+
 // Posts the bundle. Its components replace the draft lines under the shown
 // number; when that number was taken meanwhile the next free number of the
 // date is used. On any failure nothing is written.

@@ -34,6 +34,30 @@ QString checkSplit(const Split &s)
     return checkLineAmounts(withExtendedAmounts(s.products));
 }
 
+// The chosen goods' own row in the chosen warehouse, and the goods' total,
+// must hold the quantity split.
+QString sourceStockError(Ledger::StockBook &stock, const QString &warehouseSn, const QString &goodsSn, const Money &quantity)
+{
+    const Ledger::Held source = stock.held(warehouseSn, goodsSn);
+    if (!source.exists)
+        return QStringLiteral("被拆分商品不存在，请选择拆分商品！");
+    const Money total =
+        Money::fromString(dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goodsSn}));
+    if (quantity > source.qty || quantity > total)
+        return QStringLiteral("拆分数量不允许大于库存数量！");
+    return {};
+}
+
+}
+
+QString splitStockError(const QString &warehouseSn, const QString &goodsSn, const Money &quantity)
+{
+    try {
+        Ledger::StockBook stock;
+        return sourceStockError(stock, warehouseSn, goodsSn, quantity);
+    } catch (const DbError &e) {
+        return e.message();
+    }
 }
 
 PostingResult postSplit(const Split &s, const PostingContext &context)
@@ -48,13 +72,10 @@ PostingResult postSplit(const Split &s, const PostingContext &context)
         // the total; checked on the stock as it is now, not as it was shown.
         if (dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_sn=? and g_jy=0"), {s.goodsSn}).isEmpty())
             throw DbError(QStringLiteral("被拆分商品不存在，请选择拆分商品！"));
+        const QString short_ = sourceStockError(p.stock, s.warehouseSn, s.goodsSn, s.quantity);
+        if (!short_.isEmpty())
+            throw DbError(short_);
         const Ledger::Held source = p.stock.held(s.warehouseSn, s.goodsSn);
-        if (!source.exists)
-            throw DbError(QStringLiteral("被拆分商品不存在，请选择拆分商品！"));
-        const Money total =
-            Money::fromString(dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {s.goodsSn}));
-        if (s.quantity > source.qty || s.quantity > total)
-            throw DbError(QStringLiteral("拆分数量不允许大于库存数量！"));
         for (const SplitProduct &l : products) {
             if (dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_sn=?"), {l.warehouseSn}).isEmpty())
                 throw DbError(QStringLiteral("请选择入库仓库！"));
@@ -86,7 +107,9 @@ PostingResult postSplit(const Split &s, const PostingContext &context)
             productsValue += l.amount;
         }
 
-        p.day.expense(day, QStringLiteral("拆分成本差额"), value - productsValue, s.handlerSn,
+        // Stored as products − split: a value lost is an expense (negative),
+        // as every reader of the expenses, the bundle and the loss take it.
+        p.day.expense(day, QStringLiteral("拆分成本差额"), productsValue - value, s.handlerSn,
                       QStringLiteral("拆分单") + number + QStringLiteral("成本差额"), s.operatorName, QStringLiteral("费用"));
         p.log(number, products.size(), s.operatorName);
         return number;

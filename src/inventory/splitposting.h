@@ -22,6 +22,10 @@ struct Split {
     QString operatorName;
 };
 
+// The entry check of the split quantity against the chosen goods' row in the
+// chosen warehouse ("" when it may be split); the posting checks it again.
+QString splitStockError(const QString &warehouseSn, const QString &goodsSn, const Money &quantity);
+
 // Posts the split. Its products replace the draft lines under the shown
 // number; when that number was taken meanwhile the next free number of the
 // date is used. On any failure nothing is written.

@@ -47,6 +47,7 @@ private slots:
         QTest::addColumn<QString>("partCost"); // of 5 filters
         QTest::addColumn<QString>("expFy");    // fy_lx/fy_je/fy_sc, "" for none
         QTest::newRow("components worth less") << "20" << "10" << "捆绑成本差额/10/费用";
+        QTest::newRow("components worth more") << "20" << "14" << "捆绑成本差额/-10/费用";
         QTest::newRow("values match") << "20" << "12" << "";
         QTest::newRow("product at cost 0") << "0" << "12" << "捆绑成本差额/-60/费用";
     }
@@ -115,6 +116,9 @@ private slots:
         case 8: b.handlerSn.clear(); break;
         case 9: b.components.clear(); break;
         }
+        // The stock cases are refused at entry already.
+        if (which <= 3)
+            QCOMPARE(Inventory::bundleStockError(b.components), message);
         const QStringList before = dump("jxc_kcsp");
         const auto res = Inventory::postBundle(b, programPostingContext());
         QCOMPARE(res.error, message);

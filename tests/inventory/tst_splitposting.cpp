@@ -1,6 +1,7 @@
 #include "stockworld.h"
 #include "documents/ui/programcontext.h"
 
+#include "documents/draftdocument.h"
 #include "inventory/splitposting.h"
 
 using namespace stockfixture;
@@ -38,15 +39,15 @@ private slots:
     }
     void cleanup() { close(); }
 
-    // Split 2 of a goods costing 5 into 4 of one product: the difference of
-    // the values goes to the expenses, none when they match.
+    // Split 2 of a goods costing 5 into 4 of one product: products − split
+    // goes to the expenses (a loss negative), none when they match.
     void costDifference_data()
     {
         QTest::addColumn<QString>("cost");
         QTest::addColumn<QString>("expFy"); // fy_lx/fy_je/fy_sc, "" for none
-        QTest::newRow("products worth less") << "1.5" << "拆分成本差额/4/费用";
+        QTest::newRow("products worth less") << "1.5" << "拆分成本差额/-4/费用";
         QTest::newRow("values match") << "2.5" << "";
-        QTest::newRow("products worth more") << "3" << "拆分成本差额/-2/费用";
+        QTest::newRow("products worth more") << "3" << "拆分成本差额/2/费用";
     }
     void costDifference()
     {
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(row("select ck_sn,cf_cfrq,g_sn,cf_cbj,cf_sl,cf_note,u_sn,a_name from jxc_cfd where gl_djh=?", {res.number}),
                  QString("100001/2024-03-15/10000002/5/2.5/拆成单片/100002/admin"));
         QCOMPARE(row("select count(*),sum(cf_zje) from jxc_cfsp where gl_djh=?", {res.number}), QString("2/11.6665"));
-        QCOMPARE(scalar("select fy_je from jxc_yyfy"), QString("0.8335"));
+        QCOMPARE(scalar("select fy_je from jxc_yyfy"), QString("-0.8335"));
         QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"), "增加拆分单" + res.number + "，共2种商品");
         QCOMPARE(scalar("select count(*) from jxc_goodslist"), QString("0"));
     }
@@ -105,6 +106,25 @@ private slots:
         QCOMPARE(res.error, message);
         QCOMPARE(scalar("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000002'", {Main}),
                  QString(res.ok ? "0" : "10"));
+    }
+
+    // At entry the quantity is checked against the chosen goods' row in the
+    // chosen warehouse, whatever other rows hold.
+    void entryCheck_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the whole stock") << Main << "10" << "";
+        QTest::newRow("beyond its row") << Main << "11" << "拆分数量不允许大于库存数量！";
+        QTest::newRow("no row in the warehouse") << Second << "1" << "被拆分商品不存在，请选择拆分商品！";
+    }
+    void entryCheck()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(QString, qty);
+        lay(Main, "10000001", "100", "1");
+        QTEST(Inventory::splitStockError(warehouse, "10000002", Money::fromString(qty)), "message");
     }
 
     void refused_data()
@@ -156,6 +176,34 @@ private slots:
         QVERIFY(res.number != first.number);
         QCOMPARE(row("select count(*),max(g_sn) from jxc_cfsp where gl_djh=?", {first.number}), QString("1/10000001"));
         QCOMPARE(row("select count(*),max(g_sn) from jxc_cfsp where gl_djh=?", {res.number}), QString("1/10000003"));
+    }
+
+    // Lines entered, then the date moved into a month without stock rows: the
+    // lines go with the number, the header is saved under it, and the month
+    // row made from the stock before the split counts the split once.
+    void dateChangeKeepsLinesWithTheHeader()
+    {
+        Documents::DraftDocument doc(Documents::Kind::Split);
+        QVERIFY(doc.activate(Day).ok);
+        const QString oldNumber = doc.number();
+        QCOMPARE(doc.addLine(product("10000001", Main, "4", "1.5")), QString());
+        QCOMPARE(doc.addLine(product("10000003", Second, "1", "2")), QString());
+        const QDate april(2024, 4, 2);
+        QVERIFY(doc.renumber(april).ok);
+        QVERIFY(doc.number() != oldNumber);
+
+        auto s = split("2", doc.lines());
+        s.number = doc.number();
+        s.date = april;
+        const auto res = Inventory::postSplit(s, programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(res.number, doc.number());
+        QCOMPARE(scalar("select count(*) from jxc_cfsp where gl_djh=?", {oldNumber}), QString("0"));
+        QCOMPARE(row("select count(*),sum(cf_zje) from jxc_cfsp where gl_djh=?", {res.number}), QString("2/8"));
+        QCOMPARE(scalar("select cf_cfrq from jxc_cfd where gl_djh=?", {res.number}), QString("2024-04-02"));
+        // 10 at 5 before; −2 at 5, +4 at 1.5 into the source's warehouse.
+        QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-04' and ck_sn=?", {Main}), QString("12/46"));
+        QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-04' and ck_sn=?", {Second}), QString("1/2"));
     }
 
     void failureLeavesNothing_data()
