@@ -11,11 +11,17 @@ const QString TopUpKind = QStringLiteral("储值卡续费");
 const QString CashAccount = QStringLiteral("现金");
 
 // One card's top-up: member journal, till, cash journal, card balance.
-void writeTopUp(Documents::Posting &p, Ledger::MemberJournal &journal, const QString &memberSn, Money paid,
-                Money credited, const QString &note, const PaymentSplit &split, const TopUpPoints &points)
+// The books of a run of top-ups, each statement prepared once for all cards.
+struct TopUpBooks {
+    Ledger::MemberJournal journal;
+    Ledger::Statement name{QStringLiteral("select hy_name from jxc_hyxx where hy_sn=?")};
+};
+
+void writeTopUp(Documents::Posting &p, TopUpBooks &books, const QString &memberSn, Money paid, Money credited,
+                const QString &note, const PaymentSplit &split, const TopUpPoints &points)
 {
-    const QString name = Documents::Posting::nameOf(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_name"),
-                                                    QStringLiteral("hy_sn"), memberSn);
+    Ledger::MemberJournal &journal = books.journal;
+    const QString name = books.name.scalar({memberSn});
     journal.journal({memberSn, StoredValue::nowText(), paid, credited - paid, split.cash, split.card, split.voucher,
                      p.context.operatorName, note, TopUpKind});
     p.cash.moveAccount(CashAccount, paid);
@@ -63,8 +69,8 @@ Documents::PostingOutcome topUp(const TopUp &t, const Documents::PostingContext 
     if (refusal.isEmpty() && !t.payment.enough())
         refusal = QStringLiteral("付款金额不足，不能保存！");
     return Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &p) {
-        Ledger::MemberJournal journal;
-        writeTopUp(p, journal, t.memberSn, t.paid, t.credited, t.note.trimmed(), t.payment.appliedSplit(), points);
+        TopUpBooks books;
+        writeTopUp(p, books, t.memberSn, t.paid, t.credited, t.note.trimmed(), t.payment.appliedSplit(), points);
         return QString();
     });
 }
@@ -81,10 +87,10 @@ BatchOutcome batchTopUp(const QStringList &memberSns, Money paid, Money credited
         refusal = OutOfRangeMessage;
     BatchOutcome b;
     b.outcome = Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &p) {
-        Ledger::MemberJournal journal;
+        TopUpBooks books;
         const PaymentSplit split{paid, Money(), Money()};
         for (const QString &sn : memberSns)
-            writeTopUp(p, journal, sn, paid, credited, note.trimmed(), split, points);
+            writeTopUp(p, books, sn, paid, credited, note.trimmed(), split, points);
         return QString();
     });
     b.count = b.outcome.ok ? int(memberSns.size()) : 0;
