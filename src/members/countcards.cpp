@@ -1,5 +1,6 @@
 #include "members/countcards.h"
 
+#include "core/codes.h"
 #include "core/oplog.h"
 #include "ledger/memberjournal.h"
 #include "members/storedvalue.h"
@@ -70,7 +71,9 @@ QString saveStep(Documents::Posting &p, const QString &memberSn, const PaymentSp
     p.cash.journal({today, QString(), kind, t.amount, QString(), name, memberSn, QString(),
                     QStringLiteral("现金"), QString(), op});
     p.cash.moveAccount(QStringLiteral("现金"), t.amount);
-    const QString number = p.takeNumber(p.context.today, QString());
+    // The number is the count card's even when the items come with another posting (a new member).
+    const Documents::DocumentKind &jc = Documents::documentKind(Documents::Kind::CountCard);
+    const QString number = takeDocumentNo(jc.headerTable, jc.numberColumn, jc.prefix, p.context.today, QString());
     if (number.isEmpty())
         throw DbError(QStringLiteral("单据编号生成失败，请重试！"));
     dm().execSql(QStringLiteral("insert into jxc_hycs (hy_sn,g_sn,hc_rq,hc_cs,hc_je,hc_note,a_name,hc_sycs) "

@@ -1,6 +1,7 @@
 #include "members/transfers.h"
 
 #include "core/password.h"
+#include "core/textutil.h"
 #include "ledger/memberjournal.h"
 
 #include <QSqlQuery>
@@ -13,7 +14,7 @@ bool passwordMatches(const QString &memberSn, const QString &typed)
                                             {memberSn});
     if (stored.isEmpty())
         return typed.trimmed().isEmpty();
-    return Password::verify(stored, typed.trimmed());
+    return Password::verify(stored, sanitizeInputText(typed.trimmed()));
 }
 
 namespace {
