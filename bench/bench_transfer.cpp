@@ -2,7 +2,7 @@
 // goods new to the destination, the month's stock rows already in place.
 // Run: build/bench/bench_transfer
 #include "benchstats.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/globals.h"

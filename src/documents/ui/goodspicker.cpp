@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/querymodel.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "documents/draftdocument.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/displayformat.h"
@@ -180,6 +180,10 @@ void GoodsPicker::buildLayout(const Setup &setup)
     m_goods = GoodsGrids::ownModel(goodsGrid);
     m_classGoods = GoodsGrids::ownModel(classGoodsGrid);
     m_recent = GoodsGrids::ownModel(recentGrid);
+    // Search texts made as each list is read, not on the first keystroke.
+    goodsGrid->model()->prepareKeyword(kGoodsKeys);
+    classGoodsGrid->model()->prepareKeyword(kGoodsKeys);
+    recentGrid->model()->prepareKeyword(kRecentKeys);
     m_staged = GoodsGrids::ownModel(stagedGrid);
 
     btnModi = GoodsGrids::button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"));
