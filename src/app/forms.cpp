@@ -2,6 +2,7 @@
 
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
+#include "members/ui/forms.h"
 #include "purchasing/ui/forms.h"
 #include "shell/ui/forms.h"
 #include "system/ui/forms.h"
@@ -13,4 +14,5 @@ void registerAllForms()
     MasterdataUi::registerForms();
     PurchasingUi::registerForms();
     InventoryUi::registerForms();
+    MembersUi::registerForms();
 }

@@ -2,7 +2,7 @@
 // Members for the member tests, on top of the purchasing goods: two levels,
 // a card type that credits 1.1 per unit paid, three card members (one with a
 // password, one with stored value) and the clock held at a known moment.
-#include "../purchasing/purchasefixture.h"
+#include "purchaseworld.h"
 #include "core/password.h"
 #include "documents/postingcontext.h"
 #include "members/storedvalue.h"

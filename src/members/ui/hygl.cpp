@@ -1,9 +1,9 @@
 #include "members/ui/hygl.h"
 
 #include "core/globals.h"
-#include "core/ui/combofill.h"
-#include "core/ui/named.h"
-#include "core/ui/programcontext.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/named.h"
+#include "documents/ui/programcontext.h"
 #include "members/memberquery.h"
 #include "members/memberservice.h"
 #include "members/ui/hygl_sf.h"
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-QILAN_REGISTER_FORM(TF_Hygl);
 
 using namespace Members;
 

@@ -1,6 +1,6 @@
 #include "members/ui/hygl_sf.h"
 
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-QILAN_REGISTER_FORM(TF_Hygl_Sf);
 
 using namespace PartnerUi;
 using Members::MemberPayment;

@@ -1,9 +1,9 @@
 #include "members/ui/hygl_zz.h"
 
 #include "core/querymodel.h"
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 #include "documents/ui/goodsgrids.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
 #include "members/membercard.h"
 #include "members/memberlists.h"
@@ -22,8 +22,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-QILAN_REGISTER_FORM(TF_Hygl_Zz);
-QILAN_REGISTER_FORM(TF_Hygl_Zz2);
 
 using namespace PartnerUi;
 

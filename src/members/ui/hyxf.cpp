@@ -1,7 +1,7 @@
 #include "members/ui/hyxf.h"
 
-#include "core/ui/named.h"
-#include "core/ui/programcontext.h"
+#include "platform/ui/named.h"
+#include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
 #include "members/membercard.h"
 #include "members/ui/hygl_sf.h"
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-QILAN_REGISTER_FORM(TF_Hyxf);
 
 using namespace PartnerUi;
 

@@ -2,9 +2,9 @@
 
 #include "core/globals.h"
 #include "core/querymodel.h"
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 #include "documents/ui/goodsgrids.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
 #include "members/membercard.h"
 #include "members/memberlists.h"
@@ -23,9 +23,6 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 
-QILAN_REGISTER_FORM(TF_Hyxf_Jc);
-QILAN_REGISTER_FORM(TF_Hycs_Add);
-QILAN_REGISTER_FORM(TF_Hycs_Modi);
 
 using namespace PartnerUi;
 

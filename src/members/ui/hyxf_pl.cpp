@@ -1,9 +1,9 @@
 #include "members/ui/hyxf_pl.h"
 
 #include "core/querymodel.h"
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 #include "documents/ui/goodsgrids.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
 #include "members/memberlists.h"
 #include "members/ui/memberui.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-QILAN_REGISTER_FORM(TF_Hyxf_pl);
 
 using namespace PartnerUi;
 

@@ -1,6 +1,6 @@
 #include "members/ui/memberui.h"
 
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 
 #include <QLabel>
 

@@ -1,5 +1,5 @@
 #include "../memberfixture.h"
-#include "../../masterdata/ui/widgethelpers.h"
+#include "widgethelpers.h"
 #include "members/ui/hygl.h"
 #include "typing.h"
 
