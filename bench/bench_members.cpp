@@ -1,0 +1,106 @@
+// Member money at a shop's size: one top-up, a batch top-up of 10,000 cards
+// and a count-card save of 20 items, among 10,000 members.
+// Run: build/bench/bench_members
+#include "benchstats.h"
+#include "core/datamodule.h"
+#include "members/countcards.h"
+#include "members/storedvalue.h"
+#include "platform/clock.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const int MemberCount = 10000;
+
+QString memberSn(int i) { return QString::number(300000 + i); }
+
+void seed()
+{
+    Transaction tx;
+    dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100002','储值优惠',0,1.1,0,0)");
+    for (int i = 0; i < MemberCount; ++i)
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_zje,hy_cs,hy_status) "
+                     "values (?,?,?,'100001','100002',0,0,0,0,1)",
+                     {memberSn(i), QStringLiteral("HY%1").arg(i), QStringLiteral("会员%1").arg(i)});
+    for (int i = 0; i < 20; ++i)
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,g_jy,dw_name,gc_cid,gc_sn) "
+                     "values (?,?,'',5,8,0,0,'次',2,'')",
+                     {QStringLiteral("3%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("服务%1").arg(i)});
+    tx.commit();
+}
+
+Documents::PostingContext context()
+{
+    Documents::PostingContext c;
+    c.operatorName = QStringLiteral("admin");
+    c.today = Clock::today();
+    return c;
+}
+
+bool fail(const Documents::PostingOutcome &res)
+{
+    if (res.ok)
+        return false;
+    std::fprintf(stderr, "posting failed: %s\n", qPrintable(res.error));
+    return true;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TempAccountSet set;
+    if (!set.ok())
+        return 1;
+    seed();
+    const Members::TopUpPoints points{true, Money::fromInt(30)};
+
+    std::vector<double> one;
+    for (int run = 0; run < 51; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const auto res = Members::StoredValue::topUp({memberSn(run * 97 % MemberCount), Money::fromInt(100), Money::fromInt(110),
+                                                      QString(), Members::MemberPayment::exact(Money::fromInt(100))},
+                                                     context(), points);
+        one.push_back(t.nsecsElapsed() / 1e6);
+        if (fail(res))
+            return 1;
+    }
+    printBenchStats("one top-up:                      ", one);
+
+    QStringList all;
+    for (int i = 0; i < MemberCount; ++i)
+        all << memberSn(i);
+    std::vector<double> batch;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const auto res = Members::StoredValue::batchTopUp(all, Money::fromInt(50), Money::fromInt(50), QString(), context(), points);
+        batch.push_back(t.nsecsElapsed() / 1e6);
+        if (fail(res.outcome))
+            return 1;
+    }
+    printBenchStats("batch top-up of 10,000 members:  ", batch);
+
+    std::vector<double> count;
+    for (int run = 0; run < 21; ++run) {
+        Members::CountCards::clear(QStringLiteral("admin"));
+        for (int i = 0; i < 20; ++i)
+            Members::CountCards::stage(QStringLiteral("admin"), {0, QStringLiteral("3%1").arg(i, 7, 10, QLatin1Char('0')),
+                                                                Money::fromInt(10), 5, QString()});
+        QElapsedTimer t;
+        t.start();
+        const auto res = Members::CountCards::save(memberSn(run), Members::MemberPayment::exact(Money::fromInt(200)), context());
+        count.push_back(t.nsecsElapsed() / 1e6);
+        if (fail(res))
+            return 1;
+    }
+    printBenchStats("count-card save of 20 items:     ", count);
+    return 0;
+}

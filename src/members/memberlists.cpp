@@ -1,0 +1,61 @@
+#include "members/memberlists.h"
+
+#include "core/datamodule.h"
+
+namespace Members::Lists {
+
+namespace {
+const QString PickList = QStringLiteral(
+    "select a.id,a.hy_sn,a.hy_bh,a.hy_name,a.hy_jf,a.hy_zje,a.hy_zhje,a.hy_chk,b.hl_name,c.hh_name "
+    "from jxc_hyxx a join jxc_hyfl b on a.hl_sn=b.hl_sn join jxc_hyyh c on a.hh_sn=c.hh_sn "
+    "where a.hy_sn<>'100001' and a.hy_bh<>? order by a.id desc");
+const QString ItemColumns = QStringLiteral("a.id,a.hy_sn,a.g_sn,b.g_name,a.hc_rq,a.hc_je,a.hc_cs,a.a_name,a.hc_note ");
+}
+
+QueryModel *openPickList(const QString &queryName, const QString &exceptCard)
+{
+    return dm().openQuery(queryName, PickList, {exceptCard.isEmpty() ? QStringLiteral("\x01") : exceptCard});
+}
+
+void setTicked(const QString &memberSn, bool on)
+{
+    dm().execSql(QStringLiteral("update jxc_hyxx set hy_chk=? where hy_sn=?"), {on ? 1 : 0, memberSn});
+}
+
+void tickAll(bool on)
+{
+    dm().execSql(QStringLiteral("update jxc_hyxx set hy_chk=?"), {on ? 1 : 0});
+}
+
+QStringList tickedMembers()
+{
+    QStringList codes;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select a.hy_sn from jxc_hyxx a join jxc_hyfl b on a.hl_sn=b.hl_sn "
+                                                 "join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn<>'100001' "
+                                                 "and a.hy_chk<>0 order by a.id desc"));
+    while (q.next())
+        codes << q.value(0).toString();
+    return codes;
+}
+
+QueryModel *openCountItems(const QString &queryName, const QString &memberSn)
+{
+    return dm().openQuery(queryName, QStringLiteral("select ") + ItemColumns +
+                              QStringLiteral("from jxc_hycs a join jxc_goods b on a.g_sn=b.g_sn where a.hy_sn=? order by a.id desc"),
+                          {memberSn});
+}
+
+QueryModel *openStagedItems(const QString &queryName, const QString &operatorName)
+{
+    return dm().openQuery(queryName, QStringLiteral("select ") + ItemColumns +
+                              QStringLiteral("from jxc_hycstmp a join jxc_goods b on a.g_sn=b.g_sn where a.a_name=? order by a.id"),
+                          {operatorName});
+}
+
+QueryModel *openCountGoods(const QString &queryName)
+{
+    return dm().openQuery(queryName, QStringLiteral("select id,g_sn,g_name,dw_name,gg_name,g_jm from jxc_goods "
+                                                    "where g_jy=0 and g_sn<>'00000000' order by id"));
+}
+
+}

@@ -1,0 +1,93 @@
+#include "members/memberquery.h"
+
+#include "core/textutil.h"
+
+namespace Members {
+
+namespace {
+
+QString compare(MemberCriteria::Compare c)
+{
+    return c == MemberCriteria::Greater ? QStringLiteral(">") : c == MemberCriteria::Less ? QStringLiteral("<")
+                                                                                          : QStringLiteral("=");
+}
+
+QString like(const QString &text)
+{
+    return QLatin1Char('%') + sanitizeSearchText(text.trimmed()) + QLatin1Char('%');
+}
+
+}
+
+QString memberCriteriaConditions(const MemberCriteria &c, const QString &alias, Params &params, bool withStatus)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QString sql;
+    const auto add = [&](const QString &piece, const QVariantList &values) {
+        sql += piece;
+        params += values;
+    };
+    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    if (c.byCardType)
+        add(QStringLiteral(" and %1hh_sn=?").arg(a), {c.cardTypeSn});
+    if (c.byPoints)
+        add(QStringLiteral(" and %1hy_jf%2?").arg(a, compare(c.pointsCompare)), {c.points});
+    if (c.bySpent)
+        add(QStringLiteral(" and %1hy_zje%2?").arg(a, compare(c.spentCompare)), {c.spent});
+    if (c.byStored)
+        add(QStringLiteral(" and %1hy_zhje%2?").arg(a, compare(c.storedCompare)), {c.stored});
+    if (c.byBirthday)
+        add(QStringLiteral(" and %1hy_sr>=? and %1hy_sr<=?").arg(a), {c.birthdayFrom.toString(fmt), c.birthdayTo.toString(fmt)});
+    if (c.byJoined)
+        add(QStringLiteral(" and %1hy_jrrq>=? and %1hy_jrrq<=?").arg(a), {c.joinedFrom.toString(fmt), c.joinedTo.toString(fmt)});
+    if (c.byExpiry)
+        add(QStringLiteral(" and %1hy_dqrq>=? and %1hy_dqrq<=?").arg(a), {c.expiryFrom.toString(fmt), c.expiryTo.toString(fmt)});
+    if (c.byTele)
+        add(QStringLiteral(" and %1hy_tele like ?").arg(a), {like(c.tele)});
+    if (c.byAddress)
+        add(QStringLiteral(" and %1hy_address like ?").arg(a), {like(c.address)});
+    if (withStatus && c.status == MemberCriteria::Enabled)
+        sql += QStringLiteral(" and %1hy_status<>0").arg(a);
+    if (withStatus && c.status == MemberCriteria::Disabled)
+        sql += QStringLiteral(" and %1hy_status=0").arg(a);
+    return sql;
+}
+
+namespace MemberQuery {
+
+QString listSql(const QString &key, const QString &levelSn, Status status, const MemberCriteria *criteria, Params &params)
+{
+    QString sql = QStringLiteral(
+        "select a.*,iif(a.hy_status=0,'不可用','可用') as status,iif(a.hy_qx=0,'无期限','有期限') as qx,"
+        "iif(a.hy_sj=0,'否','是') as jfsj,b.hl_zk as hl_zk,b.hl_name,c.hh_name from jxc_hyxx a "
+        "join jxc_hyfl b on a.hl_sn=b.hl_sn join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn<>'100001'");
+    if (!levelSn.isEmpty() && levelSn != QLatin1String("-1")) {
+        sql += QStringLiteral(" and a.hl_sn=?");
+        params << levelSn;
+    }
+    const QString k = sanitizeSearchText(key.trimmed());
+    if (!k.isEmpty()) {
+        sql += QStringLiteral(" and (a.hy_bh like ? or a.hy_jm like ? or a.hy_name like ?)");
+        const QString pattern = QLatin1Char('%') + k + QLatin1Char('%');
+        params << pattern << pattern << pattern;
+    }
+    if (status == Status::Enabled)
+        sql += QStringLiteral(" and a.hy_status<>0");
+    else if (status == Status::Disabled)
+        sql += QStringLiteral(" and a.hy_status=0");
+    if (criteria)
+        sql += memberCriteriaConditions(*criteria, QStringLiteral("a"), params, false);
+    return sql + QStringLiteral(" order by a.id desc");
+}
+
+QStringList listedMembers(const QString &sql, const Params &params)
+{
+    QStringList codes;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select hy_sn from (") + sql + QStringLiteral(")"), params);
+    while (q.next())
+        codes << q.value(0).toString();
+    return codes;
+}
+
+}
+}

@@ -1,0 +1,26 @@
+#include "members/ui/forms.h"
+
+#include "members/ui/hygl.h"
+#include "members/ui/hygl_sf.h"
+#include "members/ui/hygl_zz.h"
+#include "members/ui/hyxf.h"
+#include "members/ui/hyxf_jc.h"
+#include "members/ui/hyxf_pl.h"
+#include "platform/ui/formregistry.h"
+
+namespace MembersUi {
+
+void registerForms()
+{
+    Forms::add<TF_Hygl>();
+    Forms::add<TF_Hygl_Sf>();
+    Forms::add<TF_Hygl_Zz>();
+    Forms::add<TF_Hygl_Zz2>();
+    Forms::add<TF_Hyxf>();
+    Forms::add<TF_Hyxf_Jc>();
+    Forms::add<TF_Hyxf_pl>();
+    Forms::add<TF_Hycs_Add>();
+    Forms::add<TF_Hycs_Modi>();
+}
+
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "members/memberpayment.h"
+#include "platform/ui/qilanform.h"
+
+#include <optional>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+// "收费窗口": takes the money for a member top-up at the desk. The caller
+// gives the amount due and gets the payment back, or nothing when the
+// operator cancelled.
+class TF_Hygl_Sf : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Hygl_Sf(QWidget *parent = nullptr);
+
+    // Shows the registered window modally for the amount due.
+    static std::optional<Members::MemberPayment> take(QWidget *parent, Money due);
+
+    void setDue(Money due) { m_due = due; }
+    void FormActivate() override;
+    std::optional<Members::MemberPayment> payment() const { return m_payment; }
+    Members::MemberPayment entered() const;
+
+    QWidget *RzPanel_Fk, *RzPanel_Fk2;
+    QLabel *yfje, *yfje2, *lzffs, *zlje, *zhje;
+    QDoubleSpinBox *tfkje, *tfkje2, *tyhk, *tdjq, *tczk;
+    QLineEdit *tmlje, *tzlje, *tmlje2, *tnote, *tnote2;
+    QRadioButton *rXj, *rCzk, *rYhk, *rDjq, *rLhjz;
+    QCheckBox *chkXp;
+    QSpinBox *txp;
+
+protected:
+    void confirm() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setRzPanel(bool single);
+    void recompute();
+
+    Money m_due;
+    bool m_filling = false;
+    std::optional<Members::MemberPayment> m_payment;
+};

@@ -1,0 +1,106 @@
+#include "members/ui/hyxf.h"
+
+#include "platform/ui/named.h"
+#include "documents/ui/programcontext.h"
+#include "masterdata/ui/partnerui.h"
+#include "members/membercard.h"
+#include "members/ui/hygl_sf.h"
+#include "members/ui/memberui.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+
+using namespace PartnerUi;
+
+TF_Hyxf::TF_Hyxf(QWidget *parent) : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Hyxf"));
+    setWindowTitle(QStringLiteral("储值续费"));
+    auto *card = new QGroupBox(QStringLiteral("会员卡信息"), this);
+    hy_bh = MemberUi::valueLabel(card, "hy_bh");
+    hy_name = MemberUi::valueLabel(card, "hy_name");
+    hy_ye = MemberUi::valueLabel(card, "hy_ye");
+    hh_name = MemberUi::valueLabel(card, "hh_name");
+    auto *cg = new QGridLayout(card);
+    addRow(cg, 0, QStringLiteral("会员卡号："), hy_bh);
+    addRow(cg, 0, QStringLiteral("会员姓名："), hy_name, 2);
+    addRow(cg, 1, QStringLiteral("卡内余额："), hy_ye);
+    addRow(cg, 1, QStringLiteral("优惠方式："), hh_name, 2);
+
+    tje = amountEdit(this, QStringLiteral("tje"));
+    tje->setRange(-99999.99, 99999.99);
+    tsjje = amountEdit(this, QStringLiteral("tsjje"));
+    tnote = edit(this, QStringLiteral("tnote"), 64, false);
+    chkXp = named(new QCheckBox(QStringLiteral("保存后打印小票"), this), "chkXp");
+    auto *form = new QGridLayout;
+    form->addWidget(card, 0, 0, 1, 2);
+    addRow(form, 1, QStringLiteral("续费金额："), tje);
+    addRow(form, 2, QStringLiteral("实际续费："), tsjje);
+    addRow(form, 3, QStringLiteral("备注信息："), tnote);
+    form->addWidget(chkXp, 4, 1);
+    auto *btnSave = button(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    connect(btnSave, &QPushButton::clicked, this, &TF_Hyxf::save);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({btnSave, btnExit}));
+    connect(tje, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        tsjje->setValue((Money::fromDouble(v) * m_factor).toDouble());
+    });
+}
+
+bool TF_Hyxf::open(QWidget *parent, const QString &memberSn)
+{
+    auto *w = Forms::get<TF_Hyxf>(QStringLiteral("TF_Hyxf"), parent);
+    if (!w)
+        return false;
+    w->setMember(memberSn);
+    return w->exec() == QDialog::Accepted;
+}
+
+void TF_Hyxf::FormActivate()
+{
+    const Members::MemberCard c = Members::readCard(m_memberSn);
+    hy_bh->setText(c.card);
+    hy_name->setText(c.name);
+    hh_name->setText(c.cardTypeName);
+    hy_ye->setText(DisplayFormat::money(c.stored.toDouble()));
+    m_factor = Members::StoredValue::factorOf(m_memberSn);
+    tje->setValue(0);
+    tsjje->setValue(0);
+    tnote->clear();
+    chkXp->setChecked(false);
+    tje->setFocus();
+    tje->selectAll();
+}
+
+bool TF_Hyxf::save()
+{
+    const Money paid = Money::fromDouble(tje->value()).rounded(2);
+    const Money credited = Money::fromDouble(tsjje->value()).rounded(2);
+    const QString refusal = Members::StoredValue::checkTopUp(paid, credited);
+    if (!refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return false;
+    }
+    const auto payment = TF_Hygl_Sf::take(this, paid);
+    if (!payment)
+        return false;
+    const auto res = Members::StoredValue::topUp({m_memberSn, paid, credited, tnote->text(), *payment},
+                                                 programPostingContext(), MemberUi::programTopUpPoints());
+    if (!res.ok) {
+        Msg::info(this, res.error);
+        return false;
+    }
+    accept();
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "core/money.h"
+#include "platform/ui/qilanform.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+
+// "储值续费": tops up one member's stored value. The member list, the
+// counter console and the wholesale member accounts open it with a member code.
+class TF_Hyxf : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Hyxf(QWidget *parent = nullptr);
+    // Opens the registered window for the member; true when a top-up was saved.
+    static bool open(QWidget *parent, const QString &memberSn);
+
+    void setMember(const QString &memberSn) { m_memberSn = memberSn; }
+    void FormActivate() override;
+    // Takes the payment and posts; false when nothing was written.
+    bool save();
+
+    QLabel *hy_bh, *hy_name, *hy_ye, *hh_name;
+    QDoubleSpinBox *tje, *tsjje;
+    QLineEdit *tnote;
+    QCheckBox *chkXp;
+
+protected:
+    void confirm() override { save(); }
+
+private:
+    QString m_memberSn;
+    Money m_factor;
+};

@@ -1,0 +1,333 @@
+#include "members/ui/hyxf_jc.h"
+
+#include "core/globals.h"
+#include "core/querymodel.h"
+#include "platform/ui/named.h"
+#include "documents/ui/goodsgrids.h"
+#include "documents/ui/programcontext.h"
+#include "masterdata/ui/partnerui.h"
+#include "members/membercard.h"
+#include "members/memberlists.h"
+#include "members/ui/hygl_sf.h"
+#include "members/ui/memberui.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+
+
+using namespace PartnerUi;
+
+namespace {
+
+QList<GridColumn> itemColumns()
+{
+    return {{"g_sn", QStringLiteral("商品编号"), 100},
+            {"g_name", QStringLiteral("计次商品"), 180},
+            {"hc_rq", QStringLiteral("添加日期"), 140},
+            {"hc_je", QStringLiteral("续费金额"), 90, DisplayFormat::MoneyPattern},
+            {"hc_cs", QStringLiteral("使用次数"), 70},
+            {"a_name", QStringLiteral("操作员"), 80},
+            {"hc_note", QStringLiteral("备注"), 120},
+            {"id", {}, 0, {}, true},
+            {"hy_sn", {}, 0, {}, true}};
+}
+
+}
+
+TF_Hycs_Add::TF_Hycs_Add(QWidget *parent, bool modify) : QilanForm(parent), m_modify(modify)
+{
+    setObjectName(modify ? QStringLiteral("TF_Hycs_Modi") : QStringLiteral("TF_Hycs_Add"));
+    setWindowTitle(modify ? QStringLiteral("修改计次商品") : QStringLiteral("添加计次商品"));
+    auto *goods = new QGroupBox(QStringLiteral("商品信息"), this);
+    tkey = edit(goods, QStringLiteral("tkey"), 32, false);
+    tkey->setPlaceholderText(QStringLiteral("商品编号、名称或简码"));
+    auto *btnSele = button(goods, QStringLiteral("btnSele"), QStringLiteral("…"));
+    g_name = MemberUi::valueLabel(goods, "g_name");
+    dw_name = MemberUi::valueLabel(goods, "dw_name");
+    gg_name = MemberUi::valueLabel(goods, "gg_name");
+    auto *gg = new QGridLayout(goods);
+    addRow(gg, 0, QStringLiteral("商品编号："), tkey);
+    gg->addWidget(btnSele, 0, 2);
+    addRow(gg, 1, QStringLiteral("商品名称："), g_name);
+    addRow(gg, 2, QStringLiteral("商品单位："), dw_name);
+    addRow(gg, 3, QStringLiteral("规格型号："), gg_name);
+
+    RzPanel_Goods = named(new QWidget(this), "RzPanel_Goods");
+    cxGridView = named(new QilanGrid(RzPanel_Goods), "cxGridView");
+    cxGridView->setColumns({{"g_sn", QStringLiteral("商品编号"), 100},
+                            {"g_name", QStringLiteral("商品名称"), 180},
+                            {"dw_name", QStringLiteral("单位"), 60},
+                            {"gg_name", QStringLiteral("规格型号"), 100},
+                            {"id", {}, 0, {}, true},
+                            {"g_jm", {}, 0, {}, true}});
+    GoodsGrids::stretch(cxGridView, QStringLiteral("g_name"));
+    auto *btnOK = button(RzPanel_Goods, QStringLiteral("btnOK"), QStringLiteral("确定"));
+    auto *btnExit2 = button(RzPanel_Goods, QStringLiteral("btnExit2"), QStringLiteral("退出"));
+    auto *pl = new QVBoxLayout(RzPanel_Goods);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(cxGridView);
+    pl->addLayout(buttonRow({btnOK, btnExit2}));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Hycs_Add::pick);
+    connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Hycs_Add::pick);
+    connect(btnExit2, &QPushButton::clicked, RzPanel_Goods, &QWidget::hide);
+    connect(btnSele, &QPushButton::clicked, RzPanel_Goods, &QWidget::show);
+    connect(tkey, &QLineEdit::textEdited, this, [this](const QString &text) {
+        RzPanel_Goods->show();
+        cxGridView->setKeyword(text.trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
+        g_name->clear();
+    });
+    connect(tkey, &QLineEdit::returnPressed, this, &TF_Hycs_Add::pick);
+
+    auto *money = new QGroupBox(QStringLiteral("会员续费情况"), this);
+    tje = amountEdit(money, QStringLiteral("tje"));
+    tje->setRange(0, 9999.99);
+    tcs = edit(money, QStringLiteral("tcs"), 6, false);
+    tcs->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), tcs));
+    tnote = edit(money, QStringLiteral("tnote"), 64, false);
+    auto *mg = new QGridLayout(money);
+    addRow(mg, 0, QStringLiteral("所需金额："), tje);
+    addRow(mg, 1, QStringLiteral("可用次数："), tcs);
+    addRow(mg, 2, QStringLiteral("备注信息："), tnote);
+    auto *note = new QLabel(QStringLiteral("此次交费金额是本计次项目的可用次数的服务金额。\n与会员储值卡内金额无关。"), money);
+    note->setStyleSheet(QStringLiteral("color:#c00000;"));
+    mg->addWidget(note, 3, 0, 1, 2);
+
+    auto *btnSave = button(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
+    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    connect(btnSave, &QPushButton::clicked, this, &TF_Hycs_Add::save);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(goods);
+    layout->addWidget(RzPanel_Goods, 1);
+    layout->addWidget(money);
+    layout->addLayout(buttonRow({btnSave, btnExit}));
+    if (modify) {
+        tkey->setEnabled(false);
+        btnSele->hide();
+    }
+}
+
+void TF_Hycs_Add::pick()
+{
+    RzPanel_Goods->hide();
+    if (cxGridView->rowCount() == 0 || cxGridView->currentRow() < 0)
+        return;
+    tkey->setText(cxGridView->value(QStringLiteral("g_sn")).toString());
+    g_name->setText(cxGridView->value(QStringLiteral("g_name")).toString());
+    dw_name->setText(cxGridView->value(QStringLiteral("dw_name")).toString());
+    gg_name->setText(cxGridView->value(QStringLiteral("gg_name")).toString());
+}
+
+void TF_Hycs_Add::FormActivate()
+{
+    RzPanel_Goods->hide();
+    if (m_modify)
+        return;
+    m_item = {};
+    for (QLabel *l : {g_name, dw_name, gg_name})
+        l->clear();
+    tkey->clear();
+    tje->setValue(0);
+    tcs->setText(QStringLiteral("0"));
+    tnote->clear();
+    cxGridView->setSourceModel(Members::Lists::openCountGoods(QStringLiteral("Q_Goods9")));
+    cxGridView->clearFilter();
+    tkey->setFocus();
+}
+
+void TF_Hycs_Modi::setItem(const Members::StagedItem &item, const QString &goodsName)
+{
+    m_item = item;
+    tkey->setText(item.goodsSn);
+    g_name->setText(goodsName);
+    tje->setValue(item.amount.toDouble());
+    tcs->setText(QString::number(item.uses));
+    tnote->setText(item.note);
+    QSqlQuery q = dm().openSelect(QStringLiteral("select dw_name,gg_name from jxc_goods where g_sn=?"), {item.goodsSn});
+    const bool found = q.next();
+    dw_name->setText(found ? q.value(0).toString() : QString());
+    gg_name->setText(found ? q.value(1).toString() : QString());
+}
+
+bool TF_Hycs_Add::save()
+{
+    const QString refusal = m_modify ? (tcs->text().trimmed().isEmpty() ? QStringLiteral("可用次数必须填写！") : QString())
+                                     : Members::CountCards::checkItem(tkey->text(), g_name->text(), tcs->text());
+    if (!refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return false;
+    }
+    m_item.goodsSn = tkey->text().trimmed();
+    m_item.amount = Money::fromDouble(tje->value()).rounded(2);
+    m_item.uses = tcs->text().trimmed().toLongLong();
+    m_item.note = tnote->text();
+    try {
+        if (m_modify)
+            Members::CountCards::change(m_item);
+        else
+            Members::CountCards::stage(gOperatorName, m_item);
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
+        return false;
+    }
+    accept();
+    return true;
+}
+
+TF_Hyxf_Jc::TF_Hyxf_Jc(QWidget *parent) : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Hyxf_Jc"));
+    setWindowTitle(QStringLiteral("计次卡续费"));
+    resize(860, 560);
+    cxPage = named(new QTabWidget(this), "cxPage");
+    auto *tab1 = named(new QWidget(cxPage), "cxTab1");
+    auto *card = new QGroupBox(QStringLiteral("会员卡信息"), tab1);
+    hy_bh = MemberUi::valueLabel(card, "hy_bh");
+    hy_name = MemberUi::valueLabel(card, "hy_name");
+    hy_zhje = MemberUi::valueLabel(card, "hy_zhje");
+    auto *cg = new QGridLayout(card);
+    addRow(cg, 0, QStringLiteral("会员卡号："), hy_bh);
+    addRow(cg, 0, QStringLiteral("会员姓名："), hy_name, 2);
+    addRow(cg, 0, QStringLiteral("卡内余额："), hy_zhje, 4);
+    auto *items = new QGroupBox(QStringLiteral("该会员已存在的计次项目"), tab1);
+    cxGrid1View = named(new QilanGrid(items), "cxGrid1View");
+    cxGrid1View->setColumns(itemColumns());
+    (new QVBoxLayout(items))->addWidget(cxGrid1View);
+    auto *btnChangePage = button(tab1, QStringLiteral("btnChangePage"), QStringLiteral("添加新的计次项目"));
+    auto *btnExit = button(tab1, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    auto *l1 = new QVBoxLayout(tab1);
+    l1->addWidget(card);
+    l1->addWidget(items, 1);
+    l1->addLayout(buttonRow({btnChangePage, btnExit}));
+    connect(btnChangePage, &QPushButton::clicked, this, [this] { cxPage->setCurrentIndex(1); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *tab2 = named(new QWidget(cxPage), "cxTab2");
+    cxGridView = named(new QilanGrid(tab2), "cxGridView");
+    cxGridView->setColumns(itemColumns());
+    GoodsGrids::stretch(cxGridView, QStringLiteral("g_name"));
+    cxGridView->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("记录数：")},
+                           {"hc_je", GridFooter::Sum, QStringLiteral("合计：")},
+                           {"hc_cs", GridFooter::Sum}});
+    GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
+    auto *btnAdd = button(tab2, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    auto *btnModi = button(tab2, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    auto *btnDele = button(tab2, QStringLiteral("btnDele"), QStringLiteral("删除"));
+    auto *btnSave = button(tab2, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    auto *l2 = new QVBoxLayout(tab2);
+    l2->addWidget(cxGridView, 1);
+    l2->addLayout(buttonRow({btnAdd, btnModi, btnDele, btnSave}));
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Hyxf_Jc::add);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Hyxf_Jc::modify);
+    connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Hyxf_Jc::modify);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Hyxf_Jc::remove);
+    connect(btnSave, &QPushButton::clicked, this, &TF_Hyxf_Jc::save);
+
+    cxPage->addTab(tab1, QStringLiteral("该会员计次消费情况"));
+    cxPage->addTab(tab2, QStringLiteral("添加新的计次项目"));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1)
+            showStaging();
+    });
+    (new QVBoxLayout(this))->addWidget(cxPage);
+}
+
+bool TF_Hyxf_Jc::open(QWidget *parent, const QString &memberSn)
+{
+    auto *w = Forms::get<TF_Hyxf_Jc>(QStringLiteral("TF_Hyxf_Jc"), parent);
+    if (!w)
+        return false;
+    w->setMember(memberSn);
+    w->exec();
+    return true;
+}
+
+void TF_Hyxf_Jc::FormActivate()
+{
+    const Members::MemberCard c = Members::readCard(m_memberSn);
+    hy_bh->setText(c.card);
+    hy_name->setText(c.name);
+    hy_zhje->setText(DisplayFormat::money(c.stored.toDouble()));
+    cxGrid1View->setSourceModel(Members::Lists::openCountItems(QStringLiteral("Q_Hycs"), m_memberSn));
+    Members::CountCards::clear(gOperatorName);
+    reloadStaged();
+    const QSignalBlocker block(cxPage);
+    cxPage->setCurrentIndex(0);
+}
+
+void TF_Hyxf_Jc::FormClose()
+{
+    Members::CountCards::clear(gOperatorName);
+}
+
+void TF_Hyxf_Jc::showStaging()
+{
+    // Staging starts anew each time: items left from a save are not paid twice.
+    Members::CountCards::clear(gOperatorName);
+    reloadStaged();
+}
+
+void TF_Hyxf_Jc::reloadStaged()
+{
+    cxGridView->setSourceModel(Members::Lists::openStagedItems(QStringLiteral("Q_Hycstmp"), gOperatorName));
+}
+
+void TF_Hyxf_Jc::add()
+{
+    auto *w = Forms::get<TF_Hycs_Add>(QStringLiteral("TF_Hycs_Add"), this);
+    if (w && w->exec() == QDialog::Accepted)
+        reloadStaged();
+}
+
+void TF_Hyxf_Jc::modify()
+{
+    if (cxGridView->rowCount() == 0)
+        return;
+    auto *w = Forms::get<TF_Hycs_Modi>(QStringLiteral("TF_Hycs_Modi"), this);
+    if (!w)
+        return;
+    w->setItem({cxGridView->value(QStringLiteral("id")).toLongLong(), cxGridView->value(QStringLiteral("g_sn")).toString(),
+                Money::fromVariant(cxGridView->value(QStringLiteral("hc_je"))),
+                cxGridView->value(QStringLiteral("hc_cs")).toLongLong(), cxGridView->value(QStringLiteral("hc_note")).toString()},
+               cxGridView->value(QStringLiteral("g_name")).toString());
+    if (w->exec() == QDialog::Accepted)
+        reloadStaged();
+}
+
+void TF_Hyxf_Jc::remove()
+{
+    if (cxGridView->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除该信息吗！")))
+        return;
+    Members::CountCards::remove(cxGridView->value(QStringLiteral("id")).toLongLong());
+    reloadStaged();
+}
+
+QString TF_Hyxf_Jc::save()
+{
+    const Members::StagedTotals t = Members::CountCards::totals(gOperatorName);
+    Members::MemberPayment payment;
+    if (t.rows > 0 && t.amount > Money()) {
+        const auto taken = TF_Hygl_Sf::take(this, t.amount);
+        if (!taken)
+            return QString();
+        payment = *taken;
+    }
+    const auto res = Members::CountCards::save(m_memberSn, payment, programPostingContext());
+    if (!res.ok) {
+        Msg::info(this, res.error);
+        return QString();
+    }
+    cxGrid1View->setSourceModel(Members::Lists::openCountItems(QStringLiteral("Q_Hycs"), m_memberSn));
+    const QSignalBlocker block(cxPage);
+    cxPage->setCurrentIndex(0);
+    return res.number;
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "members/countcards.h"
+#include "platform/ui/qilanform.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QilanGrid;
+
+// "添加计次商品" / "修改计次商品": one staged count-card item of the operator.
+class TF_Hycs_Add : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Hycs_Add(QWidget *parent = nullptr, bool modify = false);
+    void FormActivate() override;
+    bool save();
+
+    QLineEdit *tkey, *tcs, *tnote;
+    QLabel *g_name, *dw_name, *gg_name;
+    QDoubleSpinBox *tje;
+    QWidget *RzPanel_Goods;
+    QilanGrid *cxGridView;
+
+protected:
+    void confirm() override { save(); }
+    bool m_modify;
+    Members::StagedItem m_item;
+
+private:
+    void pick();
+};
+
+class TF_Hycs_Modi : public TF_Hycs_Add {
+    Q_OBJECT
+public:
+    explicit TF_Hycs_Modi(QWidget *parent = nullptr) : TF_Hycs_Add(parent, true) {}
+    void setItem(const Members::StagedItem &item, const QString &goodsName);
+};
+
+// "计次卡续费": a member's count-card items, and new ones staged, paid and saved.
+class TF_Hyxf_Jc : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Hyxf_Jc(QWidget *parent = nullptr);
+    static bool open(QWidget *parent, const QString &memberSn);
+    void setMember(const QString &memberSn) { m_memberSn = memberSn; }
+    void FormActivate() override;
+    void FormClose() override;
+    // Pays and saves the staged items; the "JC" number, "" when nothing was saved.
+    QString save();
+    void showStaging();
+
+    QTabWidget *cxPage;
+    QLabel *hy_bh, *hy_name, *hy_zhje;
+    QilanGrid *cxGrid1View, *cxGridView;
+
+private:
+    void reloadStaged();
+    void add();
+    void modify();
+    void remove();
+
+    QString m_memberSn;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QilanGrid;
+
+// "批量续费": the same top-up on every ticked member, paid in cash.
+class TF_Hyxf_pl : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Hyxf_pl(QWidget *parent = nullptr);
+    void FormActivate() override;
+    // Posts the top-ups; the number of cards, -1 when refused.
+    int save();
+
+    QilanGrid *cxGrid1View;
+    QCheckBox *chkAll;
+    QDoubleSpinBox *tje, *tsjje;
+    QLineEdit *tnote;
+
+protected:
+    void confirm() override { save(); }
+
+private:
+    void reload();
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include "core/globals.h"
+#include "members/storedvalue.h"
+
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+namespace MemberUi {
+
+// Top-ups earn points under "储值时积分" (rule "0") at the loaded amount per point.
+inline Members::TopUpPoints programTopUpPoints()
+{
+    return {gPointsRule.trimmed() == QLatin1String("0"), Money::fromString(gPointsAmountPerPoint)};
+}
+
+// A read-only value label of a card panel, named after its column.
+QLabel *valueLabel(QWidget *parent, const char *name);
+
+}

@@ -1,0 +1,78 @@
+#include "../memberfixture.h"
+#include "widgethelpers.h"
+#include "members/ui/hygl_sf.h"
+#include "members/ui/hyxf.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+
+using namespace memberfixture;
+
+class TestMemberMoneyUi : public MemberFixture {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        openMembers();
+        gOperatorName = QStringLiteral("admin");
+        gPointsRule = QStringLiteral("0");
+        gPointsAmountPerPoint = QStringLiteral("30");
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        closeMembers();
+    }
+
+    void paymentRefusesShortThenTakesChange()
+    {
+        QString message;
+        onNextModal([&message](QWidget *w) {
+            auto *paid = w->findChild<QDoubleSpinBox *>("tfkje");
+            QCOMPARE(paid->value(), 100.0);
+            paid->setValue(80);
+            QCOMPARE(w->findChild<QLineEdit *>("tzlje")->text(), QString("-20.00"));
+            answerNextBox(&message);
+            click(w, "btnSave");
+            QVERIFY(w->isVisible());
+            paid->setValue(120);
+            QCOMPARE(w->findChild<QLineEdit *>("tzlje")->text(), QString("20.00"));
+            click(w, "btnSave");
+        });
+        const auto p = TF_Hygl_Sf::take(nullptr, Money::fromInt(100));
+        QCOMPARE(message, QString("付款金额不足，不能保存！"));
+        QVERIFY(p);
+        QCOMPARE(p->change().toString(), QString("20"));
+        QCOMPARE(p->appliedSplit().cash.toString(), QString("100"));
+    }
+
+    void escapeReturnsNoPayment()
+    {
+        onNextModal([](QWidget *w) {
+            QVERIFY(!w->findChild<QWidget *>("rCzk")->isEnabled());
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QVERIFY(!TF_Hygl_Sf::take(nullptr, Money::fromInt(100)));
+    }
+
+    // 100 typed on a card type of factor 1.1, paid with 120 in cash.
+    void topUpThroughTheWindows()
+    {
+        onNextModal([](QWidget *w) {
+            auto *tje = w->findChild<QDoubleSpinBox *>("tje");
+            tje->setValue(100);
+            QCOMPARE(w->findChild<QDoubleSpinBox *>("tsjje")->value(), 110.0);
+            onNextModal([](QWidget *pay) {
+                pay->findChild<QDoubleSpinBox *>("tfkje")->setValue(120);
+                click(pay, "btnSave");
+            });
+            click(w, "btnSave");
+        });
+        QVERIFY(TF_Hyxf::open(nullptr, "200001"));
+        QCOMPARE(row("select hy_zhje,hy_jf from jxc_hyxx where hy_sn='200001'"), QString("110/3"));
+        QCOMPARE(row("select xf_je,xf_yhje,xf_xj from jxc_hyxf"), QString("100/10/100"));
+    }
+};
+
+QTEST_MAIN(TestMemberMoneyUi)
+#include "tst_membermoneyui.moc"
