@@ -1,5 +1,7 @@
 // Posting a stock transfer of 100 lines between two warehouses, half of the
-// goods new to the destination, the month's stock rows already in place.
+// goods new to the destination, the month's stock rows already in place;
+// against it, in the same run, the same rows written by bare prepared
+// statements in one transaction.
 // Run: build/bench/bench_transfer
 #include "benchstats.h"
 #include "core/ui/programcontext.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -60,6 +63,68 @@ Inventory::Transfer transfer(int run)
 }
 
 
+// What the posting writes, by hand: header, lines, both warehouses' rows and
+// month rows, the log.
+void bareStatements(const Inventory::Transfer &t)
+{
+    QSqlDatabase db = dm().db();
+    Transaction tx;
+    auto prep = [&](const char *sql) {
+        QSqlQuery q(db);
+        q.prepare(QString::fromLatin1(sql));
+        return q;
+    };
+    QSqlQuery header = prep("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) values (?,?,?,?,?,?,?)");
+    QSqlQuery line = prep("insert into jxc_dbsp (gl_djh,g_sn,db_sl,a_name) values (?,?,?,?)");
+    QSqlQuery held = prep("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?");
+    QSqlQuery add = prep("update jxc_kcsp set kc_sl=round(kc_sl+?,4) where ck_sn=? and g_sn=?");
+    QSqlQuery insert = prep("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)");
+    QSqlQuery month = prep("update jxc_kcjs set js_sl=round(js_sl+?,4),js_zje=round(js_zje+?,4) where js_rq=? and ck_sn=?");
+    QSqlQuery log = prep("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)");
+    const QString number = t.number + QStringLiteral("X");
+    header.addBindValue(number);
+    for (const QString &v : {t.fromWarehouseSn, t.toWarehouseSn, QStringLiteral("2024-03-15"), t.handlerSn, QString(),
+                             t.operatorName})
+        header.addBindValue(v);
+    header.exec();
+    for (const Inventory::StockLine &l : t.lines) {
+        const double qty = l.quantity.toDouble();
+        line.addBindValue(number);
+        line.addBindValue(l.goodsSn);
+        line.addBindValue(qty);
+        line.addBindValue(t.operatorName);
+        line.exec();
+        held.addBindValue(t.fromWarehouseSn);
+        held.addBindValue(l.goodsSn);
+        held.exec();
+        const double cost = held.next() ? held.value(1).toDouble() : 0;
+        held.finish();
+        for (const auto &[ck, sign] : {std::pair{t.fromWarehouseSn, -1.0}, std::pair{t.toWarehouseSn, 1.0}}) {
+            add.addBindValue(sign * qty);
+            add.addBindValue(ck);
+            add.addBindValue(l.goodsSn);
+            add.exec();
+            if (add.numRowsAffected() == 0) {
+                insert.addBindValue(qty);
+                insert.addBindValue(cost);
+                insert.addBindValue(l.goodsSn);
+                insert.addBindValue(ck);
+                insert.exec();
+            }
+            month.addBindValue(sign * qty);
+            month.addBindValue(sign * qty * cost);
+            month.addBindValue(QStringLiteral("2024-03"));
+            month.addBindValue(ck);
+            month.exec();
+        }
+    }
+    log.addBindValue(QStringLiteral("2024-03-15 09:00:00"));
+    log.addBindValue(t.operatorName);
+    log.addBindValue(QStringLiteral("增加库存调拨单") + number);
+    log.exec();
+    tx.commit();
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -69,9 +134,15 @@ int main(int argc, char *argv[])
     if (!set.ok())
         return 1;
     seed();
-    std::vector<double> times;
+    std::vector<double> times, bare;
     for (int run = 0; run < Runs; ++run) {
         const Inventory::Transfer t = transfer(run);
+        {
+            QElapsedTimer timer;
+            timer.start();
+            bareStatements(t);
+            bare.push_back(timer.nsecsElapsed() / 1e6);
+        }
         QElapsedTimer timer;
         timer.start();
         const auto res = Inventory::postTransfer(t, programPostingContext());
@@ -84,5 +155,9 @@ int main(int argc, char *argv[])
     char label[64];
     std::snprintf(label, sizeof label, "posting a transfer of %d lines:    ", Lines);
     printBenchStats(label, times);
+    std::snprintf(label, sizeof label, "the same rows by bare statements:  ");
+    printBenchStats(label, bare);
+    const double ratio = benchStats(times).median / std::max(benchStats(bare).median, 1e-6);
+    std::printf("posting / bare: %.2f (aim: under 3, and under 30 ms)\n", ratio);
     return 0;
 }

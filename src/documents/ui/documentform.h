@@ -65,6 +65,14 @@ public:
                              QStringLiteral("打印单据(&X)"), QStringLiteral("供货商信息(&Y)")};
         bool pickersButtons = false;       // "..." beside handler and remark
         bool barcodePanel = true;
+        // A document between the shop's own places (a transfer, a loss) has
+        // no party and no payment: its party field and totals stay hidden.
+        bool partyField = true;
+        bool totals = true;
+        // Employees who may handle the kind.
+        QString handlerCondition = QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null");
+        QString handlerRefusal = QStringLiteral("请选择经办人！经办人在“员工设置”中添加。");
+        QString warehouseRefusal = QStringLiteral("请选择仓库！");
     };
 
     DocumentForm(const Setup &setup, QWidget *parent = nullptr);

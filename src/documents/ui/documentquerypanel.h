@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QilanGrid;
+struct GridPrint;
 
 // The three views over saved documents of a kind: "单据表" (documents, and
 // the lines of the current one below them), "汇总表" (goods summed, and the
@@ -60,4 +61,8 @@ protected:
     virtual void refreshGoodsMoves() = 0;
     // Runs work; a failed statement is shown and false returned.
     bool guarded(const std::function<void()> &work);
+    // A list report over a grid's rows with the given (field, caption)
+    // columns, the named fields summed.
+    static GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,
+                            const QList<QPair<QString, QString>> &columns, const QStringList &sumFields);
 };

@@ -176,6 +176,12 @@ void GoodsPicker::buildLayout(const Setup &setup)
                            {QStringLiteral("ts_sl"), GridFooter::Sum},
                            {QStringLiteral("ts_zje"), GridFooter::Sum}});
     GoodsGrids::stretch(stagedGrid, QStringLiteral("g_name"));
+    if (!setup.prices) {
+        for (QilanGrid *g : {goodsGrid, classGoodsGrid})
+            g->setColumnHidden(QStringLiteral("g_jj"), true);
+        for (const QString &f : {QStringLiteral("ts_dj"), QStringLiteral("ts_zje")})
+            stagedGrid->setColumnHidden(f, true);
+    }
 
     m_goods = GoodsGrids::ownModel(goodsGrid);
     m_classGoods = GoodsGrids::ownModel(classGoodsGrid);
@@ -341,7 +347,7 @@ void GoodsPicker::listShownTab()
     if (tab == RecentTab) {
         GoodsGrids::fill(this, m_recent, recentStatement());
     } else {
-        const bool byWarehouse = m_setup.filters && chkCk->isChecked();
+        const bool byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
         QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
         QVariantList params;
         if (byWarehouse) {

@@ -51,6 +51,10 @@ public:
         QString listFooter = QStringLiteral("合计：");
         bool recentTab = true;               // "最近进货"
         bool filters = true;                 // warehouse and partner check boxes
+        // Only goods with a row in the request's warehouse, with that row's
+        // stock (a transfer's source): no check box to widen the list.
+        bool warehouseOnly = false;
+        bool prices = true;                  // purchase price and staged amounts shown
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"
         QString excludedGoods = Documents::DiscountGoodsSn; // never offered
