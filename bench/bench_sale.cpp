@@ -1,5 +1,7 @@
 // Posting a wholesale sale of 100 lines to a card member with points,
-// referrers and a stored-value part, median of several runs.
+// referrers and a stored-value part, median of several runs; beside it, the
+// same rows written by bare prepared statements in one transaction, in the
+// same run, so the posting's own overhead shows as a ratio.
 // Run: build/bench/bench_sale
 #include "benchstats.h"
 #include "core/ui/programcontext.h"
@@ -10,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -71,6 +75,60 @@ Sales::Sale sale(int run)
     return s;
 }
 
+// The rows postSale writes for a sale, by bare statements: the lines, the
+// header, the cash row and account, the day's and month's figures, a movement
+// row, a day's goods row, the stock row and goods total of every line, the
+// handler's count, the log and the member's two updates.
+void writeBare(const Sales::Sale &s, const QString &number)
+{
+    Transaction tx;
+    auto prepared = [](const char *sql) {
+        QSqlQuery q(dm().db());
+        q.prepare(QString::fromUtf8(sql));
+        return q;
+    };
+    auto run = [](QSqlQuery &q, const QVariantList &values) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+    };
+    const QString day = s.date.toString(QStringLiteral("yyyy-MM-dd"));
+    QSqlQuery line = prepared("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name,ls_dzl,ls_zhje) values (?,?,?,?,?,?,1,?)");
+    QSqlQuery move = prepared("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,"
+                              "u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) "
+                              "select 'xs',?,?,g_sn,g_name,g_jm,dw_name,?,?,?,round(?-?*g_jj,4),'李销售',?,'100001','主仓库',"
+                              "'200001','会员',gg_name,color_name,?,'',0,1 from jxc_goods where g_sn=?");
+    QSqlQuery dayGoods = prepared("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
+                                  "select ?,g_sn,g_name,0,0,0,?,0,0,? from jxc_goods where g_sn=?");
+    QSqlQuery stock = prepared("update jxc_kcsp set kc_sl=round(kc_sl-?,4),kc_xssl=round(kc_xssl+?,4) where ck_sn='100001' and g_sn=?");
+    QSqlQuery goods = prepared("update jxc_goods set g_kc=round(g_kc-?,4),g_xspl=g_xspl+1 where g_sn=?");
+    for (const Sales::SaleLine &l : s.lines) {
+        const QVariant q = l.quantity.toVariant(), a = l.amount.toVariant();
+        run(line, {number, l.goodsSn, l.price.toVariant(), q, a, s.operatorName, a});
+        run(move, {number, day, l.price.toVariant(), q, a, a, q, s.operatorName, q, l.goodsSn});
+        run(dayGoods, {day, q, s.operatorName, l.goodsSn});
+        run(stock, {q, q, l.goodsSn});
+        run(goods, {q, l.goodsSn});
+    }
+    dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,a_name,ls_note,ls_th,ls_qk,"
+                 "pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,ls_zt,pos_sdjf,pos_xfcs,ls_lr) "
+                 "values (?,'200001','100001','100002',?,?,?,0,?,'',0,0,1,'200001',?,10,0,0,'pf',0,0,0)",
+                 {number, day, s.paid.toVariant(), s.paid.toVariant(), s.operatorName, s.paid.toVariant()});
+    dm().execSql("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,a_name) "
+                 "values (?,?,'商品销售',?,'李销售','会员','200001','主仓库','现金','',?)",
+                 {day, number, s.paid.toVariant(), s.operatorName});
+    dm().execSql("update jxc_yhzh set yh_zje=round(yh_zje+?,4) where yh_name='现金'", {s.paid.toVariant()});
+    dm().execSql("update jxc_tempyyfx set yy_xssl=yy_xssl+1,yy_xscb=yy_xscb+1,yy_xsje=yy_xsje+1,yy_xslr=yy_xslr+1 where yy_rq=?", {day});
+    dm().execSql("update jxc_kcjs set js_sl=js_sl-1,js_zje=js_zje-1,js_xssl=js_xssl+1,js_xsje=js_xsje+1,js_xslr=js_xslr+1,"
+                 "js_xscb=js_xscb+1 where js_rq=? and ck_sn='100001'", {day.left(7)});
+    dm().execSql("update jxc_user set u_xspl=u_xspl+1 where u_sn='100002'");
+    dm().execSql("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)", {day, s.operatorName, number});
+    dm().execSql("update jxc_hyxx set hy_zje=round(hy_zje+?,4) where hy_sn='200001'", {s.paid.toVariant()});
+    dm().execSql("update jxc_hyxx set hy_jf=hy_jf+1,hy_ye=0,hl_sn='100001',hy_zhje=round(hy_zhje-10,4) where hy_sn='200001'");
+    tx.commit();
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -80,7 +138,8 @@ int main(int argc, char *argv[])
     if (!set.ok())
         return 1;
     seed();
-    std::vector<double> ms;
+    // Posting and bare writes alternate, so both see the tables grow alike.
+    std::vector<double> ms, bare;
     for (int run = 0; run < Runs; ++run) {
         const Sales::Sale s = sale(run);
         QElapsedTimer t;
@@ -91,9 +150,22 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "posting failed: %s\n", qPrintable(res.error));
             return 1;
         }
+        const Sales::Sale b = sale(run + Runs);
+        t.restart();
+        try {
+            writeBare(b, QStringLiteral("XB240315%1").arg(10001 + run, 6, 10, QLatin1Char('0')));
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "bare writes failed: %s\n", qPrintable(e.message()));
+            return 1;
+        }
+        bare.push_back(t.nsecsElapsed() / 1e6);
     }
-    char label[64];
+    char label[96];
     std::snprintf(label, sizeof label, "posting a sale of %d lines: ", Lines);
     printBenchStats(label, ms);
+    std::snprintf(label, sizeof label, "the same rows by bare statements in one transaction: ");
+    printBenchStats(label, bare);
+    const double ratio = benchStats(ms).median / std::max(benchStats(bare).median, 1e-9);
+    std::printf("posting / bare: %.2fx (aim: under 30 ms and within 3x)\n", ratio);
     return 0;
 }

@@ -220,6 +220,12 @@ bool openDefault(TF_DataModule &dm, QString *error)
     }
     if (!dm.openDatabaseFile(path, &why))
         return fail(path, why);
+    // A set made before an index joined the registry gets it now; one that
+    // cannot take it still opens, its lists only slower.
+    try {
+        Schema::createMissingIndexes(dm);
+    } catch (const DbError &) {
+    }
 
     if (!QFile::exists(listPath)) {
         const bool made = createComplete(listPath, [&](const QString &tmp, QString *whyNot) {

@@ -349,14 +349,32 @@ QString createTableSql(const Table &t)
     return QStringLiteral("create table %1 (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
 }
 
-QStringList createIndexSql(const Table &t)
+namespace {
+
+QStringList indexSql(const Table &t, const QString &ifMissing)
 {
     QStringList out;
     for (const Index &ix : t.indexes)
-        out.append(QStringLiteral("create %1index %2 on %3 (%4)")
-                       .arg(ix.unique ? QStringLiteral("unique ") : QString(), ix.name, t.name,
+        out.append(QStringLiteral("create %1index %2%3 on %4 (%5)")
+                       .arg(ix.unique ? QStringLiteral("unique ") : QString(), ifMissing, ix.name, t.name,
                             ix.columns.join(QLatin1Char(','))));
     return out;
+}
+
+}
+
+QStringList createIndexSql(const Table &t)
+{
+    return indexSql(t, QString());
+}
+
+void createMissingIndexes(TF_DataModule &dm)
+{
+    Transaction tx(dm);
+    for (const Table &t : tables())
+        for (const QString &sql : indexSql(t, QStringLiteral("if not exists ")))
+            dm.execSql(sql);
+    tx.commit();
 }
 
 void createTable(TF_DataModule &dm, const QString &name)

@@ -69,6 +69,10 @@ void registerBitColumns();
 // --- DDL -------------------------------------------------------------------
 QString createTableSql(const Table &t);
 QStringList createIndexSql(const Table &t);
+// An account set made before an index joined the registry gets it: every
+// index of the registry that the open set lacks is made, in one
+// transaction. Throws DbError.
+void createMissingIndexes(TF_DataModule &dm);
 
 // --- creation ----------------------------------------------------------------
 // Drops the table when present, creates it, inserts its default rows and its

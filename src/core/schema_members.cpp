@@ -140,7 +140,7 @@ const std::vector<TableDef> &memberTables()
              "gl_djh"},
         {"jxc_hyzp", Business,
              "hy_sn:v8 g_sn:v32 hz_sl:m hz_rq:v32 hz_dhjf:m hz_dhje:m a_name:v32",
-             "hy_sn"},
+             "hy_sn; hz_rq"},
     };
     return defs;
 }

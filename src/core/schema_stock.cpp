@@ -21,7 +21,7 @@ const std::vector<TableDef> &stockTables()
         {"jxc_tempspxf", Business,
              "g_sn:v32 ts_dj:m ts_sl:m ts_zje:m a_name:v32 ts_dzl:m ts_zhdj:m ts_note:v200 ghs_sn:v8 "
              "t_ph:v64 t_scrq:v16 hy_sn:v8",
-             "a_name"},
+             "a_name,hy_sn"},
         {"jxc_tempyyfx", Business,
              "yy_rq:v16 yy_cgsl:m yy_cgje:m yy_xssl:m yy_xsje:m yy_xscb:m yy_xslr:m a_name:v32",
              "yy_rq"},

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
+#include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
 namespace Sales {
@@ -14,28 +15,18 @@ using namespace Documents;
 const QString YhMode = QStringLiteral("yh");
 const QString QkMode = QStringLiteral("qk");
 
-// The member's consumption, points, class and stored value after the sale.
-void postMemberFigures(Posting &p, const Sale &s, const DocumentLines &posted, Money consumption, Money pointsBase,
-                       Money difference)
-{
-    p.member.addSpend(s.memberSn, consumption);
-    if (s.memberSn == WalkInMemberSn)
-        return;
-    const MemberRow m = p.member.read(s.memberSn);
-    Money amount = p.context.points.specialPriceEarns ? pointsBase : pointsAmountOf(posted, false);
-    if (pointsBase < amount)
-        amount = pointsBase;
-    const Ledger::PointsAward award = p.member.award(s.memberSn, m, amount, +1);
-    const Money bonus = p.member.cardBonus(m.cardType, pointsBase);
-    p.member.settle(s.memberSn, award, bonus - difference, +1);
 }
 
+QString settleModeFor(const Money &due, const Money &paid, const QString &choice)
+{
+    return (due - paid).raw() > 0 ? choice : QString();
 }
 
 SaleResult postSale(const Sale &s, const PostingContext &context)
 {
     QString refusal = checkDocument(s.lines, s.memberSn, s.handlerSn, s.warehouseSn, s.date,
                                     QStringLiteral("请选择销售日期！"));
+    // Due and difference come from the lines handed in, never from a label.
     const Money due = saleDueOf(s.lines);
     const Money paid = s.paid;
     Money difference = due - paid;
@@ -43,12 +34,11 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         refusal = QStringLiteral("实收金额不能为负数！");
     if (refusal.isEmpty())
         refusal = outOfRangeError({due, paid, difference});
-    // A choice only ever applies to what is unpaid on this sale.
-    const QString mode = difference.raw() > 0 ? s.settleMode : QString();
+    const QString mode = settleModeFor(due, paid, s.settleMode);
     const QString day = s.date.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString month = day.left(7);
 
-    return runPosting(Kind::Sale, context, refusal, [&](Posting &p) {
+    MemberSnapshot before;
+    const PostingOutcome outcome = runPosting(Kind::Sale, context, refusal, [&](Posting &p) {
         const Parties parties = readParties(p.member, s.memberSn, s.warehouseSn, s.handlerSn, s.lines);
         const MemberRow &member = parties.member;
         if (mode == QkMode) {
@@ -57,7 +47,9 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
             if (member.stored < difference)
                 throw DbError(QStringLiteral("储值卡余额不足，不能用储值卡付款！"));
         }
-        p.stock.prepareMonth(month);
+        MemberFigures figures(p);
+        before = figures.snapshot(s.memberSn);
+        p.stock.prepareMonth(day.left(7));
 
         // The lines posted are exactly the ones handed in, and a discount
         // line that brings their sum down to what was paid.
@@ -104,27 +96,43 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         p.cash.journal({day, number, QStringLiteral("商品销售"), paid, parties.handlerName, member.name, s.memberSn,
                         parties.warehouseName, s.accountName, s.remark, s.operatorName});
 
-        const Money qty = quantityOf(s.lines);
-        p.day.move(day, {Money(), Money(), qty, cost, yfje, yfje - cost}, s.operatorName);
-        p.stock.moveMonth(month, s.warehouseSn,
-                          {-qty, -cost, Money(), Money(), qty, yfje, yfje - cost, cost});
-
-        for (const DocumentLine &l : posted) {
-            p.movement.record({p.kind.movementFlag, number, day, l.goodsSn, l.price, l.quantity, l.amount, true,
-                               parties.handlerName, l.operatorName.isEmpty() ? s.operatorName : l.operatorName,
-                               s.warehouseSn, parties.warehouseName, s.memberSn, member.name, l.quantity,
-                               l.discountRate.toVariant()});
-            if (l.quantity > Money())
-                p.movement.dayGoods(day, l.goodsSn, Ledger::DayColumn::Sale, l.quantity, s.operatorName);
-            // The discount goods is no stock: it has a movement row only.
-            if (!l.isDiscount())
-                p.stock.moveSold(s.warehouseSn, l.goodsSn, -l.quantity);
-        }
+        SalesBook sales(p);
+        const SalesLinesOf of{number, day, QString(), s.warehouseSn, parties.warehouseName, parties.handlerName,
+                              s.memberSn, member.name, s.operatorName, +1};
+        sales.moveFigures(of, {quantityOf(s.lines), cost, yfje});
+        sales.postLines(of, posted);
 
         p.log(number, s.lines.size(), s.operatorName);
-        postMemberFigures(p, s, posted, consumption, pointsBase, difference);
+        figures.post({s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference});
         return number;
     });
+    SaleResult result;
+    static_cast<PostingOutcome &>(result) = outcome;
+    if (outcome.ok)
+        result.memberBefore = before;
+    return result;
+}
+
+QMap<QString, QString> salePrintVariables(const SalePrintValues &v)
+{
+    return {
+        {QStringLiteral("comName"), v.companyName},
+        {QStringLiteral("comTele"), v.companyTel},
+        {QStringLiteral("comAddress"), v.companyAddress},
+        {QStringLiteral("hybh"), v.member.cardNumber},
+        {QStringLiteral("hyname"), v.member.name},
+        {QStringLiteral("hyzje"), v.member.spend.toString()},
+        {QStringLiteral("hyzhje"), v.member.stored.toString()},
+        {QStringLiteral("hyjf"), v.member.points.toString()},
+        {QStringLiteral("hytele"), v.member.phone},
+        {QStringLiteral("ckName"), v.warehouseName},
+        {QStringLiteral("jhDate"), v.date.toString(QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("Note"), v.note},
+        {QStringLiteral("uName"), v.handlerName},
+        {QStringLiteral("yf"), amountInCapitals(v.due.toString())},
+        // The paid amount as a number with two places: 0 is "0.00", never ".00".
+        {QStringLiteral("sf"), amountInCapitals(v.paid.toFixed(2))},
+    };
 }
 
 }

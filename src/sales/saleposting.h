@@ -1,9 +1,11 @@
 #pragma once
 #include "core/money.h"
+#include "sales/memberfigures.h"
 #include "sales/salescommon.h"
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // Posting of a wholesale sale: the header, cash or bank, the daily and
@@ -30,7 +32,16 @@ struct Sale {
     QString operatorName;
 };
 
-using SaleResult = Documents::PostingOutcome;
+// The outcome, and the member as it stood before the sale: a print made
+// right after the commit shows the figures before this sale.
+struct SaleResult : Documents::PostingOutcome {
+    MemberSnapshot memberBefore;
+};
+
+// The settlement of the unpaid rest: a choice holds only when something is
+// unpaid; otherwise (paid in full or overpaid) it is dropped, whatever a
+// dialog answered "否" earlier left behind.
+QString settleModeFor(const Money &due, const Money &paid, const QString &choice);
 
 // The amount due: the sum of the line amounts, the discount goods left out.
 inline Money saleDueOf(const QList<SaleLine> &lines) { return dueOf(lines); }
@@ -39,5 +50,21 @@ inline Money saleDueOf(const QList<SaleLine> &lines) { return dueOf(lines); }
 // when that number was taken meanwhile, the next free number of the sale's
 // date is used. On any failure nothing is written.
 SaleResult postSale(const Sale &s, const Documents::PostingContext &context);
+
+// What the sales print ("report/spxs.html") is handed besides its lines.
+struct SalePrintValues {
+    QString companyName, companyTel, companyAddress;
+    MemberSnapshot member; // before the sale when printed after posting
+    QString warehouseName;
+    QDate date;
+    QString note;
+    QString handlerName;
+    Money due;
+    Money paid;
+};
+// "comName", "comTele", "comAddress", "hybh", "hyname", "hyzje", "hyzhje",
+// "hyjf", "hytele", "ckName", "jhDate", "Note", "uName", and "yf", "sf" in
+// capitals (the paid amount turned from its number, so 0 is no error).
+QMap<QString, QString> salePrintVariables(const SalePrintValues &v);
 
 }

@@ -4,26 +4,13 @@
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 #include "platform/clock.h"
+#include "sales/memberfigures.h"
+#include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
 namespace Sales {
 
-namespace {
-
 using namespace Documents;
-
-void takeBackMemberFigures(Posting &p, const SalesReturn &r)
-{
-    p.member.addSpend(r.memberSn, -r.refunded);
-    if (r.memberSn == WalkInMemberSn)
-        return;
-    const MemberRow m = p.member.read(r.memberSn);
-    const Money base = p.context.points.specialPriceEarns ? r.due : pointsAmountOf(r.lines, false);
-    const Ledger::PointsAward award = p.member.award(r.memberSn, m, base, -1);
-    p.member.settle(r.memberSn, award, -p.member.cardBonus(m.cardType, r.due), -1);
-}
-
-}
 
 SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &context)
 {
@@ -60,25 +47,16 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         p.cash.journal({day, number, QStringLiteral("顾客退货"), -r.refunded, parties.handlerName, parties.member.name,
                         r.memberSn, parties.warehouseName, r.accountName, r.remark, r.operatorName});
 
-        const Money qty = quantityOf(r.lines);
-        p.day.move(day, {Money(), Money(), -qty, -cost, -r.due, cost - r.due}, r.operatorName);
-        p.stock.moveMonth(month, r.warehouseSn, {qty, cost, Money(), Money(), -qty, -r.due, cost - r.due, -cost});
-
-        for (const DocumentLine &l : r.lines) {
-            // The movement carries the header's posting time as its date.
-            p.movement.record({p.kind.movementFlag, number, postedAt, l.goodsSn, l.price, -l.quantity, -l.amount, true,
-                               parties.handlerName, l.operatorName.isEmpty() ? r.operatorName : l.operatorName,
-                               r.warehouseSn, parties.warehouseName, r.memberSn, parties.member.name, l.quantity,
-                               l.discountRate.toVariant()});
-            if (l.quantity > Money())
-                p.movement.dayGoods(day, l.goodsSn, Ledger::DayColumn::SaleReturn, l.quantity, r.operatorName);
-            // A whole return copies the sale's discount line: it has no stock.
-            if (!l.isDiscount())
-                p.stock.moveSold(r.warehouseSn, l.goodsSn, l.quantity);
-        }
+        SalesBook sales(p);
+        // The movement carries the header's posting time as its date.
+        const SalesLinesOf of{number, day, postedAt, r.warehouseSn, parties.warehouseName, parties.handlerName,
+                              r.memberSn, parties.member.name, r.operatorName, -1};
+        sales.moveFigures(of, {quantityOf(r.lines), cost, r.due});
+        // A whole return copies the sale's discount line: it has no stock.
+        sales.postLines(of, r.lines);
 
         p.log(number, r.lines.size(), r.operatorName);
-        takeBackMemberFigures(p, r);
+        MemberFigures(p).post({r.memberSn, -1, -r.refunded, r.due, r.lines, r.due, Money()});
         if (!r.wholeSaleNo.isEmpty())
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_th='1' where gl_djh=?"), {r.wholeSaleNo});
         return number;

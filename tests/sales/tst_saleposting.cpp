@@ -1,5 +1,11 @@
 #include "salesfixture.h"
+#include "businessfixture.h"
+#include "core/accountset.h"
+#include "core/schema.h"
+#include "core/textutil.h"
 #include "core/ui/programcontext.h"
+#include "documents/draftdocument.h"
+#include "sales/saledraft.h"
 
 using namespace salesfixture;
 
@@ -58,12 +64,14 @@ private slots:
         QTest::addColumn<QString>("stored"); // hy_zhje after
         QTest::addColumn<QString>("spent");  // hy_zje after
         QTest::addColumn<QString>("discount"); // ls_dj/ls_sl/ls_zje of the discount line
-        QTest::newRow("yh 60") << "yh" << "60" << "60/60/40/0/60" << "50" << "60" << "-40/0/-40";
-        QTest::newRow("qk 60") << "qk" << "60" << "100/60/0/40/60" << "10" << "100" << "";
-        QTest::newRow("no choice 60") << "" << "60" << "100/60/0/0/60" << "10" << "100" << "";
-        QTest::newRow("paid in full, stale yh") << "yh" << "100" << "100/100/0/0/100" << "50" << "100" << "";
-        QTest::newRow("paid in full, stale qk") << "qk" << "100" << "100/100/0/0/100" << "50" << "100" << "";
-        QTest::newRow("overpaid, stale yh") << "yh" << "120" << "100/120/0/-20/120" << "70" << "100" << "";
+        QTest::newRow("paid in full") << "" << "100" << "100/100/0/0/100" << "50" << "100" << "";
+        QTest::newRow("qk 90, card covers it") << "qk" << "90" << "100/90/0/10/90" << "40" << "100" << "";
+        QTest::newRow("yh 90") << "yh" << "90" << "90/90/10/0/90" << "50" << "90" << "-10/0/-10";
+        QTest::newRow("dialog cancelled 90") << "" << "90" << "100/90/0/0/90" << "40" << "100" << "";
+        QTest::newRow("no choice, card short: below zero") << "" << "40" << "100/40/0/0/40" << "-10" << "100" << "";
+        QTest::newRow("overpaid 110") << "" << "110" << "100/110/0/-10/110" << "60" << "100" << "";
+        QTest::newRow("stale yh, overpaid 110") << "yh" << "110" << "100/110/0/-10/110" << "60" << "100" << "";
+        QTest::newRow("stale qk, paid in full") << "qk" << "100" << "100/100/0/0/100" << "50" << "100" << "";
     }
     void settlement()
     {
@@ -115,42 +123,54 @@ private slots:
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("30"));
     }
 
+    // The walk-in member gets the discount line and its spend, nothing else.
     void walkInMemberOnlySpends()
     {
         gPointsAmountPerPoint = "10";
-        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "60", "", "100001"), programPostingContext());
+        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "90", "yh", "100001"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
-        QCOMPARE(row("select hy_zje,hy_jf,hy_zhje,hy_ye,hl_sn from jxc_hyxx where hy_sn='100001'"), QString("100/0/0/0/100001"));
-        QCOMPARE(row("select ghs_name from jxc_goodslist"), QString("无卡客户"));
+        QCOMPARE(row("select hy_zje,hy_jf,hy_zhje,hy_ye,hl_sn from jxc_hyxx where hy_sn='100001'"), QString("90/0/0/0/100001"));
+        QCOMPARE(row("select ls_yfje,ls_yhje,pos_czk from jxc_lsxsd"), QString("90/10/0"));
+        QCOMPARE(row("select ls_zje from jxc_lsxssp where g_sn='00000000'"), QString("-10"));
+        QCOMPARE(row("select ghs_name from jxc_goodslist where g_sn='10000001'"), QString("无卡客户"));
     }
 
-    // Amount per point 10; 100 sold, 40 of it a special-price goods.
+    // 100 sold, 40 of it a special-price goods; the card type credits 5 per
+    // 100 of the base, special-price goods included; stored value 50 before.
     void points_data()
     {
+        QTest::addColumn<QString>("perPoint");
         QTest::addColumn<QString>("paid");
         QTest::addColumn<bool>("carry");
         QTest::addColumn<bool>("special"); // special-price goods earn points
-        QTest::addColumn<QString>("expect"); // hy_jf/hy_ye/pos_sdjf
-        QTest::newRow("95 paid, no carry") << "95" << false << true << "9/0/9";
-        QTest::newRow("95 paid, carry 7") << "95" << true << true << "10/2/9";
-        QTest::newRow("special price excluded") << "100" << false << false << "6/0/10";
-        QTest::newRow("special price counted") << "100" << false << true << "10/0/10";
+        QTest::addColumn<QString>("expect"); // hy_jf/hy_ye/pos_sdjf/hy_zhje
+        QTest::newRow("95 paid, no carry") << "10" << "95" << false << true << "9/0/9/54";
+        QTest::newRow("95 paid, carry 7") << "10" << "95" << true << true << "10/2/9/54";
+        QTest::newRow("special price excluded") << "10" << "100" << false << false << "6/0/10/55";
+        QTest::newRow("special price counted") << "10" << "100" << false << true << "10/0/10/55";
+        QTest::newRow("2.5 per point") << "2.5" << "95" << false << true << "38/0/38/54";
+        QTest::newRow("2.5 per point, carry 7") << "2.5" << "95" << true << true << "40/2/38/54";
+        QTest::newRow("2.5 per point, fraction paid") << "2.5" << "96.8" << true << true << "41/0.5/38/54";
+        QTest::newRow("no points set") << "0" << "95" << true << true << "0/0/0/54";
     }
     void points()
     {
+        QFETCH(QString, perPoint);
         QFETCH(QString, paid);
         QFETCH(bool, carry);
         QFETCH(bool, special);
-        gPointsAmountPerPoint = "10";
+        gPointsAmountPerPoint = perPoint;
         gPointsCarryRemainder = carry ? "True" : "False";
         gParamSpecialPricePoints = special ? "True" : "False";
         dm().execSql("update jxc_hyxx set hy_ye=7,hy_sj=0 where hy_sn='200001'");
+        dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=5 where hh_sn='100002'");
         dm().execSql("update jxc_goods set g_tjsp=1 where g_sn='10000003'");
         dm().execSql("update jxc_goods set g_tjsp=0 where g_sn<>'10000003'");
         const auto res = Sales::postSale(
             sale({saleLine("10000001", "6", "10"), saleLine("10000003", "40", "1")}, paid.toLatin1(), "yh"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
-        QTEST(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn='200001'") + "/" + scalar("select pos_sdjf from jxc_lsxsd"),
+        QTEST(row("select hy_jf,hy_ye from jxc_hyxx where hy_sn='200001'") + "/" + scalar("select pos_sdjf from jxc_lsxsd")
+                  + "/" + scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"),
               "expect");
     }
 
@@ -186,6 +206,149 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_tempspbd where g_sn='00000000'"), QString("0"));
         // The lines add up to what was paid.
         QCOMPARE(scalar("select sum(ls_zje) from jxc_lsxssp"), QString("90"));
+    }
+
+    // Two lines of one goods never stocked in the warehouse: one row made at
+    // the first line's −qty and g_jj, the second line moves it on.
+    void twoLinesOfOneGoodsInANewRow()
+    {
+        const auto res = Sales::postSale(sale({saleLine("10000001", "10", "2"), saleLine("10000001", "10", "3.5")}, "55"),
+                                         programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(row("select count(*),kc_sl,kc_cbj,kc_xssl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'"),
+                 QString("1/-5.5/8/5.5"));
+        QCOMPARE(row("select g_kc,g_xspl from jxc_goods where g_sn='10000001'"), QString("-5.5/2"));
+        QCOMPARE(row("select count(*),sum(gl_sl),sum(gl_lr) from jxc_goodslist where g_sn='10000001'"), QString("2/5.5/11"));
+        QCOMPARE(row("select count(*),sum(t_xs) from jxc_tempspbd where g_sn='10000001'"), QString("2/5.5"));
+        QCOMPARE(row("select js_sl,js_zje,js_xssl from jxc_kcjs where ck_sn='100001'"), QString("-5.5/-44/5.5"));
+    }
+
+    // The outcome carries the member as it stood before the sale, for the
+    // print after the commit; the print's amounts are in capitals.
+    void memberBeforeTheSaleForThePrint()
+    {
+        dm().execSql("update jxc_hyxx set hy_zje=300,hy_jf=12,hy_tele='0571-1234' where hy_sn='200001'");
+        gPointsAmountPerPoint = "10";
+        const auto res = Sales::postSale(sale({saleLine("10000001", "12.345", "100")}, "1234.5"), programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(row("select hy_zje,hy_jf from jxc_hyxx where hy_sn='200001'"), QString("1534.5/135"));
+
+        Sales::SalePrintValues v;
+        v.member = res.memberBefore;
+        v.date = QDate(2024, 3, 15);
+        v.due = Money::fromString(QStringLiteral("1234.5"));
+        const auto vars = Sales::salePrintVariables(v);
+        QCOMPARE(QStringList({vars["hybh"], vars["hyname"], vars["hyzje"], vars["hyzhje"], vars["hyjf"], vars["hytele"],
+                              vars["jhDate"]}).join('/'),
+                 QString("8001/王会员/300/50/12/0571-1234/2024-03-15"));
+        QCOMPARE(vars["yf"], amountInCapitals("1234.5"));
+        QVERIFY(!vars["yf"].isEmpty());
+        // Nothing paid: turned from the number, the same as a plain 0.
+        QCOMPARE(vars["sf"], amountInCapitals("0"));
+        v.paid = Money::fromString(QStringLiteral("0.5"));
+        QCOMPARE(Sales::salePrintVariables(v)["sf"], amountInCapitals("0.5"));
+        QVERIFY(!Sales::salePrintVariables(v)["sf"].isEmpty());
+
+        const auto refused = Sales::postSale(sale({}, "0"), programPostingContext());
+        QVERIFY(!refused.ok);
+        QVERIFY(!refused.memberBefore.exists);
+    }
+
+    // A scan is a new line of quantity 1 at the retail price (or the last
+    // sale price); the barcode is a bound value, never part of the statement.
+    void barcodeScan()
+    {
+        dm().execSql("update jxc_goods set g_sj=15.5 where g_sn='10000001'");
+        Documents::DraftDocument draft(Documents::Kind::Sale);
+        QVERIFY(draft.activate(QDate(2024, 3, 15)).ok);
+        QCOMPARE(Sales::addBarcodeLine(draft, " 6901 ", "0", "admin"), QString());
+        QCOMPARE(Sales::addBarcodeLine(draft, "6901", "0", "admin"), QString());
+        QCOMPARE(Sales::addBarcodeLine(draft, "6901' or '1'='1", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
+        QCOMPARE(Sales::addBarcodeLine(draft, "", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
+        const auto lines = draft.lines();
+        QCOMPARE(lines.size(), 2);
+        for (const auto &l : lines)
+            QCOMPARE(l.goodsSn + "/" + l.price.toString() + "/" + l.quantity.toString() + "/" + l.amount.toString(),
+                     QString("10000001/15.5/1/15.5"));
+
+        QVERIFY(Sales::postSale(sale({saleLine("10000001", "13.2", "1")}, "13.2"), programPostingContext()).ok);
+        QCOMPARE(Sales::proposedSalePrice("10000001", "1").toString(), QString("13.2"));
+        QCOMPARE(Sales::proposedSalePrice("10000001", "0").toString(), QString("15.5"));
+        QCOMPARE(Sales::proposedSalePrice("10000002", "1").toString(), QString("0"));
+    }
+
+    // The seeded shop of the manual run: a wholesale member under two
+    // referrers, points with carry-over, a special-price goods left out of
+    // the points, the card's bonus, 20 left on the stored value.
+    void saleOnTheSeededShop()
+    {
+        closeSales();
+        open();
+        QCOMPARE(BusinessFixture::seedSalesBusiness(), QString());
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        auto s = sale({saleLine(BusinessFixture::SpecialPriceGoods, "30", "2"), saleLine("30000002", "88", "1"),
+                       saleLine(BusinessFixture::BelowCostGoods, "260", "1")},
+                      "388", "qk", BusinessFixture::WholesaleMember);
+        s.handlerSn = BusinessFixture::Salesman;
+        const auto res = Sales::postSale(s, programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        // Due 408, paid 388, 20 from the card; points when consuming: the base
+        // is 408, less the 60 of special-price goods = 348 → 34, 8 carried;
+        // bonus trunc(408/100*5) = 20, so the card ends where it began.
+        QCOMPARE(row("select hy_zje,hy_jf,hy_ye,hy_zhje,hl_sn from jxc_hyxx where hy_sn=?", {BusinessFixture::WholesaleMember}),
+                 QString("408/154/8/50/100003"));
+        // One point per 10 to the referrer: 3; 3 is below 10, the walk stops.
+        QCOMPARE(scalar("select hy_jf from jxc_hyxx where hy_sn=?", {BusinessFixture::Referrer}), QString("303"));
+        QCOMPARE(scalar("select hy_jf from jxc_hyxx where hy_sn=?", {BusinessFixture::TopReferrer}), QString("600"));
+        QCOMPARE(row("select ls_yfje,ls_sfje,pos_czk,ls_lr from jxc_lsxsd"), QString("408/388/20/8"));
+        QCOMPARE(row("select kc_sl from jxc_kcsp where g_sn=?", {BusinessFixture::BelowCostGoods}), QString("3"));
+        QCOMPARE(scalar("select u_xspl from jxc_user where u_sn=?", {BusinessFixture::Salesman}), QString("1"));
+    }
+
+    // The sales lists find their rows through an index, not a table scan.
+    void salesListsUseTheirIndexes_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("sales of a day") << "select * from jxc_lsxsd where ls_xsrq between '2024-03-01' and '2024-03-31'" << "ix_jxc_lsxsd_ls_xsrq";
+        QTest::newRow("sales of a member") << "select * from jxc_lsxsd where hy_sn='200001'" << "ix_jxc_lsxsd_hy_sn";
+        QTest::newRow("sales of a customer") << "select * from jxc_lsxsd where kh_sn='200001'" << "ix_jxc_lsxsd_kh_sn";
+        QTest::newRow("returns of a day") << "select * from jxc_xsthd where th_xsrq>='2024-03-01'" << "ix_jxc_xsthd_th_xsrq";
+        QTest::newRow("returns of a member") << "select * from jxc_xsthd where hy_sn='200001'" << "ix_jxc_xsthd_hy_sn";
+        QTest::newRow("sale lines of a goods") << "select * from jxc_lsxssp where g_sn='10000001'" << "ix_jxc_lsxssp_g_sn";
+        QTest::newRow("return lines of a goods") << "select * from jxc_xsthsp where g_sn='10000001'" << "ix_jxc_xsthsp_g_sn";
+        QTest::newRow("movements of a kind") << "select * from jxc_goodslist where gl_flag='xs' and gl_kdrq>='2024'" << "ix_jxc_goodslist_gl_flag_gl_kdrq";
+        QTest::newRow("parked sales of a day") << "select * from jxc_lsxssptemp where ls_xsrq='2024-03-15'" << "ix_jxc_lsxssptemp_ls_xsrq";
+        QTest::newRow("parked sales of an operator") << "select * from jxc_lsxssptemp where ls_flag='1' and a_name='admin'" << "ix_jxc_lsxssptemp_ls_flag_a_name";
+        QTest::newRow("staged rows of a member") << "select * from jxc_tempspxf where a_name='admin' and hy_sn='200001'" << "ix_jxc_tempspxf_a_name_hy_sn";
+        QTest::newRow("member by card number") << "select * from jxc_hyxx where hy_bh='8001'" << "ix_jxc_hyxx_hy_bh";
+        QTest::newRow("count cards of a member") << "select * from jxc_hycs where hy_sn='200001'" << "ix_jxc_hycs_hy_sn_g_sn";
+        QTest::newRow("gifts of a day") << "select * from jxc_hyzp where hz_rq='2024-03-15'" << "ix_jxc_hyzp_hz_rq";
+    }
+    void salesListsUseTheirIndexes()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, index);
+        QSqlQuery plan = dm().openSelect("explain query plan " + query);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        QVERIFY2(steps.join(' ').contains("INDEX " + index), qPrintable(steps.join(" | ")));
+    }
+
+    // A set made before these indexes gets them when it is opened again.
+    void olderSetGetsTheIndexesOnOpening()
+    {
+        const QString has = "select count(*) from sqlite_master where type='index' and name='ix_jxc_lsxsd_hy_sn'";
+        dm().execSql("drop index ix_jxc_lsxsd_hy_sn");
+        QCOMPARE(scalar(has), QString("0"));
+        dm().disconnectDatabase();
+        QString why;
+        QVERIFY2(AccountSet::openDefault(dm(), &why), qPrintable(why));
+        QCOMPARE(scalar(has), QString("1"));
+        Schema::createMissingIndexes(dm()); // nothing missing: no error, nothing changes
+        QCOMPARE(scalar("select count(*) from sqlite_master where type='index' and name like 'ix_jxc_lsxsd_%'"),
+                 QString("4"));
     }
 
     void takenNumberMovesToTheNextFree()

@@ -1,0 +1,60 @@
+#include "sales/memberfigures.h"
+
+#include "core/datamodule.h"
+#include "sales/salescommon.h"
+
+#include <QSqlQuery>
+
+namespace Sales {
+
+MemberFigures::MemberFigures(Documents::Posting &posting)
+    : m_posting(posting)
+{
+}
+
+MemberSnapshot MemberFigures::snapshot(const QString &memberSn)
+{
+    return memberSnapshot(memberSn);
+}
+
+MemberResult MemberFigures::post(const MemberChange &c)
+{
+    Ledger::MemberBook &book = m_posting.member;
+    MemberResult r;
+    book.addSpend(c.memberSn, c.spend);
+    if (c.memberSn.trimmed().isEmpty() || c.memberSn == WalkInMemberSn)
+        return r;
+    const MemberRow m = book.read(c.memberSn);
+    // Special-price goods earn nothing unless the setting says so; never more
+    // than the base, so a discount or a part left unpaid earns nothing.
+    Money amount = m_posting.context.points.specialPriceEarns ? c.pointsBase : pointsAmountOf(c.lines, false);
+    if (c.pointsBase < amount)
+        amount = c.pointsBase;
+    const Ledger::PointsAward award = book.award(c.memberSn, m, amount, c.direction);
+    const Money bonus = book.cardBonus(m.cardType, c.bonusBase);
+    r.bonus = c.direction < 0 ? -bonus : bonus;
+    book.settle(c.memberSn, award, c.storedChange + r.bonus, c.direction);
+    r.points = award.points;
+    r.remainder = award.remainder;
+    r.level = award.level;
+    return r;
+}
+
+MemberSnapshot memberSnapshot(const QString &memberSn)
+{
+    MemberSnapshot s;
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select hy_bh,hy_name,hy_tele,hy_zje,hy_zhje,hy_jf from jxc_hyxx where hy_sn=?"), {memberSn});
+    if (q.next()) {
+        s.exists = true;
+        s.cardNumber = q.value(0).toString();
+        s.name = q.value(1).toString();
+        s.phone = q.value(2).toString();
+        s.spend = Money::fromVariant(q.value(3));
+        s.stored = Money::fromVariant(q.value(4));
+        s.points = Money::fromVariant(q.value(5));
+    }
+    return s;
+}
+
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "documents/documentline.h"
+#include "documents/postingframe.h"
+
+#include <QString>
+
+// A member's figures after a sales document: total spend, points with the
+// carried remainder, the referrers' shares, the multiple in force, the class
+// that follows the points, the card type's stored-value bonus and the part of
+// the document paid from or left on the stored value. Written once for the
+// sale, the customer return and the counter; what differs between them comes
+// in as values. Inside the posting's transaction; throws DbError.
+namespace Sales {
+
+// The member as a print shows it: the figures before the document.
+struct MemberSnapshot {
+    bool exists = false;
+    QString cardNumber; // hy_bh
+    QString name;
+    QString phone;      // hy_tele
+    Money spend;        // hy_zje
+    Money stored;       // hy_zhje
+    Money points;       // hy_jf
+};
+
+// The member's print figures as they stand now (a print on demand, or
+// inside a posting before its member figures are written).
+MemberSnapshot memberSnapshot(const QString &memberSn);
+
+struct MemberChange {
+    QString memberSn;
+    int direction = 1;     // +1 awards (a sale), −1 takes back (a return)
+    Money spend;           // added to hy_zje as given (negative on a return)
+    Money pointsBase;      // the amount points are earned on, positive
+    Documents::DocumentLines lines; // special-price goods left out unless they earn
+    Money bonusBase;       // the card type's bonus is computed on it, positive
+    Money storedChange;    // the stored value moves by it besides the bonus
+};
+
+// What was written; for the tests and the print.
+struct MemberResult {
+    Money points;   // whole points awarded or taken back, the multiple applied
+    Money remainder;
+    QString level;
+    Money bonus;    // signed as written
+};
+
+class MemberFigures {
+public:
+    explicit MemberFigures(Documents::Posting &posting);
+
+    MemberSnapshot snapshot(const QString &memberSn);
+    // The walk-in member and an empty code only get their spend.
+    MemberResult post(const MemberChange &c);
+
+private:
+    Documents::Posting &m_posting;
+};
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "core/money.h"
+#include "documents/draftdocument.h"
+
+#include <QString>
+
+// Lines of a sale in entry: what a scanned barcode or a picked goods is
+// proposed at, and the scan itself. Each change is its own transaction.
+namespace Sales {
+
+// The goods' retail price g_sj; with salesPriceMode "1" its last sale price
+// when it was ever sold.
+Money proposedSalePrice(const QString &goodsSn, const QString &salesPriceMode);
+
+// A scanned barcode becomes a new line of quantity 1 at the proposed price
+// (a second scan of it is a second line). "" or the message: an unknown
+// or empty barcode is "没有找到与该条码匹配的商品，请检查！".
+QString addBarcodeLine(Documents::DraftDocument &sale, const QString &barcode, const QString &salesPriceMode,
+                       const QString &operatorName, qint64 *draftId = nullptr);
+
+}
