@@ -2,12 +2,15 @@
 // goods new to the destination, the month's stock rows already in place;
 // against it, in the same run, the same rows written by bare prepared
 // statements in one transaction.
+// Then a loss report of 100 lines (posted after its confirmation) against
+// its rows by bare statements.
 // Run: build/bench/bench_transfer
 #include "benchstats.h"
 #include "core/ui/programcontext.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "inventory/lossoverflowposting.h"
 #include "inventory/transferposting.h"
 #include "testsupport.h"
 
@@ -125,6 +128,87 @@ void bareStatements(const Inventory::Transfer &t)
     tx.commit();
 }
 
+Inventory::LossOverflow loss(int run)
+{
+    Inventory::LossOverflow d;
+    d.kind = Inventory::LossOverflowKind::Loss;
+    d.date = QDate(2024, 3, 15);
+    d.number = nextDocumentNoForDate(QStringLiteral("jxc_bsd"), QStringLiteral("gl_djh"), QStringLiteral("BS"), d.date);
+    d.warehouseSn = QStringLiteral("100001");
+    d.handlerSn = QStringLiteral("100002");
+    d.operatorName = gOperatorName;
+    for (int i = 0; i < Lines; ++i) {
+        Inventory::LossOverflowLine l;
+        l.goodsSn = goodsCode((run * 53 + i) % 200);
+        l.quantity = Money::fromInt(1);
+        l.price = Money::fromInt(5);
+        l.amount = l.price;
+        l.note = QStringLiteral("破损");
+        d.lines.append(l);
+    }
+    return d;
+}
+
+// The loss's rows by hand: header, lines, warehouse row, goods total, month
+// row, expense and log.
+void bareLoss(const Inventory::LossOverflow &d)
+{
+    QSqlDatabase db = dm().db();
+    Transaction tx;
+    auto prep = [&](const char *sql) {
+        QSqlQuery q(db);
+        q.prepare(QString::fromLatin1(sql));
+        return q;
+    };
+    const QString number = d.number + QStringLiteral("X");
+    QSqlQuery header = prep("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,bs_note,u_sn,a_name) values (?,?,?,?,?,?)");
+    QSqlQuery line = prep("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note,a_name) values (?,?,?,?,?,?,?)");
+    QSqlQuery add = prep("update jxc_kcsp set kc_sl=round(kc_sl+?,4) where ck_sn=? and g_sn=?");
+    QSqlQuery cost = prep("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?");
+    QSqlQuery total = prep("update jxc_goods set g_kc=round(g_kc+?,4) where g_sn=?");
+    QSqlQuery month = prep("update jxc_kcjs set js_sl=round(js_sl+?,4),js_zje=round(js_zje+?,4) where js_rq=? and ck_sn=?");
+    QSqlQuery expense = prep("insert into jxc_yyfy (fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc) values (?,?,?,?,?,?,?)");
+    QSqlQuery log = prep("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)");
+    for (const QVariant &v : QVariantList{number, d.warehouseSn, QStringLiteral("2024-03-15"), QString(), d.handlerSn,
+                                          d.operatorName})
+        header.addBindValue(v);
+    header.exec();
+    double amount = 0;
+    for (const Inventory::LossOverflowLine &l : d.lines) {
+        const double qty = l.quantity.toDouble();
+        for (const QVariant &v : QVariantList{number, l.goodsSn, qty, l.price.toDouble(), l.amount.toDouble(), l.note,
+                                              d.operatorName})
+            line.addBindValue(v);
+        line.exec();
+        add.addBindValue(-qty);
+        add.addBindValue(d.warehouseSn);
+        add.addBindValue(l.goodsSn);
+        add.exec();
+        total.addBindValue(-qty);
+        total.addBindValue(l.goodsSn);
+        total.exec();
+        cost.addBindValue(d.warehouseSn);
+        cost.addBindValue(l.goodsSn);
+        cost.exec();
+        const double c = cost.next() ? cost.value(0).toDouble() : 0;
+        cost.finish();
+        month.addBindValue(-qty);
+        month.addBindValue(-qty * c);
+        month.addBindValue(QStringLiteral("2024-03"));
+        month.addBindValue(d.warehouseSn);
+        month.exec();
+        amount += l.amount.toDouble();
+    }
+    for (const QVariant &v : QVariantList{QStringLiteral("2024-03-15"), QStringLiteral("商品报损支出"), -amount, d.handlerSn,
+                                          QStringLiteral("报损单") + number, d.operatorName, QStringLiteral("费用")})
+        expense.addBindValue(v);
+    expense.exec();
+    for (const QVariant &v : QVariantList{QStringLiteral("2024-03-15 09:00:00"), d.operatorName, number})
+        log.addBindValue(v);
+    log.exec();
+    tx.commit();
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -159,5 +243,28 @@ int main(int argc, char *argv[])
     printBenchStats(label, bare);
     const double ratio = benchStats(times).median / std::max(benchStats(bare).median, 1e-6);
     std::printf("posting / bare: %.2f (aim: under 3, and under 30 ms)\n", ratio);
+
+    std::vector<double> losses, bareLosses;
+    for (int run = 0; run < Runs; ++run) {
+        const Inventory::LossOverflow d = loss(run);
+        QElapsedTimer timer;
+        timer.start();
+        bareLoss(d);
+        bareLosses.push_back(timer.nsecsElapsed() / 1e6);
+        const Inventory::Confirmation c = Inventory::confirmLossOverflow(d, programPostingContext());
+        timer.restart();
+        const auto res = Inventory::postLossOverflow(d, c.ticket, programPostingContext());
+        losses.push_back(timer.nsecsElapsed() / 1e6);
+        if (!c.ok || !res.ok) {
+            std::fprintf(stderr, "loss failed: %s%s\n", qPrintable(c.error), qPrintable(res.error));
+            return 1;
+        }
+    }
+    std::snprintf(label, sizeof label, "posting a loss of %d lines:        ", Lines);
+    printBenchStats(label, losses);
+    std::snprintf(label, sizeof label, "the same rows by bare statements:  ");
+    printBenchStats(label, bareLosses);
+    std::printf("posting / bare: %.2f (aim: under 3, and under 30 ms)\n",
+                benchStats(losses).median / std::max(benchStats(bareLosses).median, 1e-6));
     return 0;
 }

@@ -51,6 +51,8 @@ public:
     // them, warehouse, note and discount rate are written.
     QString addLine(const DocumentLine &line, qint64 *draftId = nullptr);
     QString changeLine(qint64 draftId, const Money &price, const Money &quantity);
+    // The line's note as well, for kinds whose lines carry one.
+    QString changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note);
     QString deleteLine(qint64 draftId);
     // Removes every line under the number (closing with "否").
     QString discard();

@@ -30,6 +30,8 @@ public:
     // Amount = price × quantity. A quantity of 0 is refused with "数量不能为0！".
     QString stage(const QString &goodsSn, const Money &price, const Money &quantity, qint64 *id = nullptr);
     QString change(qint64 id, const Money &price, const Money &quantity);
+    // Sets the row's note (the line note of kinds that keep one).
+    QString setNote(qint64 id, const QString &note);
     QString remove(qint64 id);
     QString clear();
     // The rows become lines of the document, in staging order, and the list

@@ -491,6 +491,10 @@ void DocumentForm::showLineButtons(bool haveLines)
 
 void DocumentForm::addGoods()
 {
+    if (!m_setup.noWarehouseMessage.isEmpty() && comCk->count() == 0) {
+        Msg::info(this, m_setup.noWarehouseMessage);
+        return;
+    }
     QDialog *picker = createPicker();
     if (!picker)
         return;

@@ -73,6 +73,8 @@ public:
         QString handlerCondition = QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null");
         QString handlerRefusal = QStringLiteral("请选择经办人！经办人在“员工设置”中添加。");
         QString warehouseRefusal = QStringLiteral("请选择仓库！");
+        // Said instead of opening the picker when there is no warehouse ("" opens it anyway).
+        QString noWarehouseMessage;
     };
 
     DocumentForm(const Setup &setup, QWidget *parent = nullptr);
@@ -139,6 +141,13 @@ protected:
     // ---- the kind's draft and posting
     Documents::DraftDocument &draft() { return m_draft; }
     const Documents::DraftDocument &draft() const { return m_draft; }
+    // A window entering two kinds (loss or overflow) switches its draft;
+    // startDocument() then takes the kind's next number.
+    void setKind(Documents::Kind kind)
+    {
+        m_setup.kind = kind;
+        m_draft = Documents::DraftDocument(kind);
+    }
     // A fresh document holds its number (the kind's fields are reset here).
     virtual void documentStarted() {}
     // The draft moved from one number to another (a new date).

@@ -1,4 +1,5 @@
 #include "documents/ui/documentquerypanel.h"
+#include "documents/ui/modelfill.h"
 
 #include "core/datemenu.h"
 #include "core/dberror.h"
@@ -180,6 +181,13 @@ bool DocumentQueryPanel::guarded(const std::function<void()> &work)
         Msg::warn(this, e.message());
         return false;
     }
+}
+
+void DocumentQueryPanel::fillGrid(QilanGrid *grid, QSqlQueryModel *model, const QString &sql, const QVariantList &params)
+{
+    fillModel(model, sql, params);
+    if (grid->model()->sourceModel() != model)
+        grid->setSourceModel(model);
 }
 
 GridPrint DocumentQueryPanel::listOf(const QilanGrid *g, const QString &title, const QString &period,

@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariantList>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,9 @@ public:
     void resetRange();
     // Runs the query of the chosen view; errors are shown to the operator.
     virtual void runQuery() = 0;
+    // Fills a grid's own model with one bound statement and, the first
+    // time, hands it to its grid. Throws DbError.
+    static void fillGrid(QilanGrid *grid, class QSqlQueryModel *model, const QString &sql, const QVariantList &params);
 
     QLineEdit *tchkKey;
     QDateEdit *tdate1, *tdate2;

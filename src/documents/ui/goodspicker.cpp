@@ -170,6 +170,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
                             {QStringLiteral("ts_dj"), QStringLiteral("进价"), 110, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90},
                             {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("ts_note"), QStringLiteral("备注"), 160, {}, !Documents::documentKind(setup.kind).lineNote},
                             {QStringLiteral("id"), {}, 0, {}, true},
                             {QStringLiteral("g_sn"), {}, 0, {}, true}});
     stagedGrid->setFooter({{QStringLiteral("g_name"), GridFooter::Text, QStringLiteral("合计：")},
@@ -424,7 +425,7 @@ void GoodsPicker::applyFrequencySort()
 void GoodsPicker::reloadStaged()
 {
     GoodsGrids::fill(this, m_staged,
-                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje from jxc_tempspxf a,"
+                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
                                     "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
                      {m_request.operatorName});
 }

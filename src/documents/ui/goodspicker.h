@@ -64,6 +64,13 @@ public:
 
     // Hands in the document; FormActivate (on show/exec) starts afresh from it.
     void open(const GoodsPickerRequest &request) { m_request = request; }
+    // A picker serving two kinds (loss or overflow): where "确定(F5)" takes
+    // the rows, and the caption that says so.
+    void setKind(Documents::Kind kind, const QString &caption)
+    {
+        m_setup.kind = kind;
+        setWindowTitle(caption);
+    }
     const GoodsPickerRequest &request() const { return m_request; }
     // True once the staged rows went into the document in this opening.
     bool taken() const { return m_taken; }

@@ -8,7 +8,7 @@
 #include "documents/ui/modelfill.h"
 #include "inventory/transferposting.h"
 #include "inventory/ui/kcdb_add.h"
-#include "masterdata/ui/user.h"
+#include "inventory/ui/stockdocui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -38,7 +38,6 @@ QILAN_REGISTER_FORM(TF_Kcdb_Cx);
 
 namespace {
 
-const QString kHandlers = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
 const ComboSource kWarehouses{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
 
 // The header of a saved transfer with the names of its places and handler.
@@ -49,20 +48,9 @@ const QString kHeaderNames = QStringLiteral("c.ck_name as dcck,d.ck_name as drck
 
 DocumentForm::Setup transferSetup()
 {
-    DocumentForm::Setup s;
-    s.kind = Documents::Kind::Transfer;
-    // Lines left under today's first free number by an unfinished transfer
-    // come back with it.
-    s.leftovers = Documents::Leftovers::Keep;
-    s.objectName = QStringLiteral("TF_Kcdb");
-    s.title = QStringLiteral("库存调拨");
-    s.partyField = false;
-    s.totals = false;
-    s.barcodePanel = false;
-    s.pickersButtons = true;
+    DocumentForm::Setup s = StockDocUi::formSetup(Documents::Kind::Transfer, QStringLiteral("TF_Kcdb"), QStringLiteral("库存调拨"));
     s.warehouseCaption = QStringLiteral("调出仓库：");
     s.dateCaption = QStringLiteral("调拨日期：");
-    s.linesName = QStringLiteral("cxGridView");
     s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 220},
                      {"dw_name", QStringLiteral("单位"), 60},
                      {"gg_name", QStringLiteral("规格型号"), 140},
@@ -77,20 +65,10 @@ DocumentForm::Setup transferSetup()
                      {"zje", {}, 0, {}, true}};
     s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
                     {"db_sl", GridFooter::Sum, QStringLiteral("合计：")}};
-    s.addCaption = QStringLiteral("添加商品(F2)");
     s.noLinesMessage = QStringLiteral("没有调拨商品，不能保存！");
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！");
-    s.gridMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
-                  QStringLiteral("打印单据(&Z)"), QString()};
-    s.handlerCondition = kHandlers;
-    s.handlerRefusal = QStringLiteral("请选择经办人！");
     s.warehouseRefusal = QStringLiteral("请选择调出仓库！");
     return s;
-}
-
-QPushButton *pageButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    return GoodsGrids::button(parent, name, caption);
 }
 
 }
@@ -108,37 +86,18 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
     btnDjbz->hide();
     connect(btnUser, &QPushButton::clicked, this, &TF_Kcdb::pickHandler);
 
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    layout()->removeWidget(entryPage());
-    entryPage()->setObjectName(QStringLiteral("cxTab1"));
-    cxPage->addTab(entryPage(), QStringLiteral("库存调拨单"));
-    auto *queryTab = new QWidget;
-    queryTab->setObjectName(QStringLiteral("cxTab2"));
-    cxPage->addTab(queryTab, QStringLiteral("库存调拨查询"));
-    layout()->addWidget(cxPage);
-    query = new KcdbQueryPanel(queryTab);
+    query = new KcdbQueryPanel;
     buildQueryPage();
-    connect(cxPage, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1)
-            query->enter();
-    });
 }
 
 void TF_Kcdb::buildQueryPage()
 {
-    QWidget *page = cxPage->widget(1);
-    auto *btnChaKan = pageButton(page, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
-    auto *btnDele = pageButton(page, QStringLiteral("btn_Dele"), QStringLiteral("高级查询"));
-    auto *btnExport = pageButton(page, QStringLiteral("btn_Export"), QStringLiteral("导出"));
-    auto *btnExit = pageButton(page, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {btnChaKan, btnDele, btnExport, btnExit})
-        buttons->addWidget(b);
-    auto *v = new QVBoxLayout(page);
-    v->addWidget(query, 1);
-    v->addLayout(buttons);
+    auto *btnChaKan = GoodsGrids::button(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
+    auto *btnDele = GoodsGrids::button(this, QStringLiteral("btn_Dele"), QStringLiteral("高级查询"));
+    auto *btnExport = GoodsGrids::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    auto *btnExit = GoodsGrids::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    cxPage = StockDocUi::addQueryPage(this, entryPage(), QStringLiteral("库存调拨单"), QStringLiteral("库存调拨查询"), query,
+                                      {btnChaKan, btnDele, btnExport, btnExit}, [this] { query->enter(); });
     for (QilanGrid *g : {query->docGrid, query->summaryGrid, query->detailGrid})
         g->addMenuAction(QStringLiteral("打印(&Z)"), [this] { query->printList(); });
     connect(btnChaKan, &QPushButton::clicked, this, &TF_Kcdb::previewSaved);
@@ -156,12 +115,7 @@ void TF_Kcdb::FormActivate()
     query->setFilter({});
     const bool toQuery = m_openQuery;
     m_openQuery = false;
-    if (cxPage->currentIndex() == (toQuery ? 1 : 0)) {
-        if (toQuery)
-            query->enter();
-    } else {
-        cxPage->setCurrentIndex(toQuery ? 1 : 0);
-    }
+    StockDocUi::showPage(cxPage, toQuery, [this] { query->enter(); });
 }
 
 void TF_Kcdb::documentStarted()
@@ -189,24 +143,10 @@ void TF_Kcdb::showLineButtons(bool haveLines)
 
 void TF_Kcdb::pickHandler()
 {
-    auto *picker = Forms::get<TF_User2>(QStringLiteral("TF_User2"), this);
-    if (picker && picker->exec() == QDialog::Accepted) {
-        const QString chosen = picker->chosenCode();
-        fillHandlers(true);
-        comUser->setCurrentIndex(comUser->findData(chosen));
-    }
+    StockDocUi::chooseHandler(this, comUser, [this] { fillHandlers(true); });
 }
 
 // ------------------------------------------------------------ goods
-
-void TF_Kcdb::addGoods()
-{
-    if (comCk->count() == 0) {
-        Msg::info(this, QStringLiteral("请添加仓库信息！"));
-        return;
-    }
-    DocumentForm::addGoods();
-}
 
 QDialog *TF_Kcdb::createPicker()
 {
@@ -440,14 +380,6 @@ void KcdbQueryPanel::enter()
 
 namespace {
 
-// Fills the model and, the first time it holds rows of a statement, hands it to its grid.
-void fillGrid(QilanGrid *grid, QSqlQueryModel *model, const QString &sql, const QVariantList &params)
-{
-    fillModel(model, sql, params);
-    if (grid->model()->sourceModel() != model)
-        grid->setSourceModel(model);
-}
-
 // The filter's conditions on the header `alias`, with their values.
 QString conditions(const KcdbQueryPanel::Filter &f, const QString &alias, QVariantList &params)
 {
@@ -635,10 +567,7 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget *parent)
     form->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 2, 0);
     form->addWidget(comUser, 2, 1);
     auto *buttons = new QHBoxLayout;
-    QPushButton *ok = GoodsGrids::addOkCancel(this, buttons, QStringLiteral("退出(Esc)"));
-    ok->setObjectName(QStringLiteral("btnOk"));
-    findChild<QPushButton *>(QStringLiteral("btnCancel"))->setObjectName(QStringLiteral("btnExit"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    StockDocUi::okExitButtons(this, buttons, QStringLiteral("btnOk"));
     auto *v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addLayout(buttons);
@@ -647,13 +576,8 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget *parent)
 void TF_Kcdb_Cx::FormActivate()
 {
     QString error;
-    ComboSource warehouses = kWarehouses;
-    warehouses.extraItem = QStringLiteral("所有仓库");
-    ComboSource users{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
-    users.condition = kHandlers;
-    users.extraItem = QStringLiteral("所有经办人");
-    if (!fillCombo(comCk, warehouses, &error) || !fillCombo(comCk2, warehouses, &error)
-        || !fillCombo(comUser, users, &error))
+    if (!fillCombo(comCk, StockDocUi::allWarehouses(), &error) || !fillCombo(comCk2, StockDocUi::allWarehouses(), &error)
+        || !fillCombo(comUser, StockDocUi::allHandlers(), &error))
         Msg::warn(this, error);
     for (QComboBox *c : {comCk, comCk2, comUser})
         c->setCurrentIndex(0);
@@ -661,9 +585,5 @@ void TF_Kcdb_Cx::FormActivate()
 
 KcdbQueryPanel::Filter TF_Kcdb_Cx::filter() const
 {
-    auto key = [](const QComboBox *c) {
-        const QString k = comboKey(c);
-        return k == kExtraItemKey ? QString() : k;
-    };
-    return {key(comCk), key(comCk2), key(comUser)};
+    return {StockDocUi::chosenKey(comCk), StockDocUi::chosenKey(comCk2), StockDocUi::chosenKey(comUser)};
 }

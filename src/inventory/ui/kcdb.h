@@ -77,7 +77,6 @@ protected:
     PostingOutcome post() override;
     QDialog *createPicker() override;
     QDialog *createLineDialog(qint64 lineId) override;
-    void addGoods() override;
     void showLineButtons(bool haveLines) override;
     void keyPressEvent(QKeyEvent *event) override;
 

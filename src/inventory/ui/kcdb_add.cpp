@@ -2,6 +2,7 @@
 
 #include "core/dberror.h"
 #include "core/lookup.h"
+#include "inventory/ui/stockdocui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 
@@ -34,32 +35,10 @@ QString quantityRefusal(const Money &quantity)
 
 }
 
-namespace {
-
-GoodsPicker::Setup pickerSetup()
-{
-    GoodsPicker::Setup s;
-    s.kind = Documents::Kind::Transfer;
-    s.objectName = QStringLiteral("TF_Kcdb_Add");
-    s.caption = QStringLiteral("增加商品(库存调拨)");
-    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的调拨单据上!--快捷键 F8");
-    s.listGrid = QStringLiteral("cxGridView");
-    s.classGrid = QStringLiteral("cxGridGoods2View");
-    s.stagedGrid = QStringLiteral("cxGrid1View");
-    s.classTree = QStringLiteral("DBTreeView");
-    s.recentTab = false;
-    s.filters = false;
-    s.newGoods = false;
-    s.frequencySort = false;
-    s.warehouseOnly = true;
-    s.prices = false;
-    return s;
-}
-
-}
-
 TF_Kcdb_Add::TF_Kcdb_Add(QWidget *parent)
-    : GoodsPicker(pickerSetup(), parent)
+    : GoodsPicker(StockDocUi::pickerSetup(Documents::Kind::Transfer, QStringLiteral("TF_Kcdb_Add"),
+                                          QStringLiteral("增加商品(库存调拨)")),
+                  parent)
 {
 }
 
