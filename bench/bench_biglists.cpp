@@ -1,6 +1,6 @@
 // The lists of a shop-sized account set (see bigset.h): the goods list opened
 // and searched letter by letter, the stock query opened, the purchase summary
-// and detail over all time. Each figure is printed beside the same rows read
+// and detail over all time (their first screen, and all their rows in). Each figure is printed beside the same rows read
 // by a bare prepared statement through the SQLite C API in the same run.
 // Run: build/bench/bench_biglists   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_SHOTS=<folder> also saves the windows as PNG files)
@@ -70,21 +70,32 @@ int bareRead(sqlite3 *db, const char *sql, const std::vector<QByteArray> &params
     return bytes == size_t(-1) ? -1 : rows;
 }
 
-void timeBoth(const char *label, const std::function<int()> &ours, const std::function<int()> &bare)
+// A list opened first screen first: the time to its first rows and the time
+// until all of them are in (read on a worker), beside the bare read.
+void timeFirst(const char *label, const std::function<void()> &open, const QString &query,
+               const std::function<int()> &bare)
 {
-    std::vector<double> a, b;
-    int rowsA = 0, rowsB = 0;
+    std::vector<double> first, all, b;
+    int rowsFirst = 0, rowsAll = 0, rowsBare = 0;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        rowsA = ours();
-        a.push_back(since(t));
+        open();
+        first.push_back(since(t));
+        QueryModel *m = dm().query(query);
+        rowsFirst = m->rowCount();
+        m->waitComplete();
+        all.push_back(since(t));
+        rowsAll = m->rowCount();
+        dm().closeQuery(query);
         t.restart();
-        rowsB = bare();
+        rowsBare = bare();
         b.push_back(since(t));
     }
-    const double ma = benchStats(a).median, mb = benchStats(b).median;
-    std::printf("%-34s %8.1f ms (%d rows) | bare %8.1f ms (%d rows) | ratio %.2f\n", label, ma, rowsA, mb, rowsB, ma / mb);
+    const double mf = benchStats(first).median, ma = benchStats(all).median, mb = benchStats(b).median;
+    std::printf("%-34s first screen %7.1f ms (%d rows), all in %8.1f ms (%d rows) | bare %8.1f ms (%d rows) | "
+                "ratio first/bare %.3f, all/bare %.2f\n",
+                label, mf, rowsFirst, ma, rowsAll, mb, rowsBare, mf / mb, ma / mb);
 }
 
 } // namespace
@@ -153,15 +164,18 @@ int main(int argc, char **argv)
     std::printf("stock query window open             %8.1f ms (%d rows), peak %.0f MiB\n", since(t),
                 stock->cxGrid1View->rowCount(), peakMiB());
     if (!shots.isEmpty())
+        stock->grab().save(shots + QStringLiteral("/stock-query-first-screen.png"));
+    stock->cxGrid1View->model()->completeSource();
+    QApplication::processEvents();
+    std::printf("stock query window, all rows in     %8.1f ms (%d rows), footer %s, peak %.0f MiB\n", since(t),
+                stock->cxGrid1View->rowCount(), qPrintable(stock->cxGrid1View->footerText(QStringLiteral("kcsl"))), peakMiB());
+    if (!shots.isEmpty())
         stock->grab().save(shots + QStringLiteral("/stock-query.png"));
     stock->close();
     Forms::destroyAll();
 
     // --- stock query over every warehouse ----------------------------------
-    timeBoth("stock query open (all warehouses)", [] {
-        StockQuery::openStockList({});
-        return dm().query(StockQuery::StockListQuery)->rowCount();
-    }, [&] {
+    timeFirst("stock query open (all warehouses)", [] { StockQuery::openStockList({}); }, StockQuery::StockListQuery, [&] {
         return bareRead(bare, "select a.g_sn,a.g_name,sum(k.kc_sl) as kcsl,sum(k.kc_xssl) as xssl,a.g_scjj,"
                               "case when sum(k.kc_sl)>0 then round(sum(k.kc_sl*k.kc_cbj)/sum(k.kc_sl)+0.0005,2) else "
                               "a.g_jj end as cbjj,a.g_sj,a.dw_name,a.gg_name,a.color_name,a.g_jy,a.g_bz,a.g_kc,a.g_zdkc "
@@ -174,29 +188,23 @@ int main(int argc, char **argv)
     PurchaseQuery::Filter all;
     all.from = QDate(2000, 1, 1);
     all.to = QDate(2099, 12, 31);
-    timeBoth("purchase summary, all time", [&] {
-        PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, all);
-        return dm().query(PurchaseQuery::SummaryQuery)->rowCount();
-    }, [&] {
+    timeFirst("purchase summary, all time", [&] { PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, all); },
+              PurchaseQuery::SummaryQuery, [&] {
         return bareRead(bare, "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
                               "from jxc_goods a,(select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c "
                               "group by c.g_sn) b where a.g_sn=b.g_sn order by a.id");
     });
     dm().closeQuery(PurchaseQuery::SummaryQuery);
-    timeBoth("purchase detail, all time", [&] {
-        PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, all);
-        return dm().query(PurchaseQuery::DetailQuery)->rowCount();
-    }, [&] {
+    timeFirst("purchase detail, all time", [&] { PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, all); },
+              PurchaseQuery::DetailQuery, [&] {
         return bareRead(bare, (kDetail + " order by id").constData());
     });
     dm().closeQuery(PurchaseQuery::DetailQuery);
     PurchaseQuery::Filter month = all;
     month.from = s.lastDay().addDays(-30);
     month.to = s.lastDay();
-    timeBoth("purchase detail, last month", [&] {
-        PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, month);
-        return dm().query(PurchaseQuery::DetailQuery)->rowCount();
-    }, [&] {
+    timeFirst("purchase detail, last month", [&] { PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, month); },
+              PurchaseQuery::DetailQuery, [&] {
         return bareRead(bare, (kDetail + " and gl_kdrq>=? and gl_kdrq<=? order by id").constData(),
                         {month.from.toString(Qt::ISODate).toUtf8(), month.to.toString(Qt::ISODate).toUtf8()});
     });

@@ -147,12 +147,10 @@ sqlite3 *FastQuery::handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-QueryResult FastQuery::read(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
-{
-    sqlite3 *h = handleOf(db);
-    if (!h)
-        throw DbError(QStringLiteral("数据库没有连接"));
+namespace {
 
+QueryResult readOn(sqlite3 *h, const QString &sql, const QVariantList &params)
+{
     Statement s;
     const void *tail = nullptr;
     if (sqlite3_prepare16_v2(h, sql.constData(), int((sql.size() + 1) * sizeof(QChar)), &s.st, &tail) != SQLITE_OK)
@@ -209,4 +207,40 @@ QueryResult FastQuery::read(const QSqlDatabase &db, const QString &sql, const QV
         }
     }
     return r;
+}
+
+// Stops a worker's statement mid-step when its reader is called off.
+int stopWhenCancelled(void *flag)
+{
+    return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// Closes a worker's own connection on every way out.
+struct Connection {
+    sqlite3 *h = nullptr;
+    ~Connection() { sqlite3_close_v2(h); }
+};
+
+} // namespace
+
+QueryResult FastQuery::read(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    sqlite3 *h = handleOf(db);
+    if (!h)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    return readOn(h, sql, params);
+}
+
+QueryResult FastQuery::readFile(const QString &path, const QString &sql, const QVariantList &params,
+                                const std::atomic<bool> *cancel)
+{
+    Connection c;
+    // Never created here: a worker reads an account set that is open already.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &c.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        throw DbError(c.h ? QString::fromUtf8(sqlite3_errmsg(c.h)) : QStringLiteral("数据库没有连接"));
+    sqlite3_busy_timeout(c.h, 5000);
+    sqlite3_exec(c.h, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    if (cancel)
+        sqlite3_progress_handler(c.h, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
+    return readOn(c.h, sql, params);
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <vector>
 
 struct sqlite3;
@@ -103,6 +104,13 @@ namespace FastQuery {
 // statement left open would block DROP and keep the WAL from checkpointing.
 // Throws DbError (SQLite's message) when it cannot be prepared, bound or run.
 QueryResult read(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
+
+// The same read over a connection of its own to the account-set file, so a
+// worker thread can read a long list while the window's connection goes on.
+// It sees what is committed, nothing of a transaction still open elsewhere.
+// Setting *cancel stops it within a few thousand steps (it then throws).
+QueryResult readFile(const QString &path, const QString &sql, const QVariantList &params = {},
+                     const std::atomic<bool> *cancel = nullptr);
 
 // The SQLite connection behind an open Qt connection; nullptr when there is none.
 sqlite3 *handleOf(const QSqlDatabase &db);

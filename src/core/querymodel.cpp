@@ -1,11 +1,87 @@
 #include "core/querymodel.h"
 
+#include "core/datamodule.h"
+#include "core/dberror.h"
+
 #include <QSqlField>
 
-QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent) {}
+#include <atomic>
+#include <thread>
+
+struct QueryModel::RestRead {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    QueryResult result;
+    QString error;
+    std::thread worker;
+};
+
+QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    // The worker is polled rather than made to post back: a posted result
+    // could outlive the model, a poll cannot.
+    m_restPoll.setInterval(15);
+    connect(&m_restPoll, &QTimer::timeout, this, [this] {
+        if (m_rest && m_rest->done.load())
+            takeRest();
+    });
+}
+
+QueryModel::~QueryModel() { stopRest(); }
+
+void QueryModel::stopRest()
+{
+    m_restPoll.stop();
+    if (!m_rest)
+        return;
+    m_rest->cancel = true;
+    m_rest->worker.join();
+    m_rest.reset();
+}
+
+void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVariantList &params)
+{
+    stopRest();
+    m_restError.clear();
+    m_rest = std::make_unique<RestRead>();
+    RestRead *r = m_rest.get();
+    r->worker = std::thread([r, dbPath, sql, params] {
+        try {
+            r->result = FastQuery::readFile(dbPath, sql, params, &r->cancel);
+        } catch (const DbError &e) {
+            r->error = e.message();
+        } catch (const std::exception &e) {
+            r->error = QString::fromUtf8(e.what());
+        }
+        r->done = true;
+    });
+    m_restPoll.start();
+    // The grids on the rows shown learn they are only a part (and recount).
+    beginResetModel();
+    endResetModel();
+}
+
+void QueryModel::takeRest()
+{
+    m_restPoll.stop();
+    m_rest->worker.join();
+    std::unique_ptr<RestRead> r = std::move(m_rest);
+    m_restError = r->error;
+    // A failed read leaves the first screen; the error is kept for the window.
+    if (r->error.isEmpty())
+        setResult(std::move(r->result));
+    emit completed();
+}
+
+void QueryModel::waitComplete()
+{
+    if (m_rest)
+        takeRest();
+}
 
 void QueryModel::setResult(QueryResult result)
 {
+    stopRest();
     beginResetModel();
     m_result = std::move(result);
     m_rows = m_result.rowCount();
@@ -15,6 +91,7 @@ void QueryModel::setResult(QueryResult result)
 
 void QueryModel::clear()
 {
+    stopRest();
     beginResetModel();
     m_result = QueryResult();
     m_rows = 0;
@@ -110,4 +187,15 @@ const FoldedColumn *QueryModel::foldedColumn(int column) const
     }
     f.finish();
     return &*m_folded.insert(column, std::move(f));
+}
+
+QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVariantList &params, int firstRows)
+{
+    const QString path = dm().databasePath();
+    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:"))
+        return dm().openQuery(name, sql, params);
+    QueryModel *m = dm().openQuery(name, sql + QStringLiteral(" limit ") + QString::number(firstRows), params);
+    if (m->rowCount() >= firstRows)
+        m->readRest(path, sql, params);
+    return m;
 }

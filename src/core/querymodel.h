@@ -5,22 +5,45 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QSqlRecord>
+#include <QTimer>
+
+#include <memory>
 
 // The rows of a named query as the grids read them: read-only, every row in
 // memory (filled by FastQuery), columns named by the statement's fields. It
 // answers like Qt's query model where the windows use one: the header of a
 // column is its field name unless a caption was set, record() gives the
 // field names, and captions survive a re-open but not clear().
+//
+// A list of hundreds of thousands of rows can show its first screen at once
+// and have the whole of it read on a worker thread (readRest, or openFirstScreen below); until
+// the rows are complete the model says so through its "complete" property,
+// which the grids read to keep counts and sums from showing a part as the
+// whole.
 class QueryModel : public QAbstractTableModel, public FoldedTextSource {
     Q_OBJECT
+    Q_PROPERTY(bool complete READ isComplete NOTIFY completed)
 public:
     explicit QueryModel(QObject *parent = nullptr);
+    ~QueryModel() override;
 
     // Shows a new result in one reset.
     void setResult(QueryResult result);
     // No columns, no rows, no captions: a query that is not open.
     void clear();
     const QueryResult &result() const { return m_result; }
+
+    // The rows shown are the first of this statement: reads all of it on a
+    // worker thread over a connection of its own to the account-set file;
+    // the whole result then replaces the first rows in one reset. A result
+    // shown or cleared meanwhile calls the read off.
+    void readRest(const QString &dbPath, const QString &sql, const QVariantList &params);
+    // False while the rest of the rows is being read.
+    bool isComplete() const { return !m_rest; }
+    // Blocks until the rest is read and shown (for printing, exporting).
+    Q_INVOKABLE void waitComplete();
+    // The error of the last worker read; empty when it went well.
+    QString restError() const { return m_restError; }
 
     // The fields (names only), for record().indexOf(field) and fieldName(i).
     QSqlRecord record() const;
@@ -43,9 +66,34 @@ public:
     // until the rows change.
     const FoldedColumn *foldedColumn(int column) const override;
 
+signals:
+    // The rest of a first screen has been read and is shown.
+    void completed();
+
 private:
+    struct RestRead;
+    void stopRest();
+    void takeRest();
+
     QueryResult m_result;
     int m_rows = 0;
     QHash<int, QVariant> m_captions; // by column
     mutable QHash<int, FoldedColumn> m_folded;
+    std::unique_ptr<RestRead> m_rest;
+    QTimer m_restPoll;
+    QString m_restError;
 };
+
+// Rows a long list shows before the rest of it is read.
+inline constexpr int FirstScreenRows = 200;
+
+// Opens the named query of the data module with its first rows at once
+// (the statement with a limit appended, so sql must not end in one) and the
+// rest read on a worker (QueryModel::readRest). A statement that must see
+// all its rows before its first (a sum per goods over every line) is opened
+// with firstRows 0: its columns come at once and its rows when read. Inside
+// a transaction the whole statement is read at once, as a worker could not
+// see what the transaction wrote. A re-open of the named query reads only
+// the first rows: open it again through here.
+QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVariantList &params = {},
+                            int firstRows = FirstScreenRows);

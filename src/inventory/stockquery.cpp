@@ -163,7 +163,7 @@ Statement stockList(const StockFilter &f)
 void openStockList(const StockFilter &f)
 {
     const Statement s = stockList(f);
-    dm().openQuery(StockListQuery, s.sql, s.params);
+    openFirstScreen(StockListQuery, s.sql, s.params);
 }
 
 Statement periodList(const QDate &from, const QDate &to, const QString &text)
@@ -202,7 +202,7 @@ Statement periodList(const QDate &from, const QDate &to, const QString &text)
 void openPeriodList(const QDate &from, const QDate &to, const QString &text)
 {
     const Statement s = periodList(from, to, text);
-    dm().openQuery(PeriodQuery, s.sql, s.params);
+    openFirstScreen(PeriodQuery, s.sql, s.params);
 }
 
 Statement goodsInfo(bool showDisabled)
@@ -217,7 +217,7 @@ Statement goodsInfo(bool showDisabled)
 
 void openGoodsInfo(bool showDisabled)
 {
-    dm().openQuery(GoodsInfoQuery, goodsInfo(showDisabled).sql);
+    openFirstScreen(GoodsInfoQuery, goodsInfo(showDisabled).sql);
 }
 
 void openClassHistory()

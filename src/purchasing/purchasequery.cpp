@@ -71,7 +71,7 @@ void openDocuments(Kind kind, const Filter &f)
                              "and (a.gl_djh like ? or b.ghs_name like ? or b.ghs_jm like ?) "
                              "and a.th_thrq>=? and a.th_thrq<=?");
     sql += narrow(QStringLiteral("a."), f, p) + QStringLiteral(" order by a.id desc");
-    dm().openQuery(documentsQuery(kind), sql, p);
+    openFirstScreen(documentsQuery(kind), sql, p);
 }
 
 void openLines(Kind kind, const QString &number)
@@ -101,11 +101,13 @@ void openSummary(Kind kind, const Filter &f)
             + anyContains({QStringLiteral("d.gl_djh"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm")}, key, p);
     }
     inner += narrow(QStringLiteral("d."), f, p) + QStringLiteral(" group by c.g_sn");
-    dm().openQuery(SummaryQuery,
+    // Every line is summed before the first goods is known: the columns come
+    // at once, the rows when the worker has read them.
+    openFirstScreen(SummaryQuery,
                    QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
                                   "from jxc_goods a,(%1) b where a.g_sn=b.g_sn order by a.id")
                        .arg(inner),
-                   p);
+                   p, 0);
 }
 
 void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f)
@@ -144,7 +146,7 @@ void openDetail(Kind kind, const Filter &f)
     sql += QStringLiteral(" and gl_kdrq>=? and gl_kdrq<=?");
     p << f.from.toString(kDay) << f.to.toString(kDay);
     sql += narrow(QString(), f, p) + QStringLiteral(" order by id");
-    dm().openQuery(DetailQuery, sql, p);
+    openFirstScreen(DetailQuery, sql, p);
 }
 
 QMap<QString, QString> supplierVariables(const QString &supplierSn)

@@ -252,6 +252,53 @@ private slots:
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("t"));
     }
 
+    // A long list shows its first rows at once and all of them once the
+    // worker has read them; one opened again meanwhile never gets the old
+    // rows; inside a transaction everything is read at once, its own
+    // uncommitted rows included.
+    void firstScreenThenTheRest()
+    {
+        dm().execSql("create table n (id integer primary key, v text)");
+        {
+            Transaction t;
+            for (int i = 1; i <= 1000; ++i)
+                dm().execSql("insert into n values (?,?)", {i, QString::fromUtf8("行%1").arg(i)});
+            t.commit();
+        }
+        QueryModel *m = openFirstScreen("Q_N", "select id,v from n where id>? order by id desc", {0});
+        QCOMPARE(m->rowCount(), FirstScreenRows);
+        QVERIFY(!m->isComplete());
+        QCOMPARE(m->property("complete"), QVariant(false));
+        QSignalSpy done(m, &QueryModel::completed);
+        QVERIFY(done.wait(10000));
+        QVERIFY(m->isComplete());
+        QCOMPARE(m->restError(), QString());
+        QCOMPARE(m->rowCount(), 1000);
+        QCOMPARE(m->value(0, "id").toInt(), 1000);
+        QCOMPARE(m->value(999, "v").toString(), QString::fromUtf8("行1"));
+
+        openFirstScreen("Q_N", "select id,v from n order by id");
+        openFirstScreen("Q_N", "select id,v from n where id>500 order by id");
+        m->waitComplete();
+        QCOMPARE(m->rowCount(), 500);
+        QCOMPARE(m->value(0, "id").toInt(), 501);
+        QTest::qWait(50); // nothing of the called-off read lands later
+        QCOMPARE(m->rowCount(), 500);
+
+        // A sum over every row: its columns now, its row when read.
+        openFirstScreen("Q_N", "select count(*) as c from n", {}, 0);
+        QCOMPARE(m->fieldIndex("c"), 0);
+        QCOMPARE(m->rowCount(), 0);
+        m->waitComplete();
+        QCOMPARE(m->value(0, "c").toInt(), 1000);
+
+        Transaction t;
+        dm().execSql("delete from n where id>300");
+        openFirstScreen("Q_N", "select id from n order by id");
+        QVERIFY(m->isComplete());
+        QCOMPARE(m->rowCount(), 300);
+    }
+
 private:
     std::unique_ptr<TempAccountSet> m_set;
 };

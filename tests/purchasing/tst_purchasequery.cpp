@@ -56,7 +56,8 @@ private slots:
         QFETCH(int, detailRows);
         PurchaseQuery::Filter f{key, from, to, warehouse, QString()};
         PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, f);
-        const QueryModel *s = dm().query(PurchaseQuery::SummaryQuery);
+        QueryModel *s = dm().query(PurchaseQuery::SummaryQuery);
+        s->waitComplete(); // summed on a worker connection
         QStringList got;
         for (int r = 0; r < s->rowCount(); ++r)
             got << QStringList{s->value(r, "g_sn").toString(), FieldText::text(s->value(r, "sl"), false),

@@ -193,6 +193,7 @@ void DocumentQueryPanel::fillGrid(QilanGrid *grid, QSqlQueryModel *model, const 
 GridPrint DocumentQueryPanel::listOf(const QilanGrid *g, const QString &title, const QString &period,
                                      const QList<QPair<QString, QString>> &columns, const QStringList &sumFields)
 {
+    g->model()->completeSource();
     GridPrint p;
     p.title = title;
     p.period = period;

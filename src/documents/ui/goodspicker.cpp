@@ -187,6 +187,10 @@ void GoodsPicker::buildLayout(const Setup &setup)
     m_goods = GoodsGrids::ownModel(goodsGrid);
     m_classGoods = GoodsGrids::ownModel(classGoodsGrid);
     m_recent = GoodsGrids::ownModel(recentGrid);
+    // Search texts made as each list is read, not on the first keystroke.
+    goodsGrid->model()->prepareKeyword(kGoodsKeys);
+    classGoodsGrid->model()->prepareKeyword(kGoodsKeys);
+    recentGrid->model()->prepareKeyword(kRecentKeys);
     m_staged = GoodsGrids::ownModel(stagedGrid);
 
     btnModi = GoodsGrids::button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"));

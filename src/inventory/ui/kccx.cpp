@@ -389,6 +389,7 @@ void TF_Kccx::btnCkmx1Click()
 
 void TF_Kccx::printPeriod()
 {
+    cxGrid2View->model()->completeSource();
     if (cxGrid2View->rowCount() == 0)
         return;
     GridPrint print = GridPrint::fromView(*cxGrid2View->view(), QStringLiteral("商品变动统计表"));
@@ -402,6 +403,7 @@ void TF_Kccx::printPeriod()
 
 void TF_Kccx::exportPeriod()
 {
+    cxGrid2View->model()->completeSource();
     StockUi::exportGrid(this, cxGrid2View);
 }
 
@@ -482,11 +484,12 @@ void TF_Kccx::btn_XgjjClick()
     dialog->setGoods(gSelGoodsSn, cxGrid1View->value(QStringLiteral("g_name")).toString(), gSelWarehouse,
                      FieldText::text(cxGrid1View->value(QStringLiteral("cbjj")), false), StockUi::warehouseKey(comCk));
     Forms::showModal(QStringLiteral("TF_Kccx_Jj"), this);
-    dm().reopenQuery(StockQuery::StockListQuery);
+    btnCx1Click();
 }
 
 void TF_Kccx::printStock()
 {
+    cxGrid1View->model()->completeSource();
     if (cxGrid1View->rowCount() == 0)
         return;
     GridPrint print = GridPrint::fromView(*cxGrid1View->view(), QStringLiteral("库存信息表"));
@@ -502,6 +505,7 @@ void TF_Kccx::printStock()
 
 void TF_Kccx::exportStock()
 {
+    cxGrid1View->model()->completeSource();
     StockUi::exportGrid(this, cxGrid1View);
 }
 

@@ -66,9 +66,14 @@ public:
     {
         m_texts.clear();
         const GridModel *m = m_grid->model();
+        // A part of the rows must not read as the whole: the figures wait
+        // for the rest, which brings a recount.
+        const bool partial = !m->sourceComplete();
         for (const GridFooter &item : std::as_const(items)) {
             QString text = item.text;
-            if (item.kind == GridFooter::Count) {
+            if (partial && item.kind != GridFooter::Text) {
+                text += QStringLiteral("…");
+            } else if (item.kind == GridFooter::Count) {
                 text += QString::number(m->rowCount());
             } else if (item.kind == GridFooter::Sum) {
                 QString pattern = item.pattern;
@@ -350,6 +355,7 @@ bool QilanGrid::exportTo(const QString &path, QString *error) const
             *error = QStringLiteral("导出功能不可用！");
         return false;
     }
+    m_model->completeSource();
     return exportHandler()(*m_model, path, error);
 }
 

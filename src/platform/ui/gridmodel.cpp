@@ -138,6 +138,20 @@ int GridModel::sourceColumnOf(const QString &field) const
     return m_fieldIndex.value(field.toLower(), -1);
 }
 
+bool GridModel::sourceComplete() const
+{
+    if (!m_source)
+        return true;
+    const QVariant complete = m_source->property("complete");
+    return !complete.isValid() || complete.toBool();
+}
+
+void GridModel::completeSource()
+{
+    if (!sourceComplete())
+        QMetaObject::invokeMethod(m_source, "waitComplete", Qt::DirectConnection);
+}
+
 void GridModel::fetchAll(QAbstractItemModel *source)
 {
     fetchAllFor(source, nullptr);

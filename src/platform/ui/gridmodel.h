@@ -60,6 +60,13 @@ public:
 
     void setSourceModel(QAbstractItemModel *source);
     QAbstractItemModel *sourceModel() const { return m_source; }
+    // False while the source shows only the first of its rows and reads the
+    // rest (a source whose "complete" property is false); counts and sums
+    // then stand for a part only.
+    bool sourceComplete() const;
+    // Waits for such a source to have all its rows (before printing or
+    // exporting what the grid shows); through its waitComplete() slot.
+    void completeSource();
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
     void setColumnHidden(const QString &field, bool hidden);

@@ -37,6 +37,20 @@ class TestKccx : public Fixture {
         return out;
     }
 
+    // The stock list as "导出" writes it.
+    static bool exported(TF_Kccx *w, WorkbookTable *table)
+    {
+        const QString xlsx = QDir(QDir::tempPath()).filePath(QStringLiteral("kccx_%1.xlsx").arg(QCoreApplication::applicationPid()));
+        FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
+        w->btn_Export->click();
+        QString error;
+        const bool read = WorkbookReader::read(xlsx, table, &error);
+        if (!read)
+            qWarning("%s", qPrintable(error));
+        QFile::remove(xlsx);
+        return read;
+    }
+
 private slots:
     void init()
     {
@@ -90,13 +104,8 @@ private slots:
         QCOMPARE(w->tsplb->text(), QStringLiteral("所有类别"));
         QCOMPARE(w->cxGrid1View->rowCount(), 2);
 
-        const QString xlsx = QDir(QDir::tempPath()).filePath(QStringLiteral("kccx_%1.xlsx").arg(QCoreApplication::applicationPid()));
-        FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
-        w->btn_Export->click();
         WorkbookTable table;
-        QString error;
-        QVERIFY2(WorkbookReader::read(xlsx, &table, &error), qPrintable(error));
-        QFile::remove(xlsx);
+        QVERIFY(exported(w, &table));
         QCOMPARE(table.rows.size(), 2);
         QCOMPARE(table.cell(0, table.column("商品名称")), QStringLiteral("机油滤芯"));
         QCOMPARE(table.cell(0, table.column("库存量")), QStringLiteral("40"));
@@ -109,6 +118,29 @@ private slots:
         QVERIFY(html.contains("库存信息表"));
         QVERIFY(html.contains("仓库名称：所有仓库"));
         QVERIFY(html.contains("刹车片"));
+        w->close();
+    }
+
+    // A long stock list shows its first screen with no count or sum for a
+    // part of it; an export takes every row, and the rest lands in the grid.
+    void longListFirstScreenThenTheRest()
+    {
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "insert into jxc_goods (g_sn,g_name,g_jm,g_jy,gc_sn) select printf('3%07d',i),'批量'||i,'',0,'' from n");
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select 1,2,0,g_sn,'100001' from jxc_goods "
+                     "where g_sn like '3%'");
+        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        w->show();
+        QCOMPARE(w->cxGrid1View->rowCount(), FirstScreenRows);
+        QCOMPARE(w->cxGrid1View->footerText("kcsl"), QStringLiteral("…"));
+
+        WorkbookTable table;
+        QVERIFY(exported(w, &table));
+        QCOMPARE(table.rows.size(), 302);
+        QCOMPARE(table.cell(301, table.column("商品编号")), QStringLiteral("30000300"));
+        QCOMPARE(w->cxGrid1View->rowCount(), 302);
+        QCOMPARE(w->cxGrid1View->footerText("g_name"), QStringLiteral("302"));
+        QCOMPARE(w->cxGrid1View->footerText("kcsl"), QStringLiteral("342"));
         w->close();
     }
 

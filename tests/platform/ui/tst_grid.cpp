@@ -166,6 +166,20 @@ private slots:
         g.setKeyword("no such goods", {"g_name"});
         QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：0"));
         QCOMPARE(g.footerText("g_jj"), QStringLiteral("￥0.00"));
+
+        // A source still reading its rows shows no count or sum for a part
+        // of them; they come with the rest.
+        g.clearFilter();
+        QAbstractItemModel *source = g.model()->sourceModel();
+        source->setProperty("complete", false);
+        source->removeRows(3, 2);
+        QVERIFY(!g.model()->sourceComplete());
+        QCOMPARE(g.footerText("g_sn"), QStringLiteral("商品合计："));
+        QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：…"));
+        QCOMPARE(g.footerText("g_jj"), QStringLiteral("…"));
+        source->setProperty("complete", true);
+        source->removeRows(2, 1);
+        QCOMPARE(g.footerText("g_name"), QStringLiteral("记录数：2"));
     }
 
     // Whatever colon or none a window wrote, and whatever colour its skin
