@@ -4,7 +4,7 @@
 // reference.
 // Run: build/bench/bench_backup [MiB]   (default 300)
 #include "benchstats.h"
-#include "core/backup.h"
+#include "system/backup.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "testsupport.h"

@@ -4,7 +4,7 @@
 // same run, so the posting's own overhead shows as a ratio.
 // Run: build/bench/bench_sale
 #include "benchstats.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "sales/saleposting.h"

@@ -4,7 +4,7 @@
 #include "benchstats.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
-#include "core/ui/mainform.h"
+#include "shell/ui/mainform.h"
 #include "platform/apppaths.h"
 #include "platform/singleinstance.h"
 

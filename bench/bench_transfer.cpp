@@ -6,7 +6,7 @@
 // its rows by bare statements.
 // Run: build/bench/bench_transfer
 #include "benchstats.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/globals.h"

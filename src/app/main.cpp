@@ -1,4 +1,5 @@
-#include "core/ui/startup.h"
+#include "app/forms.h"
+#include "shell/ui/startup.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n用法：qilan [--home 目录] [--no-splash]\n", error.toLocal8Bit().constData());
         return 2;
     }
+    registerAllForms();
     Startup::setupApplication(app);
     return Startup::run(app, options);
 }

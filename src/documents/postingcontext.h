@@ -7,7 +7,7 @@
 // Everything a posting needs to know besides the document: who posts, what
 // day it is, and the settings that change how it posts. Postings read these
 // and nothing program-wide; a window fills one from the loaded settings
-// (core/ui/programcontext.h), a test fills one by hand.
+// (documents/ui/programcontext.h), a test fills one by hand.
 namespace Documents {
 
 using Ledger::PointsSettings;

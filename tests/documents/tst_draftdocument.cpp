@@ -11,7 +11,6 @@ using namespace Documents;
 
 namespace {
 Money m(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
-QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
 DocumentLine line(const char *goods, const char *price, const char *qty)
 {
     DocumentLine l;

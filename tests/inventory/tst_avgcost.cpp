@@ -1,4 +1,4 @@
-#include "stockfixture.h"
+#include "stockworld.h"
 #include "inventory/avgcost.h"
 
 using namespace stockfixture;
@@ -63,13 +63,11 @@ private slots:
     {
         // Two rows of the same goods and warehouse: the second write fails.
         lay(Main, "10000001", "1", "5");
-        dm().execSql("create trigger boom before update on jxc_kcsp when old.id=(select max(id) from jxc_kcsp) "
-                     "begin select raise(abort,'boom'); end");
+        FailingStatement boom(dm(), "jxc_kcsp", "update", "boom", "old.id=(select max(id) from jxc_kcsp)");
         const QStringList before = dump("jxc_kcsp");
         const QString error = Inventory::AvgCost::change("10000001", Main, "9");
         QVERIFY2(error.contains("boom"), qPrintable(error));
         QCOMPARE(dump("jxc_kcsp"), before);
-        dm().execSql("drop trigger boom");
     }
 };
 

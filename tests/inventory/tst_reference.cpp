@@ -1,5 +1,5 @@
 // The purchase and return reference lists, against a real account set.
-#include "stockfixture.h"
+#include "stockworld.h"
 
 #include "inventory/reference.h"
 
@@ -106,7 +106,7 @@ private slots:
     void failedWriteLeavesNothing()
     {
         QCOMPARE(R::add("10000001", "j", Money::fromInt(5)), QString());
-        dm().execSql("create trigger boom before update on jxc_ckjth begin select raise(abort,'boom'); end");
+        FailingStatement boom(dm(), "jxc_ckjth", "update");
         QVERIFY(R::change("10000001", "j", Money::fromInt(8)).contains("boom"));
         QCOMPARE(R::quantity("10000001", "j"), Money::fromInt(5));
     }

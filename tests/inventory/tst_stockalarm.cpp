@@ -1,6 +1,6 @@
 // The alarm list and the movements of one goods, read back from a small
 // business with stock laid in directly and documents posted.
-#include "stockfixture.h"
+#include "stockworld.h"
 
 #include "inventory/stockalarm.h"
 

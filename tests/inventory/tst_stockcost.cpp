@@ -1,5 +1,5 @@
 // Monthly stock cost statistics read from the monthly stock account.
-#include "stockfixture.h"
+#include "stockworld.h"
 
 #include "inventory/stockcost.h"
 

@@ -1,5 +1,5 @@
-#include "../sales/salesfixture.h"
-#include "core/ui/programcontext.h"
+#include "memberworld.h"
+#include "documents/ui/programcontext.h"
 #include "inventory/stockquery.h"
 #include "purchasing/purchasereturn.h"
 

@@ -1,5 +1,5 @@
-#include "stockfixture.h"
-#include "core/ui/programcontext.h"
+#include "stockworld.h"
+#include "documents/ui/programcontext.h"
 
 #include "inventory/transferposting.h"
 

@@ -11,7 +11,6 @@
 class MasterDataTest : public QObject {
 protected:
     std::unique_ptr<TempAccountSet> m_set;
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
     void exec(const QString &sql, const Params &p = {}) { m_set->dm().execSql(sql, p); }
     bool openSet()
     {

@@ -1,6 +1,7 @@
 #include "masterdata/contract.h"
 #include "platform/apppaths.h"
 #include "contactfixture.h"
+#include "faultinject.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@ class TestContract : public QObject {
     std::unique_ptr<TempAccountSet> m_set;
     QTemporaryDir m_src;
 
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
     QString source(const QString &name, const QByteArray &content)
     {
         const QString path = QDir(m_src.path()).filePath(name);
@@ -122,20 +122,19 @@ private slots:
 
     void failedRowRemovesCopy()
     {
-        m_set->dm().execSql(
-            "create trigger boom before insert on jxc_htgl begin select raise(abort,'磁盘已满'); end");
-        const RegisterResult r = add({"2026-12-01", "合同", source("a.doc", "x"), "100011", "100002"});
-        QVERIFY(!r.ok);
-        QVERIFY2(r.message.contains(QStringLiteral("磁盘已满")), qPrintable(r.message));
-        QCOMPARE(filesIn("100002"), QStringList());
-        QCOMPARE(scalar("select count(*) from jxc_htgl"), QStringLiteral("0"));
+        {
+            FailingStatement full(m_set->dm(), "jxc_htgl", "insert", "磁盘已满");
+            const RegisterResult r = add({"2026-12-01", "合同", source("a.doc", "x"), "100011", "100002"});
+            QVERIFY(!r.ok);
+            QVERIFY2(r.message.contains(QStringLiteral("磁盘已满")), qPrintable(r.message));
+            QCOMPARE(filesIn("100002"), QStringList());
+            QCOMPARE(scalar("select count(*) from jxc_htgl"), QStringLiteral("0"));
+        }
 
         // The same for a modify that brings a new file.
-        m_set->dm().execSql("drop trigger boom");
         const RegisterResult a = add({"2026-12-01", "合同", source("a.doc", "x"), "100011", "100002"});
         QVERIFY(a.ok);
-        m_set->dm().execSql(
-            "create trigger boom2 before update on jxc_htgl begin select raise(abort,'磁盘已满'); end");
+        FailingStatement full(m_set->dm(), "jxc_htgl", "update", "磁盘已满");
         const RegisterResult m = modify(a.code, {"2026-12-02", "改", source("b.doc", "y"), "100011", ""});
         QVERIFY(m.message.contains(QStringLiteral("磁盘已满")));
         QCOMPARE(filesIn("100002"), QStringList{"a.doc"});

@@ -32,7 +32,6 @@ class TestGoods : public QObject {
         r.warehouseSn = "100001";
         return r;
     }
-    static QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
 
 private slots:
     void init()

@@ -1,6 +1,7 @@
 #include "masterdata/import.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
+#include "faultinject.h"
 #include "partner_fixture.h"
 
 #include <QFile>
@@ -242,17 +243,17 @@ private slots:
     void aFailingStatementUndoesTheWholeRun_data()
     {
         QTest::addColumn<int>("target");
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("goods, after the goods row") << int(Target::Goods)
-            << "create trigger boom before insert on jxc_dw when new.dw_name='坏' begin select raise(abort,'boom'); end";
-        QTest::newRow("customers") << int(Target::Customers)
-            << "create trigger boom before insert on jxc_khxx when new.kh_name='坏' begin select raise(abort,'boom'); end";
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("goods, after the goods row") << int(Target::Goods) << "jxc_dw" << "new.dw_name='坏'";
+        QTest::newRow("customers") << int(Target::Customers) << "jxc_khxx" << "new.kh_name='坏'";
     }
 
     void aFailingStatementUndoesTheWholeRun()
     {
         QFETCH(int, target);
-        QFETCH(QString, trigger);
+        QFETCH(QString, table);
+        QFETCH(QString, when);
         const bool goods = Target(target) == Target::Goods;
         Session s{Target(target)};
         QString path;
@@ -267,7 +268,7 @@ private slots:
         QString error;
         QVERIFY(s.openWorkbook(path, &error));
         QVERIFY(s.stage(true, &error));
-        exec(trigger);
+        FailingStatement boom(m_set->dm(), table, "insert", "boom", when);
 
         const Session::Outcome out = s.importRows();
         QVERIFY(!out.ok);

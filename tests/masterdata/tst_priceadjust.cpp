@@ -1,5 +1,6 @@
 #include "masterdata/priceadjust.h"
 #include "platform/clock.h"
+#include "faultinject.h"
 #include "testsupport.h"
 
 #include <QSqlQuery>
@@ -11,7 +12,6 @@ class TestPriceAdjust : public QObject {
     Q_OBJECT
     std::unique_ptr<TempAccountSet> m_set;
 
-    static QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
     static Money m(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
     static Terms stored(const QString &sn = "10000001")
     {
@@ -154,7 +154,7 @@ private slots:
     void failureHalfWayChangesNothing()
     {
         const QString before = goodsRow();
-        dm().execSql("create trigger no_log before insert on jxc_sptjb begin select raise(abort,'日志已满'); end");
+        FailingStatement full(dm(), "jxc_sptjb", "insert", "日志已满");
         Terms t = stored();
         t.salePrice = m("20");
         const RegisterResult r = PriceAdjust::save("10000001", t, "admin");
@@ -209,7 +209,7 @@ private slots:
     void discountFailureHalfWayChangesNothing()
     {
         QVERIFY(ItemDiscount::save("10000001", {{"100002", m("0.8")}}).ok);
-        dm().execSql("create trigger no_flag before update on jxc_goods begin select raise(abort,'锁定'); end");
+        FailingStatement locked(dm(), "jxc_goods", "update", "锁定");
         QVERIFY(!ItemDiscount::save("10000001", {{"", m("0.5")}, {"100002", m("0.6")}}).ok);
         QCOMPARE(scalar("select group_concat(hl_sn||'='||hl_dxzk) from jxc_dxdz"), QString("100002=0.8"));
     }

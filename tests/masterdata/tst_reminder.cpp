@@ -9,7 +9,6 @@ class TestReminder : public QObject {
     Q_OBJECT
     std::unique_ptr<TempAccountSet> m_set;
 
-    static QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
 
     static void addGoods(const QString &sn, const QString &name, const QVariant &stock, const QVariant &minimum,
                          const QString &jm = QString())

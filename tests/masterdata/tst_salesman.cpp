@@ -32,7 +32,6 @@ QString totalsText(const Salesman::Totals &t)
 class TestSalesman : public QObject {
     Q_OBJECT
     std::unique_ptr<TempAccountSet> m_set;
-    QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
 
 private slots:
     void init()

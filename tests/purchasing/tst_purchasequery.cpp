@@ -1,6 +1,6 @@
 // The purchase query's summary and detail: which movements they take in
 // (key, dates, warehouse) and what they add up to.
-#include "purchasefixture.h"
+#include "purchaseworld.h"
 #include "purchasing/purchasequery.h"
 
 using namespace purchasefixture;

@@ -4,6 +4,7 @@
 #include "purchasing/purchasereturn.h"
 #include "purchasing/purchasereturnpick.h"
 #include "purchasing/zdth.h"
+#include "faultinject.h"
 #include "testsupport.h"
 
 #include <QSqlRecord>
@@ -341,9 +342,8 @@ private slots:
         addReceipt("CJ261201010001", {{"10010001", "10", "1"}}, "10");
         addLine("CT261212010001", "10010001", "10", "1");
         addLine("CT261212010001", "10010002", "4", "1");
-        for (const char *op : {"insert", "update"})
-            dm().execSql(QStringLiteral("create trigger fail_%1 before %1 on %2 begin select raise(abort,'注入的故障'); end")
-                             .arg(QLatin1String(op), table));
+        FailingStatement failInsert(dm(), table, "insert", "注入的故障");
+        FailingStatement failUpdate(dm(), table, "update", "注入的故障");
         Doc d = doc("CT261212010001", "14");
         d.wholeReturnOf = "CJ261201010001";
         const QStringList before = snapshot();

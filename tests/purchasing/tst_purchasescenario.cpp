@@ -2,7 +2,7 @@
 // paid with the discount choice, a return of one of its lines, then a return
 // of the whole receipt chosen from the query. Stock, balances and movement
 // list are checked after each step.
-#include "purchasefixture.h"
+#include "purchaseworld.h"
 
 #include "purchasing/purchasereturn.h"
 #include "purchasing/zdth.h"

@@ -1,4 +1,4 @@
-#include "purchasefixture.h"
+#include "purchaseworld.h"
 
 #include "platform/clock.h"
 #include "documents/draftdocument.h"

@@ -1,4 +1,4 @@
-#include "purchasefixture.h"
+#include "purchaseworld.h"
 
 #include "platform/workbook.h"
 #include "purchasing/receiptimport.h"

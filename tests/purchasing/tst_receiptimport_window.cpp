@@ -1,5 +1,5 @@
-#include "purchasefixture.h"
-#include "ui/modalsteps.h"
+#include "purchaseworld.h"
+#include "modal.h"
 
 #include "platform/clock.h"
 #include "platform/ui/filedialogs.h"

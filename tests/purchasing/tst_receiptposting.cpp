@@ -1,4 +1,4 @@
-#include "purchasefixture.h"
+#include "purchaseworld.h"
 
 #include "purchasing/receiptposting.h"
 
@@ -307,17 +307,9 @@ private slots:
         // line stands under the number (delete); the day and month rows are new.
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (2,5,0,'10000001','100001')");
         dm().execSql("insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values ('CJ240315010001','10000001',10,10,100,'admin')");
-        dm().execSql(QString("create trigger boom before %1 on %2 begin select raise(abort,'boom'); end").arg(event, table));
-        QMap<QString, QStringList> before;
-        for (const QString &t : tables)
-            before[t] = dump(t);
-
-        const auto res = Purchasing::postReceipt(
-            receipt({line("10000001", "10", "10"), line("10000002", "50", "1")}, "60", "yfk"));
-        QVERIFY(!res.ok);
-        QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
-        for (const QString &t : tables)
-            QVERIFY2(dump(t) == before[t], qPrintable(t));
+        expectFailureLeavesNothing(table, event, tables, [] {
+            return Purchasing::postReceipt(receipt({line("10000001", "10", "10"), line("10000002", "50", "1")}, "60", "yfk"));
+        });
     }
 };
 

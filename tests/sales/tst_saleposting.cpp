@@ -1,9 +1,9 @@
-#include "salesfixture.h"
+#include "memberworld.h"
 #include "businessfixture.h"
 #include "core/accountset.h"
 #include "core/schema.h"
 #include "core/textutil.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "documents/draftdocument.h"
 #include "sales/saledraft.h"
 
@@ -435,7 +435,7 @@ private slots:
         gPointsReferrerRatio = "2";
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name) values ('XS240315010001','10000001',1,1,1,'admin')");
-        checkFailureLeavesNothing(table, event, tables, [] {
+        expectFailureLeavesNothing(table, event, tables, [] {
             return Sales::postSale(sale({saleLine("10000001", "10", "10"), saleLine("10000002", "50", "1")}, "120", "qk"), programPostingContext());
         });
     }

@@ -1,5 +1,5 @@
-#include "salesfixture.h"
-#include "core/ui/programcontext.h"
+#include "memberworld.h"
+#include "documents/ui/programcontext.h"
 
 using namespace salesfixture;
 
@@ -177,7 +177,7 @@ private slots:
         const QStringList tables = {"jxc_xsthsp", "jxc_xsthd", "jxc_xjyh", "jxc_yhzh", "jxc_tempyyfx", "jxc_kcjs",
                                     "jxc_goodslist", "jxc_tempspbd", "jxc_kcsp", "jxc_goods", "jxc_user", "jxc_log",
                                     "jxc_hyxx", "jxc_lsxsd"};
-        checkFailureLeavesNothing(table, event, tables, [&] { return Sales::postSalesReturn(r, programPostingContext()); });
+        expectFailureLeavesNothing(table, event, tables, [&] { return Sales::postSalesReturn(r, programPostingContext()); });
     }
 
     void unknownMemberRefused()

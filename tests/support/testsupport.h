@@ -19,3 +19,11 @@ private:
     std::unique_ptr<TF_DataModule> m_dm;
     bool m_ok = false;
 };
+
+// The first column of the first row, read through the program's data module:
+// it sees the module's own open transaction, where Probe sees only what was
+// committed.
+inline QString scalar(const QString &sql, const Params &params = {})
+{
+    return dm().queryScalar(sql, params);
+}

@@ -3,8 +3,8 @@
 
 #include "core/datemenu.h"
 #include "core/dberror.h"
-#include "core/ui/datemenuui.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/inputfilter.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/grid.h"

@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/querymodel.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "documents/draftdocument.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/displayformat.h"

@@ -2,7 +2,7 @@
 #include "documents/ui/modelfill.h"
 
 #include "core/datamodule.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 

@@ -2,11 +2,11 @@
 
 #include "inventory/ui/referencelinks.h"
 
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "inventory/ui/kcwarehouse.h"
-#include "core/ui/datemenuui.h"
-#include "core/ui/inputfilter.h"
-#include "core/ui/named.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/named.h"
 
 #include "core/datamodule.h"
 #include "core/datemenu.h"
@@ -35,9 +35,6 @@
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Kcbj);
-QILAN_REGISTER_FORM(TF_Kcbj_Modi);
 
 namespace SA = Inventory::StockAlarm;
 

@@ -1,8 +1,8 @@
 #include "inventory/ui/kccb.h"
 
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "inventory/ui/kcwarehouse.h"
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
@@ -10,7 +10,6 @@
 #include "inventory/stockcost.h"
 #include "platform/clock.h"
 #include "platform/ui/chart.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -27,8 +26,6 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Kccb);
 
 namespace SC = Inventory::StockCost;
 

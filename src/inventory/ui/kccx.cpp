@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "core/money.h"
-#include "core/ui/datemenuui.h"
+#include "platform/ui/datemenuui.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccxmx.h"
@@ -534,4 +534,3 @@ bool TF_Kccx::eventFilter(QObject *watched, QEvent *event)
     return QilanForm::eventFilter(watched, event);
 }
 
-QILAN_REGISTER_FORM(TF_Kccx);

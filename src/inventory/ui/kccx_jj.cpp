@@ -1,9 +1,8 @@
 #include "inventory/ui/kccx_jj.h"
 
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 #include "inventory/avgcost.h"
 #include "masterdata/ui/partnerui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QFormLayout>
@@ -14,8 +13,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Kccx_Jj);
 
 namespace {
 constexpr int CostLength = 5;

@@ -1,6 +1,6 @@
 #include "inventory/ui/kccx_jth.h"
 
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
@@ -22,9 +22,6 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Kccx_Jth);
-QILAN_REGISTER_FORM(TF_Kccx_Sele);
 
 namespace R = Inventory::Reference;
 

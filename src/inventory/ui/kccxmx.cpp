@@ -3,12 +3,11 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/datemenuui.h"
+#include "platform/ui/datemenuui.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"
 #include "masterdata/ui/partnerui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/displayformat.h"
 
@@ -152,4 +151,3 @@ void TF_Kccx_Mx::exportLedger()
     StockUi::exportGrid(this, cxGrid1View);
 }
 
-QILAN_REGISTER_FORM(TF_Kccx_Mx);

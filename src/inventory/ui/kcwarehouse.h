@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "inventory/ui/kcwarehouse.h"
 
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"

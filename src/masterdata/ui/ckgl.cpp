@@ -1,6 +1,6 @@
 #include "masterdata/ui/ckgl.h"
 
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -17,11 +17,6 @@
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
-
-QILAN_REGISTER_FORM(TF_Ckgl);
-QILAN_REGISTER_FORM(TF_Ckgl_Add);
-QILAN_REGISTER_FORM(TF_Ckgl_Modi);
-QILAN_REGISTER_FORM(TF_Ckgl_Search);
 
 namespace {
 const QString kQuery = QStringLiteral("Q_Ckxx");

@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -18,13 +18,6 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Dwgl);
-QILAN_REGISTER_FORM(TF_Color);
-QILAN_REGISTER_FORM(TF_Ggxh);
-QILAN_REGISTER_FORM(TF_Dwgl_Add);
-QILAN_REGISTER_FORM(TF_Color_Add);
-QILAN_REGISTER_FORM(TF_Ggxh_Add);
 
 DictionaryList::DictionaryList(Dictionary::Kind kind, QWidget *parent)
     : ListForm(parent, QStringLiteral("cxGridView"))

@@ -17,10 +17,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_Fkfs);
-QILAN_REGISTER_FORM(TF_Fkfs_Add);
-QILAN_REGISTER_FORM(TF_Fylx);
-
 TF_Fkfs::TF_Fkfs(QWidget *parent) : ListForm(parent)
 {
     setWindowTitle(QStringLiteral("付款方式"));

@@ -2,13 +2,12 @@
 
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/combofill.h"
-#include "core/ui/named.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/named.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
@@ -18,9 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Ghslx_Add);
-QILAN_REGISTER_FORM(TF_Ghslx_Modi);
 
 using namespace PartnerUi;
 

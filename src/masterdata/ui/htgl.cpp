@@ -2,15 +2,14 @@
 
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/combofill.h"
-#include "core/ui/named.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/named.h"
 #include "masterdata/ui/ghslx.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
@@ -19,9 +18,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-
-QILAN_REGISTER_FORM(TF_Htgl_Add);
-QILAN_REGISTER_FORM(TF_Htgl_Modi);
 
 using namespace PartnerUi;
 

@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/textutil.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"

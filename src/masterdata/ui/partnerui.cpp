@@ -1,8 +1,8 @@
 #include "masterdata/ui/partnerui.h"
 
 #include "core/lookup.h"
-#include "core/ui/combofill.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "masterdata/ui/reminderui.h"
 
-#include "core/ui/combofill.h"
-#include "core/ui/named.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/named.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/messages.h"

@@ -1,10 +1,10 @@
 #include "masterdata/ui/sjtx.h"
 
-#include "core/ui/datemenuui.h"
+#include "platform/ui/datemenuui.h"
 
 #include "core/globals.h"
-#include "core/ui/combofill.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
@@ -34,8 +34,6 @@
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
-
-QILAN_REGISTER_FORM(TF_Sjtx);
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
@@ -22,9 +21,6 @@
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
-
-QILAN_REGISTER_FORM(TF_Sjtxgl_Add);
-QILAN_REGISTER_FORM(TF_Sjtxgl_Modi);
 
 namespace {
 const QString kGoods = QStringLiteral("Q_Goods7");

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -6,8 +6,8 @@
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/ui/inputfilter.h"
-#include "core/ui/tips.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/tips.h"
 #include "masterdata/ui/dictionarywindow.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl_pic.h"
@@ -31,9 +31,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-
-QILAN_REGISTER_FORM(TF_Spxxgl_Add);
-QILAN_REGISTER_FORM(TF_Spxxgl_Modi);
 
 namespace {
 QLineEdit *edit(QWidget *parent, const char *name, int maxLength = 0)

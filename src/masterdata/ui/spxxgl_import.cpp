@@ -2,7 +2,6 @@
 
 #include "masterdata/goodsclass.h"
 #include "platform/ui/classtree.h"
-#include "platform/ui/formregistry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,8 +11,6 @@
 #include <QStackedWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Spxxgl_Import);
 
 TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent)
     : ImportWizard(Import::Target::Goods,

@@ -1,9 +1,8 @@
 #include "masterdata/ui/spxxgl_jmmodi.h"
 
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/goods.h"
 #include "masterdata/ui/spxxgl_buttons.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QFormLayout>
@@ -12,8 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-
-QILAN_REGISTER_FORM(TF_Spxxgl_JmModi);
 
 TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget *parent)
     : QDialog(parent)

@@ -4,7 +4,6 @@
 #include "platform/ui/handoff.h"
 #include "masterdata/goodspicture.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -15,8 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Spxxgl_Pic);
 
 TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget *parent)
     : QilanForm(parent)

@@ -1,7 +1,7 @@
 #include "masterdata/ui/spxxgl_price.h"
 
 #include "core/datamodule.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/goodsprice.h"
 #include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
@@ -17,9 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Spxxgl_Price);
-QILAN_REGISTER_FORM(TF_Spxxgl_Price_Modi);
 
 namespace {
 const QString kPrices = QStringLiteral("Q_GoodsPrice");

@@ -21,8 +21,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_Spxxgl_Remind);
-
 TF_Spxxgl_Remind::TF_Spxxgl_Remind(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("添加商品提醒"));

@@ -23,8 +23,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_Spxxgl_Tj);
-
 QLineEdit *priceEdit(QWidget *parent, const QString &objectName, int decimals)
 {
     auto *e = new QLineEdit(parent);

@@ -23,9 +23,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_Spxxgl_Dxdz);
-QILAN_REGISTER_FORM(TF_Spxxgl_Dxdz2);
-
 namespace {
 const QString kScratch = QStringLiteral("Q_Sptjtmp");
 }

@@ -1,6 +1,6 @@
 #include "masterdata/ui/user.h"
 
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -18,12 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
-
-QILAN_REGISTER_FORM(TF_User);
-QILAN_REGISTER_FORM(TF_User_Add);
-QILAN_REGISTER_FORM(TF_User_Modi);
-QILAN_REGISTER_FORM(TF_User_Search);
-QILAN_REGISTER_FORM(TF_User2);
 
 namespace {
 

@@ -17,11 +17,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_Yhzh);
-QILAN_REGISTER_FORM(TF_Yhzh_Add);
-QILAN_REGISTER_FORM(TF_Yhzh_Modi);
-QILAN_REGISTER_FORM(TF_Yhzh_Qcjz);
-
 namespace {
 const QString kQuery = QStringLiteral("Q_Yhzh");
 }

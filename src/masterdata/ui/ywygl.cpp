@@ -34,10 +34,6 @@
 
 using namespace PartnerUi;
 
-QILAN_REGISTER_FORM(TF_Ywygl);
-QILAN_REGISTER_FORM(TF_Ywyrz_Add);
-QILAN_REGISTER_FORM(TF_Ywyrz_Modi);
-
 namespace {
 const QString QUser = QStringLiteral("Q_User");
 const QString QDocs = QStringLiteral("Q_Ywygl1");

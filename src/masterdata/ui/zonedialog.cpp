@@ -1,9 +1,8 @@
 #include "masterdata/ui/zonedialog.h"
 
 #include "core/datamodule.h"
-#include "core/ui/named.h"
+#include "platform/ui/named.h"
 #include "masterdata/zone.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
@@ -17,8 +16,6 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Zone);
 
 namespace {
 const QString kZones = QStringLiteral("Q_Zone");

@@ -1,8 +1,8 @@
 #pragma once
+#include <QDialog>
 #include <QString>
 #include <functional>
 
-class QDialog;
 class QWidget;
 
 // Windows are created once, on first use, and live for the rest of the run;
@@ -34,9 +34,13 @@ QString unavailableText(const QString &caption);
 void destroyAll();
 // The parent given to windows created without one (the main window).
 void setDefaultParent(QWidget *parent);
-}
 
-// Registers a QDialog subclass under its own name; put it in the .cpp.
-#define QILAN_REGISTER_FORM(Class) \
-    static const bool Class##_registered_ = Forms::registerForm(QStringLiteral(#Class), \
-        [](QWidget *parent) -> QDialog * { return new Class(parent); })
+// Registers a window under its own class name, as the menu and other windows
+// ask for it.
+template <class T> void add()
+{
+    static_assert(QtPrivate::HasQ_OBJECT_Macro<T>::Value, "a registered window needs Q_OBJECT for its name");
+    registerForm(QString::fromLatin1(T::staticMetaObject.className()),
+                 [](QWidget *parent) -> QDialog * { return new T(parent); });
+}
+}

@@ -4,10 +4,10 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "core/schema.h"
-#include "core/ui/combofill.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/inputfilter.h"
 #include "masterdata/ui/ghsgl.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -39,8 +39,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-
-QILAN_REGISTER_FORM(TF_Cgjh);
 
 namespace {
 

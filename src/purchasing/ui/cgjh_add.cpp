@@ -8,8 +8,6 @@
 
 #include <QCheckBox>
 
-QILAN_REGISTER_FORM(TF_Cgjh_Add);
-
 namespace {
 
 GoodsPicker::Setup setup()

@@ -18,8 +18,6 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Cgjh_Ghs);
-
 TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
     : QilanForm(parent)
 {

@@ -8,8 +8,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-QILAN_REGISTER_FORM(TF_Cgjh_Goods_Add);
-
 TF_Cgjh_Goods_Add::TF_Cgjh_Goods_Add(QWidget *parent)
     : GoodsAddForm(parent)
 {

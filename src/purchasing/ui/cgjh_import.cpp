@@ -5,7 +5,6 @@
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "purchasing/receiptimport.h"
@@ -17,8 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Cgjh_Import);
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "purchasing/ui/cgjh_save_cecl.h"
 
-#include "platform/ui/formregistry.h"
-
-QILAN_REGISTER_FORM(TF_Cgjh_Save_Cecl);
 
 TF_Cgjh_Save_Cecl::TF_Cgjh_Save_Cecl(QWidget *parent)
     : SettleDialog({QStringLiteral("TF_Cgjh_Save_Cecl"), QStringLiteral("采购进货的实付金额小于应付金额，"),

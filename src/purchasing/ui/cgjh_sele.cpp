@@ -1,8 +1,7 @@
 #include "purchasing/ui/cgjh_sele.h"
 
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QHBoxLayout>
@@ -10,9 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Cgjh_Sele);
-QILAN_REGISTER_FORM(TF_Cgjh_Sele_Search);
 
 TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget *parent)
     : PurchaseLineDialog({QStringLiteral("TF_Cgjh_Sele"), QStringLiteral("商品信息(采购进货)"), QStringLiteral("参考进价："), true},

@@ -2,11 +2,11 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "core/lookup.h"
 #include "core/params.h"
 #include "core/textutil.h"
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/user.h"
 #include "platform/clock.h"
@@ -37,8 +37,6 @@
 #include <QVBoxLayout>
 
 using PartnerUi::button;
-
-QILAN_REGISTER_FORM(TF_Cgth);
 
 namespace {
 

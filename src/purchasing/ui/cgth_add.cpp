@@ -11,9 +11,6 @@
 
 #include <QPushButton>
 
-QILAN_REGISTER_FORM(TF_Cgth_Add);
-QILAN_REGISTER_FORM(TF_Cgth_Sele);
-
 namespace {
 
 GoodsPicker::Setup setup()

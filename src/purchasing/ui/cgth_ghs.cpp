@@ -1,15 +1,12 @@
 #include "purchasing/ui/cgth_ghs.h"
 
 #include "core/lookup.h"
-#include "platform/ui/formregistry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QILAN_REGISTER_FORM(TF_Cgth_Ghs);
 
 TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
     : QilanForm(parent)

@@ -1,11 +1,11 @@
 #include "purchasing/ui/purchasequerypanel.h"
 
-#include "core/ui/datemenuui.h"
+#include "platform/ui/datemenuui.h"
 #include "purchasing/ui/purchaseui.h"
 
 #include "core/globals.h"
 #include "core/lookup.h"
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "masterdata/ui/ghsgl.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -32,9 +32,6 @@
 
 using PurchaseQuery::Kind;
 using PartnerUi::button;
-
-QILAN_REGISTER_FORM(TF_Cgth_Zdth_Search);
-QILAN_REGISTER_FORM(TF_Cgth_Zdth_Search_GhsSele);
 
 namespace {
 

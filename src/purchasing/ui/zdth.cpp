@@ -24,8 +24,6 @@
 using PartnerUi::button;
 using PurchaseQuery::Kind;
 
-QILAN_REGISTER_FORM(TF_Cgth_Zdth);
-
 TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget *parent)
     : QilanForm(parent)
 {

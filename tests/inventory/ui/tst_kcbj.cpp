@@ -1,7 +1,7 @@
 // The stock alarm window: the list, the warehouse view, the minimum-stock
 // dialog, the reference-list question and the print.
-#include "../../masterdata/ui/widgethelpers.h"
-#include "../../purchasing/purchasefixture.h"
+#include "widgethelpers.h"
+#include "purchaseworld.h"
 
 #include "core/globals.h"
 #include "platform/ui/handoff.h"

@@ -1,6 +1,6 @@
 // The stock cost window: the table over the chosen months, the chart page
 // drawn offscreen and the print.
-#include "../../masterdata/ui/widgethelpers.h"
+#include "widgethelpers.h"
 
 #include "core/datamodule.h"
 #include "inventory/ui/kccb.h"

@@ -1,6 +1,6 @@
-#include "../../masterdata/ui/widgethelpers.h"
+#include "widgethelpers.h"
 #include "platform/ui/handoff.h"
-#include "../../purchasing/purchasefixture.h"
+#include "purchaseworld.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/referencelinks.h"

@@ -1,5 +1,5 @@
-#include "../../masterdata/ui/widgethelpers.h"
-#include "../stockfixture.h"
+#include "widgethelpers.h"
+#include "stockworld.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccx_jj.h"
 #include "platform/ui/grid.h"

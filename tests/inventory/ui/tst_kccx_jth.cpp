@@ -1,7 +1,7 @@
 // The reference-list window and its quantity dialog: a goods added from the
 // stock alarm lands on the purchase page; change and delete from the list.
-#include "../../masterdata/ui/widgethelpers.h"
-#include "../../purchasing/purchasefixture.h"
+#include "widgethelpers.h"
+#include "purchaseworld.h"
 
 #include "core/globals.h"
 #include "platform/ui/handoff.h"

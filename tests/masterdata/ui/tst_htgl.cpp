@@ -22,7 +22,6 @@ class TestHtgl : public QObject {
     std::unique_ptr<TempAccountSet> m_set;
     QTemporaryDir m_src;
 
-    QString scalar(const QString &sql, const Params &p = {}) { return m_set->dm().queryScalar(sql, p); }
     QString sourceFile(const QString &name)
     {
         const QString path = QDir(m_src.path()).filePath(name);

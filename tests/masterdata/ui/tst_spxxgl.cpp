@@ -33,7 +33,6 @@ class TestSpxxgl : public QObject {
     std::unique_ptr<QTimer> m_boxWatch;
     QStringList m_boxes;
 
-    static QString scalar(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
 
     // Fills the add dialog for one goods of the class and saves it.
     static void addThroughDialog(TF_Spxxgl_Add *dlg, int cid, const QString &name, const QString &opening)

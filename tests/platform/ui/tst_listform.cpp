@@ -3,7 +3,7 @@
 #include "platform/ui/listform.h"
 #include "platform/ui/printfake.h"
 #include "testsupport.h"
-#include "../../masterdata/ui/widgethelpers.h"
+#include "widgethelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>

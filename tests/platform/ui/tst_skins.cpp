@@ -1,4 +1,4 @@
-#include "core/ui/skin.h"
+#include "shell/ui/skin.h"
 #include "platform/apppaths.h"
 #include "platform/ui/skins.h"
 

@@ -1,8 +1,9 @@
-#include "../purchasefixture.h"
+#include "purchaseworld.h"
 
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "core/datamodule.h"
+#include "masterdata/ui/forms.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "purchasing/ui/cgjh.h"
@@ -71,6 +72,8 @@ std::function<void(QWidget *)> settle(const char *radio)
 class TestCgjh : public Fixture {
     Q_OBJECT
 private slots:
+    // The supplier windows it opens live in another library.
+    void initTestCase() { MasterdataUi::registerForms(); }
     void init()
     {
         open();

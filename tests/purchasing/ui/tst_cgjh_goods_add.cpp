@@ -1,6 +1,6 @@
-#include "../purchasefixture.h"
+#include "purchaseworld.h"
 #include "platform/ui/handoff.h"
-#include "modalsteps.h"
+#include "modal.h"
 
 #include "masterdata/goodsclass.h"
 #include "masterdata/ui/goodsclasstree.h"

@@ -1,5 +1,5 @@
-#include "../purchasefixture.h"
-#include "modalsteps.h"
+#include "purchaseworld.h"
+#include "modal.h"
 #include "typing.h"
 
 #include "platform/ui/formregistry.h"

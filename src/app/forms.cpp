@@ -1,0 +1,16 @@
+#include "app/forms.h"
+
+#include "inventory/ui/forms.h"
+#include "masterdata/ui/forms.h"
+#include "purchasing/ui/forms.h"
+#include "shell/ui/forms.h"
+#include "system/ui/forms.h"
+
+void registerAllForms()
+{
+    ShellUi::registerForms();
+    SystemUi::registerForms();
+    MasterdataUi::registerForms();
+    PurchasingUi::registerForms();
+    InventoryUi::registerForms();
+}

@@ -1,3 +1,0 @@
-#pragma once
-// Opening stock posts on the books; it lives with the documents.
-#include "documents/openingstock.h"

@@ -1,0 +1,28 @@
+#include "inventory/ui/forms.h"
+
+#include "inventory/ui/kcbj.h"
+#include "inventory/ui/kccb.h"
+#include "inventory/ui/kccx.h"
+#include "inventory/ui/kccx_jj.h"
+#include "inventory/ui/kccx_jth.h"
+#include "inventory/ui/kccxmx.h"
+#include "inventory/ui/qcjz.h"
+#include "platform/ui/formregistry.h"
+
+namespace InventoryUi {
+
+void registerForms()
+{
+    Forms::add<TF_Kcbj>();
+    Forms::add<TF_Kcbj_Modi>();
+    Forms::add<TF_Kccb>();
+    Forms::add<TF_Kccx>();
+    Forms::add<TF_Kccx_Jj>();
+    Forms::add<TF_Kccx_Jth>();
+    Forms::add<TF_Kccx_Mx>();
+    Forms::add<TF_Kccx_Sele>();
+    Forms::add<TF_Qcjz>();
+    Forms::add<TF_Qcjz_Add>();
+}
+
+}

@@ -1,0 +1,23 @@
+#include "shell/ui/forms.h"
+
+#include "shell/ui/about.h"
+#include "shell/ui/login.h"
+#include "shell/ui/rjbz.h"
+#include "shell/ui/skin.h"
+#include "shell/ui/xtsd.h"
+#include "system/ui/menutable.h"
+#include "platform/ui/formregistry.h"
+
+namespace ShellUi {
+
+void registerForms()
+{
+    MenuTable::declareCaptions();
+    Forms::add<TF_About>();
+    Forms::add<TF_Login>();
+    Forms::add<TF_Rjbz>();
+    Forms::add<TF_Skin>();
+    Forms::add<TF_Xtsd>();
+}
+
+}

@@ -1,0 +1,148 @@
+#include "shell/ui/login.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "platform/ui/handoff.h"
+#include "core/rights.h"
+#include "shell/ui/brand.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Login::TF_Login(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("TF_Login"));
+    setWindowTitle(QStringLiteral("麒澜汽车销售管理系统 ---- 操作员登录"));
+    setModal(true);
+    setFixedWidth(460);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(Brand::banner(this, QStringLiteral("Image1"), QStringLiteral("操作员登录"), 110));
+
+    RzPanel_Zt1 = new QWidget(this);
+    RzPanel_Zt1->setObjectName(QStringLiteral("RzPanel_Zt1"));
+    auto *form = new QFormLayout(RzPanel_Zt1);
+    form->setContentsMargins(40, 16, 40, 8);
+    form->setVerticalSpacing(12);
+    comAdmin = new QComboBox(RzPanel_Zt1);
+    comAdmin->setObjectName(QStringLiteral("comAdmin"));
+    comAdmin->setEditable(false);
+    tpwd = new QLineEdit(RzPanel_Zt1);
+    tpwd->setObjectName(QStringLiteral("tpwd"));
+    tpwd->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("用户名称："), comAdmin);
+    form->addRow(QStringLiteral("用户密码："), tpwd);
+    layout->addWidget(RzPanel_Zt1);
+
+    // The account-set variant of the panel is never shown: the log-in always
+    // opens the default account set.
+    RzPanel_Zt2 = new QWidget(this);
+    RzPanel_Zt2->setObjectName(QStringLiteral("RzPanel_Zt2"));
+    auto *form2 = new QFormLayout(RzPanel_Zt2);
+    form2->addRow(QStringLiteral("用户名称："), new QLineEdit(RzPanel_Zt2));
+    form2->addRow(QStringLiteral("用户密码："), new QLineEdit(RzPanel_Zt2));
+    form2->addRow(QStringLiteral("帐套名称："), new QLineEdit(RzPanel_Zt2));
+    RzPanel_Zt2->hide();
+    layout->addWidget(RzPanel_Zt2);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    buttons->addSpacing(28);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &TF_Login::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_Login::btnCancelClick);
+}
+
+void TF_Login::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Login::FormActivate()
+{
+    RzPanel_Zt1->show();
+    comAdmin->clear();
+    runReported(this, [&] {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select a_name from jxc_admin order by id"));
+        while (q.next())
+            comAdmin->addItem(q.value(0).toString());
+    });
+    if (comAdmin->count() > 0)
+        comAdmin->setCurrentIndex(0);
+    tpwd->clear();
+    tpwd->setFocus();
+    m_keepRunning = false;
+    m_endsProgram = false;
+}
+
+void TF_Login::btnOKClick()
+{
+    const QString name = comAdmin->currentText();
+    bool ok = false;
+    if (!runReported(this, [&] {
+            ok = Credentials::logIn(name, tpwd->text());
+        }))
+        return;
+    if (!ok) {
+        Msg::info(this, QStringLiteral("用户密码不正确，请重新输入！"));
+        tpwd->clear();
+        tpwd->setFocus();
+        return;
+    }
+    m_keepRunning = true;
+    gPickerMode = QStringLiteral("2");
+    emit loggedIn(gOperatorName);
+    accept();
+}
+
+void TF_Login::btnCancelClick()
+{
+    // The cancel of a shift hand-over's log-in keeps the program running.
+    if (gPickerMode == QLatin1String("hb"))
+        m_keepRunning = true;
+    reject();
+}
+
+void TF_Login::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F5:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btnOKClick();
+        return;
+    case Qt::Key_Escape:
+        btnCancelClick();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TF_Login::done(int result)
+{
+    m_endsProgram = !m_keepRunning;
+    QDialog::done(result);
+    if (m_endsProgram)
+        emit programEnding();
+}

@@ -1,0 +1,104 @@
+#include "shell/ui/startup.h"
+
+#include "core/accountset.h"
+#include "core/datamodule.h"
+#include "shell/ui/loading.h"
+#include "shell/ui/mainform.h"
+#include "platform/apppaths.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridexport.h"
+#include "platform/singleinstance.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QStyleFactory>
+#include <QTranslator>
+#include <memory>
+
+namespace Startup {
+
+bool parseArguments(const QStringList &args, Options &options, QString *error)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--home")) {
+            if (i + 1 >= args.size()) {
+                *error = QStringLiteral("--home 需要一个目录");
+                return false;
+            }
+            options.home = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--home="))) {
+            options.home = a.mid(7);
+        } else if (a == QLatin1String("--no-splash")) {
+            options.splash = false;
+        } else {
+            *error = QStringLiteral("未知参数：") + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+void setupApplication(QApplication &app)
+{
+    app.setApplicationName(QStringLiteral("麒澜汽车行业管理系统"));
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qt);
+    // Every list grid exports its rows through the workbook writer.
+    QilanGrid::setExportHandler([](const QAbstractItemModel &model, const QString &path, QString *error) {
+        return GridExport::toXlsx(model, path, error);
+    });
+}
+
+int run(QApplication &app, const Options &options)
+{
+    AppPaths::setHome(options.home.isEmpty() ? QCoreApplication::applicationDirPath() : options.home);
+
+    const QString dataDir = AppPaths::dataDir();
+    SingleInstance instance(dataDir);
+    switch (instance.acquire()) {
+    case SingleInstance::Outcome::Acquired:
+        break;
+    case SingleInstance::Outcome::OtherCopyRuns:
+        return 0; // the running copy is the one to use: end silently
+    case SingleInstance::Outcome::CannotWrite: {
+        QString why = AccountSet::folderProblem(dataDir);
+        if (why.isEmpty())
+            why = QStringLiteral("数据文件夹“%1”中的锁文件不能写入，请检查文件夹后再启动。")
+                      .arg(QDir::toNativeSeparators(dataDir));
+        Msg::info(nullptr, why);
+        return 1;
+    }
+    }
+    AppPaths::writeDefaults();
+
+    if (options.splash) {
+        TF_Loading loading;
+        loading.exec();
+    }
+
+    // The main window goes first (its windows still use the data module), and
+    // the data module before the application object: its queries must end
+    // while the database driver is still loaded.
+    auto mainForm = std::make_unique<TF_MainForm>();
+    auto dataModule = std::make_unique<TF_DataModule>();
+    QString error;
+    if (!AccountSet::openDefault(*dataModule, &error)) {
+        Msg::info(nullptr, error);
+        mainForm.reset();
+        return 1;
+    }
+    // Showing the main window runs the log-in; a cancelled log-in ends the run.
+    int rc = 0;
+    if (mainForm->start())
+        rc = app.exec();
+    mainForm.reset();
+    dataModule.reset();
+    return rc;
+}
+
+}

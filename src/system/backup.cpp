@@ -1,0 +1,510 @@
+#include "system/backup.h"
+
+#include "core/accountset.h"
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/globals.h"
+#include "core/params.h"
+#include "core/schema.h"
+#include "platform/apppaths.h"
+#include "platform/clock.h"
+#include "platform/fileops.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QThread>
+#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes a connection opened with sqlite3_open_v2 when it goes out of scope.
+struct Connection {
+    sqlite3 *db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+    QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+    bool open(const QString &path, int flags)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_busy_timeout(db, 5000);
+        return true;
+    }
+    bool exec(const char *sql, QString *error = nullptr)
+    {
+        char *msg = nullptr;
+        const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK;
+        if (!ok && error)
+            *error = msg ? QString::fromUtf8(msg) : this->error();
+        sqlite3_free(msg);
+        return ok;
+    }
+};
+
+void report(const Backup::Progress &progress, qint64 done, qint64 total)
+{
+    if (progress && total > 0)
+        progress(int(qMin<qint64>(100, done * 100 / total)));
+}
+
+// Copies every page of src's main database into dest's, as one snapshot. A
+// source no one else writes is copied a slice at a time so that progress can
+// be shown; one that others write is copied in one step, since a write
+// between slices starts the copy over. A busy or locked database is retried
+// for a few seconds. On failure dest is rolled back to what it held before.
+enum class Slices { Progress, OneStep };
+bool copyPages(sqlite3 *dest, sqlite3 *src, Slices slices, const Backup::Progress &progress, QString *error)
+{
+    sqlite3_backup *b = sqlite3_backup_init(dest, "main", src, "main");
+    if (!b) {
+        *error = QString::fromUtf8(sqlite3_errmsg(dest));
+        return false;
+    }
+    int rc = SQLITE_OK;
+    for (int busy = 0; busy < 50;) {
+        rc = sqlite3_backup_step(b, slices == Slices::Progress ? 4096 : -1);
+        if (rc == SQLITE_OK) {
+            const int total = sqlite3_backup_pagecount(b);
+            report(progress, total - sqlite3_backup_remaining(b), total);
+            continue;
+        }
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        ++busy;
+        QThread::msleep(100);
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        const int destRc = sqlite3_errcode(dest);
+        *error = QString::fromUtf8(sqlite3_errstr(destRc != SQLITE_OK ? destRc : rc));
+        return false;
+    }
+    report(progress, 1, 1);
+    return true;
+}
+
+bool syncFile(QFile &f)
+{
+    return f.flush() && ::fsync(f.handle()) == 0;
+}
+
+QString systemError(const QString &what)
+{
+    return QStringLiteral("%1（%2）").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Copies the bytes of a database file that no one can change meanwhile,
+// marking the copy as a stand-alone file (rollback journal, no write-ahead
+// log), and forces it to disk.
+bool copyStableFile(const QString &source, const QString &target, const Backup::Progress &progress, QString *error)
+{
+    QFile in(source), out(target);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = out.errorString();
+        return false;
+    }
+    const qint64 total = in.size();
+    QByteArray buf(4 << 20, Qt::Uninitialized);
+    qint64 done = 0;
+    while (true) {
+        const qint64 n = in.read(buf.data(), buf.size());
+        if (n < 0) {
+            *error = in.errorString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (done == 0 && n >= 20) {
+            // Header bytes 18 and 19: 2 = write-ahead log, 1 = rollback journal.
+            buf[18] = 1;
+            buf[19] = 1;
+        }
+        if (out.write(buf.constData(), n) != n) {
+            *error = out.errorString();
+            return false;
+        }
+        done += n;
+        report(progress, done, total);
+    }
+    if (!syncFile(out)) {
+        *error = systemError(QStringLiteral("写入磁盘失败"));
+        return false;
+    }
+    return true;
+}
+
+// Holds a read transaction on a snapshot that lies wholly in the database
+// file: the write-ahead log is folded in first and is still empty once the
+// read has begun. While it is held no checkpoint writes into the file, so a
+// plain copy of the file is that snapshot. False when writers kept the log
+// busy; the caller then copies page by page instead.
+bool holdFileSnapshot(Connection &src, const QString &path)
+{
+    const QString wal = path + QStringLiteral("-wal");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        src.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (src.exec("BEGIN") && src.exec("SELECT count(*) FROM sqlite_master")) {
+            if (QFileInfo(wal).size() == 0)
+                return true;
+        }
+        src.exec("ROLLBACK");
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+// Writes a consistent copy of the database file `source` to target on a
+// connection of its own: first into a temporary file beside it, so a
+// failure never spoils an older copy. Safe on any thread.
+bool writeCopy(const QString &source, const QString &target, const Backup::Progress &progress, QString *error)
+{
+    const QString tmp = target + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    bool ok = false;
+    {
+        Connection src;
+        if (!src.open(source, SQLITE_OPEN_READWRITE)) {
+            *error = src.error();
+            return false;
+        }
+        if (holdFileSnapshot(src, source)) {
+            ok = copyStableFile(source, tmp, progress, error);
+        } else {
+            Connection dest;
+            if (!dest.open(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+                *error = dest.error();
+            else if (copyPages(dest.db, src.db, Slices::OneStep, progress, error))
+                ok = dest.exec("PRAGMA journal_mode=DELETE", error);
+        }
+        src.exec("ROLLBACK");
+    }
+    if (ok)
+        ok = FileOps::renameDurably(tmp, target, error);
+    if (!ok) {
+        QFile::remove(tmp);
+        QFile::remove(tmp + QStringLiteral("-journal"));
+    }
+    return ok;
+}
+
+QString stampedName(const QString &folder, const QString &prefix)
+{
+    return Backup::fileName(folder, prefix, Clock::now());
+}
+
+Backup::Result failure(const QString &message)
+{
+    Backup::Result r;
+    r.error = message;
+    return r;
+}
+
+}
+
+namespace Backup {
+
+std::optional<Settings> load()
+{
+    QSqlQuery q = dm().openSelect(QStringLiteral("select back_auto,back_sj,back_path,back_exit from jxc_backup order by id limit 1"));
+    if (!q.next())
+        return std::nullopt;
+    Settings s;
+    s.autoBackup = FieldText::isOn(FieldText::text(q.value(0), true));
+    s.hours = q.value(1).toInt();
+    s.path = q.value(2).toString();
+    s.onExit = FieldText::isOn(FieldText::text(q.value(3), true));
+    return s;
+}
+
+int maxPathLength()
+{
+    return Schema::columnWidth(QStringLiteral("jxc_backup"), QStringLiteral("back_path"));
+}
+
+QString pathError(const QString &path)
+{
+    const QString p = path.trimmed();
+    if (p.isEmpty())
+        return QStringLiteral("备份路径必须填写！");
+    if (p.size() > maxPathLength())
+        return QStringLiteral("备份路径不能超过%1个字符，请选择较短的备份目录！").arg(maxPathLength());
+    return QString();
+}
+
+void save(const Settings &s)
+{
+    Transaction tx;
+    dm().execSql(QStringLiteral("delete from jxc_backup"));
+    dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (?,?,?,?)"),
+                 {s.autoBackup ? 1 : 0, s.hours, s.path.trimmed(), s.onExit ? 1 : 0});
+    tx.commit();
+}
+
+void applySettings(const Settings &s)
+{
+    gBackupAuto = s.autoBackup ? QStringLiteral("1") : QStringLiteral("0");
+    gBackupOnExit = s.onExit ? QStringLiteral("1") : QStringLiteral("0");
+    gBackupHours = s.hours;
+    if (s.autoBackup)
+        BackupScheduler::instance().arm(s.hours);
+    else
+        BackupScheduler::instance().stop();
+}
+
+QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at)
+{
+    QString f = folder.trimmed();
+    if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\')))
+        f += QLatin1Char('/');
+    return f + accountSetName + at.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + QStringLiteral(".DAT");
+}
+
+bool copyDatabaseFile(const QString &source, const QString &target, QString *error, const Progress &progress)
+{
+    if (!writeCopy(source, target, progress, error))
+        return false;
+    // A log left beside an older file of that name would be replayed into
+    // the new copy when it is next opened.
+    QFile::remove(target + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    return true;
+}
+
+Job prepareBackup(const QString &folder)
+{
+    Job job;
+    const QString dir = folder.trimmed();
+    if (dir.isEmpty())
+        job.error = QStringLiteral("备份路径必须填写！");
+    else if (!QFileInfo(dir).isDir())
+        job.error = QStringLiteral("备份失败：备份目录“%1”不存在！").arg(QDir::toNativeSeparators(dir));
+    else if (!dm().isConnected() || dm().databasePath().isEmpty())
+        job.error = QStringLiteral("备份失败：数据库没有连接！");
+    else if (dm().inTransaction())
+        job.error = QStringLiteral("备份失败：数据正在保存，请稍后再备份！");
+    if (!job.error.isEmpty())
+        return job;
+    job.live = dm().databasePath();
+    job.file = stampedName(dir, gAccountSetName);
+    return job;
+}
+
+Result runBackup(const Job &job, const Progress &progress)
+{
+    if (!job.error.isEmpty())
+        return failure(job.error);
+    Result r;
+    r.file = job.file;
+    QString why;
+    if (!writeCopy(job.live, r.file, progress, &why))
+        return failure(QStringLiteral("备份失败：无法写入备份文件“%1”（%2）！").arg(QDir::toNativeSeparators(r.file), why));
+    r.ok = true;
+    return r;
+}
+
+Result backupTo(const QString &folder, const Progress &progress)
+{
+    return runBackup(prepareBackup(folder), progress);
+}
+
+Job prepareRestore(const QString &file)
+{
+    Job job;
+    const QString path = file.trimmed();
+    const QString live = dm().databasePath();
+    if (path.isEmpty())
+        job.error = QStringLiteral("恢复路径必须填写！");
+    else if (!QFileInfo(path).isFile())
+        job.error = QStringLiteral("恢复失败：文件“%1”不存在！").arg(QDir::toNativeSeparators(path));
+    else if (!dm().isConnected() || live.isEmpty())
+        job.error = QStringLiteral("恢复失败：数据库没有连接！");
+    else if (QFileInfo(path).canonicalFilePath() == QFileInfo(live).canonicalFilePath())
+        job.error = QStringLiteral("恢复失败：不能用正在使用的数据库本身进行恢复！");
+    else if (dm().inTransaction())
+        job.error = QStringLiteral("恢复失败：数据正在保存，请稍后再恢复！");
+    if (!job.error.isEmpty())
+        return job;
+    job.live = live;
+    job.source = path;
+    job.file = stampedName(QFileInfo(live).absolutePath(), QStringLiteral("恢复前") + gAccountSetName);
+    // An open reading statement would keep the pages from being replaced.
+    dm().closeAllQueries();
+    return job;
+}
+
+Result runRestore(const Job &job, const Progress &progress)
+{
+    if (!job.error.isEmpty())
+        return failure(job.error);
+    const QString path = QDir::toNativeSeparators(job.source);
+    // Nothing is replaced before the whole file has been read and found to
+    // be a sound account set with every table and column this program uses.
+    QString why;
+    if (!AccountSet::validateFile(job.source, &why, AccountSet::Check::Full))
+        return failure(QStringLiteral("恢复失败：“%1”不是本系统完好的帐套备份文件（%2），数据未作改动！").arg(path, why));
+    const auto part = [&](int from, int span) {
+        return Progress([progress, from, span](int percent) {
+            if (progress)
+                progress(from + percent * span / 100);
+        });
+    };
+    Result r;
+    r.file = job.file;
+    if (!writeCopy(job.live, r.file, part(0, 50), &why))
+        return failure(QStringLiteral("恢复失败：无法保存当前数据的安全副本“%1”（%2），数据未作改动！")
+                           .arg(QDir::toNativeSeparators(r.file), why));
+    Connection src, dest;
+    if (!src.open(job.source, SQLITE_OPEN_READONLY))
+        return failure(QStringLiteral("恢复失败：无法读取“%1”（%2），数据未作改动！").arg(path, src.error()));
+    if (!dest.open(job.live, SQLITE_OPEN_READWRITE))
+        return failure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(dest.error()));
+    if (!copyPages(dest.db, src.db, Slices::Progress, part(50, 50), &why))
+        return failure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(why));
+    r.ok = true;
+    return r;
+}
+
+Result finishRestore(const Job &job, Result result)
+{
+    if (!result.ok || job.live.isEmpty())
+        return result;
+    QString why;
+    if (!dm().openDatabaseFile(job.live, &why))
+        return failure(QStringLiteral("恢复后无法重新打开数据库（%1），恢复前的数据保存在“%2”！")
+                           .arg(why, QDir::toNativeSeparators(result.file)));
+    // The restored set carries its own settings: every window reads them from
+    // the program-wide values.
+    loadSystemParameters();
+    return result;
+}
+
+Result restoreFrom(const QString &file, const Progress &progress)
+{
+    const Job job = prepareRestore(file);
+    return finishRestore(job, runRestore(job, progress));
+}
+
+}
+
+namespace {
+// The backup into the stored folder, prepared; nullopt when no folder is stored.
+std::optional<Backup::Job> storedFolderJob()
+{
+    Backup::Job job;
+    QString folder;
+    try {
+        folder = dm().queryScalar(QStringLiteral("select back_path from jxc_backup"));
+    } catch (const DbError &e) {
+        job.error = QStringLiteral("备份失败：%1").arg(e.message());
+        return job;
+    }
+    if (folder.trimmed().isEmpty())
+        return std::nullopt;
+    return Backup::prepareBackup(folder);
+}
+}
+
+Backup::Result backupDatabase()
+{
+    const std::optional<Backup::Job> job = storedFolderJob();
+    if (!job) {
+        Backup::Result nothing;
+        nothing.ok = true;
+        return nothing;
+    }
+    return Backup::runBackup(*job);
+}
+
+BackupScheduler::BackupScheduler(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &BackupScheduler::fire);
+    m_retry.setInterval(1000);
+    connect(&m_retry, &QTimer::timeout, this, &BackupScheduler::runWhenIdle);
+}
+
+BackupScheduler &BackupScheduler::instance()
+{
+    static BackupScheduler *s = new BackupScheduler(QCoreApplication::instance());
+    return *s;
+}
+
+void BackupScheduler::arm(int hours)
+{
+    if (hours <= 0) {
+        stop();
+        return;
+    }
+    m_timer.start(hours * 3600000);
+}
+
+void BackupScheduler::stop()
+{
+    m_timer.stop();
+    m_retry.stop();
+    m_deferred = false;
+}
+
+void BackupScheduler::fire()
+{
+    if (m_deferred)
+        return;
+    if (!dm().inTransaction()) {
+        run();
+        return;
+    }
+    // A timer can tick inside a save that shows a box; a backup then would
+    // copy half a save. The save's commit runs it; a rollback leaves it to
+    // the retry timer.
+    m_deferred = true;
+    dm().afterCommit([this] { runWhenIdle(); });
+    m_retry.start();
+}
+
+void BackupScheduler::runWhenIdle()
+{
+    if (!m_deferred || dm().inTransaction())
+        return;
+    m_deferred = false;
+    m_retry.stop();
+    run();
+}
+
+BackupScheduler::~BackupScheduler()
+{
+    if (m_worker)
+        m_worker->wait();
+}
+
+void BackupScheduler::run()
+{
+    // A tick while the last copy still runs has nothing new to add.
+    if (m_worker)
+        return;
+    const std::optional<Backup::Job> job = storedFolderJob();
+    if (!job)
+        return;
+    // The copy runs on a connection of its own, so the windows stay usable
+    // and saves may go on meanwhile: the copy is of one snapshot.
+    auto result = std::make_shared<Backup::Result>();
+    m_worker = QThread::create([result, job] { *result = Backup::runBackup(*job); });
+    connect(m_worker, &QThread::finished, this, [this, result] {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        if (!result->ok)
+            emit backupFailed(result->error);
+        else
+            emit backupDone(result->file);
+    });
+    m_worker->start();
+}

@@ -1,0 +1,172 @@
+#include "system/cleanup.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/money.h"
+#include "core/onetransaction.h"
+#include "core/schema.h"
+#include "platform/apppaths.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace Cleanup {
+
+namespace {
+
+const QString AdminRole = QStringLiteral("100001");
+
+// One table of the period deletion: by its own date column, or, for a line
+// table, by the number of its header (header table, header date column).
+struct PeriodTable {
+    const char *table;
+    const char *dateColumn;   // the table's date column; empty for a line table
+    const char *header = "";  // line tables: the header table
+    const char *headerDate = "";
+    const char *key = "gl_djh";
+};
+
+// Lines go before their header, so the header still names them.
+const PeriodTable kPeriodTables[] = {
+    {"jxc_jhsp", "", "jxc_jhd", "j_jhrq", "j_sn"},
+    {"jxc_jhd", "j_jhrq"},
+    {"jxc_thsp", "", "jxc_thd", "th_thrq"},
+    {"jxc_thd", "th_thrq"},
+    {"jxc_lsxssp", "", "jxc_lsxsd", "ls_xsrq"},
+    {"jxc_lsxsd", "ls_xsrq"},
+    {"jxc_xsthsp", "", "jxc_xsthd", "th_xsrq"},
+    {"jxc_xsthd", "th_xsrq"},
+    {"jxc_posxssp", "", "jxc_posxsd", "pos_xsrq"},
+    {"jxc_posxsd", "pos_xsrq"},
+    {"jxc_posthsp", "", "jxc_posthd", "pos_xsrq"},
+    {"jxc_posthd", "pos_xsrq"},
+    {"jxc_bssp", "", "jxc_bsd", "bs_bsrq"},
+    {"jxc_bsd", "bs_bsrq"},
+    {"jxc_bysp", "", "jxc_byd", "by_byrq"},
+    {"jxc_byd", "by_byrq"},
+    {"jxc_cfsp", "", "jxc_cfd", "cf_cfrq"},
+    {"jxc_cfd", "cf_cfrq"},
+    {"jxc_ckjth", "jt_rq"},
+    {"jxc_dbsp", "", "jxc_kcdbd", "db_dbrq"},
+    {"jxc_kcdbd", "db_dbrq"},
+    {"jxc_ghsfk", "gf_fkrq"},
+    {"jxc_goodslist", "gl_kdrq"},
+    {"jxc_jfdh", "jf_rq"},
+    {"jxc_kbsp", "", "jxc_kbd", "kb_kbrq"},
+    {"jxc_kbd", "kb_kbrq"},
+    {"jxc_kcjs", "js_rq"}, // month keys, see monthBounds()
+    {"jxc_khfk", "kf_fkrq"},
+    {"jxc_htgl", "ht_rq"},
+    {"jxc_khhtgl", "ht_rq"},
+    {"jxc_jhgl", "jh_rq"},
+    {"jxc_ghsbj", "gb_bjrq"},
+    {"jxc_khbj", "kb_bjrq"},
+    {"jxc_log", "log_time"},
+    {"jxc_nj", "nj_jsrq"},
+    {"jxc_shsp", "", "jxc_shdj", "sh_rq"},
+    {"jxc_shdj", "sh_rq"},
+    {"jxc_tempspbd", "t_rq"},
+    {"jxc_tempyyfx", "yy_rq"},
+    {"jxc_xjyh", "xj_rq"},
+    {"jxc_ywyrz", "rz_rq"},
+    {"jxc_yyfy", "fy_rq"},
+    {"jxc_zcmx", "zc_rq"},
+};
+
+// The monthly stock account is keyed "yyyy-MM", which sorts before the first
+// day of its own month: compared with day bounds, 1 May to 30 June would keep
+// May's row and delete June's. A month row goes when its whole month lies
+// within the period.
+QPair<QString, QString> monthBounds(const QDate &from, const QDate &to)
+{
+    const QDate first = from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate last = to.day() == to.daysInMonth() ? to : QDate(to.year(), to.month(), 1).addDays(-1);
+    return {first.toString(QStringLiteral("yyyy-MM")), last.toString(QStringLiteral("yyyy-MM"))};
+}
+
+} // namespace
+
+QString adminError()
+{
+    return gOperatorRole == AdminRole ? QString() : QStringLiteral("只有系统管理员才能使用此功能！");
+}
+
+Backup::Result takeBackup(const QString &folder)
+{
+    return Backup::backupTo(folder.isEmpty() ? AppPaths::home() : folder);
+}
+
+void deletePeriod(const QDate &from, const QDate &to)
+{
+    const QString start = from.toString(QStringLiteral("yyyy-MM-dd"));
+    // Dates with a time of day (the log) on the last day belong to the period.
+    const QString end = to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    const auto months = monthBounds(from, to);
+    for (const PeriodTable &t : kPeriodTables) {
+        const QString table = QString::fromLatin1(t.table);
+        if (*t.header) {
+            dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4>=? and %4<=?)")
+                             .arg(table, QString::fromLatin1(t.key), QString::fromLatin1(t.header),
+                                  QString::fromLatin1(t.headerDate)),
+                         {start, end});
+        } else if (table == QLatin1String("jxc_kcjs")) {
+            if (months.first <= months.second)
+                dm().execSql(QStringLiteral("delete from jxc_kcjs where js_rq>=? and js_rq<=?"),
+                             {months.first, months.second});
+        } else {
+            dm().execSql(QStringLiteral("delete from %1 where %2>=? and %2<=?").arg(table, QString::fromLatin1(t.dateColumn)),
+                         {start, end});
+        }
+    }
+}
+
+void turnStockIntoOpening()
+{
+    // Summed here so the totals stay exact to the ten-thousandth.
+    QHash<QString, Money> totals;
+    QStringList order;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,kc_sl from jxc_kcsp"));
+    while (q.next()) {
+        const QString sn = q.value(0).toString();
+        if (!totals.contains(sn))
+            order << sn;
+        totals[sn] += Money::fromVariant(q.value(1));
+    }
+    q.finish();
+    for (const QString &sn : std::as_const(order))
+        dm().execSql(QStringLiteral("update jxc_goods set g_kc=? where g_sn=?"), {totals.value(sn).toVariant(), sn});
+}
+
+QString run(Mode mode, const QDate &from, const QDate &to)
+{
+    const QString refused = adminError();
+    if (!refused.isEmpty())
+        return refused;
+    if (mode == Mode::Period) {
+        if (!from.isValid() || !to.isValid())
+            return QStringLiteral("请选择删除时间！");
+        if (from > to)
+            return QStringLiteral("开始日期不能大于结束日期！");
+    }
+    // Reading statements block DROP and DELETE of their tables.
+    dm().closeAllQueries();
+    return inOneTransaction([&] {
+        switch (mode) {
+        case Mode::KeepBasics:
+            Schema::recreateBusinessTables(dm());
+            break;
+        case Mode::KeepBasicsOpeningStock:
+            Schema::recreateBusinessTables(dm());
+            turnStockIntoOpening();
+            break;
+        case Mode::DeleteAll:
+            Schema::recreateAllTables(dm());
+            break;
+        case Mode::Period:
+            deletePeriod(from, to);
+            break;
+        }
+    });
+}
+
+}

@@ -1,0 +1,79 @@
+#include "system/djbz.h"
+
+#include "core/codes.h"
+#include "core/datamodule.h"
+#include "core/textutil.h"
+
+namespace Djbz {
+
+namespace {
+
+// The duplicate test looks at the text as typed and as it would be stored.
+// ownSn must not be a null string: it would bind as NULL and match nothing.
+QString checkText(const QString &trimmed, const QString &stored, const QString &ownSn)
+{
+    if (trimmed.isEmpty())
+        return QStringLiteral("备注信息必须填写！");
+    if (!dm().queryScalar(QStringLiteral("select dj_name from jxc_djbz where (dj_name=? or dj_name=?) and coalesce(dj_sn,'')<>?"),
+                          {trimmed, stored, ownSn})
+             .isEmpty())
+        return QStringLiteral("备注信息不能重复！");
+    return {};
+}
+
+} // namespace
+
+Result add(const QString &text)
+{
+    Result r;
+    const QString trimmed = text.trimmed();
+    const QString stored = sanitizeSearchText(trimmed);
+    try {
+        Transaction tx;
+        r.error = checkText(trimmed, stored, QStringLiteral(""));
+        if (!r.error.isEmpty())
+            return r;
+        r.sn = nextSerial(QStringLiteral("jxc_djbz"), QStringLiteral("dj_sn"));
+        dm().execSql(QStringLiteral("insert into jxc_djbz (dj_sn,dj_name,dj_pl) values (?,?,0)"), {r.sn, stored});
+        tx.commit();
+        r.ok = true;
+    } catch (const DbError &e) {
+        r.error = e.message();
+        r.sn.clear();
+    }
+    return r;
+}
+
+Result modify(const QString &sn, const QString &text)
+{
+    Result r;
+    r.sn = sn;
+    const QString trimmed = text.trimmed();
+    const QString stored = sanitizeSearchText(trimmed);
+    try {
+        Transaction tx;
+        r.error = checkText(trimmed, stored, sn);
+        if (!r.error.isEmpty())
+            return r;
+        dm().execSql(QStringLiteral("update jxc_djbz set dj_name=? where dj_sn=?"), {stored, sn});
+        tx.commit();
+        r.ok = true;
+    } catch (const DbError &e) {
+        r.error = e.message();
+    }
+    return r;
+}
+
+QString remove(const QString &sn)
+{
+    try {
+        Transaction tx;
+        dm().execSql(QStringLiteral("delete from jxc_djbz where dj_sn=?"), {sn});
+        tx.commit();
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include "system/operators.h"
+
+#include "platform/ui/listform.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+
+// The operator entry dialog; add and modify share its layout.
+class AdminEntryDialog : public QilanForm {
+    Q_OBJECT
+public:
+    AdminEntryDialog(const QString &caption, QWidget *parent);
+
+protected:
+    void fillRoles();
+    Operators::Entry entry() const;
+    virtual QString save(const Operators::Entry &entry) = 0;
+    void saveValue();
+
+    QLineEdit *tname;
+    QComboBox *comRole;
+    QLineEdit *tpwd;
+    QLineEdit *tpwd1;
+    QDoubleSpinBox *tzreoje;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+};
+
+class TF_Admin_Add : public AdminEntryDialog {
+    Q_OBJECT
+public:
+    explicit TF_Admin_Add(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    // The name of the operator added last, for the list to stand on.
+    QString savedName() const { return m_saved; }
+
+protected:
+    QString save(const Operators::Entry &entry) override;
+
+private:
+    QString m_saved;
+};
+
+class TF_Admin_Modi : public AdminEntryDialog {
+    Q_OBJECT
+public:
+    explicit TF_Admin_Modi(QWidget *parent = nullptr);
+    // The row to change, set by the list before showing.
+    void setRow(qint64 id, const QString &name, const QString &roleName, const QString &waiver);
+
+    void FormActivate() override;
+
+protected:
+    QString save(const Operators::Entry &entry) override;
+
+private:
+    qint64 m_id = 0;
+};
+
+// The operator list "操作员设置".
+class TF_Admin : public ListForm {
+    Q_OBJECT
+public:
+    explicit TF_Admin(QWidget *parent = nullptr);
+
+    bool copied() const { return m_copied; }
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void btn_AddClick();
+    void btn_ModiClick();
+    void btn_DeleClick();
+    void copyClick();
+    void pasteClick();
+    void searchKeys();
+    QString current(const QString &field) const;
+
+    QLineEdit *tkey;
+    QPushButton *btn_Add;
+    QPushButton *btn_Modi;
+    QPushButton *btn_Dele;
+    QPushButton *btn_Exit;
+    Operators::Copy m_buffer;
+    bool m_copied = false;
+};

@@ -1,0 +1,297 @@
+#include "system/ui/backup.h"
+#include "platform/ui/named.h"
+
+#include "system/backup.h"
+#include "core/datamodule.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+namespace {
+// Runs the long part of a backup or restore on a worker thread with its own
+// connection while this thread keeps the windows painted; the progress the
+// worker reports lands in `bar`. The window takes no input meanwhile.
+Backup::Result offTheGuiThread(QWidget *window, QProgressBar *bar,
+                               const std::function<Backup::Result(const Backup::Progress &)> &work)
+{
+    Backup::Result result;
+    const Backup::Progress progress = [bar](int percent) {
+        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+    };
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = work(progress); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    window->setEnabled(false);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    window->setEnabled(true);
+    return result;
+}
+
+QProgressBar *progressBar(QWidget *parent, const char *name)
+{
+    auto *bar = named(new QProgressBar(parent), name);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
+}
+}
+
+BackupFormBase::BackupFormBase(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    cxPage = named(new QTabWidget(this), "cxPage");
+    pageBackup = named(new QWidget(cxPage), "cxTabSheet1");
+    cxPage->addTab(pageBackup, QStringLiteral("备份数据"));
+
+    tPath = named(new QLineEdit(pageBackup), "tPath");
+    tPath->setMinimumWidth(300);
+    btnBack = named(new QPushButton(QStringLiteral("..."), pageBackup), "btnBack");
+    btnBack->setFixedWidth(32);
+    chkExit = named(new QCheckBox(QStringLiteral("系统退出时自动备份"), pageBackup), "chkExit");
+    ProgressBar1 = progressBar(pageBackup, "ProgressBar1");
+    Image1 = named(new QToolButton(pageBackup), "Image1");
+    Image1->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    Image1->setAutoRaise(true);
+    Image1->setToolTip(QStringLiteral("说明"));
+
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(new QLabel(QStringLiteral("备份路径："), pageBackup));
+    pathRow->addWidget(tPath, 1);
+    pathRow->addWidget(btnBack);
+    pathRow->addWidget(Image1);
+    backupOptions = new QVBoxLayout;
+    auto *barRow = new QHBoxLayout;
+    barRow->addWidget(new QLabel(QStringLiteral("备份进度："), pageBackup));
+    barRow->addWidget(ProgressBar1, 1);
+    auto *pl = new QVBoxLayout(pageBackup);
+    pl->addLayout(pathRow);
+    pl->addLayout(backupOptions);
+    pl->addWidget(chkExit);
+    pl->addStretch();
+    pl->addLayout(barRow);
+
+    RzPanel_Msg = named(new QFrame(this), "RzPanel_Msg");
+    RzPanel_Msg->setFrameShape(QFrame::StyledPanel);
+    RzPanel_Msg->setAutoFillBackground(true);
+    auto *msgText = new QLabel(QStringLiteral(
+        "自动进行备份的“时间间隔”是指软件持续运行的时间(即，每次打开\n"
+        "到第一次关闭)。比如设置为“每隔1小时备份一次”，那么软件打开后开始\n"
+        "计时，计够一个小时，就会自动备份一次数据。如果中间重新打开软件，\n"
+        "将会重新从零开始计时。"), RzPanel_Msg);
+    btnClose = named(new QPushButton(QStringLiteral("关闭(Esc)"), RzPanel_Msg), "btnClose");
+    auto *ml = new QVBoxLayout(RzPanel_Msg);
+    ml->addWidget(new QLabel(QStringLiteral("说明："), RzPanel_Msg));
+    ml->addWidget(msgText);
+    ml->addWidget(btnClose, 0, Qt::AlignRight);
+    RzPanel_Msg->hide();
+
+    btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    btnExit = named(new QPushButton(QStringLiteral("退出(Esc)"), this), "btnExit");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(cxPage);
+    layout->addWidget(RzPanel_Msg);
+    layout->addLayout(buttons);
+
+    connect(btnBack, &QPushButton::clicked, this, &BackupFormBase::btnBackClick);
+    connect(Image1, &QToolButton::clicked, RzPanel_Msg, &QWidget::show);
+    connect(btnClose, &QPushButton::clicked, RzPanel_Msg, &QWidget::hide);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void BackupFormBase::escape()
+{
+    if (RzPanel_Msg->isVisible())
+        RzPanel_Msg->hide();
+    else
+        QilanForm::escape();
+}
+
+void BackupFormBase::FormActivate()
+{
+    cxPage->setCurrentWidget(pageBackup);
+    tPath->clear();
+    chkExit->setChecked(false);
+    ProgressBar1->setValue(0);
+    RzPanel_Msg->hide();
+}
+
+bool BackupFormBase::takePath(QString *path)
+{
+    *path = tPath->text().trimmed();
+    const QString why = Backup::pathError(*path);
+    if (!why.isEmpty()) {
+        Msg::info(this, why);
+        tPath->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void BackupFormBase::runBackup(const QString &path)
+{
+    ProgressBar1->setValue(0);
+    const Backup::Job job = Backup::prepareBackup(path);
+    const Backup::Result r = offTheGuiThread(this, ProgressBar1, [&job](const Backup::Progress &progress) {
+        return Backup::runBackup(job, progress);
+    });
+    if (!r.ok) {
+        Msg::warn(this, r.error);
+        return;
+    }
+    ProgressBar1->setValue(100);
+    Msg::info(this, QStringLiteral("备份完成！"));
+}
+
+void BackupFormBase::btnBackClick()
+{
+    const QString dir = FileDialogs::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text().trimmed());
+    if (dir.isEmpty())
+        return;
+    const QString why = Backup::pathError(dir);
+    if (!why.isEmpty()) {
+        Msg::info(this, why);
+        return;
+    }
+    tPath->setText(dir);
+}
+
+TF_Backup::TF_Backup(QWidget *parent)
+    : BackupFormBase(parent)
+{
+    setWindowTitle(QStringLiteral("备份/恢复数据库"));
+    chkAuto = named(new QCheckBox(QStringLiteral("自动备份"), pageBackup), "chkAuto");
+    tsj = named(new QSpinBox(pageBackup), "tsj");
+    tsj->setRange(1, 24);
+    tsj->setValue(1);
+    auto *autoRow = new QHBoxLayout;
+    autoRow->addWidget(chkAuto);
+    autoRow->addSpacing(12);
+    autoRow->addWidget(new QLabel(QStringLiteral("每隔"), pageBackup));
+    autoRow->addWidget(tsj);
+    autoRow->addWidget(new QLabel(QStringLiteral("小时备份一次"), pageBackup));
+    autoRow->addStretch();
+    backupOptions->addLayout(autoRow);
+
+    pageRestore = named(new QWidget(cxPage), "cxTabSheet2");
+    cxPage->addTab(pageRestore, QStringLiteral("恢复数据"));
+    tPath1 = named(new QLineEdit(pageRestore), "tPath1");
+    btnRestore = named(new QPushButton(QStringLiteral("..."), pageRestore), "btnRestore");
+    btnRestore->setFixedWidth(32);
+    ProgressBar2 = progressBar(pageRestore, "ProgressBar2");
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("恢复文件："), pageRestore));
+    fileRow->addWidget(tPath1, 1);
+    fileRow->addWidget(btnRestore);
+    auto *barRow = new QHBoxLayout;
+    barRow->addWidget(new QLabel(QStringLiteral("恢复进度："), pageRestore));
+    barRow->addWidget(ProgressBar2, 1);
+    auto *rl = new QVBoxLayout(pageRestore);
+    rl->addLayout(fileRow);
+    rl->addStretch();
+    rl->addLayout(barRow);
+
+    connect(chkAuto, &QCheckBox::toggled, tsj, &QWidget::setEnabled);
+    connect(btnRestore, &QPushButton::clicked, this, &TF_Backup::btnRestoreClick);
+    connect(cxPage, &QTabWidget::currentChanged, this, &TF_Backup::cxPageChange);
+}
+
+void TF_Backup::FormActivate()
+{
+    BackupFormBase::FormActivate();
+    chkAuto->setChecked(false);
+    tsj->setValue(1);
+    tsj->setEnabled(false);
+    runReported(this, [&] {
+        if (const auto s = Backup::load()) {
+            tPath->setText(s->path);
+            chkAuto->setChecked(s->autoBackup);
+            chkExit->setChecked(s->onExit);
+            tsj->setValue(s->hours);
+            tsj->setEnabled(s->autoBackup);
+        }
+    });
+}
+
+void TF_Backup::btnOKClick()
+{
+    if (cxPage->currentWidget() == pageRestore)
+        restore();
+    else
+        saveAndBackup();
+}
+
+void TF_Backup::saveAndBackup()
+{
+    QString path;
+    if (!takePath(&path))
+        return;
+    const Backup::Settings s{chkAuto->isChecked(), tsj->value(), path, chkExit->isChecked()};
+    if (!runReported(this, [&] {
+            Backup::save(s);
+        }))
+        return;
+    Backup::applySettings(s);
+    runBackup(path);
+}
+
+void TF_Backup::restore()
+{
+    const QString file = tPath1->text().trimmed();
+    if (file.isEmpty()) {
+        Msg::info(this, QStringLiteral("恢复路径必须填写！"));
+        return;
+    }
+    ProgressBar2->setValue(0);
+    const Backup::Job job = Backup::prepareRestore(file);
+    const Backup::Result r = Backup::finishRestore(job, offTheGuiThread(this, ProgressBar2, [&job](const Backup::Progress &progress) {
+        return Backup::runRestore(job, progress);
+    }));
+    if (!r.ok) {
+        Msg::warn(this, r.error);
+        return;
+    }
+    ProgressBar2->setValue(100);
+    Msg::info(this, QStringLiteral("恢复完成！"));
+}
+
+void TF_Backup::btnRestoreClick()
+{
+    const QString file = FileDialogs::getOpenFileName(this, QStringLiteral("选择恢复文件"), QString(),
+                                                      QStringLiteral("备份文件 (*.DAT *.dat);;所有文件 (*)"));
+    if (!file.isEmpty())
+        tPath1->setText(file);
+}
+
+void TF_Backup::cxPageChange(int index)
+{
+    if (cxPage->widget(index) == pageRestore) {
+        ProgressBar2->setValue(0);
+        tPath1->clear();
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "system/ui/backup.h"
+
+// "备份当前数据库" (first-use guide): the folder and the closing backup,
+// with a backup; the settings come into force at the next start.
+class TF_Backup2 : public BackupFormBase {
+    Q_OBJECT
+public:
+    explicit TF_Backup2(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+
+protected:
+    void btnOKClick() override;
+};

@@ -1,0 +1,204 @@
+#include "system/ui/djbz.h"
+
+#include "core/datamodule.h"
+#include "system/djbz.h"
+#include "core/globals.h"
+#include "platform/ui/handoff.h"
+#include "core/schema.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
+
+#include <QComboBox>
+#include <QSqlQueryModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPhrases = QStringLiteral("Q_Djbz");
+const QString kHistory = QStringLiteral("Q_DjbzLs");
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout *rightRow(const QList<QWidget *> &widgets)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget *w : widgets)
+        row->addWidget(w);
+    return row;
+}
+
+} // namespace
+
+TF_Djbz::TF_Djbz(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("单据备注信息设置"));
+    resize(520, 420);
+    tabs = new QTabWidget(this);
+    phraseGrid = new QilanGrid;
+    phraseGrid->setObjectName(QStringLiteral("cxGrid1"));
+    phraseGrid->setColumns({{QStringLiteral("dj_sn"), QStringLiteral("编号"), 80},
+                            {QStringLiteral("dj_name"), QStringLiteral("内容"), 320}});
+    historyGrid = new QilanGrid;
+    historyGrid->setObjectName(QStringLiteral("cxGrid2"));
+    historyGrid->setColumns({{QStringLiteral("j_note"), QStringLiteral("内容"), 400}});
+    historyGrid->setRowNumbers(true);
+    tabs->addTab(phraseGrid, QStringLiteral("单据常用备注信息"));
+    tabs->addTab(historyGrid, QStringLiteral("单据备注录入历史"));
+    auto *btnAdd = button(this, "btnAdd", QStringLiteral("新增"));
+    auto *btnModi = button(this, "btnModi", QStringLiteral("修改"));
+    auto *btnDele = button(this, "btnDele", QStringLiteral("删除"));
+    auto *btnOK = button(this, "btnOK", QStringLiteral("确定"));
+    auto *btnCancel = button(this, "btnCancel", QStringLiteral("取消"));
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(tabs, 1);
+    v->addLayout(rightRow({btnAdd, btnModi, btnDele, btnOK, btnCancel}));
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Djbz::addPhrase);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Djbz::modifyPhrase);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Djbz::deletePhrase);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Djbz::choose);
+    connect(phraseGrid, &QilanGrid::rowDoubleClicked, this, &TF_Djbz::choose);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Djbz::FormActivate()
+{
+    m_chosen.clear();
+    tabs->setCurrentIndex(0);
+    reload();
+    runReported(this, [&] {
+        dm().openQuery(kHistory, QStringLiteral("select j_note from jxc_jhd where j_note<>'' order by id limit %1")
+                                     .arg(Djbz::HistoryLimit));
+    });
+    historyGrid->setSourceModel(dm().query(kHistory));
+}
+
+void TF_Djbz::FormClose()
+{
+    dm().closeQuery(kPhrases);
+    dm().closeQuery(kHistory);
+}
+
+void TF_Djbz::reload(const QString &sn)
+{
+    runReported(this, [&] { dm().openQuery(kPhrases, QStringLiteral("select * from jxc_djbz order by id")); });
+    phraseGrid->setSourceModel(dm().query(kPhrases));
+    if (!sn.isEmpty())
+        phraseGrid->locate(QStringLiteral("dj_sn"), sn);
+}
+
+void TF_Djbz::addPhrase()
+{
+    auto *dlg = Forms::get<TF_Djbz_Add>(QStringLiteral("TF_Djbz_Add"), this);
+    dlg->btnFlag = QStringLiteral("1");
+    if (dlg->exec() == QDialog::Accepted)
+        reload(dlg->savedSn());
+}
+
+void TF_Djbz::modifyPhrase()
+{
+    if (phraseGrid->rowCount() == 0)
+        return;
+    auto *dlg = Forms::get<TF_Djbz_Add>(QStringLiteral("TF_Djbz_Add"), this);
+    dlg->btnFlag = QStringLiteral("2");
+    dlg->phraseSn = phraseGrid->value(QStringLiteral("dj_sn")).toString();
+    if (dlg->exec() == QDialog::Accepted)
+        reload(dlg->savedSn());
+}
+
+void TF_Djbz::deletePhrase()
+{
+    if (phraseGrid->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除当前备注信息吗！")))
+        return;
+    const QString error = Djbz::remove(phraseGrid->value(QStringLiteral("dj_sn")).toString());
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+    reload();
+}
+
+QWidget *TF_Djbz::remarkTarget(const QString &tag)
+{
+    static const QHash<QString, QPair<QString, QString>> targets{
+        {QStringLiteral("th"), {QStringLiteral("TF_Cgth"), QStringLiteral("tnote")}},
+        {QStringLiteral("qtxs"), {QStringLiteral("TF_Qtxs_Add"), QStringLiteral("comNote")}},
+        {QStringLiteral("qtxs_th"), {QStringLiteral("TF_Qtxs_Th"), QStringLiteral("comNote")}}};
+    const auto it = targets.find(tag);
+    if (it == targets.end() || !Forms::isRegistered(it->first))
+        return nullptr;
+    QDialog *form = Forms::form(it->first);
+    return form ? form->findChild<QWidget *>(it->second) : nullptr;
+}
+
+void TF_Djbz::choose()
+{
+    QilanGrid *g = tabs->currentIndex() == 0 ? phraseGrid : historyGrid;
+    m_chosen = g->rowCount() == 0
+                   ? QString()
+                   : g->value(tabs->currentIndex() == 0 ? QStringLiteral("dj_name") : QStringLiteral("j_note")).toString();
+    QWidget *target = remarkTarget(gOpenerTag);
+    if (auto *edit = qobject_cast<QLineEdit *>(target))
+        edit->setText(m_chosen);
+    else if (auto *combo = qobject_cast<QComboBox *>(target))
+        combo->setEditText(m_chosen);
+    accept();
+}
+
+// ------------------------------------------------------------- add dialog
+
+TF_Djbz_Add::TF_Djbz_Add(QWidget *parent)
+    : QilanForm(parent)
+{
+    tname = new QLineEdit(this);
+    tname->setObjectName(QStringLiteral("tname"));
+    tname->setMaxLength(Schema::columnWidth(QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")));
+    TypingFilter::install(tname);
+    auto *btnOK = button(this, "btnOK", QStringLiteral("保存(F5)"));
+    auto *btnCancel = button(this, "btnCancel", QStringLiteral("退出(Esc)"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("内容：")));
+    row->addWidget(tname, 1);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(row);
+    v->addLayout(rightRow({btnOK, btnCancel}));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Djbz_Add::save);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Djbz_Add::FormActivate()
+{
+    m_saved.clear();
+    if (btnFlag == QLatin1String("2")) {
+        setWindowTitle(QStringLiteral("修改常用备注信息"));
+        runReported(this, [&] { tname->setText(dm().queryScalar(QStringLiteral("select dj_name from jxc_djbz where dj_sn=?"), {phraseSn})); });
+    } else {
+        setWindowTitle(QStringLiteral("增加常用备注信息"));
+        tname->clear();
+    }
+    tname->setFocus();
+}
+
+void TF_Djbz_Add::save()
+{
+    const Djbz::Result r = btnFlag == QLatin1String("2") ? Djbz::modify(phraseSn, tname->text()) : Djbz::add(tname->text());
+    if (!r.ok) {
+        Msg::info(this, r.error);
+        return;
+    }
+    m_saved = r.sn;
+    accept();
+}

@@ -1,0 +1,206 @@
+#include "system/ui/menutable.h"
+
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+
+namespace MenuTable {
+
+const QList<Group> &groups()
+{
+    static const QList<Group> g = {
+        {QStringLiteral("cggl"), QStringLiteral("采购管理"),
+         {QStringLiteral("采购进货"), QStringLiteral("采购退货"), QStringLiteral("往来账务"),
+          QStringLiteral("采购单据查询"), QStringLiteral("当前库存查询")}},
+        {QStringLiteral("xsgl"), QStringLiteral("销售管理"),
+         {QStringLiteral("批发销售"), QStringLiteral("销售退货"), QStringLiteral("批发账务"),
+          QStringLiteral("销售单据查询"), QStringLiteral("当前库存查询"), QStringLiteral("POS销售"),
+          QStringLiteral("零售销售")}},
+        {QStringLiteral("kcgl"), QStringLiteral("库存管理"),
+         {QStringLiteral("库存调拨"), QStringLiteral("库存盘点"), QStringLiteral("库存报损报溢"),
+          QStringLiteral("库存报警"), QStringLiteral("拆分、捆绑"), QStringLiteral("库存变动"),
+          QStringLiteral("库存成本统计")}},
+        {QStringLiteral("tjgl"), QStringLiteral("统计报表"),
+         {QStringLiteral("供货商统计"), QStringLiteral("商品采购统计"), QStringLiteral("业务员采购统计"),
+          QStringLiteral("批发会员账务"), QStringLiteral("商品销售统计"), QStringLiteral("业务员销售统计"),
+          QStringLiteral("库存变动查询"), QStringLiteral("库存成本统计"), QStringLiteral("营业分析"),
+          QStringLiteral("商品销售排行"), QStringLiteral("单据查询")}},
+        {QStringLiteral("rcgl"), QStringLiteral("日常管理"),
+         {QStringLiteral("供货商管理"), QStringLiteral("业务员管理"), QStringLiteral("会员卡设置"),
+          QStringLiteral("事件提醒"), QStringLiteral("会员管理"), QStringLiteral("费用及收入"),
+          QStringLiteral("现金银行"), QStringLiteral("固定资产"), QStringLiteral("财务报表"),
+          QStringLiteral("库存变动查询")}},
+        {QStringLiteral("qtcz"), QStringLiteral("其它操作"),
+         {QStringLiteral("商品管理"), QStringLiteral("供货商设置"), QStringLiteral("会员卡设置"),
+          QStringLiteral("员工设置"), QStringLiteral("仓库设置"), QStringLiteral("会员管理"),
+          QStringLiteral("价格管理"), QStringLiteral("操作员设置"), QStringLiteral("系统设置"),
+          QStringLiteral("备份/恢复数据库"), QStringLiteral("查看日志"), QStringLiteral("清除日志"),
+          QStringLiteral("商品期初建账"), QStringLiteral("报表设计"), QStringLiteral("条码打印")}},
+    };
+    return g;
+}
+
+int groupIndex(const QString &column)
+{
+    const QList<Group> &g = groups();
+    for (int i = 0; i < g.size(); ++i)
+        if (g.at(i).column == column)
+            return i;
+    return -1;
+}
+
+namespace {
+// Shorthands keep the table one row per line, as it reads on paper.
+Item C(int panel, const char *control, const char *group, int pos, const char *caption, const char *cls,
+       const char *windowCaption, Item::Kind kind = Item::Centre)
+{
+    return Item{panel, QString::fromUtf8(control), QString::fromUtf8(group), pos, QString::fromUtf8(caption),
+                QString::fromUtf8(cls), QString::fromUtf8(windowCaption), kind};
+}
+constexpr Item::Kind P = Item::Picture;
+constexpr Item::Kind B = Item::Bottom;
+constexpr Item::Kind T = Item::Top;
+}
+
+const QList<Item> &items()
+{
+    static const QList<Item> rows = {
+        // Purchasing
+        C(1, "btn_Menu1_Btn1", "cggl", 1, "采购进货", "TF_Cgjh", "采购进货"),
+        C(1, "btn_Menu1_Btn2", "cggl", 2, "采购退货", "TF_Cgth", "采购退货"),
+        C(1, "btn_Menu1_Btn3", "cggl", 3, "往来账务", "TF_WlzwGhs", "往来账务(供货商)"),
+        C(1, "btn_Menu1_Btn4", "cggl", 4, "采购单据查询", "TF_Cgth_Zdth", "采购单据查询"),
+        C(1, "btn_Menu1_Btn5", "cggl", 5, "当前库存查询", "TF_Kccx", "当前库存查询"),
+        C(1, "img_Menu1_Cangku", "cggl", 5, "当前库存查询", "TF_Kccx", "当前库存查询", P),
+        C(1, "img_Menu1_Center_Bottom_Menu1", "qtcz", 1, "商品管理", "TF_Spxxgl", "商品信息管理", B),
+        C(1, "img_Menu1_Center_Bottom_Menu2", "qtcz", 2, "供货商设置", "TF_Ghsgl", "供货商信息", B),
+        C(1, "img_Menu1_Center_Bottom_Menu3", "qtcz", 5, "仓库设置", "TF_Ckgl", "仓库管理", B),
+        C(1, "img_Menu1_Center_Bottom_Menu4", "qtcz", 4, "员工设置", "TF_User", "员工信息", B),
+        // Sales
+        C(2, "btn_Menu2_Btn1", "xsgl", 6, "零售销售", "TF_Qtxs", "前台销售"),
+        C(2, "btn_Menu2_Btn3", "xsgl", 1, "批发销售", "TF_Spxs", "商品销售"),
+        C(2, "btn_Menu2_Btn4", "xsgl", 2, "销售退货", "TF_Xsth", "顾客退货"),
+        C(2, "btn_Menu2_Btn5", "xsgl", 3, "批发账务", "TF_Pfzw", "批发会员账务"),
+        C(2, "btn_Menu2_Btn6", "xsgl", 4, "销售单据查询", "TF_Xsdjcx", "销售单据查询"),
+        C(2, "btn_Menu2_Btn7", "xsgl", 5, "当前库存查询", "TF_Kccx", "当前库存查询"),
+        C(2, "img_Menu2_Cangku", "xsgl", 5, "当前库存查询", "TF_Kccx", "当前库存查询", P),
+        C(2, "img_Menu2_Center_Bottom_Menu1", "qtcz", 1, "商品管理", "TF_Spxxgl", "商品信息管理", B),
+        C(2, "img_Menu2_Center_Bottom_Menu2", "rcgl", 5, "会员管理", "TF_Hygl", "会员管理", B),
+        C(2, "img_Menu2_Center_Bottom_Menu3", "qtcz", 5, "仓库设置", "TF_Ckgl", "仓库管理", B),
+        C(2, "img_Menu2_Center_Bottom_Menu4", "qtcz", 4, "员工设置", "TF_User", "员工信息", B),
+        // Inventory
+        C(3, "btn_Menu3_Btn1", "kcgl", 1, "库存调拨", "TF_Kcdb", "库存调拨"),
+        C(3, "btn_Menu3_Btn2", "kcgl", 5, "拆分、捆绑", "TF_Cfkb", "商品拆分捆绑"),
+        C(3, "btn_Menu3_Btn3", "kcgl", 3, "库存报损报溢", "TF_Bsby", "商品报损/报溢"),
+        C(3, "btn_Menu3_Btn4", "kcgl", 2, "库存盘点", "TF_Kcpd", "库存盘点"),
+        C(3, "btn_Menu3_Btn5", "kcgl", 6, "库存变动情况", "TF_Kccx", "当前库存查询"),
+        C(3, "img_Menu3_Cangku", "kcgl", 6, "库存变动情况", "TF_Kccx", "当前库存查询", P),
+        C(3, "btn_Menu3_Btn6", "kcgl", 4, "库存报警查询", "TF_Kcbj", "库存报警查询"),
+        C(3, "img_Menu3_Center_Bottom_Menu1", "qtcz", 1, "商品管理", "TF_Spxxgl", "商品信息管理", B),
+        C(3, "img_Menu3_Center_Bottom_Menu2", "qtcz", 5, "仓库设置", "TF_Ckgl", "仓库管理", B),
+        C(3, "img_Menu3_Center_Bottom_Menu3", "kcgl", 7, "库存成本统计", "TF_Kccb", "库存成本统计", B),
+        // Statistics
+        C(4, "btn_Menu4_Btn1", "tjgl", 1, "供货商统计", "TF_WlzwGhs", "往来账务(供货商)"),
+        C(4, "btn_Menu4_Btn2", "tjgl", 2, "商品采购统计", "TF_Spcgtj", "商品采购统计"),
+        C(4, "btn_Menu4_Btn3", "tjgl", 3, "业务员采购统计", "TF_Ywycgtj", "业务员采购统计"),
+        C(4, "btn_Menu4_Btn4", "tjgl", 8, "库存成本统计", "TF_Kccb", "库存成本统计"),
+        C(4, "btn_Menu4_Btn5", "tjgl", 7, "库存变动查询", "TF_Kccx", "当前库存查询"),
+        C(4, "img_Menu4_Cangku", "tjgl", 7, "库存变动查询", "TF_Kccx", "当前库存查询", P),
+        C(4, "btn_Menu4_Btn6", "tjgl", 4, "批发会员账务", "TF_Pfzw", "批发会员账务"),
+        C(4, "btn_Menu4_Btn7", "tjgl", 6, "业务员销售统计", "TF_Ywyxstj", "业务员销售统计"),
+        C(4, "btn_Menu4_Btn8", "tjgl", 5, "商品销售统计", "TF_Spxstj", "商品销售统计"),
+        C(4, "btn_Menu4_Btn9", "tjgl", 10, "商品销售排行", "TF_Spxsph", "商品销售排行"),
+        C(4, "btn_Menu4_BtnA", "tjgl", 9, "营业分析", "TF_Yyfx", "营业分析"),
+        // Daily business
+        C(5, "btn_Menu5_Btn1", "rcgl", 1, "供货商管理", "TF_GhsZhgl", "供货商管理"),
+        C(5, "btn_Menu5_Btn3", "rcgl", 2, "业务员管理", "TF_Ywygl", "业务员管理"),
+        C(5, "btn_Menu5_Btn5", "rcgl", 3, "会员卡设置", "TF_Hyksz", "会员卡设置"),
+        C(5, "btn_Menu5_Btn6", "rcgl", 4, "事件提醒", "TF_Sjtx", "今日事件提醒"),
+        C(5, "btn_Menu5_Btn8", "rcgl", 5, "会员管理", "TF_Hygl", "会员管理"),
+        C(5, "img_Menu5_Cangku", "rcgl", 10, "库存变动查询", "TF_Kccx", "当前库存查询", P),
+        C(5, "img_Menu5_Center_Bottom_Menu1", "rcgl", 6, "费用及收入", "TF_Fyjsr", "财务报表管理--费用及收入", B),
+        C(5, "img_Menu5_Center_Bottom_Menu2", "rcgl", 7, "现金银行", "TF_Xjyh", "财务报表管理--现金银行", B),
+        C(5, "img_Menu5_Center_Bottom_Menu3", "rcgl", 8, "固定资产", "TF_Gdzc", "财务报表管理--固定资产", B),
+        C(5, "img_Menu5_Center_Bottom_Menu4", "rcgl", 9, "财务报表", "TF_Cwbb", "财务报表管理", B),
+        // Other operations
+        C(6, "btn_Menu6_Btn1", "qtcz", 1, "商品管理", "TF_Spxxgl", "商品信息管理"),
+        C(6, "btn_Menu6_Btn2", "qtcz", 2, "供货商设置", "TF_Ghsgl", "供货商信息"),
+        C(6, "btn_Menu6_Btn3", "qtcz", 8, "操作员设置", "TF_Admin", "操作员设置"),
+        C(6, "btn_Menu6_Btn4", "qtcz", 9, "系统设置", "TF_Xtcs", "系统设置"),
+        C(6, "btn_Menu6_Btn5", "qtcz", 5, "仓库设置", "TF_Ckgl", "仓库管理"),
+        C(6, "btn_Menu6_Btn6", "qtcz", 7, "价格管理", "TF_Sptj", "商品调价"),
+        C(6, "btn_Menu6_Btn7", "qtcz", 4, "员工设置", "TF_User", "员工信息"),
+        C(6, "btn_Menu6_Btn8", "qtcz", 6, "会员管理", "TF_Hygl", "会员管理"),
+        C(6, "btn_Menu6_Btn9", "", 0, "系统维护", "TF_Xtwh", "系统维护"),
+        C(6, "btn_Menu6_Btn10", "qtcz", 3, "会员卡设置", "TF_Hyksz", "会员卡设置"),
+        // Top bar
+        C(0, "btn_Hbgl", "", 0, "交班管理", "TF_Jbgl2", "操作员交班记录", T),
+        C(0, "btn_Djcx", "tjgl", 11, "单据查询", "TF_Djcx", "单据查询", T),
+        C(0, "btn_Kcgl", "tjgl", 9, "营业分析", "TF_Yyfx", "营业分析", T),
+        C(0, "btn_Rjbz", "", 0, "软件帮助", "TF_Rjbz", "软件帮助", T),
+        C(0, "btn_Tcxt", "", 0, "退出系统", "", "", T),
+    };
+    return rows;
+}
+
+void declareCaptions()
+{
+    for (const Item &i : items())
+        Forms::declareCaption(i.className, i.windowCaption.isEmpty() ? i.caption : i.windowCaption);
+}
+
+QList<Item> itemsOfPanel(int panel)
+{
+    QList<Item> out;
+    for (const Item &i : items())
+        if (i.panel == panel)
+            out << i;
+    return out;
+}
+
+const Item *find(const QString &control)
+{
+    for (const Item &i : items())
+        if (i.control == control)
+            return &i;
+    return nullptr;
+}
+
+const QList<MaintenanceItem> &maintenanceItems()
+{
+    static const QList<MaintenanceItem> rows = {
+        {QStringLiteral("btnBackup"), QStringLiteral("备份/恢复数据"), QStringLiteral("qtcz"), 10,
+         QStringLiteral("备份/恢复数据库")},
+        {QStringLiteral("btnJz"), QStringLiteral("期初建账"), QStringLiteral("qtcz"), 13, QStringLiteral("期初建账")},
+        {QStringLiteral("btnLog"), QStringLiteral("查看日志"), QStringLiteral("qtcz"), 11, QStringLiteral("查看日志")},
+        {QStringLiteral("btnTm"), QStringLiteral("条码打印"), QStringLiteral("qtcz"), 15, QStringLiteral("条码打印")},
+        {QStringLiteral("btnZt"), QStringLiteral("帐套管理"), QStringLiteral("qtcz"), 13, QStringLiteral("帐套管理")},
+        {QStringLiteral("btnReport"), QStringLiteral("报表设计"), QStringLiteral("qtcz"), 14, QStringLiteral("报表设计")},
+        // The log viewer's clear button asks the same way.
+        {QStringLiteral("btn_Dele"), QStringLiteral("清空"), QStringLiteral("qtcz"), 12, QStringLiteral("清除日志")},
+    };
+    return rows;
+}
+
+QString refusalText(const QString &item)
+{
+    return QStringLiteral("您没有权限进行") + item + QStringLiteral("！");
+}
+
+QString unavailableText(const QString &caption)
+{
+    return Forms::unavailableText(caption);
+}
+
+QString adminOnlyText()
+{
+    return QStringLiteral("只有系统管理员才能使用此功能！");
+}
+
+bool openWindow(const QString &className, const QString &caption, QWidget *parent)
+{
+    const bool known = Forms::isRegistered(className);
+    Forms::showModal(className, parent, caption);
+    return known;
+}
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "system/labels.h"
+#include "platform/ui/qilanform.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+
+// "麒澜条码打印": the label layout.
+class TF_Tmset : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Tmset(QWidget *parent = nullptr);
+    void FormActivate() override;
+
+    void initValue();
+    void setDefaultValue();
+    bool btnSaveClick();
+    void btnTestClick();
+    // The layout as the controls show it.
+    Labels::Layout shown() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void showLayout(const Labels::Layout &l);
+
+    QSpinBox *pwidth, *pheight, *pnum, *ppadding;
+    QCheckBox *chkTitle, *chkCode, *chkFoot;
+    QPlainTextEdit *title, *foot;
+    QSpinBox *tleft, *ttop, *tpadding, *cleft, *ctop, *cheight, *fleft, *ftop, *fpadding;
+    QComboBox *comTitle, *comCode, *comFoot;
+    QLineEdit *ccode;
+};

@@ -1,0 +1,215 @@
+#include "system/ui/xtcs.h"
+
+#include "core/dberror.h"
+#include "core/params.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+template <class W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QSpinBox *digitBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QSpinBox(parent), name);
+    box->setRange(0, 9);
+    return box;
+}
+}
+
+TF_Xtcs::TF_Xtcs(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("TF_Xtcs"));
+    setWindowTitle(QStringLiteral("系统设置"));
+    auto *layout = new QVBoxLayout(this);
+    m_pages = new QTabWidget(this);
+    layout->addWidget(m_pages);
+
+    auto *company = new QWidget(m_pages);
+    auto *form = new QFormLayout(company);
+    tname = named(new QLineEdit(company), "tname");
+    tjc = named(new QLineEdit(company), "tjc");
+    ttele = named(new QLineEdit(company), "ttele");
+    taddress = named(new QLineEdit(company), "taddress");
+    tname->setMaxLength(32);
+    tjc->setMaxLength(32);
+    ttele->setMaxLength(32);
+    taddress->setMaxLength(128);
+    form->addRow(QStringLiteral("公司全名："), tname);
+    form->addRow(QStringLiteral("公司简名："), tjc);
+    form->addRow(QStringLiteral("联系电话："), ttele);
+    form->addRow(QStringLiteral("联系地址："), taddress);
+    m_pages->addTab(company, QStringLiteral("公司信息"));
+
+    auto *params = new QWidget(m_pages);
+    auto *paramsLayout = new QVBoxLayout(params);
+    auto *group = new QGroupBox(QStringLiteral("采购、销售设置"), params);
+    paramsLayout->addWidget(group);
+    auto *grid = new QVBoxLayout(group);
+    auto *priceRow = new QHBoxLayout;
+    comCgdj = named(new QComboBox(group), "comCgdj");
+    comCgdj->addItems({QStringLiteral("平均进价"), QStringLiteral("最近进价"), QStringLiteral("预设进价")});
+    priceRow->addWidget(new QLabel(QStringLiteral("采购进货、采购退货的单价显示为："), group));
+    priceRow->addWidget(comCgdj);
+    priceRow->addStretch();
+    grid->addLayout(priceRow);
+
+    m_checkParent = group;
+    chkXgdj = addCheck("chkXgdj", QStringLiteral("销售时允许修改销售单价"));
+    chkKc = addCheck("chkKc", QStringLiteral("库存为零时允许采购退货、销售"));
+    chkYsdh = addCheck("chkYsdh", QStringLiteral("采购进货或销售时有原始单号"));
+    chkSpbh = addCheck("chkSpbh", QStringLiteral("增加商品基本信息时商品自动编号"));
+    chkCt = addCheck("chkCt", QStringLiteral("采购退货时只能退该供货商供应的商品"));
+    chkXt = addCheck("chkXt", QStringLiteral("销售退货时只能退向该客户销售过的商品"));
+    chkPosdj = addCheck("chkPosdj", QStringLiteral("POS前端允许修改单价和折扣"));
+    chkTjcyjf = addCheck("chkTjcyjf", QStringLiteral("特价商品参与积分"));
+    chkTjcyjf->setVisible(false);
+    chkXjyh = addCheck("chkXjyh", QStringLiteral("启用现金银行功能"));
+    chkPoshooktoday = addCheck("chkPoshooktoday", QStringLiteral("POS前端仅保存当天挂单信息"));
+    chkBarcode = addCheck("chkBarcode", QStringLiteral("使用标准条码商品库增加商品"));
+    chkZerocost = addCheck("chkZerocost", QStringLiteral("商品成本价为零时允许销售"));
+    chkBarunique = addCheck("chkBarunique", QStringLiteral("商品条码允许重复"));
+
+    auto *digits = new QHBoxLayout;
+    tPosfkws = digitBox(group, "tPosfkws");
+    tXsws = digitBox(group, "tXsws");
+    digits->addWidget(new QLabel(QStringLiteral("POS端结账小数位数："), group));
+    digits->addWidget(tPosfkws);
+    digits->addWidget(new QLabel(QStringLiteral("系统小数位数："), group));
+    digits->addWidget(tXsws);
+    digits->addStretch();
+    grid->addLayout(digits);
+    m_pages->addTab(params, QStringLiteral("系统参数"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
+    btnOK->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Xtcs::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_Xtcs::btnCancelClick);
+}
+
+QCheckBox *TF_Xtcs::addCheck(const char *name, const QString &caption)
+{
+    auto *box = named(new QCheckBox(caption, m_checkParent), name);
+    m_checkParent->layout()->addWidget(box);
+    return box;
+}
+
+void TF_Xtcs::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Xtcs::FormActivate()
+{
+    m_pages->setCurrentIndex(0);
+    SystemSettings s;
+    if (!runReported(this, [&] {
+            s = readSystemSettings();
+        }))
+        return;
+    tname->setText(s.companyName);
+    tjc->setText(s.companyShortName);
+    ttele->setText(s.companyTel);
+    taddress->setText(s.companyAddress);
+    comCgdj->setCurrentIndex(qBound(0, s.purchasePriceMode, 2));
+    chkXgdj->setChecked(s.allowPriceEdit);
+    chkKc->setChecked(s.allowZeroStock);
+    chkYsdh->setChecked(s.originalDocNo);
+    chkSpbh->setChecked(s.autoGoodsCode);
+    chkCt->setChecked(s.returnOnlySupplied);
+    chkXt->setChecked(s.returnOnlySold);
+    chkPosdj->setChecked(s.posPriceEdit);
+    chkTjcyjf->setChecked(s.specialPricePoints);
+    chkXjyh->setChecked(s.cashBank);
+    chkPoshooktoday->setChecked(s.posHoldTodayOnly);
+    chkBarcode->setChecked(s.stdBarcodeLib);
+    chkZerocost->setChecked(s.zeroCostSale);
+    chkBarunique->setChecked(s.barcodeDuplicates);
+    tPosfkws->setValue(s.posPayDecimals);
+    tXsws->setValue(s.systemDecimals);
+}
+
+bool TF_Xtcs::saveValue()
+{
+    SystemSettings s;
+    s.companyName = tname->text();
+    s.companyShortName = tjc->text();
+    s.companyTel = ttele->text();
+    s.companyAddress = taddress->text();
+    s.purchasePriceMode = qMax(0, comCgdj->currentIndex());
+    s.allowPriceEdit = chkXgdj->isChecked();
+    s.allowZeroStock = chkKc->isChecked();
+    s.originalDocNo = chkYsdh->isChecked();
+    s.autoGoodsCode = chkSpbh->isChecked();
+    s.returnOnlySupplied = chkCt->isChecked();
+    s.returnOnlySold = chkXt->isChecked();
+    s.posPriceEdit = chkPosdj->isChecked();
+    s.specialPricePoints = chkTjcyjf->isChecked();
+    s.cashBank = chkXjyh->isChecked();
+    s.posHoldTodayOnly = chkPoshooktoday->isChecked();
+    s.stdBarcodeLib = chkBarcode->isChecked();
+    s.zeroCostSale = chkZerocost->isChecked();
+    s.barcodeDuplicates = chkBarunique->isChecked();
+    s.posPayDecimals = tPosfkws->value();
+    s.systemDecimals = tXsws->value();
+    QString error;
+    if (!saveSystemSettings(s, &error)) {
+        Msg::info(this, error);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void TF_Xtcs::btnOKClick()
+{
+    if (!saveValue())
+        return;
+    QString error;
+    if (!loadSystemParameters(&error))
+        Msg::warn(this, error);
+}
+
+void TF_Xtcs::btnCancelClick()
+{
+    reject();
+}
+
+void TF_Xtcs::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5) {
+        btnOKClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        btnCancelClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,166 @@
+#include "platform/ui/named.h"
+#include "system/ui/ztgl.h"
+
+#include "system/accountsets.h"
+#include "core/datamodule.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// An empty model that is at its end: a grid on a model without a query
+// would wait for rows that never come.
+void emptyModel(QSqlQueryModel *model)
+{
+    model->clear();
+    model->setQuery(QSqlQuery(QSqlDatabase()));
+}
+}
+
+TF_Ztgl::TF_Ztgl(QWidget *parent)
+    : ListForm(parent, QStringLiteral("cxGrid1"), ListPanel::ButtonsAbove)
+{
+    setWindowTitle(QStringLiteral("帐套管理"));
+    resize(640, 420);
+    QueryXtzt = new QSqlQueryModel(this);
+    QueryXtzt->setObjectName(QStringLiteral("QueryXtzt"));
+    emptyModel(QueryXtzt);
+
+    btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { btnAddClick(); });
+    btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnBackRestore = named(new QToolButton(this), "btnBackRestore");
+    btnBackRestore->setText(QStringLiteral("备份恢复"));
+    btnBackRestore->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(btnBackRestore);
+    QAction *backUp = menu->addAction(QStringLiteral("备份帐套数据到文件(&Y)"), this, &TF_Ztgl::btnBackUpClick);
+    backUp->setObjectName(QStringLiteral("btnBackUp"));
+    QAction *restore = menu->addAction(QStringLiteral("从帐套备份文件恢复数据(&Z)"), this, &TF_Ztgl::btnRestoreClick);
+    restore->setObjectName(QStringLiteral("btnRestore"));
+    btnBackRestore->setMenu(menu);
+    list()->addToButtonRow(btnBackRestore);
+    btnDele = list()->addButton(QStringLiteral("btnDele"), QStringLiteral("删除"), [this] { btnDeleClick(); });
+    btnExit = list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { reject(); });
+
+    cxGrid1 = grid();
+    cxGrid1->setColumns({{"zt_sn", QStringLiteral("编号"), 80},
+                         {"zt_name", QStringLiteral("帐套名称"), 160},
+                         {"zt_default", QStringLiteral("默认帐套"), 70},
+                         {"zt_forbid", QStringLiteral("是否禁用"), 70},
+                         {"zt_note", QStringLiteral("备注"), 200},
+                         {"id", {}, 0, {}, true},
+                         {"zt_dbname", {}, 0, {}, true}});
+    cxGrid1->setFooter({{"zt_sn", GridFooter::Text, QStringLiteral("合计：")}, {"zt_name", GridFooter::Count}});
+    cxGrid1->setSourceModel(QueryXtzt);
+    cxGrid1->mirrorButtons({btnAdd, btnModi, btnDele, nullptr, btnExit});
+    connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, &TF_Ztgl::btnModiClick);
+}
+
+void TF_Ztgl::FormActivate()
+{
+    QString why;
+    if (!AccountSets::openList(&why)) {
+        Msg::warn(this, QStringLiteral("无法打开帐套列表：%1").arg(why));
+        return;
+    }
+    list()->show([this] {
+        QSqlQuery q(dm().dbZT());
+        if (!q.exec(AccountSets::listSql()))
+            throw DbError(q.lastError().text());
+        QueryXtzt->setQuery(std::move(q));
+        GridModel::fetchAll(QueryXtzt);
+        return QueryXtzt;
+    });
+}
+
+void TF_Ztgl::FormClose()
+{
+    emptyModel(QueryXtzt);
+    AccountSets::closeList();
+}
+
+void TF_Ztgl::reopen(const QString &selectSn)
+{
+    const QString keep = selectSn.isEmpty() ? currentSn() : selectSn;
+    list()->reload(QStringLiteral("zt_sn"), keep);
+}
+
+QString TF_Ztgl::currentSn() const
+{
+    return cxGrid1->rowCount() > 0 ? cxGrid1->value(QStringLiteral("zt_sn")).toString() : QString();
+}
+
+void TF_Ztgl::btnAddClick()
+{
+    auto *add = Forms::get<TF_Ztgl_Add>(QStringLiteral("TF_Ztgl_Add"), this);
+    add->addedSn.clear();
+    Forms::showModal(QStringLiteral("TF_Ztgl_Add"), this);
+    reopen(add->addedSn);
+}
+
+void TF_Ztgl::btnModiClick()
+{
+    const QString sn = currentSn();
+    if (sn.isEmpty())
+        return;
+    Forms::get<TF_Ztgl_Modi>(QStringLiteral("TF_Ztgl_Modi"), this)->ztSn = sn;
+    Forms::showModal(QStringLiteral("TF_Ztgl_Modi"), this);
+    reopen(sn);
+}
+
+void TF_Ztgl::btnDeleClick()
+{
+    const QString sn = currentSn();
+    if (sn.isEmpty())
+        return;
+    std::optional<AccountSets::Entry> entry;
+    if (!runReported(this, [&] { entry = AccountSets::find(sn); }))
+        return;
+    if (!entry) {
+        reopen();
+        return;
+    }
+    if (const QString refusal = AccountSets::deleteRefusal(*entry); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    if (!Msg::ask(this, QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？")))
+        return;
+    const AccountSets::Result r = AccountSets::remove(sn);
+    if (!r.error.isEmpty())
+        Msg::warn(this, r.error);
+    reopen();
+}
+
+void TF_Ztgl::btnBackUpClick()
+{
+    const QString sn = currentSn();
+    if (sn.isEmpty())
+        return;
+    Forms::get<TF_Ztgl_BackUp>(QStringLiteral("TF_Ztgl_BackUp"), this)->ztSn = sn;
+    Forms::showModal(QStringLiteral("TF_Ztgl_BackUp"), this);
+}
+
+void TF_Ztgl::btnRestoreClick()
+{
+    const QString sn = currentSn();
+    if (sn.isEmpty())
+        return;
+    std::optional<AccountSets::Entry> entry;
+    if (!runReported(this, [&] { entry = AccountSets::find(sn); }))
+        return;
+    if (entry && AccountSets::isOpenSet(*entry)) {
+        Msg::info(this, AccountSets::openSetRestoreRefusal());
+        return;
+    }
+    Forms::get<TF_Ztgl_Restore>(QStringLiteral("TF_Ztgl_Restore"), this)->ztSn = sn;
+    Forms::showModal(QStringLiteral("TF_Ztgl_Restore"), this);
+}

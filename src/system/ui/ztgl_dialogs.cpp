@@ -1,0 +1,237 @@
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/named.h"
+#include "system/ui/ztgl.h"
+
+#include "system/accountsets.h"
+#include "core/datamodule.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTextLength = 32;
+
+QLineEdit *textBox(QWidget *parent, const char *name)
+{
+    auto *e = named(new QLineEdit(parent), name);
+    e->setMaxLength(kTextLength);
+    TypingFilter::install(e);
+    return e;
+}
+
+QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *close)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(close);
+    return row;
+}
+}
+
+// ---- add and modify ---------------------------------------------------------
+
+ZtEditForm::ZtEditForm(QWidget *parent)
+    : QilanForm(parent)
+{
+    tname = textBox(this, "tname");
+    tnote = textBox(this, "tnote");
+    chkDefault = named(new QRadioButton(QStringLiteral("默认帐套"), this), "chkDefault");
+    chkForbid = named(new QRadioButton(QStringLiteral("禁用帐套"), this), "chkForbid");
+    choice = new QButtonGroup(this);
+    choice->addButton(chkDefault);
+    choice->addButton(chkForbid);
+    btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("帐套名称："), tname);
+    form->addRow(QStringLiteral("帐套备注："), tnote);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(chkDefault);
+    flags->addWidget(chkForbid);
+    flags->addStretch();
+    form->addRow(QString(), flags);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow(btnOK, btnCancel));
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ZtEditForm::clearChoice()
+{
+    choice->setExclusive(false);
+    chkDefault->setChecked(false);
+    chkForbid->setChecked(false);
+    choice->setExclusive(true);
+}
+
+TF_Ztgl_Add::TF_Ztgl_Add(QWidget *parent)
+    : ZtEditForm(parent)
+{
+    setWindowTitle(QStringLiteral("建立新帐套"));
+}
+
+void TF_Ztgl_Add::FormActivate()
+{
+    tname->clear();
+    tnote->clear();
+    clearChoice();
+    tname->setFocus();
+}
+
+void TF_Ztgl_Add::saveValue()
+{
+    const AccountSets::Result r = AccountSets::add(
+        {tname->text(), tnote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
+    if (!r.ok) {
+        Msg::info(this, r.error);
+        return;
+    }
+    addedSn = r.sn;
+    accept();
+}
+
+TF_Ztgl_Modi::TF_Ztgl_Modi(QWidget *parent)
+    : ZtEditForm(parent)
+{
+    setWindowTitle(QStringLiteral("修改帐套"));
+}
+
+void TF_Ztgl_Modi::FormActivate()
+{
+    clearChoice();
+    std::optional<AccountSets::Entry> e;
+    runReported(this, [&] { e = AccountSets::find(ztSn); });
+    tname->setText(e ? e->name : QString());
+    tnote->setText(e ? e->note : QString());
+    chkDefault->setChecked(e && e->isDefault);
+    chkForbid->setChecked(e && e->forbidden);
+    // The built-in set keeps its name and stays enabled; only the default
+    // choice is open.
+    const bool builtIn = ztSn == QLatin1String(AccountSets::BuiltInCode);
+    tname->setEnabled(!builtIn);
+    tnote->setEnabled(!builtIn);
+    chkForbid->setEnabled(!builtIn);
+}
+
+void TF_Ztgl_Modi::saveValue()
+{
+    const AccountSets::Result r = AccountSets::modify(
+        ztSn, {tname->text(), tnote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
+    if (!r.ok) {
+        Msg::info(this, r.error);
+        return;
+    }
+    accept();
+}
+
+// ---- backup and restore -----------------------------------------------------
+
+ZtFileForm::ZtFileForm(QWidget *parent)
+    : QilanForm(parent)
+{
+    auto *info = new QGroupBox(QStringLiteral("帐套信息"), this);
+    ztname = named(new QLabel(info), "ztname");
+    ztnote = named(new QLabel(info), "ztnote");
+    auto *infoForm = new QFormLayout(info);
+    infoForm->addRow(QStringLiteral("帐套名称："), ztname);
+    infoForm->addRow(QStringLiteral("帐套备注："), ztnote);
+
+    tPath = named(new QLineEdit(this), "tPath");
+    tPath->setReadOnly(true);
+    tPath->setMinimumWidth(280);
+    btnBack = named(new QPushButton(QStringLiteral("..."), this), "btnBack");
+    btnBack->setFixedWidth(32);
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    btnExit = named(new QPushButton(QStringLiteral("退出(Esc)"), this), "btnExit");
+
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(tPath, 1);
+    pathRow->addWidget(btnBack);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("备份位置："), pathRow);
+    form->addRow(QStringLiteral("备份进度："), ProgressBar1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow(btnOK, btnExit));
+
+    connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ZtFileForm::FormActivate()
+{
+    tPath->clear();
+    ProgressBar1->setValue(0);
+    std::optional<AccountSets::Entry> e;
+    runReported(this, [&] { e = AccountSets::find(ztSn); });
+    ztname->setText(e ? e->name : QString());
+    ztnote->setText(e ? e->note : QString());
+}
+
+void ZtFileForm::run(const std::function<AccountSets::Result()> &copy, const QString &done)
+{
+    ProgressBar1->setValue(0);
+    const AccountSets::Result r = copy();
+    if (!r.ok) {
+        Msg::info(this, r.error);
+        return;
+    }
+    ProgressBar1->setValue(100);
+    Msg::info(this, done);
+    accept();
+}
+
+TF_Ztgl_BackUp::TF_Ztgl_BackUp(QWidget *parent)
+    : ZtFileForm(parent)
+{
+    setWindowTitle(QStringLiteral("帐套数据备份到文件"));
+}
+
+void TF_Ztgl_BackUp::btnBackClick()
+{
+    const QString dir = FileDialogs::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+    if (!dir.isEmpty())
+        tPath->setText(dir);
+}
+
+void TF_Ztgl_BackUp::btnOKClick()
+{
+    run([this] { return AccountSets::backup(ztSn, tPath->text()); }, QStringLiteral("备份完成！"));
+}
+
+TF_Ztgl_Restore::TF_Ztgl_Restore(QWidget *parent)
+    : ZtFileForm(parent)
+{
+    setWindowTitle(QStringLiteral("从备份文件恢复帐套数据"));
+}
+
+void TF_Ztgl_Restore::btnBackClick()
+{
+    const QString file = FileDialogs::getOpenFileName(this, QStringLiteral("选择备份文件"), tPath->text());
+    if (!file.isEmpty())
+        tPath->setText(file);
+}
+
+void TF_Ztgl_Restore::btnOKClick()
+{
+    run([this] { return AccountSets::restore(ztSn, tPath->text()); }, QStringLiteral("恢复完成！"));
+}

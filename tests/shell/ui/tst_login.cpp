@@ -1,0 +1,130 @@
+#include "system/operators.h"
+#include "core/globals.h"
+#include "core/rights.h"
+#include "shell/ui/login.h"
+#include "shell/ui/xtsd.h"
+#include "platform/ui/formregistry.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+// Closes the next message box and returns its text through `seen`.
+void closeNextBox(QStringList *seen)
+{
+    QTimer::singleShot(0, [seen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *seen << box->windowTitle() + "|" + box->text();
+            box->accept();
+        }
+    });
+}
+
+int logRows(TF_DataModule &m, const QString &note)
+{
+    return m.queryScalar("select count(*) from jxc_log where log_note=?", {note}).toInt();
+}
+}
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gOperatorName.clear();
+        gOperatorRole.clear();
+    }
+
+    void typeNameAndPasswordThenOk()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(Operators::add({"收银员", "100001", "a'b", "a'b", Money::fromInt(0)}), QString());
+
+        auto *login = Forms::get<TF_Login>("TF_Login");
+        QVERIFY(login);
+        QString loggedIn;
+        connect(login, &TF_Login::loggedIn, this, [&](const QString &n) { loggedIn = n; });
+        QStringList seen;
+        QTimer::singleShot(0, login, [&] {
+            auto *names = login->findChild<QComboBox *>("comAdmin");
+            auto *pwd = login->findChild<QLineEdit *>("tpwd");
+            QCOMPARE(names->count(), 2);
+            QCOMPARE(names->currentText(), QString("admin"));
+            QVERIFY(login->findChild<QWidget *>("RzPanel_Zt2")->isHidden());
+            names->setCurrentIndex(1);
+            // A wrong password: message, the box cleared, the dialog stays.
+            QTest::keyClicks(pwd, "' or 'a'='a");
+            closeNextBox(&seen);
+            QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+            QVERIFY(login->isVisible());
+            QCOMPARE(pwd->text(), QString());
+            QTest::keyClicks(pwd, "a'b");
+            QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        });
+        QCOMPARE(login->exec(), int(QDialog::Accepted));
+        QCOMPARE(seen, QStringList({"系统提示|用户密码不正确，请重新输入！"}));
+        QVERIFY(!login->endsProgram());
+        QCOMPARE(loggedIn, QString("收银员"));
+        QCOMPARE(gOperatorName, QString("收银员"));
+        QCOMPARE(logRows(set.dm(), "登录系统"), 1);
+        QCOMPARE(login->windowTitle(), QString("麒澜汽车销售管理系统 ---- 操作员登录"));
+    }
+
+    void cancelEndsTheProgramWithoutALogRow()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        auto *login = Forms::get<TF_Login>("TF_Login");
+        bool ending = false;
+        connect(login, &TF_Login::programEnding, this, [&] { ending = true; });
+        QTimer::singleShot(0, login, [&] { QTest::keyClick(login, Qt::Key_Escape); });
+        QCOMPARE(login->exec(), int(QDialog::Rejected));
+        QVERIFY(login->endsProgram());
+        QVERIFY(ending);
+        QCOMPARE(logRows(set.dm(), "登录系统"), 0);
+        // F5 logs in with the empty admin password; the flag is fresh each time.
+        QTimer::singleShot(0, login, [&] { QTest::keyClick(login, Qt::Key_F5); });
+        QCOMPARE(login->exec(), int(QDialog::Accepted));
+        QVERIFY(!login->endsProgram());
+        QCOMPARE(gOperatorName, QString("admin"));
+    }
+
+    void lockOpensOnlyWithThePassword()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(Operators::add({"李四", "100001", "p.w", "p.w", Money::fromInt(0)}), QString());
+        QVERIFY(Credentials::logIn("李四", "p.w"));
+        auto *lock = Forms::get<TF_Xtsd>("TF_Xtsd");
+        QStringList seen;
+        QTimer::singleShot(0, lock, [&] {
+            QCOMPARE(lock->findChild<QLabel *>("lAdmin")->text(), QString("李四"));
+            auto *pwd = lock->findChild<QLineEdit *>("tpwd");
+            QTest::keyClick(lock, Qt::Key_Escape);
+            lock->close();
+            lock->reject();
+            QVERIFY(lock->isVisible());
+            QTest::keyClicks(pwd, "' or 'a'='a");
+            closeNextBox(&seen);
+            QTest::keyClick(lock, Qt::Key_F5);
+            QVERIFY(lock->isVisible());
+            QCOMPARE(pwd->text(), QString());
+            QTest::keyClicks(pwd, "p.w");
+            QTest::mouseClick(lock->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        });
+        QCOMPARE(lock->exec(), int(QDialog::Accepted));
+        QCOMPARE(seen, QStringList({"系统提示|用户密码错误，请重新输入！"}));
+        QVERIFY(lock->windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

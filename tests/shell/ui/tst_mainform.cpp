@@ -1,0 +1,364 @@
+#include "app/forms.h"
+#include "system/backup.h"
+#include "core/globals.h"
+#include "core/rights.h"
+#include "platform/ui/handoff.h"
+#include "shell/ui/mainform.h"
+#include "system/ui/menutable.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// Answers every message box that comes up while `seen` is alive.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen << box->windowTitle() + "|" + box->text();
+                QAbstractButton *b = box->button(m_answer);
+                if (!b)
+                    b = box->button(QMessageBox::Ok);
+                b->click();
+            }
+        });
+        m_timer.start(5);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+    QMessageBox::StandardButton m_answer;
+};
+
+// A stand-in window that closes as soon as it shows and counts its openings.
+struct Probe {
+    int created = 0;
+    int shown = 0;
+    void registerAs(const QString &className)
+    {
+        Forms::registerForm(className, [this](QWidget *parent) {
+            ++created;
+            auto *d = new QDialog(parent);
+            auto *t = new QTimer(d);
+            t->setSingleShot(true);
+            QObject::connect(t, &QTimer::timeout, d, &QDialog::accept);
+            d->installEventFilter(new ShowCounter(d, this, t));
+            return d;
+        });
+    }
+    struct ShowCounter : QObject {
+        ShowCounter(QObject *parent, Probe *p, QTimer *t) : QObject(parent), probe(p), timer(t) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show) {
+                ++probe->shown;
+                timer->start(0);
+            }
+            return false;
+        }
+        Probe *probe;
+        QTimer *timer;
+    };
+};
+
+int logRows(TF_DataModule &m, const QString &note)
+{
+    return m.queryScalar("select count(*) from jxc_log where log_note=?", {note}).toInt();
+}
+}
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+private slots:
+    // The whole program's windows, as the shell registers them at start.
+    void initTestCase() { registerAllForms(); }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gOperatorName.clear();
+        gOperatorRole.clear();
+    }
+
+    void everyNamedControlExists()
+    {
+        TF_MainForm main;
+        for (const MenuTable::Item &i : MenuTable::items())
+            QVERIFY2(main.findChild<QToolButton *>(i.control), qPrintable(i.control));
+        for (const char *name : {"RzPanel_Top", "RzPanel_Left", "RzPanel_Foot", "RzStatusPane_Rj",
+                                 "RzStatusPane_Admin", "RzStatusPane_Btns", "RzStatusPane_Help", "Timer1"})
+            QVERIFY2(main.findChild<QObject *>(name), name);
+        for (int g = 1; g <= 6; ++g) {
+            QVERIFY(main.findChild<QWidget *>(QString("RzPanel_Menu%1").arg(g)));
+            QVERIFY(main.findChild<QWidget *>(QString("img_Menu%1_Up").arg(g)));
+        }
+        QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Btns")->text(), QString("按F2键锁定屏幕"));
+    }
+
+    void headersSwitchPanels()
+    {
+        TF_MainForm main;
+        main.show();
+        QCOMPARE(main.currentGroup(), 1);
+        QVERIFY(main.findChild<QWidget *>("RzPanel_Menu1")->isVisible());
+        QTest::mouseClick(main.findChild<QToolButton *>("img_Menu4_Up"), Qt::LeftButton);
+        QCOMPARE(main.currentGroup(), 4);
+        for (int g = 1; g <= 6; ++g) {
+            QCOMPARE(main.findChild<QWidget *>(QString("RzPanel_Menu%1").arg(g))->isVisible(), g == 4);
+            QCOMPARE(main.findChild<QWidget *>(QString("img_Menu%1_Up").arg(g))->isVisible(), g != 4);
+        }
+        QVERIFY(main.findChild<QToolButton *>("btn_Menu4_Btn9")->isVisible());
+        QVERIFY(!main.findChild<QToolButton *>("btn_Menu1_Btn1")->isVisible());
+    }
+
+    // Role with qtcz "101": goods opens, supplier and warehouse are refused.
+    void rightsDecideWhatOpens()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        set.dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
+                         "values ('100002','收银员','','','','','','101')");
+        gOperatorRole = "100002";
+        Probe goods;
+        goods.registerAs("TF_Spxxgl");
+        TF_MainForm main;
+        main.show();
+        {
+            BoxAnswerer boxes;
+            main.menuClick("btn_Menu6_Btn1");
+            QTest::mouseClick(main.findChild<QToolButton *>("img_Menu1_Center_Bottom_Menu2"), Qt::LeftButton);
+            main.menuClick("btn_Menu6_Btn5");
+            main.menuClick("btn_Djcx");
+            QCOMPARE(boxes.seen, QStringList({"系统提示|您没有权限进行供货商设置！", "系统提示|您没有权限进行仓库设置！",
+                                              "系统提示|您没有权限进行单据查询！"}));
+        }
+        QCOMPARE(goods.shown, 1);
+        QCOMPARE(set.dm().queryScalar("select count(*) from jxc_log"), QString("0"));
+    }
+
+    // One window behind several items; created once, shown at each opening.
+    void sameWindowFromSeveralItems()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        gOperatorRole = "100001";
+        Probe stock;
+        stock.registerAs("TF_Kccx");
+        TF_MainForm main;
+        main.show();
+        for (const char *c : {"btn_Menu1_Btn5", "img_Menu1_Cangku", "btn_Menu3_Btn5", "btn_Menu4_Btn5",
+                              "img_Menu5_Cangku"})
+            main.menuClick(c);
+        QCOMPARE(stock.created, 1);
+        QCOMPARE(stock.shown, 5);
+    }
+
+    void missingWindowSaysSo()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        gOperatorRole = "100001";
+        const MenuTable::Item *missing = nullptr;
+        for (const MenuTable::Item &i : MenuTable::items())
+            if (!i.className.isEmpty() && !Forms::isRegistered(i.className)) {
+                missing = &i;
+                break;
+            }
+        if (!missing)
+            QSKIP("every window of the menu is built");
+        TF_MainForm main;
+        main.show();
+        BoxAnswerer boxes;
+        main.menuClick(missing->control);
+        QCOMPARE(boxes.seen, QStringList({"系统提示|该功能尚未提供：" + missing->caption}));
+    }
+
+    // Any window asking the registry for a window nobody provides gets the
+    // same word as the menu, named by the caller's caption or the menu's.
+    void missingWindowOpenedFromAWindowSaysSo()
+    {
+        BoxAnswerer boxes;
+        QCOMPARE(Forms::showModal("TF_NoSuchWindow", nullptr, "查询添加"), -1);
+        Forms::declareCaption("TF_NoSuchWindow2", "我方付款明细");
+        QCOMPARE(Forms::showModal("TF_NoSuchWindow2"), -1);
+        QStringList expected{"系统提示|该功能尚未提供：查询添加", "系统提示|该功能尚未提供：我方付款明细"};
+        if (!Forms::isRegistered("TF_WlzwGhs")) {
+            QCOMPARE(Forms::showModal("TF_WlzwGhs"), -1);
+            expected << "系统提示|该功能尚未提供：往来账务(供货商)";
+        }
+        QCOMPARE(boxes.seen, expected);
+    }
+
+    void closingAsksFirst()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        gOperatorName = "admin";
+        gOperatorRole = "100001";
+        TF_MainForm main;
+        main.show();
+        {
+            BoxAnswerer no(QMessageBox::No);
+            QTest::keyClick(&main, Qt::Key_Escape);
+            QTest::mouseClick(main.findChild<QToolButton *>("btn_Tcxt"), Qt::LeftButton);
+            QCOMPARE(no.seen, QStringList({"信息提醒|是否要退出系统？", "信息提醒|是否要退出系统？"}));
+        }
+        QVERIFY(main.isVisible());
+        QCOMPARE(logRows(set.dm(), "退出系统"), 0);
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            QTest::keyClick(&main, Qt::Key_Escape);
+        }
+        QVERIFY(!main.isVisible());
+        QCOMPARE(logRows(set.dm(), "退出系统"), 1);
+    }
+
+    void f2LocksTheScreen()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        gOperatorName = "admin";
+        gOperatorRole = "100001";
+        TF_MainForm main;
+        main.show();
+        bool wasLocked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *lock = QApplication::activeModalWidget();
+            wasLocked = lock && lock->objectName() == "TF_Xtsd";
+            if (lock) {
+                QTest::keyClick(lock, Qt::Key_Escape);
+                wasLocked = wasLocked && lock->isVisible();
+                QTest::keyClick(lock, Qt::Key_F5); // the empty admin password
+            }
+        });
+        QTest::keyClick(&main, Qt::Key_F2);
+        QVERIFY(wasLocked);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Start: the log-in, then the activation steps once.
+    void startLogsInAndActivates()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        set.dm().execSql("update jxc_txdisp set t_mryt='1', t_sjtx='0'");
+        set.dm().execSql("update jxc_company set c_jc='星河汽配'");
+        set.dm().execSql("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (1,2,'',0)");
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 9), QTime(9, 30)));
+        Probe tip, reminders;
+        tip.registerAs("TF_Mryt");
+        reminders.registerAs("TF_Sjtx");
+        TF_MainForm main;
+        QTimer::singleShot(0, [] {
+            QWidget *login = QApplication::activeModalWidget();
+            QVERIFY(login && login->objectName() == "TF_Login");
+            QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        });
+        QVERIFY(main.start());
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.windowTitle(), QString("麒澜汽车行业管理系统 [星河汽配] 2012V1"));
+        QCOMPARE(gCompanyShortName, QString("星河汽配"));
+        QCOMPARE(set.dm().queryScalar("select count(*) from jxc_tempyyfx where yy_rq='2026-03-09'"), QString("1"));
+        QVERIFY(set.dm().queryScalar("select count(*) from jxc_kcjs where js_rq='2026-03'").toInt() >= 1);
+        Clock::setSource({});
+        QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：admin"));
+        QCOMPARE(logRows(set.dm(), "登录系统"), 1);
+        QCOMPARE(set.dm().queryScalar("select a_name||'|'||jb_begintime||'|'||ifnull(jb_endtime,'') from jxc_jbgl2"),
+                 QString("admin|2026-03-09 09:30:00|"));
+        QVERIFY(!gShiftEnded);
+        QVERIFY(BackupScheduler::instance().isArmed());
+        QCOMPARE(BackupScheduler::instance().intervalMs(), 2 * 3600000);
+        BackupScheduler::instance().stop();
+        QTRY_COMPARE(reminders.shown, 1);
+        QCOMPARE(tip.shown, 1);
+    }
+
+    void closingBacksUpAndEndsTheShift()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QTemporaryDir backups;
+        set.dm().execSql("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (0,1,?,1)",
+                         {backups.path()});
+        TF_MainForm main;
+        QTimer::singleShot(0, [] {
+            if (QWidget *login = QApplication::activeModalWidget())
+                QTest::keyClick(login, Qt::Key_F5);
+        });
+        QVERIFY(main.start());
+        QCOMPARE(gBackupOnExit, QString("1"));
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            main.close();
+            QCOMPARE(yes.seen, QStringList({"信息提醒|是否要退出系统？"}));
+        }
+        QVERIFY(gShiftEnded);
+        QVERIFY(!set.dm().queryScalar("select jb_endtime from jxc_jbgl2").isEmpty());
+        QCOMPARE(QDir(backups.path()).entryList({"*.DAT"}).size(), 1);
+        QCOMPARE(logRows(set.dm(), "退出系统"), 1);
+    }
+
+    // Hand-over: the shift window closes the shift, the next operator logs
+    // in and gets a shift of his own.
+    void handOverLogsInTheNextOperator()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        set.dm().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','夜班','100001',?)",
+                         {Credentials::toStored("")});
+        gOperatorName = "admin";
+        gOperatorRole = "100001";
+        Forms::registerForm("TF_Jbgl2", [](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            QTimer::singleShot(0, d, [d] {
+                gPickerMode = "1";
+                gShiftEnded = true;
+                d->accept();
+            });
+            return d;
+        });
+        TF_MainForm main;
+        main.show();
+        QTimer::singleShot(50, [] {
+            QWidget *login = QApplication::activeModalWidget();
+            QVERIFY(login && login->objectName() == "TF_Login");
+            login->findChild<QComboBox *>("comAdmin")->setCurrentIndex(1);
+            QTest::keyClick(login, Qt::Key_F5);
+        });
+        main.menuClick("btn_Hbgl");
+        QCOMPARE(gOperatorName, QString("夜班"));
+        QCOMPARE(gPickerMode, QString());
+        QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：夜班"));
+        QCOMPARE(set.dm().queryScalar("select group_concat(a_name) from jxc_jbgl2"), QString("夜班"));
+        QVERIFY(!gShiftEnded);
+    }
+
+    void cancelledLogInEndsTheStart()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        TF_MainForm main;
+        QTimer::singleShot(0, [] {
+            if (QWidget *login = QApplication::activeModalWidget())
+                QTest::mouseClick(login->findChild<QPushButton *>("btnCancel"), Qt::LeftButton);
+        });
+        QVERIFY(!main.start());
+        QVERIFY(!main.isVisible());
+        QCOMPARE(set.dm().queryScalar("select count(*) from jxc_log"), QString("0"));
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

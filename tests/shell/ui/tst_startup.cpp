@@ -1,0 +1,271 @@
+#include "core/accountset.h"
+#include "core/datamodule.h"
+#include "shell/ui/loading.h"
+#include "shell/ui/startup.h"
+#include "platform/apppaths.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <limits>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+// The bytes of a whole account set, spoilt: the goods table's root page
+// zeroed, or the table dropped.
+QByteArray accountSetBytes(const QString &how)
+{
+    QTemporaryDir home;
+    AppPaths::setHome(home.path());
+    int root = 0;
+    {
+        TF_DataModule module;
+        QString error;
+        if (!AccountSet::openDefault(module, &error))
+            return {};
+        root = module.queryScalar("select rootpage from sqlite_master where name='jxc_goods'").toInt();
+        if (how == "drop")
+            module.execSql("drop table jxc_goods");
+    }
+    QFile f(home.filePath("data/jxc.mdb"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    const int pageSize = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+    if (how == "zero")
+        bytes.replace(qsizetype(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    return bytes;
+}
+
+QString program() { return qEnvironmentVariable("QILAN_BIN_DIR") + "/qilan"; }
+}
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRunCreatesFiles()
+    {
+        QTemporaryDir home;
+        AppPaths::setHome(home.path());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openDefault(module, &error), qPrintable(error));
+        QVERIFY(QFile::exists(home.filePath("data/jxc.mdb")));
+        QVERIFY(QFile::exists(home.filePath("data/codeinfo.dll")));
+        QVERIFY(module.tableExists("jxc_log"));
+        QVERIFY(module.connectAccountSetList());
+        QCOMPARE(module.queryScalarZT("select zt_dbname from jxc_xtzt where zt_sn='100001'"), QString("jxc.mdb"));
+        module.closeAccountSetList();
+        module.disconnectDatabase();
+        // A second opening reuses the same set.
+        QVERIFY2(AccountSet::openDefault(module, &error), qPrintable(error));
+    }
+
+    // What a crash leaves in the data folder is cleared at the next start:
+    // a half-made new account set and an unfinished backup copy.
+    void leftoversRemovedAtStart()
+    {
+        QTemporaryDir home;
+        QDir().mkpath(home.filePath("data"));
+        const QStringList leftovers{"jxc.mdb.new", "jxc.mdb.new-journal", "codeinfo.dll.new",
+                                    "恢复前系统默认帐套24_05_01_09_05_07.DAT.tmp"};
+        for (const QString &name : leftovers) {
+            QFile f(home.filePath("data/" + name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("SQLite format 3\0half", 21);
+        }
+        AppPaths::setHome(home.path());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openDefault(module, &error), qPrintable(error));
+        QVERIFY(module.tableExists("jxc_goods"));
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFile::exists(home.filePath("data/" + name)), qPrintable(name));
+    }
+
+    // The program killed at any moment of its very first start: the next
+    // start opens a whole account set.
+    void killDuringFirstStart_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        for (int ms : {0, 20, 40, 50, 60, 75, 90, 120, 200})
+            QTest::addRow("%d ms", ms) << ms;
+    }
+    void killDuringFirstStart()
+    {
+        QFETCH(int, delayMs);
+        QTemporaryDir home;
+        QProcess first;
+        first.start(program(), {"--home", home.path(), "--no-splash"});
+        QVERIFY(first.waitForStarted());
+        QThread::msleep(delayMs);
+        first.kill();
+        QVERIFY(first.waitForFinished());
+
+        AppPaths::setHome(home.path());
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openDefault(module, &error), qPrintable(error));
+        QVERIFY(module.tableExists("jxc_goods"));
+        QVERIFY(module.connectAccountSetList(&error));
+        QCOMPARE(module.queryScalarZT("select zt_dbname from jxc_xtzt where zt_sn='100001'"), QString("jxc.mdb"));
+        module.closeAccountSetList();
+        QCOMPARE(QDir(home.filePath("data")).entryList({"*.new*"}), QStringList());
+    }
+
+    // A full disk or a folder that cannot be written is said as such and
+    // names the folder, never "damaged".
+    void folderProblemsAreNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("disk full") << "full" << "磁盘空间不足";
+        QTest::newRow("folder cannot be made") << "file" << "不能写入";
+    }
+    void folderProblemsAreNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        QTemporaryDir home;
+        QString dir = home.filePath("data");
+        if (kind == "file") {
+            QFile blocker(dir);
+            QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+            dir += "/inner";
+        } else {
+            QVERIFY(QDir().mkpath(dir));
+        }
+        const QString why = AccountSet::folderProblem(dir, kind == "full" ? std::numeric_limits<qint64>::max() : 0);
+        QVERIFY2(why.contains(words) && why.contains(QDir::toNativeSeparators(dir)), qPrintable(why));
+        QVERIFY(AccountSet::folderProblem(home.path(), 0).isEmpty());
+    }
+    void startInUnwritableFolderSaysSo()
+    {
+        QTemporaryDir home;
+        QFile blocker(home.filePath("data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppPaths::setHome(home.path());
+        TF_DataModule module;
+        QString error;
+        QVERIFY(!AccountSet::openDefault(module, &error));
+        QVERIFY2(error.contains("不能写入") && !error.contains("损坏"), qPrintable(error));
+
+        // The lock file fails first when the program starts: a message, not
+        // the silent end of a second copy.
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        Startup::Options options;
+        options.home = home.path();
+        options.splash = false;
+        QCOMPARE(Startup::run(*qApp, options), 1);
+        QVERIFY2(shown.contains("不能写入") && shown.contains(QDir::toNativeSeparators(home.filePath("data"))),
+                 qPrintable(shown));
+    }
+
+    void damagedFilesRefusedUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("this is not a database at all, just some text\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated header") << QByteArray("SQLite format 3\0garbagegarbage", 31);
+        QTest::newRow("goods table page zeroed") << accountSetBytes("zero");
+        QTest::newRow("no goods table") << accountSetBytes("drop");
+    }
+    void damagedFilesRefusedUnchanged()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir home;
+        QDir().mkpath(home.filePath("data"));
+        const QString path = home.filePath("data/jxc.mdb");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const QByteArray before = fileHash(path);
+
+        AppPaths::setHome(home.path());
+        TF_DataModule module;
+        QString error;
+        QVERIFY(!AccountSet::openDefault(module, &error));
+        QVERIFY(error.contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(fileHash(path), before);
+        QVERIFY(!QFile::exists(path + "-wal"));
+    }
+
+    void damagedFileShowsMessageAndEnds()
+    {
+        QTemporaryDir home;
+        QDir().mkpath(home.filePath("data"));
+        QFile f(home.filePath("data/jxc.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("garbage");
+        f.close();
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->windowTitle() + "|" + box->text();
+                box->accept();
+            }
+        });
+        Startup::Options options;
+        options.home = home.path();
+        options.splash = false;
+        QCOMPARE(Startup::run(*qApp, options), 1);
+        QVERIFY(shown.startsWith("系统提示|"));
+        QVERIFY(shown.contains("jxc.mdb"));
+    }
+
+    void loadingWindowSteps()
+    {
+        TF_Loading loading;
+        loading.setInterval(10);
+        QStringList seen;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (seen.isEmpty() || seen.last() != loading.message())
+                seen << loading.message();
+        });
+        probe.start(1);
+        loading.exec();
+        QCOMPARE(seen, QStringList({"正在装载系统......", "正在设置环境参数......", "系统即将启动......"}));
+    }
+
+    void secondCopyExitsAtOnce()
+    {
+        QTemporaryDir home;
+        QProcess first;
+        first.start(program(), {"--home", home.path(), "--no-splash"});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("data/jxc.mdb")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("data/qilan.lock")), 10000);
+        // A new home is given the program's files to look at and edit.
+        for (const char *f : {"report/cgjh.html", "skinfiles/Blue.qss", "模板文件/商品信息模板.xlsx", "readme.htm"})
+            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(home.filePath(QString::fromUtf8(f))), f, 10000);
+        QProcess second;
+        second.start(program(), {"--home", home.path(), "--no-splash"});
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,139 @@
+#pragma once
+// Answering the modal windows and message boxes a test action brings up.
+// A modal window runs its own event loop, so the answers are queued before
+// the action and a watch looks for each window in turn while it runs.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+// Answers the modal windows a test action brings up, in order. Each step
+// names the window it waits for (its objectName, "box" for a message box,
+// "" for whatever modal window comes next) and runs once that window is the
+// active modal one; the watch goes on while a step itself waits in a modal
+// window, and after this object is gone, until every step has run or no
+// window came for ten seconds. What the steps met is kept: window names, and
+// the texts of the message boxes.
+class ModalSteps {
+    struct Step {
+        QString window;
+        std::function<void(QWidget *)> run;
+    };
+    struct State {
+        QList<Step> steps;
+        QStringList seen;
+        int idlePolls = 0;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+
+public:
+    QStringList &seen = m_state->seen;
+
+    ModalSteps() = default;
+    ModalSteps(const ModalSteps &) = delete;
+    ModalSteps &operator=(const ModalSteps &) = delete;
+
+    ModalSteps &then(const QString &window, std::function<void(QWidget *)> run)
+    {
+        m_state->steps.append({window, std::move(run)});
+        return *this;
+    }
+    // A message box answered with the button (closed when it has none such),
+    // its text also kept in *text when given.
+    ModalSteps &answer(QMessageBox::StandardButton button = QMessageBox::Ok, QString *text = nullptr)
+    {
+        return then(QStringLiteral("box"), [button, text](QWidget *w) {
+            if (text)
+                *text = qobject_cast<QMessageBox *>(w)->text();
+            press(w, button);
+        });
+    }
+    // Answers a message box with the button, or closes it when it has none such.
+    static void press(QWidget *w, QMessageBox::StandardButton button)
+    {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (QAbstractButton *b = box->button(button))
+            b->click();
+        else
+            box->close();
+    }
+    void start() { schedule(m_state); }
+
+private:
+    static void schedule(const std::shared_ptr<State> &s)
+    {
+        QTimer::singleShot(20, [s] { poll(s); });
+    }
+    static void poll(const std::shared_ptr<State> &s)
+    {
+        if (s->steps.isEmpty() || ++s->idlePolls > 500)
+            return;
+        schedule(s);
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        const QString wanted = s->steps.first().window;
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && !wanted.isEmpty() && wanted != QLatin1String("box")) {
+            // Not waited for: note it (so the test fails) and close it (so it does not hang).
+            s->seen << box->text();
+            box->reject();
+            return;
+        }
+        if (!box && !wanted.isEmpty() && wanted != w->objectName())
+            return;
+        s->idlePolls = 0;
+        s->seen << (box ? box->text() : w->objectName());
+        s->steps.takeFirst().run(w);
+    }
+};
+
+// Runs fn on the modal window that the next action opens, once it shows.
+inline void onNextModal(std::function<void(QWidget *)> fn)
+{
+    ModalSteps().then(QString(), std::move(fn)).start();
+}
+
+// Answers the next message box with that button and keeps its text.
+inline void answerNextBox(QString *text, QMessageBox::StandardButton answer = QMessageBox::Ok)
+{
+    ModalSteps().answer(answer, text).start();
+}
+
+// Answers the message boxes that come one after another, in turn, keeping
+// their texts.
+inline void answerBoxes(QStringList *texts, const QList<QMessageBox::StandardButton> &answers)
+{
+    ModalSteps steps;
+    for (QMessageBox::StandardButton a : answers)
+        steps.then(QStringLiteral("box"), [texts, a](QWidget *w) {
+            texts->append(qobject_cast<QMessageBox *>(w)->text());
+            ModalSteps::press(w, a);
+        });
+    steps.start();
+}
+
+// The text of the message box that action brings up, answered with OK.
+inline QString boxTextDuring(const std::function<void()> &action)
+{
+    // Shared with the watch: a box that comes only after the action returned
+    // must not write into this frame.
+    auto text = std::make_shared<QString>();
+    ModalSteps().then(QStringLiteral("box"), [text](QWidget *w) {
+        *text = qobject_cast<QMessageBox *>(w)->text();
+        ModalSteps::press(w, QMessageBox::Ok);
+    }).start();
+    action();
+    return *text;
+}
+
+inline void click(QWidget *w, const char *name)
+{
+    auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(b, name);
+    b->click();
+}

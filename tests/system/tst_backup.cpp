@@ -1,0 +1,392 @@
+#include "core/accountset.h"
+#include "system/backup.h"
+#include "core/globals.h"
+#include "core/schema.h"
+#include "platform/apppaths.h"
+#include "platform/clock.h"
+#include "coretestfixture.h"
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+
+namespace {
+const QDateTime Moment(QDate(2024, 5, 1), QTime(9, 5, 7));
+const QString Stamped = QStringLiteral("系统默认帐套24_05_01_09_05_07.DAT");
+
+// Reads one value from a database file through its own connection.
+QString valueIn(const QString &file, const QString &sql)
+{
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                result = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("peek");
+    return result;
+}
+
+void addLog(const QString &note)
+{
+    dm().execSql("insert into jxc_log (log_time,a_name,log_note) values ('2024-05-01 09:00:00','admin',?)", {note});
+}
+
+QString logCount(const QString &note)
+{
+    return dm().queryScalar("select count(*) from jxc_log where log_note=?", {note});
+}
+
+// Writes pairs of log rows in one transaction each, from its own connection.
+class PairWriter : public QThread {
+public:
+    explicit PairWriter(QString path) : m_path(std::move(path)) {}
+    std::atomic<bool> stop{false};
+    std::atomic<int> pairs{0};
+    QString error;
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
+            db.setDatabaseName(m_path);
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+            if (!db.open()) {
+                error = db.lastError().text();
+                return;
+            }
+            QSqlQuery q(db);
+            while (!stop) {
+                const bool ok = q.exec("BEGIN IMMEDIATE")
+                    && q.exec("insert into jxc_log (log_note) values ('pair')")
+                    && q.exec("insert into jxc_log (log_note) values ('pair')") && q.exec("COMMIT");
+                if (!ok) {
+                    error = q.lastError().text();
+                    break;
+                }
+                ++pairs;
+            }
+        }
+        QSqlDatabase::removeDatabase("writer");
+    }
+
+private:
+    QString m_path;
+};
+}
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<FrozenAccountSet>(Moment);
+        QVERIFY(m_set->ok());
+        gAccountSetName = QStringLiteral("系统默认帐套");
+        m_dir = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup()
+    {
+        BackupScheduler::instance().stop();
+        m_dir.reset();
+        m_set.reset();
+    }
+
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no separator") << "/srv/bak" << "/srv/bak/" + Stamped;
+        QTest::newRow("slash") << "/srv/bak/" << "/srv/bak/" + Stamped;
+        QTest::newRow("backslash") << "D:\\bak\\" << "D:\\bak\\" + Stamped;
+        QTest::newRow("blanks trimmed") << " /srv/bak " << "/srv/bak/" + Stamped;
+    }
+    void fileName()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QCOMPARE(Backup::fileName(folder, gAccountSetName, Moment), file);
+    }
+
+    // The copy holds what was committed, also rows still in the write-ahead
+    // log, and is an account set of its own.
+    void backupHoldsCommittedData()
+    {
+        addLog("before");
+        const Backup::Result r = Backup::backupTo(m_dir->path());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.file, QDir(m_dir->path()).filePath(Stamped));
+        QString why;
+        QVERIFY2(AccountSet::validateFile(r.file, &why), qPrintable(why));
+        QCOMPARE(valueIn(r.file, "select count(*) from jxc_log where log_note='before'"), QString("1"));
+        QVERIFY(!QFile::exists(r.file + ".tmp"));
+        QVERIFY(!QFile::exists(r.file + "-wal"));
+
+        // Within the same second the newer copy replaces the older.
+        addLog("after");
+        QVERIFY(Backup::backupTo(m_dir->path()).ok);
+        QCOMPARE(valueIn(r.file, "select count(*) from jxc_log where log_note='after'"), QString("1"));
+    }
+
+    void backupWhileAnotherConnectionWrites()
+    {
+        PairWriter writer(m_set->set().dbPath());
+        writer.start();
+        QTRY_VERIFY(writer.pairs > 0);
+        for (int i = 0; i < 5; ++i) {
+            Clock::freezeAt(Moment.addSecs(i));
+            const Backup::Result r = Backup::backupTo(m_dir->path());
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QVERIFY(AccountSet::validateFile(r.file));
+            QCOMPARE(valueIn(r.file, "pragma integrity_check"), QString("ok"));
+            const int rows = valueIn(r.file, "select count(*) from jxc_log where log_note='pair'").toInt();
+            QVERIFY2(rows % 2 == 0, "a transaction was copied in half");
+        }
+        writer.stop = true;
+        writer.wait();
+        QVERIFY2(writer.error.isEmpty(), qPrintable(writer.error));
+    }
+
+    void failedBackupIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("missing folder") << "missing" << "不存在";
+        QTest::newRow("folder is a file") << "file" << "不存在";
+        QTest::newRow("target cannot be written") << "blocked" << "无法写入";
+    }
+    void failedBackupIsReported()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        QString folder = m_dir->path();
+        if (kind == "missing") {
+            folder += "/nowhere";
+        } else if (kind == "file") {
+            folder += "/plain.txt";
+            QFile f(folder);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir(folder).mkdir(Stamped)); // a folder where the copy should go
+        }
+        const Backup::Result r = Backup::backupTo(folder);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith("备份失败") && r.error.contains(words), qPrintable(r.error));
+        QCOMPARE(QDir(m_dir->path()).entryList({"*.tmp"}, QDir::Files), QStringList());
+    }
+
+    // Damaged and foreign files end in a message before anything is
+    // replaced: the live set keeps its data and no safety copy is made.
+    void restoreRefusesForeignFiles_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("text file") << QByteArray("text") << "文件不是数据库";
+        QTest::newRow("other database") << QByteArray("sqlite") << "缺少数据表";
+        QTest::newRow("missing file") << QByteArray("missing") << "不存在";
+        QTest::newRow("garbage pages") << QByteArray("garbage") << "文件已损坏";
+        QTest::newRow("zeroed root page") << QByteArray("zeroroot") << "文件已损坏";
+        QTest::newRow("bad page header") << QByteArray("badheader") << "文件已损坏";
+        QTest::newRow("only the identifying table names") << QByteArray("names") << "不是帐套数据库";
+        QTest::newRow("no goods table") << QByteArray("nogoods") << "缺少数据表jxc_goods";
+        QTest::newRow("a column missing") << QByteArray("nocolumn") << "数据表jxc_company缺少字段c_address";
+    }
+    void restoreRefusesForeignFiles()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QString, words);
+        addLog("live");
+        const QString file = m_dir->filePath("foreign.DAT");
+        if (kind == "text") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not an account set\n");
+        } else if (kind == "sqlite" || kind == "names") {
+            QStringList sql{"create table x (a int)"};
+            if (kind == "names")
+                for (const QString &t : Schema::identifyingTables())
+                    sql << "create table " + t + " (id integer)";
+            QVERIFY(sqlIn(file, sql));
+        } else if (kind != "missing") {
+            QDir(m_dir->path()).mkdir("good");
+            const Backup::Result good = Backup::backupTo(m_dir->filePath("good"));
+            QVERIFY2(good.ok, qPrintable(good.error));
+            QVERIFY(QFile::copy(good.file, file));
+            if (kind == "nogoods")
+                QVERIFY(sqlIn(file, {"drop table jxc_goods"}));
+            else if (kind == "nocolumn")
+                QVERIFY(sqlIn(file, {"alter table jxc_company drop column c_address"}));
+            else
+                QVERIFY(damagePage(file, kind));
+        }
+        const QByteArray before = fileBytes(file);
+        const QString liveBefore = dm().queryScalar("select group_concat(log_note) from jxc_log");
+        const Backup::Result r = Backup::restoreFrom(file);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith("恢复失败") && r.error.contains(words), qPrintable(r.error));
+        QCOMPARE(logCount("live"), QString("1"));
+        QCOMPARE(dm().queryScalar("select group_concat(log_note) from jxc_log"), liveBefore);
+        QCOMPARE(valueIn(m_set->set().dbPath(), "pragma integrity_check"), QString("ok"));
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(QDir(AppPaths::dataDir()).entryList({"*.DAT*"}), QStringList());
+    }
+
+    void restoreReplacesTheData()
+    {
+        addLog("saved");
+        dm().execSql("update jxc_company set c_jc='备份时'");
+        const Backup::Result b = Backup::backupTo(m_dir->path());
+        QVERIFY(b.ok);
+        addLog("later");
+        dm().execSql("update jxc_company set c_jc='恢复前'");
+        gCompanyShortName = "恢复前";
+        dm().openQuery("Q_Log", "select * from jxc_log");
+
+        Clock::freezeAt(Moment.addSecs(60));
+        const Backup::Result r = Backup::restoreFrom(b.file);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(logCount("saved"), QString("1"));
+        QCOMPARE(logCount("later"), QString("0"));
+        QCOMPARE(gCompanyShortName, QString("备份时")); // settings of the restored set
+        QCOMPARE(dm().databasePath(), m_set->set().dbPath());
+        addLog("after restore");
+        QCOMPARE(logCount("after restore"), QString("1"));
+        // The data replaced are kept beside the account set.
+        QCOMPARE(QFileInfo(r.file).absolutePath(), QFileInfo(m_set->set().dbPath()).absolutePath());
+        QVERIFY(QFileInfo(r.file).fileName().startsWith("恢复前系统默认帐套"));
+        QCOMPARE(valueIn(r.file, "select count(*) from jxc_log where log_note='later'"), QString("1"));
+    }
+
+    void settingsAndPathLimit()
+    {
+        QVERIFY(!Backup::load());
+        QCOMPARE(Backup::pathError("  "), QString("备份路径必须填写！"));
+        QCOMPARE(Backup::maxPathLength(), 200);
+        QVERIFY(Backup::pathError(QString(Backup::maxPathLength(), 'a')).isEmpty());
+        QVERIFY(!Backup::pathError(QString(Backup::maxPathLength() + 1, 'a')).isEmpty());
+
+        Backup::save({true, 3, " /srv/备份 ", true});
+        Backup::save({false, 2, "/srv/x", true});
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_backup"), QString("1"));
+        const auto s = Backup::load();
+        QVERIFY(s);
+        QCOMPARE(s->autoBackup, false);
+        QCOMPARE(s->hours, 2);
+        QCOMPARE(s->path, QString("/srv/x"));
+        QCOMPARE(s->onExit, true);
+    }
+
+    void timedBackupUsesTheStoredFolder()
+    {
+        Backup::Result r = backupDatabase();
+        QVERIFY(r.ok);
+        QVERIFY(r.file.isEmpty());
+        Backup::save({true, 1, m_dir->path(), false});
+        r = backupDatabase();
+        QVERIFY(r.ok);
+        QVERIFY(QFile::exists(QDir(m_dir->path()).filePath(Stamped)));
+    }
+
+    void schedulerWaitsForTheSave()
+    {
+        BackupScheduler &s = BackupScheduler::instance();
+        s.arm(2);
+        QVERIFY(s.isArmed());
+        QCOMPARE(s.intervalMs(), 2 * 3600000);
+        s.arm(0);
+        QVERIFY(!s.isArmed());
+
+        Backup::save({true, 1, m_dir->path(), false});
+        QSignalSpy done(&s, &BackupScheduler::backupDone);
+        {
+            Transaction tx;
+            addLog("in save");
+            s.fire();
+            QVERIFY(s.isDeferred());
+            QCOMPARE(done.count(), 0);
+            tx.commit();
+        }
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(valueIn(done.at(0).at(0).toString(), "select count(*) from jxc_log where log_note='in save'"), QString("1"));
+
+        // A save that is rolled back still lets the backup run afterwards.
+        Clock::freezeAt(Moment.addSecs(1));
+        {
+            Transaction tx;
+            s.fire();
+        }
+        QVERIFY(s.isDeferred());
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 3000);
+        QVERIFY(!s.isDeferred());
+    }
+
+    void schedulerReportsFailure()
+    {
+        Backup::save({true, 1, m_dir->path() + "/gone", false});
+        QSignalSpy failed(&BackupScheduler::instance(), &BackupScheduler::backupFailed);
+        BackupScheduler::instance().fire();
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(failed.at(0).at(0).toString().contains("不存在"));
+    }
+
+private:
+    // Runs statements on a database file through a connection of its own.
+    static bool sqlIn(const QString &file, const QStringList &statements)
+    {
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+            db.setDatabaseName(file);
+            ok = db.open();
+            QSqlQuery q(db);
+            for (const QString &sql : statements)
+                ok = ok && q.exec(sql);
+        }
+        QSqlDatabase::removeDatabase("edit");
+        return ok;
+    }
+
+    // Spoils the file the way a bad disk does: garbage over two pages, or
+    // the goods table's root page zeroed or given an impossible page type.
+    static bool damagePage(const QString &file, const QByteArray &kind)
+    {
+        const int root = valueIn(file, "select rootpage from sqlite_master where name='jxc_goods'").toInt();
+        QFile f(file);
+        if (root < 2 || !f.open(QIODevice::ReadWrite))
+            return false;
+        const QByteArray header = f.read(100);
+        const int pageSize = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+        const qint64 at = qint64(root - 1) * pageSize;
+        if (kind == "garbage") {
+            QByteArray noise(2 * pageSize, Qt::Uninitialized);
+            quint32 x = 2463534242u;
+            for (char &c : noise) {
+                x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                c = char(x);
+            }
+            return f.seek(at) && f.write(noise) == noise.size();
+        }
+        if (kind == "zeroroot")
+            return f.seek(at) && f.write(QByteArray(pageSize, '\0')) == pageSize;
+        return f.seek(at) && f.write("\x07", 1) == 1; // no b-tree page has type 7
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<FrozenAccountSet> m_set;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,138 @@
+#include "core/globals.h"
+#include "system/shift.h"
+#include "platform/clock.h"
+#include "coretestfixture.h"
+
+#include <QtTest>
+
+namespace {
+const QDateTime Evening(QDate(2024, 5, 1), QTime(18, 0, 0));
+
+void addSale(const QString &table, const QString &dateColumn, const QString &when, const QString &op,
+             double xj, double czk, double yhk, double djq)
+{
+    dm().execSql(QStringLiteral("insert into %1 (%2,a_name,pos_xj,pos_czk,pos_yhk,pos_djq) values (?,?,?,?,?,?)")
+                     .arg(table, dateColumn),
+                 {when, op, xj, czk, yhk, djq});
+}
+
+void addTopUp(const QString &when, const QString &op, double xj, double xyk, double djq)
+{
+    dm().execSql(QStringLiteral("insert into jxc_hyxf (xf_rq,a_name,xf_je,xf_xj,xf_xyk,xf_djq,xf_czk,xf_zt) "
+                                "values (?,?,?,?,?,?,0,'储值卡续费')"),
+                 {when, op, xj + xyk + djq, xj, xyk, djq});
+}
+
+QString shiftValue(const QString &column, const QString &op)
+{
+    return dm().queryScalar(QStringLiteral("select %1 from jxc_jbgl2 where a_name=? order by id desc limit 1").arg(column), {op});
+}
+}
+
+class TestShift : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<FrozenAccountSet>(Evening);
+        QVERIFY(m_set->ok());
+        gOperatorName = QStringLiteral("张三");
+        gShiftEnded = true;
+        dm().execSql(QStringLiteral("insert into jxc_jbgl2 (jb_begintime,a_name,jb_xjje,jb_czkje,jb_yhkje,jb_djqje,"
+                                    "jb_xfje,jb_xjxf,jb_yhkxf,jb_djqxf) values ('2024-05-01 08:00:00',?,0,0,0,0,0,0,0,0)"),
+                     {gOperatorName});
+    }
+    void cleanup()
+    {
+        m_set.reset();
+    }
+
+    // Sales and returns of the operator within the shift are added (returns
+    // carry negative amounts); top-ups are counted on their own and once more
+    // in the paid figures, never twice in the totals.
+    void figuresOverSalesReturnsAndTopUps()
+    {
+        const QString me = gOperatorName;
+        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 09:00:00", me, 100, 0, 0, 0);
+        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:30:00", me, 50, 20, 30, 10);
+        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 07:59:59", me, 1000, 0, 0, 0); // before the shift
+        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 11:00:00", "李四", 500, 0, 0, 0);
+        addSale("jxc_xsthd", "th_xsrq", "2024-05-01 12:00:00", me, -30, 0, 0, 0);
+        addSale("jxc_xsthd", "th_xsrq", "2024-05-01 12:30:00", me, 0, -5, 0, 0);
+        addTopUp("2024-05-01 13:00:00", me, 200, 100, 0);
+        addTopUp("2024-05-01 13:30:00", "李四", 999, 0, 0);
+
+        const ShiftFigures f = Shift::currentFigures(me);
+        QCOMPARE(f.begin, QString("2024-05-01 08:00:00"));
+        QCOMPARE(f.end, QString("2024-05-01 18:00:00"));
+        QCOMPARE(f.cash.toString(), QString("120"));
+        QCOMPARE(f.stored.toString(), QString("15"));
+        QCOMPARE(f.card.toString(), QString("30"));
+        QCOMPARE(f.voucher.toString(), QString("10"));
+        QCOMPARE(f.paidCash().toString(), QString("320"));
+        QCOMPARE(f.paidCard().toString(), QString("130"));
+        QCOMPARE(f.paidVoucher().toString(), QString("10"));
+        // Cash taken: 120 at the counter + 200 of top-ups.
+        QCOMPARE(f.cashTotal().toString(), QString("320"));
+        QCOMPARE(f.storedTotal().toString(), QString("15"));
+        QCOMPARE(f.turnover().toString(), QString("460"));
+
+        QVERIFY(endShift());
+        QVERIFY(gShiftEnded);
+        QCOMPARE(shiftValue("jb_endtime", me), QString("2024-05-01 18:00:00"));
+        QCOMPARE(shiftValue("jb_xjje", me), QString("120"));
+        QCOMPARE(shiftValue("jb_czkje", me), QString("15"));
+        QCOMPARE(shiftValue("jb_yhkje", me), QString("30"));
+        QCOMPARE(shiftValue("jb_djqje", me), QString("10"));
+        QCOMPARE(shiftValue("jb_xjxf", me), QString("320"));
+        QCOMPARE(shiftValue("jb_yhkxf", me), QString("130"));
+        QCOMPARE(shiftValue("jb_djqxf", me), QString("10"));
+        QCOMPARE(shiftValue("jb_xfje", me), QString("460"));
+    }
+
+    void noSalesLeavesTopUpsOnly()
+    {
+        addTopUp("2024-05-01 13:00:00", gOperatorName, 80, 0, 20);
+        QVERIFY(endShift());
+        QCOMPARE(shiftValue("jb_xjje", gOperatorName), QString("0"));
+        QCOMPARE(shiftValue("jb_xjxf", gOperatorName), QString("80"));
+        QCOMPARE(shiftValue("jb_djqxf", gOperatorName), QString("20"));
+        QCOMPARE(shiftValue("jb_xfje", gOperatorName), QString("100"));
+    }
+
+    // Only the operator's latest row is closed; a new shift opens with zeros.
+    void beginAndEndTouchTheOperatorsLatestRow()
+    {
+        dm().execSql("insert into jxc_jbgl2 (jb_begintime,a_name) values ('2024-05-01 09:00:00','李四')");
+        Clock::freezeAt(Evening.addSecs(-3600));
+        QVERIFY(beginShift());
+        QVERIFY(!gShiftEnded);
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_jbgl2 where a_name=?", {gOperatorName}), QString("2"));
+        QCOMPARE(shiftValue("jb_begintime", gOperatorName), QString("2024-05-01 17:00:00"));
+        QCOMPARE(shiftValue("jb_xfje", gOperatorName), QString("0"));
+
+        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:00:00", gOperatorName, 70, 0, 0, 0); // earlier shift
+        Clock::freezeAt(Evening);
+        QVERIFY(endShift());
+        QCOMPARE(shiftValue("jb_xjje", gOperatorName), QString("0"));
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_jbgl2 where jb_endtime<>''"), QString("1"));
+        QCOMPARE(shiftValue("jb_endtime", "李四"), QString());
+    }
+
+    void failedEndLeavesTheRowOpen()
+    {
+        gShiftEnded = false;
+        dm().execSql("drop table jxc_hyxf");
+        QString error;
+        QVERIFY(!endShift(&error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!gShiftEnded);
+        QCOMPARE(shiftValue("jb_endtime", gOperatorName), QString());
+    }
+
+private:
+    std::unique_ptr<FrozenAccountSet> m_set;
+};
+
+QTEST_GUILESS_MAIN(TestShift)
+#include "tst_shift.moc"

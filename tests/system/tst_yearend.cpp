@@ -1,0 +1,95 @@
+#include "cleanupfixture.h"
+#include "faultinject.h"
+
+#include "system/yearend.h"
+
+using namespace cleanupfixture;
+
+class TestYearEnd : public TwoYears {
+    Q_OBJECT
+private slots:
+    void init() { open(); }
+    void cleanup() { close(); }
+
+    void closingCondensesAndDeletesTheYear()
+    {
+        const QStringList kcsp = dump("jxc_kcsp"), goods = dump("jxc_goods"), suppliers = dump("jxc_ghsxx");
+        const int months = count("jxc_kcjs"), days = count("jxc_tempyyfx"), cash = count("jxc_xjyh");
+        QCOMPARE(YearEnd::closeYear(2023), QString());
+
+        QCOMPARE(row("select nj_year,nj_jsrq from jxc_nj"), QString("2023/2024-12-31"));
+        QCOMPARE(row("select nj_cgds,nj_cgje,nj_cgsl,nj_cgthds,nj_cgthje,nj_cgthsl from jxc_nj"), QString("1/180/12/1/8/1"));
+        QCOMPARE(row("select nj_xsds,nj_xsje,nj_xssl,nj_xsthds,nj_xsthje,nj_xsthsl from jxc_nj"), QString("1/45/3/1/15/1"));
+        QCOMPARE(row("select nj_dbds,nj_dbsl,nj_bsds,nj_bssl,nj_bsje,nj_byds,nj_bysl,nj_byje from jxc_nj"),
+                 QString("1/4/1/1/8/1/2/16"));
+        // The grid's net figures.
+        QCOMPARE(row(YearEnd::closedYearsSql().replace("select *,", "select ")), QString("11/172/2/30"));
+
+        QCOMPARE(count("jxc_jhd"), 1);
+        QCOMPARE(scalar("select j_sn from jxc_jhd"), QString("CJ240315010001"));
+        QCOMPARE(count("jxc_jhsp"), 1);
+        QCOMPARE(count("jxc_lsxsd"), 1);
+        QCOMPARE(count("jxc_lsxssp"), 1);
+        for (const char *t : {"jxc_thd", "jxc_thsp", "jxc_xsthd", "jxc_xsthsp", "jxc_kcdbd", "jxc_dbsp", "jxc_bsd", "jxc_bssp",
+                              "jxc_byd", "jxc_bysp"})
+            QVERIFY2(count(t) == 0, t);
+        QCOMPARE(count("jxc_goodslist", "substr(gl_kdrq,1,4)='2023'"), 0);
+        QCOMPARE(count("jxc_goodslist", "substr(gl_kdrq,1,4)='2024'"), 1);
+        // Stock, balances, summaries and cash stay.
+        QCOMPARE(dump("jxc_kcsp"), kcsp);
+        QCOMPARE(dump("jxc_goods"), goods);
+        QCOMPARE(dump("jxc_ghsxx"), suppliers);
+        QCOMPARE(count("jxc_kcjs"), months);
+        QCOMPARE(count("jxc_tempyyfx"), days);
+        QCOMPARE(count("jxc_xjyh"), cash);
+    }
+
+    void yearClosedOnceOnly()
+    {
+        QCOMPARE(YearEnd::closeYear(2024), QString());
+        const auto before = snapshot();
+        QCOMPARE(YearEnd::closeYear(2024), QString("2024年已经结算过了，不能重复结算！"));
+        QCOMPARE(snapshot(), before);
+    }
+
+    void yearWithoutDocumentsClosesWithZeros()
+    {
+        const auto before = snapshot();
+        QCOMPARE(YearEnd::closeYear(2020), QString());
+        QCOMPARE(row("select nj_year,nj_cgds,nj_cgje,nj_xssl,nj_byje from jxc_nj"), QString("2020/0/0/0/0"));
+        auto after = snapshot();
+        after.remove("jxc_nj");
+        auto expected = before;
+        expected.remove("jxc_nj");
+        QCOMPARE(after, expected);
+    }
+
+    void failureLeavesAllAsBefore_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("summary row") << "insert" << "jxc_nj";
+        QTest::newRow("last deletion") << "delete" << "jxc_goodslist";
+    }
+    void failureLeavesAllAsBefore()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, table);
+        FailingStatement boom(dm(), table, event);
+        const auto before = snapshot();
+        const QString error = YearEnd::closeYear(2023);
+        QVERIFY2(error.contains("boom"), qPrintable(error));
+        QCOMPARE(snapshot(), before);
+    }
+
+    void nonAdministratorIsRefused()
+    {
+        gOperatorRole = QStringLiteral("100002");
+        const auto before = snapshot();
+        QCOMPARE(YearEnd::closeYear(2023), QString("只有系统管理员才能使用此功能！"));
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestYearEnd)
+#include "tst_yearend.moc"

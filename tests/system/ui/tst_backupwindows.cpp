@@ -1,0 +1,140 @@
+#include "coretestfixture.h"
+#include "modal.h"
+#include "system/backup.h"
+#include "system/ui/backup.h"
+#include "system/ui/backup2.h"
+#include "platform/ui/formregistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+const QDateTime Moment(QDate(2024, 5, 1), QTime(9, 5, 7));
+
+QString clickAndReadBox(QWidget *window, const char *button)
+{
+    auto *b = window->findChild<QPushButton *>(QLatin1String(button));
+    if (!b)
+        return QStringLiteral("no button %1").arg(QLatin1String(button));
+    return boxTextDuring([b] { QTest::mouseClick(b, Qt::LeftButton); });
+}
+}
+
+class TestBackupWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<FrozenAccountSet>(Moment);
+        QVERIFY(m_set->ok());
+        m_dir = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        BackupScheduler::instance().stop();
+        m_dir.reset();
+        m_set.reset();
+    }
+
+    // A folder too long for the settings is refused before anything is
+    // stored or copied; a good one is stored with the timed backup kept.
+    void backup2RefusesTooLongPath()
+    {
+        Backup::save({true, 5, "/old", false});
+        auto *w = Forms::get<TF_Backup2>("TF_Backup2");
+        w->show();
+        auto *tPath = w->findChild<QLineEdit *>("tPath");
+        QCOMPARE(tPath->text(), QString("/old"));
+
+        QString longPath = m_dir->path() + "/" + QString(Backup::maxPathLength(), 'x');
+        tPath->setText(longPath);
+        QVERIFY(clickAndReadBox(w, "btnOK").contains("不能超过200个字符"));
+        QCOMPARE(dm().queryScalar("select back_path from jxc_backup"), QString("/old"));
+        QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
+
+        tPath->setText(m_dir->path());
+        w->findChild<QCheckBox *>("chkExit")->setChecked(true);
+        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
+        const auto s = Backup::load();
+        QCOMPARE(s->path, m_dir->path());
+        QVERIFY(s->onExit);
+        QVERIFY(s->autoBackup);
+        QCOMPARE(s->hours, 5);
+        QVERIFY(QFile::exists(Backup::fileName(m_dir->path(), "系统默认帐套", Moment)));
+    }
+
+    void backupSavesAndArmsOrStopsTheTimer()
+    {
+        auto *w = Forms::get<TF_Backup>("TF_Backup");
+        w->show();
+        auto *chkAuto = w->findChild<QCheckBox *>("chkAuto");
+        auto *tsj = w->findChild<QSpinBox *>("tsj");
+        QVERIFY(!tsj->isEnabled());
+        w->findChild<QLineEdit *>("tPath")->setText(m_dir->path());
+        chkAuto->setChecked(true);
+        QVERIFY(tsj->isEnabled());
+        tsj->setValue(3);
+        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
+        QVERIFY(BackupScheduler::instance().isArmed());
+        QCOMPARE(BackupScheduler::instance().intervalMs(), 3 * 3600000);
+
+        chkAuto->setChecked(false);
+        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
+        QVERIFY(!BackupScheduler::instance().isArmed());
+        QCOMPARE(dm().queryScalar("select back_auto from jxc_backup"), QString("False"));
+    }
+
+    void failedBackupAndForeignRestoreAreReported()
+    {
+        auto *w = Forms::get<TF_Backup>("TF_Backup");
+        w->show();
+        w->findChild<QLineEdit *>("tPath")->setText(m_dir->path() + "/missing");
+        QVERIFY(clickAndReadBox(w, "btnOK").startsWith("备份失败"));
+
+        auto *page = w->findChild<QTabWidget *>("cxPage");
+        page->setCurrentIndex(1);
+        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("恢复路径必须填写！"));
+        QFile foreign(m_dir->filePath("x.DAT"));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("hello");
+        foreign.close();
+        w->findChild<QLineEdit *>("tPath1")->setText(foreign.fileName());
+        QVERIFY(clickAndReadBox(w, "btnOK").startsWith("恢复失败"));
+    }
+
+    // The copy runs on a worker while the window waits with its bar; the
+    // restored rows are what the data module reads afterwards.
+    void restoreThroughTheWindow()
+    {
+        dm().execSql("insert into jxc_log (log_note) values ('saved')");
+        const Backup::Result b = Backup::backupTo(m_dir->path());
+        QVERIFY2(b.ok, qPrintable(b.error));
+        dm().execSql("insert into jxc_log (log_note) values ('later')");
+        Clock::freezeAt(Moment.addSecs(60));
+
+        auto *w = Forms::get<TF_Backup>("TF_Backup");
+        w->show();
+        w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+        w->findChild<QLineEdit *>("tPath1")->setText(b.file);
+        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("恢复完成！"));
+        QCOMPARE(w->findChild<QProgressBar *>("ProgressBar2")->value(), 100);
+        QVERIFY(w->isEnabled());
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='saved'"), QString("1"));
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='later'"), QString("0"));
+    }
+
+private:
+    std::unique_ptr<FrozenAccountSet> m_set;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_MAIN(TestBackupWindows)
+#include "tst_backupwindows.moc"

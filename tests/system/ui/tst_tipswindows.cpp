@@ -1,0 +1,138 @@
+#include "coretestfixture.h"
+#include "system/ui/mryt.h"
+#include "shell/ui/rjbz.h"
+#include "shell/ui/skin.h"
+#include "platform/ui/tips.h"
+#include "platform/apppaths.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/skins.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+
+#include <QtTest>
+
+namespace {
+const QDateTime Moment(QDate(2024, 5, 1), QTime(9, 0, 0));
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+}
+
+class TestTipsWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<FrozenAccountSet>(Moment);
+        QVERIFY(m_set->ok());
+        dm().execSql("delete from jxc_mryt");
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        qApp->setStyleSheet(QString());
+        m_set.reset();
+    }
+
+    void tipOfTheDayPagesAndStoresTheSwitch()
+    {
+        for (const char *t : {"提示1", "提示2", "提示3"})
+            dm().execSql("insert into jxc_mryt (mr_ts,mr_state,mr_rq) values (?,'0','2011-1-1')", {QString::fromUtf8(t)});
+        auto *w = Forms::get<TF_Mryt>("TF_Mryt");
+        w->show();
+        auto *lMsg = w->findChild<QLabel *>("lMsg");
+        QCOMPARE(lMsg->text(), QString("提示2"));
+        QVERIFY(w->findChild<QCheckBox *>("chkDisp")->isChecked());
+        QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
+        QCOMPARE(lMsg->text(), QString("提示3"));
+        QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
+        QCOMPARE(lMsg->text(), QString("提示1"));
+        QTest::mouseClick(w->findChild<QPushButton *>("btnPrev"), Qt::LeftButton);
+        QCOMPARE(lMsg->text(), QString("提示3"));
+        QCOMPARE(dm().queryScalar("select mr_ts from jxc_mryt where mr_state='1'"), QString("提示3"));
+        w->findChild<QCheckBox *>("chkDisp")->setChecked(false);
+        QTest::mouseClick(w->findChild<QPushButton *>("btnExit"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(dm().queryScalar("select t_mryt from jxc_txdisp"), QString("0"));
+    }
+
+    void tipOfTheDayWithoutTips()
+    {
+        auto *w = Forms::get<TF_Mryt>("TF_Mryt");
+        w->show();
+        QVERIFY(!QApplication::activeModalWidget()); // no error box
+        QVERIFY(w->findChild<QLabel *>("lMsg")->text().isEmpty());
+        QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
+        QVERIFY(w->findChild<QLabel *>("lMsg")->text().isEmpty());
+        QCOMPARE(w->tipId(), 0);
+    }
+
+    void noticeRisesStaysAndLeaves()
+    {
+        TF_Tips::notify("信息已成功保存！");
+        auto *w = Forms::get<TF_Tips>("TF_Tips");
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->text(), QString("信息已成功保存！"));
+        QTRY_COMPARE(w->Step, 2);
+        QTest::qWait(50);
+        QVERIFY(w->isVisible()); // the clock stands still: it stays in view
+        Clock::freezeAt(Moment.addSecs(3600));
+        QTRY_VERIFY(!w->isVisible());
+    }
+
+    void skinChangesAtOnceAndIsStored()
+    {
+        writeFile(AppPaths::skinDir() + "/Silver.qss", "QDialog { background: #c0c0c0; }");
+        auto *w = Forms::get<TF_Skin>("TF_Skin");
+        w->show();
+        auto *comSkin = w->findChild<QComboBox *>("comSkin");
+        QCOMPARE(comSkin->currentText(), QString("Blue"));
+        QVERIFY(qApp->styleSheet().isEmpty());
+        comSkin->setCurrentText("Black"); // no file of its own: Blue in Black's colours
+        QVERIFY(qApp->styleSheet().contains("QPushButton"));
+        QVERIFY(qApp->styleSheet() != Skins::sheet("Blue"));
+        comSkin->setCurrentText("Silver"); // the operator's own sheet
+        QVERIFY(qApp->styleSheet().contains("#c0c0c0"));
+        QTest::mouseClick(w->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+        QCOMPARE(dm().queryScalar("select skin_name from jxc_skin"), QString("Silver"));
+    }
+
+    // A new home without a readme of its own shows the program's.
+    void helpPanelShowsTheShippedReadme()
+    {
+        auto *w = Forms::get<TF_Rjbz>("TF_Rjbz");
+        w->show();
+        QVERIFY(!w->findChild<QTextBrowser *>("Web1")->toPlainText().contains("找不到帮助文件"));
+        QVERIFY(!w->findChild<QTextBrowser *>("Web1")->toPlainText().trimmed().isEmpty());
+    }
+
+    void helpPanelShowsTheReadme()
+    {
+        writeFile(AppPaths::path("readme.htm"), "<html><body><h2>使用帮助</h2></body></html>");
+        auto *w = Forms::get<TF_Rjbz>("TF_Rjbz");
+        w->show();
+        QVERIFY(w->findChild<QTextBrowser *>("Web1")->toPlainText().contains("使用帮助"));
+        auto *page = w->findChild<QTabWidget *>("cxPage");
+        QCOMPARE(page->currentIndex(), 0);
+        QVERIFY(!page->isTabVisible(1));
+        QVERIFY(!page->isTabVisible(2));
+        QVERIFY(!w->findChild<QPushButton *>("btnSyxd")->isVisible());
+    }
+
+private:
+    std::unique_ptr<FrozenAccountSet> m_set;
+};
+
+QTEST_MAIN(TestTipsWindows)
+#include "tst_tipswindows.moc"
