@@ -109,6 +109,19 @@ QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Mone
     return inOneTransaction([&] { DraftRows::change(*m_kind, m_number, draftId, price, quantity, rate); });
 }
 
+QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note)
+{
+    if (quantity.isZero())
+        return ZeroQuantity;
+    return inOneTransaction([&] {
+        DraftRows::change(*m_kind, m_number, draftId, price, quantity);
+        if (m_kind->lineNote)
+            dm().execSql(QStringLiteral("update %1 set %2_note=? where %3=? and id=?")
+                             .arg(m_kind->lineTable, m_kind->linePrefix, m_kind->lineNumberColumn),
+                         {note, m_number, draftId});
+    });
+}
+
 QString DraftDocument::deleteLine(qint64 draftId)
 {
     return inOneTransaction([&] { DraftRows::remove(*m_kind, m_number, draftId); });

@@ -52,6 +52,8 @@ public:
     QString addLine(const DocumentLine &line, qint64 *draftId = nullptr);
     // Kinds with a discount rate take `rate` into the amount; others ignore it.
     QString changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate = Money::fromInt(1));
+    // The line's note as well, for kinds whose lines carry one.
+    QString changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note);
     QString deleteLine(qint64 draftId);
     // Removes every line under the number (closing with "否").
     QString discard();

@@ -104,6 +104,13 @@ QString StagedLines::changeRated(qint64 id, const Money &price, const Money &rat
     });
 }
 
+QString StagedLines::setNote(qint64 id, const QString &note)
+{
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("update jxc_tempspxf set ts_note=? where id=? and a_name=?"), {note, id, m_operator});
+    });
+}
+
 QString StagedLines::remove(qint64 id)
 {
     return inOneTransaction(
@@ -135,6 +142,10 @@ QString StagedLines::takeInto(const DraftDocument &document)
         if (k.lineDiscount) {
             columns += QStringLiteral(",%1_dzl,%1_zhje").arg(k.linePrefix);
             values += QStringLiteral(",coalesce(ts_dzl,1),ts_zje");
+        }
+        if (k.lineNote) {
+            columns += QStringLiteral(",%1_note").arg(k.linePrefix);
+            values += QStringLiteral(",ts_note");
         }
         dm().execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where a_name=? order by id")
                          .arg(k.lineTable, columns, values),

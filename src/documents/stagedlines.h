@@ -34,6 +34,8 @@ public:
     QString stageRated(const QString &goodsSn, const Money &price, const Money &rate, const Money &quantity,
                        qint64 *id = nullptr);
     QString changeRated(qint64 id, const Money &price, const Money &rate, const Money &quantity);
+    // Sets the row's note (the line note of kinds that keep one).
+    QString setNote(qint64 id, const QString &note);
     QString remove(qint64 id);
     QString clear();
     // The rows become lines of the document, in staging order, and the list

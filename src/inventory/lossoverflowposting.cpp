@@ -39,14 +39,21 @@ QString checkDocument(const LossOverflow &d)
 {
     if (d.lines.isEmpty())
         return QStringLiteral("请选择商品！");
-    if (d.handlerSn.isEmpty())
+    // "新增经办人....." is an item of the list, not an employee.
+    if (d.handlerSn.isEmpty() || d.handlerSn == QLatin1String("-1"))
         return QStringLiteral("请选择经办人！");
     if (d.warehouseSn.isEmpty())
         return QStringLiteral("请选择仓库！");
     if (!d.date.isValid())
         return QStringLiteral("请选择日期！");
-    if (const QString refusal = checkLineQuantities(d.lines); !refusal.isEmpty())
-        return refusal;
+    // A negative quantity is a correction the other way and goes through;
+    // only a line of nothing is refused.
+    for (const LossOverflowLine &l : d.lines) {
+        if (l.goodsSn.isEmpty())
+            return QStringLiteral("请选择商品！");
+        if (l.quantity.isZero())
+            return QStringLiteral("数量不能为0，重新输入！");
+    }
     return checkLineAmounts(d.lines);
 }
 

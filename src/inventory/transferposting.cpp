@@ -14,7 +14,8 @@ QString checkTransfer(const Transfer &t)
 {
     if (t.lines.isEmpty())
         return QStringLiteral("没有调拨商品，不能保存！");
-    if (t.handlerSn.isEmpty())
+    // "新增经办人....." is an item of the list, not an employee.
+    if (t.handlerSn.isEmpty() || t.handlerSn == QLatin1String("-1"))
         return QStringLiteral("请选择经办人！");
     if (t.fromWarehouseSn.isEmpty())
         return QStringLiteral("请选择调出仓库！");
@@ -27,6 +28,11 @@ QString checkTransfer(const Transfer &t)
     if (const QString refusal = checkLineQuantities(t.lines); !refusal.isEmpty())
         return refusal;
     return checkLineAmounts(t.lines);
+}
+
+QString missingAtSource(const QString &goodsName)
+{
+    return QStringLiteral("调出仓库中没有商品[%1]的库存，不能保存！").arg(goodsName);
 }
 
 void requireWarehouse(const QString &sn, const QString &message)
@@ -51,7 +57,7 @@ PostingResult postTransfer(const Transfer &t, const PostingContext &context)
         // to the destination and into the month's stock value.
         for (const StockLine &l : t.lines)
             if (!l.isDiscount() && !p.stock.held(t.fromWarehouseSn, l.goodsSn).exists)
-                throw DbError(QStringLiteral("商品“%1”在调出仓库中没有库存记录，不能调拨！").arg(p.stock.goodsName(l.goodsSn)));
+                throw DbError(missingAtSource(p.stock.goodsName(l.goodsSn)));
         p.stock.checkLimit(t.fromWarehouseSn, goodsQuantities(t.lines), QStringLiteral("调拨"));
 
         const QString number = p.takeNumberWithLines(t.date, t.number, t.lines, t.operatorName);
@@ -76,6 +82,26 @@ PostingResult postTransfer(const Transfer &t, const PostingContext &context)
         p.log(number, t.lines.size(), t.operatorName);
         return number;
     });
+}
+
+QString transferRefusal(const Transfer &t)
+{
+    if (const QString refusal = checkTransfer(t); !refusal.isEmpty())
+        return refusal;
+    try {
+        for (const StockLine &l : t.lines) {
+            if (l.isDiscount())
+                continue;
+            if (dm().queryScalar(QStringLiteral("select 1 from jxc_kcsp where ck_sn=? and g_sn=?"), {t.fromWarehouseSn, l.goodsSn})
+                    .isEmpty()) {
+                const QString name = dm().queryScalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {l.goodsSn});
+                return missingAtSource(name.isEmpty() ? l.goodsSn : name);
+            }
+        }
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return {};
 }
 
 }

@@ -22,4 +22,9 @@ struct Transfer {
 // date is used. On any failure nothing is written.
 PostingResult postTransfer(const Transfer &t, const Documents::PostingContext &context);
 
+// What the posting would refuse before it writes anything: the checks of the
+// values, then a line whose goods has no row in the source warehouse. "" when
+// the transfer may go on to the operator's confirmation.
+QString transferRefusal(const Transfer &t);
+
 }

@@ -252,6 +252,14 @@ void StockBook::prepareMonth(const QString &month)
     if (m_preparedMonth == month)
         return;
     ensureMonthStockRows(month);
+    // A warehouse added after the month's rows were made gets its row now,
+    // from its stock as it stands before the document moves any of it.
+    dm().execSql(QStringLiteral("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,"
+                                "js_xscb) select ?,coalesce((select round(sum(coalesce(s.kc_sl,0)),4) from jxc_kcsp s "
+                                "where s.ck_sn=c.ck_sn),0),coalesce((select round(sum(coalesce(s.kc_sl,0)*coalesce(s.kc_cbj,0)),4) "
+                                "from jxc_kcsp s where s.ck_sn=c.ck_sn),0),c.ck_sn,0,0,0,0,0,0 from jxc_ckxx c where not exists "
+                                "(select 1 from jxc_kcjs j where j.js_rq=? and j.ck_sn=c.ck_sn)"),
+                 {month, month});
     m_preparedMonth = month;
 }
 

@@ -88,11 +88,13 @@ public:
     void averageIntoTotal(const QString &goodsSn, Money qty, Money value, Money cost);
 
     // Makes the month's rows, one per warehouse from the stock as it stands,
-    // when the month has none. Call it before the posting moves any stock, or
-    // the rows would be summed from a stock that already holds the document.
+    // when the month has none, and the row of any warehouse the month lacks.
+    // Call it before the posting moves any stock, or the rows would be summed
+    // from a stock that already holds the document.
     void prepareMonth(const QString &month);
-    // Moves the month's row of the warehouse. A warehouse added after the
-    // month's rows were made starts its row from 0.
+    // Moves the month's row of the warehouse. A code the warehouse list does
+    // not hold has no row after prepareMonth: it gets one from 0, so that the
+    // move is never an update of nothing.
     void moveMonth(const QString &month, const QString &warehouseSn, const MonthFigures &f);
 
 private:

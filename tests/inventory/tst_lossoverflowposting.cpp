@@ -79,6 +79,13 @@ private slots:
         QTest::newRow("overflow without a row takes the line price")
             << "overflow" << "" << "" << "0.5" << "8" << "0.5/8/0" << "0.5" << "0.5/4"
             << "2024-03-15/商品报溢收入/4/100002/报溢单%1成本差额/admin/收入";
+        // A negative quantity corrects the other way: a loss of -2 puts 2 back.
+        QTest::newRow("loss of a negative quantity")
+            << "loss" << "10" << "5" << "-2" << "8" << "12/5/0" << "12" << "12/60"
+            << "2024-03-15/商品报损支出/16/100002/报损单%1成本差额/admin/费用";
+        QTest::newRow("overflow of a negative quantity")
+            << "overflow" << "10" << "5" << "-2" << "8" << "8/5/0" << "8" << "8/40"
+            << "2024-03-15/商品报溢收入/-16/100002/报溢单%1成本差额/admin/收入";
     }
     void stockAndExpense()
     {
@@ -199,6 +206,21 @@ private slots:
         QCOMPARE(scalar("select fy_note from jxc_yyfy order by id desc limit 1"), "报溢单" + res.number + "成本差额");
     }
 
+    // Dated in a month without rows: they are made from the stock before
+    // the document, once, and then moved.
+    void earlierMonthRowsMadeFirst()
+    {
+        lay(Main, "10000001", "10", "5");
+        auto d = document(LossOverflowKind::Loss, {line("10000001", "3", "8")});
+        d.date = QDate(2024, 2, 10);
+        d.number = nextDocumentNoForDate("jxc_bsd", "gl_djh", "BS", d.date);
+        const auto res = confirmAndPost(d);
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(scalar("select count(*) from jxc_kcjs where js_rq='2024-02' and ck_sn=?", {Main}), QString("1"));
+        QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-02' and ck_sn=?", {Main}), QString("7/35"));
+        QCOMPARE(scalar("select count(*) from jxc_kcjs where js_rq='2024-03'"), QString("0"));
+    }
+
     void refused_data()
     {
         QTest::addColumn<int>("which");
@@ -207,7 +229,8 @@ private slots:
         QTest::newRow("no handler") << 1 << "请选择经办人！";
         QTest::newRow("no warehouse") << 2 << "请选择仓库！";
         QTest::newRow("unknown warehouse") << 3 << "请选择仓库！";
-        QTest::newRow("quantity below 0") << 4 << "数量必须大于0，重新输入！";
+        QTest::newRow("quantity 0") << 4 << "数量不能为0，重新输入！";
+        QTest::newRow("handler is the new-handler item") << 5 << "请选择经办人！";
     }
     void refused()
     {
@@ -219,7 +242,8 @@ private slots:
         case 1: d.handlerSn.clear(); break;
         case 2: d.warehouseSn.clear(); break;
         case 3: d.warehouseSn = "999999"; break;
-        case 4: d.lines[0].quantity = -Money::fromInt(1); break;
+        case 4: d.lines[0].quantity = Money(); break;
+        case 5: d.handlerSn = "-1"; break;
         }
         const auto c = Inventory::confirmLossOverflow(d, programPostingContext());
         QVERIFY(!c.ok);

@@ -118,6 +118,41 @@ private slots:
         QCOMPARE(scalar("select sum(js_zje) from jxc_kcjs where js_rq='2024-03'"), QString("50"));
     }
 
+    // A warehouse that holds stock but has no row of the month yet starts
+    // that row from its stock before the document, not from 0.
+    void warehouseWithStockButNoMonthRow()
+    {
+        lay(Main, "10000001", "10", "5");
+        QVERIFY(Inventory::postTransfer(transfer({stockLine("10000001", "1")}), programPostingContext()).ok);
+        dm().execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values ('100003','三号仓库',0,0)");
+        lay("100003", "10000002", "4", "50");
+        const auto res = Inventory::postTransfer(transfer({stockLine("10000001", "2")}, Main, "100003"), programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-03' and ck_sn='100003'"), QString("6/210"));
+        QCOMPARE(scalar("select count(*) from jxc_kcjs where js_rq='2024-03' and ck_sn='100003'"), QString("1"));
+    }
+
+    // The month's rows are made once, from the stock before the document.
+    void monthRowsMadeFirstAndTotalsKept()
+    {
+        lay(Main, "10000001", "10", "5");
+        lay(Main, "10000002", "4", "50");
+        lay(Second, "10000001", "1", "6");
+        // Two lines of one goods, and a goods the destination never held.
+        const auto res = Inventory::postTransfer(
+            transfer({stockLine("10000001", "2"), stockLine("10000002", "1"), stockLine("10000001", "3")}),
+            programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(scalar("select count(*) from jxc_kcjs where js_rq='2024-03'"), QString("2"));
+        // Before: Main 14 / 250, Second 1 / 6.
+        QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-03' and ck_sn=?", {Main}), QString("8/175"));
+        QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-03' and ck_sn=?", {Second}), QString("7/81"));
+        QCOMPARE(scalar("select sum(js_zje) from jxc_kcjs where js_rq='2024-03'"), QString("256"));
+        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}), QString("5/5"));
+        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Second}), QString("6/6"));
+        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn='10000002'", {Second}), QString("1/50"));
+    }
+
     void takenNumberMovesToTheNextFree()
     {
         lay(Main, "10000001", "10", "5");
@@ -148,7 +183,8 @@ private slots:
         QTest::newRow("same warehouse") << 4 << "调出仓库与调入仓库不能相同！";
         QTest::newRow("quantity 0") << 5 << "数量必须大于0，重新输入！";
         QTest::newRow("unknown destination") << 6 << "请选择调入仓库！";
-        QTest::newRow("no stock row at the source") << 7 << "商品“刹车片”在调出仓库中没有库存记录，不能调拨！";
+        QTest::newRow("no stock row at the source") << 7 << "调出仓库中没有商品[刹车片]的库存，不能保存！";
+        QTest::newRow("handler is the new-handler item") << 8 << "请选择经办人！";
     }
     void refused()
     {
@@ -164,6 +200,7 @@ private slots:
         case 5: t.lines[0].quantity = Money(); break;
         case 6: t.toWarehouseSn = "999999"; break;
         case 7: t.lines << stockLine("10000002", "1"); break;
+        case 8: t.handlerSn = "-1"; break;
         }
         const QStringList before = dump("jxc_kcsp");
         const auto res = Inventory::postTransfer(t, programPostingContext());

@@ -148,8 +148,11 @@ void DocumentForm::buildHeader()
     };
     m_header->addWidget(new QLabel(QStringLiteral("单号"), m_page), 0, 0);
     m_header->addWidget(jsn, 0, 1);
-    m_header->addWidget(new QLabel(m_setup.partyCaption, m_page), 0, 2);
+    auto *partyLabel = new QLabel(m_setup.partyCaption, m_page);
+    m_header->addWidget(partyLabel, 0, 2);
     m_header->addLayout(row(tghs, btnSeleGhs), 0, 3);
+    for (QWidget *w : QList<QWidget *>{partyLabel, tghs, btnSeleGhs})
+        w->setVisible(m_setup.partyField);
     m_header->addWidget(new QLabel(m_setup.warehouseCaption, m_page), 0, 4);
     m_header->addWidget(comCk, 0, 5);
     m_header->addWidget(new QLabel(m_setup.dateCaption, m_page), 1, 0);
@@ -265,13 +268,18 @@ void DocumentForm::buildTotals()
     yh->addWidget(closeButton(RzPanel_Yhzh));
 
     auto *totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(m_setup.payableCaption, m_page));
-    totals->addWidget(lFlag);
-    totals->addWidget(yfje);
-    totals->addWidget(new QLabel(m_setup.paidCaption, m_page));
-    totals->addWidget(tsfje);
-    totals->addWidget(RzPanel_Yhzh);
-    totals->addSpacing(12);
+    if (m_setup.totals) {
+        totals->addWidget(new QLabel(m_setup.payableCaption, m_page));
+        totals->addWidget(lFlag);
+        totals->addWidget(yfje);
+        totals->addWidget(new QLabel(m_setup.paidCaption, m_page));
+        totals->addWidget(tsfje);
+        totals->addWidget(RzPanel_Yhzh);
+        totals->addSpacing(12);
+    } else {
+        for (QWidget *w : QList<QWidget *>{yfje, tsfje, RzPanel_Yhzh})
+            w->hide();
+    }
     totals->addWidget(new QLabel(QStringLiteral("备         注："), m_page));
     totals->addWidget(tnote, 1);
     totals->addWidget(btnDjbz);
@@ -318,6 +326,7 @@ void DocumentForm::buildButtons()
     m_gridParty = lineGrid->menu()->addMenu(m.value(4));
     m_gridParty->addAction(QStringLiteral("供货商详细信息(&Y)"), this, [this] { partyDetail(0); });
     m_gridParty->addAction(QStringLiteral("供货商往来账务(&Z)"), this, [this] { partyDetail(1); });
+    m_gridParty->menuAction()->setVisible(m_setup.partyField);
     QAction *barcodeToggle = nullptr;
     if (m_setup.barcodePanel) {
         barcodeToggle = lineGrid->menu()->addAction(QString());
@@ -380,9 +389,7 @@ void DocumentForm::fillLists()
 void DocumentForm::fillHandlers(bool purchasingOnly)
 {
     ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
-    s.condition = purchasingOnly && !m_setup.handlerCondition.isEmpty() ? m_setup.handlerCondition
-                : purchasingOnly ? QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null")
-                                 : QStringLiteral("where u_name<>'' and u_name is not null");
+    s.condition = purchasingOnly ? m_setup.handlerCondition : QStringLiteral("where u_name<>'' and u_name is not null");
     if (m_setup.pickersButtons) {
         s.extraItem = NewHandler;
         s.extraAt = ComboSource::ExtraAt::Last;
@@ -486,6 +493,10 @@ void DocumentForm::showLineButtons(bool haveLines)
 
 void DocumentForm::addGoods()
 {
+    if (!m_setup.noWarehouseMessage.isEmpty() && comCk->count() == 0) {
+        Msg::info(this, m_setup.noWarehouseMessage);
+        return;
+    }
     QDialog *picker = createPicker();
     if (!picker)
         return;
@@ -536,8 +547,13 @@ void DocumentForm::changeDate()
     if (m_starting || number().isEmpty())
         return;
     const QString from = number();
-    // On a failure the draft keeps its number and lines.
-    if (!m_draft.renumber(dateCg->date()) || number() == from)
+    // On a failure the draft keeps its number and lines, and the operator hears why.
+    const PostingOutcome moved = m_draft.renumber(dateCg->date());
+    if (!moved) {
+        Msg::warn(this, moved.error);
+        return;
+    }
+    if (number() == from)
         return;
     jsn->setText(number());
     numberChanged(from, number());
@@ -595,12 +611,13 @@ QString DocumentForm::standardRefusal() const
     if (!hasLines())
         return m_setup.noLinesMessage;
     // A typed name that was never chosen names no party.
-    if (tghs->text().trimmed().isEmpty() || m_partySn.isEmpty() || tghs->text().trimmed() != m_partyName.trimmed())
+    if (m_setup.partyField
+        && (tghs->text().trimmed().isEmpty() || m_partySn.isEmpty() || tghs->text().trimmed() != m_partyName.trimmed()))
         return m_setup.partyRefusal;
     if (comUser->currentText().isEmpty() || handler.isEmpty() || handler == kExtraItemKey)
-        return QStringLiteral("请选择经办人！经办人在“员工设置”中添加。");
+        return m_setup.handlerRefusal;
     if (comCk->currentText().isEmpty())
-        return QStringLiteral("请选择仓库！");
+        return m_setup.warehouseRefusal;
     if (paid().isNegative())
         return m_setup.paidCaption.chopped(1) + QStringLiteral("不能为负数！");
     return refusal();

@@ -66,9 +66,17 @@ public:
         QStringList gridMenu{QStringLiteral("新增商品(&U)"), QStringLiteral("修改商品(&V)"), QStringLiteral("删除商品(&W)"),
                              QStringLiteral("打印单据(&X)"), QStringLiteral("供货商信息(&Y)")};
         bool pickersButtons = false;       // "..." beside handler and remark
-        // The handlers offered; empty: those of purchasing.
-        QString handlerCondition;
         bool barcodePanel = true;
+        // A document between the shop's own places (a transfer, a loss) has
+        // no party and no payment: its party field and totals stay hidden.
+        bool partyField = true;
+        bool totals = true;
+        // Employees who may handle the kind.
+        QString handlerCondition = QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null");
+        QString handlerRefusal = QStringLiteral("请选择经办人！经办人在“员工设置”中添加。");
+        QString warehouseRefusal = QStringLiteral("请选择仓库！");
+        // Said instead of opening the picker when there is no warehouse ("" opens it anyway).
+        QString noWarehouseMessage;
     };
 
     DocumentForm(const Setup &setup, QWidget *parent = nullptr);
@@ -139,6 +147,13 @@ protected:
     // ---- the kind's draft and posting
     Documents::DraftDocument &draft() { return m_draft; }
     const Documents::DraftDocument &draft() const { return m_draft; }
+    // A window entering two kinds (loss or overflow) switches its draft;
+    // startDocument() then takes the kind's next number.
+    void setKind(Documents::Kind kind)
+    {
+        m_setup.kind = kind;
+        m_draft = Documents::DraftDocument(kind);
+    }
     // A fresh document holds its number (the kind's fields are reset here).
     virtual void documentStarted() {}
     // The draft moved from one number to another (a new date).

@@ -1,4 +1,5 @@
 #include "documents/ui/documentquerypanel.h"
+#include "documents/ui/modelfill.h"
 
 #include "core/datemenu.h"
 #include "core/dberror.h"
@@ -8,6 +9,7 @@
 #include "platform/displayformat.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/reportlayouts.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -179,4 +181,34 @@ bool DocumentQueryPanel::guarded(const std::function<void()> &work)
         Msg::warn(this, e.message());
         return false;
     }
+}
+
+void DocumentQueryPanel::fillGrid(QilanGrid *grid, QSqlQueryModel *model, const QString &sql, const QVariantList &params)
+{
+    fillModel(model, sql, params);
+    if (grid->model()->sourceModel() != model)
+        grid->setSourceModel(model);
+}
+
+GridPrint DocumentQueryPanel::listOf(const QilanGrid *g, const QString &title, const QString &period,
+                                     const QList<QPair<QString, QString>> &columns, const QStringList &sumFields)
+{
+    g->model()->completeSource();
+    GridPrint p;
+    p.title = title;
+    p.period = period;
+    for (const auto &c : columns) {
+        p.captions << c.second;
+        if (sumFields.contains(c.first))
+            p.sumColumns << p.captions.size() - 1;
+    }
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList row;
+        for (const auto &c : columns) {
+            const int col = g->model()->columnOf(c.first);
+            row << (col >= 0 ? g->model()->textAt(r, col) : g->value(r, c.first).toString());
+        }
+        p.rows << row;
+    }
+    return p;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariantList>
 #include <QWidget>
 
 #include <functional>
@@ -9,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QilanGrid;
+struct GridPrint;
 
 // The three views over saved documents of a kind: "单据表" (documents, and
 // the lines of the current one below them), "汇总表" (goods summed, and the
@@ -37,6 +39,9 @@ public:
     void resetRange();
     // Runs the query of the chosen view; errors are shown to the operator.
     virtual void runQuery() = 0;
+    // Fills a grid's own model with one bound statement and, the first
+    // time, hands it to its grid. Throws DbError.
+    static void fillGrid(QilanGrid *grid, class QSqlQueryModel *model, const QString &sql, const QVariantList &params);
 
     QLineEdit *tchkKey;
     QDateEdit *tdate1, *tdate2;
@@ -60,4 +65,8 @@ protected:
     virtual void refreshGoodsMoves() = 0;
     // Runs work; a failed statement is shown and false returned.
     bool guarded(const std::function<void()> &work);
+    // A list report over a grid's rows with the given (field, caption)
+    // columns, the named fields summed.
+    static GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,
+                            const QList<QPair<QString, QString>> &columns, const QStringList &sumFields);
 };

@@ -170,12 +170,19 @@ void GoodsPicker::buildLayout(const Setup &setup)
                             {QStringLiteral("ts_dj"), QStringLiteral("进价"), 110, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90},
                             {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("ts_note"), QStringLiteral("备注"), 160, {}, !Documents::documentKind(setup.kind).lineNote},
                             {QStringLiteral("id"), {}, 0, {}, true},
                             {QStringLiteral("g_sn"), {}, 0, {}, true}});
     stagedGrid->setFooter({{QStringLiteral("g_name"), GridFooter::Text, QStringLiteral("合计：")},
                            {QStringLiteral("ts_sl"), GridFooter::Sum},
                            {QStringLiteral("ts_zje"), GridFooter::Sum}});
     GoodsGrids::stretch(stagedGrid, QStringLiteral("g_name"));
+    if (!setup.prices) {
+        for (QilanGrid *g : {goodsGrid, classGoodsGrid})
+            g->setColumnHidden(QStringLiteral("g_jj"), true);
+        for (const QString &f : {QStringLiteral("ts_dj"), QStringLiteral("ts_zje")})
+            stagedGrid->setColumnHidden(f, true);
+    }
 
     m_goods = GoodsGrids::ownModel(goodsGrid);
     m_classGoods = GoodsGrids::ownModel(classGoodsGrid);
@@ -345,7 +352,7 @@ void GoodsPicker::listShownTab()
     if (tab == RecentTab) {
         GoodsGrids::fill(this, m_recent, recentStatement());
     } else {
-        const bool byWarehouse = m_setup.filters && chkCk->isChecked();
+        const bool byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
         QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
         QVariantList params;
         if (byWarehouse) {
@@ -422,7 +429,7 @@ void GoodsPicker::applyFrequencySort()
 void GoodsPicker::reloadStaged()
 {
     GoodsGrids::fill(this, m_staged,
-                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje from jxc_tempspxf a,"
+                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
                                     "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
                      {m_request.operatorName});
 }

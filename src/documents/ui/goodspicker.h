@@ -51,7 +51,10 @@ public:
         QString listFooter = QStringLiteral("合计：");
         bool recentTab = true;               // "最近进货"
         bool filters = true;                 // warehouse and partner check boxes
-        bool warehouseOnly = false;          // the warehouse filter is on at opening
+        // Only goods with a row in the request's warehouse, with that row's
+        // stock (a sale's or a transfer's source): the warehouse filter stays on.
+        bool warehouseOnly = false;
+        bool prices = true;                  // purchase price and staged amounts shown
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"
         QString excludedGoods = Documents::DiscountGoodsSn; // never offered
@@ -61,6 +64,13 @@ public:
 
     // Hands in the document; FormActivate (on show/exec) starts afresh from it.
     void open(const GoodsPickerRequest &request) { m_request = request; }
+    // A picker serving two kinds (loss or overflow): where "确定(F5)" takes
+    // the rows, and the caption that says so.
+    void setKind(Documents::Kind kind, const QString &caption)
+    {
+        m_setup.kind = kind;
+        setWindowTitle(caption);
+    }
     const GoodsPickerRequest &request() const { return m_request; }
     // True once the staged rows went into the document in this opening.
     bool taken() const { return m_taken; }

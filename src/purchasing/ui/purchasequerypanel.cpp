@@ -74,30 +74,6 @@ QList<GridFooter> sumsFooter(const QString &countField, const QString &countText
     return f;
 }
 
-// A list report over a grid's rows with the given columns.
-GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,
-                 const QList<QPair<QString, QString>> &columns, const QStringList &sumFields)
-{
-    g->model()->completeSource();
-    GridPrint p;
-    p.title = title;
-    p.period = period;
-    for (const auto &c : columns) {
-        p.captions << c.second;
-        if (sumFields.contains(c.first))
-            p.sumColumns << p.captions.size() - 1;
-    }
-    for (int r = 0; r < g->rowCount(); ++r) {
-        QStringList row;
-        for (const auto &c : columns) {
-            const int col = g->model()->columnOf(c.first);
-            row << (col >= 0 ? g->model()->textAt(r, col) : g->value(r, c.first).toString());
-        }
-        p.rows << row;
-    }
-    return p;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ panel

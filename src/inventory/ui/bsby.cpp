@@ -1,0 +1,760 @@
+#include "inventory/ui/bsby.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/ui/combofill.h"
+#include "core/ui/programcontext.h"
+#include "core/ui/tips.h"
+#include "documents/ui/goodsgrids.h"
+#include "inventory/ui/bsby_add.h"
+#include "inventory/ui/stockdocui.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/report.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Bsby);
+QILAN_REGISTER_FORM(TF_Bsby_Confirm);
+QILAN_REGISTER_FORM(TF_Bsby_Cx);
+
+using Inventory::LossOverflowKind;
+
+namespace {
+
+// The names and tables of a kind: loss "bs" in jxc_bsd/jxc_bssp, overflow "by".
+struct KindText {
+    QString word;   // 报损 / 报溢
+    QString p;      // bs / by
+    QString header; // jxc_bsd / jxc_byd
+    QString lines;  // jxc_bssp / jxc_bysp
+    QString date;   // bs_bsrq / by_byrq
+    QString marker; // the note of a document a stock count produced
+    Documents::Kind kind;
+};
+
+const KindText &text(LossOverflowKind k)
+{
+    static const KindText loss{QStringLiteral("报损"), QStringLiteral("bs"), QStringLiteral("jxc_bsd"),
+                               QStringLiteral("jxc_bssp"), QStringLiteral("bs_bsrq"), QStringLiteral("盘点库存报损"),
+                               Documents::Kind::Loss};
+    static const KindText overflow{QStringLiteral("报溢"), QStringLiteral("by"), QStringLiteral("jxc_byd"),
+                                   QStringLiteral("jxc_bysp"), QStringLiteral("by_byrq"), QStringLiteral("盘点库存报溢"),
+                                   Documents::Kind::Overflow};
+    return k == LossOverflowKind::Loss ? loss : overflow;
+}
+
+// The lines of a document, as the grid and the report show them.
+QString linesStatement(const KindText &t)
+{
+    return QStringLiteral("select b.id,b.gl_djh,b.g_sn,b.a_name,b.%1_sl as sl,b.%1_dj as dj,b.%1_zje as zje,"
+                          "b.%1_note as dnote,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name from jxc_goods a,%2 b "
+                          "where a.g_sn=b.g_sn and b.gl_djh=? order by b.id")
+        .arg(t.p, t.lines);
+}
+
+DocumentForm::Setup bsbySetup()
+{
+    DocumentForm::Setup s = StockDocUi::formSetup(Documents::Kind::Loss, QStringLiteral("TF_Bsby"), QStringLiteral("商品报损/报溢"));
+    s.warehouseCaption = QStringLiteral("仓库名称：");
+    s.dateCaption = QStringLiteral("报损日期：");
+    s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 200},
+                     {"dw_name", QStringLiteral("单位"), 60},
+                     {"gg_name", QStringLiteral("规格型号"), 120},
+                     {"color_name", QStringLiteral("颜色"), 70},
+                     {"sl", QStringLiteral("数量"), 80},
+                     {"dnote", QStringLiteral("备注"), 180},
+                     {"id", {}, 0, {}, true},
+                     {"g_sn", {}, 0, {}, true},
+                     {"dj", {}, 0, {}, true},
+                     {"zje", {}, 0, {}, true}};
+    s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
+                    {"sl", GridFooter::Sum, QStringLiteral("合计：")}};
+    s.noLinesMessage = QStringLiteral("请选择商品！");
+    s.confirmMessage = QStringLiteral("单据保存后不能修改！是否确认？");
+    s.warehouseRefusal = QStringLiteral("请选择仓库！");
+    return s;
+}
+
+}
+
+// ================================================================ window
+
+TF_Bsby::TF_Bsby(QWidget *parent)
+    : DocumentForm(bsbySetup(), parent)
+{
+    jsn->setObjectName(QStringLiteral("gldjh"));
+    LabelTitle = new QLabel(QStringLiteral("商品报损"), this);
+    LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
+    QFont big = LabelTitle->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    LabelTitle->setFont(big);
+    LabelTitle->setAlignment(Qt::AlignCenter);
+    entryLayout()->insertWidget(0, LabelTitle);
+    for (QLabel *l : entryPage()->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("报损日期："))
+            LabelRq = l;
+    LabelRq->setObjectName(QStringLiteral("LabelRq"));
+    comDjlx = new QComboBox(this);
+    comDjlx->setObjectName(QStringLiteral("comDjlx"));
+    comDjlx->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
+    addHeaderField(QStringLiteral("单据类型："), comDjlx);
+    connect(comDjlx, &QComboBox::activated, this, &TF_Bsby::switchKind);
+    btnModi->setText(QStringLiteral("修改商品(F3)"));
+    btnDel->setText(QStringLiteral("删除商品(F4)"));
+    btnPrin->setText(QStringLiteral("打印商品(F8)"));
+    btnPrin->setMinimumWidth(btnPrin->fontMetrics().horizontalAdvance(btnPrin->text()) + 36);
+    btnDjbz->hide();
+    connect(btnUser, &QPushButton::clicked, this, &TF_Bsby::pickHandler);
+
+    query = new BsbyQueryPanel;
+    auto *btnChaKan = GoodsGrids::button(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
+    auto *btnDele = GoodsGrids::button(this, QStringLiteral("btn_Dele"), QStringLiteral("高级查询"));
+    auto *btnExit = GoodsGrids::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    cxPage = StockDocUi::addQueryPage(this, entryPage(), QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢查询"), query,
+                                      {btnChaKan, btnDele, btnExit}, [this] { query->enter(); });
+    for (QilanGrid *g : {query->docGrid, query->summaryGrid, query->detailGrid})
+        g->addMenuAction(QStringLiteral("打印(&Z)"), [this] { query->printList(); });
+    connect(btnChaKan, &QPushButton::clicked, this, &TF_Bsby::previewSaved);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Bsby::advancedQuery);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(query, &DocumentQueryPanel::previewRequested, this, &TF_Bsby::previewSaved);
+    connect(query->goodsMoveGrid, &QilanGrid::rowDoubleClicked, this, &TF_Bsby::previewSaved);
+}
+
+LossOverflowKind TF_Bsby::kind() const
+{
+    return draft().kind().kind == Documents::Kind::Overflow ? LossOverflowKind::Overflow : LossOverflowKind::Loss;
+}
+
+void TF_Bsby::FormActivate()
+{
+    // Every activation starts a loss report.
+    if (kind() != LossOverflowKind::Loss)
+        setKind(Documents::Kind::Loss);
+    DocumentForm::FormActivate();
+    const bool toQuery = m_openQuery;
+    m_openQuery = false;
+    StockDocUi::showPage(cxPage, toQuery, [this] { query->enter(); });
+}
+
+void TF_Bsby::switchKind(int index)
+{
+    const LossOverflowKind k = index == 1 ? LossOverflowKind::Overflow : LossOverflowKind::Loss;
+    if (k == kind())
+        return;
+    setKind(text(k).kind);
+    startDocument();
+}
+
+void TF_Bsby::documentStarted()
+{
+    const KindText &t = text(kind());
+    comDjlx->setCurrentIndex(kind() == LossOverflowKind::Overflow ? 1 : 0);
+    LabelTitle->setText(QStringLiteral("商品") + t.word);
+    LabelRq->setText(t.word + QStringLiteral("日期："));
+    m_ticket = 0;
+}
+
+DocumentForm::LinesQuery TF_Bsby::linesQuery() const
+{
+    return {linesStatement(text(kind())), {number()}};
+}
+
+void TF_Bsby::showLineButtons(bool haveLines)
+{
+    DocumentForm::showLineButtons(haveLines);
+    // The kind is fixed while lines of it stand.
+    comDjlx->setEnabled(!haveLines);
+}
+
+void TF_Bsby::pickHandler()
+{
+    StockDocUi::chooseHandler(this, comUser, [this] { fillHandlers(true); });
+}
+
+// ------------------------------------------------------------ goods
+
+QDialog *TF_Bsby::createPicker()
+{
+    auto *picker = Forms::get<TF_Bsby_Add>(QStringLiteral("TF_Bsby_Add"), this);
+    if (picker) {
+        picker->setKind(text(kind()).kind, QStringLiteral("增加商品(商品%1)").arg(text(kind()).word));
+        picker->open({number(), comboKey(comCk), QString(), gOperatorName});
+    }
+    return picker;
+}
+
+QDialog *TF_Bsby::createLineDialog(qint64 lineId)
+{
+    auto *modi = Forms::get<TF_Bsby_Modi>(QStringLiteral("TF_Bsby_Modi"), this);
+    if (!modi)
+        return nullptr;
+    LineRequest r = BsbyLines::request(lineGrid->value(QStringLiteral("g_sn")).toString(), comboKey(comCk),
+                                       Money::fromVariant(lineGrid->value(QStringLiteral("sl"))));
+    r.price = Money::fromVariant(lineGrid->value(QStringLiteral("dj")));
+    modi->setNote(lineGrid->value(QStringLiteral("dnote")).toString());
+    modi->open(r, [this, lineId, modi](const Money &price, const Money &quantity) {
+        return draft().changeLine(lineId, price, quantity, modi->note());
+    });
+    return modi;
+}
+
+// ------------------------------------------------------------ save
+
+Inventory::LossOverflow TF_Bsby::document() const
+{
+    Inventory::LossOverflow d;
+    d.kind = kind();
+    d.number = number();
+    d.warehouseSn = comboKey(comCk);
+    d.handlerSn = comboKey(comUser);
+    d.date = dateCg->date();
+    d.note = tnote->text();
+    d.lines = draft().lines();
+    d.operatorName = gOperatorName;
+    return d;
+}
+
+bool TF_Bsby::settle(const Money &, const Money &)
+{
+    m_ticket = 0;
+    const Inventory::Confirmation c = Inventory::confirmLossOverflow(document(), programPostingContext());
+    if (!c.ok) {
+        Msg::info(this, c.error);
+        return false;
+    }
+    auto *dlg = Forms::get<TF_Bsby_Confirm>(QStringLiteral("TF_Bsby_Confirm"), this);
+    if (!dlg)
+        return false;
+    dlg->present(kind(), c);
+    if (dlg->exec() != QDialog::Accepted)
+        return false;
+    m_ticket = c.ticket;
+    return true;
+}
+
+PostingOutcome TF_Bsby::post()
+{
+    return Inventory::postLossOverflow(document(), m_ticket, programPostingContext());
+}
+
+void TF_Bsby::afterPosting(const QString &)
+{
+    TF_Tips::notify(QStringLiteral("信息已成功保存！"));
+}
+
+// ------------------------------------------------------------ printing
+
+Report TF_Bsby::documentReport(LossOverflowKind kind, const QString &number, const QString &date,
+                               const QString &warehouse, const QString &handler, const QString &note,
+                               const QString &operatorName)
+{
+    Report report(QStringLiteral("bsby"));
+    QSqlQuery lines = dm().openSelect(linesStatement(text(kind)), {number});
+    report.setDataset(ReportDataset::fromQuery(lines));
+    report.setVariable(QStringLiteral("title"), QStringLiteral("商品%1单").arg(text(kind).word));
+    report.setVariable(QStringLiteral("gl_djh"), number);
+    report.setVariable(QStringLiteral("jhDate"), date);
+    report.setVariable(QStringLiteral("aName"), operatorName);
+    report.setVariable(QStringLiteral("ckName"), warehouse);
+    report.setVariable(QStringLiteral("uName"), handler);
+    report.setVariable(QStringLiteral("dNote"), note.trimmed());
+    return report;
+}
+
+void TF_Bsby::printDocument(int copies)
+{
+    if (!hasLines())
+        return;
+    try {
+        printService().printCopies(documentReport(kind(), number(), dateCg->date().toString(DisplayFormat::DayFormat),
+                                                  comCk->currentText(), comUser->currentText(), tnote->text(),
+                                                  gOperatorName),
+                                   copies, this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Bsby::previewDocument()
+{
+    if (!hasLines())
+        return;
+    try {
+        printService().preview(documentReport(kind(), number(), dateCg->date().toString(DisplayFormat::DayFormat),
+                                              comCk->currentText(), comUser->currentText(), tnote->text(), gOperatorName),
+                               this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Bsby::previewSaved()
+{
+    const QString number = query->currentNumber();
+    if (number.isEmpty())
+        return;
+    const KindText &t = text(query->kind());
+    try {
+        QSqlQuery h = dm().openSelect(
+            QStringLiteral("select a.%1,a.%2_note,a.a_name,b.ck_name,c.u_name from %3 a left join jxc_ckxx b on "
+                           "a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
+                .arg(t.date, t.p, t.header),
+            {number});
+        if (!h.next())
+            return;
+        printService().preview(documentReport(query->kind(), number, h.value(0).toString(), h.value(3).toString(),
+                                              h.value(4).toString(), h.value(1).toString(), h.value(2).toString()),
+                               this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Bsby::advancedQuery()
+{
+    auto *cx = Forms::get<TF_Bsby_Cx>(QStringLiteral("TF_Bsby_Cx"), this);
+    if (!cx)
+        return;
+    cx->prepare(query->kind());
+    if (cx->exec() != QDialog::Accepted)
+        return;
+    query->setFilter(cx->filter());
+    query->runQuery();
+}
+
+void TF_Bsby::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_F2:
+            if (cxPage->currentIndex() == 1) {
+                query->btnSearch2->click();
+                return;
+            }
+            break;
+        case Qt::Key_F3:
+            modifyLine();
+            return;
+        case Qt::Key_F4:
+            deleteLine();
+            return;
+        case Qt::Key_F8:
+            return;
+        default:
+            break;
+        }
+    }
+    DocumentForm::keyPressEvent(event);
+}
+
+// ================================================================ confirmation
+
+TF_Bsby_Confirm::TF_Bsby_Confirm(QWidget *parent)
+    : QilanForm(parent)
+    , m_rows(new QSqlQueryModel(this))
+{
+    setObjectName(QStringLiteral("TF_Bsby_Confirm"));
+    resize(760, 420);
+    auto *v = new QVBoxLayout(this);
+    const char *panels[] = {"RzPanel_Bs", "RzPanel_By"};
+    const char *warehouses[] = {"ck_name", "ck_nameby"};
+    const char *totals[] = {"zje", "zjeby"};
+    const char *grids[] = {"cxGrid12View", "cxGrid11View"};
+    for (int i = 0; i < 2; ++i) {
+        const QString word = i == 0 ? QStringLiteral("报损") : QStringLiteral("报溢");
+        auto *p = new QWidget(this);
+        p->setObjectName(QString::fromLatin1(panels[i]));
+        m_warehouse[i] = new QLabel(p);
+        m_warehouse[i]->setObjectName(QString::fromLatin1(warehouses[i]));
+        m_total[i] = new QLabel(p);
+        m_total[i]->setObjectName(QString::fromLatin1(totals[i]));
+        m_grids[i] = new QilanGrid(p);
+        m_grids[i]->setObjectName(QString::fromLatin1(grids[i]));
+        m_grids[i]->setColumns({{QStringLiteral("g_name"), word + QStringLiteral("商品名称"), 200},
+                                {QStringLiteral("tmp_ckje"), QStringLiteral("成本价"), 100, DisplayFormat::MoneyPattern},
+                                {QStringLiteral("tmp_cksl"), word + QStringLiteral("数量"), 90},
+                                {QStringLiteral("tmp_currkc"), QStringLiteral("当前库存数量"), 110},
+                                {QStringLiteral("tmp_kc"), word + QStringLiteral("后库存数量"), 120}});
+        m_grids[i]->setFooter({{QStringLiteral("g_name"), GridFooter::Text, QStringLiteral("合计：")},
+                               {QStringLiteral("tmp_cksl"), GridFooter::Sum}});
+        GoodsGrids::stretch(m_grids[i], QStringLiteral("g_name"));
+        auto *head = new QHBoxLayout;
+        head->addWidget(new QLabel(word + QStringLiteral("仓库："), p));
+        head->addWidget(m_warehouse[i]);
+        head->addSpacing(24);
+        head->addWidget(new QLabel(QStringLiteral("总金额："), p));
+        head->addWidget(m_total[i]);
+        head->addStretch();
+        auto *pv = new QVBoxLayout(p);
+        pv->setContentsMargins(0, 0, 0, 0);
+        pv->addWidget(new QLabel(QStringLiteral("请确认您的%1信息：").arg(word), p));
+        pv->addLayout(head);
+        pv->addWidget(new QLabel(word + QStringLiteral("商品信息："), p));
+        pv->addWidget(m_grids[i], 1);
+        v->addWidget(p, 1);
+        m_panels[i] = p;
+    }
+    auto *buttons = new QHBoxLayout;
+    StockDocUi::okExitButtons(this, buttons, QStringLiteral("btnSave"));
+    v->addLayout(buttons);
+}
+
+QilanGrid *TF_Bsby_Confirm::grid(LossOverflowKind kind) const
+{
+    return m_grids[kind == LossOverflowKind::Loss ? 0 : 1];
+}
+
+void TF_Bsby_Confirm::present(LossOverflowKind kind, const Inventory::Confirmation &c)
+{
+    const int i = kind == LossOverflowKind::Loss ? 0 : 1;
+    setWindowTitle(i == 0 ? QStringLiteral("报损确认") : QStringLiteral("报溢确认"));
+    m_panels[0]->setVisible(i == 0);
+    m_panels[1]->setVisible(i == 1);
+    m_warehouse[i]->setText(c.warehouseName);
+    m_total[i]->setText(DisplayFormat::money(c.total.toDouble()));
+    try {
+        DocumentQueryPanel::fillGrid(m_grids[i], m_rows, QStringLiteral("select * from jxc_cfsptmp order by id"), {});
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+// ================================================================ advanced query
+
+TF_Bsby_Cx::TF_Bsby_Cx(QWidget *parent)
+    : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Bsby_Cx"));
+    comCk = new QComboBox(this);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    comUser = new QComboBox(this);
+    comUser->setObjectName(QStringLiteral("comUser"));
+    for (QComboBox *c : {comCk, comUser})
+        c->setMinimumWidth(200);
+    chkPd = new QCheckBox(this);
+    chkPd->setObjectName(QStringLiteral("chkPd"));
+    ckname = new QLabel(this);
+    ckname->setObjectName(QStringLiteral("ckname"));
+    auto *form = new QGridLayout;
+    form->addWidget(ckname, 0, 0);
+    form->addWidget(comCk, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 1, 0);
+    form->addWidget(comUser, 1, 1);
+    form->addWidget(chkPd, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    StockDocUi::okExitButtons(this, buttons, QStringLiteral("btnOk"));
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(buttons);
+}
+
+void TF_Bsby_Cx::prepare(LossOverflowKind kind)
+{
+    const QString word = text(kind).word;
+    setWindowTitle(QStringLiteral("库存%1查询").arg(word));
+    ckname->setText(word + QStringLiteral("仓库："));
+    chkPd->setText(QStringLiteral("只查询盘点%1商品").arg(word));
+    QString error;
+    if (!fillCombo(comCk, StockDocUi::allWarehouses(), &error) || !fillCombo(comUser, StockDocUi::allHandlers(), &error))
+        Msg::warn(this, error);
+    comCk->setCurrentIndex(0);
+    comUser->setCurrentIndex(0);
+}
+
+BsbyQueryPanel::Filter TF_Bsby_Cx::filter() const
+{
+    return {StockDocUi::chosenKey(comCk), StockDocUi::chosenKey(comUser), chkPd->isChecked()};
+}
+
+// ================================================================ query page
+
+namespace {
+
+DocumentQueryPanel::Setup panelSetup()
+{
+    DocumentQueryPanel::Setup s;
+    s.dateCaption = QStringLiteral("查询日期：");
+    s.docLabelName = QStringLiteral("ghsname");
+    s.goodsLabelName = QStringLiteral("gname");
+    s.runOnEnter = false;
+    return s;
+}
+
+}
+
+BsbyQueryPanel::BsbyQueryPanel(QWidget *parent)
+    : DocumentQueryPanel(panelSetup(), parent)
+    , m_docs(new QSqlQueryModel(this))
+    , m_lines(new QSqlQueryModel(this))
+    , m_summary(new QSqlQueryModel(this))
+    , m_goodsDocs(new QSqlQueryModel(this))
+    , m_detail(new QSqlQueryModel(this))
+{
+    tchkKey->hide();
+    comType = new QComboBox(this);
+    comType->setObjectName(QStringLiteral("comType"));
+    comType->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
+    static_cast<QBoxLayout *>(static_cast<QBoxLayout *>(layout())->itemAt(0)->layout())->insertWidget(0, comType);
+    btnMenu->setObjectName(QStringLiteral("btnMenu1"));
+    btnSearch2->setObjectName(QStringLiteral("btnSearch1"));
+    rbDjb->setObjectName(QStringLiteral("rDjb"));
+    rbHzb->setObjectName(QStringLiteral("rHzb"));
+    rbMxb->setObjectName(QStringLiteral("rMxb"));
+    goodsMoveGrid->setObjectName(QStringLiteral("cxGrid5"));
+    detailGrid->setObjectName(QStringLiteral("cxGrid6"));
+    setCaptions();
+    connect(comType, &QComboBox::activated, this, [this] {
+        setCaptions();
+        runQuery();
+    });
+}
+
+LossOverflowKind BsbyQueryPanel::kind() const
+{
+    return comType->currentIndex() == 1 ? LossOverflowKind::Overflow : LossOverflowKind::Loss;
+}
+
+void BsbyQueryPanel::setCaptions()
+{
+    const QString w = text(kind()).word;
+    const QList<GridColumn> goods{{QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                                  {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                                  {QStringLiteral("color_name"), QStringLiteral("颜色"), 60}};
+    const QList<GridColumn> people{{QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
+                                   {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
+                                   {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                                   {QStringLiteral("dnote"), QStringLiteral("备注"), 140}};
+    docGrid->setColumns(QList<GridColumn>{{QStringLiteral("gl_djh"), w + QStringLiteral("单号"), 130},
+                                          {QStringLiteral("rq"), w + QStringLiteral("日期"), 90}}
+                        + people);
+    docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")}});
+    lineGrid->setColumns(QList<GridColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                                           {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
+                                           {QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90},
+                                           {QStringLiteral("sl"), QStringLiteral("数量"), 70},
+                                           {QStringLiteral("dj"), QStringLiteral("单价"), 80, DisplayFormat::MoneyPattern},
+                                           {QStringLiteral("zje"), QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern}}
+                         + goods + QList<GridColumn>{{QStringLiteral("dnote"), QStringLiteral("备注"), 120}});
+    lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("商品合计：")},
+                         {QStringLiteral("sl"), GridFooter::Sum},
+                         {QStringLiteral("zje"), GridFooter::Sum}});
+    summaryGrid->setColumns(QList<GridColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
+                                              {QStringLiteral("sl"), w + QStringLiteral("数量"), 80}}
+                            + goods + QList<GridColumn>{{QStringLiteral("g_bz"), QStringLiteral("备注"), 120}});
+    summaryGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("合计：")},
+                            {QStringLiteral("sl"), GridFooter::Sum}});
+    goodsMoveGrid->setColumns(QList<GridColumn>{{QStringLiteral("gl_djh"), w + QStringLiteral("单号"), 130},
+                                                {QStringLiteral("rq"), w + QStringLiteral("日期"), 90},
+                                                {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                                                {QStringLiteral("sl"), w + QStringLiteral("数量"), 80},
+                                                {QStringLiteral("dj"), QStringLiteral("单价"), 80, DisplayFormat::MoneyPattern},
+                                                {QStringLiteral("zje"), QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern}}
+                              + people);
+    goodsMoveGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
+                              {QStringLiteral("sl"), GridFooter::Sum},
+                              {QStringLiteral("zje"), GridFooter::Sum}});
+    detailGrid->setColumns(QList<GridColumn>{{QStringLiteral("rq"), w + QStringLiteral("日期"), 90},
+                                             {QStringLiteral("gl_djh"), w + QStringLiteral("单号"), 130},
+                                             {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                                             {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
+                                             {QStringLiteral("sl"), w + QStringLiteral("数量"), 80}}
+                           + people);
+    detailGrid->setFooter({{QStringLiteral("rq"), GridFooter::Count, QStringLiteral("合计：")},
+                           {QStringLiteral("sl"), GridFooter::Sum}});
+}
+
+void BsbyQueryPanel::enter()
+{
+    m_filter = {};
+    comType->setCurrentIndex(0);
+    setCaptions();
+    tdate1->setDate(QDate(Clock::today().year(), Clock::today().month(), 1));
+    tdate2->setDate(Clock::today());
+    setView(Documents);
+}
+
+namespace {
+
+// Warehouse, handler and the count marker on the header `alias`; a missing
+// note counts as an ordinary document.
+QString conditions(const BsbyQueryPanel::Filter &f, const KindText &t, const QString &alias, QVariantList &params)
+{
+    QString sql;
+    if (!f.warehouseSn.isEmpty()) {
+        sql += QStringLiteral(" and %1.ck_sn=?").arg(alias);
+        params << f.warehouseSn;
+    }
+    if (!f.handlerSn.isEmpty()) {
+        sql += QStringLiteral(" and %1.u_sn=?").arg(alias);
+        params << f.handlerSn;
+    }
+    sql += f.countOnly ? QStringLiteral(" and %1.%2_note=?").arg(alias, t.p)
+                       : QStringLiteral(" and coalesce(%1.%2_note,'')<>?").arg(alias, t.p);
+    params << t.marker;
+    return sql;
+}
+
+QString headerJoins(const KindText &t)
+{
+    return QStringLiteral("from %1 a left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user e on a.u_sn=e.u_sn")
+        .arg(t.header);
+}
+
+}
+
+void BsbyQueryPanel::runQuery()
+{
+    const KindText &t = text(kind());
+    const QString d1 = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString d2 = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    guarded([&] {
+        QVariantList params{d1, d2};
+        switch (view()) {
+        case Documents: {
+            const QString where = conditions(m_filter, t, QStringLiteral("a"), params);
+            fillGrid(docGrid, m_docs,
+                     QStringLiteral("select a.gl_djh,a.%1 as rq,a.%2_note as dnote,a.a_name,c.ck_name,e.u_name %3 "
+                                    "where a.%1>=? and a.%1<=?%4 order by a.gl_djh desc")
+                         .arg(t.date, t.p, headerJoins(t), where),
+                     params);
+            break;
+        }
+        case Summary: {
+            const QString where = conditions(m_filter, t, QStringLiteral("y"), params);
+            fillGrid(summaryGrid, m_summary,
+                     QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from jxc_goods a,"
+                                    "(select x.g_sn,sum(x.%1_sl) as sl from %2 x,%3 y where x.gl_djh=y.gl_djh "
+                                    "and y.%4>=? and y.%4<=?%5 group by x.g_sn) b where a.g_sn=b.g_sn order by b.g_sn")
+                         .arg(t.p, t.lines, t.header, t.date, where),
+                     params);
+            break;
+        }
+        case Detail: {
+            const QString where = conditions(m_filter, t, QStringLiteral("a"), params);
+            fillGrid(detailGrid, m_detail,
+                     QStringLiteral("select a.%1 as rq,a.gl_djh,a.a_name,b.g_sn,b.%2_sl as sl,b.%2_note as dnote,"
+                                    "g.g_name,c.ck_name,e.u_name %3 join %4 b on a.gl_djh=b.gl_djh "
+                                    "join jxc_goods g on b.g_sn=g.g_sn where a.%1>=? and a.%1<=?%5 "
+                                    "order by a.gl_djh desc,b.id")
+                         .arg(t.date, t.p, headerJoins(t), t.lines, where),
+                     params);
+            break;
+        }
+        }
+    });
+    if (view() == Documents) {
+        docGrid->setCurrentRow(0);
+        refreshLines();
+    } else if (view() == Summary) {
+        summaryGrid->setCurrentRow(0);
+        refreshGoodsMoves();
+    }
+}
+
+void BsbyQueryPanel::refreshLines()
+{
+    const KindText &t = text(kind());
+    const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
+    docLabel->setText(number);
+    guarded([&] {
+        fillGrid(lineGrid, m_lines,
+                 QStringLiteral("select a.%1_sl as sl,a.%1_dj as dj,a.%1_zje as zje,a.%1_note as dnote,a.gl_djh,"
+                                "b.g_name,b.dw_name,b.gg_name,b.color_name,a.g_sn,c.gc_name from %2 a join jxc_goods b "
+                                "on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn where a.gl_djh=? "
+                                "order by a.id")
+                     .arg(t.p, t.lines),
+                 {number});
+    });
+}
+
+void BsbyQueryPanel::refreshGoodsMoves()
+{
+    const KindText &t = text(kind());
+    const bool any = summaryGrid->rowCount() > 0;
+    goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
+    QVariantList params{any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString(),
+                        tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
+                        tdate2->date().toString(QStringLiteral("yyyy-MM-dd"))};
+    const QString where = conditions(m_filter, t, QStringLiteral("a"), params);
+    guarded([&] {
+        fillGrid(goodsMoveGrid, m_goodsDocs,
+                 QStringLiteral("select a.%1 as rq,b.gl_djh,b.%2_sl as sl,b.%2_dj as dj,b.%2_zje as zje,b.%2_note as dnote,"
+                                "a.a_name,b.g_sn,c.ck_name,e.u_name %3 join %4 b on a.gl_djh=b.gl_djh where b.g_sn=? "
+                                "and a.%1>=? and a.%1<=?%5 order by a.id desc")
+                     .arg(t.date, t.p, headerJoins(t), t.lines, where),
+                 params);
+    });
+}
+
+QString BsbyQueryPanel::currentNumber() const
+{
+    const QilanGrid *g = view() == Documents ? docGrid : view() == Summary ? goodsMoveGrid : detailGrid;
+    return g->rowCount() > 0 ? g->value(QStringLiteral("gl_djh")).toString() : QString();
+}
+
+void BsbyQueryPanel::printList()
+{
+    const QString w = text(kind()).word;
+    const QString period = QStringLiteral("查询日期：%1 至 %2    打印时间：%3")
+                               .arg(tdate1->date().toString(DisplayFormat::DayFormat),
+                                    tdate2->date().toString(DisplayFormat::DayFormat),
+                                    Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    GridPrint p;
+    switch (view()) {
+    case Documents:
+        p = listOf(docGrid, QStringLiteral("商品%1单据表").arg(w), period,
+                   {{QStringLiteral("rq"), QStringLiteral("日期")},
+                    {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+                    {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                    {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                    {QStringLiteral("dnote"), QStringLiteral("备注")}},
+                   {});
+        break;
+    case Summary:
+        p = listOf(summaryGrid, QStringLiteral("商品%1汇总表").arg(w), period,
+                   {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                    {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                    {QStringLiteral("sl"), QStringLiteral("数量")},
+                    {QStringLiteral("dw_name"), QStringLiteral("单位")},
+                    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                    {QStringLiteral("color_name"), QStringLiteral("颜色")}},
+                   {QStringLiteral("sl")});
+        break;
+    case Detail:
+        p = listOf(detailGrid, QStringLiteral("商品%1明细表").arg(w), period,
+                   {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+                    {QStringLiteral("rq"), QStringLiteral("开单日期")},
+                    {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                    {QStringLiteral("sl"), QStringLiteral("数量")},
+                    {QStringLiteral("ck_name"), QStringLiteral("仓库")},
+                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                    {QStringLiteral("dnote"), QStringLiteral("备注")}},
+                   {QStringLiteral("sl")});
+        break;
+    }
+    printService().preview(ReportLayouts::gridList(p), window());
+}

@@ -1,0 +1,589 @@
+#include "inventory/ui/kcdb.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/ui/combofill.h"
+#include "core/ui/programcontext.h"
+#include "documents/ui/goodsgrids.h"
+#include "documents/ui/modelfill.h"
+#include "inventory/transferposting.h"
+#include "inventory/ui/kcdb_add.h"
+#include "inventory/ui/stockdocui.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/report.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QILAN_REGISTER_FORM(TF_Kcdb);
+QILAN_REGISTER_FORM(TF_Kcdb_Cx);
+
+namespace {
+
+const ComboSource kWarehouses{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+
+// The header of a saved transfer with the names of its places and handler.
+const QString kHeader = QStringLiteral(
+    "from jxc_kcdbd a left join jxc_ckxx c on a.ck_out=c.ck_sn left join jxc_ckxx d on a.ck_in=d.ck_sn "
+    "left join jxc_user e on a.u_sn=e.u_sn");
+const QString kHeaderNames = QStringLiteral("c.ck_name as dcck,d.ck_name as drck,e.u_name");
+
+DocumentForm::Setup transferSetup()
+{
+    DocumentForm::Setup s = StockDocUi::formSetup(Documents::Kind::Transfer, QStringLiteral("TF_Kcdb"), QStringLiteral("库存调拨"));
+    s.warehouseCaption = QStringLiteral("调出仓库：");
+    s.dateCaption = QStringLiteral("调拨日期：");
+    s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 220},
+                     {"dw_name", QStringLiteral("单位"), 60},
+                     {"gg_name", QStringLiteral("规格型号"), 140},
+                     {"color_name", QStringLiteral("颜色"), 80},
+                     {"db_sl", QStringLiteral("数量"), 90},
+                     {"id", {}, 0, {}, true},
+                     {"gl_djh", {}, 0, {}, true},
+                     {"g_sn", {}, 0, {}, true},
+                     {"a_name", {}, 0, {}, true},
+                     {"g_jm", {}, 0, {}, true},
+                     {"g_sj", {}, 0, {}, true},
+                     {"zje", {}, 0, {}, true}};
+    s.lineFooter = {{"g_name", GridFooter::Count, QStringLiteral("记录数：")},
+                    {"db_sl", GridFooter::Sum, QStringLiteral("合计：")}};
+    s.noLinesMessage = QStringLiteral("没有调拨商品，不能保存！");
+    s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！");
+    s.warehouseRefusal = QStringLiteral("请选择调出仓库！");
+    return s;
+}
+
+}
+
+// ================================================================ window
+
+TF_Kcdb::TF_Kcdb(QWidget *parent)
+    : DocumentForm(transferSetup(), parent)
+{
+    jsn->setObjectName(QStringLiteral("gldjh"));
+    comCk2 = new QComboBox(this);
+    comCk2->setObjectName(QStringLiteral("comCk2"));
+    addHeaderField(QStringLiteral("调入仓库："), comCk2);
+    tnote->setMaxLength(32);
+    btnDjbz->hide();
+    connect(btnUser, &QPushButton::clicked, this, &TF_Kcdb::pickHandler);
+
+    query = new KcdbQueryPanel;
+    buildQueryPage();
+}
+
+void TF_Kcdb::buildQueryPage()
+{
+    auto *btnChaKan = GoodsGrids::button(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
+    auto *btnDele = GoodsGrids::button(this, QStringLiteral("btn_Dele"), QStringLiteral("高级查询"));
+    auto *btnExport = GoodsGrids::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    auto *btnExit = GoodsGrids::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    cxPage = StockDocUi::addQueryPage(this, entryPage(), QStringLiteral("库存调拨单"), QStringLiteral("库存调拨查询"), query,
+                                      {btnChaKan, btnDele, btnExport, btnExit}, [this] { query->enter(); });
+    for (QilanGrid *g : {query->docGrid, query->summaryGrid, query->detailGrid})
+        g->addMenuAction(QStringLiteral("打印(&Z)"), [this] { query->printList(); });
+    connect(btnChaKan, &QPushButton::clicked, this, &TF_Kcdb::previewSaved);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Kcdb::advancedQuery);
+    connect(btnExport, &QPushButton::clicked, query, &KcdbQueryPanel::exportList);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(query, &DocumentQueryPanel::previewRequested, this, &TF_Kcdb::previewSaved);
+    // The goods summary previews the document of the goods' current row too.
+    connect(query->summaryGrid, &QilanGrid::rowDoubleClicked, this, &TF_Kcdb::previewSaved);
+}
+
+void TF_Kcdb::FormActivate()
+{
+    DocumentForm::FormActivate();
+    query->setFilter({});
+    const bool toQuery = m_openQuery;
+    m_openQuery = false;
+    StockDocUi::showPage(cxPage, toQuery, [this] { query->enter(); });
+}
+
+void TF_Kcdb::documentStarted()
+{
+    QString error;
+    if (!fillCombo(comCk2, kWarehouses, &error))
+        Msg::warn(this, error);
+    // With a single warehouse there is nothing to preselect as destination.
+    comCk2->setCurrentIndex(comCk2->count() > 1 ? 1 : -1);
+}
+
+DocumentForm::LinesQuery TF_Kcdb::linesQuery() const
+{
+    return {QStringLiteral("select b.*,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.db_sl*a.g_sj as zje "
+                           "from jxc_goods a,jxc_dbsp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
+            {number()}};
+}
+
+void TF_Kcdb::showLineButtons(bool haveLines)
+{
+    DocumentForm::showLineButtons(haveLines);
+    // The source is fixed while lines stand: they were picked from its stock.
+    comCk->setEnabled(!haveLines);
+}
+
+void TF_Kcdb::pickHandler()
+{
+    StockDocUi::chooseHandler(this, comUser, [this] { fillHandlers(true); });
+}
+
+// ------------------------------------------------------------ goods
+
+QDialog *TF_Kcdb::createPicker()
+{
+    auto *picker = Forms::get<TF_Kcdb_Add>(QStringLiteral("TF_Kcdb_Add"), this);
+    if (picker)
+        picker->open({number(), comboKey(comCk), QString(), gOperatorName});
+    return picker;
+}
+
+QDialog *TF_Kcdb::createLineDialog(qint64 lineId)
+{
+    auto *modi = Forms::get<TF_Kcdb_Modi>(QStringLiteral("TF_Kcdb_Modi"), this);
+    if (!modi)
+        return nullptr;
+    const QString goods = lineGrid->value(QStringLiteral("g_sn")).toString();
+    modi->open(TransferLines::request(goods, comboKey(comCk), Money::fromVariant(lineGrid->value(QStringLiteral("db_sl")))),
+               [this, lineId](const Money &, const Money &quantity) {
+                   if (const QString refused = TransferLines::quantityRefusal(quantity); !refused.isEmpty())
+                       return refused;
+                   return draft().changeLine(lineId, Money(), quantity);
+               });
+    return modi;
+}
+
+// ------------------------------------------------------------ save
+
+QString TF_Kcdb::refusal() const
+{
+    if (comCk2->currentText().isEmpty() || comboKey(comCk2).isEmpty())
+        return QStringLiteral("请选择调入仓库！");
+    Inventory::Transfer t;
+    t.number = number();
+    t.fromWarehouseSn = comboKey(comCk);
+    t.toWarehouseSn = comboKey(comCk2);
+    t.handlerSn = comboKey(comUser);
+    t.date = dateCg->date();
+    t.lines = draft().lines();
+    return Inventory::transferRefusal(t);
+}
+
+PostingOutcome TF_Kcdb::post()
+{
+    Inventory::Transfer t;
+    t.number = number();
+    t.fromWarehouseSn = comboKey(comCk);
+    t.toWarehouseSn = comboKey(comCk2);
+    t.handlerSn = comboKey(comUser);
+    t.date = dateCg->date();
+    t.note = tnote->text();
+    t.lines = draft().lines();
+    t.operatorName = gOperatorName;
+    return Inventory::postTransfer(t, programPostingContext());
+}
+
+// ------------------------------------------------------------ printing
+
+Report TF_Kcdb::transferReport(const QString &number, const QString &date, const QString &handler,
+                               const QString &fromName, const QString &toName)
+{
+    Report report(QStringLiteral("kcdbd"));
+    QSqlQuery lines = dm().openSelect(
+        QStringLiteral("select b.*,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.db_sl*a.g_sj as zje "
+                       "from jxc_goods a,jxc_dbsp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
+        {number});
+    report.setDataset(ReportDataset::fromQuery(lines));
+    report.setVariable(QStringLiteral("gl_djh"), number);
+    report.setVariable(QStringLiteral("jhDate"), date);
+    report.setVariable(QStringLiteral("uName"), handler.trimmed());
+    report.setVariable(QStringLiteral("ckOut"), fromName.trimmed());
+    report.setVariable(QStringLiteral("ckIn"), toName.trimmed());
+    report.setVariable(QStringLiteral("comName"), gCompanyName);
+    return report;
+}
+
+bool TF_Kcdb::sameWarehouses()
+{
+    if (!comboKey(comCk).isEmpty() && comboKey(comCk) == comboKey(comCk2)) {
+        Msg::info(this, QStringLiteral("调出仓库与调入仓库不能相同！"));
+        return true;
+    }
+    return false;
+}
+
+void TF_Kcdb::printDocument(int copies)
+{
+    if (sameWarehouses())
+        return;
+    try {
+        printService().printCopies(transferReport(number(), dateCg->date().toString(DisplayFormat::DayFormat),
+                                                  comUser->currentText(), comCk->currentText(), comCk2->currentText()),
+                                   copies, this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Kcdb::previewDocument()
+{
+    if (sameWarehouses() || !hasLines())
+        return;
+    try {
+        printService().preview(transferReport(number(), dateCg->date().toString(DisplayFormat::DayFormat),
+                                              comUser->currentText(), comCk->currentText(), comCk2->currentText()),
+                               this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Kcdb::previewSaved()
+{
+    const KcdbQueryPanel::Current c = query->current();
+    if (c.number.isEmpty())
+        return;
+    try {
+        printService().preview(transferReport(c.number, c.date, c.handler, c.fromName, c.toName), this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Kcdb::advancedQuery()
+{
+    auto *cx = Forms::get<TF_Kcdb_Cx>(QStringLiteral("TF_Kcdb_Cx"), this);
+    if (!cx || cx->exec() != QDialog::Accepted)
+        return;
+    query->setFilter(cx->filter());
+    query->runQuery();
+}
+
+void TF_Kcdb::keyPressEvent(QKeyEvent *event)
+{
+    // F2 on the query page runs the query ("查询(F2)").
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && cxPage->currentIndex() == 1) {
+        query->btnSearch2->click();
+        return;
+    }
+    DocumentForm::keyPressEvent(event);
+}
+
+// ================================================================ query page
+
+namespace {
+
+DocumentQueryPanel::Setup panelSetup()
+{
+    DocumentQueryPanel::Setup s;
+    s.dateCaption = QStringLiteral("查询日期：");
+    s.docLabelName = QStringLiteral("ghsname");
+    s.goodsLabelName = QStringLiteral("gname");
+    s.runOnEnter = false;
+    s.previewSummary = false;
+    return s;
+}
+
+const QList<GridColumn> kGoodsCols = {{QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                                      {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                                      {QStringLiteral("color_name"), QStringLiteral("颜色"), 60}};
+
+}
+
+KcdbQueryPanel::KcdbQueryPanel(QWidget *parent)
+    : DocumentQueryPanel(panelSetup(), parent)
+    , m_docs(new QSqlQueryModel(this))
+    , m_lines(new QSqlQueryModel(this))
+    , m_summary(new QSqlQueryModel(this))
+    , m_goodsDocs(new QSqlQueryModel(this))
+    , m_detail(new QSqlQueryModel(this))
+{
+    // No keyword here: the advanced query narrows the lists.
+    tchkKey->hide();
+    rbDjb->setObjectName(QStringLiteral("rDjb"));
+    rbHzb->setObjectName(QStringLiteral("rHzb"));
+    rbMxb->setObjectName(QStringLiteral("rMxb"));
+    goodsMoveGrid->setObjectName(QStringLiteral("cxGrid5"));
+    detailGrid->setObjectName(QStringLiteral("cxGrid6"));
+    docGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130},
+                         {QStringLiteral("dcck"), QStringLiteral("调出仓库"), 100},
+                         {QStringLiteral("drck"), QStringLiteral("调入仓库"), 100},
+                         {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 90},
+                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 80},
+                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 80},
+                         {QStringLiteral("db_note"), QStringLiteral("备注"), 160}});
+    docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")}});
+    QList<GridColumn> lineCols{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                               {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                               {QStringLiteral("db_sl"), QStringLiteral("数量"), 70}};
+    lineGrid->setColumns(lineCols + kGoodsCols);
+    lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("商品合计：")},
+                         {QStringLiteral("db_sl"), GridFooter::Sum}});
+    QList<GridColumn> sumCols{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                              {QStringLiteral("sl"), QStringLiteral("调拨数量"), 80}};
+    summaryGrid->setColumns(sumCols + kGoodsCols + QList<GridColumn>{{QStringLiteral("g_bz"), QStringLiteral("备注"), 120}});
+    summaryGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("合计：")},
+                            {QStringLiteral("sl"), GridFooter::Sum}});
+    const QList<GridColumn> place{{QStringLiteral("dcck"), QStringLiteral("调出仓库"), 90},
+                                  {QStringLiteral("drck"), QStringLiteral("调入仓库"), 90},
+                                  {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 90}};
+    const QList<GridColumn> people{{QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
+                                   {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                                   {QStringLiteral("db_note"), QStringLiteral("备注"), 140}};
+    goodsMoveGrid->setColumns(QList<GridColumn>{{QStringLiteral("gl_djh"), QStringLiteral("调拨单号"), 130},
+                                                {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                                                {QStringLiteral("db_sl"), QStringLiteral("调拨数量"), 80}}
+                              + place + people);
+    goodsMoveGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
+                              {QStringLiteral("db_sl"), GridFooter::Sum}});
+    detailGrid->setColumns(QList<GridColumn>{{QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 90},
+                                             {QStringLiteral("gl_djh"), QStringLiteral("调拨单号"), 130},
+                                             {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                                             {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
+                                             {QStringLiteral("dcck"), QStringLiteral("调出仓库"), 90},
+                                             {QStringLiteral("drck"), QStringLiteral("调入仓库"), 90},
+                                             {QStringLiteral("db_sl"), QStringLiteral("调拨数量"), 80}}
+                           + people);
+    detailGrid->setFooter({{QStringLiteral("db_dbrq"), GridFooter::Count, QStringLiteral("合计：")},
+                           {QStringLiteral("db_sl"), GridFooter::Sum}});
+    // A click on any view drops the advanced query's conditions.
+    for (QRadioButton *r : {rbDjb, rbHzb, rbMxb})
+        connect(r, &QRadioButton::pressed, this, [this] { m_filter = {}; });
+}
+
+void KcdbQueryPanel::enter()
+{
+    m_filter = {};
+    tdate1->setDate(QDate(Clock::today().year(), Clock::today().month(), 1));
+    tdate2->setDate(Clock::today());
+    setView(Documents);
+}
+
+namespace {
+
+// The filter's conditions on the header `alias`, with their values.
+QString conditions(const KcdbQueryPanel::Filter &f, const QString &alias, QVariantList &params)
+{
+    QString sql;
+    const QList<QPair<QString, QString>> parts{{QStringLiteral("ck_out"), f.fromSn},
+                                               {QStringLiteral("ck_in"), f.toSn},
+                                               {QStringLiteral("u_sn"), f.handlerSn}};
+    for (const auto &p : parts)
+        if (!p.second.isEmpty()) {
+            sql += QStringLiteral(" and %1.%2=?").arg(alias, p.first);
+            params << p.second;
+        }
+    return sql;
+}
+
+}
+
+void KcdbQueryPanel::runQuery()
+{
+    const QString d1 = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString d2 = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    guarded([&] {
+        QVariantList params{d1, d2};
+        switch (view()) {
+        case Documents: {
+            const QString where = conditions(m_filter, QStringLiteral("a"), params);
+            fillGrid(docGrid, m_docs,
+                      QStringLiteral("select a.*,%1 %2 where a.db_dbrq>=? and a.db_dbrq<=?%3 order by a.id desc")
+                          .arg(kHeaderNames, kHeader, where),
+                      params);
+            break;
+        }
+        case Summary: {
+            const QString where = conditions(m_filter, QStringLiteral("y"), params);
+            fillGrid(summaryGrid, m_summary,
+                      QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from jxc_goods a,"
+                                     "(select x.g_sn,sum(x.db_sl) as sl from jxc_dbsp x,jxc_kcdbd y where x.gl_djh=y.gl_djh "
+                                     "and y.db_dbrq>=? and y.db_dbrq<=?%1 group by x.g_sn) b where a.g_sn=b.g_sn "
+                                     "order by b.g_sn")
+                          .arg(where),
+                      params);
+            break;
+        }
+        case Detail: {
+            const QString where = conditions(m_filter, QStringLiteral("a"), params);
+            fillGrid(detailGrid, m_detail,
+                      QStringLiteral("select a.*,b.db_sl,b.g_sn,f.g_name,%1 %2 join jxc_dbsp b on a.gl_djh=b.gl_djh "
+                                     "join jxc_goods f on b.g_sn=f.g_sn where a.db_dbrq>=? and a.db_dbrq<=?%3 "
+                                     "order by a.id desc,b.id")
+                          .arg(kHeaderNames, kHeader, where),
+                      params);
+            break;
+        }
+        }
+    });
+    if (view() == Documents) {
+        docGrid->setCurrentRow(0);
+        refreshLines();
+    } else if (view() == Summary) {
+        summaryGrid->setCurrentRow(0);
+        refreshGoodsMoves();
+    }
+}
+
+void KcdbQueryPanel::refreshLines()
+{
+    const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
+    docLabel->setText(number);
+    guarded([&] {
+        fillGrid(lineGrid, m_lines,
+                  QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_dbsp a,jxc_goods b "
+                                 "where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+                  {number});
+    });
+}
+
+void KcdbQueryPanel::refreshGoodsMoves()
+{
+    const bool any = summaryGrid->rowCount() > 0;
+    goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
+    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
+    QVariantList params{tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
+                        tdate2->date().toString(QStringLiteral("yyyy-MM-dd")), goods};
+    const QString where = conditions(m_filter, QStringLiteral("a"), params);
+    guarded([&] {
+        fillGrid(goodsMoveGrid, m_goodsDocs,
+                  QStringLiteral("select a.*,b.db_sl,b.g_sn,%1 %2 join jxc_dbsp b on a.gl_djh=b.gl_djh "
+                                 "where a.db_dbrq>=? and a.db_dbrq<=? and b.g_sn=?%3 order by a.id desc")
+                      .arg(kHeaderNames, kHeader, where),
+                  params);
+    });
+}
+
+QilanGrid *KcdbQueryPanel::shownGrid() const
+{
+    switch (view()) {
+    case Documents: return docGrid;
+    case Summary: return goodsMoveGrid;
+    case Detail: return detailGrid;
+    }
+    return docGrid;
+}
+
+KcdbQueryPanel::Current KcdbQueryPanel::current() const
+{
+    const QilanGrid *g = shownGrid();
+    if (g->rowCount() == 0)
+        return {};
+    auto text = [g](const char *field) { return g->value(QString::fromLatin1(field)).toString(); };
+    return {text("gl_djh"), text("db_dbrq"), text("u_name"), text("dcck"), text("drck")};
+}
+
+void KcdbQueryPanel::printList()
+{
+    const QString d1 = tdate1->date().toString(DisplayFormat::DayFormat);
+    const QString d2 = tdate2->date().toString(DisplayFormat::DayFormat);
+    const QString period = QStringLiteral("查询日期：%1 至 %2    打印日期：%3")
+                               .arg(d1, d2, Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    GridPrint p;
+    switch (view()) {
+    case Documents:
+        p = listOf(docGrid, QStringLiteral("库存调拨货品单据表"), period,
+                   {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+                    {QStringLiteral("db_dbrq"), QStringLiteral("日期")},
+                    {QStringLiteral("dcck"), QStringLiteral("调出仓库")},
+                    {QStringLiteral("drck"), QStringLiteral("调入仓库")},
+                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                    {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                    {QStringLiteral("db_note"), QStringLiteral("备注")}},
+                   {});
+        break;
+    case Summary:
+        p = listOf(summaryGrid, QStringLiteral("库存调拨货品汇总表"), period,
+                   {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                    {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                    {QStringLiteral("dw_name"), QStringLiteral("单位")},
+                    {QStringLiteral("sl"), QStringLiteral("调拨数量")},
+                    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                    {QStringLiteral("color_name"), QStringLiteral("颜色")},
+                    {QStringLiteral("g_bz"), QStringLiteral("备注")}},
+                   {QStringLiteral("sl")});
+        break;
+    case Detail:
+        p = listOf(detailGrid, QStringLiteral("库存调拨货品明细表"), period,
+                   {{QStringLiteral("gl_djh"), QStringLiteral("调拨单号")},
+                    {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期")},
+                    {QStringLiteral("g_name"), QStringLiteral("货品名称")},
+                    {QStringLiteral("db_sl"), QStringLiteral("调拨数量")},
+                    {QStringLiteral("dcck"), QStringLiteral("调出仓库")},
+                    {QStringLiteral("drck"), QStringLiteral("调入仓库")},
+                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                    {QStringLiteral("db_note"), QStringLiteral("备注")}},
+                   {QStringLiteral("db_sl")});
+        break;
+    }
+    printService().preview(ReportLayouts::gridList(p), window());
+}
+
+void KcdbQueryPanel::exportList()
+{
+    (view() == Documents ? docGrid : view() == Summary ? summaryGrid : detailGrid)->exportWithDialog();
+}
+
+// ================================================================ advanced query
+
+TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget *parent)
+    : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Kcdb_Cx"));
+    setWindowTitle(QStringLiteral("库存调拨高级查询"));
+    auto combo = [this](const char *name) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setMinimumWidth(200);
+        return c;
+    };
+    comCk = combo("comCk");
+    comCk2 = combo("comCk2");
+    comUser = combo("comUser");
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("调出仓库："), this), 0, 0);
+    form->addWidget(comCk, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("调入仓库："), this), 1, 0);
+    form->addWidget(comCk2, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 2, 0);
+    form->addWidget(comUser, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    StockDocUi::okExitButtons(this, buttons, QStringLiteral("btnOk"));
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(buttons);
+}
+
+void TF_Kcdb_Cx::FormActivate()
+{
+    QString error;
+    if (!fillCombo(comCk, StockDocUi::allWarehouses(), &error) || !fillCombo(comCk2, StockDocUi::allWarehouses(), &error)
+        || !fillCombo(comUser, StockDocUi::allHandlers(), &error))
+        Msg::warn(this, error);
+    for (QComboBox *c : {comCk, comCk2, comUser})
+        c->setCurrentIndex(0);
+}
+
+KcdbQueryPanel::Filter TF_Kcdb_Cx::filter() const
+{
+    return {StockDocUi::chosenKey(comCk), StockDocUi::chosenKey(comCk2), StockDocUi::chosenKey(comUser)};
+}

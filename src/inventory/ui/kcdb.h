@@ -1,0 +1,104 @@
+#pragma once
+#include "documents/ui/documentform.h"
+#include "documents/ui/documentquerypanel.h"
+#include "platform/ui/qilanform.h"
+
+class QComboBox;
+class QSqlQueryModel;
+class QTabWidget;
+class Report;
+
+// The saved transfers of a period in the three views: documents (with the
+// lines of the current one), goods summed (with the documents holding the
+// current goods) and every line. Drafts never show: each list joins the
+// lines with their header. Warehouses and employees are joined loosely, so a
+// transfer whose employee was deleted is still listed.
+class KcdbQueryPanel : public DocumentQueryPanel {
+    Q_OBJECT
+public:
+    struct Filter {
+        QString fromSn, toSn, handlerSn; // "" = any
+    };
+    explicit KcdbQueryPanel(QWidget *parent = nullptr);
+
+    void setFilter(const Filter &f) { m_filter = f; }
+    const Filter &filter() const { return m_filter; }
+    void runQuery() override;
+    // Range := the current month up to today, documents view, no filter.
+    void enter();
+
+    // The number behind the current row of the shown view, and that row's
+    // date, handler and warehouse names ("" when its list is empty).
+    struct Current {
+        QString number, date, handler, fromName, toName;
+    };
+    Current current() const;
+    void printList();
+    void exportList();
+
+protected:
+    void refreshLines() override;
+    void refreshGoodsMoves() override;
+
+private:
+    QilanGrid *shownGrid() const;
+    Filter m_filter;
+    QSqlQueryModel *m_docs, *m_lines, *m_summary, *m_goodsDocs, *m_detail;
+};
+
+// "库存调拨": one transfer between two warehouses in entry, and the query
+// page of the saved ones. The lines stay draft rows of jxc_dbsp under the
+// shown number until the save posts them.
+class TF_Kcdb : public DocumentForm {
+    Q_OBJECT
+public:
+    explicit TF_Kcdb(QWidget *parent = nullptr);
+
+    // The business analysis opens the window on its query page.
+    void setOpening(bool queryPage) { m_openQuery = queryPage; }
+    void FormActivate() override;
+    void printDocument(int copies) override;
+    void previewDocument() override;
+
+    // The transfer's document report: the lines of the number with the
+    // header values as shown. Throws DbError.
+    static Report transferReport(const QString &number, const QString &date, const QString &handler,
+                                 const QString &fromName, const QString &toName);
+
+    QComboBox *comCk2;
+    QTabWidget *cxPage;
+    KcdbQueryPanel *query;
+
+protected:
+    LinesQuery linesQuery() const override;
+    Money payableOfDraft() const override { return {}; }
+    void documentStarted() override;
+    QString refusal() const override;
+    PostingOutcome post() override;
+    QDialog *createPicker() override;
+    QDialog *createLineDialog(qint64 lineId) override;
+    void showLineButtons(bool haveLines) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildQueryPage();
+    void pickHandler();
+    bool sameWarehouses();
+    void previewSaved();
+    void advancedQuery();
+
+    bool m_openQuery = false;
+};
+
+// "库存调拨高级查询": source, destination and handler for the query page.
+class TF_Kcdb_Cx : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Kcdb_Cx(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void confirm() override { accept(); }
+    // The chosen filter ("" for the "所有…" items).
+    KcdbQueryPanel::Filter filter() const;
+
+    QComboBox *comCk, *comCk2, *comUser;
+};

@@ -1,0 +1,88 @@
+#include "inventory/ui/kcdb_add.h"
+
+#include "core/dberror.h"
+#include "core/lookup.h"
+#include "inventory/ui/stockdocui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+
+#include <QIntValidator>
+#include <QLineEdit>
+
+QILAN_REGISTER_FORM(TF_Kcdb_Add);
+QILAN_REGISTER_FORM(TF_Kcdb_Sele);
+QILAN_REGISTER_FORM(TF_Kcdb_Modi);
+
+namespace TransferLines {
+
+LineRequest request(const QString &goodsSn, const QString &warehouseSn, const Money &quantity)
+{
+    LineRequest r;
+    r.goodsSn = goodsSn;
+    r.quantity = quantity;
+    try {
+        r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
+    } catch (const DbError &) {
+        // The figure is only shown; the line is entered all the same.
+    }
+    return r;
+}
+
+QString quantityRefusal(const Money &quantity)
+{
+    return quantity.isNegative() || quantity.isZero() ? QStringLiteral("数量必须大于0，重新输入！") : QString();
+}
+
+}
+
+TF_Kcdb_Add::TF_Kcdb_Add(QWidget *parent)
+    : GoodsPicker(StockDocUi::pickerSetup(Documents::Kind::Transfer, QStringLiteral("TF_Kcdb_Add"),
+                                          QStringLiteral("增加商品(库存调拨)")),
+                  parent)
+{
+}
+
+void TF_Kcdb_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
+{
+    auto *sele = Forms::get<TF_Kcdb_Sele>(QStringLiteral("TF_Kcdb_Sele"), this);
+    if (!sele)
+        return;
+    LineRequest r = TransferLines::request(goodsSn, request().warehouseSn, Money::fromString(QStringLiteral("1")));
+    // The stock the list shows is the source warehouse's row.
+    r.stock = Money::fromVariant(grid->value(QStringLiteral("kc_sl")));
+    sele->edit(r, [goodsSn, rows = staged()](const Money &, const Money &quantity) mutable {
+        if (const QString refused = TransferLines::quantityRefusal(quantity); !refused.isEmpty())
+            return refused;
+        return rows.stage(goodsSn, Money(), quantity);
+    });
+}
+
+void TF_Kcdb_Add::editStaged(qint64 id, const QString &goodsSn, const Money &, const Money &quantity)
+{
+    if (auto *modi = Forms::get<TF_Kcdb_Modi>(QStringLiteral("TF_Kcdb_Modi"), this))
+        modi->edit(TransferLines::request(goodsSn, request().warehouseSn, quantity),
+                   [id, rows = staged()](const Money &, const Money &q) mutable {
+                       if (const QString refused = TransferLines::quantityRefusal(q); !refused.isEmpty())
+                           return refused;
+                       return rows.change(id, Money(), q);
+                   });
+}
+
+TransferLineDialog::TransferLineDialog(const QString &objectName, const QString &caption, QWidget *parent)
+    : LineDialog({objectName, caption, QString()}, parent)
+{
+    // A transfer moves stock at the warehouses' own costs: no price to enter.
+    tgpjjj->hide();
+    tsl->setMaxLength(5);
+    tsl->setValidator(new QIntValidator(-9999, 99999, tsl));
+}
+
+TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget *parent)
+    : TransferLineDialog(QStringLiteral("TF_Kcdb_Sele"), QStringLiteral("商品信息(库存调拨)"), parent)
+{
+}
+
+TF_Kcdb_Modi::TF_Kcdb_Modi(QWidget *parent)
+    : TransferLineDialog(QStringLiteral("TF_Kcdb_Modi"), QStringLiteral("商品信息"), parent)
+{
+}

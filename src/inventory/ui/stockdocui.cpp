@@ -1,0 +1,143 @@
+#include "inventory/ui/stockdocui.h"
+
+#include "core/ui/combofill.h"
+#include "documents/ui/documentquerypanel.h"
+#include "documents/ui/goodsgrids.h"
+#include "masterdata/ui/user.h"
+#include "platform/ui/formregistry.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace StockDocUi {
+
+const QString HandlerCondition = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
+
+DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, const QString &title)
+{
+    DocumentForm::Setup s;
+    s.kind = kind;
+    // Lines left under the first free number by an unfinished document come back with it.
+    s.leftovers = Documents::Leftovers::Keep;
+    s.objectName = objectName;
+    s.title = title;
+    s.partyField = false;
+    s.totals = false;
+    s.barcodePanel = false;
+    s.pickersButtons = true;
+    s.linesName = QStringLiteral("cxGridView");
+    s.addCaption = QStringLiteral("添加商品(F2)");
+    s.gridMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
+                  QStringLiteral("打印单据(&Z)"), QString()};
+    s.handlerCondition = HandlerCondition;
+    s.handlerRefusal = QStringLiteral("请选择经办人！");
+    s.noWarehouseMessage = QStringLiteral("请添加仓库信息！");
+    return s;
+}
+
+GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, const QString &caption)
+{
+    GoodsPicker::Setup s;
+    s.kind = kind;
+    s.objectName = objectName;
+    s.caption = caption;
+    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前单据上!--快捷键 F8");
+    s.listGrid = QStringLiteral("cxGridView");
+    s.classGrid = QStringLiteral("cxGridGoods2View");
+    s.stagedGrid = QStringLiteral("cxGrid1View");
+    s.classTree = QStringLiteral("DBTreeView");
+    s.recentTab = false;
+    s.filters = false;
+    s.newGoods = false;
+    s.frequencySort = false;
+    s.warehouseOnly = true;
+    s.prices = false;
+    return s;
+}
+
+void chooseHandler(QWidget *window, QComboBox *comUser, const std::function<void()> &refill)
+{
+    auto *picker = Forms::get<TF_User2>(QStringLiteral("TF_User2"), window);
+    if (picker && picker->exec() == QDialog::Accepted) {
+        const QString chosen = picker->chosenCode();
+        refill();
+        comUser->setCurrentIndex(comUser->findData(chosen));
+    }
+}
+
+QTabWidget *addQueryPage(QDialog *form, QWidget *entryPage, const QString &entryCaption, const QString &queryCaption,
+                         DocumentQueryPanel *panel, const QList<QPushButton *> &buttons,
+                         const std::function<void()> &enter)
+{
+    auto *pages = new QTabWidget(form);
+    pages->setObjectName(QStringLiteral("cxPage"));
+    form->layout()->removeWidget(entryPage);
+    entryPage->setObjectName(QStringLiteral("cxTab1"));
+    pages->addTab(entryPage, entryCaption);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("cxTab2"));
+    pages->addTab(page, queryCaption);
+    form->layout()->addWidget(pages);
+    panel->setParent(page);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons) {
+        b->setParent(page);
+        row->addWidget(b);
+    }
+    auto *v = new QVBoxLayout(page);
+    v->addWidget(panel, 1);
+    v->addLayout(row);
+    QObject::connect(pages, &QTabWidget::currentChanged, form, [enter](int page) {
+        if (page == 1)
+            enter();
+    });
+    return pages;
+}
+
+void showPage(QTabWidget *pages, bool query, const std::function<void()> &enter)
+{
+    if (pages->currentIndex() == (query ? 1 : 0)) {
+        if (query)
+            enter();
+    } else {
+        // Entering the query page runs its query through currentChanged.
+        pages->setCurrentIndex(query ? 1 : 0);
+    }
+}
+
+void okExitButtons(QDialog *dialog, QHBoxLayout *row, const QString &okName)
+{
+    QPushButton *ok = GoodsGrids::addOkCancel(dialog, row, QStringLiteral("退出(Esc)"));
+    ok->setObjectName(okName);
+    dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->setObjectName(QStringLiteral("btnExit"));
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+}
+
+ComboSource allWarehouses()
+{
+    ComboSource s{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    s.extraItem = QStringLiteral("所有仓库");
+    return s;
+}
+
+ComboSource allHandlers()
+{
+    ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
+    s.condition = HandlerCondition;
+    s.extraItem = QStringLiteral("所有经办人");
+    return s;
+}
+
+QString chosenKey(const QComboBox *combo)
+{
+    const QString k = comboKey(combo);
+    return k == kExtraItemKey ? QString() : k;
+}
+
+}

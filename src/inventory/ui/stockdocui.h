@@ -1,0 +1,49 @@
+#pragma once
+// Pieces the stock documents' windows (transfers, losses and overflows)
+// share: their form and picker setups, the handler picker, the query page
+// beside the entry page, and the small dialogs' buttons and lists.
+#include "core/lookup.h"
+#include "documents/ui/documentform.h"
+#include "documents/ui/goodspicker.h"
+
+#include <functional>
+
+class DocumentQueryPanel;
+class QComboBox;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QTabWidget;
+
+namespace StockDocUi {
+
+// A document between the shop's own places: no party, no payment, lines
+// left under a number come back, handlers are the employees of the stock.
+DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, const QString &title);
+// A picker of the goods held in the document's warehouse, with that stock.
+GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, const QString &caption);
+
+// "..." beside the handler: the employee picker; the chosen one is selected
+// after refill() has read the list again.
+void chooseHandler(QWidget *window, QComboBox *comUser, const std::function<void()> &refill);
+
+// Moves the form's entry page into the page control `cxPage` beside a query
+// page holding the panel and, below it, the buttons; showing the query page
+// runs enter().
+QTabWidget *addQueryPage(QDialog *form, QWidget *entryPage, const QString &entryCaption, const QString &queryCaption,
+                         DocumentQueryPanel *panel, const QList<QPushButton *> &buttons,
+                         const std::function<void()> &enter);
+// Shows the query page (entering it) or the entry page.
+void showPage(QTabWidget *pages, bool query, const std::function<void()> &enter);
+
+// "确定(F5)" as `btnOk` (accepting) and "退出(Esc)" as `btnExit`.
+void okExitButtons(QDialog *dialog, QHBoxLayout *row, const QString &okName);
+// The warehouses and the stock handlers, each list led by its "所有…" item.
+ComboSource allWarehouses();
+ComboSource allHandlers();
+// The key of the current item; "" for a "所有…" item.
+QString chosenKey(const QComboBox *combo);
+
+extern const QString HandlerCondition;
+
+}
