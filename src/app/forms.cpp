@@ -2,7 +2,6 @@
 
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
-#include "members/ui/forms.h"
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
 #include "shell/ui/forms.h"
@@ -16,5 +15,4 @@ void registerAllForms()
     PurchasingUi::registerForms();
     InventoryUi::registerForms();
     SalesUi::registerForms();
-    MembersUi::registerForms();
 }

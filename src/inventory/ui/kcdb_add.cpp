@@ -9,10 +9,6 @@
 #include <QIntValidator>
 #include <QLineEdit>
 
-QILAN_REGISTER_FORM(TF_Kcdb_Add);
-QILAN_REGISTER_FORM(TF_Kcdb_Sele);
-QILAN_REGISTER_FORM(TF_Kcdb_Modi);
-
 namespace TransferLines {
 
 LineRequest request(const QString &goodsSn, const QString &warehouseSn, const Money &quantity)

@@ -12,6 +12,8 @@ namespace MembersUi {
 
 void registerForms()
 {
+    Forms::add<TF_Hycs_Add>();
+    Forms::add<TF_Hycs_Modi>();
     Forms::add<TF_Hygl>();
     Forms::add<TF_Hygl_Sf>();
     Forms::add<TF_Hygl_Zz>();
@@ -19,8 +21,6 @@ void registerForms()
     Forms::add<TF_Hyxf>();
     Forms::add<TF_Hyxf_Jc>();
     Forms::add<TF_Hyxf_pl>();
-    Forms::add<TF_Hycs_Add>();
-    Forms::add<TF_Hycs_Modi>();
 }
 
 }
