@@ -4,6 +4,8 @@
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "members/countcards.h"
+#include "members/memberquery.h"
+#include "members/memberservice.h"
 #include "members/storedvalue.h"
 #include "platform/clock.h"
 #include "testsupport.h"
@@ -102,5 +104,49 @@ int main(int argc, char *argv[])
             return 1;
     }
     printBenchStats("count-card save of 20 items:     ", count);
+
+    // The member list at 100,000 members: a keyword search read whole.
+    {
+        Transaction tx;
+        for (int i = MemberCount; i < 100000; ++i)
+            dm().execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_jf,hy_zhje,hy_zje,hy_cs,hy_status) "
+                         "values (?,?,?,'HY','100001','100002',0,0,0,0,1)",
+                         {memberSn(i), QStringLiteral("HY%1").arg(i), QStringLiteral("会员%1").arg(i)});
+        tx.commit();
+    }
+    std::vector<double> search;
+    for (int run = 0; run < 11; ++run) {
+        Params params;
+        QElapsedTimer t;
+        t.start();
+        const QString sql = Members::MemberQuery::listSql(run % 2 ? QStringLiteral("HY99") : QString(), QStringLiteral("-1"),
+                                                          Members::MemberQuery::Status::Any, nullptr, params);
+        const int rows = dm().openQuery(QStringLiteral("Q_Hyxx"), sql, params)->rowCount();
+        search.push_back(t.nsecsElapsed() / 1e6);
+        if (rows == 0)
+            return 1;
+    }
+    printBenchStats("member list of 100,000 read:     ", search);
+
+    std::vector<double> issue;
+    for (int run = 0; run < 3; ++run) {
+        Members::BatchIssue b;
+        b.prefix = QStringLiteral("B%1-").arg(run);
+        b.suffix = QStringLiteral("X");
+        b.base = QStringLiteral("1");
+        b.count = QStringLiteral("1000");
+        b.stored = Money::fromInt(50);
+        b.points = QStringLiteral("0");
+        b.levelSn = b.cardTypeSn = QStringLiteral("100001");
+        b.followsPoints = false;
+        b.joined = QStringLiteral("2024-03-15");
+        QElapsedTimer t;
+        t.start();
+        const auto r = Members::MemberService::issueBatch(b, Members::MemberPayment::exact(Money::fromInt(50000)), context());
+        issue.push_back(t.nsecsElapsed() / 1e6);
+        if (fail(r.outcome))
+            return 1;
+    }
+    printBenchStats("batch issue of 1,000 cards:      ", issue);
     return 0;
 }
