@@ -2,9 +2,9 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
-#include "core/ui/combofill.h"
-#include "core/ui/programcontext.h"
-#include "core/ui/tips.h"
+#include "platform/ui/combofill.h"
+#include "documents/ui/programcontext.h"
+#include "platform/ui/tips.h"
 #include "documents/ui/goodsgrids.h"
 #include "inventory/ui/bsby_add.h"
 #include "inventory/ui/stockdocui.h"
@@ -33,9 +33,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Bsby);
-QILAN_REGISTER_FORM(TF_Bsby_Confirm);
-QILAN_REGISTER_FORM(TF_Bsby_Cx);
 
 using Inventory::LossOverflowKind;
 

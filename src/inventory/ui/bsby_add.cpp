@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "core/lookup.h"
 #include "core/textutil.h"
-#include "core/ui/inputfilter.h"
+#include "platform/ui/inputfilter.h"
 #include "inventory/ui/stockdocui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -14,9 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-QILAN_REGISTER_FORM(TF_Bsby_Add);
-QILAN_REGISTER_FORM(TF_Bsby_Sele);
-QILAN_REGISTER_FORM(TF_Bsby_Modi);
 
 namespace BsbyLines {
 

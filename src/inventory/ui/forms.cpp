@@ -1,11 +1,15 @@
 #include "inventory/ui/forms.h"
 
+#include "inventory/ui/bsby.h"
+#include "inventory/ui/bsby_add.h"
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccx_jth.h"
 #include "inventory/ui/kccxmx.h"
+#include "inventory/ui/kcdb.h"
+#include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/qcjz.h"
 #include "platform/ui/formregistry.h"
 
@@ -23,6 +27,17 @@ void registerForms()
     Forms::add<TF_Kccx_Sele>();
     Forms::add<TF_Qcjz>();
     Forms::add<TF_Qcjz_Add>();
+    Forms::add<TF_Kcdb>();
+    Forms::add<TF_Kcdb_Cx>();
+    Forms::add<TF_Kcdb_Add>();
+    Forms::add<TF_Kcdb_Sele>();
+    Forms::add<TF_Kcdb_Modi>();
+    Forms::add<TF_Bsby>();
+    Forms::add<TF_Bsby_Confirm>();
+    Forms::add<TF_Bsby_Cx>();
+    Forms::add<TF_Bsby_Add>();
+    Forms::add<TF_Bsby_Sele>();
+    Forms::add<TF_Bsby_Modi>();
 }
 
 }

@@ -2,8 +2,8 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
-#include "core/ui/combofill.h"
-#include "core/ui/programcontext.h"
+#include "platform/ui/combofill.h"
+#include "documents/ui/programcontext.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/modelfill.h"
 #include "inventory/transferposting.h"
@@ -33,8 +33,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QILAN_REGISTER_FORM(TF_Kcdb);
-QILAN_REGISTER_FORM(TF_Kcdb_Cx);
 
 namespace {
 

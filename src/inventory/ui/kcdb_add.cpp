@@ -9,9 +9,6 @@
 #include <QIntValidator>
 #include <QLineEdit>
 
-QILAN_REGISTER_FORM(TF_Kcdb_Add);
-QILAN_REGISTER_FORM(TF_Kcdb_Sele);
-QILAN_REGISTER_FORM(TF_Kcdb_Modi);
 
 namespace TransferLines {
 

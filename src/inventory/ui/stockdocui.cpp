@@ -1,6 +1,6 @@
 #include "inventory/ui/stockdocui.h"
 
-#include "core/ui/combofill.h"
+#include "platform/ui/combofill.h"
 #include "documents/ui/documentquerypanel.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/ui/user.h"

@@ -1,5 +1,5 @@
-#include "../stockfixture.h"
-#include "../../purchasing/ui/modalsteps.h"
+#include "stockworld.h"
+#include "modal.h"
 
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/bsby_add.h"

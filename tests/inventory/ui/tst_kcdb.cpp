@@ -1,10 +1,10 @@
-#include "../stockfixture.h"
-#include "../../purchasing/ui/modalsteps.h"
+#include "stockworld.h"
+#include "modal.h"
 
 #include "inventory/transferposting.h"
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_add.h"
-#include "core/ui/programcontext.h"
+#include "documents/ui/programcontext.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
