@@ -33,6 +33,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+<<<<<<< HEAD
+=======
+
+>>>>>>> inventory-24
 using Inventory::LossOverflowKind;
 
 namespace {
