@@ -33,10 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-<<<<<<< HEAD
-=======
 
->>>>>>> inventory-24
 using Inventory::LossOverflowKind;
 
 namespace {

@@ -14,10 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-<<<<<<< HEAD
-=======
 
->>>>>>> inventory-24
 namespace BsbyLines {
 
 LineRequest request(const QString &goodsSn, const QString &warehouseSn, const Money &quantity)

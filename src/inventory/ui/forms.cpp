@@ -38,17 +38,6 @@ void registerForms()
     Forms::add<TF_Kcdb_Sele>();
     Forms::add<TF_Qcjz>();
     Forms::add<TF_Qcjz_Add>();
-    Forms::add<TF_Kcdb>();
-    Forms::add<TF_Kcdb_Cx>();
-    Forms::add<TF_Kcdb_Add>();
-    Forms::add<TF_Kcdb_Sele>();
-    Forms::add<TF_Kcdb_Modi>();
-    Forms::add<TF_Bsby>();
-    Forms::add<TF_Bsby_Confirm>();
-    Forms::add<TF_Bsby_Cx>();
-    Forms::add<TF_Bsby_Add>();
-    Forms::add<TF_Bsby_Sele>();
-    Forms::add<TF_Bsby_Modi>();
 }
 
 }

@@ -33,10 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-<<<<<<< HEAD
-=======
 
->>>>>>> inventory-24
 namespace {
 
 const ComboSource kWarehouses{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};

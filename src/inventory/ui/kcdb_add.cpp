@@ -9,10 +9,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 
-<<<<<<< HEAD
-=======
 
->>>>>>> inventory-24
 namespace TransferLines {
 
 LineRequest request(const QString &goodsSn, const QString &warehouseSn, const Money &quantity)
