@@ -2,6 +2,7 @@
 
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/bsby_add.h"
+#include "inventory/ui/cfkb.h"
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
@@ -23,6 +24,8 @@ void registerForms()
     Forms::add<TF_Bsby_Cx>();
     Forms::add<TF_Bsby_Modi>();
     Forms::add<TF_Bsby_Sele>();
+    Forms::add<TF_Cfkb>();
+    Forms::add<TF_Cfkb_Cx>();
     Forms::add<TF_Kcbj>();
     Forms::add<TF_Kcbj_Modi>();
     Forms::add<TF_Kccb>();
