@@ -108,17 +108,17 @@ void CfkbQueryPanel::showType()
     labelType->setText(n.verb + QStringLiteral("时间："));
     docLabel->setObjectName(bundles() ? QStringLiteral("kbdjbh") : QStringLiteral("cfdjbh"));
     const QString money = DisplayFormat::MoneyPattern;
-    docGrid->setColumns({{QStringLiteral("gl_djh"), n.verb + QStringLiteral("单号"), 130},
-                         {n.date, n.verb + QStringLiteral("日期"), 85},
-                         {QStringLiteral("ck_name"), bundles() ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 85},
+    docGrid->setColumns({{QStringLiteral("gl_djh"), n.verb + QStringLiteral("单号"), 125},
+                         {n.date, n.verb + QStringLiteral("日期"), 80},
+                         {QStringLiteral("ck_name"), bundles() ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 75},
                          {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80},
-                         {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
-                         {n.cost, QStringLiteral("成本价"), 80, money},
-                         {n.qty, QStringLiteral("数量"), 60},
-                         {QStringLiteral("zje"), QStringLiteral("总金额"), 90, money},
-                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
-                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
-                         {n.note, QStringLiteral("备注"), 120},
+                         {QStringLiteral("g_name"), QStringLiteral("商品名称"), 120},
+                         {n.cost, QStringLiteral("成本价"), 70, money},
+                         {n.qty, QStringLiteral("数量"), 50},
+                         {QStringLiteral("zje"), QStringLiteral("总金额"), 80, money},
+                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 60},
+                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
+                         {n.note, QStringLiteral("备注"), 90},
                          {QStringLiteral("dw_name"), {}, 0, {}, true},
                          {QStringLiteral("gg_name"), {}, 0, {}, true},
                          {QStringLiteral("color_name"), {}, 0, {}, true}});
