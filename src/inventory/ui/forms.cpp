@@ -11,6 +11,7 @@
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_add.h"
+#include "inventory/ui/kcdb_import.h"
 #include "inventory/ui/qcjz.h"
 #include "platform/ui/formregistry.h"
 
@@ -37,6 +38,7 @@ void registerForms()
     Forms::add<TF_Kcdb>();
     Forms::add<TF_Kcdb_Add>();
     Forms::add<TF_Kcdb_Cx>();
+    Forms::add<TF_Kcdb_Import>();
     Forms::add<TF_Kcdb_Modi>();
     Forms::add<TF_Kcdb_Sele>();
     Forms::add<TF_Qcjz>();
