@@ -73,7 +73,7 @@ LineImportDialog::LineImportDialog(const Setup &setup, QWidget *parent)
     cxGridView = new QilanGrid(grpStep2);
     cxGridView->setObjectName(QStringLiteral("cxGridView"));
     cxGridView->setRowNumbers(true);
-    cxGridView->setColumns(QList<GridColumn>{{QStringLiteral("ts_fh"), QString(), 30}} + setup.columns
+    cxGridView->setColumns(QList<GridColumn>{{QStringLiteral("ts_fh"), QStringLiteral(" "), 30}} + setup.columns
                            + QList<GridColumn>{{QStringLiteral("ts_dzl"), QString(), 0, QString(), true}});
     cxGridView->setForeground([this](int sourceRow, const QString &field) {
         if (field != QLatin1String("ts_fh"))
