@@ -519,7 +519,10 @@ void CfkbWizard::takeGoods()
 
 void CfkbWizard::preselect(const QString &warehouseSn, const QString &goodsSn)
 {
-    const int at = comCk->findData(warehouseSn);
+    // Handed over by code; an opener still passing the name is understood too.
+    int at = comCk->findData(warehouseSn);
+    if (at < 0)
+        at = comCk->findText(warehouseSn);
     if (at >= 0)
         comCk->setCurrentIndex(at);
     pickHead(QString());
