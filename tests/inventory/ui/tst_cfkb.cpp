@@ -160,6 +160,15 @@ private slots:
         QCOMPARE(w->number(), w->gldjh->text());
         QCOMPARE(scalar("select count(*) from jxc_cfsp where gl_djh=?", {before}), QString("0"));
         QCOMPARE(scalar("select count(*) from jxc_cfsp where gl_djh=?", {w->number()}), QString("1"));
+        // Forward again starts the products afresh.
+        w->btnNext1->click();
+        QCOMPARE(w->linesGrid->rowCount(), 0);
+        QCOMPARE(scalar("select count(*) from jxc_cfsp"), QString("0"));
+        // Esc closes the goods panel, not the window.
+        w->btnAdd->click();
+        QTest::keyClick(form, Qt::Key_Escape);
+        QVERIFY(!form->RzPanel_Goods->isVisible());
+        QVERIFY(form->isVisible());
     }
 
     // Components summed per goods and warehouse at entry; a bundle of three
