@@ -236,7 +236,9 @@ QWidget *CfkbWizard::buildStep2()
                            {QStringLiteral("ck_name"), s ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 90},
                            {QStringLiteral("id"), {}, 0, {}, true},
                            {QStringLiteral("ck_sn"), {}, 0, {}, true}});
-    linesGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, s ? QStringLiteral("商品数：") : QStringLiteral("合计：")},
+    // The split counts its products; the bundle's footer is a plain "合计：".
+    linesGrid->setFooter({s ? GridFooter{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("商品数：")}
+                            : GridFooter{QStringLiteral("g_sn"), GridFooter::Text, QStringLiteral("合计：")},
                           {q + QStringLiteral("_sl"), GridFooter::Sum},
                           {q + QStringLiteral("_zje"), GridFooter::Sum}});
     GoodsGrids::stretch(linesGrid, QStringLiteral("g_name"));
