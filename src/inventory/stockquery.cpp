@@ -18,15 +18,24 @@ QString containsPattern(const QString &text)
 
 } // namespace
 
-// Goods whose code, initials or name hold the typed text.
-static void addTextFilter(Statement &s, const QString &typed)
+void addContains(Statement &s, const QStringList &columns, const QString &typed)
 {
     const QString text = sanitizeSearchText(typed.trimmed());
     if (text.isEmpty())
         return;
-    s.sql += QStringLiteral("and (a.g_sn like ? escape '\\' or a.g_jm like ? escape '\\' or a.g_name like ? escape '\\') ");
+    QStringList tests;
     const QString p = containsPattern(text);
-    s.params << p << p << p;
+    for (const QString &c : columns) {
+        tests << c + QStringLiteral(" like ? escape '\\'");
+        s.params << p;
+    }
+    s.sql += QStringLiteral("and (") + tests.join(QStringLiteral(" or ")) + QStringLiteral(") ");
+}
+
+// Goods whose code, initials or name hold the typed text.
+static void addTextFilter(Statement &s, const QString &typed)
+{
+    addContains(s, {QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"), QStringLiteral("a.g_name")}, typed);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Reading side of the stock: the current stock list per warehouse or over all
 // warehouses, and the movement ledger of one goods. Nothing here writes.
@@ -24,6 +25,10 @@ struct Statement {
     QString sql;
     Params params;
 };
+
+// " and (c1 like ? or c2 like ? ...) " for the typed text, cleaned and its
+// wildcards taken literally; nothing for an empty text.
+void addContains(Statement &s, const QStringList &columns, const QString &typed);
 
 // One row per goods with stock rows, in code order: g_sn, g_name, kcsl, xssl,
 // g_scjj, cbjj, g_sj, kczje, xszje, dw_name, gg_name, color_name, g_jy, g_bz,

@@ -6,6 +6,7 @@
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
+#include "inventory/ui/kccx_cx.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccx_jth.h"
 #include "inventory/ui/kccxmx.h"
@@ -31,6 +32,7 @@ void registerForms()
     Forms::add<TF_Kcbj_Modi>();
     Forms::add<TF_Kccb>();
     Forms::add<TF_Kccx>();
+    Forms::add<TF_Kccx_Cx>();
     Forms::add<TF_Kccx_Jj>();
     Forms::add<TF_Kccx_Jth>();
     Forms::add<TF_Kccx_Mx>();
