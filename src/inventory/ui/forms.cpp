@@ -6,6 +6,7 @@
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
+#include "inventory/ui/kccx_add.h"
 #include "inventory/ui/kccx_cx.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccx_jth.h"
@@ -32,6 +33,7 @@ void registerForms()
     Forms::add<TF_Kcbj_Modi>();
     Forms::add<TF_Kccb>();
     Forms::add<TF_Kccx>();
+    Forms::add<TF_Kccx_Add>();
     Forms::add<TF_Kccx_Cx>();
     Forms::add<TF_Kccx_Jj>();
     Forms::add<TF_Kccx_Jth>();
