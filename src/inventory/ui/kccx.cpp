@@ -43,6 +43,15 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+namespace {
+// A button only as wide as its caption (and its menu arrow): the rows of
+// buttons beside their boxes then fit a 1024-pixel screen.
+void fitToCaption(QPushButton *b)
+{
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + (b->menu() ? 40 : 24));
+}
+}
+
 TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("当前库存查询"));
@@ -168,8 +177,10 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     options->addWidget(chk0);
     options->addWidget(chkJy);
     options->addStretch();
-    for (QPushButton *b : {btn_Ckmx, btn_Xgjj, btn_Cz, btn_Jhck, btn_Thck, btn_Cfkb, btn_Prin, btn_Export, btn_Exit})
+    for (QPushButton *b : {btn_Ckmx, btn_Xgjj, btn_Cz, btn_Jhck, btn_Thck, btn_Cfkb, btn_Prin, btn_Export, btn_Exit}) {
+        fitToCaption(b);
         options->addWidget(b);
+    }
     auto *body = new QHBoxLayout;
     body->addWidget(classPanel);
     body->addWidget(cxGrid1View, 1);
@@ -285,6 +296,8 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
     tName->setPlaceholderText(QStringLiteral("输入商品名称或编号"));
     tName->setMinimumWidth(tName->fontMetrics().horizontalAdvance(tName->placeholderText()) + 16);
     top->addWidget(tName, 1);
+    for (QPushButton *b : {btnMenu, btnSearch1, btnCkmx1, btnPrin2, btnExport2, btnExit2})
+        fitToCaption(b);
     for (QPushButton *b : {btnSearch1, btnCkmx1, btnPrin2, btnExport2, btnExit2})
         top->addWidget(b);
     auto *layout = new QVBoxLayout(page);

@@ -2,6 +2,7 @@
 
 #include "core/dberror.h"
 #include "core/globals.h"
+#include "documents/ui/goodsgrids.h"
 #include "inventory/replenishment.h"
 #include "inventory/ui/kccx_ghs.h"
 #include "inventory/ui/referencelinks.h"
@@ -73,6 +74,7 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget *parent) : QilanForm(parent)
                              {"g_kc", "库存数量", 80}});
     cxGrid1View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("记录总数：")}, {"g_name", GridFooter::Count}});
     cxGrid1View->setSourceModel(dm().query(R::ResultQuery));
+    GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
 
     classPanel = new QWidget(this);
     classPanel->setObjectName(QStringLiteral("classPanel"));

@@ -54,7 +54,7 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget *parent) : QilanForm(parent)
     v->addLayout(form);
     v->addWidget(RzPanel_Ghs, 1);
     v->addLayout(PartnerUi::buttonRow({btnOk, btnExit}));
-    resize(520, 420);
+    resize(640, 440);
 
     connect(btnSearch, &QPushButton::clicked, this, &TF_Kccx_Cx::showSuppliers);
     connect(tGhs, &QLineEdit::textEdited, this, &TF_Kccx_Cx::showSuppliers);
