@@ -1,6 +1,13 @@
 #include "inventory/replenishment.h"
 
+#include "core/fastquery.h"
 #include "core/querymodel.h"
+
+#include "core/dberror.h"
+
+#include <QHash>
+#include <memory>
+#include <sqlite3.h>
 
 #include <QRegularExpression>
 
@@ -18,27 +25,91 @@ const QString kSoldGoods = QStringLiteral(
 
 }
 
-Statement ruleSearch(const Rule &r)
+namespace {
+
+// Adds each goods' quantity in the lines of the documents dated in the
+// period, times the sign. Summed here rather than grouped in SQL: SQLite
+// would sort every line of the month to group it, which costs twice the
+// reading; and the lines are stepped through, never kept.
+void addQuantities(QHash<QByteArray, Money> &sums, const char *sql, const QString &first, const QString &after, int sign)
 {
-    // Both bounds bound as days; the end is the start of the next day, so a
+    sqlite3 *db = FastQuery::handleOf(dm().db());
+    sqlite3_stmt *st = nullptr;
+    if (!db || sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw DbError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("数据库未打开！"));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
+    const QByteArray from = first.toUtf8(), to = after.toUtf8();
+    sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char *sn = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        if (!sn)
+            continue;
+        const int bytes = sqlite3_column_bytes(st, 0);
+        auto it = sums.find(QByteArray::fromRawData(sn, bytes));
+        if (it == sums.end())
+            it = sums.insert(QByteArray(sn, bytes), Money());
+        const Money qty = Money::fromDouble(sqlite3_column_double(st, 1));
+        *it += sign > 0 ? qty : -qty;
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+}
+
+QueryResult ruleSearch(const Rule &r)
+{
+    // Both bounds are days; the end is the start of the next day, so a
     // counter sale stamped with a time of day on the last day is inside.
     const QString first = r.from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString after = r.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    QHash<QByteArray, Money> net;
+    addQuantities(net,
+                  "select p.g_sn,p.ls_sl from jxc_lsxsd q join jxc_lsxssp p on p.gl_djh=q.gl_djh "
+                  "where q.ls_xsrq>=? and q.ls_xsrq<?",
+                  first, after, 1);
+    addQuantities(net,
+                  "select w.g_sn,w.th_sl from jxc_xsthd z join jxc_xsthsp w on w.gl_djh=z.gl_djh "
+                  "where z.th_xsrq>=? and z.th_xsrq<?",
+                  first, after, -1);
+
     const QString classSn = r.classSn.isNull() ? QStringLiteral("") : r.classSn;
-    Statement s;
-    s.sql = QStringLiteral(
-        "select g_sn,g_name,gc_name,dw_name,gg_name,color_name,xssl,g_kc from ("
-        "select x.g_sn,x.g_name,y.gc_name,x.dw_name,x.gg_name,x.color_name,x.g_kc,"
-        "round(coalesce(b.sl,0)-coalesce(c.thsl,0),4) as xssl from jxc_goods x join jxc_goodsclass y on x.gc_sn=y.gc_sn "
-        "left join (select p.g_sn,sum(p.ls_sl) as sl from jxc_lsxssp p,jxc_lsxsd q where p.gl_djh=q.gl_djh "
-        "and q.ls_xsrq>=? and q.ls_xsrq<? group by p.g_sn) b on x.g_sn=b.g_sn "
-        "left join (select w.g_sn,sum(w.th_sl) as thsl from jxc_xsthsp w,jxc_xsthd z where w.gl_djh=z.gl_djh "
-        "and z.th_xsrq>=? and z.th_xsrq<? group by w.g_sn) c on x.g_sn=c.g_sn "
-        "where x.g_jy=0 and x.g_sn<>'00000000' and substr(coalesce(y.gc_sn,''),1,length(?))=?) "
-        "where xssl<>0 and (xssl>? or g_kc<?) order by g_sn");
-    s.params << first << after << first << after << classSn << classSn << r.soldOver.toVariant()
-             << r.stockUnder.toVariant();
-    return s;
+    const QueryResult goods = FastQuery::read(
+        dm().db(),
+        QStringLiteral("select x.g_sn,x.g_name,y.gc_name,x.dw_name,x.gg_name,x.color_name,x.g_kc from jxc_goods x "
+                       "join jxc_goodsclass y on x.gc_sn=y.gc_sn where x.g_jy=0 and x.g_sn<>'00000000' "
+                       "and substr(coalesce(y.gc_sn,''),1,length(?))=? order by x.g_sn"),
+        {classSn, classSn});
+    QueryResult out;
+    out.fields = QStringList{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gc_name"),
+                             QStringLiteral("dw_name"), QStringLiteral("gg_name"), QStringLiteral("color_name"),
+                             QStringLiteral("xssl"), QStringLiteral("g_kc")};
+    const char *text = nullptr;
+    int bytes = 0;
+    for (int row = 0; row < goods.rowCount(); ++row) {
+        if (!goods.textAt(row, 0, &text, &bytes))
+            continue;
+        const Money sold = net.value(QByteArray(text, bytes));
+        const Money stock = Money::fromVariant(goods.value(row, 6));
+        if (sold == Money() || !(sold > r.soldOver || stock < r.stockUnder))
+            continue;
+        for (int col = 0; col < 6; ++col) {
+            if (goods.textAt(row, col, &text, &bytes))
+                out.appendText(text, bytes);
+            else
+                out.appendNull();
+        }
+        out.appendReal(sold.toDouble());
+        out.appendReal(stock.toDouble());
+    }
+    return out;
+}
+
+void openRule(const Rule &r)
+{
+    dm().query(ResultQuery)->setResult(ruleSearch(r));
 }
 
 Statement goodsSearch(const QString &text, bool alarmOnly)

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+class QueryResult;
+
 namespace Inventory::Replenishment {
 
 inline const QString ResultQuery = QStringLiteral("Q_Ckjth2");
@@ -22,8 +24,10 @@ struct Rule {
 // Enabled goods of the class whose net sales in the period (sold less
 // returned by customers) are not 0 and either exceed soldOver or whose total
 // stock is below stockUnder; xssl is that net quantity. A goods that did not
-// sell is never suggested.
-StockQuery::Statement ruleSearch(const Rule &r);
+// sell is never suggested. Throws DbError.
+QueryResult ruleSearch(const Rule &r);
+// The same into ResultQuery. Throws DbError.
+void openRule(const Rule &r);
 // Goods whose code, name or initials hold the text, xssl the all-time sold
 // quantity of the stock rows; with alarmOnly the text is ignored and only
 // goods below their minimum stock come.

@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "core/fastquery.h"
 #include "core/fieldtext.h"
 #include "inventory/replenishment.h"
 #include "inventory/stockfilter.h"
@@ -18,6 +19,18 @@ class TestReplenishment : public Fixture {
             QStringList cells;
             for (const QString &c : cols)
                 cells << FieldText::text(q.value(c), false);
+            out << cells.join(QLatin1Char('/'));
+        }
+        return out;
+    }
+
+    static QStringList rows(const QueryResult &r, const QStringList &cols)
+    {
+        QStringList out;
+        for (int row = 0; row < r.rowCount(); ++row) {
+            QStringList cells;
+            for (const QString &c : cols)
+                cells << FieldText::text(r.value(row, r.indexOf(c)), false);
             out << cells.join(QLatin1Char('/'));
         }
         return out;

@@ -296,7 +296,7 @@ void TF_Kccx_Add::btnSearch1Click()
             return;
         }
     }
-    run([&] { R::open(R::ruleSearch(r)); });
+    run([&] { R::openRule(r); });
 }
 
 void TF_Kccx_Add::btnSearch2Click()
