@@ -430,7 +430,8 @@ void GoodsPicker::reloadStaged()
 {
     GoodsGrids::fill(this, m_staged,
                      QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
-                                    "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
+                                    "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0%1 order by a.id desc")
+                         .arg(stagedCondition()),
                      {m_request.operatorName});
 }
 
@@ -451,11 +452,16 @@ void GoodsPicker::stageCurrent()
     reloadStaged();
 }
 
-bool GoodsPicker::takeStaged()
+QString GoodsPicker::takeStagedRows()
 {
     Documents::DraftDocument document(m_setup.kind);
     document.resume(m_request.documentNo, QDate());
-    if (!reportRefusal(staged().takeInto(document)))
+    return staged().takeInto(document);
+}
+
+bool GoodsPicker::takeStaged()
+{
+    if (!reportRefusal(takeStagedRows()))
         return false;
     m_taken = true;
     reloadStaged();
@@ -521,7 +527,7 @@ void GoodsPicker::keyPressEvent(QKeyEvent *event)
 void GoodsPicker::closeEvent(QCloseEvent *event)
 {
     if (!m_taken && stagedGrid->rowCount() > 0) {
-        switch (Msg::askYesNoCancel(this, QStringLiteral("当前单据还未保存，是否保存？"))) {
+        switch (Msg::askYesNoCancel(this, m_setup.unsavedQuestion)) {
         case Msg::Answer::Yes:
             if (!takeStaged()) {
                 event->ignore();
@@ -529,7 +535,7 @@ void GoodsPicker::closeEvent(QCloseEvent *event)
             }
             break;
         case Msg::Answer::No:
-            reportRefusal(staged().clear());
+            reportRefusal(discardStagedRows());
             reloadStaged();
             break;
         case Msg::Answer::Cancel:

@@ -58,6 +58,8 @@ public:
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"
         QString excludedGoods = Documents::DiscountGoodsSn; // never offered
+        // Asked on closing with rows still staged.
+        QString unsavedQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     };
 
     explicit GoodsPicker(const Setup &setup, QWidget *parent = nullptr);
@@ -115,6 +117,13 @@ protected:
     virtual void pickGoods(const QString &goodsSn, const QilanGrid *grid) = 0;
     virtual void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) = 0;
     virtual void createGoods() {}
+    // A kind whose staged rows share the scratch table with rows that are not
+    // the picker's: the extra condition on the staged rows `a` (no values).
+    virtual QString stagedCondition() const { return QString(); }
+    // Where "确定(F5)" takes the staged rows, and what "否" on closing drops;
+    // "" or the message.
+    virtual QString takeStagedRows();
+    virtual QString discardStagedRows() { return staged().clear(); }
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -1,5 +1,10 @@
 #include "sales/ui/forms.h"
 
+#include "sales/ui/qtxs.h"
+#include "sales/ui/qtxs_add.h"
+#include "sales/ui/qtxs_add2.h"
+#include "sales/ui/qtxs_fk.h"
+#include "sales/ui/qtxs_jg.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_save_cecl.h"
@@ -10,6 +15,14 @@ namespace SalesUi {
 
 void registerForms()
 {
+    Forms::add<TF_Qtxs>();
+    Forms::add<TF_Qtxs_Add>();
+    Forms::add<TF_Qtxs_Add2>();
+    Forms::add<TF_Qtxs_Fk>();
+    Forms::add<TF_Qtxs_Fk2>();
+    Forms::add<TF_Qtxs_Jg>();
+    Forms::add<TF_Qtxs_Modi>();
+    Forms::add<TF_Qtxs_Sele>();
     Forms::add<TF_Spxs>();
     Forms::add<TF_Spxs_Add>();
     Forms::add<TF_Spxs_Modi>();
