@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -167,9 +168,9 @@ QWidget *TF_Qtxs::buildMemberTab()
     for (QPushButton *b : {btn_Add, btn_Jcxf, btn_Qtth, btn_Hyxf})
         buttons->addWidget(b);
     buttons->addStretch();
-    auto *grids = new QHBoxLayout;
-    grids->addWidget(cxGrid2View, 5);
-    grids->addWidget(cxGrid1View, 6);
+    auto *grids = new QVBoxLayout;
+    grids->addWidget(cxGrid2View, 1);
+    grids->addWidget(cxGrid1View, 1);
     auto *layout = new QVBoxLayout(tab);
     layout->addLayout(buttons);
     layout->addLayout(grids, 1);
@@ -279,6 +280,9 @@ void TF_Qtxs::buildPickPanel()
 
 void TF_Qtxs::FormActivate()
 {
+    // The whole screen, with or without a window manager to maximize it.
+    if (const QScreen *shown = screen())
+        setGeometry(shown->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     RzPanel_Hy->hide();
     clearMember();
