@@ -4,7 +4,10 @@
 #include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_add2.h"
 #include "sales/ui/qtxs_fk.h"
+#include "sales/ui/qtxs_jc.h"
 #include "sales/ui/qtxs_jg.h"
+#include "sales/ui/qtxs_prinset.h"
+#include "sales/ui/qtxs_zp.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_save_cecl.h"
@@ -20,7 +23,12 @@ void registerForms()
     Forms::add<TF_Qtxs_Add2>();
     Forms::add<TF_Qtxs_Fk>();
     Forms::add<TF_Qtxs_Fk2>();
+    Forms::add<TF_Qtxs_Jc>();
     Forms::add<TF_Qtxs_Jg>();
+    Forms::add<TF_PosPrinSet>();
+    Forms::add<TF_Qtxs_ZpAdd>();
+    Forms::add<TF_Qtxs_ZpModi>();
+    Forms::add<TF_Qtxs_ZpSele>();
     Forms::add<TF_Qtxs_Modi>();
     Forms::add<TF_Qtxs_Sele>();
     Forms::add<TF_Spxs>();

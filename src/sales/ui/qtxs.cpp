@@ -13,7 +13,10 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "sales/countermember.h"
+#include "sales/countergifts.h"
 #include "sales/ui/qtxs_add.h"
+#include "sales/ui/qtxs_jc.h"
+#include "sales/ui/qtxs_zp.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -127,7 +130,11 @@ void TF_Qtxs::buildLayout()
     connect(btn_Kccx, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Kccx"), this, QStringLiteral("查看库存")); });
     connect(btn_Cgjh, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Cgjh"), this, QStringLiteral("商品进货")); });
     connect(btn_Xstj, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Spxstj"), this, QStringLiteral("消费查询")); });
-    connect(btn_Prin, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_PosPrinSet"), this, QStringLiteral("打印设置")); });
+    connect(btn_Prin, &QPushButton::clicked, this, [this] {
+        // Opened from here, every setting can be changed.
+        gOpenerTag.clear();
+        Forms::showModal(QStringLiteral("TF_PosPrinSet"), this, QStringLiteral("打印设置"));
+    });
 }
 
 QWidget *TF_Qtxs::buildMemberTab()
@@ -176,8 +183,12 @@ QWidget *TF_Qtxs::buildMemberTab()
     layout->addLayout(grids, 1);
 
     connect(btn_Add, &QPushButton::clicked, this, &TF_Qtxs::addConsumption);
-    connect(btn_Jcxf, &QPushButton::clicked, this,
-            [this] { openForMember(QStringLiteral("TF_Qtxs_Jc"), QStringLiteral("计次卡消费"), NeedMemberToAdd); });
+    connect(btn_Jcxf, &QPushButton::clicked, this, [this] {
+        if (!needMember(NeedMemberToAdd))
+            return;
+        TF_Qtxs_Jc::open(this, m_memberSn);
+        loadHistory();
+    });
     connect(btn_Qtth, &QPushButton::clicked, this,
             [this] { openForMember(QStringLiteral("TF_Qtxs_Th"), QStringLiteral("前台退货"), NeedMember); });
     connect(btn_Hyxf, &QPushButton::clicked, this, [this] {
@@ -196,19 +207,7 @@ QWidget *TF_Qtxs::buildGiftTab()
 {
     auto *tab = named(new QWidget(this), "cxTab2");
     cxGrid3View = named(new QilanGrid(tab), "cxGrid3View");
-    m_redemptions = GoodsGrids::ownModel(cxGrid3View);
-    cxGrid3View->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                             {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
-                             {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
-                             {QStringLiteral("hz_sl"), QStringLiteral("兑换数量"), 70},
-                             {QStringLiteral("hz_dhjf"), QStringLiteral("兑换积分"), 80},
-                             {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
-                             {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                             {QStringLiteral("hz_rq"), QStringLiteral("兑换日期"), 140}});
-    cxGrid3View->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("记录数：")},
-                            {QStringLiteral("hz_sl"), GridFooter::Sum, QStringLiteral("合计：")},
-                            {QStringLiteral("hz_dhjf"), GridFooter::Sum, QStringLiteral("合计：")}});
-    GoodsGrids::stretch(cxGrid3View, QStringLiteral("g_name"));
+    m_redemptions = redemptionGrid(cxGrid3View, true);
     btn_Add2 = button(tab, "btn_Add2", "添加(F4)");
     btn_Modi = button(tab, "btn_Modi", "修改(F5)");
     btn_Dele = button(tab, "btn_Dele", "删除(F6)");
@@ -220,14 +219,25 @@ QWidget *TF_Qtxs::buildGiftTab()
     auto *layout = new QVBoxLayout(tab);
     layout->addLayout(buttons);
     layout->addWidget(cxGrid3View, 1);
-    // The redemption windows come with the gifts for points.
-    connect(btn_Add2, &QPushButton::clicked, this,
-            [this] { openForMember(QStringLiteral("TF_Qtxs_ZpAdd"), QStringLiteral("积分换商品"), NeedMember); });
-    connect(btn_Modi, &QPushButton::clicked, this,
-            [this] { openForMember(QStringLiteral("TF_Qtxs_ZpModi"), QStringLiteral("修改兑换"), NeedMember); });
+    connect(btn_Add2, &QPushButton::clicked, this, [this] {
+        if (!needMember(NeedMember))
+            return;
+        if (m_memberSn == QLatin1String("100001")) {
+            Msg::info(this, QStringLiteral("无卡客户不能添加赠品！"));
+            return;
+        }
+        TF_Qtxs_ZpAdd::open(this, m_memberSn);
+        giftsChanged();
+    });
+    connect(btn_Modi, &QPushButton::clicked, this, [this] {
+        if (cxGrid3View->currentRow() >= 0
+            && TF_Qtxs_ZpModi::change(this, cxGrid3View->value(QStringLiteral("id")).toLongLong()))
+            giftsChanged();
+    });
     connect(btn_Dele, &QPushButton::clicked, this, [this] {
-        if (needMember(NeedMember))
-            Msg::info(this, Forms::unavailableText(QStringLiteral("删除兑换")));
+        if (cxGrid3View->currentRow() >= 0
+            && TF_Qtxs_ZpModi::removeAsked(this, cxGrid3View->value(QStringLiteral("id")).toLongLong()))
+            giftsChanged();
     });
     return tab;
 }
@@ -376,9 +386,21 @@ void TF_Qtxs::loadHistoryLines()
 
 void TF_Qtxs::loadRedemptions()
 {
-    GoodsGrids::fill(this, m_redemptions,
-                     QStringLiteral("select a.g_sn,b.g_name,b.dw_name,a.hz_sl,a.hz_dhjf,b.gg_name,b.color_name,a.hz_rq "
-                                    "from jxc_hyzp a,jxc_goods b where a.g_sn=b.g_sn order by a.id desc"));
+    GoodsGrids::fill(this, m_redemptions, Sales::GiftRedemption::allRedemptionsSql());
+}
+
+void TF_Qtxs::giftsChanged()
+{
+    loadRedemptions();
+    if (m_memberSn.isEmpty())
+        return;
+    try {
+        labels.value(QStringLiteral("hy_jf"))->setText(
+            Money::fromString(dm().queryScalar(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn=?"), {m_memberSn}))
+                .toString());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
 }
 
 bool TF_Qtxs::needMember(const QString &message)

@@ -58,6 +58,8 @@ private:
     void loadHistory();
     void loadHistoryLines();
     void loadRedemptions();
+    // The redemptions again and the member's points after a gift changed.
+    void giftsChanged();
     bool needMember(const QString &message);
     // Opens a window of another part of the program for the member shown.
     void openForMember(const QString &className, const QString &caption, const QString &message);
