@@ -33,7 +33,7 @@ constexpr int kFirstScreen = 200;
 const QStringList kGoodsKeys = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
 const QStringList kRecentKeys = {QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("g_sn")};
 
-QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer)
+QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer, const GoodsPicker::Setup &setup)
 {
     auto *grid = new QilanGrid(parent);
     grid->setObjectName(name);
@@ -42,7 +42,7 @@ QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer
                       {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
                       {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
                       {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                      {QStringLiteral("g_jj"), QStringLiteral("参考进价"), 90, DisplayFormat::MoneyPattern},
+                      {setup.priceColumn, setup.priceCaption, 90, DisplayFormat::MoneyPattern},
                       {QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70},
                       {QStringLiteral("g_jm"), {}, 0, {}, true},
                       {QStringLiteral("g_cgpl"), {}, 0, {}, true}});
@@ -103,8 +103,8 @@ void GoodsPicker::buildGrids(const Setup &setup)
 {
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("cxPageControl"));
-    goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter);
-    classGoodsGrid = ::goodsGrid(this, setup.classGrid, QStringLiteral("合计数量"));
+    goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter, setup);
+    classGoodsGrid = ::goodsGrid(this, setup.classGrid, QStringLiteral("合计数量"), setup);
     recentGrid = new QilanGrid(this);
     recentGrid->setObjectName(QStringLiteral("cxGrid2View"));
     recentGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
@@ -167,7 +167,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     stagedGrid->setObjectName(setup.stagedGrid);
     stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
                             {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
-                            {QStringLiteral("ts_dj"), QStringLiteral("进价"), 110, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("ts_dj"), setup.stagedPriceCaption, 110, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90},
                             {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_note"), QStringLiteral("备注"), 160, {}, !Documents::documentKind(setup.kind).lineNote},
@@ -179,7 +179,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     GoodsGrids::stretch(stagedGrid, QStringLiteral("g_name"));
     if (!setup.prices) {
         for (QilanGrid *g : {goodsGrid, classGoodsGrid})
-            g->setColumnHidden(QStringLiteral("g_jj"), true);
+            g->setColumnHidden(setup.priceColumn, true);
         for (const QString &f : {QStringLiteral("ts_dj"), QStringLiteral("ts_zje")})
             stagedGrid->setColumnHidden(f, true);
     }
@@ -353,7 +353,8 @@ void GoodsPicker::listShownTab()
         GoodsGrids::fill(this, m_recent, recentStatement());
     } else {
         const bool byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
-        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.%1,a.g_cgpl,")
+                          .arg(m_setup.priceColumn == QLatin1String("g_sj") ? QStringLiteral("g_sj") : QStringLiteral("g_jj"));
         QVariantList params;
         if (byWarehouse) {
             sql += QStringLiteral("b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");

@@ -58,6 +58,10 @@ public:
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"
         QString excludedGoods = Documents::DiscountGoodsSn; // never offered
+        // The goods' price the lists show, and the staged rows' price caption.
+        QString priceColumn = QStringLiteral("g_jj");
+        QString priceCaption = QStringLiteral("参考进价");
+        QString stagedPriceCaption = QStringLiteral("进价");
         // Asked on closing with rows still staged.
         QString unsavedQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     };

@@ -200,6 +200,7 @@ private slots:
         picker->show();
         QCOMPARE(picker->stagedGrid->rowCount(), 0);
         QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
+        QCOMPARE(picker->goodsGrid->value("g_sj").toString(), QString("15")); // the retail price is listed
         onNextModal([](QWidget *w) {
             auto *sele = static_cast<TF_Qtxs_Sele *>(w);
             QCOMPARE(sele->tgpjjj->text(), QString("12")); // walk-in special price
