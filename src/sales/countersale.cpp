@@ -10,7 +10,6 @@
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
-#include <QSqlQuery>
 
 namespace Sales {
 

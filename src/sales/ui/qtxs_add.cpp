@@ -23,7 +23,6 @@
 #include "sales/ui/qtxs_fk.h"
 #include "sales/ui/qtxs_jg.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>

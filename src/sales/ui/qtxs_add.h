@@ -2,7 +2,6 @@
 #include "core/money.h"
 #include "platform/ui/qilanform.h"
 
-class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QLabel;

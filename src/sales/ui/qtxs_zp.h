@@ -7,7 +7,7 @@ class QPushButton;
 class QilanGrid;
 class QueryModel;
 
-// A grid of redemptions with its own rows: goods, quantity, points, spec,
+// A grid of redemptions with its own rows: goods, quantity, points, model,
 // colour and (when asked) the day, with the hidden id; "记录数：" and the sums.
 QueryModel *redemptionGrid(QilanGrid *grid, bool withDay);
 
