@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -68,6 +69,25 @@ private slots:
         add->show();
         QVERIFY(!add->rCzk->isEnabled());
         QVERIFY(add->rXj->isChecked());
+    }
+
+    // F5 on the note tab saves the note as typed, quotes and all.
+    void memberNoteByKey()
+    {
+        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
+        console->show();
+        console->cxPageControl->setCurrentIndex(2);
+        QCOMPARE(boxTextDuring([&] { QTest::keyClick(console, Qt::Key_F5); }), QString("请先选择会员！"));
+        console->tbh->setText("8001");
+        QVERIFY(console->lookUp());
+        console->cxPageControl->setCurrentIndex(2);
+        console->tnote->setPlainText("爱车 O'Neil 保养");
+        QCOMPARE(boxTextDuring([&] { QTest::keyClick(console, Qt::Key_F5); }), QString("信息更新成功！"));
+        QCOMPARE(scalar("select hy_note from jxc_hyxx where hy_sn='200001'"), QString("爱车 O‘Neil 保养"));
+        // F3 clears the member; the first tab comes back.
+        QTest::keyClick(console, Qt::Key_F3);
+        QVERIFY(console->member().isEmpty());
+        QCOMPARE(console->cxPageControl->currentIndex(), 0);
     }
 
     // The quick panel rings up at the member's price with the level's rate;
