@@ -493,7 +493,7 @@ void GoodsPicker::deleteAllStaged()
 {
     if (!Msg::ask(this, QStringLiteral("您确定要删除当前全部商品吗！")))
         return;
-    reportRefusal(staged().clear());
+    reportRefusal(discardStagedRows());
     reloadStaged();
 }
 

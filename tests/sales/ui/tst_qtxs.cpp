@@ -235,6 +235,18 @@ private slots:
         QVERIFY(picker->takeStaged());
         QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name=?", {gOperatorName}), QString("100001"));
         QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name='other'"), QString(""));
+
+        // Deleting all the picker's rows leaves the checkout's lines alone.
+        onNextModal([](QWidget *w) {
+            static_cast<TF_Qtxs_Sele *>(w)->findChild<QPushButton *>("btnOK")->click();
+        });
+        picker->stageCurrent();
+        QCOMPARE(picker->stagedGrid->rowCount(), 1);
+        QString asked;
+        answerNextBox(&asked, QMessageBox::Yes);
+        picker->deleteAllStaged();
+        QCOMPARE(picker->stagedGrid->rowCount(), 0);
+        QCOMPARE(scalar("select group_concat(hy_sn) from jxc_tempspxf where a_name=?", {gOperatorName}), QString("100001"));
     }
 };
 
