@@ -33,7 +33,7 @@ constexpr int kFirstScreen = 200;
 const QStringList kGoodsKeys = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
 const QStringList kRecentKeys = {QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("g_sn")};
 
-QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer)
+QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer, const GoodsPicker::Setup &setup)
 {
     auto *grid = new QilanGrid(parent);
     grid->setObjectName(name);
@@ -42,7 +42,7 @@ QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer
                       {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
                       {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
                       {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                      {QStringLiteral("g_jj"), QStringLiteral("参考进价"), 90, DisplayFormat::MoneyPattern},
+                      {setup.priceField, setup.priceCaption, 90, DisplayFormat::MoneyPattern},
                       {QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70},
                       {QStringLiteral("g_jm"), {}, 0, {}, true},
                       {QStringLiteral("g_cgpl"), {}, 0, {}, true}});
@@ -103,8 +103,8 @@ void GoodsPicker::buildGrids(const Setup &setup)
 {
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("cxPageControl"));
-    goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter);
-    classGoodsGrid = ::goodsGrid(this, setup.classGrid, QStringLiteral("合计数量"));
+    goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter, setup);
+    classGoodsGrid = ::goodsGrid(this, setup.classGrid, QStringLiteral("合计数量"), setup);
     recentGrid = new QilanGrid(this);
     recentGrid->setObjectName(QStringLiteral("cxGrid2View"));
     recentGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
@@ -179,7 +179,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     GoodsGrids::stretch(stagedGrid, QStringLiteral("g_name"));
     if (!setup.prices) {
         for (QilanGrid *g : {goodsGrid, classGoodsGrid})
-            g->setColumnHidden(QStringLiteral("g_jj"), true);
+            g->setColumnHidden(setup.priceField, true);
         for (const QString &f : {QStringLiteral("ts_dj"), QStringLiteral("ts_zje")})
             stagedGrid->setColumnHidden(f, true);
     }
@@ -350,10 +350,12 @@ void GoodsPicker::listShownTab()
         return;
     m_stale[tab] = false;
     if (tab == RecentTab) {
-        GoodsGrids::fill(this, m_recent, recentStatement());
+        GoodsGrids::fill(this, m_recent, recentStatement(), recentParams());
     } else {
         const bool byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
         QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+        if (m_setup.priceField != QLatin1String("g_jj"))
+            sql += QStringLiteral("a.") + m_setup.priceField + QLatin1Char(',');
         QVariantList params;
         if (byWarehouse) {
             sql += QStringLiteral("b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
@@ -396,6 +398,12 @@ void GoodsPicker::listGoods(QilanGrid *grid, QueryModel *model, const QString &s
         applyFrequencySort();
         grid->locate(QStringLiteral("g_sn"), current);
     });
+}
+
+void GoodsPicker::relist()
+{
+    markStale();
+    listShownTab();
 }
 
 QilanGrid *GoodsPicker::shownGrid() const

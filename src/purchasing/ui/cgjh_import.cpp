@@ -41,13 +41,14 @@ TF_Cgjh_Import::TF_Cgjh_Import(QWidget *parent)
 
     grpStep1 = new QGroupBox(QStringLiteral("第一步：准备导入数据"), this);
     grpStep1->setObjectName(QStringLiteral("grpStep1"));
-    auto *help = new QLabel(QStringLiteral("操作说明：\n"
+    lblHelp = new QLabel(QStringLiteral("操作说明：\n"
                                            "1. 按照软件提供的Excel模板填写要导入的商品：商品编号、商品名称、单价和数量；"
                                            "工作表的名称须与文件名相同。\n"
                                            "2. 点击“打开文件(F2)”选择填好的Excel文件，软件会逐行检查数据。\n"
                                            "3. 点击“下一步”查看检查结果，再点击“导入(F5)”把可以导入的商品加入当前进货单。"),
                             grpStep1);
-    help->setWordWrap(true);
+    lblHelp->setObjectName(QStringLiteral("lblHelp"));
+    lblHelp->setWordWrap(true);
     lblTemplate = new QLabel(QStringLiteral("软件提供的Excel模板"), grpStep1);
     lblTemplate->setObjectName(QStringLiteral("lblTemplate"));
     lblTemplate->setCursor(Qt::PointingHandCursor);
@@ -57,7 +58,7 @@ TF_Cgjh_Import::TF_Cgjh_Import(QWidget *parent)
     btnNext = PartnerUi::button(grpStep1, QStringLiteral("btnNext"), QStringLiteral("下一步(&N)"));
     btnCancel = PartnerUi::button(grpStep1, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
     auto *step1 = new QVBoxLayout(grpStep1);
-    step1->addWidget(help);
+    step1->addWidget(lblHelp);
     step1->addWidget(lblTemplate);
     step1->addStretch();
     step1->addLayout(PartnerUi::buttonRow({btnOpen, btnNext, btnCancel}));
@@ -89,7 +90,7 @@ TF_Cgjh_Import::TF_Cgjh_Import(QWidget *parent)
     cxGridView->setForeground([this](int sourceRow, const QString &field) {
         if (field != QLatin1String("ts_fh"))
             return QColor();
-        const int status = cxGridView->model()->sourceValue(sourceRow, QStringLiteral("ts_dzl")).toInt();
+        const int status = cxGridView->model()->sourceValue(sourceRow, statusColumn()).toInt();
         return status == ReceiptImport::Importable     ? QColor(Qt::darkGreen)
              : status == ReceiptImport::NameMismatch ? QColor(255, 140, 0)
                                                        : QColor(Qt::red);
@@ -140,7 +141,7 @@ void TF_Cgjh_Import::openFile()
                                                       QStringLiteral("Excel 文件 (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
-    const ReceiptImport::Examined e = ReceiptImport::stageWorkbook(path, m_operator);
+    const ReceiptImport::Examined e = stageFile(path);
     totalRows = e.total;
     failedRows = e.failures;
     btnNext->setEnabled(e.error.isEmpty());
@@ -153,9 +154,10 @@ void TF_Cgjh_Import::nextStep()
     showStep(2);
     GoodsGrids::fill(this, m_rows,
                      QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,"
-                                    "case cast(a.ts_dzl as integer) when 0 then '√' when 1 then '!' else '×' end as ts_fh "
+                                    "case cast(a.%1 as integer) when 0 then '√' when 1 then '!' else '×' end as ts_fh "
                                     "from jxc_tempspxf a left outer join jxc_goods b on a.g_sn=b.g_sn "
-                                    "where a.a_name=? order by a.id"),
+                                    "where a.a_name=? order by a.id")
+                         .arg(statusColumn()),
                      {m_operator});
 }
 
@@ -165,7 +167,7 @@ void TF_Cgjh_Import::importRows()
         Msg::info(this, QStringLiteral("模板中没有数据，不能进行导入操作！"));
         return;
     }
-    const QString error = ReceiptImport::copyToReceipt(m_receiptNo, m_operator);
+    const QString error = copyRows();
     if (!error.isEmpty()) {
         Msg::warn(this, error);
         return;
@@ -173,6 +175,21 @@ void TF_Cgjh_Import::importRows()
     Msg::info(this, ReceiptImport::summary(totalRows, failedRows));
     totalRows = failedRows = 0;
     accept();
+}
+
+ReceiptImport::Examined TF_Cgjh_Import::stageFile(const QString &path)
+{
+    return ReceiptImport::stageWorkbook(path, m_operator);
+}
+
+QString TF_Cgjh_Import::copyRows()
+{
+    return ReceiptImport::copyToReceipt(m_receiptNo, m_operator);
+}
+
+QString TF_Cgjh_Import::templateFile() const
+{
+    return ReceiptImport::templatePath();
 }
 
 void TF_Cgjh_Import::keyPressEvent(QKeyEvent *event)
@@ -190,7 +207,7 @@ bool TF_Cgjh_Import::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
             colourLink(lblTemplate, event->type() == QEvent::Enter);
         else if (event->type() == QEvent::MouseButtonRelease)
-            Desktop::openFile(ReceiptImport::templatePath());
+            Desktop::openFile(templateFile());
     }
     return QilanForm::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "purchasing/receiptimport.h"
 
 class QGroupBox;
 class QLabel;
@@ -34,11 +35,21 @@ public:
     int failedRows = 0;
 
     QGroupBox *grpStep1, *grpStep2;
-    QLabel *lblTemplate;
+    QLabel *lblHelp, *lblTemplate;
     QPushButton *btnOpen, *btnNext, *btnCancel, *btnPrior, *btnImport, *btnCancel2;
     QilanGrid *cxGridView;
 
 protected:
+    // Another document's import on the same two steps: what reads the
+    // workbook, where the importable rows go, its template, and the column of
+    // the scratch rows that holds a row's status.
+    virtual ReceiptImport::Examined stageFile(const QString &path);
+    virtual QString copyRows();
+    virtual QString templateFile() const;
+    virtual QString statusColumn() const { return QStringLiteral("ts_dzl"); }
+    const QString &documentNo() const { return m_receiptNo; }
+    const QString &operatorName() const { return m_operator; }
+
     void confirm() override { importRows(); }
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
