@@ -232,7 +232,7 @@ void GoodsPicker::buildMenus()
             g->addMenuAction(QStringLiteral("添加新商品(&W)"), btnNewGoods);
         g->addMenuSeparator();
         if (m_setup.frequencySort) {
-            QAction *a = g->addMenuAction(QStringLiteral("按进货频率排序(&X)"), [this] { applyFrequencySort(); });
+            QAction *a = g->addMenuAction(m_setup.frequencyCaption, [this] { applyFrequencySort(); });
             a->setCheckable(true);
             if (!frequencyAction) {
                 frequencyAction = a;
@@ -437,7 +437,7 @@ void GoodsPicker::applyFrequencySort()
 void GoodsPicker::reloadStaged()
 {
     GoodsGrids::fill(this, m_staged,
-                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
+                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_dzl,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
                                     "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
                      {m_request.operatorName});
 }
@@ -529,7 +529,7 @@ void GoodsPicker::keyPressEvent(QKeyEvent *event)
 void GoodsPicker::closeEvent(QCloseEvent *event)
 {
     if (!m_taken && stagedGrid->rowCount() > 0) {
-        switch (Msg::askYesNoCancel(this, QStringLiteral("当前单据还未保存，是否保存？"))) {
+        switch (Msg::askYesNoCancel(this, m_setup.unsavedQuestion)) {
         case Msg::Answer::Yes:
             if (!takeStaged()) {
                 event->ignore();

@@ -57,6 +57,9 @@ public:
         bool prices = true;                  // purchase price and staged amounts shown
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"
+        QString frequencyCaption = QStringLiteral("按进货频率排序(&X)");
+        // Asked when the window closes with staged rows not taken.
+        QString unsavedQuestion = QStringLiteral("当前单据还未保存，是否保存？");
         QString excludedGoods = Documents::DiscountGoodsSn; // never offered
         // The goods price the goods tabs show: a purchase shows what it
         // costs, a sale what it sells for.

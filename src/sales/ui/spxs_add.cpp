@@ -4,6 +4,7 @@
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
@@ -28,7 +29,8 @@ GoodsPicker::Setup setup()
     s.objectName = QStringLiteral("TF_Spxs_Add");
     s.caption = QStringLiteral("增加商品(商品销售)");
     s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的销售单据上!--快捷键 F8");
-    s.frequencySort = false;
+    s.frequencyCaption = QStringLiteral("按销售频率排序(&X)");
+    s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     // A sale offers what its warehouse holds, with that stock.
     s.warehouseOnly = true;
     s.priceField = QStringLiteral("g_sj");
@@ -41,8 +43,22 @@ GoodsPicker::Setup setup()
 TF_Spxs_Add::TF_Spxs_Add(QWidget *parent)
     : GoodsPicker(setup(), parent)
 {
-    // There is no supplier to narrow a sale's goods by.
+    // There is no supplier to narrow a sale's goods by, and the warehouse
+    // filter stays on.
     chkGhs->hide();
+    chkCk->hide();
+    const QString &money = DisplayFormat::MoneyPattern;
+    stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
+                            {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
+                            {QStringLiteral("ts_dj"), QStringLiteral("单价"), 100, money},
+                            {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 70, QStringLiteral("0.00")},
+                            {QStringLiteral("ts_sl"), QStringLiteral("数量"), 80},
+                            {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 120, money},
+                            {QStringLiteral("id"), {}, 0, {}, true},
+                            {QStringLiteral("g_sn"), {}, 0, {}, true}});
+    stagedGrid->setFooter({{QStringLiteral("g_name"), GridFooter::Text, QStringLiteral("合计：")},
+                           {QStringLiteral("ts_sl"), GridFooter::Sum},
+                           {QStringLiteral("ts_zje"), GridFooter::Sum}});
 
     // The recent tab lists either the goods bought in or those sold lately.
     rJh = new QRadioButton(QStringLiteral("最近进货商品"), this);
@@ -58,11 +74,13 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget *parent)
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addLayout(options);
-    pageLayout->addWidget(recentGrid);
+    pageLayout->addWidget(recentGrid, 1);
     tabs->blockSignals(true);
     tabs->removeTab(RecentTab);
     tabs->insertTab(RecentTab, page, QStringLiteral("最近商品"));
     tabs->blockSignals(false);
+    // The tab widget hid the grid as a page of its own.
+    recentGrid->show();
     for (const QString &f : {QStringLiteral("sl"), QStringLiteral("dj")})
         recentGrid->setColumnHidden(f, true);
     connect(rXs, &QRadioButton::toggled, this, [this] { relist(); });

@@ -51,7 +51,7 @@ TF_Spxs_Cgd_Import::TF_Spxs_Cgd_Import(QWidget *parent)
                             {QStringLiteral("ghs_jm"), {}, 0, {}, true}});
     cxGridView->setFooter({{QStringLiteral("ghs_name"), GridFooter::Text, QStringLiteral("单据数：")},
                            {QStringLiteral("j_jhrq"), GridFooter::Count}});
-    GoodsGrids::stretch(cxGridView, QStringLiteral("ghs_name"));
+    GoodsGrids::stretch(cxGridView, QStringLiteral("j_note"));
     m_receipts = GoodsGrids::ownModel(cxGridView);
 
     btnOK = PartnerUi::button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
@@ -65,7 +65,7 @@ TF_Spxs_Cgd_Import::TF_Spxs_Cgd_Import(QWidget *parent)
     layout->addLayout(search);
     layout->addWidget(cxGridView, 1);
     layout->addLayout(PartnerUi::buttonRow({btnOK, btnCancel}));
-    resize(900, 480);
+    resize(1000, 480);
 
     connect(tkey, &QLineEdit::textChanged, this, &TF_Spxs_Cgd_Import::search);
     connect(btnSearch, &QPushButton::clicked, this, &TF_Spxs_Cgd_Import::search);

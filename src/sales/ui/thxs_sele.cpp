@@ -4,6 +4,7 @@
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "documents/ui/partychooser.h"
+#include "masterdata/ui/ghsgl.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -90,6 +93,22 @@ TF_Thxs_Sele::TF_Thxs_Sele(QWidget *parent)
     RzPanelGhs = new PartyChooser(PartyChooser::Kind::Supplier, false, this);
     RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
     RzPanelGhs->hide();
+    // "添加供货商(F8)" adds a new supplier only: the copy from a customer
+    // belongs to the purchase window.
+    RzPanelGhs->btnGhsAdd->setVisible(true);
+    RzPanelGhs->btnGhsAdd->setPopupMode(QToolButton::DelayedPopup);
+    RzPanelGhs->btnGhsAdd->setMenu(nullptr);
+    connect(RzPanelGhs, &PartyChooser::addRequested, this, [this] {
+        Forms::showModal(QStringLiteral("TF_Ghsgl_Add"), this);
+        RzPanelGhs->reload();
+    });
+    connect(RzPanelGhs, &PartyChooser::modifyRequested, this, [this](const QString &sn) {
+        if (auto *modi = Forms::get<TF_Ghsgl_Modi>(QStringLiteral("TF_Ghsgl_Modi"), this)) {
+            modi->setCode(sn);
+            modi->exec();
+        }
+        RzPanelGhs->reload();
+    });
     connect(RzPanelGhs, &PartyChooser::chosen, this, [this](const QString &sn, const QString &name) {
         m_supplierSn = sn;
         tghs->blockSignals(true);
@@ -192,6 +211,14 @@ void TF_Thxs_Sele::keyPressEvent(QKeyEvent *event)
     if (event->modifiers() == Qt::NoModifier && RzPanelGhs->isVisible()) {
         if (event->key() == Qt::Key_F5) {
             RzPanelGhs->take();
+            return;
+        }
+        if (event->key() == Qt::Key_F8) {
+            RzPanelGhs->btnGhsAdd->defaultAction()->trigger();
+            return;
+        }
+        if (event->key() == Qt::Key_F9) {
+            RzPanelGhs->btnGhsModi->click();
             return;
         }
         if (event->key() == Qt::Key_Escape) {

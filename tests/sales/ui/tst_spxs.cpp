@@ -352,6 +352,26 @@ private slots:
         QCOMPARE(recentSold, QStringList{"10000002@2024-03-02"});
     }
 
+    // Closing the picker with staged rows asks; 是 takes them into the sale.
+    void pickerClosedWithStagedRowsTakesThem()
+    {
+        ModalSteps steps;
+        steps.then("TF_Spxs_Add", [](QWidget *w) {
+                 auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                 QCOMPARE(picker->staged().stageRated("10000001", Money::fromInt(10), Money::fromString(u"0.5"),
+                                                      Money::fromInt(3)),
+                          QString());
+                 picker->reloadStaged();
+                 picker->close();
+             })
+            .answer(QMessageBox::Yes);
+        steps.start();
+        QTest::keyClick(form, Qt::Key_F2);
+        QCOMPARE(steps.seen, QStringList({"TF_Spxs_Add", "所选商品还未保存，是否保存？"}));
+        QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_dzl,ls_zje from jxc_lsxssp"), QString("10000001/10/3/0.5/15"));
+        QCOMPARE(form->payable(), Money::fromInt(15));
+    }
+
     // Split and bundle open the stock subsystem's window by name: until it
     // exists the operator is told so; then it gets the goods, the mode and
     // the sale's warehouse.
