@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "faultinject.h"
 
 #include "platform/workbook.h"
 #include "sales/memberdetail.h"
@@ -148,6 +149,37 @@ private slots:
         QCOMPARE(bad.total, 0);
         QCOMPARE(staged(), QStringList());
         QCOMPARE(staged("李四").size(), 1);
+    }
+
+    void failureLeavesTheRowsAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("draft line") << "jxc_lsxssp" << "insert";
+        QTest::newRow("scratch rows cleared") << "jxc_tempspxf" << "delete";
+    }
+    // A copy that fails half-way leaves the scratch rows and the sale as they
+    // were; so does a reading that fails while staging.
+    void failureLeavesTheRowsAsTheyWere()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, event);
+        SaleImport::stageWorkbook(workbook("甲.xlsx", {line("10000001", "机油滤芯", 10, 1)}), "admin");
+        const QStringList before = staged();
+        {
+            FailingStatement boom(dm(), table, event);
+            QVERIFY(SaleImport::copyToSale("XS1", "admin").contains("boom"));
+        }
+        QCOMPARE(staged(), before);
+        QCOMPARE(saleLines("XS1"), QStringList());
+        {
+            FailingStatement boom(dm(), "jxc_tempspxf", "insert");
+            const SaleImport::Examined e =
+                SaleImport::stageWorkbook(workbook("乙.xlsx", {line("10000002", "刹车片", 60, 1)}), "admin");
+            QVERIFY(e.error.contains("boom"));
+            QCOMPARE(e.total, 0);
+        }
+        QCOMPARE(staged(), before);
     }
 
     // The old format is read the same way (a fixture sheet whose columns are

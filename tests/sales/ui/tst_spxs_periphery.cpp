@@ -4,6 +4,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/gridexport.h"
 #include "platform/workbook.h"
 #include "purchasing/ui/cgjh_goods_add.h"
 #include "sales/ui/spxs.h"
@@ -88,6 +89,26 @@ private slots:
         QCOMPARE(summary, QString("导入完毕\n\n共2条记录\n\n成功导入1条\n\n失败1条"));
         QCOMPARE(form->lineGrid->rowCount(), 1);
         QCOMPARE(form->payable(), Money::fromInt(30));
+    }
+
+    // The export item of the same menu writes the lines as a workbook.
+    void exportFromTheHiddenMenu()
+    {
+        form->tSptm->setText("6901");
+        QTest::keyClick(form->tSptm, Qt::Key_Return);
+        const QString path = m_dir.filePath("导出.xlsx");
+        FileDialogs::setProvider([path](const FileDialogs::Request &) { return path; });
+        // The program's start-up installs the workbook export.
+        QilanGrid::setExportHandler([](const QAbstractItemModel &model, const QString &p, QString *error) {
+            return GridExport::toXlsx(model, p, error);
+        });
+        inOutItem("导出商品销售单到Excel(&X)")->trigger();
+        QCOMPARE(FileDialogs::lastRequest().filter, QString("Excel 文件 (*.xlsx)"));
+        WorkbookTable table;
+        QVERIFY(WorkbookReader::readSheet(path, WorkbookReader::sheetNames(path).value(0), &table));
+        QVERIFY(table.headers.contains("商品名称"));
+        QCOMPARE(table.rows.size(), 1);
+        QCOMPARE(table.cell(0, table.column("商品名称")), scalar("select g_name from jxc_goods where g_sptm='6901'"));
     }
 
     // The receipt chosen in the list becomes lines of the sale.
