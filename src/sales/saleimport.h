@@ -1,5 +1,5 @@
 #pragma once
-#include "purchasing/receiptimport.h"
+#include "documents/lineimport.h"
 
 #include <QString>
 
@@ -7,15 +7,19 @@ struct WorkbookTable;
 
 // Sale lines read from a workbook of the sale template: columns by position
 // (0 goods code, 1 goods name, 5 unit price, 6 discount, 7 quantity). Each
-// row is examined into the operator's scratch rows of jxc_tempspxf with its
-// status in ghs_sn (0 importable, 1 name differs from the code's goods,
-// 2 refused) and its reason in ts_note; the importable ones are then copied
-// under the sale's number as draft lines at rate 1. The template's discount
-// column is not taken: a line's rate is given in the sale itself.
+// row is examined into the operator's scratch rows (0 importable, 1 name
+// differs from the code's goods, 2 refused; both 1 and 2 count as failed and
+// stay out), and the importable ones are copied under the sale's number as
+// draft lines at rate 1. The template's discount column is not taken: a
+// line's rate is given in the sale itself.
 namespace SaleImport {
 
-using ReceiptImport::Check;
-using ReceiptImport::Examined;
+using Documents::LineImport::Examined;
+
+struct Check {
+    int status = Documents::LineImport::Importable;
+    QString note;
+};
 
 // The status of one row, the last rule that applies winning. goodsName is
 // the name of the goods with the code (goodsExists tells "" apart from no

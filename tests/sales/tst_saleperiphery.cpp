@@ -24,7 +24,7 @@ QVariantList line(const QVariant &code, const QVariant &name, const QVariant &pr
 QStringList staged(const QString &op = QStringLiteral("admin"))
 {
     QStringList rows;
-    QSqlQuery q = dm().openSelect("select g_sn,ts_dj,ts_sl,ts_zje,ghs_sn,ts_note from jxc_tempspxf where a_name=? order by id",
+    QSqlQuery q = dm().openSelect("select g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note from jxc_tempspxf where a_name=? order by id",
                                   {op});
     while (q.next()) {
         QStringList cells;
@@ -69,7 +69,7 @@ private slots:
     {
         openSales();
         // Another operator's scratch row stays whatever this one imports.
-        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ghs_sn,a_name) values ('10000002',50,1,50,1,'0','李四')");
+        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ghs_sn,a_name) values ('10000002',50,1,50,0,'','李四')");
     }
     void cleanup() { closeSales(); }
 
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(lines.last(), QString("10000001/10/10/100/1/100/admin"));
         QCOMPARE(staged(), QStringList());
         QCOMPARE(staged("李四").size(), 1);
-        QCOMPARE(ReceiptImport::summary(e.total, e.failures), QString("导入完毕\n\n共10条记录\n\n成功导入8条\n\n失败2条"));
+        QCOMPARE(Documents::LineImport::summary(e.total, e.failures), QString("导入完毕\n\n共10条记录\n\n成功导入8条\n\n失败2条"));
     }
 
     // Each rule of a row, the last that applies winning; a fraction is a

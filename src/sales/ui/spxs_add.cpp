@@ -124,18 +124,11 @@ void TF_Spxs_Add::splitOrBundle(const QString &mode)
     QilanGrid *g = shownGrid();
     if (g->currentRow() < 0)
         return;
-    QString warehouse;
-    try {
-        warehouse = dm().queryScalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {request().warehouseSn});
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-        return;
-    }
     // The split/bundle window of the stock subsystem reads its goods, mode and
-    // warehouse from the hand-off values.
+    // warehouse code from the hand-off values.
     gSelGoodsSn = g->value(QStringLiteral("g_sn")).toString();
     gPickerMode = mode;
-    gSelWarehouse = warehouse;
+    gSelWarehouse = request().warehouseSn;
     PurchaseUi::openOrSayMissing(this, QStringLiteral("TF_Cfkb"), QStringLiteral("商品拆分捆绑"));
     gPickerMode.clear();
     // Splitting or bundling changed the stock the lists show.

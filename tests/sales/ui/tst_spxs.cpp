@@ -374,7 +374,7 @@ private slots:
 
     // Split and bundle open the stock subsystem's window by name: until it
     // exists the operator is told so; then it gets the goods, the mode and
-    // the sale's warehouse.
+    // the sale's warehouse code.
     void splitAndBundleThroughTheRegistry()
     {
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',4,8,0)");
@@ -409,7 +409,7 @@ private slots:
                 qobject_cast<QDialog *>(c)->reject();
             });
         });
-        QCOMPARE(handed, QStringList{"10000001/kb/" + scalar("select ck_name from jxc_ckxx where ck_sn='100001'")});
+        QCOMPARE(handed, QStringList{"10000001/kb/100001"});
         QVERIFY(gPickerMode.isEmpty());
     }
 
