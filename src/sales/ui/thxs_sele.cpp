@@ -84,11 +84,13 @@ TF_Thxs_Sele::TF_Thxs_Sele(QWidget *parent)
     lzje = new QLabel(this);
     lzje->setObjectName(QStringLiteral("lzje"));
     QFormLayout *input = inputLayout();
-    input->insertRow(0, QStringLiteral("调货价："), tthj);
+    // The supplier comes first: its list opens below it, over the goods data.
+    input->insertRow(0, QStringLiteral("供货商："), tghs);
+    input->insertRow(1, QStringLiteral("调货价："), tthj);
     input->addRow(QStringLiteral("总计："), lzje);
-    input->addRow(QStringLiteral("供货商："), tghs);
     setHistory(history());
     setQuotes(quotes());
+    resize(900, 600);
 
     RzPanelGhs = new PartyChooser(PartyChooser::Kind::Supplier, false, this);
     RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
