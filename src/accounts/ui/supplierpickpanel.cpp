@@ -7,6 +7,8 @@
 #include "purchasing/ui/purchasequerypanel.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -21,7 +23,10 @@ SupplierPickPanel::SupplierPickPanel(QWidget *window, const QString &name, const
     setAutoFillBackground(true);
     m_grid = new QilanGrid(this);
     m_grid->setObjectName(gridName);
-    PurchaseQueryUi::setupSupplierGrid(m_grid, true);
+    m_grid->setColumns({{"ghs_sn", "编号", 70}, {"ghs_name", "供货商名称", 180}, {"ghs_lxr", "联系人", 80},
+                        {"ghs_tele", "联系电话", 110}, {"ghs_address", "联系地址", 160}});
+    m_grid->setFooter({{"ghs_sn", GridFooter::Text, "记录数："}, {"ghs_name", GridFooter::Count}});
+    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
     m_grid->setSourceModel(dm().query(Query));
     auto button = [this](const QString &objectName, const QString &caption) {
         auto *b = new QPushButton(caption, this);

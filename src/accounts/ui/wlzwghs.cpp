@@ -426,10 +426,10 @@ QWidget *TF_WlzwGhs::buildPaymentsPage()
 
 void TF_WlzwGhs::buildGrids()
 {
-    cxGrid1->setColumns({{"ghs_name", "供货商名称", 140}, {"rq", "日期", 84}, {"djh", "单据号", 120},
-                         {"zflx", "支付类型", 76}, {"yfje", "应付金额", 90, M}, {"sfje", "实付金额", 90, M},
-                         {"wfje", "欠款金额", 90, M}, {"yhje", "优惠金额", 80, M}, {"u_name", "经办人", 64},
-                         {"a_name", "操作员", 64}, {"dnote", "备注", 100}, {"ghs_sn", {}, 0, {}, true},
+    cxGrid1->setColumns({{"ghs_name", "供货商名称", 130}, {"rq", "日期", 82}, {"djh", "单据号", 116},
+                         {"zflx", "支付类型", 72}, {"yfje", "应付金额", 88, M}, {"sfje", "实付金额", 88, M},
+                         {"wfje", "欠款金额", 88, M}, {"yhje", "优惠金额", 76, M}, {"u_name", "经办人", 60},
+                         {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"ghs_sn", {}, 0, {}, true},
                          {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
     cxGrid1->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"yfje", GridFooter::Sum},
                         {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"yhje", GridFooter::Sum}});

@@ -1,0 +1,176 @@
+#include "../accountsworld.h"
+
+#include "accounts/supplierstatistics.h"
+#include "accounts/ui/supplierpickpanel.h"
+#include "accounts/ui/wlzwghs.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridexport.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/printfake.h"
+#include "platform/workbook.h"
+#include "widgethelpers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace accountsworld;
+
+namespace {
+
+QAction *item(QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+}
+
+class TestWlzwGhs : public WindowTest {
+    Q_OBJECT
+    RecordingPrintService m_print;
+    PrintService *m_previous = nullptr;
+
+    TF_WlzwGhs *openWindow(const QString &tag = QString(), const QString &key = QString())
+    {
+        gOpenerTag = tag;
+        gQueryKey = key;
+        auto *w = Forms::get<TF_WlzwGhs>(QStringLiteral("TF_WlzwGhs"));
+        w->show();
+        gOpenerTag.clear();
+        gQueryKey.clear();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+        m_previous = setPrintService(&m_print);
+        QilanGrid::setExportHandler([](const QAbstractItemModel &m, const QString &path, QString *error) {
+            return GridExport::toXlsx(m, path, error);
+        });
+    }
+    void cleanupTestCase()
+    {
+        setPrintService(m_previous);
+        Clock::setSource({});
+    }
+    void init()
+    {
+        QVERIFY(openSet());
+        purchasefixture::seed();
+        accountsworld::seed();
+        m_print.clear();
+    }
+    void cleanup() { closeSet(); }
+
+    // From the menu: this month's documents of every supplier; the owing
+    // filter, a supplier picked by its mnemonic, the details of a return.
+    void monthFilterPickAndDetails()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+        QCOMPARE(w->cxGrid1->rowCount(), 6);
+        QVERIFY(w->tGhsName->text().isEmpty());
+
+        item(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
+        QCOMPARE(w->cxGrid1->rowCount(), 4);
+        QCOMPARE(w->cxGrid1->footerText(QStringLiteral("wfje")), QStringLiteral("￥140.00"));
+        item(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
+        QCOMPARE(w->cxGrid1->rowCount(), 6);
+
+        // Letters typed show the pick panel filtered; F5 takes the supplier.
+        QTest::keyClicks(w->tGhsName, QStringLiteral("hdpj"));
+        QVERIFY(w->RzPanel_Ghs->isVisible());
+        QCOMPARE(w->RzPanel_Ghs->grid()->rowCount(), 1);
+        QTest::keyClick(w->tGhsName, Qt::Key_F5);
+        QVERIFY(!w->RzPanel_Ghs->isVisible());
+        QCOMPARE(w->tGhsName->text(), QStringLiteral("华东配件"));
+        QCOMPARE(w->cxGrid1->rowCount(), 6);
+
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), Return));
+        QVERIFY(w->Label4->text().contains(QStringLiteral("入货仓库：")));
+        QCOMPARE(w->cxGrid11->rowCount(), 1);
+        QCOMPARE(w->cxGrid12->rowCount(), 1);
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), OpenVoucher));
+        QCOMPARE(w->cxGrid11->rowCount(), 0);
+        w->close();
+    }
+
+    // "我方付款明细(&Z)" of a purchase form: page 5 for the form's supplier.
+    void openedForPaymentsOfASupplier()
+    {
+        TF_WlzwGhs *w = openWindow(QStringLiteral("cgjh5"), QStringLiteral("华东配件"));
+        QCOMPARE(w->page(), TF_WlzwGhs::PaymentsPage);
+        QVERIFY(!w->cxPage->isTabVisible(TF_WlzwGhs::PaymentsPage));
+        QCOMPARE(w->tGhsName4->text(), QStringLiteral("华东配件"));
+        QCOMPARE(w->cxGrid4->rowCount(), 4);
+        QCOMPARE(w->cxGrid4->footerText(QStringLiteral("je")), QStringLiteral("￥400.00"));
+        w->close();
+        // From the menu again: page 1, every supplier.
+        w = openWindow();
+        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+        w->close();
+    }
+
+    // Page 4's "采购明细" lands on page 1 with the receipts of its period.
+    void accountsToPurchaseDetail()
+    {
+        TF_WlzwGhs *w = openWindow();
+        w->setPage(TF_WlzwGhs::AccountsPage);
+        QCOMPARE(w->cxGrid41->rowCount(), 2);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btn_Xsmx")), Qt::LeftButton);
+        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+        QCOMPARE(w->cxGrid1->rowCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            QVERIFY(w->cxGrid1->value(r, QStringLiteral("djh")).toString().startsWith(QStringLiteral("CJ")));
+        w->close();
+    }
+
+    // Page 1 exported and read back; its statement and a voucher previewed.
+    void exportPrintAndView()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("往来账务.xlsx"));
+        QString error;
+        QVERIFY2(w->cxGrid1->exportTo(path, &error), qPrintable(error));
+        WorkbookTable t;
+        QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+        QCOMPARE(t.rows.size(), 6);
+        QVERIFY(t.headers.contains(QStringLiteral("欠款金额")));
+
+        w->filterPopUpMenu(QString(), 1);
+        QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 1);
+        // Exactly the rows the grid shows: the open items only.
+        const QString statement = m_print.jobs.at(0).report.html();
+        QVERIFY(statement.contains(PartPaid) && statement.contains(Return) && statement.contains(OpenVoucher));
+        QVERIFY(!statement.contains(Discounted) && !statement.contains(SpentVoucher));
+
+        w->filterPopUpMenu(QString(), 0);
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), OpenVoucher));
+        QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 2);
+        const Report &voucher = m_print.jobs.at(1).report;
+        QCOMPARE(voucher.name(), QStringLiteral("ghsfukuan"));
+        QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("2"));
+        QCOMPARE(voucher.variable(QStringLiteral("qian")), QStringLiteral("￥"));
+        QVERIFY(voucher.missingTemplateMessage().isEmpty());
+        QVERIFY(voucher.html().contains(QStringLiteral("华东配件")));
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestWlzwGhs)
+#include "tst_wlzwghs.moc"
