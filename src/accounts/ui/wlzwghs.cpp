@@ -236,6 +236,37 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
     return page;
 }
 
+QStackedWidget *TF_WlzwGhs::twoViewPage(QWidget *page, QueryRow &row, const TwoViewNames &n, QRadioButton *&summary,
+                                        QRadioButton *&flow, const QList<QWidget *> &views, std::function<void()> run,
+                                        std::function<void()> keyword, std::function<void()> print)
+{
+    summary = radio(page, n.summary, QStringLiteral("汇总表"));
+    flow = radio(page, n.flow, QStringLiteral("流水表"));
+    summary->setChecked(true);
+    row.layout->addWidget(summary);
+    row.layout->addWidget(flow);
+    auto *stack = new QStackedWidget(page);
+    for (QWidget *w : views)
+        stack->addWidget(w);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(pageButton(page, n.keyword, QStringLiteral("高级查询"), std::move(keyword)));
+    buttons->addWidget(pageButton(page, n.print, QStringLiteral("打印"), std::move(print)));
+    buttons->addWidget(pageButton(page, n.exportName, QStringLiteral("导出"), [this] { exportGrid(visibleGrid()); }));
+    buttons->addStretch(1);
+    buttons->addWidget(pageButton(page, n.exit, QStringLiteral("退出"), [this] { close(); }));
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(row.layout);
+    v->addWidget(stack, 1);
+    v->addLayout(buttons);
+    QRadioButton *first = summary;
+    for (QRadioButton *r : {summary, flow})
+        connect(r, &QRadioButton::clicked, this, [stack, first, run] {
+            stack->setCurrentIndex(first->isChecked() ? 0 : 1);
+            run();
+        });
+    return stack;
+}
+
 QWidget *TF_WlzwGhs::buildSupplyPage()
 {
     auto *page = named(new QWidget, "cxTab2");
@@ -244,44 +275,24 @@ QWidget *TF_WlzwGhs::buildSupplyPage()
     tghsname1 = row.box;
     tdate11 = row.from;
     tdate12 = row.to;
-    rHzb = radio(page, "rHzb", QStringLiteral("汇总表"));
-    rLsb = radio(page, "rLsb", QStringLiteral("流水表"));
-    rHzb->setChecked(true);
-    row.layout->addWidget(rHzb);
-    row.layout->addWidget(rLsb);
     cxGrid21 = grid(page, "cxGrid21");
     cxGrid22 = grid(page, "cxGrid22");
-    page2Grids = new QStackedWidget(page);
-    page2Grids->addWidget(cxGrid21);
-    page2Grids->addWidget(cxGrid22);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(pageButton(page, "btn_Search1", QStringLiteral("高级查询"), [this] {
-        keywordDialog(tghsname1, tdate11, tdate12, [this](const QString &k) { applyPage2Keyword(k); });
-    }));
-    buttons->addWidget(pageButton(page, "btn_Prin1", QStringLiteral("打印"), [this] {
-        if (rHzb->isChecked())
-            printList(cxGrid21, QStringLiteral("商品采购汇总表"), tdate11, tdate12,
-                      {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量"},
-                       {"zje", "总金额"}, {"g_kc", "库存数量"}, {"gg_name", "规格型号"}, {"color_name", "颜色"}},
-                      {"sl", "zje", "g_kc"});
-        else
-            printList(cxGrid22, QStringLiteral("商品采购流水表"), nullptr, nullptr,
-                      {{"gl_kdrq", "开单日期"}, {"gl_djh", "采购单号"}, {"g_name", "商品名称"}, {"gl_dj", "单价"},
-                       {"gl_sl", "数量"}, {"gl_zje", "总金额"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
-                       {"color_name", "颜色"}, {"j_note", "备注"}},
-                      {"gl_sl", "gl_zje"});
-    }));
-    buttons->addWidget(pageButton(page, "btn_Export1", QStringLiteral("导出"), [this] { exportGrid(visibleGrid()); }));
-    buttons->addStretch(1);
-    buttons->addWidget(pageButton(page, "btn_Exit1", QStringLiteral("退出"), [this] { close(); }));
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(row.layout);
-    v->addWidget(page2Grids, 1);
-    v->addLayout(buttons);
-    for (QRadioButton *r : {rHzb, rLsb})
-        connect(r, &QRadioButton::clicked, this, [this] {
-            page2Grids->setCurrentIndex(rHzb->isChecked() ? 0 : 1);
-            btnSearch11Click();
+    page2Grids = twoViewPage(
+        page, row, {"rHzb", "rLsb", "btn_Search1", "btn_Prin1", "btn_Export1", "btn_Exit1"}, rHzb, rLsb,
+        {cxGrid21, cxGrid22}, [this] { btnSearch11Click(); },
+        [this] { keywordDialog(tghsname1, tdate11, tdate12, [this](const QString &k) { applyPage2Keyword(k); }); },
+        [this] {
+            if (rHzb->isChecked())
+                printList(cxGrid21, QStringLiteral("商品采购汇总表"), tdate11, tdate12,
+                          {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量"},
+                           {"zje", "总金额"}, {"g_kc", "库存数量"}, {"gg_name", "规格型号"}, {"color_name", "颜色"}},
+                          {"sl", "zje", "g_kc"});
+            else
+                printList(cxGrid22, QStringLiteral("商品采购流水表"), nullptr, nullptr,
+                          {{"gl_kdrq", "开单日期"}, {"gl_djh", "采购单号"}, {"g_name", "商品名称"}, {"gl_dj", "单价"},
+                           {"gl_sl", "数量"}, {"gl_zje", "总金额"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
+                           {"color_name", "颜色"}, {"j_note", "备注"}},
+                          {"gl_sl", "gl_zje"});
         });
     return page;
 }
@@ -294,53 +305,38 @@ QWidget *TF_WlzwGhs::buildSalesPage()
     tGhsName3 = row.box;
     tdate31 = row.from;
     tdate32 = row.to;
-    rHzb3 = radio(page, "rHzb3", QStringLiteral("汇总表"));
-    rLsb3 = radio(page, "rLsb3", QStringLiteral("流水表"));
-    rHzb3->setChecked(true);
-    row.layout->addWidget(rHzb3);
-    row.layout->addWidget(rLsb3);
     cxGrid31 = grid(page, "cxGrid31");
     cxGrid32 = grid(page, "cxGrid32");
-    page3Grids = new QStackedWidget(page);
+    QList<QWidget *> panels;
     for (auto [name, g] : {std::pair{"RzPanel_Hzb3", cxGrid31}, std::pair{"RzPanel_Lsb3", cxGrid32}}) {
-        auto *panel = named(new QWidget(page3Grids), name);
+        auto *panel = named(new QWidget(page), name);
         auto *pv = new QVBoxLayout(panel);
         pv->setContentsMargins(0, 0, 0, 0);
         pv->addWidget(g);
-        page3Grids->addWidget(panel);
+        panels << panel;
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(pageButton(page, "btn_Search3", QStringLiteral("高级查询"), [this] {
-        keywordDialog(tGhsName3, tdate31, tdate32, [this](const QString &k) {
-            m_goodsKeyword = k;
-            btnSearch3Click();
-        });
-    }));
-    buttons->addWidget(pageButton(page, "btn_Prin3", QStringLiteral("打印"), [this] {
-        const QString title = tGhsName3->text().trimmed();
-        if (rHzb3->isChecked())
-            printList(cxGrid31, title + QStringLiteral("商品销售情况"), tdate31, tdate32,
-                      {{"g_sn", "商品编号"}, {"gname", "商品名称"}, {"dwname", "单位"}, {"xssl", "销售数量"},
-                       {"xsje", "销售总金额"}, {"gkc", "库存数量"}, {"ggname", "规格型号"}, {"colorname", "颜色"}},
-                      {"xssl", "xsje", "gkc"});
-        else
-            printList(cxGrid32, title + QStringLiteral("商品销售流水表"), tdate31, tdate32,
-                      {{"gl_kdrq", "开单日期"}, {"gl_djh", "销售单号"}, {"g_name", "商品名称"}, {"gl_dj", "单价"},
-                       {"gl_sl", "数量"}, {"gl_zje", "总金额"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
-                       {"color_name", "颜色"}},
-                      {"gl_sl", "gl_zje"});
-    }));
-    buttons->addWidget(pageButton(page, "btn_Export3", QStringLiteral("导出"), [this] { exportGrid(visibleGrid()); }));
-    buttons->addStretch(1);
-    buttons->addWidget(pageButton(page, "btn_Exit3", QStringLiteral("退出"), [this] { close(); }));
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(row.layout);
-    v->addWidget(page3Grids, 1);
-    v->addLayout(buttons);
-    for (QRadioButton *r : {rHzb3, rLsb3})
-        connect(r, &QRadioButton::clicked, this, [this] {
-            page3Grids->setCurrentIndex(rHzb3->isChecked() ? 0 : 1);
-            btnSearch3Click();
+    page3Grids = twoViewPage(
+        page, row, {"rHzb3", "rLsb3", "btn_Search3", "btn_Prin3", "btn_Export3", "btn_Exit3"}, rHzb3, rLsb3, panels,
+        [this] { btnSearch3Click(); },
+        [this] {
+            keywordDialog(tGhsName3, tdate31, tdate32, [this](const QString &k) {
+                m_goodsKeyword = k;
+                btnSearch3Click();
+            });
+        },
+        [this] {
+            const QString title = tGhsName3->text().trimmed();
+            if (rHzb3->isChecked())
+                printList(cxGrid31, title + QStringLiteral("商品销售情况"), tdate31, tdate32,
+                          {{"g_sn", "商品编号"}, {"gname", "商品名称"}, {"dwname", "单位"}, {"xssl", "销售数量"},
+                           {"xsje", "销售总金额"}, {"gkc", "库存数量"}, {"ggname", "规格型号"}, {"colorname", "颜色"}},
+                          {"xssl", "xsje", "gkc"});
+            else
+                printList(cxGrid32, title + QStringLiteral("商品销售流水表"), tdate31, tdate32,
+                          {{"gl_kdrq", "开单日期"}, {"gl_djh", "销售单号"}, {"g_name", "商品名称"}, {"gl_dj", "单价"},
+                           {"gl_sl", "数量"}, {"gl_zje", "总金额"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
+                           {"color_name", "颜色"}},
+                          {"gl_sl", "gl_zje"});
         });
     return page;
 }

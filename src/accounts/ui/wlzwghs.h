@@ -79,6 +79,14 @@ private:
     };
     QueryRow queryRow(QWidget *page, const char *box, const char *pick, const char *from, const char *to, const char *menu,
                       const char *searchName, std::function<void()> run, SupplierPickPanel *panel);
+    struct TwoViewNames {
+        const char *summary, *flow, *keyword, *print, *exportName, *exit;
+    };
+    // A page with a summary and a flow view (supply, goods sales): its radio
+    // buttons choose the view shown and search again.
+    QStackedWidget *twoViewPage(QWidget *page, QueryRow &row, const TwoViewNames &names, QRadioButton *&summary,
+                                QRadioButton *&flow, const QList<QWidget *> &views, std::function<void()> run,
+                                std::function<void()> keyword, std::function<void()> print);
     QWidget *buildDocumentsPage();
     QWidget *buildSupplyPage();
     QWidget *buildSalesPage();
@@ -98,7 +106,11 @@ private:
     void applyPage2Keyword(const QString &keyword);
     void hidePanels();
     QilanGrid *visibleGrid() const;
-    bool guarded(const std::function<void()> &work);
+    // The fields of a list row that a document's print takes from the row.
+    struct RowFields {
+        const char *number, *date, *kind, *note, *amount;
+    };
+    void viewRow(QilanGrid *grid, const RowFields &fields);
     QDateEdit *dateFrom(Page p) const;
     QDateEdit *dateTo(Page p) const;
 

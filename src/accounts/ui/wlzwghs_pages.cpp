@@ -19,6 +19,7 @@
 #include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
 #include "platform/ui/reportlayouts.h"
 
 #include <QCheckBox>
@@ -55,7 +56,7 @@ void TF_WlzwGhs::FormActivate()
     btnSearch2Click();
     gPartyKind.clear();
     tGhsName->clear();
-    guarded([] { SupplierPickPanel::reloadSuppliers(); });
+    runReported(this, [] { SupplierPickPanel::reloadSuppliers(); });
     if (gOpenerTag == QLatin1String("cgjh1")) {
         tGhsName->setText(gQueryKey);
         btnSearch2Click();
@@ -108,17 +109,6 @@ void TF_WlzwGhs::search()
     }
 }
 
-bool TF_WlzwGhs::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-        return false;
-    }
-}
-
 void TF_WlzwGhs::hidePanels()
 {
     RzPanel_Ghs->hide();
@@ -131,7 +121,7 @@ void TF_WlzwGhs::btnSearch2Click()
 {
     hidePanels();
     cxGrid1->clearFilter();
-    guarded([this] { PartyLedger::openDocuments({tGhsName->text(), tdate1->date(), tdate2->date()}); });
+    runReported(this, [this] { PartyLedger::openDocuments({tGhsName->text(), tdate1->date(), tdate2->date()}); });
     setDjDetailList();
 }
 
@@ -155,7 +145,7 @@ void TF_WlzwGhs::setDjDetailList()
     Label4->setText(number + QLatin1Char(' ') + supplier
                     + (kind == PartyLedger::DocKind::Receipt ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
                     + cxGrid1->value(QStringLiteral("ck_name")).toString());
-    guarded([&] {
+    runReported(this, [&] {
         PartyLedger::openLines(number);
         PartyLedger::openPayments(number);
     });
@@ -185,17 +175,23 @@ void TF_WlzwGhs::notYet(const QString &caption)
 
 void TF_WlzwGhs::viewDocument()
 {
-    if (cxGrid1->rowCount() == 0)
+    viewRow(cxGrid1, {"djh", "rq", "zflx", "dnote", "sfje"});
+}
+
+void TF_WlzwGhs::viewRow(QilanGrid *grid, const RowFields &f)
+{
+    if (grid->rowCount() == 0)
         return;
-    const QString number = cxGrid1->value(QStringLiteral("djh")).toString();
-    gSelSupplierSn = cxGrid1->value(QStringLiteral("ghs_sn")).toString();
-    auto v = [this](const char *field) { return cxGrid1->value(QString::fromLatin1(field)).toString(); };
+    auto v = [grid](const char *field) { return grid->value(QString::fromLatin1(field)).toString(); };
+    const QString number = v(f.number);
+    gSelSupplierSn = v("ghs_sn");
+    // What the list row shows wins over the stored document.
     QMap<QString, QString> row;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Voucher)
-        row = {{"aname", v("a_name")}, {"uname", v("u_name")}, {"fkfs", v("zflx")}, {"pnote", v("dnote")},
-               {"amount", Money::fromVariant(cxGrid1->value(QStringLiteral("sfje"))).toFixed(2)}};
+        row = {{"aname", v("a_name")}, {"uname", v("u_name")}, {"fkfs", v(f.kind)}, {"pnote", v(f.note)},
+               {"amount", Money::fromVariant(grid->value(QString::fromLatin1(f.amount))).toFixed(2)}};
     else
-        row = {{"ckName", v("ck_name")}, {"jhDate", v("rq")}, {"Note", v("dnote")}, {"uName", v("u_name")}};
+        row = {{"ckName", v("ck_name")}, {"jhDate", v(f.date)}, {"Note", v(f.note)}, {"uName", v("u_name")}};
     DocumentPrint::view(this, number, row);
 }
 
@@ -254,7 +250,7 @@ void TF_WlzwGhs::btnSearch11Click()
     const SupplierStatistics::Filter f{tghsname1->text(), tdate11->date(), tdate12->date(), QString()};
     QilanGrid *g = rHzb->isChecked() ? cxGrid21 : cxGrid22;
     g->clearFilter();
-    guarded([&] {
+    runReported(this, [&] {
         if (rHzb->isChecked())
             SupplierStatistics::openSupplySummary(f);
         else
@@ -294,7 +290,7 @@ void TF_WlzwGhs::btnSearch3Click()
     }
     const SupplierStatistics::Filter f{tGhsName3->text(), tdate31->date(), tdate32->date(), m_goodsKeyword};
     (rHzb3->isChecked() ? cxGrid31 : cxGrid32)->clearFilter();
-    guarded([&] {
+    runReported(this, [&] {
         if (rHzb3->isChecked())
             SupplierStatistics::openSalesSummary(f);
         else
@@ -307,30 +303,19 @@ void TF_WlzwGhs::btnSearch4Click()
     hidePanels();
     cxGrid41->clearFilter();
     chkQk->setChecked(false);
-    guarded([this] { SupplierStatistics::openAccounts({tGhsName42->text(), tdate43->date(), tdate44->date(), QString()}); });
+    runReported(this, [this] { SupplierStatistics::openAccounts({tGhsName42->text(), tdate43->date(), tdate44->date(), QString()}); });
 }
 
 void TF_WlzwGhs::btnCx4Click()
 {
     hidePanels();
     cxGrid4->clearFilter();
-    guarded([this] { SupplierStatistics::openPayments({tGhsName4->text(), tdate41->date(), tdate42->date(), QString()}); });
+    runReported(this, [this] { SupplierStatistics::openPayments({tGhsName4->text(), tdate41->date(), tdate42->date(), QString()}); });
 }
 
 void TF_WlzwGhs::viewPayment()
 {
-    if (cxGrid4->rowCount() == 0)
-        return;
-    const QString number = cxGrid4->value(QStringLiteral("gl_djh")).toString();
-    gSelSupplierSn = cxGrid4->value(QStringLiteral("ghs_sn")).toString();
-    auto v = [this](const char *field) { return cxGrid4->value(QString::fromLatin1(field)).toString(); };
-    QMap<QString, QString> row;
-    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Voucher)
-        row = {{"aname", v("a_name")}, {"uname", v("u_name")}, {"fkfs", v("xj_dlx")}, {"pnote", v("xj_note")},
-               {"amount", Money::fromVariant(cxGrid4->value(QStringLiteral("je"))).toFixed(2)}};
-    else
-        row = {{"ckName", v("ck_name")}, {"jhDate", v("xj_rq")}, {"Note", v("xj_note")}, {"uName", v("u_name")}};
-    DocumentPrint::view(this, number, row);
+    viewRow(cxGrid4, {"gl_djh", "xj_rq", "xj_dlx", "xj_note", "je"});
 }
 
 // ---- supplier choice, keys ------------------------------------------------
@@ -424,7 +409,10 @@ void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *fro
                            const QList<QPair<QString, QString>> &columns, const QStringList &sums,
                            const QMap<QString, QString> &extra)
 {
-    const QString period = from ? day(from) + QStringLiteral(" 至 ") + day(to) : QString();
+    QString period = from ? day(from) + QStringLiteral(" 至 ") + day(to) : QString();
+    // The payments statement names whose payments it holds.
+    if (extra.contains(QStringLiteral("ghsName")))
+        period = QStringLiteral("供货商：") + extra.value(QStringLiteral("ghsName")) + QStringLiteral("    ") + period;
     Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(grid, title, period, columns, sums));
     report.setVariable(QStringLiteral("bTitle"), title);
     if (from) {

@@ -10,6 +10,10 @@
 #include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
 #include "platform/workbook.h"
+#include "masterdata/ui/forms.h"
+#include "modal.h"
+#include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/forms.h"
 #include "widgethelpers.h"
 
 #include <QApplication>
@@ -55,6 +59,8 @@ private slots:
     void initTestCase()
     {
         Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+        MasterdataUi::registerForms();
+        PurchasingUi::registerForms();
         m_previous = setPrintService(&m_print);
         QilanGrid::setExportHandler([](const QAbstractItemModel &m, const QString &path, QString *error) {
             return GridExport::toXlsx(m, path, error);
@@ -121,6 +127,36 @@ private slots:
         w = openWindow();
         QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
         w->close();
+    }
+
+    // The receipt form's "我方付款明细(&Z)" opens the window through the form
+    // registry on page 5 with the form's supplier; the form's own tags are
+    // cleared afterwards.
+    void openedFromTheReceiptForm()
+    {
+        auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
+        QVERIFY(form);
+        form->show();
+        form->tghs->setText(QStringLiteral("华东配件"));
+        QString page, supplier;
+        int rows = -1;
+        onNextModal([&](QWidget *shown) {
+            auto *w = qobject_cast<TF_WlzwGhs *>(shown);
+            if (w) {
+                page = w->cxPage->currentWidget()->objectName();
+                supplier = w->tGhsName4->text();
+                rows = w->cxGrid4->rowCount();
+            }
+            shown->close();
+        });
+        auto *detail = form->findChild<QToolButton *>(QStringLiteral("btnDetail"));
+        QVERIFY(detail && detail->menu());
+        detail->menu()->actions().at(4)->trigger();
+        QCOMPARE(page, QStringLiteral("cxTab5"));
+        QCOMPARE(supplier, QStringLiteral("华东配件"));
+        QCOMPARE(rows, 4);
+        QVERIFY(gOpenerTag.isEmpty() && gQueryKey.isEmpty());
+        form->close();
     }
 
     // Page 4's "采购明细" lands on page 1 with the receipts of its period.
