@@ -115,16 +115,30 @@ void closeAll()
         dm().closeQuery(q);
 }
 
+namespace {
+
+// Receipts, returns and vouchers of the supplier with something open.
+const QString kOpenItems = QStringLiteral(
+    "select djh,rq,yfje,sfje,round(yfje-sfje,4) as wfje,yhje,ghs_sn,ghs_name,dnote from ("
+    "select a.j_sn as djh,a.j_jhrq as rq,coalesce(a.j_yfje,0) as yfje,coalesce(a.j_sfje,0) as sfje,"
+    "coalesce(a.j_yhje,0) as yhje,a.ghs_sn,b.ghs_name,a.j_note as dnote from jxc_jhd a join jxc_ghsxx b "
+    "on a.ghs_sn=b.ghs_sn where a.ghs_sn=? union all select a.gl_djh,a.th_thrq,coalesce(a.th_yfje,0),"
+    "coalesce(a.th_sfje,0),0,a.ghs_sn,b.ghs_name,a.th_note from jxc_thd a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
+    "where a.ghs_sn=? union all select a.gf_sn,a.gf_fkrq,case when a.gf_fkje<0 then -1*a.gf_fkje else 0 end,"
+    "case when a.gf_fkje>0 then a.gf_fkje else 0 end,0,a.ghs_sn,b.ghs_name,a.gf_note from jxc_ghsfk a "
+    "join jxc_ghsxx b on a.ghs_sn=b.ghs_sn where a.ghs_sn=? and coalesce(a.gf_fkje,0)<>0) "
+    "where round(yfje-sfje,4)<>0 order by djh");
+
+}
+
+void openOpenItems(const QString &supplierSn)
+{
+    dm().openQuery(OpenItemsQuery, kOpenItems, {supplierSn, supplierSn, supplierSn});
+}
+
 QList<OpenItem> openItems(const QString &supplierSn)
 {
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral(
-            "select djh,rq,yf,sf from (select j_sn as djh,j_jhrq as rq,coalesce(j_yfje,0) as yf,coalesce(j_sfje,0) as sf "
-            "from jxc_jhd where ghs_sn=? union all select gl_djh,th_thrq,coalesce(th_yfje,0),coalesce(th_sfje,0) "
-            "from jxc_thd where ghs_sn=? union all select gf_sn,gf_fkrq,case when gf_fkje<0 then -1*gf_fkje else 0 end,"
-            "case when gf_fkje>0 then gf_fkje else 0 end from jxc_ghsfk where ghs_sn=? and coalesce(gf_fkje,0)<>0) "
-            "where round(yf-sf,4)<>0 order by djh"),
-        {supplierSn, supplierSn, supplierSn});
+    QSqlQuery q = dm().openSelect(kOpenItems, {supplierSn, supplierSn, supplierSn});
     QList<OpenItem> items;
     while (q.next()) {
         OpenItem it;

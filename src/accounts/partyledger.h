@@ -53,5 +53,8 @@ struct OpenItem {
 // The supplier's receipts, returns and vouchers whose owing amount is not 0,
 // by number (what a payment voucher allocates against).
 QList<OpenItem> openItems(const QString &supplierSn);
+// The same list in OpenItemsQuery (djh, yfje, sfje, yhje, wfje, ghs_sn, ghs_name, dnote).
+inline const QString OpenItemsQuery = QStringLiteral("Q_GhsQk");
+void openOpenItems(const QString &supplierSn);
 
 }

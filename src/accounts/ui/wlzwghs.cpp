@@ -198,7 +198,7 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
-    btn_FuKuan = pageButton(page, "btn_FuKuan", QStringLiteral("我方付款"), [this] { notYet(QStringLiteral("我方付款")); });
+    btn_FuKuan = pageButton(page, "btn_FuKuan", QStringLiteral("我方付款"), [this] { payNow(); });
     btn_ChaKan = pageButton(page, "btn_ChaKan", QStringLiteral("查看单据"), [this] { viewDocument(); });
     btn_Dele = pageButton(page, "btn_Dele", QStringLiteral("删除单据"), [this] { notYet(QStringLiteral("删除单据")); });
     btn_Zdth = pageButton(page, "btn_Zdth", QStringLiteral("整单退货"), [this] { notYet(QStringLiteral("整单退货")); });

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/qilanform.h"
 
+#include <QDate>
 #include <QMap>
 
 class QCheckBox;
@@ -43,6 +44,8 @@ public:
     // Quick filters: kind 0 number contains key, 1 owing, 2 written off.
     void filterPopUpMenu(const QString &key, int kind);
     void viewDocument();
+    // "我方付款": the voucher for the row's supplier, on the row's receipt or spread.
+    void payNow();
     void printDocuments();
     // Pages 2 to 5.
     void btnSearch11Click();
@@ -115,5 +118,7 @@ private:
     QDateEdit *dateTo(Page p) const;
 
     bool m_settingUp = false;
+    QDate m_docFrom, m_docTo;
+    QString m_docKey; // what page 1 was last searched with
     QString m_goodsKeyword; // page 3
 };

@@ -6,6 +6,7 @@
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
+#include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "core/datamodule.h"
 #include "core/dberror.h"
@@ -121,7 +122,10 @@ void TF_WlzwGhs::btnSearch2Click()
 {
     hidePanels();
     cxGrid1->clearFilter();
-    runReported(this, [this] { PartyLedger::openDocuments({tGhsName->text(), tdate1->date(), tdate2->date()}); });
+    m_docKey = tGhsName->text();
+    m_docFrom = tdate1->date();
+    m_docTo = tdate2->date();
+    runReported(this, [this] { PartyLedger::openDocuments({m_docKey, m_docFrom, m_docTo}); });
     setDjDetailList();
 }
 
@@ -163,6 +167,34 @@ void TF_WlzwGhs::filterPopUpMenu(const QString &key, int kind)
         m->waitComplete();
         cxGrid1->model()->setRowTest([m, field](int r) { return Money::fromVariant(m->value(r, field)) != Money(); });
     }
+    setDjDetailList();
+}
+
+void TF_WlzwGhs::payNow()
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    const QString number = cxGrid1->value(QStringLiteral("djh")).toString();
+    gSelSupplierSn = cxGrid1->value(QStringLiteral("ghs_sn")).toString();
+    QString receipt;
+    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Receipt
+        && Money::fromVariant(cxGrid1->value(QStringLiteral("wfje"))) > Money()) {
+        auto *mode = Forms::get<TF_WlzwGhs_FK1>(QStringLiteral("TF_WlzwGhs_FK1"), this);
+        mode->setReceipt(number);
+        if (mode->exec() != QDialog::Accepted)
+            return;
+        if (!mode->automatic())
+            receipt = number;
+    }
+    auto *voucher = Forms::get<TF_WlzwGhs_FuKuan>(QStringLiteral("TF_WlzwGhs_FuKuan"), this);
+    voucher->setRequest(gSelSupplierSn, receipt, cxGrid1->value(QStringLiteral("ck_name")).toString());
+    if (voucher->exec() != QDialog::Accepted)
+        return;
+    // The list as it was searched, standing on the row paid.
+    cxGrid1->clearFilter();
+    runReported(this, [this] { PartyLedger::openDocuments({m_docKey, m_docFrom, m_docTo}); });
+    dm().query(PartyLedger::DocumentsQuery)->waitComplete();
+    cxGrid1->locate(QStringLiteral("djh"), number);
     setDjDetailList();
 }
 

@@ -3,6 +3,7 @@
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs.h"
+#include "accounts/ui/wlzwghs_fukuan.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -17,6 +18,9 @@
 #include "widgethelpers.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QMessageBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -157,6 +161,43 @@ private slots:
         QCOMPARE(rows, 4);
         QVERIFY(gOpenerTag.isEmpty() && gQueryKey.isEmpty());
         form->close();
+    }
+
+    // "我方付款" on a receipt still owed: the mode dialog, the voucher with the
+    // owed amount proposed, less paid and left owing; the list shows the rest.
+    void payTheReceiptOfTheRow()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        QString modeCaption, owed, question;
+        ModalSteps steps;
+        steps.then(QString(), [&](QWidget *m) {
+                 auto *d = qobject_cast<TF_WlzwGhs_FK1 *>(m);
+                 modeCaption = d ? d->rFk->text() : QString();
+                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+             })
+            .then(QString(), [&](QWidget *m) {
+                auto *v = qobject_cast<TF_WlzwGhs_FuKuan *>(m);
+                owed = v ? v->qkje->text() : QString();
+                v->tfkje->setValue(40);
+                v->btnOK->click();
+            })
+            .then(QString(), [](QWidget *m) {
+                if (auto *c = qobject_cast<TF_Wlzwghs_Fukuan_Chae2 *>(m))
+                    c->rQk->setChecked(true);
+                m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            })
+            .answer(QMessageBox::Yes, &question);
+        steps.start();
+        QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
+        QCOMPARE(modeCaption, QStringLiteral("为单据") + PartPaid + QStringLiteral("付款"));
+        QCOMPARE(owed, QStringLiteral("￥60.00"));
+        QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
+        QCOMPARE(scalar("select j_sfje from jxc_jhd where j_sn=?", {PartPaid}).toDouble(), 100.0);
+        QCOMPARE(w->cxGrid1->value(QStringLiteral("djh")).toString(), PartPaid);
+        QCOMPARE(Money::fromVariant(w->cxGrid1->value(QStringLiteral("wfje"))).toString(), QStringLiteral("20"));
+        QCOMPARE(w->cxGrid1->rowCount(), 7);
+        w->close();
     }
 
     // Page 4's "采购明细" lands on page 1 with the receipts of its period.
