@@ -6,6 +6,7 @@
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
+#include "core/globals.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/handoff.h"
@@ -18,6 +19,7 @@
 #include "widgethelpers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -198,6 +200,30 @@ private slots:
         QCOMPARE(Money::fromVariant(w->cxGrid1->value(QStringLiteral("wfje"))).toString(), QStringLiteral("20"));
         QCOMPARE(w->cxGrid1->rowCount(), 7);
         w->close();
+    }
+
+    // With cash and bank off the account is not offered, and the payment
+    // still leaves the first account; F8 previews the voucher unsaved.
+    void cashBankOffPaysFromTheFirstAccount()
+    {
+        const QString kept = gParamCashBank;
+        gParamCashBank = QStringLiteral("0");
+        auto *v = Forms::get<TF_WlzwGhs_FuKuan>(QStringLiteral("TF_WlzwGhs_FuKuan"));
+        v->setRequest(Supplier, QString(), QStringLiteral("主仓库"));
+        v->show();
+        QVERIFY(!v->comYhzh->isVisible() && !v->LYhzh->isVisible());
+        QCOMPARE(v->comYhzh->currentText(), QStringLiteral("现金"));
+        QCOMPARE(v->cxGrid->rowCount(), 4);
+        v->tfkje->setValue(1234.5);
+        QTest::keyClick(v, Qt::Key_F8);
+        QCOMPARE(m_print.jobs.size(), 1);
+        QCOMPARE(m_print.jobs.at(0).report.variable(QStringLiteral("wan")), QStringLiteral("￥"));
+        QCOMPARE(scalar("select count(*) from jxc_ghsfk"), QStringLiteral("3"));
+        answerNextBox(nullptr, QMessageBox::Yes);
+        QVERIFY(v->save());
+        QCOMPARE(scalar("select xj_kmmc from jxc_xjyh where xj_dlx='付款单付款'"), QStringLiteral("现金"));
+        v->close();
+        gParamCashBank = kept;
     }
 
     // Page 4's "采购明细" lands on page 1 with the receipts of its period.
