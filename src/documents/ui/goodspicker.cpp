@@ -42,7 +42,7 @@ QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer
                       {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
                       {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
                       {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                      {setup.priceColumn, setup.priceCaption, 90, DisplayFormat::MoneyPattern},
+                      {setup.priceField, setup.priceCaption, 90, DisplayFormat::MoneyPattern},
                       {QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70},
                       {QStringLiteral("g_jm"), {}, 0, {}, true},
                       {QStringLiteral("g_cgpl"), {}, 0, {}, true}});
@@ -179,7 +179,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     GoodsGrids::stretch(stagedGrid, QStringLiteral("g_name"));
     if (!setup.prices) {
         for (QilanGrid *g : {goodsGrid, classGoodsGrid})
-            g->setColumnHidden(setup.priceColumn, true);
+            g->setColumnHidden(setup.priceField, true);
         for (const QString &f : {QStringLiteral("ts_dj"), QStringLiteral("ts_zje")})
             stagedGrid->setColumnHidden(f, true);
     }
@@ -232,7 +232,7 @@ void GoodsPicker::buildMenus()
             g->addMenuAction(QStringLiteral("添加新商品(&W)"), btnNewGoods);
         g->addMenuSeparator();
         if (m_setup.frequencySort) {
-            QAction *a = g->addMenuAction(QStringLiteral("按进货频率排序(&X)"), [this] { applyFrequencySort(); });
+            QAction *a = g->addMenuAction(m_setup.frequencyCaption, [this] { applyFrequencySort(); });
             a->setCheckable(true);
             if (!frequencyAction) {
                 frequencyAction = a;
@@ -271,7 +271,7 @@ void GoodsPicker::FormActivate()
     tkey->blockSignals(true);
     tkey->clear();
     tkey->blockSignals(false);
-    reportRefusal(staged().clear());
+    reportRefusal(discardStagedRows());
     markStale();
     loadClasses();
     listShownTab();
@@ -350,11 +350,12 @@ void GoodsPicker::listShownTab()
         return;
     m_stale[tab] = false;
     if (tab == RecentTab) {
-        GoodsGrids::fill(this, m_recent, recentStatement());
+        GoodsGrids::fill(this, m_recent, recentStatement(), recentParams());
     } else {
         const bool byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
-        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.%1,a.g_cgpl,")
-                          .arg(m_setup.priceColumn == QLatin1String("g_sj") ? QStringLiteral("g_sj") : QStringLiteral("g_jj"));
+        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+        if (m_setup.priceField != QLatin1String("g_jj"))
+            sql += QStringLiteral("a.") + m_setup.priceField + QLatin1Char(',');
         QVariantList params;
         if (byWarehouse) {
             sql += QStringLiteral("b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
@@ -399,6 +400,12 @@ void GoodsPicker::listGoods(QilanGrid *grid, QueryModel *model, const QString &s
     });
 }
 
+void GoodsPicker::relist()
+{
+    markStale();
+    listShownTab();
+}
+
 QilanGrid *GoodsPicker::shownGrid() const
 {
     switch (tabs->currentIndex()) {
@@ -430,7 +437,7 @@ void GoodsPicker::applyFrequencySort()
 void GoodsPicker::reloadStaged()
 {
     GoodsGrids::fill(this, m_staged,
-                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
+                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_dzl,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
                                     "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0%1 order by a.id desc")
                          .arg(stagedCondition()),
                      {m_request.operatorName});

@@ -30,7 +30,7 @@ GoodsPicker::Setup setup()
     s.newGoods = false;
     s.warehouseOnly = true;
     s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
-    s.priceColumn = QStringLiteral("g_sj");
+    s.priceField = QStringLiteral("g_sj");
     s.priceCaption = QStringLiteral("预设售价");
     s.stagedPriceCaption = QStringLiteral("单价");
     return s;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "sales/counterlines.h"
 #include "sales/ui/qtxs.h"
 #include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_add2.h"
@@ -214,6 +215,10 @@ private slots:
     {
         dm().execSql("insert into jxc_tempspxf (g_sn,hy_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name) "
                      "values ('10000002','',60,1,1,60,'other')");
+        // A line already in the checkout stays while the picker opens and works.
+        QCOMPARE(Sales::CounterLines::stage(gOperatorName, "100001", "10000002", Money::fromInt(60), Money::fromInt(1),
+                                            Money::fromInt(1)),
+                 QString());
         auto *picker = Forms::get<TF_Qtxs_Add2>("TF_Qtxs_Add2");
         picker->open({QString(), "100001", QString(), gOperatorName});
         picker->setMember("100001", Money::fromString(u"0.9"));
@@ -230,7 +235,7 @@ private slots:
         });
         picker->stageCurrent();
         QCOMPARE(picker->stagedGrid->rowCount(), 1);
-        QCOMPARE(row("select hy_sn,ts_dj,ts_sl,ts_zje from jxc_tempspxf where a_name=?", {gOperatorName}),
+        QCOMPARE(row("select hy_sn,ts_dj,ts_sl,ts_zje from jxc_tempspxf where a_name=? order by id desc", {gOperatorName}),
                  QString("/12/1.5/16.2"));
         QVERIFY(picker->takeStaged());
         QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name=?", {gOperatorName}), QString("100001"));
@@ -246,7 +251,8 @@ private slots:
         answerNextBox(&asked, QMessageBox::Yes);
         picker->deleteAllStaged();
         QCOMPARE(picker->stagedGrid->rowCount(), 0);
-        QCOMPARE(scalar("select group_concat(hy_sn) from jxc_tempspxf where a_name=?", {gOperatorName}), QString("100001"));
+        QCOMPARE(scalar("select group_concat(hy_sn) from jxc_tempspxf where a_name=?", {gOperatorName}),
+                 QString("100001,100001"));
     }
 };
 
