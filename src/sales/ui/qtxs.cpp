@@ -42,6 +42,16 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
 
+// The tab's buttons in a row at the left.
+QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return row;
+}
+
 QString dayText() { return Clock::today().toString(QStringLiteral("yyyy-MM-dd")); }
 
 }
@@ -171,10 +181,7 @@ QWidget *TF_Qtxs::buildMemberTab()
     btn_Jcxf = button(tab, "btn_Jcxf", "计次卡消费(F5)");
     btn_Qtth = button(tab, "btn_Qtth", "前台退货(F6)");
     btn_Hyxf = button(tab, "btn_Hyxf", "会员续费(F7)");
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btn_Add, btn_Jcxf, btn_Qtth, btn_Hyxf})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    auto *buttons = buttonRow({btn_Add, btn_Jcxf, btn_Qtth, btn_Hyxf});
     auto *grids = new QVBoxLayout;
     grids->addWidget(cxGrid2View, 1);
     grids->addWidget(cxGrid1View, 1);
@@ -212,10 +219,7 @@ QWidget *TF_Qtxs::buildGiftTab()
     btn_Modi = button(tab, "btn_Modi", "修改(F5)");
     btn_Dele = button(tab, "btn_Dele", "删除(F6)");
     btn_Sz = button(tab, "btn_Sz", "赠品设置(F7)");
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btn_Add2, btn_Modi, btn_Dele, btn_Sz})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    auto *buttons = buttonRow({btn_Add2, btn_Modi, btn_Dele, btn_Sz});
     auto *layout = new QVBoxLayout(tab);
     layout->addLayout(buttons);
     layout->addWidget(cxGrid3View, 1);
@@ -247,9 +251,7 @@ QWidget *TF_Qtxs::buildNoteTab()
     auto *tab = named(new QWidget(this), "cxTab3");
     tnote = named(new QPlainTextEdit(tab), "tnote");
     btn_Save = button(tab, "btn_Save", "保存(F5)");
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btn_Save);
-    buttons->addStretch();
+    auto *buttons = buttonRow({btn_Save});
     auto *layout = new QVBoxLayout(tab);
     layout->addLayout(buttons);
     layout->addWidget(tnote, 1);
