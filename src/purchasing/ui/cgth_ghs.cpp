@@ -39,6 +39,10 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
 
 void TF_Cgth_Ghs::FormActivate()
 {
+    if (m_kind == QLatin1String("hy")) {
+        showMember();
+        return;
+    }
     const bool supplier = m_kind == QLatin1String("ghs");
     if (!supplier && m_kind != QLatin1String("kh"))
         return;
@@ -70,4 +74,29 @@ void TF_Cgth_Ghs::FormActivate()
     yfje->setText(balance.due + yuan);
     sfje->setText(balance.paid + yuan);
     wfje->setText(balance.opening + yuan);
+}
+
+void TF_Cgth_Ghs::showMember()
+{
+    // A customer return's party is a member: its own data and account.
+    QStringList values(5);
+    PartyBalance balance;
+    try {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select hy_name,hy_bh,hy_tele,hy_address,hy_mobile from jxc_hyxx "
+                                                     "where hy_sn=?"),
+                                      {m_partySn});
+        if (q.next())
+            for (int i = 0; i < values.size(); ++i)
+                values[i] = q.value(i).toString();
+        balance = memberAccount(m_partySn);
+    } catch (const DbError &) {
+        // An unreadable member shows empty labels, as a missing one does.
+    }
+    const QList<QLabel *> labels{lname, lxr, tele, address, note};
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(values.at(i));
+    const QString yuan = QStringLiteral(" 元");
+    yfje->setText(balance.due + yuan);
+    sfje->setText(balance.paid + yuan);
+    wfje->setText(balance.opening);
 }

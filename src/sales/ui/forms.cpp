@@ -4,6 +4,9 @@
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_save_cecl.h"
 #include "sales/ui/spxs_sele.h"
+#include "sales/ui/xsth.h"
+#include "sales/ui/xsth_add.h"
+#include "sales/ui/xsth_sele.h"
 #include "platform/ui/formregistry.h"
 
 namespace SalesUi {
@@ -15,6 +18,9 @@ void registerForms()
     Forms::add<TF_Spxs_Modi>();
     Forms::add<TF_Spxs_Save_Cecl>();
     Forms::add<TF_Spxs_Sele>();
+    Forms::add<TF_Xsth>();
+    Forms::add<TF_Xsth_Add>();
+    Forms::add<TF_Xsth_Sele>();
 }
 
 }
