@@ -39,7 +39,21 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
 
 void TF_Cgth_Ghs::FormActivate()
 {
-    if (m_kind == QLatin1String("hy")) {
+    const bool member = m_kind == QLatin1String("hy");
+    // A member is shown under a member's captions; the others under the partner's.
+    static const QStringList memberCaptions{QStringLiteral("会员名称："), QStringLiteral("会员卡号："),
+                                            QStringLiteral("联系电话："), QStringLiteral("联系地址："),
+                                            QStringLiteral("手机号码："), QStringLiteral("累计消费："),
+                                            QStringLiteral("卡内金额："), QStringLiteral("会员折扣：")};
+    const QList<QLabel *> fields{lname, lxr, tele, address, note, yfje, sfje, wfje};
+    auto *form = qobject_cast<QFormLayout *>(lname->parentWidget()->layout());
+    for (int i = 0; i < fields.size(); ++i)
+        if (auto *caption = qobject_cast<QLabel *>(form->labelForField(fields.at(i)))) {
+            if (!caption->property("partnerCaption").isValid())
+                caption->setProperty("partnerCaption", caption->text());
+            caption->setText(member ? memberCaptions.at(i) : caption->property("partnerCaption").toString());
+        }
+    if (member) {
         showMember();
         return;
     }

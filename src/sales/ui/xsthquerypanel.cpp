@@ -48,12 +48,12 @@ XsthQueryPanel::XsthQueryPanel(QWidget *parent)
 {
     tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
     tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名或简码"));
-    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("th_xsrq", QStringLiteral("开单日期"), 130),
-                         col("hy_bh", QStringLiteral("会员卡号"), 80), col("hy_name", QStringLiteral("会员姓名"), 90),
-                         col("ck_name", QStringLiteral("仓库名称"), 80), col("yfje", QStringLiteral("应付金额"), 90, kMoney),
-                         col("sfje", QStringLiteral("实付金额"), 90, kMoney), col("wfje", QStringLiteral("欠款金额"), 90, kMoney),
-                         col("yhje", QStringLiteral("优惠金额"), 80, kMoney), col("gtype", QStringLiteral("单据类型"), 70),
-                         col("u_name", QStringLiteral("经办人"), 70), col("a_name", QStringLiteral("操作员"), 70),
+    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 110), col("th_xsrq", QStringLiteral("开单日期"), 135),
+                         col("hy_bh", QStringLiteral("会员卡号"), 60), col("hy_name", QStringLiteral("会员姓名"), 75),
+                         col("ck_name", QStringLiteral("仓库名称"), 65), col("yfje", QStringLiteral("应付金额"), 80, kMoney),
+                         col("sfje", QStringLiteral("实付金额"), 80, kMoney), col("wfje", QStringLiteral("欠款金额"), 80, kMoney),
+                         col("yhje", QStringLiteral("优惠金额"), 70, kMoney), col("gtype", QStringLiteral("单据类型"), 65),
+                         col("u_name", QStringLiteral("经办人"), 60), col("a_name", QStringLiteral("操作员"), 60),
                          {QStringLiteral("hy_sn"), {}, 0, {}, true}});
     docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
                         {QStringLiteral("yfje"), GridFooter::Sum},
