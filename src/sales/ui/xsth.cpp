@@ -15,7 +15,9 @@
 #include "platform/ui/printservice.h"
 #include "purchasing/ui/cgth_ghs.h"
 #include "purchasing/ui/purchaseui.h"
+#include "sales/ui/xsdjcx.h"
 #include "sales/ui/xsth_add.h"
+#include "sales/ui/xsth_search.h"
 #include "sales/ui/xsth_sele.h"
 #include "sales/ui/xsthquerypanel.h"
 
@@ -164,9 +166,12 @@ void TF_Xsth::buildQueryTab(QWidget *page)
     connect(btnChaKan, &QPushButton::clicked, this, &TF_Xsth::previewSaved);
     connect(query, &XsthQueryPanel::previewRequested, this, &TF_Xsth::previewSaved);
     connect(btnSearch, &QPushButton::clicked, this, [this] {
-        gOpenerTag = QStringLiteral("xsth");
-        PurchaseUi::openOrSayMissing(this, QStringLiteral("TF_Xsth_Search"), QStringLiteral("高级查询"));
-        gOpenerTag.clear();
+        auto *dlg = Forms::get<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"), this);
+        if (!dlg || dlg->exec() != QDialog::Accepted)
+            return;
+        query->tdate1->setDate(dlg->tdate1->date());
+        query->tdate2->setDate(dlg->tdate2->date());
+        query->runFiltered(dlg->filter());
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -324,7 +329,19 @@ void TF_Xsth::wholeReturn()
         Msg::info(this, refusal);
         return;
     }
-    openChild(SalesQueryForm, QStringLiteral("销售单据查询"), QStringLiteral("xsth"));
+    openSalesQuery();
+}
+
+void TF_Xsth::openSalesQuery()
+{
+    auto *q = Forms::get<TF_Xsdjcx>(SalesQueryForm, this);
+    if (!q)
+        return;
+    // A sale picked there is taken into this return, under its number.
+    q->setOpening({tghs->text().trimmed(), true});
+    q->exec();
+    chooser->reload();
+    reloadLines(true);
 }
 
 // ---------------------------------------------------------------- lines
@@ -425,7 +442,7 @@ void TF_Xsth::partyDetail(int item)
         openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs1"));
         return;
     case 2:
-        openChild(SalesQueryForm, caption, QStringLiteral("spxs"));
+        openSalesQuery();
         return;
     case 3:
         tabs->setCurrentIndex(1);
@@ -461,6 +478,7 @@ void TF_Xsth::afterPosting(const QString &number)
 {
     m_wholeSaleNo.clear();
     m_tieNumber.clear();
+    m_continuing = false;
     query->runQuery();
     DocumentForm::afterPosting(number);
 }

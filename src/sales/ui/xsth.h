@@ -59,6 +59,7 @@ private:
     void buildQueryTab(QWidget *page);
     QString applyHandover(const QString &error, const Sales::SaleHandover &h);
     void openChild(const QString &form, const QString &caption, const QString &openerTag);
+    void openSalesQuery();
     Sales::SalePrintValues printValues() const;
     void printSaved(const QString &number, const QString &memberSn);
 

@@ -34,7 +34,6 @@ GridColumn col(const char *field, const QString &caption, int width, const QStri
     return {QString::fromLatin1(field), caption, width, format};
 }
 
-const QString kGoodsColumns = QStringLiteral("b.g_name,b.dw_name,b.gg_name,b.color_name");
 
 }
 
@@ -98,67 +97,38 @@ XsthQueryPanel::XsthQueryPanel(QWidget *parent)
                            {QStringLiteral("zje"), GridFooter::Sum}});
 }
 
-namespace {
-
-// The key's condition over the named columns (OR), with one bound value per
-// column; nothing for an empty key.
-QString keyCondition(const QString &key, const QStringList &columns, QVariantList &params)
+Sales::SalesQuery::Filter XsthQueryPanel::filter() const
 {
-    if (key.isEmpty())
-        return {};
-    QStringList parts;
-    for (const QString &c : columns) {
-        parts << c + QStringLiteral(" like ?");
-        params << QStringLiteral("%") + key + QStringLiteral("%");
-    }
-    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
-
+    Sales::SalesQuery::Filter f;
+    f.from = tdate1->date();
+    f.to = tdate2->date();
+    f.key = sanitizeSearchText(tchkKey->text().trimmed());
+    return f;
 }
 
 void XsthQueryPanel::runQuery()
 {
-    const QString key = sanitizeSearchText(tchkKey->text().trimmed());
-    const QString from = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    // Return time stamps carry the time of saving: the last day counts whole.
-    const QString to = tdate2->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    runFiltered(filter());
+}
+
+void XsthQueryPanel::runFiltered(const Sales::SalesQuery::Filter &f)
+{
+    namespace Q = Sales::SalesQuery;
     guarded([&] {
-        QVariantList params{from, to};
         switch (view()) {
         case Documents: {
-            const QString where =
-                keyCondition(key, {QStringLiteral("a.gl_djh"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm")}, params);
-            fillGrid(docGrid, m_docs,
-                     QStringLiteral("select a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"
-                                    "-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,(-1*a.th_yfje)-(-1*a.th_sfje) as wfje,"
-                                    "0 as yhje,'销售退货' as gtype from jxc_xsthd a "
-                                    "left join jxc_hyxx b on a.kh_sn=b.hy_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                                    "left join jxc_user d on a.u_sn=d.u_sn where a.th_xsrq>=? and a.th_xsrq<=?%1 "
-                                    "order by a.id desc")
-                         .arg(where),
-                     params);
+            const Q::Statement s = Q::returnDocuments(f);
+            fillGrid(docGrid, m_docs, s.sql, s.params);
             break;
         }
         case Summary: {
-            const QString where =
-                keyCondition(key, {QStringLiteral("d.gl_djh"), QStringLiteral("e.hy_name"), QStringLiteral("e.hy_jm")}, params);
-            fillGrid(summaryGrid, m_summary,
-                     QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
-                                    "from jxc_goods a,(select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje "
-                                    "from jxc_xsthsp c join jxc_xsthd d on c.gl_djh=d.gl_djh "
-                                    "left join jxc_hyxx e on d.kh_sn=e.hy_sn where d.th_xsrq>=? and d.th_xsrq<=?%1 "
-                                    "group by c.g_sn) b where a.g_sn=b.g_sn order by a.id")
-                         .arg(where),
-                     params);
+            const Q::Statement s = Q::returnSummary(f);
+            fillGrid(summaryGrid, m_summary, s.sql, s.params);
             break;
         }
         case Detail: {
-            const QString where = keyCondition(key, {QStringLiteral("gl_djh"), QStringLiteral("ghs_name")}, params);
-            fillGrid(detailGrid, m_detail,
-                     QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where gl_flag='xt' "
-                                    "and gl_kdrq>=? and gl_kdrq<=?%1 order by id")
-                         .arg(where),
-                     params);
+            const Q::Statement s = Q::returnDetail(f);
+            fillGrid(detailGrid, m_detail, s.sql, s.params);
             break;
         }
         }
@@ -177,26 +147,17 @@ void XsthQueryPanel::refreshLines()
     const bool any = docGrid->rowCount() > 0;
     const QString number = any ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(any ? number + QStringLiteral("  ") + docGrid->value(QStringLiteral("hy_name")).toString() : QString());
-    guarded([&] {
-        fillGrid(lineGrid, m_lines,
-                 QStringLiteral("select a.*,%1,b.g_sccs,b.g_kc,b.g_bz from jxc_xsthsp a,jxc_goods b "
-                                "where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
-                     .arg(kGoodsColumns),
-                 {number});
-    });
+    const Sales::SalesQuery::Statement s = Sales::SalesQuery::returnLines(number);
+    guarded([&] { fillGrid(lineGrid, m_lines, s.sql, s.params); });
 }
 
 void XsthQueryPanel::refreshGoodsMoves()
 {
     const bool any = summaryGrid->rowCount() > 0;
     goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
-    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
-    guarded([&] {
-        fillGrid(goodsMoveGrid, m_goodsMoves,
-                 QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where gl_flag='xt' "
-                                "and g_sn=? order by id"),
-                 {goods});
-    });
+    const Sales::SalesQuery::Statement s =
+        Sales::SalesQuery::returnGoodsMoves(any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString());
+    guarded([&] { fillGrid(goodsMoveGrid, m_goodsMoves, s.sql, s.params); });
 }
 
 const QilanGrid *XsthQueryPanel::shownGrid() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/ui/documentquerypanel.h"
+#include "sales/salesquery.h"
 
 class QSqlQueryModel;
 
@@ -15,6 +16,10 @@ public:
     explicit XsthQueryPanel(QWidget *parent = nullptr);
 
     void runQuery() override;
+    // The period and key of the search bar.
+    Sales::SalesQuery::Filter filter() const;
+    // One search with conditions beyond the bar's (the advanced search).
+    void runFiltered(const Sales::SalesQuery::Filter &f);
     // The number and member behind the current row of the shown view ("" when empty).
     QString currentNumber() const;
     QString currentMemberSn() const;
