@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,13 +73,13 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
 {
     TypingFilter::install(tchkKey);
     tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名、简码或卡号"));
-    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 110), col("ls_xsrq", QStringLiteral("开单日期"), 90),
-                         col("hy_name", QStringLiteral("会员名称"), 80), col("ck_name", QStringLiteral("仓库名称"), 65),
-                         col("ls_yfje", QStringLiteral("应收金额"), 80, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 80, kMoney),
-                         col("wfje", QStringLiteral("欠款金额"), 80, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 70, kMoney),
-                         col("gtype", QStringLiteral("单据类型"), 65), col("gl_djh2", QStringLiteral("原始单号"), 70),
-                         col("u_name", QStringLiteral("经办人"), 60), col("a_name", QStringLiteral("操作员"), 60),
-                         col("ls_note", QStringLiteral("备注"), 80), {QStringLiteral("ls_th"), {}, 0, {}, true},
+    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80),
+                         col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
+                         col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),
+                         col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
+                         col("gtype", QStringLiteral("单据类型"), 60), col("gl_djh2", QStringLiteral("原始单号"), 60),
+                         col("u_name", QStringLiteral("经办人"), 50), col("a_name", QStringLiteral("操作员"), 50),
+                         col("ls_note", QStringLiteral("备注"), 60), {QStringLiteral("ls_th"), {}, 0, {}, true},
                          {QStringLiteral("hy_sn"), {}, 0, {}, true}});
     docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
                         {QStringLiteral("ls_yfje"), GridFooter::Sum},
@@ -116,13 +118,13 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
     goodsMoveGrid->setFooter({{QStringLiteral("hy_name"), GridFooter::Count, QStringLiteral("单据合计：")},
                               {QStringLiteral("gl_sl"), GridFooter::Sum},
                               {QStringLiteral("gl_zje"), GridFooter::Sum}});
-    detailGrid->setColumns({col("gl_kdrq", QStringLiteral("开单日期"), 90), col("gl_djh", QStringLiteral("单据号"), 110),
-                            col("gl_djh2", QStringLiteral("原始单据号"), 70), col("g_sn", QStringLiteral("商品编号"), 80),
-                            col("g_name", QStringLiteral("商品名称"), 110), col("gl_dj", QStringLiteral("单价"), 70, kMoney),
-                            col("gl_sl", QStringLiteral("数量"), 50), col("gl_zje", QStringLiteral("总金额"), 80, kMoney),
-                            col("lr", QStringLiteral("利润"), 70, kMoney), col("lrl", QStringLiteral("利润率"), 55, QStringLiteral("0.00")),
-                            col("dw_name", QStringLiteral("单位"), 40), col("ck_name", QStringLiteral("仓库"), 60),
-                            col("u_name", QStringLiteral("经办人"), 55), col("ghs_name", QStringLiteral("会员名称"), 70),
+    detailGrid->setColumns({col("gl_kdrq", QStringLiteral("开单日期"), 80), col("gl_djh", QStringLiteral("单据号"), 120),
+                            col("gl_djh2", QStringLiteral("原始单据号"), 60), col("g_sn", QStringLiteral("商品编号"), 70),
+                            col("g_name", QStringLiteral("商品名称"), 100), col("gl_dj", QStringLiteral("单价"), 65, kMoney),
+                            col("gl_sl", QStringLiteral("数量"), 40), col("gl_zje", QStringLiteral("总金额"), 75, kMoney),
+                            col("lr", QStringLiteral("利润"), 65, kMoney), col("lrl", QStringLiteral("利润率"), 50, QStringLiteral("0.00")),
+                            col("dw_name", QStringLiteral("单位"), 35), col("ck_name", QStringLiteral("仓库"), 55),
+                            col("u_name", QStringLiteral("经办人"), 50), col("ghs_name", QStringLiteral("会员名称"), 60),
                             {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
     detailGrid->setFooter({{QStringLiteral("gl_kdrq"), GridFooter::Count, QStringLiteral("记录数：")},
                            {QStringLiteral("gl_sl"), GridFooter::Sum},
@@ -369,6 +371,7 @@ void TF_Xsdjcx::buildChartPage()
                            col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
                            col("g_bz", QStringLiteral("备注"), 120), {QStringLiteral("g_jm"), {}, 0, {}, true}});
     goodsGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("记录数：")}});
+    goodsGrid->view()->horizontalHeader()->setStretchLastSection(true);
     auto *btnKhOK = button(goodsPanel, QStringLiteral("btnKhOK"), QStringLiteral("确定(F5)"));
     auto *btnKhExit = button(goodsPanel, QStringLiteral("btnKhExit"), QStringLiteral("退出(Esc)"));
     auto *gv = new QVBoxLayout(goodsPanel);
