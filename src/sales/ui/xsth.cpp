@@ -193,11 +193,12 @@ void TF_Xsth::FormActivate()
     tabs->setCurrentIndex(0);
     query->resetRange();
     query->runQuery();
-    if (!m_queryKey.isEmpty()) {
+    // The sales window asks for the returns of its customer through the hand-off values.
+    const QString key = gOpenerTag == QLatin1String("spxs") ? gQueryKey : QString();
+    if (!key.isEmpty()) {
         tabs->setCurrentIndex(1);
-        query->tchkKey->setText(m_queryKey);
+        query->tchkKey->setText(key);
         query->runQuery();
-        m_queryKey.clear();
     }
 }
 

@@ -29,8 +29,6 @@ public:
     QString takeSaleLine(qint64 saleLineId);
     // The sale this return takes back whole; "" for none.
     QString wholeSaleNo() const { return m_wholeSaleNo; }
-    // The next opening shows the history tab searched for `key`.
-    void showReturnsOf(const QString &key) { m_queryKey = key; }
 
     void wholeReturn(); // F7
     void previewSaved(); // "查看单据"
@@ -65,7 +63,6 @@ private:
 
     QString m_wholeSaleNo;   // the sale this return takes back whole
     QString m_tieNumber;     // the return number its lines stand under
-    QString m_queryKey;
     Money m_memberRate = Money::fromInt(1);
     bool m_continuing = false; // the next opening keeps the sale handed over
     bool m_skip = false;       // the print dialog came up: the next activation does nothing

@@ -109,6 +109,21 @@ private slots:
         QCOMPARE(form->tabs->currentIndex(), 0);
     }
 
+    // The sales window's "退货信息查询" opens on the history, searched for its customer.
+    void salesWindowAsksForReturns()
+    {
+        form->close();
+        QTRY_VERIFY(!form->isVisible());
+        gOpenerTag = "spxs";
+        gQueryKey = "王会员";
+        form->show();
+        QTRY_VERIFY(form->isVisible());
+        gOpenerTag.clear();
+        gQueryKey.clear();
+        QCOMPARE(form->tabs->currentIndex(), 1);
+        QCOMPARE(form->query->tchkKey->text(), QString("王会员"));
+    }
+
     // Two goods of a member's sale come back through the picker at the
     // member's discount; the refund is less than due; only this operator's
     // staged rows are taken.
