@@ -45,10 +45,36 @@ public:
         }
         return *this;
     }
-    // The advanced conditions: warehouse, operator and member name.
+    // The members whose name or mnemonic (and card number, withCard)
+    // contains the text, as a set the column is looked up in: one pass over
+    // the members rather than one member read per document.
+    static QString membersLike(bool withCard)
+    {
+        return QStringLiteral(" in (select hy_sn from jxc_hyxx where hy_name like ? or hy_jm like ?%1)")
+            .arg(withCard ? QStringLiteral(" or hy_bh like ?") : QString());
+    }
+    void bindLike(const QString &text, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            m_params << QStringLiteral("%") + text + QStringLiteral("%");
+    }
+    // The key on a document: its number, or its member's name, mnemonic
+    // (and card number); nothing for an empty key.
+    Where &keyed(const QString &key, const QString &number, const QString &member, bool withCard)
+    {
+        if (key.isEmpty())
+            return *this;
+        m_sql += QStringLiteral(" and (%1 like ? or %2%3)").arg(number, member, membersLike(withCard));
+        bindLike(key, withCard ? 4 : 3);
+        return *this;
+    }
+    // The advanced conditions: member name, warehouse and operator.
     Where &advanced(const Filter &f, const QString &header, const QString &member)
     {
-        contains(f.memberName, {member + QStringLiteral(".hy_name"), member + QStringLiteral(".hy_jm")});
+        if (!f.memberName.isEmpty()) {
+            m_sql += QStringLiteral(" and ") + member + membersLike(false);
+            bindLike(f.memberName, 2);
+        }
         equals(header + QStringLiteral(".ck_sn"), f.warehouseSn);
         return equals(header + QStringLiteral(".a_name"), f.operatorName);
     }
@@ -62,18 +88,15 @@ private:
     QVariantList m_params;
 };
 
-const QStringList SaleKeys{QStringLiteral("a.gl_djh"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm"),
-                           QStringLiteral("b.hy_bh")};
-const QStringList ReturnKeys{QStringLiteral("a.gl_djh"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm")};
 
 const QString Profit = QStringLiteral("iif(a.gl_zje<>0,a.gl_zje-a.gl_sl*g.g_jj,0)");
 
-Statement perDay(Where w, const QString &memberJoin)
+// The figures per day of the lines `a` of the documents `b` with goods `c`, as `from` joins them.
+Statement perDay(const Where &w, const QString &from)
 {
     return w.statement(QStringLiteral("select substr(b.ls_xsrq,1,10) as day,sum(a.ls_sl) as xssl,sum(a.ls_zje) as xsje,"
-                                      "sum(a.ls_zje-a.ls_sl*c.g_jj) as xslr from jxc_lsxssp a "
-                                      "join jxc_lsxsd b on a.gl_djh=b.gl_djh join jxc_goods c on a.g_sn=c.g_sn ")
-                           + memberJoin + QStringLiteral(" where 1=1"),
+                                      "sum(a.ls_zje-a.ls_sl*c.g_jj) as xslr from ")
+                           + from + QStringLiteral(" where 1=1"),
                        QStringLiteral(" group by substr(b.ls_xsrq,1,10) order by day"));
 }
 
@@ -85,8 +108,8 @@ Statement documents(const Filter &f)
 {
     return Where()
         .range(QStringLiteral("a.ls_xsrq"), f)
-        .contains(f.key, SaleKeys)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("b"))
+        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.hy_sn"), true)
+        .advanced(f, QStringLiteral("a"), QStringLiteral("a.hy_sn"))
         .statement(QStringLiteral("select a.gl_djh,a.ls_xsrq,a.kh_sn,a.hy_sn,a.ck_sn,a.ls_yfje,a.ls_sfje,a.ls_yhje,"
                                   "a.ls_yfje-a.ls_sfje as wfje,a.gl_djh2,a.a_name,a.ls_note,coalesce(a.ls_th,0) as ls_th,"
                                   "a.ls_zt,b.hy_name,b.hy_bh,b.hy_jm,c.ck_name,d.u_name,'商品销售' as gtype "
@@ -106,15 +129,15 @@ Statement documentLines(const QString &number)
 
 Statement summary(const Filter &f)
 {
+    // The period's documents first (by their date index), then their lines.
     return Where()
         .range(QStringLiteral("a.ls_xsrq"), f)
-        .contains(f.key, SaleKeys)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("b"))
+        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.hy_sn"), true)
+        .advanced(f, QStringLiteral("a"), QStringLiteral("a.hy_sn"))
         .statement(QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,s.sl,s.zje "
                                   "from jxc_goods g,(select c.g_sn,sum(c.ls_sl) as sl,sum(c.ls_zje) as zje "
-                                  "from jxc_lsxssp c join jxc_lsxsd a on c.gl_djh=a.gl_djh "
-                                  "left join jxc_hyxx b on a.hy_sn=b.hy_sn where 1=1"),
-                   QStringLiteral(" group by c.g_sn) s where g.g_sn=s.g_sn order by g.id"));
+                                  "from jxc_lsxssp c where c.gl_djh in (select a.gl_djh from jxc_lsxsd a where 1=1"),
+                   QStringLiteral(") group by c.g_sn) s where g.g_sn=s.g_sn order by g.id"));
 }
 
 Statement goodsLines(const QString &goodsSn, const Filter &f)
@@ -122,8 +145,8 @@ Statement goodsLines(const QString &goodsSn, const Filter &f)
     return Where()
         .is(QStringLiteral("a.g_sn"), goodsSn)
         .range(QStringLiteral("a.gl_kdrq"), f)
-        .contains(f.key, {QStringLiteral("a.gl_djh"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm")})
-        .advanced(f, QStringLiteral("a"), QStringLiteral("b"))
+        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_sn"), false)
+        .advanced(f, QStringLiteral("a"), QStringLiteral("a.ghs_sn"))
         .statement(QStringLiteral("select a.*,b.hy_name from jxc_goodslist a left join jxc_hyxx b on a.ghs_sn=b.hy_sn "
                                   "where a.gl_flag='xs'"),
                    QStringLiteral(" order by a.id"));
@@ -134,11 +157,10 @@ Statement detail(const Filter &f)
     return Where()
         .range(QStringLiteral("a.gl_kdrq"), f)
         .contains(f.key, {QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")})
-        .advanced(f, QStringLiteral("a"), QStringLiteral("b"))
+        .advanced(f, QStringLiteral("a"), QStringLiteral("a.ghs_sn"))
         .statement(QStringLiteral("select a.*,%1 as lr,iif(a.gl_zje<>0,(a.gl_zje-a.gl_sl*g.g_jj)*100/a.gl_zje,0) as lrl,"
                                   "c.gl_djh2 from jxc_goodslist a join jxc_goods g on a.g_sn=g.g_sn "
-                                  "join jxc_lsxsd c on a.gl_djh=c.gl_djh left join jxc_hyxx b on a.ghs_sn=b.hy_sn "
-                                  "where a.gl_flag='xs'")
+                                  "join jxc_lsxsd c on a.gl_djh=c.gl_djh where a.gl_flag='xs'")
                        .arg(Profit),
                    QStringLiteral(" order by a.id"));
 }
@@ -146,17 +168,19 @@ Statement detail(const Filter &f)
 Statement chart(const Filter &f)
 {
     Where w;
-    w.range(QStringLiteral("b.ls_xsrq"), f).contains(f.key, {QStringLiteral("a.gl_djh"), QStringLiteral("d.hy_bh"),
-                                                             QStringLiteral("d.hy_jm"), QStringLiteral("d.hy_name")});
-    w.advanced(f, QStringLiteral("b"), QStringLiteral("d"));
-    return perDay(w, QStringLiteral("left join jxc_hyxx d on b.hy_sn=d.hy_sn"));
+    w.range(QStringLiteral("b.ls_xsrq"), f).keyed(f.key, QStringLiteral("b.gl_djh"), QStringLiteral("b.hy_sn"), true);
+    w.advanced(f, QStringLiteral("b"), QStringLiteral("b.hy_sn"));
+    // The period's documents first, by their date index, then their lines.
+    return perDay(w, QStringLiteral("jxc_lsxsd b cross join jxc_lsxssp a on a.gl_djh=b.gl_djh "
+                                    "join jxc_goods c on a.g_sn=c.g_sn"));
 }
 
 Statement goodsChart(const QString &goodsSn, const Filter &f)
 {
     Where w;
     w.range(QStringLiteral("b.ls_xsrq"), f).is(QStringLiteral("a.g_sn"), goodsSn);
-    return perDay(w, QString());
+    // The goods' lines first, by their goods index.
+    return perDay(w, QStringLiteral("jxc_lsxssp a join jxc_lsxsd b on a.gl_djh=b.gl_djh join jxc_goods c on a.g_sn=c.g_sn"));
 }
 
 // ------------------------------------------------------------ returns
@@ -165,8 +189,8 @@ Statement returnDocuments(const Filter &f)
 {
     return Where()
         .range(QStringLiteral("a.th_xsrq"), f)
-        .contains(f.key, ReturnKeys)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("b"))
+        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.kh_sn"), false)
+        .advanced(f, QStringLiteral("a"), QStringLiteral("a.kh_sn"))
         .statement(QStringLiteral("select a.gl_djh,a.th_xsrq,a.hy_sn,a.th_note,a.a_name,b.hy_bh,b.hy_name,c.ck_name,d.u_name,"
                                   "-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,(-1*a.th_yfje)-(-1*a.th_sfje) as wfje,"
                                   "0 as yhje,'销售退货' as gtype from jxc_xsthd a "
@@ -186,13 +210,12 @@ Statement returnSummary(const Filter &f)
 {
     return Where()
         .range(QStringLiteral("a.th_xsrq"), f)
-        .contains(f.key, ReturnKeys)
-        .advanced(f, QStringLiteral("a"), QStringLiteral("b"))
+        .keyed(f.key, QStringLiteral("a.gl_djh"), QStringLiteral("a.kh_sn"), false)
+        .advanced(f, QStringLiteral("a"), QStringLiteral("a.kh_sn"))
         .statement(QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,s.sl,s.zje "
                                   "from jxc_goods g,(select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje "
-                                  "from jxc_xsthsp c join jxc_xsthd a on c.gl_djh=a.gl_djh "
-                                  "left join jxc_hyxx b on a.kh_sn=b.hy_sn where 1=1"),
-                   QStringLiteral(" group by c.g_sn) s where g.g_sn=s.g_sn order by g.id"));
+                                  "from jxc_xsthsp c where c.gl_djh in (select a.gl_djh from jxc_xsthd a where 1=1"),
+                   QStringLiteral(") group by c.g_sn) s where g.g_sn=s.g_sn order by g.id"));
 }
 
 Statement returnGoodsMoves(const QString &goodsSn)
@@ -207,9 +230,9 @@ Statement returnDetail(const Filter &f)
     return Where()
         .range(QStringLiteral("a.gl_kdrq"), f)
         .contains(f.key, {QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")})
-        .advanced(f, QStringLiteral("a"), QStringLiteral("b"))
+        .advanced(f, QStringLiteral("a"), QStringLiteral("a.ghs_sn"))
         .statement(QStringLiteral("select a.*,(-1*a.gl_sl) as sl,(-1*a.gl_zje) as zje from jxc_goodslist a "
-                                  "left join jxc_hyxx b on a.ghs_sn=b.hy_sn where a.gl_flag='xt'"),
+                                  "where a.gl_flag='xt'"),
                    QStringLiteral(" order by a.id"));
 }
 
