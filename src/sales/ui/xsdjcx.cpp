@@ -559,7 +559,7 @@ void TF_Xsdjcx::previewSale(bool direct)
             v.handlerName = q.value(5).toString();
         }
         q.finish();
-        const Report report = SalesDocPrint::report({.number = number}, v);
+        const Report report = SalesDocPrint::report({.number = number, .skipZeroRate = true}, v);
         if (direct)
             printService().printDirect(report, 1, this);
         else

@@ -4,6 +4,7 @@
 #include "core/lookup.h"
 #include "core/textutil.h"
 #include "documents/ui/documentquerypanel.h"
+#include "masterdata/ui/khgl.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -16,6 +17,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,13 +129,15 @@ TF_Xsth_Search_KhSele::TF_Xsth_Search_KhSele(QWidget *parent)
     grid->setFooter({{QStringLiteral("kh_name"), GridFooter::Count, QStringLiteral("记录数：")}});
     auto *btnOK = button(this, QStringLiteral("btnKhOK"), QStringLiteral("确定(F5)"));
     auto *btnExit = button(this, QStringLiteral("btnKhExit"), QStringLiteral("退出(Esc)"));
+    auto *btnModi = button(this, QStringLiteral("btnKhModi"), QStringLiteral("修改(F9)"));
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查找客户："), this));
     top->addWidget(tkey, 1);
     auto *v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(grid, 1);
-    v->addLayout(PartnerUi::buttonRow({btnOK, btnExit}));
+    v->addLayout(PartnerUi::buttonRow({btnModi, btnOK, btnExit}));
+    connect(btnModi, &QPushButton::clicked, this, &TF_Xsth_Search_KhSele::modify);
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString &t) {
         grid->setKeyword(t.trimmed(), {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
                                        QStringLiteral("kh_tele"), QStringLiteral("kh_address")});
@@ -146,6 +150,12 @@ TF_Xsth_Search_KhSele::TF_Xsth_Search_KhSele(QWidget *parent)
 void TF_Xsth_Search_KhSele::FormActivate()
 {
     m_chosen.clear();
+    reload();
+    tkey->setFocus();
+}
+
+void TF_Xsth_Search_KhSele::reload()
+{
     try {
         DocumentQueryPanel::fillGrid(grid, m_rows,
                                      QStringLiteral("select kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address from jxc_khxx "
@@ -154,7 +164,28 @@ void TF_Xsth_Search_KhSele::FormActivate()
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
-    tkey->setFocus();
+}
+
+void TF_Xsth_Search_KhSele::modify()
+{
+    if (grid->rowCount() == 0)
+        return;
+    auto *dlg = Forms::get<TF_Khgl_Modi>(QStringLiteral("TF_Khgl_Modi"), this);
+    if (!dlg)
+        return;
+    dlg->setCode(grid->value(QStringLiteral("kh_sn")).toString());
+    if (dlg->exec() == QDialog::Accepted)
+        reload();
+}
+
+void TF_Xsth_Search_KhSele::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F9)
+        modify();
+    else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F5)
+        choose();
+    else
+        QilanForm::keyPressEvent(event);
 }
 
 void TF_Xsth_Search_KhSele::choose()

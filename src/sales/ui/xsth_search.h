@@ -38,8 +38,13 @@ public:
     QLineEdit *tkey;
     QilanGrid *grid;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void reload();
     void choose();
+    void modify(); // "修改(F9)": the customer's modify dialog, then the list again
     QSqlQueryModel *m_rows;
     QString m_chosen;
 };

@@ -174,6 +174,8 @@ private slots:
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
         gSelPartySn = "100001";
+        // A line at rate 0 is not printed.
+        dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh='XS240315010001' and g_sn='10000001'");
         query->show();
         QTRY_VERIFY(query->isVisible());
         QVERIFY(query->panel->docGrid->locate("gl_djh", "XS240315010001"));
@@ -183,6 +185,7 @@ private slots:
         QCOMPARE(fake.jobs.at(0).action, QString("preview"));
         QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));
         QCOMPARE(fake.jobs.at(0).report.variable("yf"), QString("玖拾元整"));
+        QCOMPARE(fake.jobs.at(0).report.dataset().rows.size(), 1);
         query->previewSale(true);
         query->btn_ChaKan->click();
         QCOMPARE(fake.jobs.size(), 3);
