@@ -2,8 +2,12 @@
 
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_add.h"
+#include "sales/ui/spxs_cgd_import.h"
+#include "sales/ui/spxs_import.h"
+#include "sales/ui/spxs_kh.h"
 #include "sales/ui/spxs_save_cecl.h"
 #include "sales/ui/spxs_sele.h"
+#include "sales/ui/thxs_sele.h"
 #include "sales/ui/xsdjcx.h"
 #include "sales/ui/xsth.h"
 #include "sales/ui/xsth_add.h"
@@ -20,6 +24,10 @@ void registerForms()
     Forms::add<TF_Spxs_Modi>();
     Forms::add<TF_Spxs_Save_Cecl>();
     Forms::add<TF_Spxs_Sele>();
+    Forms::add<TF_Spxs_Kh>();
+    Forms::add<TF_Spxs_Import>();
+    Forms::add<TF_Spxs_Cgd_Import>();
+    Forms::add<TF_Thxs_Sele>();
     Forms::add<TF_Xsth>();
     Forms::add<TF_Xsth_Add>();
     Forms::add<TF_Xsth_Sele>();
