@@ -10,7 +10,6 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
-#include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
@@ -71,7 +70,6 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
     , m_goodsLines(new QSqlQueryModel(this))
     , m_detail(new QSqlQueryModel(this))
 {
-    TypingFilter::install(tchkKey);
     tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名、简码或卡号"));
     docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80),
                          col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
