@@ -16,6 +16,11 @@
 #include "sales/ui/spxs_save_cecl.h"
 #include "sales/ui/spxs_sele.h"
 #include "sales/ui/thxs_sele.h"
+#include "sales/ui/xsdjcx.h"
+#include "sales/ui/xsth.h"
+#include "sales/ui/xsth_add.h"
+#include "sales/ui/xsth_search.h"
+#include "sales/ui/xsth_sele.h"
 #include "platform/ui/formregistry.h"
 
 namespace SalesUi {
@@ -44,6 +49,12 @@ void registerForms()
     Forms::add<TF_Spxs_Import>();
     Forms::add<TF_Spxs_Cgd_Import>();
     Forms::add<TF_Thxs_Sele>();
+    Forms::add<TF_Xsth>();
+    Forms::add<TF_Xsth_Add>();
+    Forms::add<TF_Xsth_Sele>();
+    Forms::add<TF_Xsdjcx>();
+    Forms::add<TF_Xsth_Search>();
+    Forms::add<TF_Xsth_Search_KhSele>();
 }
 
 }
