@@ -71,6 +71,8 @@ Report salesReport(const Documents::DocumentKind &k, const QString &number)
     }
     SalesDocPrint::Document d;
     d.number = number;
+    // A sale prints only its lines at a rate above 0, as the sales query does.
+    d.skipZeroRate = k.kind == Kind::Sale;
     if (k.kind == Kind::SaleReturn) {
         d.templateName = QStringLiteral("xsth");
         d.lineTable = k.lineTable;

@@ -37,6 +37,9 @@ class TestLedgerReprint : public SalesFixture {
         const Sales::SalesReturnResult rr = Sales::postSalesReturn(wholeReturnOf(sr.number), programPostingContext());
         QVERIFY2(rr.ok, qPrintable(rr.error));
         m_return = rr.number;
+        // A line at rate 0 stays off the sale's print.
+        dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl) values (?,'10000002',50,1,0,0)",
+                     {m_sale});
         dm().execSql("update jxc_goods set g_sj=12 where g_sn='10000001'");
         dm().execSql("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) "
                      "values ('DB240315010001','100001','100002','2024-03-15','100002','','admin')");
@@ -111,6 +114,7 @@ private slots:
         Report r;
         QVERIFY(LedgerReprint::report(number, &r));
         QCOMPARE(r.name(), templateName);
+        QVERIFY2(r.missingTemplateMessage().isEmpty(), qPrintable(r.missingTemplateMessage()));
         QCOMPARE(r.dataset().rows.size(), lines);
         for (const QString &pair : variables) {
             const QString name = pair.section('=', 0, 0);
@@ -140,17 +144,6 @@ private slots:
         PrintServiceGuard guard(&printer);
         LedgerReprint::preview(nullptr, number);
         QVERIFY(printer.jobs.isEmpty());
-    }
-
-    // A kind whose template is not there yet still prints, and says so once.
-    void missingTemplateIsSaid()
-    {
-        Report r;
-        QVERIFY(LedgerReprint::report(m_return, &r));
-        QVERIFY(r.missingTemplateMessage().contains("xsth"));
-        Report sale;
-        QVERIFY(LedgerReprint::report(m_sale, &sale));
-        QVERIFY(sale.missingTemplateMessage().isEmpty());
     }
 
     void ledgerButtonAndDoubleClick()
