@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "statementrows.h"
 #include "core/fastquery.h"
 #include "core/fieldtext.h"
 #include "inventory/replenishment.h"
@@ -13,15 +14,7 @@ class TestReplenishment : public Fixture {
 
     static QStringList rows(const StockQuery::Statement &s, const QStringList &cols)
     {
-        QStringList out;
-        QSqlQuery q = dm().openSelect(s.sql, s.params);
-        while (q.next()) {
-            QStringList cells;
-            for (const QString &c : cols)
-                cells << FieldText::text(q.value(c), false);
-            out << cells.join(QLatin1Char('/'));
-        }
-        return out;
+        return statementRows(s, cols);
     }
 
     static QStringList rows(const QueryResult &r, const QStringList &cols)

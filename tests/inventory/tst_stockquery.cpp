@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "statementrows.h"
 #include "documents/ui/programcontext.h"
 #include "inventory/stockquery.h"
 #include "purchasing/purchasereturn.h"
@@ -11,15 +12,7 @@ class TestStockQuery : public SalesFixture {
     // All rows of a statement, the named columns joined by "/".
     static QStringList rows(const StockQuery::Statement &s, const QStringList &cols)
     {
-        QStringList out;
-        QSqlQuery q = dm().openSelect(s.sql, s.params);
-        while (q.next()) {
-            QStringList cells;
-            for (const QString &c : cols)
-                cells << FieldText::text(q.value(c), false);
-            out << cells.join(QLatin1Char('/'));
-        }
-        return out;
+        return statementRows(s, cols);
     }
     static QStringList stock(const StockQuery::StockFilter &f)
     {

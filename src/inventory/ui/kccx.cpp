@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "core/money.h"
-#include "platform/ui/datemenuui.h"
 #include "inventory/stockquery.h"
 #include "core/dberror.h"
 #include "core/lookup.h"
@@ -80,21 +79,11 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     btn_Export = PartnerUi::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
     btn_Exit = PartnerUi::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
 
-    classPanel = new QWidget(this);
-    classPanel->setObjectName(QStringLiteral("classPanel"));
-    classTree = new GoodsClassTree(classPanel);
-    classTree->setObjectName(QStringLiteral("classTree"));
-    btnClassOK = PartnerUi::button(classPanel, QStringLiteral("btnClassOK"), QStringLiteral("确定"));
-    btnClassExit = PartnerUi::button(classPanel, QStringLiteral("btnClassExit"), QStringLiteral("退出"));
-    auto *panelLayout = new QVBoxLayout(classPanel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(classTree);
-    auto *panelButtons = new QHBoxLayout;
-    panelButtons->addWidget(btnClassOK);
-    panelButtons->addWidget(btnClassExit);
-    panelLayout->addLayout(panelButtons);
-    classPanel->setFixedWidth(220);
-    classPanel->hide();
+    const StockUi::ClassPanel classes = StockUi::classPanel(this, [this] { chooseClass(); });
+    classPanel = classes.panel;
+    classTree = classes.tree;
+    btnClassOK = classes.ok;
+    btnClassExit = classes.exit;
 
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
@@ -234,27 +223,14 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     connect(comCk, &QComboBox::currentIndexChanged, this, queryUnlessResetting);
     connect(chk0, &QCheckBox::toggled, this, queryUnlessResetting);
     connect(chkJy, &QCheckBox::toggled, this, queryUnlessResetting);
-    connect(btnClassOK, &QPushButton::clicked, this, &TF_Kccx::chooseClass);
-    connect(classTree, &QTreeWidget::itemDoubleClicked, this, &TF_Kccx::chooseClass);
-    connect(btnClassExit, &QPushButton::clicked, classPanel, &QWidget::hide);
 }
 
 void TF_Kccx::buildPeriodPage(QWidget *page)
 {
-    tdate1 = new QDateEdit(page);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate2 = new QDateEdit(page);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    for (QDateEdit *d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    btnMenu = PartnerUi::button(page, QStringLiteral("btnMenu"), QStringLiteral("▼"));
-    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        btnSearch1Click();
-    }));
+    const StockUi::Period period = StockUi::periodControls(page, [this] { btnSearch1Click(); });
+    tdate1 = period.from;
+    tdate2 = period.to;
+    btnMenu = period.menu;
     tName = PartnerUi::edit(page, QStringLiteral("tName"), 50);
     btnSearch1 = PartnerUi::button(page, QStringLiteral("btnSearch1"), QStringLiteral("查询(F2)"));
     btnCkmx1 = PartnerUi::button(page, QStringLiteral("btnCkmx1"), QStringLiteral("查看明细"));

@@ -6,10 +6,10 @@
 #include "inventory/replenishment.h"
 #include "inventory/ui/kccx_ghs.h"
 #include "inventory/ui/referencelinks.h"
+#include "inventory/ui/stockui.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
-#include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
@@ -76,18 +76,11 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget *parent) : QilanForm(parent)
     cxGrid1View->setSourceModel(dm().query(R::ResultQuery));
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
 
-    classPanel = new QWidget(this);
-    classPanel->setObjectName(QStringLiteral("classPanel"));
-    classTree = new GoodsClassTree(classPanel);
-    classTree->setObjectName(QStringLiteral("classTree"));
-    btnClassOK = PartnerUi::button(classPanel, QStringLiteral("btnClassOK"), QStringLiteral("确定"));
-    btnClassExit = PartnerUi::button(classPanel, QStringLiteral("btnClassExit"), QStringLiteral("退出"));
-    auto *cp = new QVBoxLayout(classPanel);
-    cp->setContentsMargins(0, 0, 0, 0);
-    cp->addWidget(classTree, 1);
-    cp->addLayout(PartnerUi::buttonRow({btnClassOK, btnClassExit}));
-    classPanel->setFixedWidth(220);
-    classPanel->hide();
+    const StockUi::ClassPanel classes = StockUi::classPanel(this, [this] { chooseClass(); });
+    classPanel = classes.panel;
+    classTree = classes.tree;
+    btnClassOK = classes.ok;
+    btnClassExit = classes.exit;
     RzPanel_Ghs = new KccxSupplierPanel(this, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"));
     RzPanel_Ghs->setFixedWidth(460);
 
@@ -117,9 +110,6 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget *parent) : QilanForm(parent)
     for (QPushButton *b : {btnAdd1, btnAdd2, btnAdd3})
         connect(b, &QPushButton::clicked, this, &TF_Kccx_Add::addCurrent);
     connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Kccx_Add::addCurrent);
-    connect(btnClassOK, &QPushButton::clicked, this, &TF_Kccx_Add::chooseClass);
-    connect(classTree, &QTreeWidget::itemDoubleClicked, this, &TF_Kccx_Add::chooseClass);
-    connect(btnClassExit, &QPushButton::clicked, classPanel, &QWidget::hide);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -127,20 +117,10 @@ QWidget *TF_Kccx_Add::buildRulePanel()
 {
     auto *w = new QWidget(this);
     w->setObjectName(QStringLiteral("RzPanel_Tj"));
-    tdate1 = new QDateEdit(w);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate2 = new QDateEdit(w);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    for (QDateEdit *d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    btnMenu = PartnerUi::button(w, QStringLiteral("btnMenu"), QStringLiteral("▼"));
-    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        btnSearch1Click();
-    }));
+    const StockUi::Period period = StockUi::periodControls(w, [this] { btnSearch1Click(); });
+    tdate1 = period.from;
+    tdate2 = period.to;
+    btnMenu = period.menu;
     tsplb = new QLineEdit(w);
     tsplb->setObjectName(QStringLiteral("tsplb"));
     tsplb->setReadOnly(true);

@@ -3,7 +3,6 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "platform/ui/datemenuui.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/ledgerreprint.h"
 #include "inventory/ui/stockui.h"
@@ -21,29 +20,14 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
-namespace {
-QDateEdit *makeDate(QWidget *parent, const char *name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-}
-
 TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("商品库存明细表"));
     resize(1000, 600);
-    tdate1 = makeDate(this, "tdate1");
-    tdate2 = makeDate(this, "tdate2");
-    btnMenu = PartnerUi::button(this, QStringLiteral("btnMenu"), QStringLiteral("▼"));
-    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        btnSearch1Click();
-    }));
+    const StockUi::Period period = StockUi::periodControls(this, [this] { btnSearch1Click(); });
+    tdate1 = period.from;
+    tdate2 = period.to;
+    btnMenu = period.menu;
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
     btnSearch1 = PartnerUi::button(this, QStringLiteral("btnSearch1"), QStringLiteral("查询"));
