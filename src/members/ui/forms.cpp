@@ -8,6 +8,7 @@
 #include "members/ui/hyxf.h"
 #include "members/ui/hyxf_jc.h"
 #include "members/ui/hyxf_pl.h"
+#include "members/ui/sptj.h"
 #include "platform/ui/formregistry.h"
 
 namespace MembersUi {
@@ -31,6 +32,7 @@ void registerForms()
     Forms::add<TF_Hyxf_Jc>();
     Forms::add<TF_Hyxf_pl>();
     Forms::add<TF_Hyyh_Add>();
+    Forms::add<TF_Sptj>();
     Forms::add<TF_Hyyh_Modi>();
 }
 
