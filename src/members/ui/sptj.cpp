@@ -159,16 +159,16 @@ QWidget *TF_Sptj::buildGoodsPage()
     gl->addWidget(cxGridView, 1);
 
     cxGrid1View = named(new QilanGrid(page), "cxGrid1View");
-    cxGrid1View->setColumns({{"hl_name", QStringLiteral("顾客分类"), 90},
-                             {"g_name", QStringLiteral("商品名称"), 150},
-                             {"sp_sj", QStringLiteral("零售单价"), 80, kMoney},
-                             {"sp_dzll", QStringLiteral("商品折扣"), 70, kRate},
-                             {"sp_zk", QStringLiteral("顾客折扣"), 70, kRate},
-                             {"sp_dxdz", QStringLiteral("单项折扣"), 70},
-                             {"sp_zzzk", QStringLiteral("最终折扣"), 70, kRate},
-                             {"sp_tjsp", QStringLiteral("特价商品"), 60},
-                             {"sp_tj", QStringLiteral("顾客特价"), 80, kMoney},
-                             {"sp_zzdj", QStringLiteral("最终单价"), 80, kMoney}});
+    cxGrid1View->setColumns({{"hl_name", QStringLiteral("顾客分类"), 80},
+                             {"g_name", QStringLiteral("商品名称"), 120},
+                             {"sp_sj", QStringLiteral("零售单价"), 72, kMoney},
+                             {"sp_dzll", QStringLiteral("商品折扣"), 60, kRate},
+                             {"sp_zk", QStringLiteral("顾客折扣"), 60, kRate},
+                             {"sp_dxdz", QStringLiteral("单项折扣"), 60},
+                             {"sp_zzzk", QStringLiteral("最终折扣"), 60, kRate},
+                             {"sp_tjsp", QStringLiteral("特价商品"), 56},
+                             {"sp_tj", QStringLiteral("顾客特价"), 72, kMoney},
+                             {"sp_zzdj", QStringLiteral("最终单价"), 72, kMoney}});
     m_prices = new QStandardItemModel(cxGrid1View);
     m_prices->setHorizontalHeaderLabels(kPriceFields);
     cxGrid1View->setSourceModel(m_prices);
