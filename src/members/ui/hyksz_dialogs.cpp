@@ -114,7 +114,8 @@ void TF_Hyfl_Add::FormActivate()
 
 bool TF_Hyfl_Add::save()
 {
-    if (tzk->text().trimmed().isEmpty()) {
+    // The name is checked first, as the service would.
+    if (!tname->text().trimmed().isEmpty() && tzk->text().trimmed().isEmpty()) {
         Msg::info(this, QStringLiteral("折扣必须填写！"));
         return false;
     }
