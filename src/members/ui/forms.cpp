@@ -1,6 +1,9 @@
 #include "members/ui/forms.h"
 
 #include "members/ui/hygl.h"
+#include "members/ui/hygl_add.h"
+#include "members/ui/hygl_gjcx.h"
+#include "members/ui/hygl_modi.h"
 #include "members/ui/hygl_sf.h"
 #include "members/ui/hygl_zz.h"
 #include "members/ui/hyxf.h"
@@ -15,6 +18,12 @@ void registerForms()
     Forms::add<TF_Hycs_Add>();
     Forms::add<TF_Hycs_Modi>();
     Forms::add<TF_Hygl>();
+    Forms::add<TF_Hygl_Add>();
+    Forms::add<TF_Hygl_Gjcx>();
+    Forms::add<TF_Hygl_Hk>();
+    Forms::add<TF_Hygl_Mobile>();
+    Forms::add<TF_Hygl_Modi>();
+    Forms::add<TF_Hygl_Pwd>();
     Forms::add<TF_Hygl_Sf>();
     Forms::add<TF_Hygl_Zz>();
     Forms::add<TF_Hygl_Zz2>();
