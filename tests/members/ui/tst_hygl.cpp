@@ -217,6 +217,25 @@ private slots:
         QCOMPARE(w->grid()->value("hy_name").toString(), QString("李四"));
     }
 
+    // Typed points move the level while it follows them; points no level
+    // holds are said once and leave the level.
+    void modifiedPointsMoveTheLevel()
+    {
+        auto *m = Forms::get<TF_Hygl_Modi>("TF_Hygl_Modi");
+        m->setMember("200003");
+        m->show();
+        MemberEditor *e = m->editor;
+        QVERIFY(e->hy_jf->isEnabled());
+        e->chkSj->setChecked(true);
+        e->hy_jf->setValue(150);
+        QCOMPARE(e->comHyfl->currentText(), QString("金卡会员"));
+        QCOMPARE(boxTextDuring([&] { e->hy_jf->setValue(1000); }), QString("会员卡级别设置有误，会员卡升级没有成功！"));
+        QCOMPARE(e->comHyfl->currentText(), QString("金卡会员"));
+        e->hy_jf->setValue(150);
+        QVERIFY(m->save());
+        QCOMPARE(rows("select hl_sn,hy_jf,hy_sj from jxc_hyxx where hy_sn='200003'"), QString("100003:150:1"));
+    }
+
     // Card replacement asks the old password against the hash and refuses a
     // card number another member holds; the password dialog takes an empty one.
     void replaceCardAndPassword()
@@ -360,7 +379,9 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        QCOMPARE(bytes.count("\r\n"), 2);
+        QVERIFY(bytes.startsWith("8001 "));
+        QVERIFY(bytes.endsWith(" 13800000000\r\n\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 3);
         QVERIFY(!QFile::exists(path + ".txt"));
     }
 };
