@@ -93,6 +93,7 @@ MemberView read(const QString &memberSn)
     v.levelName = text("hl_name");
     v.cardTypeName = text("hh_name");
     v.introducerName = text("jsr");
+    v.spent = Money::fromVariant(q.value(QStringLiteral("hy_zje")));
     v.hasSale = q.value(QStringLiteral("sold")).toInt() != 0;
     return v;
 }

@@ -45,6 +45,7 @@ struct MemberView {
     bool exists = false;
     MemberData data;      // stored values; passwords left empty
     QString levelName, cardTypeName, introducerName;
+    Money spent;
     bool hasSale = false; // points and stored value are then not edited
 };
 

@@ -7,6 +7,10 @@
 #include "members/memberservice.h"
 #include "members/ui/hygl_gjcx.h"
 #include "members/ui/hygl_modi.h"
+#include "members/ui/hygl_pages.h"
+#include "members/memberhistory.h"
+#include "platform/clock.h"
+#include "platform/ui/inputfilter.h"
 #include "members/ui/hygl_zz.h"
 #include "members/ui/hyxf.h"
 #include "members/ui/hyxf_jc.h"
@@ -21,7 +25,10 @@
 #include "platform/ui/report.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +51,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     QLineEdit *key = list()->addKeywordRow(QStringLiteral("会员卡号或姓名："), [this] { search(); },
                                            QStringLiteral("查询(F2)"), QStringLiteral("tKey"), QStringLiteral("btnSearch2"));
     key->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码，F2开始查询"));
+    TypingFilter::install(key);
     comHyfl = named(new QComboBox(this), "comHyfl");
     comStatus = named(new QComboBox(this), "comStatus");
     comStatus->addItems({QStringLiteral("所有状态"), QStringLiteral("可用状态"), QStringLiteral("不可用状态")});
@@ -80,6 +88,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
                        {"hy_zje", GridFooter::Sum, QStringLiteral("合计：")},
                        {"hy_zhje", GridFooter::Sum}});
     connect(grid(), &QilanGrid::rowDoubleClicked, this, [this] { modify(); });
+    connect(grid()->view(), &QTableView::clicked, this, &TF_Hygl::setPosxsd);
 
     list()->addButton(QStringLiteral("btn_Add"), QStringLiteral("增加会员"), [this] { add(); });
     list()->addButton(QStringLiteral("btn_Modi"), QStringLiteral("修改会员"), [this] { modify(); });
@@ -127,6 +136,78 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     auto *tab1 = named(new QWidget(cxPage), "cxTab1");
     cxPage->addTab(tab1, QStringLiteral("会员基本信息"));
     placeListIn(tab1, cxPage);
+    buildPages();
+}
+
+void TF_Hygl::buildPages()
+{
+    const QString m = DisplayFormat::MoneyPattern;
+    consumption = new MemberPeriodPage(cxPage, {"cxGrid21View", "tdate21", "tdate22", "btnMenu", "tKey2", "btnSearch3",
+                                                "cxButton2", "btn_Export", "cxButton3"},
+                                       QStringLiteral("会员消费情况"), &MemberHistory::consumptionSql, [this] { close(); });
+    consumption->setObjectName(QStringLiteral("cxTab2"));
+    consumption->grid()->setColumns({{"xsrq", QStringLiteral("消费日期"), 140},
+                                     {"hy_bh", QStringLiteral("会员卡号"), 90},
+                                     {"hy_name", QStringLiteral("会员姓名"), 80},
+                                     {"g_sn", QStringLiteral("商品编号"), 90},
+                                     {"g_name", QStringLiteral("商品名称"), 140},
+                                     {"dw_name", QStringLiteral("单位"), 45},
+                                     {"dj", QStringLiteral("单价"), 75, m},
+                                     {"dzl", QStringLiteral("折扣率"), 55, QStringLiteral("0.00;0.00")},
+                                     {"zhj", QStringLiteral("折后价"), 75, m},
+                                     {"sl", QStringLiteral("数量"), 55},
+                                     {"zje", QStringLiteral("总金额"), 115, m},
+                                     {"a_name", QStringLiteral("操作员"), 60},
+                                     {"zffs", QStringLiteral("付款方式"), 80}});
+    consumption->grid()->setFooter({{"xsrq", GridFooter::Count, QStringLiteral("记录数：")},
+                                    {"hy_bh", GridFooter::Count},
+                                    {"sl", GridFooter::Sum},
+                                    {"zje", GridFooter::Sum, QStringLiteral("合计：")}});
+    cxPage->addTab(consumption, QStringLiteral("会员消费情况"));
+
+    topUps = new MemberPeriodPage(cxPage, {"cxGrid3View", "tdate31", "tdate32", "btnMenu3", "tKey3", "btnSearch4",
+                                           "btnPrin3", "btnExport3", "btnExit3"},
+                                  QStringLiteral("会员续费情况表"), &MemberHistory::topUpSql, [this] { close(); });
+    topUps->setObjectName(QStringLiteral("cxTab3"));
+    topUps->grid()->setColumns({{"xf_rq", QStringLiteral("交费日期"), 140},
+                                {"hy_bh", QStringLiteral("会员卡号"), 100},
+                                {"hy_name", QStringLiteral("会员姓名"), 100},
+                                {"xf_je", QStringLiteral("续费金额"), 120, m},
+                                {"sjje", QStringLiteral("实际存入"), 100, m},
+                                {"xf_zt", QStringLiteral("续费类别"), 100},
+                                {"xf_note", QStringLiteral("备注"), 200},
+                                {"hy_sn", {}, 0, {}, true},
+                                {"xf_yhje", {}, 0, {}, true},
+                                {"id", {}, 0, {}, true}});
+    topUps->grid()->setFooter({{"xf_rq", GridFooter::Count, QStringLiteral("记录数：")},
+                               {"hy_bh", GridFooter::Count},
+                               {"xf_je", GridFooter::Sum, QStringLiteral("合计：")},
+                               {"sjje", GridFooter::Sum}});
+    cxPage->addTab(topUps, QStringLiteral("会员续费情况"));
+
+    tree = named(new MemberTreePage(cxPage), "cxTab4");
+    TypingFilter::install(tree->tname);
+    cxPage->addTab(tree, QStringLiteral("会员多级显示"));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 2)
+            topUps->run();
+        else if (page == 3)
+            tree->build();
+    });
+}
+
+void TF_Hygl::setPosxsd()
+{
+    consumption->run();
+}
+
+void TF_Hygl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        setPosxsd();
+        return;
+    }
+    ListForm::keyPressEvent(event);
 }
 
 void TF_Hygl::buildMenus()
@@ -176,8 +257,15 @@ void TF_Hygl::captionToggles()
 
 void TF_Hygl::FormActivate()
 {
-    cxPage->setCurrentIndex(0);
-    list()->keyBox()->clear();
+    {
+        const QSignalBlocker block(cxPage);
+        cxPage->setCurrentIndex(0);
+    }
+    const QDate today = Clock::today();
+    consumption->setPeriod(today, today);
+    topUps->setPeriod(QDate(today.year(), today.month(), 1), today);
+    for (QLineEdit *box : {list()->keyBox(), consumption->keyBox(), topUps->keyBox(), tree->tname})
+        box->clear();
     ComboSource levels{QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QString()};
     levels.extraItem = QStringLiteral("所有等级");
     QString error;
@@ -207,6 +295,7 @@ void TF_Hygl::search()
     m_sql = MemberQuery::listSql(list()->keyBox()->text(), comHyfl->currentData().toString(),
                                  MemberQuery::Status(comStatus->currentIndex()), nullptr, m_params);
     list()->show([this] { return dm().openQuery(QStringLiteral("Q_Hyxx"), m_sql, m_params); });
+    setPosxsd();
 }
 
 void TF_Hygl::searchWith(const MemberCriteria &criteria)
@@ -215,6 +304,7 @@ void TF_Hygl::searchWith(const MemberCriteria &criteria)
     m_sql = MemberQuery::listSql(list()->keyBox()->text(), comHyfl->currentData().toString(),
                                  MemberQuery::Status(comStatus->currentIndex()), &criteria, m_params);
     list()->show([this] { return dm().openQuery(QStringLiteral("Q_Hyxx"), m_sql, m_params); });
+    setPosxsd();
 }
 
 void TF_Hygl::advancedQuery()

@@ -6,6 +6,8 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class MemberPeriodPage;
+class MemberTreePage;
 class QTabWidget;
 class Report;
 
@@ -21,11 +23,20 @@ public:
     // The listed members as report/hyxx.html prints them.
     Report listReport() const;
 
+    // The consumption search, run by every search of the list and by F3.
+    void setPosxsd();
+
     QTabWidget *cxPage;
+    MemberPeriodPage *consumption, *topUps;
+    MemberTreePage *tree;
     QComboBox *comHyfl, *comStatus;
     QMenu *PopupMenu_Qtsz;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void buildPages();
     QString currentMember() const;
     bool ordinaryMember(const QString &refusal);
     void afterPosting(const QString &error);

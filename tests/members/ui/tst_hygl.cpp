@@ -4,6 +4,7 @@
 #include "members/ui/hygl_add.h"
 #include "members/ui/hygl_gjcx.h"
 #include "members/ui/hygl_modi.h"
+#include "members/ui/hygl_pages.h"
 #include "members/ui/membereditor.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/printfake.h"
@@ -18,6 +19,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QDateEdit>
+#include <QMenu>
 
 using namespace memberfixture;
 
@@ -363,6 +367,52 @@ private slots:
 
     // "x.txt" is written as "x.txt" with CRLF lines; the members without a
     // mobile number are left out.
+    // The consumption page follows every search of the list; the top-up
+    // page's "上月" in March is February, printed with its own period.
+    void historyPages()
+    {
+        const QString g = scalar("select g_sn from jxc_goods where g_sn<>'00000000' order by id limit 1");
+        dm().execSql("insert into jxc_lsxsd (gl_djh,hy_sn,ls_xsrq,pos_zffs) values ('LS1','200001','2024-03-15 10:15:00',2)");
+        dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje) values ('LS1',?,10,1,1,10)", {g});
+        dm().execSql("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_zt) values ('200002','2024-02-10 09:00:00',50,5,'储值卡续费')");
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        auto *w = openList();
+        QCOMPARE(w->consumption->grid()->rowCount(), 1);
+        QCOMPARE(w->consumption->grid()->value("zffs").toString(), QString("储值卡结账"));
+        w->cxPage->setCurrentIndex(2);
+        QCOMPARE(w->topUps->grid()->rowCount(), 0);
+        QMenu *menu = w->topUps->findChild<QMenu *>();
+        QVERIFY(menu);
+        for (QAction *a : menu->actions())
+            if (a->text() == "上月(&Z)")
+                a->trigger();
+        QCOMPARE(w->topUps->dateFrom->date(), QDate(2024, 2, 1));
+        QCOMPARE(w->topUps->dateTo->date(), QDate(2024, 2, 29));
+        QCOMPARE(w->topUps->grid()->rowCount(), 1);
+        QCOMPARE(w->topUps->grid()->footerText("sjje"), QString("￥55.00"));
+        click(w, "btnPrin3");
+        QCOMPARE(fake.jobs.size(), 1);
+        QCOMPARE(fake.jobs.first().report.variable("date1"), QString("2024-02-01"));
+        QCOMPARE(fake.jobs.first().report.variable("date2"), QString("2024-02-29"));
+        QVERIFY(fake.jobs.first().report.html().contains("会员续费情况表"));
+    }
+
+    // Finding a member in the introducer tree by card number lists those it introduced.
+    void introducerTreeFind()
+    {
+        dm().execSql("update jxc_hyxx set hy_fsn='200001' where hy_sn in ('200002','200003')");
+        auto *w = openList();
+        w->cxPage->setCurrentIndex(3);
+        QVERIFY(w->tree->chkAll->isChecked());
+        typeText(w->tree->tname, "8001");
+        QTest::keyClick(w->tree->tname, Qt::Key_Return);
+        QCOMPARE(w->tree->DBTreeView->currentItem()->text(0), QString("王会员"));
+        QVERIFY(!w->tree->chkAll->isChecked());
+        QCOMPARE(w->tree->hy_bh->text(), QString("8001"));
+        QCOMPARE(w->tree->cxGridView->rowCount(), 2);
+    }
+
     void mobileExport()
     {
         QTemporaryDir dir;
