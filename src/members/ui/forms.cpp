@@ -3,6 +3,7 @@
 #include "members/ui/hygl.h"
 #include "members/ui/hygl_add.h"
 #include "members/ui/hygl_gjcx.h"
+#include "members/ui/hygl_import.h"
 #include "members/ui/hygl_modi.h"
 #include "members/ui/hygl_sf.h"
 #include "members/ui/hygl_zz.h"
@@ -21,6 +22,7 @@ void registerForms()
     Forms::add<TF_Hygl_Add>();
     Forms::add<TF_Hygl_Gjcx>();
     Forms::add<TF_Hygl_Hk>();
+    Forms::add<TF_Hygl_Import>();
     Forms::add<TF_Hygl_Mobile>();
     Forms::add<TF_Hygl_Modi>();
     Forms::add<TF_Hygl_Pwd>();

@@ -3,6 +3,7 @@
 #include "members/ui/hygl.h"
 #include "members/ui/hygl_add.h"
 #include "members/ui/hygl_gjcx.h"
+#include "members/ui/hygl_import.h"
 #include "members/ui/hygl_modi.h"
 #include "members/ui/hygl_pages.h"
 #include "members/ui/membereditor.h"
@@ -411,6 +412,46 @@ private slots:
         QVERIFY(!w->tree->chkAll->isChecked());
         QCOMPARE(w->tree->hy_bh->text(), QString("8001"));
         QCOMPARE(w->tree->cxGridView->rowCount(), 2);
+    }
+
+    // Five members in a workbook, one without a name between two others,
+    // imported with automatic numbering: each row's result, the summary and
+    // the new members in the list.
+    void importFromWorkbook()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("会员信息.xlsx");
+        QString error;
+        QVERIFY(WorkbookWriter::write(path, {WorkbookSheet{"会员信息", {"会员姓名", "性别", "出生日期", "加入日期"},
+                                                           {{"甲一", "男", "1990-01-01", "2024-01-01"}, {"", "", "", ""},
+                                                            {"乙二", "女", "1990-01-01", "2024-01-01"},
+                                                            {"丙三", "", "1990-01-01", "2024-01-01"},
+                                                            {"丁四", "男", "1990-01-01", "2024-01-01"}}}},
+                                      &error));
+        FileDialogs::setProvider([path](const FileDialogs::Request &) { return path; });
+        auto *w = openList();
+        QString summary;
+        ModalSteps steps;
+        steps.then("TF_Hygl_Import", [](QWidget *d) {
+                 auto *imp = static_cast<TF_Hygl_Import *>(d);
+                 click(imp, "btnNext3");
+                 click(imp, "btnOpen");
+                 click(imp, "btnNext4");
+                 QCOMPARE(imp->findChild<QilanGrid *>("cxGrid4")->rowCount(), 4);
+                 click(imp, "btnImport");
+             })
+            .answer(QMessageBox::Ok, &summary)
+            .then("TF_Hygl_Import", [](QWidget *d) {
+                QCOMPARE(rows("select id_exceldata,id_image from jxc_importdata order by id"),
+                         QString("[HY100001]甲一:2,[HY100003]乙二:2,[HY100004]丙三:1,[HY100005]丁四:2"));
+                click(d, "btnExit4");
+            });
+        steps.start();
+        click(w, "btn_In");
+        QCOMPARE(summary, QString("导入完毕\r\n\r\n共4条记录\r\n\r\n成功导入4条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
+        QCOMPARE(w->grid()->rowCount(), 7);
+        QVERIFY(w->grid()->locate("hy_bh", "HY100004"));
+        QCOMPARE(w->grid()->value("hy_name").toString(), QString("丁四"));
     }
 
     void mobileExport()
