@@ -50,7 +50,7 @@ bool taken(const QString &column, const QString &value)
 
 // Imports one row; "" with the warning in *note, or the refusal.
 QString importRow(const Cells &cells, const MemberImport::Options &o, const QDate &today, SerialSequence &codes,
-                  QString *note)
+                  QString &nextCard, QString *note)
 {
     const QString name = cells.text(QStringLiteral("hy_name"));
     if (name.isEmpty())
@@ -65,7 +65,13 @@ QString importRow(const Cells &cells, const MemberImport::Options &o, const QDat
     }
     if (o.uniqueNames && taken(QStringLiteral("hy_name"), name))
         return QStringLiteral("导入失败,会员名称已经存在!");
-    const QString card = o.autoNumber ? nextMemberCardNo() : typedCard;
+    QString card = typedCard;
+    if (o.autoNumber) {
+        // The next free "HY" number, counted on from the run's first one:
+        // only this run adds cards while it lasts.
+        card = nextCard;
+        nextCard = cardAfter(nextCard);
+    }
     const QString day = QStringLiteral("yyyy-MM-dd");
     const QString birthday = cells.text(QStringLiteral("hy_sr"));
     const QString joined = cells.text(QStringLiteral("hy_jrrq"));
@@ -141,6 +147,7 @@ Import::Session::Outcome MemberImport::importRows(const Options &options, const 
     out.ok = runInOneTransaction([&] {
         const QStringList fields = mappedFields();
         SerialSequence codes(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"));
+        QString nextCard = options.autoNumber ? nextMemberCardNo() : QString();
         for (const StagedRow &staged : m_staged) {
             QSqlQuery q = dm().openSelect(QStringLiteral("select id_sele,id_image,coalesce(id_status,'') from jxc_importdata where id=?"),
                                           {staged.id});
@@ -158,7 +165,8 @@ Import::Session::Outcome MemberImport::importRows(const Options &options, const 
                 continue;
             }
             QString note;
-            const QString refusal = importRow(Cells(m_session.sheet(), fields, staged.sheetRow), options, today, codes, &note);
+            const QString refusal = importRow(Cells(m_session.sheet(), fields, staged.sheetRow), options, today, codes,
+                                              nextCard, &note);
             if (refusal.isEmpty())
                 ++summary.imported;
             const int icon = !refusal.isEmpty() ? Import::Refused : note.isEmpty() ? Import::Imported : Import::Staged;
