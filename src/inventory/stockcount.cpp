@@ -115,7 +115,7 @@ void deleteSheet(const QString &number)
 void openSheets(const Filter &filter)
 {
     QString sql = QStringLiteral(
-        "select a.gl_djh,max(a.pd_rq) as rq,max(b.ck_name) as ckname,max(a.a_name) as aname,count(*) as djsl,"
+        "select a.gl_djh,max(a.pd_rq) as rq,max(b.ck_name) as ckname,max(a.a_name) as aname,max(a.ck_sn) as cksn,count(*) as djsl,"
         "round(sum(a.pd_sl),4) as pdsl,max(a.pd_note) as dnote from jxc_kcpd a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
         "where a.pd_status=0");
     Params params;
@@ -158,19 +158,31 @@ void openEntryLines(const QString &number)
                    {DiscountGoodsSn, number});
 }
 
-void openStockList(const QString &number, const QString &warehouseSn, const QString &classSn)
+namespace {
+void openStock(const QString &query, const QString &number, const QString &warehouseSn, const QString *classSn)
 {
     QString sql = QStringLiteral(
         "select b.kc_sl,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,d.g_sn as gsn from jxc_kcsp b "
         "join jxc_goods a on a.g_sn=b.g_sn left join jxc_kcpd d on d.gl_djh=? and d.g_sn=a.g_sn "
         "where a.g_jy=0 and a.g_sn<>? and b.ck_sn=?");
     Params params{number, DiscountGoodsSn, warehouseSn};
-    if (!classSn.isEmpty()) {
+    if (classSn) {
         sql += QStringLiteral(" and a.gc_sn=?");
-        params << classSn;
+        params << *classSn;
     }
     sql += QStringLiteral(" order by b.g_sn");
-    dm().openQuery(classSn.isEmpty() ? StockListQuery : ClassStockQuery, sql, params);
+    dm().openQuery(query, sql, params);
+}
+}
+
+void openStockList(const QString &number, const QString &warehouseSn)
+{
+    openStock(StockListQuery, number, warehouseSn, nullptr);
+}
+
+void openClassStockList(const QString &number, const QString &warehouseSn, const QString &classSn)
+{
+    openStock(ClassStockQuery, number, warehouseSn, &classSn);
 }
 
 void releaseLeftovers()

@@ -71,9 +71,10 @@ void openSheetLines(const QString &number);
 void openHistory(const Filter &filter);
 void openEntryLines(const QString &number);
 // The enabled goods (the discount goods aside) with a stock row in the
-// warehouse, with gsn set for those already on the sheet; classSn empty:
-// every class, into StockListQuery, else that class into ClassStockQuery.
-void openStockList(const QString &number, const QString &warehouseSn, const QString &classSn = QString());
+// warehouse, with gsn set for those already on the sheet: of every class
+// into StockListQuery, or of the one class into ClassStockQuery.
+void openStockList(const QString &number, const QString &warehouseSn);
+void openClassStockList(const QString &number, const QString &warehouseSn, const QString &classSn);
 // The lines of a sheet for its print, with goods name, unit, size and class.
 QString sheetLinesSql();
 
