@@ -12,6 +12,7 @@
 #include "platform/displayformat.h"
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/formregistry.h"
+#include "documents/ui/goodsgrids.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/reported.h"
 #include "platform/ui/messages.h"
@@ -149,6 +150,7 @@ QWidget *TF_Kcpd::buildListPage()
                             {"djsl", GridFooter::Sum},
                             {"pdsl", GridFooter::Sum}});
     cxGrid1View->setSourceModel(dm().query(SC::SheetsQuery));
+    GoodsGrids::stretch(cxGrid1View, QStringLiteral("dnote"));
     cxGrid1View->addMenuAction(QStringLiteral("添加(&W)"), btnAddPdd);
     cxGrid1View->addMenuAction(QStringLiteral("修改(&X)"), btnModiPdd);
     cxGrid1View->addMenuAction(QStringLiteral("删除(&Y)"), btnDelePdd);
@@ -175,6 +177,7 @@ QWidget *TF_Kcpd::buildListPage()
                             {"kc_sl", GridFooter::Sum},
                             {"pd_sl", GridFooter::Sum}});
     cxGrid2View->setSourceModel(dm().query(SC::SheetLinesQuery));
+    GoodsGrids::stretch(cxGrid2View, QStringLiteral("g_name"));
     cxGrid2View->addMenuAction(QStringLiteral("增加商品(&X)"), btnAdd);
     cxGrid2View->addMenuAction(QStringLiteral("修改商品(&Y)"), btnModi);
     cxGrid2View->addMenuAction(QStringLiteral("删除商品(&Z)"), btnDele);
@@ -183,10 +186,12 @@ QWidget *TF_Kcpd::buildListPage()
                                             "btnOk2", "btnExit2");
     auto *linesRow = new QHBoxLayout;
     linesRow->addWidget(cxGrid2View, 1);
-    linesRow->addWidget(RzPanel_Input);
+    linesRow->addWidget(RzPanel_Input, 0, Qt::AlignTop);
     auto *linesLayout = new QVBoxLayout(lines);
-    auto *head = row({btnAdd, btnModi, btnDele}, true);
-    head->insertWidget(0, gldjh);
+    auto *head = new QHBoxLayout;
+    head->addWidget(gldjh, 1);
+    for (QPushButton *b : {btnAdd, btnModi, btnDele})
+        head->addWidget(b);
     linesLayout->addLayout(head);
     linesLayout->addLayout(linesRow);
 
@@ -252,6 +257,7 @@ QWidget *TF_Kcpd::buildHistoryPage()
                             {"kc_sl", GridFooter::Sum},
                             {"cysl", GridFooter::Sum}});
     cxGrid3View->setSourceModel(dm().query(SC::HistoryQuery));
+    GoodsGrids::stretch(cxGrid3View, QStringLiteral("g_name"));
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("查询日期"), page));
     filters->addWidget(tdate1);

@@ -10,6 +10,7 @@
 #include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/combofill.h"
+#include "documents/ui/goodsgrids.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/reported.h"
 #include "platform/ui/inputfilter.h"
@@ -49,6 +50,7 @@ QilanGrid *stockGridOn(QWidget *parent, const char *name, const QString &query)
                    {"gsn", {}, 0, {}, true}});
     g->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"g_name", GridFooter::Count}});
     g->setSourceModel(dm().query(query));
+    GoodsGrids::stretch(g, QStringLiteral("g_name"));
     // Goods already on the sheet are drawn in red.
     g->setForeground([g](int sourceRow, const QString &) {
         return g->model()->sourceValue(sourceRow, QStringLiteral("gsn")).toString().isEmpty() ? QColor()
@@ -115,6 +117,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent)
     cxGridGClassView = named(new QilanGrid(classPage), "cxGridGClassView");
     cxGridGClassView->setColumns({{"gc_name", QStringLiteral("商品类别"), 140}, {"gc_sn", {}, 0, {}, true}});
     cxGridGClassView->setSourceModel(dm().query(ClassListQuery));
+    GoodsGrids::stretch(cxGridGClassView, QStringLiteral("gc_name"));
     classPage->addTab(cxGridGClassView, QStringLiteral("操作历史"));
     classPage->setMaximumHeight(170);
     auto *classLayout = new QVBoxLayout(classPageHost);
@@ -133,17 +136,18 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent)
 
     auto *counted = new QGroupBox(QStringLiteral("已盘商品"), this);
     cxGrid1View = named(new QilanGrid(counted), "cxGrid1View");
-    cxGrid1View->setColumns({{"g_sn", QStringLiteral("商品编号"), 90},
-                             {"g_name", QStringLiteral("商品名称"), 140},
-                             {"dw_name", QStringLiteral("单位"), 45},
-                             {"kc_sl", QStringLiteral("库存数量"), 70},
-                             {"pd_sl", QStringLiteral("盘点数量"), 70},
+    cxGrid1View->setColumns({{"g_sn", QStringLiteral("商品编号"), 75},
+                             {"g_name", QStringLiteral("商品名称"), 100},
+                             {"dw_name", QStringLiteral("单位"), 40},
+                             {"kc_sl", QStringLiteral("库存数量"), 65},
+                             {"pd_sl", QStringLiteral("盘点数量"), 65},
                              {"id", {}, 0, {}, true}});
     cxGrid1View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")},
                             {"g_name", GridFooter::Count},
                             {"kc_sl", GridFooter::Sum},
                             {"pd_sl", GridFooter::Sum}});
     cxGrid1View->setSourceModel(dm().query(SC::EntryLinesQuery));
+    GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
     cxGrid1View->setForeground([](int, const QString &field) {
         return field == QLatin1String("pd_sl") ? QColor(Qt::red) : QColor();
     });

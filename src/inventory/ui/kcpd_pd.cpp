@@ -7,6 +7,7 @@
 #include "core/datamodule.h"
 #include "documents/ui/programcontext.h"
 #include "platform/clock.h"
+#include "documents/ui/goodsgrids.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/reported.h"
 #include "platform/ui/messages.h"
@@ -91,6 +92,7 @@ QWidget *TF_Kcpd_Pd::buildStep1()
                           {"sp_sl", GridFooter::Sum},
                           {"pd_sl", GridFooter::Sum}});
     gridStep1->setSourceModel(dm().query(SC::CandidatesQuery));
+    GoodsGrids::stretch(gridStep1, QStringLiteral("ck_name"));
     gridStep1->setTickWriter([this](int sourceRow, const QString &, bool on) {
         const QString number = gridStep1->model()->sourceValue(sourceRow, QStringLiteral("gl_djh")).toString();
         return runReported(this, [&] { SC::setTicked(number, on); });
@@ -129,6 +131,7 @@ QWidget *TF_Kcpd_Pd::buildStep2()
                            {"gl_djh", {}, 0, {}, true}});
     gridStep2->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("记录数：")}, {"pd_sl", GridFooter::Sum}});
     gridStep2->setSourceModel(dm().query(SC::ChosenLinesQuery));
+    GoodsGrids::stretch(gridStep2, QStringLiteral("g_name"));
     btnWpsp = button(p, "未盘商品", "btnWpsp");
     btnPrev2 = button(p, "上一步", "btnPrev2");
     btnNext2 = button(p, "下一步", "btnNext2");
@@ -140,7 +143,7 @@ QWidget *TF_Kcpd_Pd::buildStep2()
                                             "btnOk", "btnCancel");
     auto *body = new QHBoxLayout;
     body->addWidget(gridStep2, 1);
-    body->addWidget(RzPanel_Input);
+    body->addWidget(RzPanel_Input, 0, Qt::AlignTop);
     auto *l = new QVBoxLayout(p);
     l->addLayout(body, 1);
     l->addLayout(buttonRow({btnWpsp, btnPrev2, btnNext2, btnExit2}));
@@ -165,6 +168,7 @@ QWidget *TF_Kcpd_Pd::buildStep3()
                            {"ck_name", QStringLiteral("仓库名称"), 120}});
     gridStep3->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("记录数：")}, {"kc_sl", GridFooter::Sum}});
     gridStep3->setSourceModel(dm().query(SC::UncountedQuery));
+    GoodsGrids::stretch(gridStep3, QStringLiteral("g_name"));
     btnPrint3 = button(p, "打印", "btnPrint3");
     btnBack3 = button(p, "返回", "btnBack3");
     auto *l = new QVBoxLayout(p);
@@ -192,6 +196,7 @@ QWidget *TF_Kcpd_Pd::buildStep4()
                           {"kc_sl", GridFooter::Sum},
                           {"cysl", GridFooter::Sum}});
     gridStep4->setSourceModel(dm().query(SC::DifferencesQuery));
+    GoodsGrids::stretch(gridStep4, QStringLiteral("g_name"));
     gridStep4->setForeground([this](int sourceRow, const QString &field) {
         if (field != QLatin1String("cysl"))
             return QColor();

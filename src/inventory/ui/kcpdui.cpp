@@ -50,6 +50,7 @@ CountPanel::CountPanel(QWidget *parent, const QStringList &captions, const char 
     : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("RzPanel_Input"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *grid = new QGridLayout(this);
     int row = 0;
     for (const QString &c : captions) {
@@ -107,6 +108,8 @@ void fillOperators(QComboBox *combo)
             combo->addItem(q.value(0).toString());
     });
     combo->setCurrentIndex(0);
+    combo->setMinimumContentsLength(6);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
 QString operatorKey(const QComboBox *combo)

@@ -106,6 +106,7 @@ private slots:
             add->cxGridView->setCurrentRow(1);
             add->btnOK->click();
             QCOMPARE(add->RzPanel_Input->tpdsl->text(), QString("5"));
+            shoot(add, "kcpd_add_panel");
             add->RzPanel_Input->exit->click();
             // Counting the goods again asks; No leaves the line alone.
             add->cxGridView->setCurrentRow(0);
@@ -184,11 +185,13 @@ private slots:
             refused = boxTextDuring([&] { pd->btnNext1->click(); });
             QCOMPARE(pd->step(), 1);
             tick(pd->gridStep1, 0);
+            shoot(pd, "kcpd_pd1");
             pd->btnNext1->click();
             // Changing a count on the way is kept.
             pd->gridStep2->setCurrentRow(0);
             pd->btnModiCountClick();
             pd->RzPanel_Input->tpdsl->setText("7");
+            shoot(pd, "kcpd_pd2");
             pd->RzPanel_Input->ok->click();
             QCOMPARE(pd->gridStep2->value("pd_sl").toString(), QString("7"));
             pd->btnExit2->click();
