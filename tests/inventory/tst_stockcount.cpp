@@ -184,6 +184,29 @@ private slots:
         QCOMPARE(row("select pd_status,pd_note from jxc_kcpd where gl_djh=?", {a}), QString("0/"));
     }
 
+    // The history by period and operator: "all" is every operator's.
+    void historyByOperator()
+    {
+        lay(Main, G1, "10", "5");
+        lay(Main, G2, "4", "5");
+        const QString a = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString b = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        count(a, Main, G1, "9", "10");
+        gOperatorName = "李四";
+        count(b, Main, G2, "6", "4");
+        QVERIFY(correct({a, b}).ok);
+        auto rows = [](const SC::Filter &f) {
+            SC::openHistory(f);
+            return dm().query(SC::HistoryQuery)->rowCount();
+        };
+        QCOMPARE(rows({Day, Day, {}, {}}), 2);
+        QCOMPARE(rows({Day, Day, {}, "李四"}), 1);
+        QCOMPARE(rows({Day.addDays(1), Day.addDays(2), {}, {}}), 0);
+        QCOMPARE(rows({Day, Day, Second, {}}), 0);
+        SC::openHistory({Day, Day, {}, "李四"});
+        QCOMPARE(dm().query(SC::HistoryQuery)->record(0).value("cysl").toString(), QString("2"));
+    }
+
     void numbersNeverShared()
     {
         const QDateTime t(Day, QTime(10, 20, 30));

@@ -63,6 +63,20 @@ class TestKcpd : public StockFixture {
         add->RzPanel_Input->ok->click();
     }
 
+    // A new sheet of one line, through the service.
+    static void sheet(const QString &goods, const QString &warehouse, const char *counted, const QString &note)
+    {
+        SC::Line l;
+        l.number = SC::newSheetNumber(Clock::now());
+        l.goodsSn = goods;
+        l.warehouseSn = warehouse;
+        l.date = Day;
+        l.counted = Money::fromString(QString::fromLatin1(counted));
+        l.note = note;
+        l.operatorName = gOperatorName;
+        SC::addLine(l);
+    }
+
 private slots:
     void init()
     {
@@ -166,17 +180,42 @@ private slots:
         shoot(form, "kcpd_history");
     }
 
+    // "高级查询" narrows the open sheets to a warehouse; continuing a sheet
+    // shows its number, date, warehouse and note, fixed, with its lines.
+    void filterAndContinue()
+    {
+        sheet("10000001", Main, "9", "一号库");
+        sheet("10000001", Second, "3", "二号库");
+        form->FormActivate();
+        QCOMPARE(form->cxGrid1View->rowCount(), 2);
+        onNextModal([](QWidget *w) {
+            auto *cx = qobject_cast<TF_Kcpd_Cx *>(w);
+            QCOMPARE(cx->tdate1->date(), QDate(2024, 3, 1));
+            cx->comCk->setCurrentIndex(cx->comCk->findText("二号仓库"));
+            cx->btnOK->click();
+        });
+        form->btnChaxun->click();
+        QCOMPARE(form->cxGrid1View->rowCount(), 1);
+        QCOMPARE(form->cxGrid1View->value("ckname").toString(), QString("二号仓库"));
+
+        // Read in the dialog, compared once it is closed.
+        QStringList shown;
+        onNextModal([&shown](QWidget *w) {
+            auto *add = qobject_cast<TF_Kcpd_Add *>(w);
+            shown << add->gldjh->text() << add->comCk->currentText() << add->tnote->text()
+                  << QString::number(add->comCk->isEnabled()) << QString::number(add->datePd->isEnabled())
+                  << QString::number(add->cxGrid1View->rowCount()) << QString::number(add->cxGridView->rowCount());
+            add->btnExit->click();
+        });
+        const QString number = form->cxGrid1View->value("gl_djh").toString();
+        form->btnModiPdd->click();
+        // Fixed warehouse and date; one line; the second warehouse holds one goods.
+        QCOMPARE(shown, QStringList({number, "二号仓库", "二号库", "0", "0", "1", "1"}));
+    }
+
     void nothingTickedThenLeaving()
     {
-        SC::Line l;
-        l.number = SC::newSheetNumber(Clock::now());
-        l.goodsSn = "10000001";
-        l.warehouseSn = Main;
-        l.date = Day;
-        l.counted = Money::fromString(u"9");
-        l.note = "抽盘";
-        l.operatorName = gOperatorName;
-        SC::addLine(l);
+        sheet("10000001", Main, "9", "抽盘");
         form->FormActivate();
         QString refused;
         ModalSteps wizard;
