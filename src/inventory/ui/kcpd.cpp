@@ -288,6 +288,8 @@ void TF_Kcpd::FormActivate()
     cxPage->setCurrentIndex(0);
     RzPanel_Input->hide();
     m_filter = {};
+    // Sheets an older version left marked by the reconciliation are open.
+    runReported(this, [] { SC::releaseLeftovers(); });
     m_activating = false;
     reloadSheets();
 }
