@@ -23,7 +23,7 @@ const std::vector<TableDef> &accountTables()
              "xj_kmmc; gl_djh; xj_kmmc,xj_rq"},
         {"jxc_yyfy", Business,
              "fy_rq:v16 fy_lx:v64 fy_je:m u_sn:v8 fy_note:v64 a_name:v32 fy_sc:v16",
-             "fy_rq; fy_lx,fy_rq"},
+             "fy_rq; fy_lx,fy_rq,fy_je,fy_sc"},
         {"jxc_gdzc", Business,
              "zc_qcje:m zc_ljje:m",
              "",
