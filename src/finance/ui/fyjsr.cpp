@@ -80,8 +80,10 @@ OtherEntryDialog::OtherEntryDialog(bool income, QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &OtherEntryDialog::btnOKClick);
     connect(btnPrin, &QPushButton::clicked, this, &OtherEntryDialog::btnPrinClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(comFy, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_filling && index == 0 && comFy->count() > 0)
+    // Picked by the operator, even when it is already the current item (a
+    // kind without types offers nothing else).
+    connect(comFy, &QComboBox::activated, this, [this](int index) {
+        if (!m_filling && index == 0)
             openTypeList();
     });
 }

@@ -5,6 +5,7 @@
 #include "finance/ui/fyjsr.h"
 #include "finance/ui/gdzc.h"
 #include "finance/ui/xjyh.h"
+#include "masterdata/ui/fkfs.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -140,6 +141,34 @@ private slots:
         fy->btn_Zjsr->click();
         QCOMPARE(refused, QString("请选择收入类型！"));
         QCOMPARE(scalar("select count(*) from jxc_yyfy").toInt(), 0);
+    }
+
+    // "增加新类型" opens the type list; the type made there is chosen and
+    // the expense is saved under it.
+    void expenseUnderANewType()
+    {
+        auto *fy = shown<TF_Fyjsr>("TF_Fyjsr");
+        QString chosen;
+        ModalSteps steps;
+        steps.then("TF_Fyjsr_Add", [&](QWidget *w) {
+            auto *add = qobject_cast<TF_Fyjsr_Add *>(w);
+            ModalSteps types;
+            types.then("TF_Fylx", [](QWidget *t) {
+                t->findChild<QLineEdit *>("tname")->setText("水电费");
+                t->findChild<QPushButton *>("btnAdd")->click();
+                t->findChild<QPushButton *>("btnExit")->click();
+            });
+            types.start();
+            emit add->comFy->activated(0);
+            chosen = add->comFy->currentText();
+            add->tfyje->setValue(60);
+            add->btnOK->click();
+        });
+        steps.start();
+        fy->btn_Zjfy->click();
+        QCOMPARE(chosen, QString("水电费"));
+        QCOMPARE(row("select fy_lx,fy_je,fy_sc from jxc_yyfy"), QString("水电费/-60/费用"));
+        QCOMPARE(balance("现金"), QString("440"));
     }
 
     // Opening twice, then an increase and a decrease; the opening is then
