@@ -1,5 +1,6 @@
 #include "app/forms.h"
 
+#include "accounts/ui/forms.h"
 #include "finance/ui/forms.h"
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
@@ -16,5 +17,6 @@ void registerAllForms()
     PurchasingUi::registerForms();
     InventoryUi::registerForms();
     SalesUi::registerForms();
+    AccountsUi::registerForms();
     FinanceUi::registerForms();
 }
