@@ -31,6 +31,13 @@ void shoot(QWidget *w, const QString &name)
         w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+void shootReport(const Report &report, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QILAN_SHOT_DIR");
+    if (!dir.isEmpty())
+        report.exportPdf(dir + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+}
+
 QString balance(const QString &account)
 {
     return scalar("select yh_zje from jxc_yhzh where yh_name=?", {account});
@@ -101,6 +108,7 @@ private slots:
         QCOMPARE(printer.jobs[0].report.variable("fymc"), QString("现金(出款)"));
         QCOMPARE(printer.jobs[0].report.variable("bai"), QString("8"));
         QCOMPARE(printer.jobs[0].report.variable("qian"), QString("￥"));
+        shootReport(printer.jobs[0].report, "voucher");
 
         dm().execSql("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values ('房租',0,'')");
         auto *fy = shown<TF_Fyjsr>("TF_Fyjsr");

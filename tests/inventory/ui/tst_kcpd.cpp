@@ -33,6 +33,13 @@ void shoot(QWidget *w, const QString &name)
         w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+void shootReport(const Report &report, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QILAN_SHOT_DIR");
+    if (!dir.isEmpty())
+        report.exportPdf(dir + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+}
+
 QColor foreground(QilanGrid *grid, int row, const QString &field)
 {
     return grid->model()->data(grid->model()->index(row, grid->model()->columnOf(field)), Qt::ForegroundRole)
@@ -177,6 +184,7 @@ private slots:
         form->btn_ChaKan->click();
         QCOMPARE(printer.jobs.last().report.name(), QString("库存盘点单"));
         QCOMPARE(printer.jobs.last().report.variable("dNote"), QString("月底"));
+        shootReport(printer.jobs.last().report, "kcpd_sheet");
         shoot(form, "kcpd_history");
     }
 
