@@ -100,6 +100,11 @@ bool voucher(Content &c, const QString &number)
 
 } // namespace
 
+void appendLines(Content &c, const QString &sql, const QString &number)
+{
+    readLines(c, sql, number);
+}
+
 QMap<QString, QString> voucherAmountVariables(const Money &amount)
 {
     QMap<QString, QString> v = voucherDigits(amount);

@@ -6,6 +6,7 @@
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
 #include "shell/ui/forms.h"
+#include "statistics/ui/forms.h"
 #include "system/ui/forms.h"
 
 void registerAllForms()
@@ -17,4 +18,5 @@ void registerAllForms()
     InventoryUi::registerForms();
     SalesUi::registerForms();
     AccountsUi::registerForms();
+    StatisticsUi::registerForms();
 }
