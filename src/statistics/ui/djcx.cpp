@@ -12,10 +12,12 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,28 +57,30 @@ TF_Djcx::TF_Djcx(QWidget *parent) : QilanForm(parent)
     searchRow->addStretch(1);
 
     m_list = named(new QilanGrid(this), "cxGrid1");
-    m_list->setColumns({{"djh", QStringLiteral("单据号"), 110},
-                        {"rq", QStringLiteral("开单日期"), 130},
-                        {"zflx", QStringLiteral("单据类型"), 90},
-                        {"ghskh", QStringLiteral("供货商/会员"), 150},
-                        {"ck_name", QStringLiteral("仓库名称"), 90},
-                        {"yfje", QStringLiteral("应付金额"), 95, DisplayFormat::MoneyPattern},
-                        {"sfje", QStringLiteral("实付金额"), 95, DisplayFormat::MoneyPattern},
-                        {"u_name", QStringLiteral("经办人"), 70},
-                        {"djh2", QStringLiteral("原始单号"), 100},
-                        {"dnote", QStringLiteral("备注"), 160},
+    m_list->setColumns({{"djh", QStringLiteral("单据号"), 125},
+                        {"rq", QStringLiteral("开单日期"), 140},
+                        {"zflx", QStringLiteral("单据类型"), 80},
+                        {"ghskh", QStringLiteral("供货商/会员"), 100},
+                        {"ck_name", QStringLiteral("仓库名称"), 75},
+                        {"yfje", QStringLiteral("应付金额"), 90, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("实付金额"), 90, DisplayFormat::MoneyPattern},
+                        {"u_name", QStringLiteral("经办人"), 60},
+                        {"djh2", QStringLiteral("原始单号"), 80},
+                        {"dnote", QStringLiteral("备注"), 100},
                         {"a_name", {}, 0, {}, true},
                         {"dsort", {}, 0, {}, true}});
+    m_list->view()->horizontalHeader()->setStretchLastSection(true);
     m_list->setFooter({{"djh", GridFooter::Text, QStringLiteral("单据合计：")}, {"rq", GridFooter::Count}});
 
     m_caption = named(new QLabel(QStringLiteral("单据的详细内容："), this), "xxnr");
     m_lines = named(new QilanGrid(this), "cxGrid2");
-    m_lines->setColumns({{"g_sn", QStringLiteral("商品编号"), 110},
-                         {"g_name", QStringLiteral("商品名称"), 220},
+    m_lines->setColumns({{"g_sn", QStringLiteral("商品编号"), 120},
+                         {"g_name", QStringLiteral("商品名称"), 380},
                          {"dw_name", QStringLiteral("单位"), 60},
-                         {"gg_name", QStringLiteral("规格型号"), 120},
-                         {"color_name", QStringLiteral("颜色"), 80},
+                         {"gg_name", QStringLiteral("规格型号"), 160},
+                         {"color_name", QStringLiteral("颜色"), 100},
                          {"sl", QStringLiteral("数量"), 80}});
+    m_lines->view()->horizontalHeader()->setStretchLastSection(true);
     m_lines->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("记录数：")}, {"sl", GridFooter::Sum}});
 
     auto *layout = new QVBoxLayout(this);
