@@ -3,6 +3,10 @@
 #include "members/ui/hygl.h"
 #include "members/ui/hyksz.h"
 #include "members/ui/hyksz_dialogs.h"
+#include "members/ui/hygl_add.h"
+#include "members/ui/hygl_gjcx.h"
+#include "members/ui/hygl_import.h"
+#include "members/ui/hygl_modi.h"
 #include "members/ui/hygl_sf.h"
 #include "members/ui/hygl_zz.h"
 #include "members/ui/hyxf.h"
@@ -20,6 +24,13 @@ void registerForms()
     Forms::add<TF_Hyfl_Add>();
     Forms::add<TF_Hyfl_Modi>();
     Forms::add<TF_Hygl>();
+    Forms::add<TF_Hygl_Add>();
+    Forms::add<TF_Hygl_Gjcx>();
+    Forms::add<TF_Hygl_Hk>();
+    Forms::add<TF_Hygl_Import>();
+    Forms::add<TF_Hygl_Mobile>();
+    Forms::add<TF_Hygl_Modi>();
+    Forms::add<TF_Hygl_Pwd>();
     Forms::add<TF_Hygl_Sf>();
     Forms::add<TF_Hygl_Zz>();
     Forms::add<TF_Hygl_Zz2>();
