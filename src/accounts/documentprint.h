@@ -48,6 +48,9 @@ Content reprint(const QString &number);
 // The template a number's kind prints with; empty for an unknown prefix.
 QString reprintTemplate(const QString &number);
 
+// The day a voucher is printed ("开票日期"), from the program's clock.
+QString printDay();
+
 // Appends the rows of a lines statement bound to the number.
 void appendLines(Content &c, const QString &sql, const QString &number);
 

@@ -84,6 +84,7 @@ void customerVoucher(Content &c, const QString &number)
 {
     c.variables[QStringLiteral("bTitle")] = gCompanyShortName + QStringLiteral("收款单");
     c.variables[QStringLiteral("djh")] = number;
+    c.variables[QStringLiteral("kpDate")] = printDay();
     const QStringList v = readRow(c,
                                   QStringLiteral("select a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kh_sn,a.kf_je from jxc_khfk a "
                                                  "left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? order by a.id limit 1"),

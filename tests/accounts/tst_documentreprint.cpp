@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/params.h"
 #include "core/textutil.h"
+#include "platform/clock.h"
 #include "platform/ui/report.h"
 
 #include <QtTest>
@@ -194,8 +195,13 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("机油滤芯")));
         QVERIFY(!html.contains(QStringLiteral("雨刮器")));
 
-        const Report kf = DocumentPrint::report(DocumentPrint::reprint(CustomerVoucher));
-        QVERIFY(kf.html().contains(QStringLiteral("顺达汽修")));
+        Clock::freezeAt(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        for (const QString &number : {CustomerVoucher, SupplierVoucher}) {
+            const QString html = DocumentPrint::report(DocumentPrint::reprint(number)).html();
+            QVERIFY(html.contains(QStringLiteral("开票日期：2024-06-01")));
+            QVERIFY(html.contains(number == CustomerVoucher ? QStringLiteral("顺达汽修") : QStringLiteral("东风配件")));
+        }
+        Clock::setSource({});
     }
 };
 
