@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "core/params.h"
 #include "core/textutil.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
 #include "purchasing/purchasequery.h"
 
 #include <QSqlQuery>
@@ -87,6 +89,7 @@ bool voucher(Content &c, const QString &number)
     v[QStringLiteral("aname")] = q.value(1).toString();
     v[QStringLiteral("uname")] = q.value(2).toString();
     v[QStringLiteral("djh")] = number;
+    v[QStringLiteral("kpDate")] = printDay();
     v[QStringLiteral("fkfs")] = q.value(3).toString();
     v[QStringLiteral("pnote")] = q.value(4).toString();
     // As the document list shows a voucher: its unallocated amount when positive.
@@ -99,6 +102,16 @@ bool voucher(Content &c, const QString &number)
 }
 
 } // namespace
+
+void appendLines(Content &c, const QString &sql, const QString &number)
+{
+    readLines(c, sql, number);
+}
+
+QString printDay()
+{
+    return Clock::today().toString(DisplayFormat::DayFormat);
+}
 
 QMap<QString, QString> voucherAmountVariables(const Money &amount)
 {

@@ -1,8 +1,10 @@
 #include "accounts/ui/forms.h"
 
+#include "accounts/ui/documentview.h"
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
+#include "platform/ui/documentviewer.h"
 #include "platform/ui/formregistry.h"
 
 namespace AccountsUi {
@@ -15,6 +17,7 @@ void registerForms()
     Forms::add<TF_WlzwGhs_FuKuan>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
+    DocumentViewer::install(&DocumentPrint::viewReprint);
 }
 
 }
