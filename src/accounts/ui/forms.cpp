@@ -3,6 +3,7 @@
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
+#include "accounts/ui/wlzwkh.h"
 #include "platform/ui/formregistry.h"
 
 namespace AccountsUi {
@@ -15,6 +16,7 @@ void registerForms()
     Forms::add<TF_WlzwGhs_FuKuan>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
+    Forms::add<TF_WlzwKh>();
 }
 
 }

@@ -1,0 +1,98 @@
+// The customer side of the party ledger: sales, customer returns and receipt
+// vouchers as the customer accounts window lists them.
+#include "accounts/partyledger.h"
+
+#include "accounts/accountsql.h"
+#include "core/datamodule.h"
+#include "core/querymodel.h"
+
+namespace PartyLedger {
+
+QString effectiveCustomerKey(const QString &typed)
+{
+    const QString key = AccountSql::searchKey(typed);
+    if (key == QStringLiteral("全部客户") || key == QStringLiteral("当前客户"))
+        return QString();
+    return key;
+}
+
+QString customerDocumentsSql(const Filter &f, QVariantList &params)
+{
+    const QString key = effectiveCustomerKey(f.key);
+    auto arm = [&](const QString &dateColumn) {
+        return AccountSql::periodAndKey(dateColumn, f.from, f.to,
+                                        {QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_name")},
+                                        key, params);
+    };
+    QString sql = QStringLiteral(
+        "select * from (select a.gl_djh as djh,a.kh_sn,a.ck_sn,a.ls_xsrq as rq,"
+        "round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4) as yfje,coalesce(a.ls_sfje,0) as sfje,"
+        "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) as wfje,coalesce(a.ls_yhje,0) as yhje,"
+        "'商品销售付款' as fktype,a.u_sn,a.a_name,a.ls_note as dnote,b.kh_name,b.kh_jm,c.u_name,d.ck_name,'1' as dsort "
+        "from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn join jxc_user c on a.u_sn=c.u_sn "
+        "join jxc_ckxx d on a.ck_sn=d.ck_sn");
+    sql += arm(QStringLiteral("a.ls_xsrq"));
+    sql += QStringLiteral(
+        " union all select a.gl_djh,a.kh_sn,a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
+        "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),0,'销售退货支出',a.u_sn,a.a_name,a.th_note,b.kh_name,"
+        "b.kh_jm,c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn "
+        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn");
+    sql += arm(QStringLiteral("a.th_xsrq"));
+    // A voucher spent in full on sales (nothing left unallocated) is still
+    // listed, at 0: it is the only road to deleting it and what it paid.
+    sql += QStringLiteral(
+        " union all select a.kf_sn,a.kh_sn,'',a.kf_fkrq,"
+        "case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end,"
+        "case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end,-1*coalesce(a.kf_fkje,0),0,"
+        "a.kf_fkfs,a.u_sn,a.a_name,a.kf_note,b.kh_name,b.kh_jm,c.u_name,'','3' "
+        "from jxc_khfk a join jxc_khxx b on a.kh_sn=b.kh_sn join jxc_user c on a.u_sn=c.u_sn");
+    sql += arm(QStringLiteral("a.kf_fkrq"));
+    sql += QStringLiteral(" and (coalesce(a.kf_fkje,0)<>0 or coalesce(a.kf_je,0)<>0))"
+                          " order by rq desc,dsort,djh desc");
+    return sql;
+}
+
+void openCustomerDocuments(const Filter &f)
+{
+    QVariantList p;
+    const QString sql = customerDocumentsSql(f, p);
+    openFirstScreen(CustomerDocumentsQuery, sql, p);
+}
+
+void openCustomerLines(const QString &number)
+{
+    dm().openQuery(CustomerLinesQuery,
+                   QStringLiteral("select *,case when gl_flag='xt' then -1*abs(gl_sl) else gl_sl end as sl,"
+                                  "case when gl_flag='xt' then -1*abs(gl_zje) else gl_zje end as zje "
+                                  "from jxc_goodslist where gl_djh=? order by id"),
+                   {number});
+}
+
+void openCustomerReceipts(const QString &number)
+{
+    // The sale's own cash movement, the vouchers received for it through a
+    // cash movement, and the voucher rows without a whole amount: a draw
+    // from the customer's advance, shown as the amount drawn.
+    dm().openQuery(
+        CustomerReceiptsQuery,
+        QStringLiteral(
+            "select a.gl_djh as djh,a.kh_sn,a.ls_xsrq as rq,-1*d.xj_je as sfje,'销售开单时的实收款' as dnote,"
+            "'销售开单收款' as fktype,a.a_name,b.kh_name,c.u_name from jxc_lsxsd a,jxc_khxx b,jxc_user c,jxc_xjyh d "
+            "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.gl_djh=d.gl_djh and a.gl_djh=? "
+            "union select a.kf_sn,a.kh_sn,a.kf_fkrq,-1*d.xj_je,a.kf_note,a.kf_fkfs,a.a_name,b.kh_name,c.u_name "
+            "from jxc_khfk a,jxc_khxx b,jxc_user c,jxc_xjyh d "
+            "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.kf_sn=d.gl_djh and a.gl_djh=? "
+            "union select a.kf_sn,a.kh_sn,a.kf_fkrq,-1*a.kf_fkje,a.kf_note,a.kf_fkfs,a.a_name,b.kh_name,c.u_name "
+            "from jxc_khfk a,jxc_khxx b,jxc_user c "
+            "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.gl_djh=? and (a.kf_je=0 or a.kf_je is null) "
+            "order by djh"),
+        {number, number, number});
+}
+
+void closeCustomer()
+{
+    for (const QString &q : {CustomerDocumentsQuery, CustomerLinesQuery, CustomerReceiptsQuery})
+        dm().closeQuery(q);
+}
+
+}
