@@ -117,9 +117,12 @@ bool voucher(Content &c, const QString &number)
 // prints use, and under the member names the shipped sales templates read.
 void customerVariables(QMap<QString, QString> &v, const QString &customerSn, bool withContact)
 {
+    // A sale's code is a member's: the customer record of it, else the member.
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select kh_name,kh_tele,kh_address,kh_lxr from jxc_khxx where kh_sn=? order by id limit 1"),
-        {customerSn});
+        QStringLiteral("select kh_name,kh_tele,kh_address,kh_lxr from (select kh_name,kh_tele,kh_address,kh_lxr,0 as o "
+                       "from jxc_khxx where kh_sn=? union all select hy_name,hy_tele,'','',1 from jxc_hyxx where hy_sn=?) "
+                       "order by o limit 1"),
+        {customerSn, customerSn});
     const bool found = q.next();
     auto at = [&](int i) { return found ? q.value(i).toString() : QString(); };
     v[QStringLiteral("khName")] = at(0);
