@@ -10,11 +10,12 @@ namespace PartyLedger {
 
 namespace {
 
-// Sales and returns carry a member code in kh_sn: the customer record of
-// that code names the row, else the member's own; a code found in neither
-// is not listed.
+// Sales and returns carry a member code in kh_sn, vouchers a customer code;
+// the two share their codes. The customer record names the row, else the
+// member's own; a code found in neither is not listed. A key finds the row
+// by either name, as the sales window hands over the member's.
 const QString kPartyJoin = QStringLiteral(
-    " left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_hyxx h on b.kh_sn is null and a.kh_sn=h.hy_sn");
+    " left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_hyxx h on a.kh_sn=h.hy_sn");
 const QString kPartyName = QStringLiteral("coalesce(b.kh_name,h.hy_name)");
 const QString kPartyJm = QStringLiteral("coalesce(b.kh_jm,h.hy_jm)");
 const QString kPartyKnown = QStringLiteral(" and coalesce(b.kh_sn,h.hy_sn) is not null");
@@ -32,12 +33,12 @@ QString effectiveCustomerKey(const QString &typed)
 QString customerDocumentsSql(const Filter &f, QVariantList &params)
 {
     const QString key = effectiveCustomerKey(f.key);
-    auto arm = [&](const QString &dateColumn, bool member) {
+    auto arm = [&](const QString &dateColumn) {
         return AccountSql::periodAndKey(dateColumn, f.from, f.to,
-                                        {QStringLiteral("a.kh_sn"), member ? kPartyJm : QStringLiteral("b.kh_jm"),
-                                         member ? kPartyName : QStringLiteral("b.kh_name")},
+                                        {QStringLiteral("a.kh_sn"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_name"),
+                                         QStringLiteral("h.hy_jm"), QStringLiteral("h.hy_name")},
                                         key, params)
-            + (member ? kPartyKnown : QString());
+            + kPartyKnown;
     };
     QString sql = QStringLiteral(
         "select * from (select a.gl_djh as djh,a.kh_sn,a.ck_sn,a.ls_xsrq as rq,"
@@ -46,22 +47,22 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
         "'商品销售付款' as fktype,a.u_sn,a.a_name,a.ls_note as dnote,%1 as kh_name,%2 as kh_jm,c.u_name,d.ck_name,"
         "'1' as dsort from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
         .arg(kPartyName, kPartyJm, kPartyJoin);
-    sql += arm(QStringLiteral("a.ls_xsrq"), true);
+    sql += arm(QStringLiteral("a.ls_xsrq"));
     sql += QStringLiteral(
         " union all select a.gl_djh,a.kh_sn,a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
         "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),0,'销售退货支出',a.u_sn,a.a_name,a.th_note,%1,%2,"
         "c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
         .arg(kPartyName, kPartyJm, kPartyJoin);
-    sql += arm(QStringLiteral("a.th_xsrq"), true);
+    sql += arm(QStringLiteral("a.th_xsrq"));
     // A voucher spent in full on sales (nothing left unallocated) is still
     // listed, at 0: it is the only road to deleting it and what it paid.
     sql += QStringLiteral(
         " union all select a.kf_sn,a.kh_sn,'',a.kf_fkrq,"
         "case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end,"
         "case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end,-1*coalesce(a.kf_fkje,0),0,"
-        "a.kf_fkfs,a.u_sn,a.a_name,a.kf_note,b.kh_name,b.kh_jm,c.u_name,'','3' "
-        "from jxc_khfk a join jxc_khxx b on a.kh_sn=b.kh_sn join jxc_user c on a.u_sn=c.u_sn");
-    sql += arm(QStringLiteral("a.kf_fkrq"), false);
+        "a.kf_fkfs,a.u_sn,a.a_name,a.kf_note,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3")
+        .arg(kPartyName, kPartyJm, kPartyJoin);
+    sql += arm(QStringLiteral("a.kf_fkrq"));
     sql += QStringLiteral(" and (coalesce(a.kf_fkje,0)<>0 or coalesce(a.kf_je,0)<>0))"
                           // Returns carry a time, sales and vouchers none: the
                           // day alone orders, so that sales come first on a day.

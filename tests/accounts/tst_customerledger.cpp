@@ -106,7 +106,8 @@ private slots:
         QTest::newRow("name") << "王客户" << first << last << 8;
         QTest::newRow("mnemonic") << "wkh" << first << last << 8;
         QTest::newRow("code") << "200001" << first << last << 8;
-        QTest::newRow("member name") << "李推荐" << first << last << 1;
+        QTest::newRow("member without a customer record") << "李推荐" << first << last << 1;
+        QTest::newRow("member name of a customer") << "王会员" << first << last << 8;
         QTest::newRow("quote bound, not SQL") << "王' or '1'='1" << first << last << 0;
         QTest::newRow("last day whole, a return's time too") << "" << day << day << 6;
         QTest::newRow("day before") << "" << day.addDays(-1) << day.addDays(-1) << 0;
