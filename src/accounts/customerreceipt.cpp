@@ -97,6 +97,13 @@ Result receive(const Receipt &r, const Documents::PostingContext &context)
         res.error = OutOfRangeMessage;
         return res;
     }
+    // A voucher without its handler would be missing from every list that
+    // names the handler, and so could never be deleted.
+    if (r.handlerSn.isEmpty()
+        || dm().queryScalar(QStringLiteral("select u_sn from jxc_user where u_sn=?"), {r.handlerSn}).isEmpty()) {
+        res.error = NoHandlerMessage;
+        return res;
+    }
     const Money P = r.amount, Q = v.owed;
     const bool writeOff = mode == QLatin1String("yh");
     const QString day = r.date.toString(kDay);

@@ -38,6 +38,7 @@ struct Preview {
 };
 
 inline const QString NegativeMessage = QStringLiteral("收款金额不能为负数！");
+inline const QString NoHandlerMessage = QStringLiteral("请选择经办人！经办人在“员工设置”中添加。");
 
 // What is owed, whether the amount is refused, and which choices the
 // difference offers (no write-off over every sale for a customer with any

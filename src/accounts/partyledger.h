@@ -80,5 +80,9 @@ void openCustomerLines(const QString &number);
 // received for it and the draws from an advance (shown as the amount drawn).
 void openCustomerReceipts(const QString &number);
 void closeCustomer();
+// The customer's sales, returns and vouchers with something open, by number,
+// in CustomerOpenItemsQuery (djh, yfje, sfje, yhje, wfje, kh_sn, kh_name, dnote).
+inline const QString CustomerOpenItemsQuery = QStringLiteral("Q_KhQk");
+void openCustomerOpenItems(const QString &customerSn);
 
 }

@@ -109,9 +109,26 @@ void openCustomerReceipts(const QString &number)
         {number, number, number});
 }
 
+void openCustomerOpenItems(const QString &customerSn)
+{
+    dm().openQuery(
+        CustomerOpenItemsQuery,
+        QStringLiteral(
+            "select djh,yfje,sfje,yhje,round(yfje-sfje,4) as wfje,kh_sn,kh_name,dnote from ("
+            "select a.gl_djh as djh,coalesce(a.ls_yfje,0) as yfje,coalesce(a.ls_sfje,0) as sfje,coalesce(a.ls_yhje,0) as yhje,"
+            "a.kh_sn,b.kh_name,a.ls_note as dnote from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? "
+            "union all select a.gl_djh,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,a.kh_sn,b.kh_name,a.th_note "
+            "from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? "
+            "union all select a.kf_sn,case when a.kf_fkje<0 then -1*a.kf_fkje else 0 end,"
+            "case when a.kf_fkje>0 then a.kf_fkje else 0 end,0,a.kh_sn,b.kh_name,a.kf_note from jxc_khfk a "
+            "join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? and coalesce(a.kf_fkje,0)<>0) "
+            "where round(yfje-sfje,4)<>0 order by djh"),
+        {customerSn, customerSn, customerSn});
+}
+
 void closeCustomer()
 {
-    for (const QString &q : {CustomerDocumentsQuery, CustomerLinesQuery, CustomerReceiptsQuery})
+    for (const QString &q : {CustomerDocumentsQuery, CustomerLinesQuery, CustomerReceiptsQuery, CustomerOpenItemsQuery})
         dm().closeQuery(q);
 }
 

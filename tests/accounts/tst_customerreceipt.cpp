@@ -220,6 +220,8 @@ private slots:
                                              << "yfk,yh,qk" << choose;
         QTest::newRow("negative") << "XS120910010001:500:0" << "" << "-5" << "qk" << ""
                                   << CustomerReceiptService::NegativeMessage;
+        QTest::newRow("no handler") << "XS120910010001:500:0" << "" << "600" << "" << ""
+                                    << CustomerReceiptService::NoHandlerMessage;
     }
     void choicesAndRefusals()
     {
@@ -234,7 +236,10 @@ private slots:
         QMap<QString, QStringList> before;
         for (const QString &t : tables)
             before[t] = dump(t);
-        const auto res = receive(receipt(sale, amount, mode));
+        Receipt r = receipt(sale, amount, mode);
+        if (QByteArray(QTest::currentDataTag()) == "no handler")
+            r.handlerSn.clear();
+        const auto res = receive(r);
         QVERIFY(!res.ok);
         QCOMPARE(res.error, error);
         QCOMPARE(res.choices.join(','), choices);

@@ -3,6 +3,7 @@
 #include "accounts/partyledger.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
+#include "accounts/ui/wlzwkh_sk.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -211,7 +212,7 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
         RzPanel_Kh->chkCurrent->setChecked(false);
         RzPanel_Kh->popUp(tKhName1);
     });
-    connect(btn_FuKuan, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("我方收款")); });
+    connect(btn_FuKuan, &QPushButton::clicked, this, &TF_WlzwKh::btn_FuKuanClick);
     connect(btn_Dele, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("删除单据")); });
     connect(btn_Zdth, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("整单退货")); });
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_WlzwKh::btn_ChaKanClick);
@@ -243,7 +244,7 @@ QWidget *TF_WlzwKh::laterTab(const char *name)
 
 void TF_WlzwKh::buildGrids()
 {
-    cxGrid11->setColumns({{"kh_name", "客户名称", 130}, {"rq", "日期", 82}, {"djh", "单据号", 116},
+    cxGrid11->setColumns({{"kh_name", "客户名称", 110}, {"rq", "日期", 124}, {"djh", "单据号", 116},
                           {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, M}, {"sfje", "实收金额", 88, M},
                           {"yhje", "优惠金额", 76, M}, {"wfje", "欠款金额", 88, M}, {"u_name", "经办人", 60},
                           {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"kh_sn", {}, 0, {}, true},
@@ -444,6 +445,34 @@ void TF_WlzwKh::rSortLxClick()
 void TF_WlzwKh::rSortRqClick()
 {
     cxGrid11->view()->sortByColumn(cxGrid11->model()->columnOf(QStringLiteral("rq")), Qt::DescendingOrder);
+}
+
+void TF_WlzwKh::btn_FuKuanClick()
+{
+    if (cxGrid11->rowCount() == 0)
+        return;
+    const QString number = cxGrid11->value(QStringLiteral("djh")).toString();
+    gSelPartySn = cxGrid11->value(QStringLiteral("kh_sn")).toString();
+    QString sale;
+    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Sale
+        && Money::fromVariant(cxGrid11->value(QStringLiteral("wfje"))) > Money()) {
+        auto *mode = Forms::get<TF_Wlzwkh_Skfs>(QStringLiteral("TF_Wlzwkh_Skfs"), this);
+        mode->setSale(number);
+        if (mode->exec() != QDialog::Accepted)
+            return;
+        if (!mode->automatic())
+            sale = number;
+    }
+    auto *voucher = Forms::get<TF_WlzwKh_SK>(QStringLiteral("TF_WlzwKh_SK"), this);
+    voucher->setRequest(gSelPartySn, sale, cxGrid11->value(QStringLiteral("ck_name")).toString());
+    if (voucher->exec() != QDialog::Accepted)
+        return;
+    // The list as it was searched, standing on the row received for.
+    cxGrid11->clearFilter();
+    runReported(this, [this] { PartyLedger::openCustomerDocuments({m_docKey, m_docFrom, m_docTo}); });
+    dm().query(PartyLedger::CustomerDocumentsQuery)->waitComplete();
+    cxGrid11->locate(QStringLiteral("djh"), number);
+    setDjDetailList();
 }
 
 void TF_WlzwKh::notYet(const QString &caption)

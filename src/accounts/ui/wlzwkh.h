@@ -15,8 +15,8 @@ class QilanGrid;
 class SupplierPickPanel;
 
 // "往来账务(客户)": every sale, customer return and receipt voucher of the
-// customers with the goods and receipts of each (tab 1); tabs 2 to 7 hold the
-// customer statistics.
+// customers with the goods and receipts of each (tab 1), and from there a
+// receipt for the row's customer; tabs 2 to 7 hold the customer statistics.
 //
 // Openers: the sales and return windows hand over, through the hand-off
 // values, the tag "spxs1" (tab 1 searched for the customer text) or "spxs5"
@@ -53,6 +53,8 @@ public:
     // Quick filters on the loaded rows: kind 0 number contains key, 1 open
     // amount not 0, 2 discount not 0.
     void filterPopUpMenu(const QString &key, int kind);
+    // "我方收款": the voucher for the row's customer, on the row's sale or spread.
+    void btn_FuKuanClick();
     void btn_ChaKanClick();
     void btn_PrinClick();
     void btn_ExportClick();

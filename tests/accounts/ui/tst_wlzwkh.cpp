@@ -3,6 +3,7 @@
 #include "accounts/ui/forms.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh.h"
+#include "accounts/ui/wlzwkh_sk.h"
 #include "masterdata/ui/forms.h"
 #include "modal.h"
 #include "platform/ui/formregistry.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -204,6 +206,67 @@ private slots:
         QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("1"));
         QVERIFY(voucher.html().contains(QStringLiteral("王客户")));
         w->close();
+    }
+
+    // "我方收款" on a sale still owed: the mode dialog, the voucher with the
+    // owed amount proposed, 30 of 40 received and left owing; the list shows
+    // the rest and the sale's receipts the new voucher.
+    void receiveForTheSaleOfTheRow()
+    {
+        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler to choose
+        TF_WlzwKh *w = openWindow(QStringLiteral("王客户"));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
+        QString modeCaption, owed, question;
+        ModalSteps steps;
+        steps.then(QString(), [&](QWidget *m) {
+                 auto *d = qobject_cast<TF_Wlzwkh_Skfs *>(m);
+                 modeCaption = d ? d->rDj->text() : QString();
+                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+             })
+            .then(QString(), [&](QWidget *m) {
+                auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
+                owed = v ? v->qkje->text() : QString();
+                v->tfkje->setValue(30);
+                v->btnOK->click();
+            })
+            .then(QString(), [](QWidget *m) {
+                auto *c = qobject_cast<TF_WlzwKh_Sk_Chae *>(m);
+                QVERIFY(c && c->rQk->isChecked());
+                m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            })
+            .answer(QMessageBox::Yes, &question);
+        steps.start();
+        QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
+        QCOMPARE(modeCaption, QStringLiteral("为单据") + PartPaid + QStringLiteral("收款"));
+        QCOMPARE(owed, QStringLiteral("￥40.00"));
+        QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
+        QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {PartPaid}).toDouble(), 90.0);
+        QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), PartPaid);
+        QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("10"));
+        QCOMPARE(w->cxGrid13->rowCount(), 4);
+        w->close();
+    }
+
+    // The two-choice dialog keeps the choice of its last use; where the
+    // write-off is not allowed it falls back to leaving the rest owing.
+    void twoChoiceDialogKeepsItsChoice()
+    {
+        auto *d = Forms::get<TF_Wlzwkh_Sk_Chae2>(QStringLiteral("TF_Wlzwkh_Sk_Chae2"));
+        auto run = [d](bool allowed, bool pickWriteOff) {
+            d->setDifference(Money::fromInt(400), allowed);
+            onNextModal([d, pickWriteOff](QWidget *) {
+                if (pickWriteOff)
+                    d->rYh->setChecked(true);
+                d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            });
+            d->exec();
+            return d->mode();
+        };
+        QCOMPARE(run(true, true), QStringLiteral("yh"));
+        QCOMPARE(d->rYh->text(), QStringLiteral("该单据对用客欠款400元进行核销"));
+        QCOMPARE(run(true, false), QStringLiteral("yh")); // still selected from last time
+        QCOMPARE(run(false, false), QStringLiteral("qk"));
+        QVERIFY(!d->rYh->isEnabled() && d->rQk->isChecked());
     }
 };
 
