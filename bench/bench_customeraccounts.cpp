@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <cstdio>
 
 namespace {
@@ -53,6 +54,13 @@ int main(int argc, char **argv)
 
     const PartyLedger::Filter month{QString(), QDate(2024, 6, 1), QDate(2024, 6, 30)};
     const PartyLedger::Filter one{QStringLiteral("客户4242"), QDate(2024, 6, 1), QDate(2024, 6, 30)};
+    if (qEnvironmentVariableIsSet("QILAN_BENCH_PLAN")) {
+        QVariantList params;
+        const QString sql = PartyLedger::customerDocumentsSql(month, params);
+        QSqlQuery plan = dm().openSelect(QStringLiteral("explain query plan ") + sql, params);
+        while (plan.next())
+            std::printf("  plan: %s\n", qPrintable(plan.value(3).toString()));
+    }
     std::vector<double> firstScreen, whole, oneCustomer;
     int rows = 0, oneRows = 0;
     for (int run = 0; run < kRuns; ++run) {
