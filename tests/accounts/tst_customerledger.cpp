@@ -145,6 +145,19 @@ private slots:
         QCOMPARE(column(r, "kh_name"), QStringLiteral("李推荐"));
     }
 
+    // What a receipt voucher shows as open: sales, returns and vouchers with
+    // something open, by number; a voucher spent in full and a closed sale not.
+    void openItemsOfTheCustomer()
+    {
+        PartyLedger::openCustomerOpenItems(Customer);
+        QueryModel *m = dm().query(PartyLedger::CustomerOpenItemsQuery);
+        QCOMPARE(column(m, "djh"), QStringList({Opening, Draw, OpenVoucher, PartPaid}).join(QLatin1Char(',')));
+        QStringList open;
+        for (int r = 0; r < m->rowCount(); ++r)
+            open << money(m->value(r, "wfje"));
+        QCOMPARE(open.join(QLatin1Char(',')), QStringLiteral("200.00,10.00,-100.00,40.00"));
+    }
+
     // The digit cells of a voucher from the amount each tab hands in: tab 1
     // the unallocated part when the voucher has a whole amount (else 0),
     // tab 5 the unallocated part, tab 7 the whole amount.
