@@ -15,6 +15,15 @@ const Side &supplierReceipts()
     return side;
 }
 
+const Side &customerSales()
+{
+    static const Side side{QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("ls_xsrq"),
+                           QStringLiteral("ck_sn"),     QStringLiteral("kh_sn"),  QStringLiteral("ls_yfje"),
+                           QStringLiteral("ls_sfje"),   QStringLiteral("ls_yhje"), QStringLiteral("ls_note"),
+                           QStringLiteral("XS"),        QStringLiteral("收款"),   200};
+    return side;
+}
+
 QList<Item> openItems(const Side &s, const QString &partySn)
 {
     QSqlQuery q = dm().openSelect(

@@ -24,6 +24,8 @@ struct Side {
 };
 // Purchase receipts of a supplier.
 const Side &supplierReceipts();
+// Sales of a customer ("XS"), what a customer receipt walks.
+const Side &customerSales();
 
 // One open document of the walk.
 struct Item {

@@ -51,4 +51,9 @@ void CashBook::moveSupplierBalance(const QString &supplierSn, Money balanceChang
     refuseBeyondRange(m_supplierBalance.select({balanceChange.toVariant(), supplierSn}));
 }
 
+void CashBook::moveCustomerBalance(const QString &customerSn, Money balanceChange)
+{
+    refuseBeyondRange(m_customerBalance.select({balanceChange.toVariant(), customerSn}));
+}
+
 }

@@ -5,6 +5,8 @@
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "platform/ui/documentviewer.h"
+#include "accounts/ui/wlzwkh.h"
+#include "accounts/ui/wlzwkh_sk.h"
 #include "platform/ui/formregistry.h"
 
 namespace AccountsUi {
@@ -18,6 +20,11 @@ void registerForms()
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
     DocumentViewer::install(&DocumentPrint::viewReprint);
+    Forms::add<TF_WlzwKh>();
+    Forms::add<TF_Wlzwkh_Skfs>();
+    Forms::add<TF_WlzwKh_SK>();
+    Forms::add<TF_Wlzwkh_Sk_Chae2>();
+    Forms::add<TF_WlzwKh_Sk_Chae>();
 }
 
 }
