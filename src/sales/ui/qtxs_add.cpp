@@ -230,7 +230,7 @@ void TF_Qtxs_Add::buildLayout()
     connect(thjje, &QLineEdit::textChanged, this, &TF_Qtxs_Add::updateJf);
     connect(tjf, &QLineEdit::textChanged, this, &TF_Qtxs_Add::updateJf);
     connect(btnDjbz, &QPushButton::clicked, this, [this] {
-        gOpenerTag = QStringLiteral("qtxs");
+        gOpenerTag = m_remarkTag;
         Forms::showModal(QStringLiteral("TF_Djbz"), this, QStringLiteral("单据备注"));
         gOpenerTag.clear();
         const QString typed = comNote->currentText();
@@ -256,7 +256,7 @@ void TF_Qtxs_Add::FormActivate()
     tKey->clear();
     tsl->setText(QStringLiteral("1"));
     tjf->setText(QString::number(Money::fromString(gPointsAmountPerPoint).raw() / Money::Scale));
-    labelJf->setText(QStringLiteral("本次消费共积0分"));
+    labelJf->setText(pointsText(0));
     fillCombos();
     // The walk-in customer has no stored value to pay with, whatever its row holds.
     const bool walkIn = m_cardNo == QLatin1String("0000");
@@ -351,7 +351,18 @@ void TF_Qtxs_Add::updateJf()
     const Money perPoint = Money::fromString(tjf->text());
     const Money amount = charged();
     if (perPoint > Money() && amount > Money())
-        labelJf->setText(QStringLiteral("本次消费共积%1分").arg(amount.raw() / perPoint.raw()));
+        labelJf->setText(pointsText(amount.raw() / perPoint.raw()));
+}
+
+QString TF_Qtxs_Add::pointsText(qint64 points) const
+{
+    return QStringLiteral("本次消费共积%1分").arg(points);
+}
+
+void TF_Qtxs_Add::quickGoodsQuery(QString &sql, QVariantList &params) const
+{
+    sql = QuickGoodsSql;
+    params = {Documents::DiscountGoodsSn};
 }
 
 void TF_Qtxs_Add::showQuickGoods()
@@ -361,13 +372,15 @@ void TF_Qtxs_Add::showQuickGoods()
         m_goodsLoaded = true;
         // The first screen at once; a long list follows once it is shown.
         const int generation = ++m_goodsListing;
-        const QVariantList params{Documents::DiscountGoodsSn};
-        GoodsGrids::fill(this, m_goods, QuickGoodsSql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
+        QString sql;
+        QVariantList params;
+        quickGoodsQuery(sql, params);
+        GoodsGrids::fill(this, m_goods, sql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
         if (m_goods->rowCount() >= kFirstScreen)
-            QTimer::singleShot(0, this, [this, generation, params] {
+            QTimer::singleShot(0, this, [this, generation, sql, params] {
                 if (generation != m_goodsListing)
                     return;
-                GoodsGrids::fill(this, m_goods, QuickGoodsSql, params);
+                GoodsGrids::fill(this, m_goods, sql, params);
                 cxGridGoodsView->setKeyword(tKey->text().trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"),
                                                                      QStringLiteral("g_sn")});
             });

@@ -37,6 +37,11 @@ public:
     }
 
 protected:
+    TF_Qtxs_Add2(const QString &objectName, const QString &caption, QWidget *parent);
+    const QString &memberSn() const { return m_memberSn; }
+    // A sale cannot take goods from an empty stock; a return brings them back.
+    bool m_refuseEmptyStock = true;
+
     QString goodsOrder(Tab tab) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
