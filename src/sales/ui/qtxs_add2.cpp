@@ -140,7 +140,7 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
         return;
     }
     const bool zeroAllowed = FieldText::isOn(gParamAllowZeroStock) && gParamCostMethod != QLatin1String("1");
-    if (m_refuseEmptyStock && stock <= Money() && !zeroAllowed) {
+    if (!m_returning && stock <= Money() && !zeroAllowed) {
         Msg::info(this, QStringLiteral("库存为零不能销售！"));
         return;
     }
@@ -148,7 +148,9 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     if (!sele)
         return;
     const QString operatorName = request().operatorName;
-    sele->openSale(r, m_rate, {request().warehouseSn, stock}, [sele, goodsSn, operatorName](const Money &p, const Money &q) {
+    const SaleLineDialog::Checks checks = m_returning ? SaleLineDialog::Checks{QString(), Money::fromRaw(INT64_MAX)}
+                                                      : SaleLineDialog::Checks{request().warehouseSn, stock};
+    sele->openSale(r, m_rate, checks, [sele, goodsSn, operatorName](const Money &p, const Money &q) {
         return Sales::CounterLines::stage(operatorName, QString(), goodsSn, p, sele->rate(), q);
     });
     sele->exec();

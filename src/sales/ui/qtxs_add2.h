@@ -39,8 +39,9 @@ public:
 protected:
     TF_Qtxs_Add2(const QString &objectName, const QString &caption, QWidget *parent);
     const QString &memberSn() const { return m_memberSn; }
-    // A sale cannot take goods from an empty stock; a return brings them back.
-    bool m_refuseEmptyStock = true;
+    // Goods for a return: they come back into stock, so neither an empty
+    // stock nor the negative-stock and cost questions of a sale apply.
+    bool m_returning = false;
 
     QString goodsOrder(Tab tab) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;

@@ -104,7 +104,7 @@ bool TF_Qtxs_Th::checkout()
 TF_Qtxs_Th_Add::TF_Qtxs_Th_Add(QWidget *parent)
     : TF_Qtxs_Add2(QStringLiteral("TF_Qtxs_Th_Add"), QStringLiteral("前台销售退货(增加商品)"), parent)
 {
-    m_refuseEmptyStock = false;
+    m_returning = true;
 }
 
 void TF_Qtxs_Th_Add::narrowGoods(QString &where, QVariantList &params) const
