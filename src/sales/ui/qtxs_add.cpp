@@ -16,9 +16,12 @@
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
 #include "sales/counterlines.h"
+#include "sales/counterprintsettings.h"
 #include "sales/counterprice.h"
 #include "sales/countersale.h"
+#include "sales/ui/counterreceipt.h"
 #include "sales/ui/qtxs_add2.h"
 #include "sales/ui/qtxs_fk.h"
 #include "sales/ui/qtxs_jg.h"
@@ -521,8 +524,24 @@ bool TF_Qtxs_Add::checkout()
         Msg::info(this, result.error);
         return false;
     }
+    printReceipt(result.number);
     accept();
     return true;
+}
+
+void TF_Qtxs_Add::printReceipt(const QString &number)
+{
+    // The sale is posted whatever happens here: a print problem is only said.
+    try {
+        const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
+        if (!settings.printAfterCheckout)
+            return;
+        const int copies = settings.copies.trimmed().toInt();
+        if (const auto report = CounterReceipt::historyReport(number))
+            printService().printDirect(*report, copies > 0 ? copies : 1, this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
 }
 
 void TF_Qtxs_Add::keyPressEvent(QKeyEvent *event)

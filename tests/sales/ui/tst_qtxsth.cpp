@@ -9,10 +9,12 @@
 #include "platform/ui/printfake.h"
 #include "sales/countercarduse.h"
 #include "sales/counterlines.h"
+#include "sales/counterprintsettings.h"
 #include "sales/countersale.h"
 #include "sales/counterreturn.h"
 #include "sales/ui/counterreceipt.h"
 #include "sales/ui/qtxs.h"
+#include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_th.h"
 
 #include <QComboBox>
@@ -207,6 +209,44 @@ private slots:
         QCOMPARE(card.dataset().value(0, "ls_sl"), QString("2"));
         // Another series prints nothing.
         QVERIFY(!CounterReceipt::historyReport("CJ240315010001").has_value());
+    }
+
+    // A checkout prints its receipt only when the settings ask for it, in
+    // the copies they name.
+    void receiptAfterCheckout_data()
+    {
+        QTest::addColumn<bool>("after");
+        QTest::addColumn<QString>("copies");
+        QTest::addColumn<int>("printed"); // copies printed, 0: no job
+        QTest::newRow("off") << false << "2" << 0;
+        QTest::newRow("on, two copies") << true << "2" << 2;
+        QTest::newRow("on, copies left empty") << true << "" << 1;
+    }
+    void receiptAfterCheckout()
+    {
+        QFETCH(bool, after);
+        QFETCH(QString, copies);
+        QFETCH(int, printed);
+        Sales::PosPrintSettings settings;
+        settings.printAfterCheckout = after;
+        settings.copies = copies;
+        QCOMPARE(Sales::savePosPrintSettings(settings), QString());
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
+        add->setMember("200001");
+        add->show();
+        add->tKey->setText("10000001");
+        add->showQuickGoods();
+        add->btnOk2->click();
+        add->rYhk->setChecked(true);
+        QVERIFY(add->checkout());
+        QCOMPARE(fake.jobs.size(), printed ? 1 : 0);
+        if (!printed)
+            return;
+        QCOMPARE(fake.jobs.at(0).copies, printed);
+        QCOMPARE(fake.jobs.at(0).report.variable("djh"), scalar("select max(gl_djh) from jxc_lsxsd"));
+        QCOMPARE(fake.jobs.at(0).report.dataset().rows.size(), 1);
     }
 };
 
