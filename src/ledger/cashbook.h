@@ -38,6 +38,11 @@ public:
     // The supplier's balance moved by a payment, which is no purchase
     // document and leaves the supplier's document count alone.
     void moveSupplierBalance(const QString &supplierSn, Money balanceChange);
+    // Takes back every cash or bank movement of a document, each out of the
+    // account it moved, and deletes them; the sum of the changes they had
+    // made (what the document's money did to the accounts). For documents of
+    // either side, deleted whole.
+    Money reverseJournal(const QString &number);
 
 private:
     Statement m_journal{QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
