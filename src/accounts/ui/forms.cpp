@@ -1,6 +1,7 @@
 #include "accounts/ui/forms.h"
 
 #include "accounts/ui/wlzwghs.h"
+#include "accounts/ui/wlzwghs_dele.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "platform/ui/formregistry.h"
@@ -11,6 +12,7 @@ void registerForms()
 {
     Forms::add<TF_WlzwGhs>();
     Forms::add<TF_WlzwGhs_GhsGh>();
+    Forms::add<TF_WlzwGhs_Dele>();
     Forms::add<TF_WlzwGhs_FK1>();
     Forms::add<TF_WlzwGhs_FuKuan>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
