@@ -355,6 +355,35 @@ private slots:
                  QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
         w->close();
     }
+
+    // Opened from the return form: the receipt's lines go under that form's
+    // own number and the window closes; a second time the form already
+    // holds lines and is refused.
+    void returnWholeIntoTheOpenReturnForm()
+    {
+        auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"));
+        form->show();
+        const QString own = form->number();
+        QVERIFY(!own.isEmpty());
+        gPickerMode = QStringLiteral("cgth");
+        TF_WlzwGhs *w = openWindow();
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(form->number(), own);
+        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+
+        w = openWindow();
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), Discounted));
+        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
+                 QStringLiteral("请先保存本次的退货单据！"));
+        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
+        gPickerMode.clear();
+        w->close();
+        answerNextBox(nullptr, QMessageBox::No);
+        form->close();
+    }
 };
 
 QTEST_MAIN(TestWlzwGhs)
