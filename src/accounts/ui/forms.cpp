@@ -1,5 +1,6 @@
 #include "accounts/ui/forms.h"
 
+#include "accounts/ui/ghszhgl.h"
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_dele.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
@@ -11,6 +12,7 @@ namespace AccountsUi {
 void registerForms()
 {
     Forms::add<TF_WlzwGhs>();
+    Forms::add<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();
     Forms::add<TF_WlzwGhs_Dele>();
     Forms::add<TF_WlzwGhs_FK1>();
