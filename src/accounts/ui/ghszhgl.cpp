@@ -32,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -153,9 +154,11 @@ QWidget *TF_GhsZhgl::buildDocumentsPage()
     cxGrid12View->setFooter({{"g_sn", GridFooter::Text, "合计："}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     cxGrid12View->setSourceModel(dm().query(Wb::LinesQuery));
     (new QVBoxLayout(lines))->addWidget(cxGrid12View);
-    auto *h = new QHBoxLayout(page);
+    auto *h = new QVBoxLayout(page);
     h->addWidget(docs, 3);
     h->addWidget(lines, 2);
+    for (QilanGrid *grid : {cxGrid11View, cxGrid12View})
+        grid->view()->horizontalHeader()->setStretchLastSection(true);
     connect(cxGrid11View, &QilanGrid::currentRowChanged, this, [this] { showLines(); });
     connect(cxGrid11View, &QilanGrid::rowDoubleClicked, this, [this] { reprint(); });
     return page;
@@ -176,6 +179,7 @@ QWidget *TF_GhsZhgl::buildRemarkPage()
                               {"id", {}, 0, {}, true}});
     cxGrid21View->setFooter({{"lx_rq", GridFooter::Count, "记录数："}});
     cxGrid21View->setSourceModel(dm().query(Wb::ContactsQuery));
+    cxGrid21View->view()->horizontalHeader()->setStretchLastSection(true);
     btnAdd = named(new QPushButton(QStringLiteral("增加"), logBox), "btnAdd");
     btnModi = named(new QPushButton(QStringLiteral("修改"), logBox), "btnModi");
     btnDele = named(new QPushButton(QStringLiteral("删除"), logBox), "btnDele");

@@ -1,4 +1,4 @@
-#include "../accountsworld.h"
+#include "accountswindowtest.h"
 
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/supplierpickpanel.h"
@@ -48,10 +48,8 @@ QAction *item(QMenu *menu, const QString &caption)
 
 }
 
-class TestWlzwGhs : public WindowTest {
+class TestWlzwGhs : public AccountsWindowTest {
     Q_OBJECT
-    RecordingPrintService m_print;
-    PrintService *m_previous = nullptr;
 
     TF_WlzwGhs *openWindow(const QString &tag = QString(), const QString &key = QString())
     {
@@ -67,26 +65,14 @@ class TestWlzwGhs : public WindowTest {
 private slots:
     void initTestCase()
     {
-        Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
-        MasterdataUi::registerForms();
+        startCase();
         PurchasingUi::registerForms();
-        m_previous = setPrintService(&m_print);
         QilanGrid::setExportHandler([](const QAbstractItemModel &m, const QString &path, QString *error) {
             return GridExport::toXlsx(m, path, error);
         });
     }
-    void cleanupTestCase()
-    {
-        setPrintService(m_previous);
-        Clock::setSource({});
-    }
-    void init()
-    {
-        QVERIFY(openSet());
-        purchasefixture::seed();
-        accountsworld::seed();
-        m_print.clear();
-    }
+    void cleanupTestCase() { endCase(); }
+    void init() { openWorld(); }
     void cleanup() { closeSet(); }
 
     // From the menu: this month's documents of every supplier; the owing
