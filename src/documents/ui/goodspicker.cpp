@@ -167,7 +167,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     stagedGrid->setObjectName(setup.stagedGrid);
     stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
                             {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
-                            {QStringLiteral("ts_dj"), QStringLiteral("进价"), 110, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("ts_dj"), setup.stagedPriceCaption, 110, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90},
                             {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_note"), QStringLiteral("备注"), 160, {}, !Documents::documentKind(setup.kind).lineNote},
@@ -271,7 +271,7 @@ void GoodsPicker::FormActivate()
     tkey->blockSignals(true);
     tkey->clear();
     tkey->blockSignals(false);
-    reportRefusal(staged().clear());
+    reportRefusal(discardStagedRows());
     markStale();
     loadClasses();
     listShownTab();
@@ -438,7 +438,8 @@ void GoodsPicker::reloadStaged()
 {
     GoodsGrids::fill(this, m_staged,
                      QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_dzl,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
-                                    "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
+                                    "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0%1 order by a.id desc")
+                         .arg(stagedCondition()),
                      {m_request.operatorName});
 }
 
@@ -459,11 +460,16 @@ void GoodsPicker::stageCurrent()
     reloadStaged();
 }
 
-bool GoodsPicker::takeStaged()
+QString GoodsPicker::takeStagedRows()
 {
     Documents::DraftDocument document(m_setup.kind);
     document.resume(m_request.documentNo, QDate());
-    if (!reportRefusal(staged().takeInto(document)))
+    return staged().takeInto(document);
+}
+
+bool GoodsPicker::takeStaged()
+{
+    if (!reportRefusal(takeStagedRows()))
         return false;
     m_taken = true;
     reloadStaged();
@@ -494,7 +500,7 @@ void GoodsPicker::deleteAllStaged()
 {
     if (!Msg::ask(this, QStringLiteral("您确定要删除当前全部商品吗！")))
         return;
-    reportRefusal(staged().clear());
+    reportRefusal(discardStagedRows());
     reloadStaged();
 }
 
@@ -537,7 +543,7 @@ void GoodsPicker::closeEvent(QCloseEvent *event)
             }
             break;
         case Msg::Answer::No:
-            reportRefusal(staged().clear());
+            reportRefusal(discardStagedRows());
             reloadStaged();
             break;
         case Msg::Answer::Cancel:

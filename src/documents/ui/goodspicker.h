@@ -65,6 +65,8 @@ public:
         // costs, a sale what it sells for.
         QString priceField = QStringLiteral("g_jj");
         QString priceCaption = QStringLiteral("参考进价");
+        // The staged rows' price caption.
+        QString stagedPriceCaption = QStringLiteral("进价");
     };
 
     explicit GoodsPicker(const Setup &setup, QWidget *parent = nullptr);
@@ -124,6 +126,13 @@ protected:
     virtual void pickGoods(const QString &goodsSn, const QilanGrid *grid) = 0;
     virtual void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) = 0;
     virtual void createGoods() {}
+    // A kind whose staged rows share the scratch table with rows that are not
+    // the picker's: the extra condition on the staged rows `a` (no values).
+    virtual QString stagedCondition() const { return QString(); }
+    // Where "确定(F5)" takes the staged rows, and what goes when the picker
+    // starts afresh, deletes all or is closed with "否"; "" or the message.
+    virtual QString takeStagedRows();
+    virtual QString discardStagedRows() { return staged().clear(); }
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
