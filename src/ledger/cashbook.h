@@ -41,6 +41,11 @@ public:
     // The customer's balance (positive while the customer owes) moved by a
     // receipt; a balance beyond what the account set holds is refused.
     void moveCustomerBalance(const QString &customerSn, Money balanceChange);
+    // Takes back every cash or bank movement of a document, each out of the
+    // account it moved, and deletes them; the sum of the changes they had
+    // made (what the document's money did to the accounts). For documents of
+    // either side, deleted whole.
+    Money reverseJournal(const QString &number);
 
 private:
     Statement m_journal{QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"

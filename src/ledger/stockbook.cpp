@@ -234,6 +234,11 @@ void StockBook::moveTotal(const QString &goodsSn, Money qty)
     m_moveTotal.exec({qty.toVariant(), goodsSn});
 }
 
+void StockBook::uncountPurchase(const QString &goodsSn)
+{
+    m_uncount.exec({goodsSn});
+}
+
 void StockBook::openRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost)
 {
     insertRow(warehouseSn, goodsSn, qty, cost, Money());

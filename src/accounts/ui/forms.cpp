@@ -1,7 +1,9 @@
 #include "accounts/ui/forms.h"
 
 #include "accounts/ui/documentview.h"
+#include "accounts/ui/ghszhgl.h"
 #include "accounts/ui/wlzwghs.h"
+#include "accounts/ui/wlzwghs_dele.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "platform/ui/documentviewer.h"
@@ -14,7 +16,9 @@ namespace AccountsUi {
 void registerForms()
 {
     Forms::add<TF_WlzwGhs>();
+    Forms::add<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();
+    Forms::add<TF_WlzwGhs_Dele>();
     Forms::add<TF_WlzwGhs_FK1>();
     Forms::add<TF_WlzwGhs_FuKuan>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
