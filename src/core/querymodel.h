@@ -97,3 +97,13 @@ inline constexpr int FirstScreenRows = 200;
 // the first rows: open it again through here.
 QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVariantList &params = {},
                             int firstRows = FirstScreenRows);
+
+// Opens the named query with the rows of firstSql, which must be the first
+// rows of sql in the same order (all of them or fewer: a cheaper statement
+// that stops early), and reads the whole of sql on a worker. For a list
+// whose full statement must see every row before its first, while a
+// different plan finds the first rows at once. Inside a transaction, or when
+// complete is true (firstSql already gave every row), only that one
+// statement is read.
+QueryModel *openFirstPart(const QString &name, const QString &firstSql, const QVariantList &firstParams,
+                          const QString &sql, const QVariantList &params, bool complete = false);
