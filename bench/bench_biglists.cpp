@@ -2,7 +2,7 @@
 // and searched letter by letter, the stock query opened, the purchase summary
 // and detail over all time (their first screen, and all their rows in). Each figure is printed beside the same rows read
 // by a bare prepared statement through the SQLite C API in the same run.
-// Run: build/bench/bench_biglists [purchase]   (QILAN_BIGSET_SCALE=0.1 for a tenth;
+// Run: build/bench/bench_biglists [purchase]  (the period page and the purchase views only)   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_SHOTS=<folder> also saves the windows as PNG files)
 #include "benchstats.h"
 #include "bigset.h"
@@ -185,6 +185,20 @@ int main(int argc, char **argv)
                               "group by a.g_sn order by a.g_sn");
     });
     dm().closeQuery(StockQuery::StockListQuery);
+    }
+
+    // --- the stock query's period page, the last year -----------------------
+    {
+        const QDate from = s.lastDay().addYears(-1).addDays(1), to = s.lastDay();
+        timeFirst("stock query period page, a year", [&] { StockQuery::openPeriodList(from, to, QString()); },
+                  StockQuery::PeriodQuery, [&] {
+            const StockQuery::Statement st = StockQuery::periodList(from, to, QString());
+            std::vector<QByteArray> params;
+            for (const QVariant &v : st.params)
+                params.push_back(v.toString().toUtf8());
+            return bareRead(bare, st.sql.toUtf8().constData(), params);
+        });
+        dm().closeQuery(StockQuery::PeriodQuery);
     }
 
     // --- purchase summary and detail, all time ------------------------------

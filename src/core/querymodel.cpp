@@ -201,13 +201,13 @@ QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVari
 }
 
 QueryModel *openFirstPart(const QString &name, const QString &firstSql, const QVariantList &firstParams,
-                          const QString &sql, const QVariantList &params, bool complete)
+                          const QString &sql, const QVariantList &params, int completeBelow)
 {
     const QString path = dm().databasePath();
     if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:"))
-        return complete ? dm().openQuery(name, firstSql, firstParams) : dm().openQuery(name, sql, params);
+        return dm().openQuery(name, sql, params);
     QueryModel *m = dm().openQuery(name, firstSql, firstParams);
-    if (!complete)
+    if (m->rowCount() >= completeBelow)
         m->readRest(path, sql, params);
     return m;
 }

@@ -5,6 +5,9 @@
 #include "core/querymodel.h"
 #include "core/textutil.h"
 
+#include <QSqlQuery>
+#include <limits>
+
 namespace PurchaseQuery {
 
 namespace {
@@ -137,7 +140,7 @@ void openSummary(Kind kind, const Filter &f, int walkGoods)
     walk += QStringLiteral(" group by a.id order by a.id");
     if (!walksAll)
         walk += QStringLiteral(" limit ") + QString::number(FirstScreenRows);
-    openFirstPart(SummaryQuery, walk, walkParams, whole, p, walksAll);
+    openFirstPart(SummaryQuery, walk, walkParams, whole, p, walksAll ? std::numeric_limits<int>::max() : 0);
 }
 
 void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f)
