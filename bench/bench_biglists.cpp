@@ -12,11 +12,14 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/purchasequery.h"
+#include "purchasing/ui/purchasequerypanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -190,6 +193,36 @@ int main(int argc, char **argv)
     // --- the stock query's period page, the last year -----------------------
     {
         const QDate from = s.lastDay().addYears(-1).addDays(1), to = s.lastDay();
+        if (!shots.isEmpty()) {
+            // The period page at its first screen (sums "…") and with every row in.
+            auto *stock = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+            stock->resize(1024, 768);
+            stock->show();
+            stock->cxPage->setCurrentIndex(1);
+            stock->tdate1->setDate(from);
+            stock->tdate2->setDate(to);
+            stock->btnSearch1Click();
+            QApplication::processEvents();
+            stock->grab().save(shots + QStringLiteral("/stock-period-first-screen.png"));
+            stock->cxGrid2View->model()->completeSource();
+            QApplication::processEvents();
+            stock->grab().save(shots + QStringLiteral("/stock-period.png"));
+            stock->close();
+            Forms::destroyAll();
+            // The purchase summary over all time, the same two moments.
+            PurchaseQueryPanel panel(PurchaseQuery::Kind::Receipts);
+            panel.resize(1024, 768);
+            panel.show();
+            panel.tdate1->setDate(QDate(2000, 1, 1));
+            panel.tdate2->setDate(QDate(2099, 12, 31));
+            panel.setView(DocumentQueryPanel::Summary);
+            QApplication::processEvents();
+            panel.grab().save(shots + QStringLiteral("/purchase-summary-first-screen.png"));
+            panel.summaryGrid->model()->completeSource();
+            QApplication::processEvents();
+            panel.grab().save(shots + QStringLiteral("/purchase-summary.png"));
+            panel.closeQueries();
+        }
         timeFirst("stock query period page, a year", [&] { StockQuery::openPeriodList(from, to, QString()); },
                   StockQuery::PeriodQuery, [&] {
             const StockQuery::Statement st = StockQuery::periodList(from, to, QString());
