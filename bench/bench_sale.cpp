@@ -8,6 +8,7 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "sales/saleposting.h"
+#include "salebench.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -23,34 +24,7 @@ namespace {
 const int Lines = 100;
 const int Runs = 21;
 
-QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
-
-void seed()
-{
-    gOperatorName = QStringLiteral("admin");
-    gPointsRule = QStringLiteral("1");
-    gPointsAmountPerPoint = QStringLiteral("10");
-    gPointsMultiLevel = QStringLiteral("True");
-    gPointsReferrerRatio = QStringLiteral("2");
-    gPointsCarryRemainder = QStringLiteral("True");
-    gParamSpecialPricePoints = QStringLiteral("False");
-    gPointsMultiple = QStringLiteral("0");
-    Transaction tx;
-    dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','李销售',0,1,0,0,0,0)");
-    dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj) "
-                 "values ('200002','','8002','推荐人','100001','100001',0,0,0,0,0)");
-    dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj) "
-                 "values ('200001','200002','8001','会员','100001','100001',0,100000,0,0,1)");
-    for (int i = 0; i < 200; ++i) {
-        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,dw_name,gc_cid,gc_sn,g_tjsp) "
-                     "values (?,?,'',?,5,8,10,4.5,4.5,0,0,0,'个',2,'',0)",
-                     {goodsCode(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)});
-        // Half the goods already lie in the warehouse.
-        if (i % 2 == 0)
-            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (10,4.5,0,?,'100001')", {goodsCode(i)});
-    }
-    tx.commit();
-}
+void seed() { seedSaleBench(QStringLiteral("1"), 0); }
 
 Sales::Sale sale(int run)
 {
@@ -64,7 +38,7 @@ Sales::Sale sale(int run)
     s.operatorName = gOperatorName;
     for (int i = 0; i < Lines; ++i) {
         Sales::SaleLine l;
-        l.goodsSn = goodsCode((run * 37 + i) % 200);
+        l.goodsSn = saleBenchGoods((run * 37 + i) % 200);
         l.price = Money::fromString(QStringLiteral("8.37"));
         l.quantity = Money::fromInt(1 + i % 7);
         l.amount = l.fullAmount = l.price * l.quantity;
@@ -82,34 +56,23 @@ Sales::Sale sale(int run)
 void writeBare(const Sales::Sale &s, const QString &number)
 {
     Transaction tx;
-    auto prepared = [](const char *sql) {
-        QSqlQuery q(dm().db());
-        q.prepare(QString::fromUtf8(sql));
-        return q;
-    };
-    auto run = [](QSqlQuery &q, const QVariantList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-        if (!q.exec())
-            throw DbError(q.lastError().text());
-    };
     const QString day = s.date.toString(QStringLiteral("yyyy-MM-dd"));
-    QSqlQuery line = prepared("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name,ls_dzl,ls_zhje) values (?,?,?,?,?,?,1,?)");
-    QSqlQuery move = prepared("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,"
+    QSqlQuery line = benchPrepared("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name,ls_dzl,ls_zhje) values (?,?,?,?,?,?,1,?)");
+    QSqlQuery move = benchPrepared("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,"
                               "u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) "
                               "select 'xs',?,?,g_sn,g_name,g_jm,dw_name,?,?,?,round(?-?*g_jj,4),'李销售',?,'100001','主仓库',"
                               "'200001','会员',gg_name,color_name,?,'',0,1 from jxc_goods where g_sn=?");
-    QSqlQuery dayGoods = prepared("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
+    QSqlQuery dayGoods = benchPrepared("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
                                   "select ?,g_sn,g_name,0,0,0,?,0,0,? from jxc_goods where g_sn=?");
-    QSqlQuery stock = prepared("update jxc_kcsp set kc_sl=round(kc_sl-?,4),kc_xssl=round(kc_xssl+?,4) where ck_sn='100001' and g_sn=?");
-    QSqlQuery goods = prepared("update jxc_goods set g_kc=round(g_kc-?,4),g_xspl=g_xspl+1 where g_sn=?");
+    QSqlQuery stock = benchPrepared("update jxc_kcsp set kc_sl=round(kc_sl-?,4),kc_xssl=round(kc_xssl+?,4) where ck_sn='100001' and g_sn=?");
+    QSqlQuery goods = benchPrepared("update jxc_goods set g_kc=round(g_kc-?,4),g_xspl=g_xspl+1 where g_sn=?");
     for (const Sales::SaleLine &l : s.lines) {
         const QVariant q = l.quantity.toVariant(), a = l.amount.toVariant();
-        run(line, {number, l.goodsSn, l.price.toVariant(), q, a, s.operatorName, a});
-        run(move, {number, day, l.price.toVariant(), q, a, a, q, s.operatorName, q, l.goodsSn});
-        run(dayGoods, {day, q, s.operatorName, l.goodsSn});
-        run(stock, {q, q, l.goodsSn});
-        run(goods, {q, l.goodsSn});
+        benchRun(line, {number, l.goodsSn, l.price.toVariant(), q, a, s.operatorName, a});
+        benchRun(move, {number, day, l.price.toVariant(), q, a, a, q, s.operatorName, q, l.goodsSn});
+        benchRun(dayGoods, {day, q, s.operatorName, l.goodsSn});
+        benchRun(stock, {q, q, l.goodsSn});
+        benchRun(goods, {q, l.goodsSn});
     }
     dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,a_name,ls_note,ls_th,ls_qk,"
                  "pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,ls_zt,pos_sdjf,pos_xfcs,ls_lr) "

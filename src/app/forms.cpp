@@ -1,5 +1,6 @@
 #include "app/forms.h"
 
+#include "accounts/ui/forms.h"
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
 #include "purchasing/ui/forms.h"
@@ -15,4 +16,5 @@ void registerAllForms()
     PurchasingUi::registerForms();
     InventoryUi::registerForms();
     SalesUi::registerForms();
+    AccountsUi::registerForms();
 }

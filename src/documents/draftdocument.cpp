@@ -122,6 +122,20 @@ QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Mone
     });
 }
 
+QString DraftDocument::changePlacedLine(qint64 draftId, const Money &price, const Money &quantity,
+                                        const QString &warehouseSn)
+{
+    if (quantity.isZero())
+        return ZeroQuantity;
+    return inOneTransaction([&] {
+        DraftRows::change(*m_kind, m_number, draftId, price, quantity);
+        if (m_kind->lineWarehouse)
+            dm().execSql(QStringLiteral("update %1 set ck_sn=? where %2=? and id=?")
+                             .arg(m_kind->lineTable, m_kind->lineNumberColumn),
+                         {warehouseSn, m_number, draftId});
+    });
+}
+
 QString DraftDocument::deleteLine(qint64 draftId)
 {
     return inOneTransaction([&] { DraftRows::remove(*m_kind, m_number, draftId); });

@@ -54,6 +54,9 @@ public:
     QString changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate = Money::fromInt(1));
     // The line's note as well, for kinds whose lines carry one.
     QString changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note);
+    // The line's warehouse as well, for kinds whose lines carry one (split
+    // products, bundle components).
+    QString changePlacedLine(qint64 draftId, const Money &price, const Money &quantity, const QString &warehouseSn);
     QString deleteLine(qint64 draftId);
     // Removes every line under the number (closing with "否").
     QString discard();

@@ -28,31 +28,38 @@ StagedLines StagedLines::ofRow(qint64 id)
     }
 }
 
-DocumentLines StagedLines::lines() const
+DocumentLines StagedLines::read(const QString &operatorName)
 {
     DocumentLines lines;
-    try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select b.id,b.g_sn,b.ts_dj,b.ts_sl,b.ts_zje,b.a_name,%1 from jxc_tempspxf b %2 "
-                           "where b.a_name=? order by b.id")
-                .arg(DraftRows::goodsColumns(), DraftRows::goodsJoin(QStringLiteral("b"))),
-            {m_operator});
-        while (q.next()) {
-            DocumentLine l;
-            l.draftId = q.value(0).toLongLong();
-            l.goodsSn = q.value(1).toString();
-            l.price = Money::fromVariant(q.value(2));
-            l.quantity = Money::fromVariant(q.value(3));
-            l.amount = Money::fromVariant(q.value(4));
-            l.fullAmount = l.amount;
-            l.operatorName = q.value(5).toString();
-            DraftRows::readGoodsData(q, 6, l);
-            lines.append(l);
-        }
-    } catch (const DbError &) {
-        lines.clear();
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select b.id,b.g_sn,b.ts_dj,b.ts_sl,b.ts_zje,b.a_name,b.ts_dzl,%1 from jxc_tempspxf b %2 "
+                       "where b.a_name=? order by b.id")
+            .arg(DraftRows::goodsColumns(), DraftRows::goodsJoin(QStringLiteral("b"))),
+        {operatorName});
+    while (q.next()) {
+        DocumentLine l;
+        l.draftId = q.value(0).toLongLong();
+        l.goodsSn = q.value(1).toString();
+        l.price = Money::fromVariant(q.value(2));
+        l.quantity = Money::fromVariant(q.value(3));
+        l.amount = Money::fromVariant(q.value(4));
+        l.fullAmount = l.amount;
+        l.operatorName = q.value(5).toString();
+        if (!q.value(6).isNull())
+            l.discountRate = Money::fromVariant(q.value(6));
+        DraftRows::readGoodsData(q, 7, l);
+        lines.append(l);
     }
     return lines;
+}
+
+DocumentLines StagedLines::lines() const
+{
+    try {
+        return read(m_operator);
+    } catch (const DbError &) {
+        return {};
+    }
 }
 
 bool StagedLines::isEmpty() const

@@ -23,6 +23,9 @@ public:
     // In staging order, with the goods' name, unit, spec and colour;
     // draftId is the row's id.
     DocumentLines lines() const;
+    // The same inside a caller's transaction, with each row's discount rate
+    // (1 when it has none); throws DbError.
+    static DocumentLines read(const QString &operatorName);
     bool isEmpty() const;
     // Sum of the staged amounts.
     Money total() const;

@@ -1,6 +1,7 @@
 #include "inventory/splitposting.h"
 
 #include "core/datamodule.h"
+#include "core/lookup.h"
 #include "documents/postingframe.h"
 
 namespace Inventory {
@@ -55,6 +56,42 @@ QString splitStockError(const QString &warehouseSn, const QString &goodsSn, cons
     try {
         Ledger::StockBook stock;
         return sourceStockError(stock, warehouseSn, goodsSn, quantity);
+    } catch (const DbError &e) {
+        return e.message();
+    }
+}
+
+bool heldEnabledGoods(const QString &warehouseSn, const QString &goodsSn)
+{
+    try {
+        return !dm().queryScalar(QStringLiteral("select a.g_sn from jxc_kcsp a,jxc_goods b where a.g_sn=b.g_sn and a.g_sn=? "
+                                                "and a.ck_sn=? and b.g_sn<>? and b.g_jy=0"),
+                                 {goodsSn, warehouseSn, DiscountGoodsSn})
+                    .isEmpty();
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+QString stagePreview(const PreviewHead &head, const QList<StockLine> &lines)
+{
+    try {
+        Transaction tx;
+        dm().execSql(QStringLiteral("delete from jxc_cfsptmp"));
+        auto put = [](const QString &goods, bool out, const Money &qty, const Money &amount, const Money &stock) {
+            const QString name = dm().queryScalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {goods});
+            const Money after = out ? stock - qty : stock + qty;
+            const QString moved = out ? QStringLiteral("tmp_cksl,tmp_ckje") : QStringLiteral("tmp_rksl,tmp_rkje");
+            dm().execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,tmp_currkc,tmp_kc) values (?,?,?,?,?,?)")
+                             .arg(moved),
+                         {goods, name, qty.toVariant(), amount.toVariant(), stock.toVariant(), after.toVariant()});
+        };
+        put(head.goodsSn, head.out, head.quantity, head.amount, head.stock);
+        for (const StockLine &l : lines)
+            put(l.goodsSn, !head.out, l.quantity, l.extended(),
+                Money::fromString(stockInWarehouse(l.warehouseSn, l.goodsSn)));
+        tx.commit();
+        return {};
     } catch (const DbError &e) {
         return e.message();
     }

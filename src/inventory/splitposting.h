@@ -26,6 +26,25 @@ struct Split {
 // chosen warehouse ("" when it may be split); the posting checks it again.
 QString splitStockError(const QString &warehouseSn, const QString &goodsSn, const Money &quantity);
 
+// An enabled goods other than the discount goods, with a stock row in the
+// warehouse: what the first step of a split (the source) and of a bundle (the
+// product) must name.
+bool heldEnabledGoods(const QString &warehouseSn, const QString &goodsSn);
+
+// The goods of a split or bundle as the preview before saving shows it: the
+// header goods moves one way in its warehouse (its stock there given), every
+// line the other way in its own warehouse.
+struct PreviewHead {
+    QString goodsSn;
+    Money quantity;
+    Money amount;
+    Money stock;   // in the header's warehouse, as the first step showed it
+    bool out = true; // a split takes the header goods out, a bundle puts it in
+};
+// Replaces the preview rows of jxc_cfsptmp with the header's and the lines'
+// (stock before and after), in one transaction; "" or the database's message.
+QString stagePreview(const PreviewHead &head, const QList<StockLine> &lines);
+
 // Posts the split. Its products replace the draft lines under the shown
 // number; when that number was taken meanwhile the next free number of the
 // date is used. On any failure nothing is written.

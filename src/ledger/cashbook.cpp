@@ -46,4 +46,9 @@ void CashBook::countSupplier(const QString &supplierSn)
     moveSupplier(supplierSn, Money());
 }
 
+void CashBook::moveSupplierBalance(const QString &supplierSn, Money balanceChange)
+{
+    refuseBeyondRange(m_supplierBalance.select({balanceChange.toVariant(), supplierSn}));
+}
+
 }

@@ -35,6 +35,9 @@ public:
     void moveSupplier(const QString &supplierSn, Money balanceChange);
     // One more document with the supplier, its balance left as it is.
     void countSupplier(const QString &supplierSn);
+    // The supplier's balance moved by a payment, which is no purchase
+    // document and leaves the supplier's document count alone.
+    void moveSupplierBalance(const QString &supplierSn, Money balanceChange);
 
 private:
     Statement m_journal{QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
@@ -43,6 +46,8 @@ private:
                                        "returning yh_zje")};
     Statement m_supplier{QStringLiteral("update jxc_ghsxx set ghs_pl=coalesce(ghs_pl,0)+1,"
                                         "ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) where ghs_sn=? returning ghs_lwje")};
+    Statement m_supplierBalance{QStringLiteral("update jxc_ghsxx set ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) "
+                                               "where ghs_sn=? returning ghs_lwje")};
 };
 
 }

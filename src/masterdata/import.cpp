@@ -29,22 +29,13 @@ bool guarded(const std::function<void()> &work, QString *error)
 }
 
 
-// The target columns of the mapping, in sheet-column order.
-QStringList mappedFields()
-{
-    QStringList fields;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select i_fieldid from jxc_importchk order by id"));
-    while (q.next())
-        fields << q.value(0).toString();
-    return fields;
-}
-
 QString nameField(Target t)
 {
     switch (t) {
     case Target::Goods: return QStringLiteral("g_name");
     case Target::Customers: return QStringLiteral("kh_name");
     case Target::Suppliers: return QStringLiteral("ghs_name");
+    case Target::Members: return QStringLiteral("hy_name");
     }
     return QString();
 }
@@ -69,6 +60,15 @@ QString goodsClassRefusal(int cid)
 
 } // namespace
 
+QStringList mappedFields()
+{
+    QStringList fields;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select i_fieldid from jxc_importchk order by id"));
+    while (q.next())
+        fields << q.value(0).toString();
+    return fields;
+}
+
 QString Summary::text() const
 {
     return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条\r\n\r\n取消导入%4条")
@@ -84,6 +84,7 @@ QString targetTable(Target target)
     case Target::Goods: return QStringLiteral("jxc_goods");
     case Target::Customers: return QStringLiteral("jxc_khxx");
     case Target::Suppliers: return QStringLiteral("jxc_ghsxx");
+    case Target::Members: return QStringLiteral("jxc_hyxx");
     }
     return QString();
 }

@@ -11,7 +11,9 @@
 // and the run goes on, but a failing statement undoes the whole run.
 namespace Import {
 
-enum class Target { Goods, Customers, Suppliers };
+// Members have their own staging and rows (members/memberimport.h) on this
+// session's mapping.
+enum class Target { Goods, Customers, Suppliers, Members };
 
 // Status codes of a staged row (id_image).
 enum Status { Staged = 1, Imported = 2, Refused = 3 };
@@ -48,6 +50,8 @@ struct GoodsClassChoice {
 };
 
 QString targetTable(Target target);
+// The target columns of the mapping, in sheet-column order.
+QStringList mappedFields();
 QString emptyDataMessage(); // "模板中没有数据，不能进行导入操作！"
 
 // The state of one import under way: the workbook read, the staged rows and
@@ -73,6 +77,7 @@ public:
     bool openWorkbook(const QString &path, QString *error);
     bool hasWorkbook() const { return m_hasWorkbook; }
     int columnCount() const { return m_sheet.headers.size(); }
+    const WorkbookTable &sheet() const { return m_sheet; }
     QList<CatalogueEntry> catalogue() const;
     QList<MappingRow> mapping() const;
     // Unticking also unmaps the column.

@@ -17,6 +17,13 @@ QueryModel *openPickList(const QString &queryName, const QString &exceptCard)
     return dm().openQuery(queryName, PickList, {exceptCard.isEmpty() ? QStringLiteral("\x01") : exceptCard});
 }
 
+QueryModel *openIntroducerList(const QString &queryName)
+{
+    return dm().openQuery(queryName, QStringLiteral(
+        "select a.hy_sn,a.hy_bh,a.hy_name,a.hy_tele,a.hy_jf,a.hy_jm,b.hl_name,c.hh_name from jxc_hyxx a "
+        "join jxc_hyfl b on a.hl_sn=b.hl_sn join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn<>'100001' order by a.hy_sn"));
+}
+
 void setTicked(const QString &memberSn, bool on)
 {
     dm().execSql(QStringLiteral("update jxc_hyxx set hy_chk=? where hy_sn=?"), {on ? 1 : 0, memberSn});

@@ -9,6 +9,9 @@ namespace Members::Lists {
 // Card members with their level and card type, newest first, never the
 // walk-in member; without the given card number when one is given.
 QueryModel *openPickList(const QString &queryName, const QString &exceptCard = QString());
+// Every card member with level, card type, telephone and mnemonic, for
+// picking an introducer.
+QueryModel *openIntroducerList(const QString &queryName);
 // The batch marks (hy_chk), kept in the member table.
 void setTicked(const QString &memberSn, bool on);
 void tickAll(bool on);

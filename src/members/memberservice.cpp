@@ -54,10 +54,59 @@ const QString InsertMember = QStringLiteral(
 
 }
 
+MemberView read(const QString &memberSn)
+{
+    MemberView v;
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select a.*,b.hl_name,c.hh_name,(select i.hy_name from jxc_hyxx i where i.hy_sn=a.hy_fsn) as jsr,"
+                       "exists(select 1 from jxc_lsxsd s where s.hy_sn=a.hy_sn) as sold from jxc_hyxx a "
+                       "left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn=?"),
+        {memberSn});
+    if (!q.next())
+        return v;
+    const auto text = [&q](const char *field) { return q.value(QString::fromLatin1(field)).toString(); };
+    v.exists = true;
+    MemberData &m = v.data;
+    m.card = text("hy_bh");
+    m.name = text("hy_name");
+    m.stored = Money::fromVariant(q.value(QStringLiteral("hy_zhje")));
+    m.points = Money::fromVariant(q.value(QStringLiteral("hy_jf")));
+    m.enabled = q.value(QStringLiteral("hy_status")).toInt() != 0;
+    m.followsPoints = q.value(QStringLiteral("hy_sj")).toInt() != 0;
+    m.hasExpiry = q.value(QStringLiteral("hy_qx")).toInt() != 0;
+    m.expiry = text("hy_dqrq");
+    m.levelSn = text("hl_sn");
+    m.cardTypeSn = text("hh_sn");
+    m.sex = text("hy_sex");
+    m.birthday = text("hy_sr");
+    m.joined = text("hy_jrrq");
+    m.tele = text("hy_tele");
+    m.mobile = text("hy_mobile");
+    m.note = text("hy_note");
+    m.email = text("hy_email");
+    m.zjlx = text("hy_zjlx");
+    m.zjhm = text("hy_zjhm");
+    m.dwzy = text("hy_dwzy");
+    m.address = text("hy_address");
+    m.qtxx = text("hy_qtxx");
+    m.introducerSn = text("hy_fsn");
+    v.levelName = text("hl_name");
+    v.cardTypeName = text("hh_name");
+    v.introducerName = text("jsr");
+    v.spent = Money::fromVariant(q.value(QStringLiteral("hy_zje")));
+    v.hasSale = q.value(QStringLiteral("sold")).toInt() != 0;
+    return v;
+}
+
+QString levelHolding(Money points)
+{
+    return dm().queryScalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by hl_jfxx,id limit 1"),
+                            {points.toVariant(), points.toVariant()});
+}
+
 QString levelForPoints(Money points)
 {
-    QString level = dm().queryScalar(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx<=? and hl_jfsx>=? order by hl_jfxx,id limit 1"),
-                                     {points.toVariant(), points.toVariant()});
+    QString level = levelHolding(points);
     if (level.isEmpty())
         level = dm().queryScalar(QStringLiteral("select hl_sn from jxc_hyfl order by hl_jfxx,id limit 1"));
     return level.isEmpty() ? QStringLiteral("0") : level;
@@ -300,17 +349,22 @@ PostingOutcome setPassword(const QString &memberSn, const QString &password, con
     });
 }
 
+QString checkRemove(const QString &memberSn)
+{
+    if (memberSn == QLatin1String("100001"))
+        return QStringLiteral("该会员为系统默认会员，不能删除！");
+    if (!dm().queryScalar(QStringLiteral("select hy_sn from jxc_lsxsd where hy_sn=? limit 1"), {memberSn}).isEmpty())
+        return QStringLiteral("该会员已发生过业务，不能删除！");
+    if (!dm().queryScalar(QStringLiteral("select 1 from jxc_hyxx where hy_sn=? and (coalesce(hy_zhje,0)<>0 or exists "
+                                         "(select 1 from jxc_hycs where hy_sn=? and coalesce(hc_cs,0)>0))"),
+                          {memberSn, memberSn}).isEmpty())
+        return QStringLiteral("该会员卡内还有余额或剩余次数，不能删除！");
+    return QString();
+}
+
 PostingOutcome remove(const QString &memberSn, Money referralBonus, const Documents::PostingContext &context)
 {
-    QString refusal;
-    if (memberSn == QLatin1String("100001"))
-        refusal = QStringLiteral("该会员为系统默认会员，不能删除！");
-    else if (!dm().queryScalar(QStringLiteral("select hy_sn from jxc_lsxsd where hy_sn=? limit 1"), {memberSn}).isEmpty())
-        refusal = QStringLiteral("该会员已发生过业务，不能删除！");
-    else if (!dm().queryScalar(QStringLiteral("select 1 from jxc_hyxx where hy_sn=? and (coalesce(hy_zhje,0)<>0 or exists "
-                                              "(select 1 from jxc_hycs where hy_sn=? and coalesce(hc_cs,0)>0))"),
-                               {memberSn, memberSn}).isEmpty())
-        refusal = QStringLiteral("该会员卡内还有余额或剩余次数，不能删除！");
+    const QString refusal = checkRemove(memberSn);
     return Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &) {
         const QString introducer = dm().queryScalar(QStringLiteral("select coalesce(hy_fsn,'') from jxc_hyxx where hy_sn=?"), {memberSn});
         if (!introducer.isEmpty() && !referralBonus.isZero())

@@ -40,10 +40,23 @@ struct BatchResult {
     QString message; // the three counts, as the log line and the message show them
 };
 
+// One stored member as the member dialogs show it.
+struct MemberView {
+    bool exists = false;
+    MemberData data;      // stored values; passwords left empty
+    QString levelName, cardTypeName, introducerName;
+    Money spent;
+    bool hasSale = false; // points and stored value are then not edited
+};
+
 namespace MemberService {
+
+MemberView read(const QString &memberSn);
 
 // The level whose points range holds the points, else the lowest level, else "0".
 QString levelForPoints(Money points);
+// Only the level whose range holds the points; "" when none does.
+QString levelHolding(Money points);
 // Refusals of a new member in their order; "" when it may be added.
 QString checkAdd(const MemberData &m);
 // What the payment of a new member comes to: its stored value and the
@@ -66,6 +79,8 @@ Documents::PostingOutcome replaceCard(const QString &memberSn, const QString &ne
                                       const Documents::PostingContext &context);
 Documents::PostingOutcome setPassword(const QString &memberSn, const QString &password, const QString &password2,
                                       const Documents::PostingContext &context);
+// Why the member cannot be deleted; "" when it can.
+QString checkRemove(const QString &memberSn);
 Documents::PostingOutcome remove(const QString &memberSn, Money referralBonus, const Documents::PostingContext &context);
 Documents::PostingOutcome toggleStatus(const QString &memberSn, const Documents::PostingContext &context);
 // Points to 0 for exactly the listed members; never the walk-in member.

@@ -33,7 +33,7 @@ QStringList lines(Group group, double points, const QDate &today)
     QStringList out;
     QSqlQuery q = dm().openSelect(sql + QStringLiteral(" order by id"), params);
     while (q.next())
-        out << q.value(0).toString() + QLatin1Char('\t') + q.value(1).toString() + QLatin1Char('\t') + q.value(2).toString();
+        out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
     return out;
 }
 
@@ -66,7 +66,7 @@ QString write(const QString &chosen, Group group, double points, const QDate &to
     if (rows.isEmpty())
         return QString();
     bool ok = false;
-    const QByteArray bytes = toGb18030(rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), &ok);
+    const QByteArray bytes = toGb18030(rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n"), &ok);
     if (!ok)
         return QStringLiteral("导出失败：文字无法转换！");
     QSaveFile f(fileName(chosen));

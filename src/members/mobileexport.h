@@ -11,7 +11,7 @@ enum class Group { All, PointsAtLeast, NoPoints, BirthdayToday };
 
 // The path written: ".txt" appended only when it is missing.
 QString fileName(const QString &chosen);
-// The lines (card, name, mobile separated by tabs) of the group.
+// The lines (card, name, mobile separated by spaces) of the group.
 QStringList lines(Group group, double points, const QDate &today);
 // Writes the file; "" or the message. No member: nothing is written.
 QString write(const QString &chosen, Group group, double points, const QDate &today, int *count = nullptr);

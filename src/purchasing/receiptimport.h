@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/lineimport.h"
+
 #include <QString>
 
 struct WorkbookTable;
@@ -23,11 +25,8 @@ struct Check {
 // tells the two apart).
 Check checkRow(const QString &name, bool goodsExists, const QString &goodsName, const QString &quantity);
 
-struct Examined {
-    int total = 0;    // rows read
-    int failures = 0; // rows whose status is not 0
-    QString error;    // why nothing was staged; "" when the reading went through
-};
+// Rows read, rows whose status is not 0, and why nothing was staged.
+using Examined = Documents::LineImport::Examined;
 
 // Replaces the operator's scratch rows with the rows of the workbook (the
 // sheet named like the file). A sheet that cannot be read, or a price or

@@ -1,6 +1,7 @@
 #include "sales/salesreturnposting.h"
 
 #include "core/datamodule.h"
+#include "core/onetransaction.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 #include "platform/clock.h"
@@ -8,39 +9,73 @@
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
+#include <QSqlQuery>
+
 namespace Sales {
 
 using namespace Documents;
+
+namespace {
+
+// The member, warehouse and handler of the return. A sale returned whole
+// whose member was deleted since still takes its goods back: the member's
+// name stays empty and no member figures move.
+Parties returnParties(Posting &p, const SalesReturn &r)
+{
+    if (!r.wholeSaleNo.isEmpty() && !p.member.read(r.memberSn).exists
+        && dm().queryScalar(QStringLiteral("select kh_sn from jxc_lsxsd where gl_djh=?"), {r.wholeSaleNo}) == r.memberSn) {
+        Parties parties = readParties(p.member, WalkInMemberSn, r.warehouseSn, r.handlerSn, r.lines);
+        parties.member = MemberRow();
+        return parties;
+    }
+    return readParties(p.member, r.memberSn, r.warehouseSn, r.handlerSn, r.lines);
+}
+
+}
+
+Money returnDueOf(const QList<ReturnLine> &lines)
+{
+    Money due;
+    for (const ReturnLine &l : lines)
+        due += l.amount;
+    return due;
+}
 
 SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &context)
 {
     QString refusal = checkDocument(r.lines, r.memberSn, r.handlerSn, r.warehouseSn, r.date,
                                     QStringLiteral("请选择退货日期！"));
+    // The amount due comes from the lines handed in, never from a label.
+    const Money due = returnDueOf(r.lines);
+    if (refusal.isEmpty() && r.refunded.isNegative())
+        refusal = QStringLiteral("实收金额不能为负数！");
     if (refusal.isEmpty())
-        refusal = outOfRangeError({r.due, r.refunded, r.due - r.refunded});
+        refusal = outOfRangeError({due, r.refunded, due - r.refunded});
     const QString day = r.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = day.left(7);
 
     return runPosting(Kind::SaleReturn, context, refusal, [&](Posting &p) {
-        const Parties parties = readParties(p.member, r.memberSn, r.warehouseSn, r.handlerSn, r.lines);
+        const Parties parties = returnParties(p, r);
         if (!r.wholeSaleNo.isEmpty()
             && dm().queryScalar(QStringLiteral("select ls_th from jxc_lsxsd where gl_djh=?"), {r.wholeSaleNo})
                    == QLatin1String("1"))
-            throw DbError(QStringLiteral("该销售单已经整单退货，不能再次退货！"));
+            throw DbError(ReturnedWholeMessage);
         p.stock.prepareMonth(month);
 
         const QString number = p.takeNumberWithLines(r.date, r.number, r.lines, r.operatorName);
         p.day.countSale(r.handlerSn);
         const Money cost = referenceCostOf(r.lines);
         const Money pointsFigure = p.member.pointsFigureOf(r.refunded);
-        const QString postedAt = Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        // The picked day at the moment's time: a back-dated return is listed,
+        // and later reversed, on the day its cash and figures were booked.
+        const QString postedAt = day + Clock::now().toString(QStringLiteral(" hh:mm:ss"));
         dm().execSql(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,a_name,th_note,"
                                     "th_qk,pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,th_zt,pos_sdjf,th_lr) "
                                     "values (?,?,?,?,?,?,?,?,?,0,1,?,?,0,0,0,?,?,?)"),
-                     {number, r.memberSn, r.warehouseSn, r.handlerSn, postedAt, (-r.due).toVariant(),
+                     {number, r.memberSn, r.warehouseSn, r.handlerSn, postedAt, (-due).toVariant(),
                       (-r.refunded).toVariant(), r.operatorName, sanitizeSearchText(r.remark.trimmed()), r.memberSn,
                       (-r.refunded).toVariant(), p.kind.stateValue, -(pointsFigure.raw() / Money::Scale),
-                      (cost - r.due).toVariant()});
+                      (cost - due).toVariant()});
 
         if (!r.accountName.isEmpty())
             p.cash.moveAccount(r.accountName, -r.refunded);
@@ -51,16 +86,100 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         // The movement carries the header's posting time as its date.
         const SalesLinesOf of{number, day, postedAt, r.warehouseSn, parties.warehouseName, parties.handlerName,
                               r.memberSn, parties.member.name, r.operatorName, -1};
-        sales.moveFigures(of, {quantityOf(r.lines), cost, r.due});
+        sales.moveFigures(of, {quantityOf(r.lines), cost, due});
         // A whole return copies the sale's discount line: it has no stock.
         sales.postLines(of, r.lines);
 
         p.log(number, r.lines.size(), r.operatorName);
-        MemberFigures(p).post({r.memberSn, -1, -r.refunded, r.due, r.lines, r.due, Money()});
+        if (parties.member.exists)
+            MemberFigures(p).post({r.memberSn, -1, -r.refunded, due, r.lines, due, Money()});
         if (!r.wholeSaleNo.isEmpty())
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_th='1' where gl_djh=?"), {r.wholeSaleNo});
         return number;
     });
+}
+
+// ------------------------------------------------------------ hand-over
+
+namespace {
+
+// The sale's header with the names of its member, warehouse and handler;
+// a party deleted since leaves its name empty. Throws DbError.
+SaleHandover readSale(const QString &saleNo, bool *returnedWhole)
+{
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select a.kh_sn,coalesce(b.hy_name,''),a.ck_sn,coalesce(c.ck_name,''),a.u_sn,coalesce(d.u_name,''),"
+                       "a.ls_note,a.ls_yfje,a.ls_sfje,coalesce(a.ls_th,0) from jxc_lsxsd a "
+                       "left join jxc_hyxx b on a.kh_sn=b.hy_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
+                       "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?"),
+        {saleNo});
+    if (!q.next())
+        throw DbError(QStringLiteral("没有找到该销售单据！"));
+    SaleHandover h;
+    h.saleNo = saleNo;
+    h.memberSn = q.value(0).toString();
+    h.memberName = q.value(1).toString();
+    h.warehouseSn = q.value(2).toString();
+    h.warehouseName = q.value(3).toString();
+    h.handlerSn = q.value(4).toString();
+    h.handlerName = q.value(5).toString();
+    h.remark = q.value(6).toString();
+    h.due = Money::fromVariant(q.value(7));
+    h.refunded = Money::fromVariant(q.value(8));
+    *returnedWhole = q.value(9).toString() == QLatin1String("1");
+    return h;
+}
+
+const QString CopyLines = QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,a_name) "
+                                         "select ?,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,? from jxc_lsxssp ");
+
+}
+
+QString copySaleIntoReturn(const QString &saleNo, const QString &returnNo, const QString &operatorName,
+                           SaleHandover *out)
+{
+    SaleHandover h;
+    const QString error = inOneTransaction([&] {
+        if (dm().queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {returnNo})
+            != QLatin1String("0"))
+            throw DbError(SaveReturnFirstMessage);
+        bool returnedWhole = false;
+        h = readSale(saleNo, &returnedWhole);
+        if (returnedWhole)
+            throw DbError(ReturnedWholeMessage);
+        dm().execSql(CopyLines + QStringLiteral("where gl_djh=? order by id"), {returnNo, operatorName, saleNo});
+    });
+    if (!error.isEmpty())
+        return error;
+    h.returnNo = returnNo;
+    h.whole = true;
+    if (out)
+        *out = h;
+    return {};
+}
+
+QString copySaleLineIntoReturn(qint64 saleLineId, const QString &returnNo, const QString &operatorName,
+                               SaleHandover *out)
+{
+    SaleHandover h;
+    const QString error = inOneTransaction([&] {
+        QSqlQuery line = dm().openSelect(QStringLiteral("select gl_djh,ls_zje from jxc_lsxssp where id=?"), {saleLineId});
+        if (!line.next())
+            throw DbError(QStringLiteral("没有找到该销售单据！"));
+        const QString saleNo = line.value(0).toString();
+        const Money amount = Money::fromVariant(line.value(1));
+        line.finish();
+        bool returnedWhole = false;
+        h = readSale(saleNo, &returnedWhole);
+        h.due = h.refunded = amount;
+        dm().execSql(CopyLines + QStringLiteral("where id=?"), {returnNo, operatorName, saleLineId});
+    });
+    if (!error.isEmpty())
+        return error;
+    h.returnNo = returnNo;
+    if (out)
+        *out = h;
+    return {};
 }
 
 }

@@ -21,7 +21,7 @@ struct SalesReturn {
     QString handlerSn;
     QDate date;
     QList<ReturnLine> lines;
-    Money due;      // the amount due back, positive
+    Money due;      // the amount due back, positive; the posting takes it from the lines
     Money refunded; // what the customer gets back, positive
     QString accountName;
     QString remark;
@@ -31,10 +31,41 @@ struct SalesReturn {
 
 using SalesReturnResult = Documents::PostingOutcome;
 
-// The amount due back: the sum of the line amounts, the discount goods left out.
-inline Money returnDueOf(const QList<ReturnLine> &lines) { return dueOf(lines); }
+// The amount due back: the sum of every line amount. A sale returned whole
+// brings its discount line along, and the refund is what the sale was worth.
+Money returnDueOf(const QList<ReturnLine> &lines);
+
+// Said when a sale already returned whole is returned whole again.
+inline const QString ReturnedWholeMessage = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+// Said when a whole sale would join a return that already holds lines.
+inline const QString SaveReturnFirstMessage = QStringLiteral("请先保存本次的退货单据！");
 
 // Posts the return; on any failure nothing is written.
 SalesReturnResult postSalesReturn(const SalesReturn &r, const Documents::PostingContext &context);
+
+// A sale (or one of its lines) copied as draft lines of a return, and what
+// the return window takes over from it.
+struct SaleHandover {
+    QString saleNo;
+    QString returnNo;
+    QString memberSn, memberName;
+    QString warehouseSn, warehouseName;
+    QString handlerSn, handlerName;
+    QString remark;
+    Money due;      // the sale's amount due, positive
+    Money refunded; // what it received
+    bool whole = false; // the return takes the sale back whole and marks it
+};
+
+// Copies every line of the sale under the return number `returnNo`, in one
+// transaction. Refused when the sale was returned whole already, or when
+// the return already holds lines (a second sale would be mixed in).
+// `out` gets the sale's party, places, amounts and remark.
+QString copySaleIntoReturn(const QString &saleNo, const QString &returnNo, const QString &operatorName,
+                           SaleHandover *out);
+// Copies one sale line (its jxc_lsxssp id) under the return number; the
+// return then is no whole return. `out` as above, with the line's amount.
+QString copySaleLineIntoReturn(qint64 saleLineId, const QString &returnNo, const QString &operatorName,
+                               SaleHandover *out);
 
 }

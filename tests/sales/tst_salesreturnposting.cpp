@@ -81,7 +81,7 @@ private slots:
         again.number = QStringLiteral("XT240315010002");
         const auto twice = Sales::postSalesReturn(again, programPostingContext());
         QVERIFY(!twice.ok);
-        QCOMPARE(twice.error, QString("该销售单已经整单退货，不能再次退货！"));
+        QCOMPARE(twice.error, Sales::ReturnedWholeMessage);
         QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("1"));
     }
 
@@ -110,6 +110,9 @@ private slots:
         // Due 45 stored as owed back, 40 refunded; the cash moves by the refund only.
         QCOMPARE(row("select th_yfje,th_sfje,pos_xj,pos_sdjf,th_lr,th_note from jxc_xsthd"),
                  QString("-45/-40/-40/-4/-15/退货备注"));
+        // Back-dated to the 14th: listed on the picked day, at the time of saving.
+        QCOMPARE(scalar("select th_xsrq from jxc_xsthd"), QString("2024-03-14 10:20:30"));
+        QCOMPARE(scalar("select gl_kdrq from jxc_goodslist"), QString("2024-03-14 10:20:30"));
         QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), QString("60"));
         QCOMPARE(row("select xj_je,xj_rq from jxc_xjyh"), QString("-40/2024-03-14"));
         // Summaries on the picked day fall by the amount due.
@@ -178,6 +181,95 @@ private slots:
                                     "jxc_goodslist", "jxc_tempspbd", "jxc_kcsp", "jxc_goods", "jxc_user", "jxc_log",
                                     "jxc_hyxx", "jxc_lsxsd"};
         expectFailureLeavesNothing(table, event, tables, [&] { return Sales::postSalesReturn(r, programPostingContext()); });
+    }
+
+    // Special-price goods 10000002 (50) and plain 10000001 (45), 10 per point.
+    void specialPriceLines_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("points"); // hy_jf after, from 20
+        QTest::newRow("special price earns") << "True" << "11";
+        QTest::newRow("special price earns nothing") << "False" << "16";
+    }
+    void specialPriceLines()
+    {
+        QFETCH(QString, setting);
+        gPointsAmountPerPoint = "10";
+        gParamSpecialPricePoints = setting;
+        dm().execSql("update jxc_goods set g_tjsp=1 where g_sn='10000002'");
+        dm().execSql("update jxc_hyxx set hy_jf=20,hy_sj=0 where hy_sn='200001'");
+        auto r = partialReturn("200001", "10000001", "4.5", "10", "95");
+        r.lines << saleLine("10000002", "50", "1");
+        const auto res = Sales::postSalesReturn(r, programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QTEST(scalar("select hy_jf from jxc_hyxx where hy_sn='200001'"), "points");
+    }
+
+    // A sale returned whole after its member was deleted still writes one
+    // movement row per line, as its stock comes back.
+    void memberDeletedSinceTheSale()
+    {
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
+        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "4"), saleLine("10000002", "50", "1")}, "90"),
+                                          programPostingContext());
+        QVERIFY2(sold.ok, qPrintable(sold.error));
+        dm().execSql("delete from jxc_hyxx where hy_sn='200001'");
+        const auto res = Sales::postSalesReturn(wholeReturnOf(sold.number), programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(row("select count(*),sum(gl_sl),max(ghs_sn) from jxc_goodslist where gl_flag='xt'"), QString("2/-5/200001"));
+        QCOMPARE(row("select kc_sl from jxc_kcsp where g_sn='10000001'"), QString("20"));
+        QCOMPARE(row("select th_yfje,kh_sn from jxc_xsthd"), QString("-90/200001"));
+        QCOMPARE(scalar("select ls_th from jxc_lsxsd"), QString("1"));
+        // A partial return to a member that does not exist stays refused.
+        const auto partial = Sales::postSalesReturn(partialReturn("200001", "10000001", "1", "1", "1"), programPostingContext());
+        QCOMPARE(partial.error, QString("会员不存在，请重新选择会员！"));
+    }
+
+    void dueIsTheSumOfAllLines()
+    {
+        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "90", "yh"), programPostingContext());
+        QVERIFY2(sold.ok, qPrintable(sold.error));
+        auto r = wholeReturnOf(sold.number);
+        // A label saying otherwise changes nothing: the lines decide.
+        r.due = Money::fromInt(100);
+        r.refunded = Money::fromInt(90);
+        const auto res = Sales::postSalesReturn(r, programPostingContext());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(row("select th_yfje,th_sfje,th_lr from jxc_xsthd"), QString("-90/-90/-10"));
+        QCOMPARE(Sales::returnDueOf(r.lines), Money::fromInt(90));
+        auto negative = partialReturn("100001", "10000001", "1", "1", "0");
+        negative.refunded = Money::fromInt(-1);
+        QCOMPARE(Sales::postSalesReturn(negative, programPostingContext()).error, QString("实收金额不能为负数！"));
+    }
+
+    void handOverOfASale()
+    {
+        const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10"), saleLine("10000002", "50", "1")}, "140"),
+                                          programPostingContext());
+        QVERIFY2(sold.ok, qPrintable(sold.error));
+        Sales::SaleHandover h;
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", gOperatorName, &h), QString());
+        QCOMPARE(QStringList({h.saleNo, h.memberSn, h.memberName, h.warehouseName, h.handlerSn, h.remark,
+                              h.due.toString(), h.refunded.toString()}).join('/'),
+                 QString("%1/200001/王会员/%2/100002/备注/150/140").arg(sold.number, h.warehouseName));
+        QVERIFY(h.whole && !h.warehouseName.isEmpty());
+        QCOMPARE(dump("jxc_xsthsp").size(), 2);
+        QCOMPARE(row("select g_sn,th_dj,th_sl,th_zje,th_dzl from jxc_xsthsp order by id limit 1"), QString("10000001/10/10/100/1"));
+        // A second sale does not join a return that holds lines.
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", gOperatorName, &h), Sales::SaveReturnFirstMessage);
+        QCOMPARE(dump("jxc_xsthsp").size(), 2);
+
+        // One line into another return: not whole, its amount due.
+        const qint64 line = scalar("select id from jxc_lsxssp where g_sn='10000002'").toLongLong();
+        QCOMPARE(Sales::copySaleLineIntoReturn(line, "XT240315010002", gOperatorName, &h), QString());
+        QVERIFY(!h.whole);
+        QCOMPARE(h.due, Money::fromInt(50));
+        QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh='XT240315010002'"), QString("1"));
+
+        // Returned whole, it cannot be handed over whole again.
+        dm().execSql("update jxc_lsxsd set ls_th='1'");
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010003", gOperatorName, &h), Sales::ReturnedWholeMessage);
+        QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh='XT240315010003'"), QString("0"));
     }
 
     void unknownMemberRefused()

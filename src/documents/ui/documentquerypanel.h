@@ -42,6 +42,10 @@ public:
     // Fills a grid's own model with one bound statement and, the first
     // time, hands it to its grid. Throws DbError.
     static void fillGrid(QilanGrid *grid, class QSqlQueryModel *model, const QString &sql, const QVariantList &params);
+    // A list report over a grid's rows with the given (field, caption)
+    // columns, the named fields summed.
+    static GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,
+                            const QList<QPair<QString, QString>> &columns, const QStringList &sumFields);
 
     QLineEdit *tchkKey;
     QDateEdit *tdate1, *tdate2;
@@ -65,8 +69,4 @@ protected:
     virtual void refreshGoodsMoves() = 0;
     // Runs work; a failed statement is shown and false returned.
     bool guarded(const std::function<void()> &work);
-    // A list report over a grid's rows with the given (field, caption)
-    // columns, the named fields summed.
-    static GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,
-                            const QList<QPair<QString, QString>> &columns, const QStringList &sumFields);
 };

@@ -49,6 +49,15 @@ QPushButton *button(QWidget *parent, const QString &objectName, const QString &c
     return b;
 }
 
+QHBoxLayout *buttonRow(const QList<QWidget *> &widgets)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget *w : widgets)
+        row->addWidget(w);
+    return row;
+}
+
 QPushButton *addOkCancel(QDialog *form, QHBoxLayout *row, const QString &cancelCaption)
 {
     QPushButton *ok = button(form, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));

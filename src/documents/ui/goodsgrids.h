@@ -2,6 +2,7 @@
 // Small pieces the goods picker and the line dialog share: a grid that owns
 // the rows it shows (read straight through SQLite with bound values), and the
 // buttons every document dialog carries.
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -22,6 +23,8 @@ bool fill(QWidget *window, QueryModel *model, const QString &sql, const QVariant
 // The column takes the width the others leave, so the grid fills its width.
 void stretch(QilanGrid *grid, const QString &field);
 QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption);
+// The widgets at the right of a row.
+QHBoxLayout *buttonRow(const QList<QWidget *> &widgets);
 // "确定(F5)" (`btnOK`, returned) and the closing button (`btnCancel`) at the right of the row.
 QPushButton *addOkCancel(QDialog *form, QHBoxLayout *row, const QString &cancelCaption);
 

@@ -33,7 +33,7 @@ constexpr int kFirstScreen = 200;
 const QStringList kGoodsKeys = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
 const QStringList kRecentKeys = {QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("g_sn")};
 
-QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer)
+QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer, const GoodsPicker::Setup &setup)
 {
     auto *grid = new QilanGrid(parent);
     grid->setObjectName(name);
@@ -42,7 +42,7 @@ QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer
                       {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
                       {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
                       {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
-                      {QStringLiteral("g_jj"), QStringLiteral("参考进价"), 90, DisplayFormat::MoneyPattern},
+                      {setup.priceField, setup.priceCaption, 90, DisplayFormat::MoneyPattern},
                       {QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70},
                       {QStringLiteral("g_jm"), {}, 0, {}, true},
                       {QStringLiteral("g_cgpl"), {}, 0, {}, true}});
@@ -103,8 +103,8 @@ void GoodsPicker::buildGrids(const Setup &setup)
 {
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("cxPageControl"));
-    goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter);
-    classGoodsGrid = ::goodsGrid(this, setup.classGrid, QStringLiteral("合计数量"));
+    goodsGrid = ::goodsGrid(this, setup.listGrid, setup.listFooter, setup);
+    classGoodsGrid = ::goodsGrid(this, setup.classGrid, QStringLiteral("合计数量"), setup);
     recentGrid = new QilanGrid(this);
     recentGrid->setObjectName(QStringLiteral("cxGrid2View"));
     recentGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
@@ -167,7 +167,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     stagedGrid->setObjectName(setup.stagedGrid);
     stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
                             {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
-                            {QStringLiteral("ts_dj"), QStringLiteral("进价"), 110, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("ts_dj"), setup.stagedPriceCaption, 110, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90},
                             {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_note"), QStringLiteral("备注"), 160, {}, !Documents::documentKind(setup.kind).lineNote},
@@ -179,7 +179,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     GoodsGrids::stretch(stagedGrid, QStringLiteral("g_name"));
     if (!setup.prices) {
         for (QilanGrid *g : {goodsGrid, classGoodsGrid})
-            g->setColumnHidden(QStringLiteral("g_jj"), true);
+            g->setColumnHidden(setup.priceField, true);
         for (const QString &f : {QStringLiteral("ts_dj"), QStringLiteral("ts_zje")})
             stagedGrid->setColumnHidden(f, true);
     }
@@ -232,7 +232,7 @@ void GoodsPicker::buildMenus()
             g->addMenuAction(QStringLiteral("添加新商品(&W)"), btnNewGoods);
         g->addMenuSeparator();
         if (m_setup.frequencySort) {
-            QAction *a = g->addMenuAction(QStringLiteral("按进货频率排序(&X)"), [this] { applyFrequencySort(); });
+            QAction *a = g->addMenuAction(m_setup.frequencyCaption, [this] { applyFrequencySort(); });
             a->setCheckable(true);
             if (!frequencyAction) {
                 frequencyAction = a;
@@ -271,7 +271,7 @@ void GoodsPicker::FormActivate()
     tkey->blockSignals(true);
     tkey->clear();
     tkey->blockSignals(false);
-    reportRefusal(staged().clear());
+    reportRefusal(discardStagedRows());
     markStale();
     loadClasses();
     listShownTab();
@@ -350,10 +350,12 @@ void GoodsPicker::listShownTab()
         return;
     m_stale[tab] = false;
     if (tab == RecentTab) {
-        GoodsGrids::fill(this, m_recent, recentStatement());
+        GoodsGrids::fill(this, m_recent, recentStatement(), recentParams());
     } else {
         const bool byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
         QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+        if (m_setup.priceField != QLatin1String("g_jj"))
+            sql += QStringLiteral("a.") + m_setup.priceField + QLatin1Char(',');
         QVariantList params;
         if (byWarehouse) {
             sql += QStringLiteral("b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
@@ -398,6 +400,12 @@ void GoodsPicker::listGoods(QilanGrid *grid, QueryModel *model, const QString &s
     });
 }
 
+void GoodsPicker::relist()
+{
+    markStale();
+    listShownTab();
+}
+
 QilanGrid *GoodsPicker::shownGrid() const
 {
     switch (tabs->currentIndex()) {
@@ -429,8 +437,9 @@ void GoodsPicker::applyFrequencySort()
 void GoodsPicker::reloadStaged()
 {
     GoodsGrids::fill(this, m_staged,
-                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
-                                    "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
+                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_dzl,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
+                                    "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0%1 order by a.id desc")
+                         .arg(stagedCondition()),
                      {m_request.operatorName});
 }
 
@@ -451,11 +460,16 @@ void GoodsPicker::stageCurrent()
     reloadStaged();
 }
 
-bool GoodsPicker::takeStaged()
+QString GoodsPicker::takeStagedRows()
 {
     Documents::DraftDocument document(m_setup.kind);
     document.resume(m_request.documentNo, QDate());
-    if (!reportRefusal(staged().takeInto(document)))
+    return staged().takeInto(document);
+}
+
+bool GoodsPicker::takeStaged()
+{
+    if (!reportRefusal(takeStagedRows()))
         return false;
     m_taken = true;
     reloadStaged();
@@ -486,7 +500,7 @@ void GoodsPicker::deleteAllStaged()
 {
     if (!Msg::ask(this, QStringLiteral("您确定要删除当前全部商品吗！")))
         return;
-    reportRefusal(staged().clear());
+    reportRefusal(discardStagedRows());
     reloadStaged();
 }
 
@@ -521,7 +535,7 @@ void GoodsPicker::keyPressEvent(QKeyEvent *event)
 void GoodsPicker::closeEvent(QCloseEvent *event)
 {
     if (!m_taken && stagedGrid->rowCount() > 0) {
-        switch (Msg::askYesNoCancel(this, QStringLiteral("当前单据还未保存，是否保存？"))) {
+        switch (Msg::askYesNoCancel(this, m_setup.unsavedQuestion)) {
         case Msg::Answer::Yes:
             if (!takeStaged()) {
                 event->ignore();
@@ -529,7 +543,7 @@ void GoodsPicker::closeEvent(QCloseEvent *event)
             }
             break;
         case Msg::Answer::No:
-            reportRefusal(staged().clear());
+            reportRefusal(discardStagedRows());
             reloadStaged();
             break;
         case Msg::Answer::Cancel:

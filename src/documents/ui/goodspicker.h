@@ -57,7 +57,16 @@ public:
         bool prices = true;                  // purchase price and staged amounts shown
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"
+        QString frequencyCaption = QStringLiteral("按进货频率排序(&X)");
+        // Asked when the window closes with staged rows not taken.
+        QString unsavedQuestion = QStringLiteral("当前单据还未保存，是否保存？");
         QString excludedGoods = Documents::DiscountGoodsSn; // never offered
+        // The goods price the goods tabs show: a purchase shows what it
+        // costs, a sale what it sells for.
+        QString priceField = QStringLiteral("g_jj");
+        QString priceCaption = QStringLiteral("参考进价");
+        // The staged rows' price caption.
+        QString stagedPriceCaption = QStringLiteral("进价");
     };
 
     explicit GoodsPicker(const Setup &setup, QWidget *parent = nullptr);
@@ -111,13 +120,24 @@ protected:
     virtual QString goodsOrder(Tab tab) const;
     // The recent tab's rows: g_sn, name, jm, dwname, ggname, colorname, kdrq, dj, sl, cgpl.
     virtual QString recentStatement() const;
+    // Values bound into recentStatement().
+    virtual QVariantList recentParams() const { return {}; }
     // Opens the line dialog for the goods of the shown grid's current row.
     virtual void pickGoods(const QString &goodsSn, const QilanGrid *grid) = 0;
     virtual void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) = 0;
     virtual void createGoods() {}
+    // A kind whose staged rows share the scratch table with rows that are not
+    // the picker's: the extra condition on the staged rows `a` (no values).
+    virtual QString stagedCondition() const { return QString(); }
+    // Where "确定(F5)" takes the staged rows, and what goes when the picker
+    // starts afresh, deletes all or is closed with "否"; "" or the message.
+    virtual QString takeStagedRows();
+    virtual QString discardStagedRows() { return staged().clear(); }
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Reads the shown tab again (an option of the subclass changed its rows).
+    void relist();
 
 private:
     void buildGrids(const Setup &setup);

@@ -201,7 +201,7 @@ bool LineDialog::takeHistoryRow(const QString &number)
 QString LineDialog::refusal() const
 {
     if (quantity().isZero())
-        return QStringLiteral("数量不能为0！");
+        return m_request.zeroQuantityMessage;
     if (price() < Money())
         return QStringLiteral("单价不能为负数！");
     if (!m_request.overStockMessage.isEmpty() && m_request.stock < quantity())

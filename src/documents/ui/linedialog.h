@@ -22,6 +22,8 @@ struct LineRequest {
     QString priceCaption;    // "" keeps the dialog's own
     // When set, a quantity above the stock is refused with this message.
     QString overStockMessage;
+    // The refusal of a quantity of 0.
+    QString zeroQuantityMessage = QStringLiteral("数量不能为0！");
 };
 
 // Enters or changes one document line: the goods' data read-only, its stock,

@@ -2,6 +2,7 @@
 
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/bsby_add.h"
+#include "inventory/ui/cfkb.h"
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
@@ -10,6 +11,7 @@
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_add.h"
+#include "inventory/ui/kcdb_import.h"
 #include "inventory/ui/qcjz.h"
 #include "platform/ui/formregistry.h"
 
@@ -23,6 +25,8 @@ void registerForms()
     Forms::add<TF_Bsby_Cx>();
     Forms::add<TF_Bsby_Modi>();
     Forms::add<TF_Bsby_Sele>();
+    Forms::add<TF_Cfkb>();
+    Forms::add<TF_Cfkb_Cx>();
     Forms::add<TF_Kcbj>();
     Forms::add<TF_Kcbj_Modi>();
     Forms::add<TF_Kccb>();
@@ -34,6 +38,7 @@ void registerForms()
     Forms::add<TF_Kcdb>();
     Forms::add<TF_Kcdb_Add>();
     Forms::add<TF_Kcdb_Cx>();
+    Forms::add<TF_Kcdb_Import>();
     Forms::add<TF_Kcdb_Modi>();
     Forms::add<TF_Kcdb_Sele>();
     Forms::add<TF_Qcjz>();

@@ -8,6 +8,7 @@
 #include "documents/ui/modelfill.h"
 #include "inventory/transferposting.h"
 #include "inventory/ui/kcdb_add.h"
+#include "inventory/ui/kcdb_import.h"
 #include "inventory/ui/stockdocui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -83,6 +85,16 @@ TF_Kcdb::TF_Kcdb(QWidget *parent)
     tnote->setMaxLength(32);
     btnDjbz->hide();
     connect(btnUser, &QPushButton::clicked, this, &TF_Kcdb::pickHandler);
+
+    btnInOut = new QToolButton(this);
+    btnInOut->setObjectName(QStringLiteral("btnInOut"));
+    btnInOut->setText(QStringLiteral("导入"));
+    btnInOut->setPopupMode(QToolButton::InstantPopup);
+    auto *inOut = new QMenu(btnInOut);
+    inOut->addAction(QStringLiteral("从Excel导入库存调拨单(&E)"), this, &TF_Kcdb::importLines);
+    btnInOut->setMenu(inOut);
+    btnInOut->setMinimumWidth(btnInOut->fontMetrics().horizontalAdvance(btnInOut->text()) + 36);
+    buttonRow()->insertWidget(4, btnInOut);
 
     query = new KcdbQueryPanel;
     buildQueryPage();
@@ -273,6 +285,16 @@ void TF_Kcdb::advancedQuery()
         return;
     query->setFilter(cx->filter());
     query->runQuery();
+}
+
+void TF_Kcdb::importLines()
+{
+    auto *dlg = Forms::get<TF_Kcdb_Import>(QStringLiteral("TF_Kcdb_Import"), this);
+    if (!dlg)
+        return;
+    dlg->open(number(), gOperatorName);
+    dlg->exec();
+    reloadLines();
 }
 
 void TF_Kcdb::keyPressEvent(QKeyEvent *event)

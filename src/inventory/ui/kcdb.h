@@ -6,6 +6,7 @@
 class QComboBox;
 class QSqlQueryModel;
 class QTabWidget;
+class QToolButton;
 class Report;
 
 // The saved transfers of a period in the three views: documents (with the
@@ -66,6 +67,7 @@ public:
                                  const QString &fromName, const QString &toName);
 
     QComboBox *comCk2;
+    QToolButton *btnInOut;
     QTabWidget *cxPage;
     KcdbQueryPanel *query;
 
@@ -86,6 +88,7 @@ private:
     bool sameWarehouses();
     void previewSaved();
     void advancedQuery();
+    void importLines();
 
     bool m_openQuery = false;
 };

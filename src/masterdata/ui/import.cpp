@@ -304,11 +304,11 @@ void ImportWizard::setcxGrid4Value()
 {
     applyOptions();
     QString error;
-    if (!m_session.stage(chkAll->isChecked(), &error)) {
+    if (!stageRows(chkAll->isChecked(), &error)) {
         Msg::info(this, error);
         return;
     }
-    m_dataGroup->setTitle(QStringLiteral("选择要导入的 %1资料（共%2条记录）").arg(m_texts.dataWord).arg(m_session.stagedCount()));
+    m_dataGroup->setTitle(QStringLiteral("选择要导入的 %1资料（共%2条记录）").arg(m_texts.dataWord).arg(stagedRows()));
     reopenData();
     updateImportButton();
     m_pages->setCurrentWidget(m_dataPage);
@@ -316,7 +316,7 @@ void ImportWizard::setcxGrid4Value()
 
 void ImportWizard::btnImportClick()
 {
-    if (m_session.stagedCount() == 0) {
+    if (stagedRows() == 0) {
         Msg::info(this, Import::emptyDataMessage());
         return;
     }
@@ -324,7 +324,7 @@ void ImportWizard::btnImportClick()
     // The list lets go of its rows while the run writes and may roll back.
     dm().closeQuery(kImportData);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Import::Session::Outcome out = m_session.importRows();
+    const Import::Session::Outcome out = importStaged();
     QApplication::restoreOverrideCursor();
     reopenData();
     updateImportButton();

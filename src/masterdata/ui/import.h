@@ -53,6 +53,11 @@ protected:
     virtual QWidget *firstPage() const { return m_fieldPage; }
     // Hands the window's options to the session before staging and import.
     virtual void applyOptions() {}
+    // Staging and importing; a wizard whose rows the session does not know
+    // (members) does them itself on the session's mapping.
+    virtual bool stageRows(bool tickAll, QString *error) { return m_session.stage(tickAll, error); }
+    virtual int stagedRows() const { return m_session.stagedCount(); }
+    virtual Import::Session::Outcome importStaged() { return m_session.importRows(); }
 
     // Empties the mapping and shows the field page.
     void enterFieldPage();

@@ -1,6 +1,7 @@
 #include "masterdata/ui/partnerui.h"
 
 #include "core/lookup.h"
+#include "documents/ui/goodsgrids.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
@@ -55,11 +56,7 @@ QDoubleSpinBox *amountEdit(QWidget *parent, const QString &objectName, bool perc
 
 QHBoxLayout *buttonRow(const QList<QWidget *> &widgets)
 {
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    for (QWidget *w : widgets)
-        row->addWidget(w);
-    return row;
+    return GoodsGrids::buttonRow(widgets);
 }
 
 QVBoxLayout *finishDialog(QDialog *dialog, QGridLayout *form, const QString &okCaption, const QString &cancelCaption,

@@ -1,12 +1,16 @@
 #include "members/ui/hygl.h"
 
 #include "core/globals.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/named.h"
+#include "core/rights.h"
 #include "documents/ui/programcontext.h"
 #include "members/memberquery.h"
 #include "members/memberservice.h"
-#include "members/ui/hygl_sf.h"
+#include "members/ui/hygl_gjcx.h"
+#include "members/ui/hygl_modi.h"
+#include "members/ui/hygl_pages.h"
+#include "members/memberhistory.h"
+#include "platform/clock.h"
+#include "platform/ui/inputfilter.h"
 #include "members/ui/hygl_zz.h"
 #include "members/ui/hyxf.h"
 #include "members/ui/hyxf_jc.h"
@@ -15,32 +19,44 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/report.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
-
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
 
 using namespace Members;
 
 namespace {
 const QStringList CustomFields = {"hy_email", "hy_zjlx", "hy_zjhm", "hy_dwzy", "hy_address", "hy_qtxx"};
+const QString WalkIn = QStringLiteral("100001");
 }
 
 TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View"))
 {
     setObjectName(QStringLiteral("TF_Hygl"));
     setWindowTitle(QStringLiteral("会员管理"));
-    resize(1000, 680);
-    QLineEdit *key = list()->addKeywordRow(QStringLiteral("会员卡号/姓名/简码："), [this] { search(); },
+    resize(1010, 690);
+    QLineEdit *key = list()->addKeywordRow(QStringLiteral("会员卡号或姓名："), [this] { search(); },
                                            QStringLiteral("查询(F2)"), QStringLiteral("tKey"), QStringLiteral("btnSearch2"));
-    key->setPlaceholderText(QStringLiteral("输入会员卡号、姓名或简码"));
+    key->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码，F2开始查询"));
+    TypingFilter::install(key);
     comHyfl = named(new QComboBox(this), "comHyfl");
     comStatus = named(new QComboBox(this), "comStatus");
     comStatus->addItems({QStringLiteral("所有状态"), QStringLiteral("可用状态"), QStringLiteral("不可用状态")});
     list()->keywordRow()->insertWidget(0, comStatus);
+    list()->keywordRow()->insertWidget(0, new QLabel(QStringLiteral("会员状态："), this));
     list()->keywordRow()->insertWidget(0, comHyfl);
     list()->keywordRow()->insertWidget(0, new QLabel(QStringLiteral("会员等级："), this));
 
@@ -68,47 +84,188 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
             << GridColumn{"hy_status", {}, 0, {}, true} << GridColumn{"id", {}, 0, {}, true};
     grid()->setColumns(columns);
     grid()->setFooter({{"hy_bh", GridFooter::Count, QStringLiteral("记录数：")},
+                       {"hy_name", GridFooter::Count},
                        {"hy_zje", GridFooter::Sum, QStringLiteral("合计：")},
                        {"hy_zhje", GridFooter::Sum}});
+    connect(grid(), &QilanGrid::rowDoubleClicked, this, [this] { modify(); });
+    connect(grid()->view(), &QTableView::clicked, this, &TF_Hygl::setPosxsd);
 
-    list()->addButton(QStringLiteral("btn_Add2"), QStringLiteral("批量发卡"), [this] { batchIssue(); }, QStringLiteral("批量发卡"));
-    list()->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员"), [this] { remove(); }, QStringLiteral("删除会员信息(&Z)"));
-    list()->addButton(QStringLiteral("btnCzxf"), QStringLiteral("储值续费"), [this] {
+    list()->addButton(QStringLiteral("btn_Add"), QStringLiteral("增加会员"), [this] { add(); });
+    list()->addButton(QStringLiteral("btn_Modi"), QStringLiteral("修改会员"), [this] { modify(); });
+    list()->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员"), [this] { remove(); });
+    list()->addButton(QStringLiteral("btn_In"), QStringLiteral("导入会员"), [this] {
+        Forms::showModal(QStringLiteral("TF_Hygl_Import"), this, QStringLiteral("导入会员"));
+        list()->reload();
+    });
+    list()->addButton(QStringLiteral("btn_Out"), QStringLiteral("导出会员"), [this] { list()->exportList(); });
+    list()->addButton(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { print(); });
+    list()->addButton(QStringLiteral("btn_Cz"), QStringLiteral("储值续费"), [this] {
         if (ordinaryMember(QStringLiteral("默认会员不能续费！")) && TF_Hyxf::open(this, currentMember()))
             list()->reload(QStringLiteral("hy_sn"), currentMember());
-    }, QStringLiteral("储值续费(&X)"));
-    list()->addButton(QStringLiteral("btnJcxf"), QStringLiteral("计次续费"), [this] {
+    });
+    list()->addButton(QStringLiteral("btn_Jc"), QStringLiteral("计次续费"), [this] {
         if (ordinaryMember(QStringLiteral("默认会员不能续费！"))) {
             const QString sn = currentMember();
             TF_Hyxf_Jc::open(this, sn);
             list()->reload(QStringLiteral("hy_sn"), sn);
         }
-    }, QStringLiteral("计次续费(&Y)"));
-    list()->addButton(QStringLiteral("btnPlxf"), QStringLiteral("批量续费"), [this] {
-        if (Forms::showModal(QStringLiteral("TF_Hyxf_pl"), this) == QDialog::Accepted)
-            list()->reload();
-    }, QStringLiteral("批量续费(&Z)"));
-    list()->addButton(QStringLiteral("btnZz"), QStringLiteral("会员转账"), [this] {
+    });
+    list()->addButton(QStringLiteral("btn_Hyxf"), QStringLiteral("批量续费"), [this] {
         if (list()->isEmpty())
             return;
-        const QString sn = currentMember();
-        if (TF_Hygl_Zz2::open(this, sn))
-            list()->reload(QStringLiteral("hy_sn"), sn);
-    }, QStringLiteral("会员转账(&U)"));
-    list()->addButton(QStringLiteral("btnStatus"), QStringLiteral("启用/停用"), [this] { toggleStatus(); },
-                      QStringLiteral("设置会员状态(&V)"));
-    list()->addButton(QStringLiteral("btnClear"), QStringLiteral("清除积分"), [this] { clearCurrentPoints(); },
-                      QStringLiteral("清除当前会员积分(&Y)"));
-    list()->addButton(QStringLiteral("btnClearAll"), QStringLiteral("清除所有积分"), [this] { clearListedPoints(); },
-                      QStringLiteral("清除所有会员积分(&Z)"));
-    list()->addButton(QStringLiteral("btnExport"), QStringLiteral("导出"), [this] { list()->exportList(); },
-                      QStringLiteral("导出会员信息(&Z)"));
+        Forms::showModal(QStringLiteral("TF_Hyxf_pl"), this);
+        list()->reload();
+    });
+    list()->addButton(QStringLiteral("btn_Hysz"), QStringLiteral("会员设置"), [this] { cardSettings(); });
+    list()->addButton(QStringLiteral("btn_Gjcx"), QStringLiteral("高级查询"), [this] { advancedQuery(); });
+    auto *btnQtsz = named(new QPushButton(QStringLiteral("其他设置"), this), "btn_Qtsz");
+    list()->addToButtonRow(btnQtsz);
     list()->addButtonStretch();
-    list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    list()->addButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (b->objectName().startsWith(QLatin1String("btn_")))
+            b->setMinimumWidth(60);
+
+    buildMenus();
+    connect(btnQtsz, &QPushButton::clicked, this, [this, btnQtsz] {
+        captionToggles();
+        PopupMenu_Qtsz->exec(btnQtsz->mapToGlobal(QPoint(0, btnQtsz->height())));
+    });
+
+    cxPage = named(new QTabWidget(this), "cxPage");
+    auto *tab1 = named(new QWidget(cxPage), "cxTab1");
+    cxPage->addTab(tab1, QStringLiteral("会员基本信息"));
+    placeListIn(tab1, cxPage);
+    buildPages();
+}
+
+void TF_Hygl::buildPages()
+{
+    const QString m = DisplayFormat::MoneyPattern;
+    consumption = new MemberPeriodPage(cxPage, {"cxGrid21View", "tdate21", "tdate22", "btnMenu", "tKey2", "btnSearch3",
+                                                "cxButton2", "btn_Export", "cxButton3"},
+                                       QStringLiteral("会员消费情况"), &MemberHistory::consumptionSql, [this] { close(); });
+    consumption->setObjectName(QStringLiteral("cxTab2"));
+    consumption->grid()->setColumns({{"xsrq", QStringLiteral("消费日期"), 140},
+                                     {"hy_bh", QStringLiteral("会员卡号"), 90},
+                                     {"hy_name", QStringLiteral("会员姓名"), 80},
+                                     {"g_sn", QStringLiteral("商品编号"), 90},
+                                     {"g_name", QStringLiteral("商品名称"), 140},
+                                     {"dw_name", QStringLiteral("单位"), 45},
+                                     {"dj", QStringLiteral("单价"), 75, m},
+                                     {"dzl", QStringLiteral("折扣率"), 55, QStringLiteral("0.00;0.00")},
+                                     {"zhj", QStringLiteral("折后价"), 75, m},
+                                     {"sl", QStringLiteral("数量"), 55},
+                                     {"zje", QStringLiteral("总金额"), 115, m},
+                                     {"a_name", QStringLiteral("操作员"), 60},
+                                     {"zffs", QStringLiteral("付款方式"), 80}});
+    consumption->grid()->setFooter({{"xsrq", GridFooter::Count, QStringLiteral("记录数：")},
+                                    {"hy_bh", GridFooter::Count},
+                                    {"sl", GridFooter::Sum},
+                                    {"zje", GridFooter::Sum, QStringLiteral("合计：")}});
+    cxPage->addTab(consumption, QStringLiteral("会员消费情况"));
+
+    topUps = new MemberPeriodPage(cxPage, {"cxGrid3View", "tdate31", "tdate32", "btnMenu3", "tKey3", "btnSearch4",
+                                           "btnPrin3", "btnExport3", "btnExit3"},
+                                  QStringLiteral("会员续费情况表"), &MemberHistory::topUpSql, [this] { close(); });
+    topUps->setObjectName(QStringLiteral("cxTab3"));
+    topUps->grid()->setColumns({{"xf_rq", QStringLiteral("交费日期"), 140},
+                                {"hy_bh", QStringLiteral("会员卡号"), 100},
+                                {"hy_name", QStringLiteral("会员姓名"), 100},
+                                {"xf_je", QStringLiteral("续费金额"), 120, m},
+                                {"sjje", QStringLiteral("实际存入"), 100, m},
+                                {"xf_zt", QStringLiteral("续费类别"), 100},
+                                {"xf_note", QStringLiteral("备注"), 200},
+                                {"hy_sn", {}, 0, {}, true},
+                                {"xf_yhje", {}, 0, {}, true},
+                                {"id", {}, 0, {}, true}});
+    topUps->grid()->setFooter({{"xf_rq", GridFooter::Count, QStringLiteral("记录数：")},
+                               {"hy_bh", GridFooter::Count},
+                               {"xf_je", GridFooter::Sum, QStringLiteral("合计：")},
+                               {"sjje", GridFooter::Sum}});
+    cxPage->addTab(topUps, QStringLiteral("会员续费情况"));
+
+    tree = named(new MemberTreePage(cxPage), "cxTab4");
+    TypingFilter::install(tree->tname);
+    cxPage->addTab(tree, QStringLiteral("会员多级显示"));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 2)
+            topUps->run();
+        else if (page == 3)
+            tree->build();
+    });
+}
+
+void TF_Hygl::setPosxsd()
+{
+    consumption->run();
+}
+
+void TF_Hygl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        setPosxsd();
+        return;
+    }
+    ListForm::keyPressEvent(event);
+}
+
+void TF_Hygl::buildMenus()
+{
+    const auto act = [this](QMenu *menu, const QString &caption, auto fn) {
+        QAction *a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, fn);
+        return a;
+    };
+    PopupMenu_Qtsz = named(new QMenu(this), "PopupMenu_Qtsz");
+    QMenu *q = PopupMenu_Qtsz;
+    act(q, QStringLiteral("会员换卡(&T)"), [this] { openOnMember(QStringLiteral("TF_Hygl_Hk")); });
+    act(q, QStringLiteral("会员转账(&U)"), [this] { transfer(); });
+    m_toggleMenu = act(q, QStringLiteral("设置会员状态为“不可用”(&V)"), [this] { toggleStatus(); });
+    act(q, QStringLiteral("修改会员密码(&W)"), [this] { openOnMember(QStringLiteral("TF_Hygl_Pwd")); });
+    QMenu *clear = q->addMenu(QStringLiteral("清除会员积分(&X)"));
+    act(clear, QStringLiteral("清除当前会员的积分(&Y)"), [this] { clearCurrentPoints(); });
+    act(clear, QStringLiteral("清除所有会员的积分(&Z)"), [this] { clearListedPoints(); });
+    q->addSeparator();
+    act(q, QStringLiteral("导出会员手机号(&Y)"), [this] { Forms::showModal(QStringLiteral("TF_Hygl_Mobile"), this); });
+    act(q, QStringLiteral("导出会员信息(&Z)"), [this] { list()->exportList(); });
+
+    QMenu *c = grid()->menu();
+    m_toggleContext = act(c, QStringLiteral("设置会员状态为“不可用”(&U)"), [this] { toggleStatus(); });
+    act(c, QStringLiteral("修改会员密码(&V)"), [this] { openOnMember(QStringLiteral("TF_Hygl_Pwd")); });
+    QMenu *topUps = c->addMenu(QStringLiteral("会员续费(&W)"));
+    for (auto [caption, button] : {std::pair{"储值续费(&X)", "btn_Cz"}, {"计次续费(&Y)", "btn_Jc"}, {"批量续费(&Z)", "btn_Hyxf"}})
+        act(topUps, QString::fromUtf8(caption), [this, name = QString::fromLatin1(button)] {
+            findChild<QPushButton *>(name)->click();
+        });
+    QMenu *points = c->addMenu(QStringLiteral("清除会员积分(&X)"));
+    act(points, QStringLiteral("清除当前会员积分(&Y)"), [this] { clearCurrentPoints(); });
+    act(points, QStringLiteral("清除所有会员积分(&Z)"), [this] { clearListedPoints(); });
+    c->addSeparator();
+    act(c, QStringLiteral("修改会员信息(&Y)"), [this] { modify(); });
+    act(c, QStringLiteral("删除会员信息(&Z)"), [this] { remove(); });
+    connect(grid(), &QilanGrid::menuAboutToShow, this, &TF_Hygl::captionToggles);
+}
+
+void TF_Hygl::captionToggles()
+{
+    const bool enabled = list()->isEmpty() || list()->value(QStringLiteral("hy_status")).toInt() != 0;
+    const QString to = enabled ? QStringLiteral("设置会员状态为“不可用”") : QStringLiteral("设置会员状态为“可用”");
+    m_toggleMenu->setText(to + QStringLiteral("(&V)"));
+    m_toggleContext->setText(to + QStringLiteral("(&U)"));
 }
 
 void TF_Hygl::FormActivate()
 {
+    {
+        const QSignalBlocker block(cxPage);
+        cxPage->setCurrentIndex(0);
+    }
+    const QDate today = Clock::today();
+    consumption->setPeriod(today, today);
+    topUps->setPeriod(QDate(today.year(), today.month(), 1), today);
+    for (QLineEdit *box : {list()->keyBox(), consumption->keyBox(), topUps->keyBox(), tree->tname})
+        box->clear();
     ComboSource levels{QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QString()};
     levels.extraItem = QStringLiteral("所有等级");
     QString error;
@@ -138,6 +295,22 @@ void TF_Hygl::search()
     m_sql = MemberQuery::listSql(list()->keyBox()->text(), comHyfl->currentData().toString(),
                                  MemberQuery::Status(comStatus->currentIndex()), nullptr, m_params);
     list()->show([this] { return dm().openQuery(QStringLiteral("Q_Hyxx"), m_sql, m_params); });
+    setPosxsd();
+}
+
+void TF_Hygl::searchWith(const MemberCriteria &criteria)
+{
+    m_params.clear();
+    m_sql = MemberQuery::listSql(list()->keyBox()->text(), comHyfl->currentData().toString(),
+                                 MemberQuery::Status(comStatus->currentIndex()), &criteria, m_params);
+    list()->show([this] { return dm().openQuery(QStringLiteral("Q_Hyxx"), m_sql, m_params); });
+    setPosxsd();
+}
+
+void TF_Hygl::advancedQuery()
+{
+    if (const auto criteria = TF_Hygl_Gjcx::ask(this))
+        searchWith(*criteria);
 }
 
 QString TF_Hygl::currentMember() const
@@ -149,7 +322,7 @@ bool TF_Hygl::ordinaryMember(const QString &refusal)
 {
     if (list()->isEmpty())
         return false;
-    if (currentMember() == QLatin1String("100001")) {
+    if (currentMember() == WalkIn) {
         Msg::info(this, refusal);
         return false;
     }
@@ -160,6 +333,52 @@ void TF_Hygl::afterPosting(const QString &error)
 {
     if (!error.isEmpty())
         Msg::info(this, error);
+    list()->reload();
+}
+
+void TF_Hygl::add()
+{
+    Forms::showModal(QStringLiteral("TF_Hygl_Add"), this);
+    // The add dialog may have renamed the custom fields.
+    applyCaptions();
+    list()->reload();
+}
+
+void TF_Hygl::modify()
+{
+    if (!ordinaryMember(QStringLiteral("该会员为系统默认会员，不能修改！")))
+        return;
+    const QString sn = currentMember();
+    if (MemberDialog::open(QStringLiteral("TF_Hygl_Modi"), this, sn))
+        list()->reload(QStringLiteral("hy_sn"), sn);
+}
+
+void TF_Hygl::openOnMember(const QString &className)
+{
+    if (list()->isEmpty())
+        return;
+    const QString sn = currentMember();
+    if (MemberDialog::open(className, this, sn))
+        list()->reload(QStringLiteral("hy_sn"), sn);
+}
+
+void TF_Hygl::transfer()
+{
+    if (list()->isEmpty())
+        return;
+    const QString sn = currentMember();
+    if (TF_Hygl_Zz2::open(this, sn))
+        list()->reload(QStringLiteral("hy_sn"), sn);
+}
+
+void TF_Hygl::cardSettings()
+{
+    // The settings change how every member is priced: the same rights as the main menu's item.
+    if (!hasRight(QStringLiteral("rcgl"), 3) && !hasRight(QStringLiteral("qtcz"), 3)) {
+        Msg::info(this, QStringLiteral("您没有权限进行会员卡设置！"));
+        return;
+    }
+    Forms::showModal(QStringLiteral("TF_Hyksz"), this, QStringLiteral("会员卡设置"));
     list()->reload();
 }
 
@@ -190,50 +409,31 @@ void TF_Hygl::remove()
 {
     if (list()->isEmpty())
         return;
+    const QString refusal = MemberService::checkRemove(currentMember());
+    if (!refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
     if (!Msg::ask(this, QStringLiteral("您确定要删除该会员信息吗！")))
         return;
     afterPosting(MemberService::remove(currentMember(), Money::fromString(gPointsReferralBonus), programPostingContext()).error);
 }
 
-// A short road to a run of cards until the full add window lands: prefix,
-// base, count, suffix and the per-card stored value, one payment for all.
-void TF_Hygl::batchIssue()
+Report TF_Hygl::listReport() const
 {
-    bool ok = false;
-    const QString spec = QInputDialog::getText(this, QStringLiteral("批量发卡"),
-                                               QStringLiteral("卡号前缀,卡号基数,会员卡数量,卡号后缀,储值金额："),
-                                               QLineEdit::Normal, QStringLiteral("HY00,2,10,Vip,50"), &ok);
-    if (!ok)
+    Report report(QStringLiteral("hyxx"));
+    QSqlQuery q = dm().openSelect(m_sql, m_params);
+    report.setDataset(ReportDataset::fromQuery(q));
+    return report;
+}
+
+void TF_Hygl::print()
+{
+    if (list()->isEmpty())
         return;
-    const QStringList p = spec.split(QLatin1Char(','));
-    BatchIssue b;
-    b.prefix = p.value(0);
-    b.base = p.value(1);
-    b.count = p.value(2);
-    b.suffix = p.value(3);
-    b.stored = Money::fromString(p.value(4).trimmed());
-    b.points = QStringLiteral("0");
-    b.levelSn = comHyfl->count() > 1 ? comHyfl->itemData(1).toString() : QStringLiteral("100001");
-    b.cardTypeSn = dm().queryScalar(QStringLiteral("select hh_sn from jxc_hyyh order by id limit 1"));
-    b.followsPoints = false;
-    b.joined = programPostingContext().today.toString(DisplayFormat::DayFormat);
-    QString refusal = MemberService::checkBatch(b);
-    BatchPlan plan;
-    if (refusal.isEmpty())
-        plan = MemberService::planBatch(b, &refusal);
-    if (!refusal.isEmpty()) {
-        Msg::info(this, refusal);
-        return;
+    try {
+        printService().preview(listReport(), this);
+    } catch (const DbError &e) {
+        Msg::info(this, e.message());
     }
-    const Money due = b.stored * Money::fromInt(plan.fresh.size());
-    MemberPayment payment;
-    if (due > Money()) {
-        const auto taken = TF_Hygl_Sf::take(this, due);
-        if (!taken)
-            return;
-        payment = *taken;
-    }
-    const BatchResult r = MemberService::issueBatch(b, payment, programPostingContext());
-    Msg::info(this, r.outcome.ok ? r.message : r.outcome.error);
-    list()->reload();
 }

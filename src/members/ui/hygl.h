@@ -1,9 +1,15 @@
 #pragma once
+#include "members/memberquery.h"
 #include "platform/ui/listform.h"
 
+class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenu;
+class MemberPeriodPage;
+class MemberTreePage;
 class QTabWidget;
+class Report;
 
 // "会员管理": the member list with its searches and the actions on members.
 class TF_Hygl : public ListForm {
@@ -12,20 +18,44 @@ public:
     explicit TF_Hygl(QWidget *parent = nullptr);
     void FormActivate() override;
     void search();
+    // The search once with the advanced criteria; the next one is plain again.
+    void searchWith(const Members::MemberCriteria &criteria);
+    // The listed members as report/hyxx.html prints them.
+    Report listReport() const;
 
+    // The consumption search, run by every search of the list and by F3.
+    void setPosxsd();
+
+    QTabWidget *cxPage;
+    MemberPeriodPage *consumption, *topUps;
+    MemberTreePage *tree;
     QComboBox *comHyfl, *comStatus;
+    QMenu *PopupMenu_Qtsz;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildPages();
     QString currentMember() const;
     bool ordinaryMember(const QString &refusal);
     void afterPosting(const QString &error);
+    void add();
+    void modify();
+    void openOnMember(const QString &className);
     void toggleStatus();
     void clearCurrentPoints();
     void clearListedPoints();
     void remove();
-    void batchIssue();
+    void print();
+    void cardSettings();
+    void advancedQuery();
+    void transfer();
+    void buildMenus();
+    void captionToggles();
     void applyCaptions();
 
     QString m_sql;
     QVariantList m_params;
+    QAction *m_toggleMenu = nullptr, *m_toggleContext = nullptr;
 };

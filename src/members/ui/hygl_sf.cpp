@@ -149,6 +149,17 @@ std::optional<MemberPayment> TF_Hygl_Sf::take(QWidget *parent, Money due)
     return w->payment();
 }
 
+bool TF_Hygl_Sf::collect(QWidget *parent, Money due, MemberPayment *payment)
+{
+    *payment = {};
+    if (due <= Money())
+        return true;
+    const auto taken = take(parent, due);
+    if (taken)
+        *payment = *taken;
+    return bool(taken);
+}
+
 void TF_Hygl_Sf::setRzPanel(bool single)
 {
     RzPanel_Fk->setVisible(single);

@@ -21,6 +21,9 @@ public:
 
     // Shows the registered window modally for the amount due.
     static std::optional<Members::MemberPayment> take(QWidget *parent, Money due);
+    // Takes the payment when anything is due (nothing due: an empty payment);
+    // false when the operator cancelled.
+    static bool collect(QWidget *parent, Money due, Members::MemberPayment *payment);
 
     void setDue(Money due) { m_due = due; }
     void FormActivate() override;

@@ -283,44 +283,65 @@ void TF_Hyxf_Jc::reloadStaged()
 
 void TF_Hyxf_Jc::add()
 {
-    auto *w = Forms::get<TF_Hycs_Add>(QStringLiteral("TF_Hycs_Add"), this);
-    if (w && w->exec() == QDialog::Accepted)
+    if (StagedItemsUi::add(this))
         reloadStaged();
 }
 
 void TF_Hyxf_Jc::modify()
 {
-    if (cxGridView->rowCount() == 0)
-        return;
-    auto *w = Forms::get<TF_Hycs_Modi>(QStringLiteral("TF_Hycs_Modi"), this);
-    if (!w)
-        return;
-    w->setItem({cxGridView->value(QStringLiteral("id")).toLongLong(), cxGridView->value(QStringLiteral("g_sn")).toString(),
-                Money::fromVariant(cxGridView->value(QStringLiteral("hc_je"))),
-                cxGridView->value(QStringLiteral("hc_cs")).toLongLong(), cxGridView->value(QStringLiteral("hc_note")).toString()},
-               cxGridView->value(QStringLiteral("g_name")).toString());
-    if (w->exec() == QDialog::Accepted)
+    if (StagedItemsUi::modify(this, cxGridView))
         reloadStaged();
 }
 
 void TF_Hyxf_Jc::remove()
 {
-    if (cxGridView->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要删除该信息吗！")))
-        return;
-    Members::CountCards::remove(cxGridView->value(QStringLiteral("id")).toLongLong());
-    reloadStaged();
+    if (StagedItemsUi::remove(this, cxGridView))
+        reloadStaged();
+}
+
+namespace StagedItemsUi {
+
+QList<GridColumn> columns()
+{
+    return itemColumns();
+}
+
+bool add(QWidget *parent)
+{
+    auto *w = Forms::get<TF_Hycs_Add>(QStringLiteral("TF_Hycs_Add"), parent);
+    return w && w->exec() == QDialog::Accepted;
+}
+
+bool modify(QWidget *parent, QilanGrid *grid)
+{
+    if (grid->rowCount() == 0)
+        return false;
+    auto *w = Forms::get<TF_Hycs_Modi>(QStringLiteral("TF_Hycs_Modi"), parent);
+    if (!w)
+        return false;
+    w->setItem({grid->value(QStringLiteral("id")).toLongLong(), grid->value(QStringLiteral("g_sn")).toString(),
+                Money::fromVariant(grid->value(QStringLiteral("hc_je"))),
+                grid->value(QStringLiteral("hc_cs")).toLongLong(), grid->value(QStringLiteral("hc_note")).toString()},
+               grid->value(QStringLiteral("g_name")).toString());
+    return w->exec() == QDialog::Accepted;
+}
+
+bool remove(QWidget *parent, QilanGrid *grid)
+{
+    if (grid->rowCount() == 0 || !Msg::ask(parent, QStringLiteral("您确定要删除该信息吗！")))
+        return false;
+    Members::CountCards::remove(grid->value(QStringLiteral("id")).toLongLong());
+    return true;
+}
+
 }
 
 QString TF_Hyxf_Jc::save()
 {
     const Members::StagedTotals t = Members::CountCards::totals(gOperatorName);
     Members::MemberPayment payment;
-    if (t.rows > 0 && t.amount > Money()) {
-        const auto taken = TF_Hygl_Sf::take(this, t.amount);
-        if (!taken)
-            return QString();
-        payment = *taken;
-    }
+    if (t.rows > 0 && !TF_Hygl_Sf::collect(this, t.amount, &payment))
+        return QString();
     const auto res = Members::CountCards::save(m_memberSn, payment, programPostingContext());
     if (!res.ok) {
         Msg::info(this, res.error);

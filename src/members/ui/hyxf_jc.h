@@ -1,5 +1,6 @@
 #pragma once
 #include "members/countcards.h"
+#include "platform/ui/gridmodel.h"
 #include "platform/ui/qilanform.h"
 
 class QDoubleSpinBox;
@@ -64,3 +65,12 @@ private:
 
     QString m_memberSn;
 };
+
+// The operator's staged count-card items, as the top-up and the add dialog
+// edit them: true when the staged rows changed.
+namespace StagedItemsUi {
+QList<GridColumn> columns();
+bool add(QWidget *parent);
+bool modify(QWidget *parent, QilanGrid *grid);
+bool remove(QWidget *parent, QilanGrid *grid);
+}

@@ -1,6 +1,12 @@
 #include "members/ui/memberui.h"
 
+#include "masterdata/ui/partnerui.h"
+#include "platform/displayformat.h"
 #include "platform/ui/named.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 #include <QLabel>
 
@@ -12,6 +18,28 @@ QLabel *valueLabel(QWidget *parent, const char *name)
     l->setMinimumWidth(120);
     l->setStyleSheet(QStringLiteral("color:#0000c0;"));
     return l;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *d = named(new QDateEdit(parent), name);
+    d->setDisplayFormat(DisplayFormat::DayFormat);
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QLineEdit *digitsEdit(QWidget *parent, const QString &name, int length)
+{
+    QLineEdit *e = PartnerUi::edit(parent, name, length, false);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    return e;
+}
+
+QLineEdit *passwordEdit(QWidget *parent, const QString &name)
+{
+    QLineEdit *e = PartnerUi::edit(parent, name, 16, false);
+    e->setEchoMode(QLineEdit::Password);
+    return e;
 }
 
 }

@@ -2,7 +2,9 @@
 #include "core/globals.h"
 #include "members/storedvalue.h"
 
+class QDateEdit;
 class QGridLayout;
+class QLineEdit;
 class QLabel;
 class QWidget;
 
@@ -16,5 +18,11 @@ inline Members::TopUpPoints programTopUpPoints()
 
 // A read-only value label of a card panel, named after its column.
 QLabel *valueLabel(QWidget *parent, const char *name);
+// A date picker showing "yyyy-MM-dd" with its calendar.
+QDateEdit *dateEdit(QWidget *parent, const char *name);
+// Digits only, at most `length` of them.
+QLineEdit *digitsEdit(QWidget *parent, const QString &name, int length);
+// A masked password box of at most 16 characters.
+QLineEdit *passwordEdit(QWidget *parent, const QString &name);
 
 }

@@ -315,7 +315,7 @@ QVector<int> GridModel::computeRows(const QVector<int> *within) const
                 break;
             }
         }
-        if (all)
+        if (all && (!m_rowTest || m_rowTest(r)))
             rows.append(r);
     }
     if (!within)
@@ -358,7 +358,14 @@ void GridModel::setFilter(const QString &key, const QStringList &fields, const Q
 
 void GridModel::clearFilter()
 {
+    m_rowTest = nullptr;
     setFilter(QString(), {}, {});
+}
+
+void GridModel::setRowTest(RowTest test)
+{
+    m_rowTest = std::move(test);
+    refilter();
 }
 
 void GridModel::prepareKeyword(const QStringList &fields)

@@ -81,6 +81,11 @@ public:
     void setConditions(const QList<GridCondition> &conditions);
     void setFilter(const QString &key, const QStringList &fields, const QList<GridCondition> &conditions);
     void clearFilter();
+    // A test of each source row on top of the filter (both must hold), for
+    // what a text condition cannot say ("owing amount not 0"); an empty
+    // function tests nothing. clearFilter() drops it.
+    using RowTest = std::function<bool(int sourceRow)>;
+    void setRowTest(RowTest test);
     // Builds the search texts of these fields now, and again right after
     // every re-read of the source, so that the first keystroke in a search
     // box costs what the next ones do. The fields are those setKeyword gets.
@@ -148,6 +153,7 @@ private:
     QStringList m_keyFields;
     QStringList m_preparedFields;
     QList<GridCondition> m_conditions;
+    RowTest m_rowTest;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 

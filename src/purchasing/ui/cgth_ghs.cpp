@@ -39,6 +39,24 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
 
 void TF_Cgth_Ghs::FormActivate()
 {
+    const bool member = m_kind == QLatin1String("hy");
+    // A member is shown under a member's captions; the others under the partner's.
+    static const QStringList memberCaptions{QStringLiteral("会员名称："), QStringLiteral("会员卡号："),
+                                            QStringLiteral("联系电话："), QStringLiteral("联系地址："),
+                                            QStringLiteral("手机号码："), QStringLiteral("累计消费："),
+                                            QStringLiteral("卡内金额："), QStringLiteral("会员折扣：")};
+    const QList<QLabel *> fields{lname, lxr, tele, address, note, yfje, sfje, wfje};
+    auto *form = qobject_cast<QFormLayout *>(lname->parentWidget()->layout());
+    for (int i = 0; i < fields.size(); ++i)
+        if (auto *caption = qobject_cast<QLabel *>(form->labelForField(fields.at(i)))) {
+            if (!caption->property("partnerCaption").isValid())
+                caption->setProperty("partnerCaption", caption->text());
+            caption->setText(member ? memberCaptions.at(i) : caption->property("partnerCaption").toString());
+        }
+    if (member) {
+        showMember();
+        return;
+    }
     const bool supplier = m_kind == QLatin1String("ghs");
     if (!supplier && m_kind != QLatin1String("kh"))
         return;
@@ -70,4 +88,29 @@ void TF_Cgth_Ghs::FormActivate()
     yfje->setText(balance.due + yuan);
     sfje->setText(balance.paid + yuan);
     wfje->setText(balance.opening + yuan);
+}
+
+void TF_Cgth_Ghs::showMember()
+{
+    // A customer return's party is a member: its own data and account.
+    QStringList values(5);
+    PartyBalance balance;
+    try {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select hy_name,hy_bh,hy_tele,hy_address,hy_mobile from jxc_hyxx "
+                                                     "where hy_sn=?"),
+                                      {m_partySn});
+        if (q.next())
+            for (int i = 0; i < values.size(); ++i)
+                values[i] = q.value(i).toString();
+        balance = memberAccount(m_partySn);
+    } catch (const DbError &) {
+        // An unreadable member shows empty labels, as a missing one does.
+    }
+    const QList<QLabel *> labels{lname, lxr, tele, address, note};
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(values.at(i));
+    const QString yuan = QStringLiteral(" 元");
+    yfje->setText(balance.due + yuan);
+    sfje->setText(balance.paid + yuan);
+    wfje->setText(balance.opening);
 }

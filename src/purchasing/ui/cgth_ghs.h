@@ -10,7 +10,8 @@ class TF_Cgth_Ghs : public QilanForm {
 public:
     explicit TF_Cgth_Ghs(QWidget *parent = nullptr);
     void FormActivate() override;
-    // Whose data the next opening shows: kind "ghs" (supplier) or "kh" (customer).
+    // Whose data the next opening shows: kind "ghs" (supplier), "kh"
+    // (customer) or "hy" (member, the party of a customer return).
     void openFor(const QString &kind, const QString &partySn)
     {
         m_kind = kind;
@@ -18,6 +19,7 @@ public:
     }
 
 private:
+    void showMember();
     QString m_kind;
     QString m_partySn;
     QLabel *lname, *lxr, *tele, *address, *note, *yfje, *sfje, *wfje;

@@ -92,9 +92,11 @@ bool SaleLineDialog::confirmLine()
             dm().queryScalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {request().goodsSn}));
         if (net <= purchase && !Msg::ask(this, QStringLiteral("打折后售价小于进价，继续销售吗?")))
             return false;
-        if (!m_checks.costWarehouseSn.isEmpty()) {
-            const QString avg = dm().queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"),
-                                                 {m_checks.costWarehouseSn, request().goodsSn});
+        if (m_checks.costQuestion || !m_checks.costWarehouseSn.isEmpty()) {
+            const QString avg = m_checks.costWarehouseSn.isEmpty()
+                                    ? QString()
+                                    : dm().queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"),
+                                                       {m_checks.costWarehouseSn, request().goodsSn});
             const Money cost = avg.isEmpty() ? purchase : Money::fromString(avg);
             if (net <= cost && !Msg::ask(this, QStringLiteral("该商品销售价格低于其成本价格，是否继续操作?")))
                 return false;

@@ -17,6 +17,9 @@ public:
         QString costWarehouseSn;
         // The quantity above it asks about negative stock.
         Money stockLimit;
+        // Asks the cost question also without a warehouse, against the
+        // purchase price (a line of a goods just created).
+        bool costQuestion = false;
     };
     SaleLineDialog(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
 

@@ -14,6 +14,8 @@ struct Document {
     QString lineTable = QStringLiteral("jxc_lsxssp");
     QString linePrefix = QStringLiteral("ls");
     QString number;
+    // Lines whose rate is 0 are left out of the print (the sales query's print).
+    bool skipZeroRate = false;
 };
 
 // Throws DbError.

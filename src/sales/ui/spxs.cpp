@@ -23,6 +23,9 @@
 #include "sales/saledraft.h"
 #include "sales/saleposting.h"
 #include "sales/ui/spxs_add.h"
+#include "sales/ui/spxs_cgd_import.h"
+#include "sales/ui/spxs_import.h"
+#include "sales/ui/spxs_kh.h"
 #include "sales/ui/spxs_save_cecl.h"
 #include "sales/ui/spxs_sele.h"
 
@@ -147,10 +150,8 @@ TF_Spxs::TF_Spxs(QWidget *parent)
     btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     btnInOut->setPopupMode(QToolButton::InstantPopup);
     auto *inOut = new QMenu(btnInOut);
-    inOut->addAction(QStringLiteral("从Excel导入商品销售单(&E)"), this, [this] {
-        PurchaseUi::openOrSayMissing(this, QStringLiteral("TF_Spxs_Import"), QStringLiteral("从Excel导入商品销售单"));
-        reloadLines();
-    });
+    inOut->addAction(QStringLiteral("从Excel导入商品销售单(&E)"), this, &TF_Spxs::importWorkbook);
+    inOut->addAction(QStringLiteral("从采购进货单导入商品(&Z)"), this, &TF_Spxs::importReceipt);
     inOut->addAction(QStringLiteral("导出商品销售单到Excel(&X)"), lineGrid, &QilanGrid::exportWithDialog);
     btnInOut->setMenu(inOut);
     btnInOut->hide();
@@ -280,7 +281,9 @@ void TF_Spxs::addNewGoods()
             return;
         const Money stock = Money::fromString(openingStock);
         try {
-            sele->openSale(SaleLineDialog::newLine(goodsSn, stock), Money::fromInt(1), {QString(), stock},
+            // Cost and purchase price are one number here: a price at or
+            // below it is questioned twice, as for any new goods.
+            sele->openSale(SaleLineDialog::newLine(goodsSn, stock), Money::fromInt(1), {QString(), stock, true},
                            [this, sele, goodsSn](const Money &price, const Money &quantity) {
                                Documents::DocumentLine l;
                                l.goodsSn = goodsSn;
@@ -297,6 +300,27 @@ void TF_Spxs::addNewGoods()
         sele->exec();
     });
     add->exec();
+    reloadLines();
+}
+
+void TF_Spxs::importWorkbook()
+{
+    auto *import = Forms::get<TF_Spxs_Import>(QStringLiteral("TF_Spxs_Import"), this);
+    if (!import)
+        return;
+    import->open(number(), gOperatorName);
+    import->exec();
+    reloadLines();
+}
+
+void TF_Spxs::importReceipt()
+{
+    auto *import = Forms::get<TF_Spxs_Cgd_Import>(QStringLiteral("TF_Spxs_Cgd_Import"), this);
+    if (!import)
+        return;
+    import->open(number(), gOperatorName);
+    import->move(mapToGlobal(QPoint(15, 178)));
+    import->exec();
     reloadLines();
 }
 
@@ -367,7 +391,10 @@ void TF_Spxs::partyDetail(int item)
     const QString caption = detailMenu()->actions().value(item)->text();
     switch (item) {
     case 0:
-        openChild(QStringLiteral("TF_Spxs_Kh"), caption, QStringLiteral("xs"));
+        if (auto *kh = Forms::get<TF_Spxs_Kh>(QStringLiteral("TF_Spxs_Kh"), this)) {
+            kh->open(partySn(), true);
+            kh->exec();
+        }
         break;
     case 1:
         openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs1"));

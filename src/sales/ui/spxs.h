@@ -19,6 +19,9 @@ public:
     // "本单据数据暂存(挂单)" and "取出暂存单据(解挂)".
     void park();
     void restore();
+    // The hidden import menu's "从Excel导入商品销售单(&E)" and "从采购进货单导入商品(&Z)".
+    void importWorkbook();
+    void importReceipt();
     // The settlement of the last save attempt ("yh", "qk" or "").
     QString settleMode() const { return m_settleMode; }
     // The class discount proposed as the rate of new lines.

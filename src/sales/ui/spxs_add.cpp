@@ -4,13 +4,21 @@
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "purchasing/ui/cgjh_goods_add.h"
+#include "purchasing/ui/purchaseui.h"
 #include "sales/ui/spxs_sele.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -21,9 +29,12 @@ GoodsPicker::Setup setup()
     s.objectName = QStringLiteral("TF_Spxs_Add");
     s.caption = QStringLiteral("增加商品(商品销售)");
     s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的销售单据上!--快捷键 F8");
-    s.frequencySort = false;
+    s.frequencyCaption = QStringLiteral("按销售频率排序(&X)");
+    s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     // A sale offers what its warehouse holds, with that stock.
     s.warehouseOnly = true;
+    s.priceField = QStringLiteral("g_sj");
+    s.priceCaption = QStringLiteral("预设售价");
     return s;
 }
 
@@ -32,8 +43,96 @@ GoodsPicker::Setup setup()
 TF_Spxs_Add::TF_Spxs_Add(QWidget *parent)
     : GoodsPicker(setup(), parent)
 {
-    // There is no supplier to narrow a sale's goods by.
+    // There is no supplier to narrow a sale's goods by, and the warehouse
+    // filter stays on.
     chkGhs->hide();
+    chkCk->hide();
+    const QString &money = DisplayFormat::MoneyPattern;
+    stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
+                            {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
+                            {QStringLiteral("ts_dj"), QStringLiteral("单价"), 100, money},
+                            {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 70, QStringLiteral("0.00")},
+                            {QStringLiteral("ts_sl"), QStringLiteral("数量"), 80},
+                            {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 120, money},
+                            {QStringLiteral("id"), {}, 0, {}, true},
+                            {QStringLiteral("g_sn"), {}, 0, {}, true}});
+    stagedGrid->setFooter({{QStringLiteral("g_name"), GridFooter::Text, QStringLiteral("合计：")},
+                           {QStringLiteral("ts_sl"), GridFooter::Sum},
+                           {QStringLiteral("ts_zje"), GridFooter::Sum}});
+
+    // The recent tab lists either the goods bought in or those sold lately.
+    rJh = new QRadioButton(QStringLiteral("最近进货商品"), this);
+    rJh->setObjectName(QStringLiteral("rJh"));
+    rXs = new QRadioButton(QStringLiteral("最近销售商品"), this);
+    rXs->setObjectName(QStringLiteral("rXs"));
+    rJh->setChecked(true);
+    auto *page = new QWidget(this);
+    auto *options = new QHBoxLayout;
+    options->addWidget(rJh);
+    options->addWidget(rXs);
+    options->addStretch();
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addLayout(options);
+    pageLayout->addWidget(recentGrid, 1);
+    tabs->blockSignals(true);
+    tabs->removeTab(RecentTab);
+    tabs->insertTab(RecentTab, page, QStringLiteral("最近商品"));
+    tabs->blockSignals(false);
+    // The tab widget hid the grid as a page of its own.
+    recentGrid->show();
+    for (const QString &f : {QStringLiteral("sl"), QStringLiteral("dj")})
+        recentGrid->setColumnHidden(f, true);
+    connect(rXs, &QRadioButton::toggled, this, [this] { relist(); });
+
+    for (QilanGrid *g : {goodsGrid, classGoodsGrid, recentGrid}) {
+        QMenu *split = g->menu()->addMenu(QStringLiteral("拆分捆绑商品(&Z)"));
+        split->addAction(QStringLiteral("拆分(&Y)"), this, [this] { splitOrBundle(QStringLiteral("cf")); });
+        split->addAction(QStringLiteral("捆绑(&Z)"), this, [this] { splitOrBundle(QStringLiteral("kb")); });
+    }
+}
+
+void TF_Spxs_Add::FormActivate()
+{
+    rJh->blockSignals(true);
+    rJh->setChecked(true);
+    rJh->blockSignals(false);
+    GoodsPicker::FormActivate();
+}
+
+QString TF_Spxs_Add::recentStatement() const
+{
+    // The goods of the last hundred purchase or sale movements that the
+    // warehouse holds, with their latest date; "+gl_flag" as in the base.
+    const bool sold = rXs->isChecked();
+    return QStringLiteral("select a.g_sn,a.g_name as name,a.g_jm as jm,a.dw_name as dwname,a.gg_name as ggname,"
+                          "a.color_name as colorname,b.kdrq,a.g_kc,c.kc_sl,a.%1 as cgpl from jxc_goods a,"
+                          "(select g_sn,max(gl_kdrq) as kdrq from (select g_sn,gl_kdrq from jxc_goodslist "
+                          "where +gl_flag=? and g_sn<>? order by id desc limit 100) group by g_sn) b,jxc_kcsp c "
+                          "where a.g_sn=b.g_sn and a.g_sn=c.g_sn and c.ck_sn=? order by a.%1 desc")
+        .arg(sold ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl"));
+}
+
+QVariantList TF_Spxs_Add::recentParams() const
+{
+    return {rXs->isChecked() ? QStringLiteral("xs") : QStringLiteral("cj"), Documents::DiscountGoodsSn,
+            request().warehouseSn};
+}
+
+void TF_Spxs_Add::splitOrBundle(const QString &mode)
+{
+    QilanGrid *g = shownGrid();
+    if (g->currentRow() < 0)
+        return;
+    // The split/bundle window of the stock subsystem reads its goods, mode and
+    // warehouse code from the hand-off values.
+    gSelGoodsSn = g->value(QStringLiteral("g_sn")).toString();
+    gPickerMode = mode;
+    gSelWarehouse = request().warehouseSn;
+    PurchaseUi::openOrSayMissing(this, QStringLiteral("TF_Cfkb"), QStringLiteral("商品拆分捆绑"));
+    gPickerMode.clear();
+    // Splitting or bundling changed the stock the lists show.
+    relist();
 }
 
 QString TF_Spxs_Add::goodsOrder(Tab) const
@@ -44,8 +143,9 @@ QString TF_Spxs_Add::goodsOrder(Tab) const
 
 void TF_Spxs_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 {
-    // Stock is a decimal quantity: a fraction left in the warehouse still counts.
-    const Money stock = Money::fromVariant(grid->value(QStringLiteral("kc_sl")));
+    // Stock is a decimal quantity: a fraction left in the warehouse still
+    // counts. The recent list offers the goods' whole stock.
+    const Money stock = Money::fromVariant(grid->value(grid == recentGrid ? QStringLiteral("g_kc") : QStringLiteral("kc_sl")));
     const bool zeroAllowed = FieldText::isOn(gParamAllowZeroStock) && gParamCostMethod != QLatin1String("1");
     if (stock <= Money() && !zeroAllowed) {
         Msg::info(this, QStringLiteral("库存为零不能销售！"));

@@ -4,6 +4,8 @@
 // "增加商品(商品销售)": goods for the sale in entry. Each goods is staged with
 // its price, rate and quantity through "商品信息(商品销售)"; "确定(F5)" takes
 // the operator's staged rows into the sale.
+class QRadioButton;
+
 class TF_Spxs_Add : public GoodsPicker {
     Q_OBJECT
 public:
@@ -11,8 +13,18 @@ public:
     // The rate proposed for each goods: the chosen member's class discount.
     void setMemberRate(const Money &rate) { m_rate = rate; }
 
+    void FormActivate() override;
+    // "拆分(&Y)" and "捆绑(&Z)": the split/bundle window for the goods of the
+    // shown list, in this sale's warehouse.
+    void splitOrBundle(const QString &mode);
+
+    // "最近进货商品" and "最近销售商品" of the recent tab.
+    QRadioButton *rJh, *rXs;
+
 protected:
     QString goodsOrder(Tab tab) const override;
+    QString recentStatement() const override;
+    QVariantList recentParams() const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
     void createGoods() override;

@@ -9,6 +9,9 @@
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_sele.h"
+#include "masterdata/goodsclass.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "purchasing/ui/cgjh_goods_add.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -315,6 +318,132 @@ private slots:
         QCOMPARE(form->lineGrid->rowCount(), 1);
         QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_dzl,ls_zje from jxc_lsxssp"), QString("10000002/60/2/0.9/108"));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='other'"), QString("1"));
+    }
+
+    // The picker shows the preset sale price; its recent tab lists the goods
+    // bought in or, with "最近销售商品", the goods sold lately, of those the
+    // warehouse holds.
+    void pickerPricesAndRecentSales()
+    {
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',4,8,0)");
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2,40,0)");
+        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('cj','CJ1','10000001','2024-03-01')");
+        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('xs','XS1','10000002','2024-03-02')");
+        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('xs','XS2','10000003','2024-03-03')");
+        QStringList recentBought, recentSold;
+        ModalSteps steps;
+        steps.then("TF_Spxs_Add", [&](QWidget *w) {
+            auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+            picker->goodsGrid->locate("g_sn", "10000002");
+            QCOMPARE(picker->goodsGrid->value("g_sj").toDouble(), 60.0);
+            picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
+            QVERIFY(picker->rJh->isChecked());
+            for (int r = 0; r < picker->recentGrid->rowCount(); ++r)
+                recentBought << picker->recentGrid->value(r, "g_sn").toString();
+            picker->rXs->setChecked(true);
+            for (int r = 0; r < picker->recentGrid->rowCount(); ++r)
+                recentSold << picker->recentGrid->value(r, "g_sn").toString() + "@" + picker->recentGrid->value(r, "kdrq").toString();
+            picker->reject();
+        });
+        steps.start();
+        QTest::keyClick(form, Qt::Key_F2);
+        QCOMPARE(recentBought, QStringList{"10000001"});
+        // 10000003 was sold but the warehouse has no row of it.
+        QCOMPARE(recentSold, QStringList{"10000002@2024-03-02"});
+    }
+
+    // Closing the picker with staged rows asks; 是 takes them into the sale.
+    void pickerClosedWithStagedRowsTakesThem()
+    {
+        ModalSteps steps;
+        steps.then("TF_Spxs_Add", [](QWidget *w) {
+                 auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                 QCOMPARE(picker->staged().stageRated("10000001", Money::fromInt(10), Money::fromString(u"0.5"),
+                                                      Money::fromInt(3)),
+                          QString());
+                 picker->reloadStaged();
+                 picker->close();
+             })
+            .answer(QMessageBox::Yes);
+        steps.start();
+        QTest::keyClick(form, Qt::Key_F2);
+        QCOMPARE(steps.seen, QStringList({"TF_Spxs_Add", "所选商品还未保存，是否保存？"}));
+        QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_dzl,ls_zje from jxc_lsxssp"), QString("10000001/10/3/0.5/15"));
+        QCOMPARE(form->payable(), Money::fromInt(15));
+    }
+
+    // Split and bundle open the stock subsystem's window by name: until it
+    // exists the operator is told so; then it gets the goods, the mode and
+    // the sale's warehouse code.
+    void splitAndBundleThroughTheRegistry()
+    {
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',4,8,0)");
+        QStringList handed;
+        // Opens the picker and chooses split or bundle of its first goods;
+        // `expect` answers what that opens.
+        auto run = [&](const QString &mode, const std::function<void(ModalSteps &)> &expect) {
+            ModalSteps steps;
+            steps.then("TF_Spxs_Add", [&, mode](QWidget *w) {
+                auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                QTRY_COMPARE(picker->goodsGrid->rowCount(), 1);
+                picker->goodsGrid->setCurrentRow(0);
+                ModalSteps inner;
+                expect(inner);
+                inner.start();
+                picker->splitOrBundle(mode);
+                picker->reject();
+            });
+            steps.start();
+            QTest::keyClick(form, Qt::Key_F2);
+            QCOMPARE(steps.seen, QStringList{"TF_Spxs_Add"});
+        };
+        if (!Forms::isRegistered("TF_Cfkb")) {
+            QString said;
+            run("cf", [&](ModalSteps &m) { m.answer(QMessageBox::Ok, &said); });
+            QCOMPARE(said, Forms::unavailableText("商品拆分捆绑"));
+            Forms::registerForm("TF_Cfkb", [](QWidget *p) -> QDialog * { return new StandInChild(p); });
+        }
+        run("kb", [&](ModalSteps &m) {
+            m.then("StandInChild", [&](QWidget *c) {
+                handed << gSelGoodsSn + "/" + gPickerMode + "/" + gSelWarehouse;
+                qobject_cast<QDialog *>(c)->reject();
+            });
+        });
+        QCOMPARE(handed, QStringList{"10000001/kb/100001"});
+        QVERIFY(gPickerMode.isEmpty());
+    }
+
+    // F9's new goods goes straight on as a line; a price at or below its
+    // purchase price is questioned twice (its cost is that same price).
+    void newGoodsLineAsksTheCostQuestionToo()
+    {
+        gParamAutoGoodsCode = "1";
+        const GoodsClass::Outcome c = GoodsClass::create(1, QStringLiteral("点火系统"));
+        QVERIFY(c.ok);
+        ModalSteps steps;
+        steps.then("TF_Cgjh_Goods_Add", [&](QWidget *w) {
+                 auto *dlg = qobject_cast<TF_Cgjh_Goods_Add *>(w);
+                 dlg->classTree->select(c.cid);
+                 dlg->chooseClass();
+                 dlg->g_name->setText(QStringLiteral("火花塞"));
+                 dlg->ComDw->setCurrentIndex(dlg->ComDw->findText(QStringLiteral("件")));
+                 dlg->g_jj->setText("12");
+                 dlg->g_kc->setText("5");
+                 dlg->btnSave->click();
+             })
+            .then("TF_Spxs_Sele", [](QWidget *w) {
+                auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
+                QCOMPARE(sele->tdzl->text(), QString("1"));
+                sele->tgpjjj->setText("11");
+                sele->findChild<QPushButton *>("btnOK")->click();
+            })
+            .answer(QMessageBox::Yes)
+            .answer(QMessageBox::Yes);
+        steps.start();
+        QTest::keyClick(form, Qt::Key_F9);
+        QCOMPARE(steps.seen.mid(2), QStringList({"打折后售价小于进价，继续销售吗?", "该商品销售价格低于其成本价格，是否继续操作?"}));
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QCOMPARE(form->lineGrid->value("ls_dj").toDouble(), 11.0);
     }
 
 private:

@@ -1,0 +1,91 @@
+// The counter's goods lists at 100,000 goods, each with a stock row in the
+// main warehouse: the quick goods panel of the checkout (first screen and
+// whole list) and the counter picker (first screen painted, whole list),
+// median of several openings; a keystroke in the quick panel's search.
+// Run: build/bench/bench_counterpanel
+#include "benchstats.h"
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "sales/ui/qtxs_add.h"
+#include "sales/ui/qtxs_add2.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLineEdit>
+#include <cstdio>
+
+namespace {
+constexpr int kGoods = 100000;
+
+void fill()
+{
+    Transaction tx;
+    const QString n = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) ").arg(kGoods);
+    dm().execSql(QStringLiteral(
+        "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,g_cgpl,g_xspl,gc_sn,dw_name,gg_name,color_name,g_jy,g_tjsp) ") + n +
+        QStringLiteral("select printf('3%07d',i),case i%4 when 0 then '机油滤清器' when 1 then '刹车片' when 2 then '火花塞' "
+                       "else '雨刮器' end||' 型号'||i,'JM'||i,(i%1000)*1.25,(i%1000)*1.5,10,0,i%97,'01','件','规格'||(i%30),"
+                       "'黑',0,0 from n"));
+    dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) ") + n +
+                 QStringLiteral("select 10,5,0,printf('3%07d',i),'100001' from n"));
+    tx.commit();
+}
+
+double ms(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TempAccountSet set;
+    if (!set.ok())
+        return 1;
+    gOperatorName = QStringLiteral("admin");
+    fill();
+    std::vector<double> quickFirst, quickWhole, keys, pickFirst, pickWhole;
+    for (int run = 0; run < 7; ++run) {
+        auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
+        add->setMember(QStringLiteral("100001"));
+        add->show();
+        QElapsedTimer t;
+        t.start();
+        add->showQuickGoods();
+        add->grab();
+        quickFirst.push_back(ms(t));
+        while (add->cxGridGoodsView->rowCount() < kGoods)
+            QApplication::processEvents();
+        quickWhole.push_back(ms(t));
+        t.restart();
+        add->tKey->setText(QStringLiteral("型号4242"));
+        add->showQuickGoods();
+        QApplication::processEvents();
+        keys.push_back(ms(t));
+        add->close();
+
+        auto *picker = Forms::get<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"));
+        picker->open({QString(), QStringLiteral("100001"), QString(), gOperatorName});
+        picker->setMember(QStringLiteral("100001"), Money::fromInt(1));
+        t.restart();
+        picker->show();
+        picker->grab();
+        pickFirst.push_back(ms(t));
+        while (picker->goodsGrid->rowCount() < kGoods)
+            QApplication::processEvents();
+        pickWhole.push_back(ms(t));
+        picker->close();
+        Forms::destroyAll();
+    }
+    std::printf("counter goods lists, %d goods with a stock row each\n", kGoods);
+    printBenchStats("quick panel, first screen painted:", quickFirst);
+    printBenchStats("quick panel, whole list in:", quickWhole);
+    printBenchStats("quick panel, a search of the whole list:", keys);
+    printBenchStats("picker, first screen painted:", pickFirst);
+    printBenchStats("picker, whole list in:", pickWhole);
+    std::printf("(aim: first screens under 200 ms)\n");
+    return 0;
+}

@@ -1,0 +1,81 @@
+// The sales goods picker over 100,000 goods, each held in the sale's
+// warehouse, and 400,000 movement rows: time to the first screen, to the
+// whole list, and to the recent-sales list.
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "sales/ui/spxs_add.h"
+#include "benchstats.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <cstdio>
+
+namespace {
+constexpr int kGoods = 100000;
+constexpr int kMoves = 400000;
+
+void fill()
+{
+    Transaction tx;
+    const QString goods = QString::number(kGoods);
+    dm().execSql(QStringLiteral(
+        "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,g_cgpl,g_xspl,gc_sn,dw_name,gg_name,color_name,g_jy) "
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<") + goods + QStringLiteral(") "
+        "select printf('%08d',i),'商品 型号'||i,'JM'||i,(i%1000)*1.25,(i%1000)*1.5,i%50,i%97,i%89,'01','件','规格'||(i%30),'黑',0 "
+        "from n"));
+    dm().execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) select g_sn,'100001',g_kc,g_jj,0 from jxc_goods"));
+    dm().execSql(QStringLiteral(
+        "insert into jxc_goodslist (g_sn,g_name,gl_flag,gl_kdrq,gl_dj,gl_sl,gl_djh) "
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<") + QString::number(kMoves) + QStringLiteral(") "
+        "select printf('%08d',i%") + goods + QStringLiteral("+1),'商品'||i,case i%2 when 0 then 'cj' else 'xs' end,"
+        "'2024-03-15',12.5,2,'XS'||i from n"));
+    tx.commit();
+}
+
+double ms(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TempAccountSet set;
+    if (!set.ok())
+        return 1;
+    gOperatorName = QStringLiteral("admin");
+    fill();
+    std::vector<double> opens, wholes, recents;
+    int rows = 0, recentRows = 0;
+    for (int run = 0; run < 7; ++run) {
+        auto *picker = Forms::get<TF_Spxs_Add>(QStringLiteral("TF_Spxs_Add"));
+        picker->open({QStringLiteral("XS240315010001"), QStringLiteral("100001"), QString(), gOperatorName});
+        QElapsedTimer t;
+        t.start();
+        picker->show();
+        picker->grab(); // the first screen painted
+        opens.push_back(ms(t));
+        while (picker->goodsGrid->rowCount() < kGoods)
+            QApplication::processEvents();
+        wholes.push_back(ms(t));
+        rows = picker->goodsGrid->rowCount();
+        picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
+        t.restart();
+        picker->rXs->setChecked(true);
+        QApplication::processEvents();
+        recents.push_back(ms(t));
+        recentRows = picker->recentGrid->rowCount();
+        picker->close();
+        Forms::destroyAll();
+    }
+    std::printf("sales goods picker, %d goods in the warehouse, %d movement rows (%d rows listed)\n", kGoods, kMoves, rows);
+    printBenchStats("open, first screen painted:", opens);
+    printBenchStats("open, whole list in:", wholes);
+    printBenchStats("recent sales list:", recents);
+    std::printf("recent sales: %d goods\n", recentRows);
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "accounts/accountsql.h"
+
+#include "core/textutil.h"
+
+namespace AccountSql {
+
+QString searchKey(const QString &typed)
+{
+    return sanitizeSearchText(typed.trimmed()).trimmed();
+}
+
+QString day(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dayEnd(const QDate &d)
+{
+    return day(d) + QStringLiteral(" 23:59:59");
+}
+
+QString anyLike(const QStringList &fields, const QString &key, QVariantList &params)
+{
+    if (key.isEmpty())
+        return QString();
+    QStringList parts;
+    for (const QString &field : fields) {
+        parts << field + QStringLiteral(" like ?");
+        params << QLatin1Char('%') + key + QLatin1Char('%');
+    }
+    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+}

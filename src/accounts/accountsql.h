@@ -1,0 +1,23 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// Pieces every statement of the supplier accounts shares: how a typed key
+// becomes a search key, how a period becomes the compared texts, and the
+// "any of these columns contains the key" condition with its values bound.
+namespace AccountSql {
+
+// The typed text trimmed and made safe, as every search box of the window uses it.
+QString searchKey(const QString &typed);
+// Dates are stored as text and compared as text: the first day as
+// "yyyy-MM-dd", the last day with " 23:59:59" so that columns holding a time
+// include the whole day.
+QString day(const QDate &d);
+QString dayEnd(const QDate &d);
+// " and (f1 like ? or f2 like ? ...)" with "%key%" bound for each; nothing
+// for an empty key, so an empty box costs no pattern test per row.
+QString anyLike(const QStringList &fields, const QString &key, QVariantList &params);
+
+}

@@ -1,0 +1,110 @@
+#include "accounts/ui/supplierpickpanel.h"
+
+#include "core/datamodule.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/named.h"
+#include "platform/ui/reported.h"
+#include "purchasing/ui/purchasequerypanel.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+const QString SupplierPickPanel::Query = QStringLiteral("Q_WlGhsxx");
+
+SupplierPickPanel::SupplierPickPanel(QWidget *window, const QString &name, const QString &gridName, const QString &okName,
+                                     const QString &exitName, const QString &modiName, bool withChecks)
+    : QFrame(window)
+{
+    setObjectName(name);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    m_grid = new QilanGrid(this);
+    m_grid->setObjectName(gridName);
+    m_grid->setColumns({{"ghs_sn", "编号", 70}, {"ghs_name", "供货商名称", 180}, {"ghs_lxr", "联系人", 80},
+                        {"ghs_tele", "联系电话", 110}, {"ghs_address", "联系地址", 160}});
+    m_grid->setFooter({{"ghs_sn", GridFooter::Text, "记录数："}, {"ghs_name", GridFooter::Count}});
+    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setSourceModel(dm().query(Query));
+    auto button = [this](const QString &objectName, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(objectName);
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnOK = button(okName, QStringLiteral("确定(F5)"));
+    btnExit = button(exitName, QStringLiteral("退出(Esc)"));
+    btnModi = button(modiName, QStringLiteral("修改(F9)"));
+    auto *row = new QHBoxLayout;
+    if (withChecks) {
+        chkAll = new QCheckBox(QStringLiteral("查询全部供货商"), this);
+        chkAll->setObjectName(QStringLiteral("chkGhsAll"));
+        chkCurrent = new QCheckBox(QStringLiteral("查询当前列表中的供货商"), this);
+        chkCurrent->setObjectName(QStringLiteral("chkGhsCurr"));
+        row->addWidget(chkAll);
+        row->addWidget(chkCurrent);
+        connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {
+            if (on)
+                emit allAsked(QStringLiteral("全部供货商"));
+        });
+        connect(chkCurrent, &QCheckBox::clicked, this, [this](bool on) {
+            if (on)
+                emit allAsked(QStringLiteral("当前列表供货商"));
+        });
+    }
+    row->addStretch(1);
+    for (QPushButton *b : {btnModi, btnOK, btnExit})
+        row->addWidget(b);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addWidget(m_grid, 1);
+    v->addLayout(row);
+    connect(btnOK, &QPushButton::clicked, this, &SupplierPickPanel::confirm);
+    connect(m_grid, &QilanGrid::rowDoubleClicked, this, &SupplierPickPanel::confirm);
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
+    connect(btnModi, &QPushButton::clicked, this, &SupplierPickPanel::modify);
+    resize(640, 300);
+    hide();
+}
+
+void SupplierPickPanel::reloadSuppliers()
+{
+    dm().openQuery(Query, QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id"));
+}
+
+void SupplierPickPanel::popUp(QWidget *anchor)
+{
+    QWidget *window = parentWidget();
+    QPoint at = anchor->mapTo(window, QPoint(0, anchor->height()));
+    const int width = qMin(720, window->width() - 8);
+    at.setX(qBound(4, at.x(), window->width() - width - 4));
+    setGeometry(at.x(), at.y(), width, qMin(320, window->height() - at.y() - 4));
+    show();
+    raise();
+}
+
+void SupplierPickPanel::filter(const QString &text)
+{
+    m_grid->setKeyword(text, {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")});
+}
+
+void SupplierPickPanel::confirm()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString sn = m_grid->value(QStringLiteral("ghs_sn")).toString();
+    const QString name = m_grid->value(QStringLiteral("ghs_name")).toString();
+    hide();
+    emit chosen(sn, name);
+}
+
+void SupplierPickPanel::modify()
+{
+    if (m_grid->rowCount() == 0)
+        return;
+    const QString sn = m_grid->value(QStringLiteral("ghs_sn")).toString();
+    PurchaseQueryUi::modifySupplier(window(), sn);
+    runReported(window(), [] { reloadSuppliers(); });
+}

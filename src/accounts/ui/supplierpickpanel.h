@@ -1,0 +1,41 @@
+#pragma once
+#include <QFrame>
+
+class QCheckBox;
+class QPushButton;
+class QilanGrid;
+
+// The supplier list that floats over the accounts window under a search
+// box while the operator types: "确定(F5)" or a double click takes the
+// current supplier, "修改(F9)" edits it, "退出(Esc)" hides the list. Both
+// panels of the window show the same suppliers (those not disabled).
+class SupplierPickPanel : public QFrame {
+    Q_OBJECT
+public:
+    // The query every pick panel of the window shows.
+    static const QString Query;
+    // With check boxes: "查询全部供货商" and "查询当前列表中的供货商".
+    SupplierPickPanel(QWidget *window, const QString &name, const QString &gridName, const QString &okName,
+                      const QString &exitName, const QString &modiName, bool withChecks);
+
+    // Re-reads the suppliers (not disabled), keeping the panel's filter.
+    static void reloadSuppliers();
+    // Shows the panel under the box, over everything else of the window.
+    void popUp(QWidget *anchor);
+    void filter(const QString &text);
+    QilanGrid *grid() const { return m_grid; }
+    QCheckBox *chkAll = nullptr;
+    QCheckBox *chkCurrent = nullptr;
+    QPushButton *btnOK, *btnExit, *btnModi;
+
+    void confirm();
+    void modify();
+
+signals:
+    void chosen(const QString &supplierSn, const QString &name);
+    // A check box asked for every supplier: the text stands for no key.
+    void allAsked(const QString &text);
+
+private:
+    QilanGrid *m_grid;
+};

@@ -1,0 +1,525 @@
+#include "accounts/ui/wlzwghs.h"
+
+#include "accounts/partyledger.h"
+#include "accounts/supplierstatistics.h"
+#include "accounts/ui/documentview.h"
+#include "accounts/ui/supplierpickpanel.h"
+#include "accounts/ui/wlzwghs_ghsgh.h"
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/querymodel.h"
+#include "documents/ui/documentquerypanel.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString M = DisplayFormat::MoneyPattern;
+
+QilanGrid *grid(QWidget *parent, const char *name)
+{
+    auto *g = named(new QilanGrid(parent), name);
+    g->view()->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+QRadioButton *radio(QWidget *parent, const char *name, const QString &caption)
+{
+    return named(new QRadioButton(caption, parent), name);
+}
+
+} // namespace
+
+TF_WlzwGhs::TF_WlzwGhs(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("往来账务(供货商)"));
+    setFixedSize(1000, 700);
+    RzPanel_Ghs = new SupplierPickPanel(this, QStringLiteral("RzPanel_Ghs"), QStringLiteral("cxGridGhs"),
+                                        QStringLiteral("btnGhs2OK"), QStringLiteral("btnGhs2Exit"),
+                                        QStringLiteral("btnGhsModi"), true);
+    RzPanel_Ghs1 = new SupplierPickPanel(this, QStringLiteral("RzPanel_Ghs1"), QStringLiteral("cxGrid2Ghs"),
+                                         QStringLiteral("btnGhs1OK"), QStringLiteral("btnGhs1Exit"),
+                                         QStringLiteral("btnGhs1Modi"), false);
+    PopupMenu_Date = buildDateMenu(this, [this](const QDate &from, const QDate &to) {
+        dateFrom(page())->setDate(from);
+        dateTo(page())->setDate(to);
+        search();
+    }, {QStringLiteral("btnT1"), QStringLiteral("btnU1"), QStringLiteral("btnV1"), QStringLiteral("btnW1"),
+        QStringLiteral("btnX1"), QStringLiteral("btnY1"), QStringLiteral("btnZ1"), QStringLiteral("btnAllTime")});
+    PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
+
+    cxPage = named(new QTabWidget(this), "cxPage");
+    cxTab1 = buildDocumentsPage();
+    cxTab2 = buildSupplyPage();
+    cxTab3 = buildSalesPage();
+    cxTab4 = buildAccountsPage();
+    cxTab5 = buildPaymentsPage();
+    cxPage->addTab(cxTab1, QStringLiteral("供货商所有单据"));
+    cxPage->addTab(cxTab2, QStringLiteral("供货商供货情况"));
+    cxPage->addTab(cxTab3, QStringLiteral("供货商商品销售情况"));
+    cxPage->addTab(cxTab4, QStringLiteral("供货商账务"));
+    cxPage->addTab(cxTab5, QStringLiteral("我方付款明细"));
+    // Payments are reached from the purchase forms only.
+    cxPage->setTabVisible(PaymentsPage, false);
+    buildGrids();
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->addWidget(cxPage);
+    RzPanel_Ghs->raise();
+    RzPanel_Ghs1->raise();
+
+    connect(cxPage, &QTabWidget::currentChanged, this, &TF_WlzwGhs::pageChanged);
+    connect(RzPanel_Ghs, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
+        gSelSupplierSn = sn;
+        tGhsName->setText(name);
+        btnSearch2Click();
+    });
+    connect(RzPanel_Ghs, &SupplierPickPanel::allAsked, this, [this](const QString &text) {
+        tGhsName->setText(text);
+        btnSearch2Click();
+    });
+    connect(RzPanel_Ghs1, &SupplierPickPanel::chosen, this, &TF_WlzwGhs::supplierChosen);
+}
+
+TF_WlzwGhs::QueryRow TF_WlzwGhs::queryRow(QWidget *page, const char *box, const char *pick, const char *from,
+                                          const char *to, const char *menu, const char *searchName,
+                                          std::function<void()> run, SupplierPickPanel *panel)
+{
+    QueryRow r;
+    r.box = named(new QLineEdit(page), box);
+    r.box->setMaxLength(64);
+    r.box->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    r.box->setToolTip(QStringLiteral("回车键开始查询"));
+    r.box->setMinimumWidth(150);
+    TypingFilter::install(r.box);
+    auto *pickButton = named(new QToolButton(page), pick);
+    pickButton->setText(QStringLiteral("..."));
+    r.from = named(new QDateEdit(page), from);
+    r.to = named(new QDateEdit(page), to);
+    for (QDateEdit *d : {r.from, r.to}) {
+        d->setDisplayFormat(DisplayFormat::DayFormat);
+        d->setCalendarPopup(true);
+    }
+    auto *menuButton = named(new QPushButton(QStringLiteral("▼"), page), menu);
+    menuButton->setFixedWidth(32);
+    menuButton->setMenu(PopupMenu_Date);
+    r.search = named(new QPushButton(QStringLiteral("查询(F2)"), page), searchName);
+    r.layout = new QHBoxLayout;
+    r.layout->addWidget(new QLabel(QStringLiteral("供货商："), page));
+    r.layout->addWidget(r.box, 1);
+    r.layout->addWidget(pickButton);
+    r.layout->addWidget(new QLabel(QStringLiteral("日期："), page));
+    r.layout->addWidget(r.from);
+    r.layout->addWidget(new QLabel(QStringLiteral("至"), page));
+    r.layout->addWidget(r.to);
+    r.layout->addWidget(menuButton);
+    r.layout->addWidget(r.search);
+    connect(r.search, &QPushButton::clicked, this, run);
+    connect(r.box, &QLineEdit::returnPressed, this, run);
+    QLineEdit *edit = r.box;
+    connect(r.box, &QLineEdit::textEdited, this, [this, edit] { typedInto(edit); });
+    connect(pickButton, &QToolButton::clicked, this, [this, panel, edit] {
+        if (panel->chkAll) {
+            panel->chkAll->setChecked(false);
+            panel->chkCurrent->setChecked(false);
+        }
+        panel->popUp(edit);
+    });
+    return r;
+}
+
+QPushButton *TF_WlzwGhs::pageButton(QWidget *page, const char *name, const QString &caption, std::function<void()> onClick)
+{
+    auto *b = named(new QPushButton(caption, page), name);
+    connect(b, &QPushButton::clicked, this, std::move(onClick));
+    return b;
+}
+
+QWidget *TF_WlzwGhs::buildDocumentsPage()
+{
+    auto *page = named(new QWidget, "cxTab1");
+    QueryRow row = queryRow(page, "tGhsName", "btnGhsSele", "tdate1", "tdate2", "btnMenu", "btnSearch2",
+                            [this] { btnSearch2Click(); }, RzPanel_Ghs);
+    tGhsName = row.box;
+    tdate1 = row.from;
+    tdate2 = row.to;
+    rSortRq = radio(page, "rSortRq", QStringLiteral("按日期排序"));
+    rSortLx = radio(page, "rSortLx", QStringLiteral("按类型排序"));
+    rSortRq->setChecked(true);
+    row.layout->addSpacing(8);
+    row.layout->addWidget(rSortRq);
+    row.layout->addWidget(rSortLx);
+
+    cxGrid1 = grid(page, "cxGrid1");
+    cxGrid11 = grid(page, "cxGrid11");
+    cxGrid12 = grid(page, "cxGrid12");
+    Label4 = named(new QLabel(page), "Label4");
+    Label4->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
+    auto *details = named(new QTabWidget(page), "cxPageDetail");
+    details->addTab(cxGrid11, QStringLiteral("单据的商品信息"));
+    details->addTab(cxGrid12, QStringLiteral("单据的付款信息"));
+    auto *lower = new QWidget(page);
+    auto *lv = new QVBoxLayout(lower);
+    lv->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QHBoxLayout;
+    caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), lower));
+    caption->addWidget(Label4, 1);
+    lv->addLayout(caption);
+    lv->addWidget(details, 1);
+    auto *split = new QSplitter(Qt::Vertical, page);
+    split->addWidget(cxGrid1);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    btn_FuKuan = pageButton(page, "btn_FuKuan", QStringLiteral("我方付款"), [this] { payNow(); });
+    btn_ChaKan = pageButton(page, "btn_ChaKan", QStringLiteral("查看单据"), [this] { viewDocument(); });
+    btn_Dele = pageButton(page, "btn_Dele", QStringLiteral("删除单据"), [this] { notYet(QStringLiteral("删除单据")); });
+    btn_Zdth = pageButton(page, "btn_Zdth", QStringLiteral("整单退货"), [this] { notYet(QStringLiteral("整单退货")); });
+    btn_Prin = pageButton(page, "btn_Prin", QStringLiteral("打印"), [this] { printDocuments(); });
+    btn_GuoLv = named(new QToolButton(page), "btn_GuoLv");
+    btn_GuoLv->setText(QStringLiteral("数据过滤"));
+    btn_GuoLv->setPopupMode(QToolButton::InstantPopup);
+    btn_GuoLv->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btn_GuoLv->setMinimumWidth(btn_GuoLv->fontMetrics().horizontalAdvance(btn_GuoLv->text()) + 32);
+    PopupMenu_Filter = new QMenu(btn_GuoLv);
+    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
+    btn_GuoLv->setMenu(PopupMenu_Filter);
+    btn_Export = pageButton(page, "btn_Export", QStringLiteral("导出"), [this] {
+        if (cxGrid1->rowCount() > 0)
+            exportGrid(cxGrid1);
+    });
+    auto *btn_Exit = pageButton(page, "btn_Exit", QStringLiteral("退出"), [this] { close(); });
+    auto *buttons = new QHBoxLayout;
+    for (QWidget *w : QList<QWidget *>{btn_FuKuan, btn_ChaKan, btn_Dele, btn_Zdth, btn_Prin, btn_GuoLv, btn_Export})
+        buttons->addWidget(w);
+    buttons->addStretch(1);
+    buttons->addWidget(btn_Exit);
+
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(row.layout);
+    v->addWidget(split, 1);
+    v->addLayout(buttons);
+
+    connect(rSortRq, &QRadioButton::clicked, this, [this] {
+        cxGrid1->view()->sortByColumn(cxGrid1->model()->columnOf(QStringLiteral("rq")), Qt::DescendingOrder);
+    });
+    connect(rSortLx, &QRadioButton::clicked, this, [this] {
+        cxGrid1->view()->sortByColumn(cxGrid1->model()->columnOf(QStringLiteral("zflx")), Qt::AscendingOrder);
+    });
+    return page;
+}
+
+QStackedWidget *TF_WlzwGhs::twoViewPage(QWidget *page, QueryRow &row, const TwoViewNames &n, QRadioButton *&summary,
+                                        QRadioButton *&flow, const QList<QWidget *> &views, std::function<void()> run,
+                                        std::function<void()> keyword, std::function<void()> print)
+{
+    summary = radio(page, n.summary, QStringLiteral("汇总表"));
+    flow = radio(page, n.flow, QStringLiteral("流水表"));
+    summary->setChecked(true);
+    row.layout->addWidget(summary);
+    row.layout->addWidget(flow);
+    auto *stack = new QStackedWidget(page);
+    for (QWidget *w : views)
+        stack->addWidget(w);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(pageButton(page, n.keyword, QStringLiteral("高级查询"), std::move(keyword)));
+    buttons->addWidget(pageButton(page, n.print, QStringLiteral("打印"), std::move(print)));
+    buttons->addWidget(pageButton(page, n.exportName, QStringLiteral("导出"), [this] { exportGrid(visibleGrid()); }));
+    buttons->addStretch(1);
+    buttons->addWidget(pageButton(page, n.exit, QStringLiteral("退出"), [this] { close(); }));
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(row.layout);
+    v->addWidget(stack, 1);
+    v->addLayout(buttons);
+    QRadioButton *first = summary;
+    for (QRadioButton *r : {summary, flow})
+        connect(r, &QRadioButton::clicked, this, [stack, first, run] {
+            stack->setCurrentIndex(first->isChecked() ? 0 : 1);
+            run();
+        });
+    return stack;
+}
+
+QWidget *TF_WlzwGhs::buildSupplyPage()
+{
+    auto *page = named(new QWidget, "cxTab2");
+    QueryRow row = queryRow(page, "tghsname1", "btnGhsSele1", "tdate11", "tdate12", "btnMenu1", "btnSearch11",
+                            [this] { btnSearch11Click(); }, RzPanel_Ghs1);
+    tghsname1 = row.box;
+    tdate11 = row.from;
+    tdate12 = row.to;
+    cxGrid21 = grid(page, "cxGrid21");
+    cxGrid22 = grid(page, "cxGrid22");
+    page2Grids = twoViewPage(
+        page, row, {"rHzb", "rLsb", "btn_Search1", "btn_Prin1", "btn_Export1", "btn_Exit1"}, rHzb, rLsb,
+        {cxGrid21, cxGrid22}, [this] { btnSearch11Click(); },
+        [this] { keywordDialog(tghsname1, tdate11, tdate12, [this](const QString &k) { applyPage2Keyword(k); }); },
+        [this] {
+            if (rHzb->isChecked())
+                printList(cxGrid21, QStringLiteral("商品采购汇总表"), tdate11, tdate12,
+                          {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量"},
+                           {"zje", "总金额"}, {"g_kc", "库存数量"}, {"gg_name", "规格型号"}, {"color_name", "颜色"}},
+                          {"sl", "zje", "g_kc"});
+            else
+                printList(cxGrid22, QStringLiteral("商品采购流水表"), nullptr, nullptr,
+                          {{"gl_kdrq", "开单日期"}, {"gl_djh", "采购单号"}, {"g_name", "商品名称"}, {"gl_dj", "单价"},
+                           {"gl_sl", "数量"}, {"gl_zje", "总金额"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
+                           {"color_name", "颜色"}, {"j_note", "备注"}},
+                          {"gl_sl", "gl_zje"});
+        });
+    return page;
+}
+
+QWidget *TF_WlzwGhs::buildSalesPage()
+{
+    auto *page = named(new QWidget, "cxTab3");
+    QueryRow row = queryRow(page, "tGhsName3", "btnGhsSele3", "tdate31", "tdate32", "btnMenu3", "btnSearch3",
+                            [this] { btnSearch3Click(); }, RzPanel_Ghs1);
+    tGhsName3 = row.box;
+    tdate31 = row.from;
+    tdate32 = row.to;
+    cxGrid31 = grid(page, "cxGrid31");
+    cxGrid32 = grid(page, "cxGrid32");
+    QList<QWidget *> panels;
+    for (auto [name, g] : {std::pair{"RzPanel_Hzb3", cxGrid31}, std::pair{"RzPanel_Lsb3", cxGrid32}}) {
+        auto *panel = named(new QWidget(page), name);
+        auto *pv = new QVBoxLayout(panel);
+        pv->setContentsMargins(0, 0, 0, 0);
+        pv->addWidget(g);
+        panels << panel;
+    }
+    page3Grids = twoViewPage(
+        page, row, {"rHzb3", "rLsb3", "btn_Search3", "btn_Prin3", "btn_Export3", "btn_Exit3"}, rHzb3, rLsb3, panels,
+        [this] { btnSearch3Click(); },
+        [this] {
+            keywordDialog(tGhsName3, tdate31, tdate32, [this](const QString &k) {
+                m_goodsKeyword = k;
+                btnSearch3Click();
+            });
+        },
+        [this] {
+            const QString title = tGhsName3->text().trimmed();
+            if (rHzb3->isChecked())
+                printList(cxGrid31, title + QStringLiteral("商品销售情况"), tdate31, tdate32,
+                          {{"g_sn", "商品编号"}, {"gname", "商品名称"}, {"dwname", "单位"}, {"xssl", "销售数量"},
+                           {"xsje", "销售总金额"}, {"gkc", "库存数量"}, {"ggname", "规格型号"}, {"colorname", "颜色"}},
+                          {"xssl", "xsje", "gkc"});
+            else
+                printList(cxGrid32, title + QStringLiteral("商品销售流水表"), tdate31, tdate32,
+                          {{"gl_kdrq", "开单日期"}, {"gl_djh", "销售单号"}, {"g_name", "商品名称"}, {"gl_dj", "单价"},
+                           {"gl_sl", "数量"}, {"gl_zje", "总金额"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
+                           {"color_name", "颜色"}},
+                          {"gl_sl", "gl_zje"});
+        });
+    return page;
+}
+
+QWidget *TF_WlzwGhs::buildAccountsPage()
+{
+    auto *page = named(new QWidget, "cxTab4");
+    QueryRow row = queryRow(page, "tGhsName42", "btnGhsSele4", "tdate43", "tdate44", "btnMenu4", "btnSearch4",
+                            [this] { btnSearch4Click(); }, RzPanel_Ghs1);
+    tGhsName42 = row.box;
+    tdate43 = row.from;
+    tdate44 = row.to;
+    chkQk = named(new QCheckBox(QStringLiteral("只显示我方存在欠款的供货商账务"), page), "chkQk");
+    cxGrid41 = grid(page, "cxGrid41");
+    auto *panel = named(new QWidget(page), "RzPanel_Zwb");
+    auto *pv = new QVBoxLayout(panel);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->addWidget(cxGrid41);
+    auto toDocuments = [this](const QString &kind) {
+        tdate1->setDate(tdate43->date());
+        tdate2->setDate(tdate44->date());
+        tGhsName->setText(tGhsName42->text());
+        btnSearch2Click();
+        setPage(DocumentsPage);
+        filterPopUpMenu(kind, 0);
+    };
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(chkQk);
+    buttons->addStretch(1);
+    buttons->addWidget(pageButton(page, "btn_Xsmx", QStringLiteral("采购明细"), [=] { toDocuments(QStringLiteral("CJ")); }));
+    buttons->addWidget(pageButton(page, "btn_Thmx", QStringLiteral("退货明细"), [=] { toDocuments(QStringLiteral("CT")); }));
+    buttons->addWidget(pageButton(page, "btn_Prin4", QStringLiteral("打印"), [this] {
+        printList(cxGrid41, QStringLiteral("供货商财务表"), tdate43, tdate44,
+                  {{"ghs_name", "供货商名称"}, {"xsje", "商品销售额"}, {"xsthje", "商品退货额"}, {"xshjje", "相差金额"},
+                   {"jhje", "我方应付金额"}, {"sfje", "我方实付金额"}, {"qkje", "相差金额"}},
+                  {"xsje", "xsthje", "xshjje", "jhje", "sfje", "qkje"});
+    }));
+    buttons->addWidget(pageButton(page, "btn_Export4", QStringLiteral("导出"), [this] { exportGrid(cxGrid41); }));
+    buttons->addWidget(pageButton(page, "btn_Exit4", QStringLiteral("退出"), [this] { close(); }));
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(row.layout);
+    v->addWidget(panel, 1);
+    v->addLayout(buttons);
+    connect(chkQk, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on) {
+            cxGrid41->clearFilter();
+            return;
+        }
+        QueryModel *m = dm().query(SupplierStatistics::AccountsQuery);
+        cxGrid41->model()->setRowTest(
+            [m](int r) { return m->value(r, QStringLiteral("qkje")).toDouble() > 0; });
+    });
+    return page;
+}
+
+QWidget *TF_WlzwGhs::buildPaymentsPage()
+{
+    auto *page = named(new QWidget, "cxTab5");
+    QueryRow row = queryRow(page, "tGhsName4", "btnGhsSele5", "tdate41", "tdate42", "btnMenu5", "btnCx4",
+                            [this] { btnCx4Click(); }, RzPanel_Ghs1);
+    tGhsName4 = row.box;
+    tdate41 = row.from;
+    tdate42 = row.to;
+    cxGrid4 = grid(page, "cxGrid4");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(pageButton(page, "btnChaKan4", QStringLiteral("查看单据"), [this] { viewPayment(); }));
+    buttons->addWidget(pageButton(page, "btnPrin4", QStringLiteral("打印"), [this] {
+        const QString name = tGhsName4->text().trimmed();
+        printList(cxGrid4, QStringLiteral("我方付款明细"), tdate41, tdate42,
+                  {{"xj_rq", "日期"}, {"gl_djh", "单据编号"}, {"xj_dlx", "付款方式/类型"}, {"je", "付款金额"},
+                   {"ghs_name", "供货商名称"}, {"u_name", "经办人"}, {"a_name", "操作员"}, {"xj_note", "备注"}},
+                  {"je"}, {{QStringLiteral("ghsName"), name.isEmpty() ? QStringLiteral("全部供货商") : name}});
+    }));
+    buttons->addWidget(pageButton(page, "btnExport5", QStringLiteral("导出"), [this] { exportGrid(cxGrid4); }));
+    buttons->addWidget(pageButton(page, "btnExit5", QStringLiteral("退出"), [this] { close(); }));
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(row.layout);
+    v->addWidget(cxGrid4, 1);
+    v->addLayout(buttons);
+    return page;
+}
+
+void TF_WlzwGhs::buildGrids()
+{
+    cxGrid1->setColumns({{"ghs_name", "供货商名称", 130}, {"rq", "日期", 82}, {"djh", "单据号", 116},
+                         {"zflx", "支付类型", 72}, {"yfje", "应付金额", 88, M}, {"sfje", "实付金额", 88, M},
+                         {"wfje", "欠款金额", 88, M}, {"yhje", "优惠金额", 76, M}, {"u_name", "经办人", 60},
+                         {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"ghs_sn", {}, 0, {}, true},
+                         {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
+    cxGrid1->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"yfje", GridFooter::Sum},
+                        {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"yhje", GridFooter::Sum}});
+    cxGrid1->setSourceModel(dm().query(PartyLedger::DocumentsQuery));
+    cxGrid11->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
+                          {"gl_dj", "单价", 80, M}, {"sl", "数量", 70}, {"zje", "总金额", 90, M},
+                          {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}});
+    cxGrid11->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
+                         {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+    cxGrid11->setSourceModel(dm().query(PartyLedger::LinesQuery));
+    cxGrid12->setColumns({{"ghs_name", "供货商名称", 140}, {"rq", "日期", 84}, {"djh", "单号", 120},
+                          {"fktype", "类型", 100}, {"sfje", "付款金额", 90, M}, {"u_name", "经办人", 64},
+                          {"a_name", "操作员", 64}, {"dnote", "备注", 120}});
+    cxGrid12->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"sfje", GridFooter::Sum}});
+    cxGrid12->setSourceModel(dm().query(PartyLedger::PaymentsQuery));
+
+    cxGrid21->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
+                          {"sl", "数量", 70}, {"zje", "总金额", 90, M}, {"g_kc", "库存数量", 70},
+                          {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}, {"g_bz", "备注", 100},
+                          {"g_jm", {}, 0, {}, true}});
+    cxGrid21->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
+                         {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"g_kc", GridFooter::Sum}});
+    cxGrid21->setSourceModel(dm().query(SupplierStatistics::SupplySummaryQuery));
+    cxGrid22->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "开单日期", 84}, {"g_sn", "商品编号", 90},
+                          {"g_name", "商品名称", 140}, {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 60},
+                          {"gl_zje", "总金额", 90, M}, {"dw_name", "单位", 44}, {"gg_name", "规格型号", 80},
+                          {"color_name", "颜色", 50}, {"ck_name", "仓库", 70}, {"u_name", "经办人", 60},
+                          {"ghs_name", "供货商名称", 120}, {"j_note", "备注", 100}, {"g_jm", {}, 0, {}, true}});
+    cxGrid22->setFooter({{"gl_djh", GridFooter::Text, "品种合计："}, {"gl_kdrq", GridFooter::Count},
+                         {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
+    cxGrid22->setSourceModel(dm().query(SupplierStatistics::SupplyFlowQuery));
+
+    cxGrid31->setColumns({{"g_sn", "商品编号", 90}, {"gname", "商品名称", 150}, {"dwname", "单位", 50},
+                          {"xssl", "销售数量", 70}, {"xsje", "销售总金额", 90, M}, {"xslr", "利润", 80, M},
+                          {"lrl", "毛利率", 60}, {"gkc", "库存数量", 70}, {"ggname", "规格型号", 90},
+                          {"colorname", "颜色", 50}, {"gbz", "备注", 90}});
+    cxGrid31->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"gname", GridFooter::Count},
+                         {"xssl", GridFooter::Sum}, {"xsje", GridFooter::Sum}, {"xslr", GridFooter::Sum},
+                         {"gkc", GridFooter::Sum}});
+    cxGrid31->setSourceModel(dm().query(SupplierStatistics::SalesSummaryQuery));
+    cxGrid32->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "销售日期", 130}, {"g_sn", "商品编号", 90},
+                          {"g_name", "商品名称", 130}, {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 60},
+                          {"gl_zje", "总金额", 90, M}, {"gl_lr", "利润", 80, M}, {"lrl", "利润率(%)", 70, "0.00"},
+                          {"dw_name", "单位", 44}, {"gg_name", "规格型号", 80}, {"color_name", "颜色", 50},
+                          {"ck_name", "仓库", 70}, {"u_name", "经办人", 60}, {"ghs_name", "客户名称", 100}});
+    cxGrid32->setFooter({{"gl_djh", GridFooter::Text, "记录数："}, {"gl_kdrq", GridFooter::Count},
+                         {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
+    cxGrid32->setSourceModel(dm().query(SupplierStatistics::SalesFlowQuery));
+
+    cxGrid41->setColumns({{"ghs_name", "供货商名称", 160}, {"xsje", "商品销售额", 96, M}, {"xsthje", "商品退货额", 96, M},
+                          {"xshjje", "合计金额", 96, M}, {"jhje", "商品进货额", 96, M}, {"ysje", "我方应付金额", 104, M},
+                          {"sfje", "我方实付金额", 104, M}, {"qkje", "未付金额", 96, M}, {"ghs_sn", {}, 0, {}, true}});
+    cxGrid41->setBands({{QStringLiteral("供货商"), {"ghs_name"}},
+                        {QStringLiteral("供货商商品销售情况"), {"xsje", "xsthje", "xshjje"}},
+                        {QStringLiteral("供货商账务情况"), {"jhje", "ysje", "sfje", "qkje"}}});
+    cxGrid41->setFooter({{"ghs_name", GridFooter::Count, "供货商数目："}, {"xsje", GridFooter::Sum},
+                         {"xsthje", GridFooter::Sum}, {"xshjje", GridFooter::Sum}, {"jhje", GridFooter::Sum},
+                         {"ysje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"qkje", GridFooter::Sum}});
+    cxGrid41->setSourceModel(dm().query(SupplierStatistics::AccountsQuery));
+
+    cxGrid4->setColumns({{"gl_djh", "单据编号", 120}, {"xj_rq", "单据日期", 90}, {"xj_dlx", "付款方式/类型", 110},
+                         {"je", "付款金额", 96, M}, {"ghs_name", "供货商名称", 150}, {"u_name", "经办人", 70},
+                         {"a_name", "操作员", 70}, {"xj_note", "备注", 120}, {"ghs_sn", {}, 0, {}, true},
+                         {"ghs_jm", {}, 0, {}, true}, {"ck_name", {}, 0, {}, true}});
+    cxGrid4->setFooter({{"gl_djh", GridFooter::Count, "记录数量："}, {"je", GridFooter::Sum}});
+    cxGrid4->setSourceModel(dm().query(SupplierStatistics::PaymentsQuery));
+
+    // Page 1: a click refills the details, a double click views the document.
+    connect(cxGrid1, &QilanGrid::currentRowChanged, this, [this] { setDjDetailList(); });
+    connect(cxGrid1, &QilanGrid::rowDoubleClicked, this, [this] { viewDocument(); });
+    const QList<std::pair<QString, std::pair<QString, int>>> filters{
+        {QStringLiteral("所有单据(&U)"), {QString(), 0}},       {QStringLiteral("进货单(&V)"), {QStringLiteral("CJ"), 0}},
+        {QStringLiteral("退货单(&W)"), {QStringLiteral("CT"), 0}}, {QStringLiteral("付款单(&X)"), {QStringLiteral("GF"), 0}},
+        {QStringLiteral("欠款单据查询(&Y)"), {QString(), 1}},  {QStringLiteral("优惠单据查询(&Z)"), {QString(), 2}}};
+    const QStringList contextCaptions{QStringLiteral("所有单据(&U)"), QStringLiteral("进货单(&V)"),
+                                      QStringLiteral("退货单(&W)"), QStringLiteral("付款单(X)"),
+                                      QStringLiteral("欠款单(&Y)"), QStringLiteral("优惠单(&Z)")};
+    cxGrid1->addMenuAction(QStringLiteral("我方付款(&V)"), btn_FuKuan);
+    QAction *zdth = cxGrid1->addMenuAction(QStringLiteral("整单退货(&W)"), btn_Zdth);
+    cxGrid1->addMenuAction(QStringLiteral("删除单据(&X)"), btn_Dele);
+    cxGrid1->addMenuAction(QStringLiteral("查看单据(&Y)"), btn_ChaKan);
+    QMenu *sub = cxGrid1->menu()->addMenu(QStringLiteral("单据过滤(&Z)"));
+    for (int i = 0; i < filters.size(); ++i) {
+        const auto f = filters.at(i).second;
+        PopupMenu_Filter->addAction(filters.at(i).first, this, [this, f] { filterPopUpMenu(f.first, f.second); });
+        sub->addAction(contextCaptions.at(i), this, [this, f] { filterPopUpMenu(f.first, f.second); });
+    }
+    cxGrid1->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
+    connect(cxGrid1, &QilanGrid::menuAboutToShow, this, [this, zdth] {
+        zdth->setEnabled(PartyLedger::kindOf(cxGrid1->value(QStringLiteral("djh")).toString())
+                         == PartyLedger::DocKind::Receipt);
+    });
+    for (QilanGrid *g : {cxGrid21, cxGrid22, cxGrid31, cxGrid32})
+        g->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { exportGrid(visibleGrid()); });
+    cxGrid4->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { viewPayment(); });
+    connect(cxGrid4, &QilanGrid::rowDoubleClicked, this, [this] { viewPayment(); });
+}

@@ -1,0 +1,124 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+#include <QDate>
+#include <QMap>
+
+class QCheckBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QilanGrid;
+class SupplierPickPanel;
+
+// "往来账务(供货商)": every receipt, return and payment voucher of the
+// suppliers with the goods and payments of each (page 1), what the suppliers
+// delivered (2), how their goods sold (3), one account line per supplier (4)
+// and the payments and refunds (5, reached only from the purchase forms).
+//
+// Openers: the menu sets nothing; the purchase forms set gOpenerTag "cgjh1"
+// (page 1 searched for gQueryKey) or "cgjh5" (page 5 for gQueryKey); the
+// supplier workbench puts the supplier's name into gPartyKind.
+class TF_WlzwGhs : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_WlzwGhs(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+
+    enum Page { DocumentsPage, SupplyPage, SalesPage, AccountsPage, PaymentsPage };
+    Page page() const;
+    void setPage(Page p);
+    void search(); // the active page's search (F2)
+
+    // Page 1.
+    void btnSearch2Click();
+    void setDjDetailList();
+    // Quick filters: kind 0 number contains key, 1 owing, 2 written off.
+    void filterPopUpMenu(const QString &key, int kind);
+    void viewDocument();
+    // "我方付款": the voucher for the row's supplier, on the row's receipt or spread.
+    void payNow();
+    void printDocuments();
+    // Pages 2 to 5.
+    void btnSearch11Click();
+    void btnSearch3Click();
+    void btnSearch4Click();
+    void btnCx4Click();
+    void viewPayment();
+
+    QTabWidget *cxPage;
+    QWidget *cxTab1, *cxTab2, *cxTab3, *cxTab4, *cxTab5;
+    QDateEdit *tdate1, *tdate2, *tdate11, *tdate12, *tdate31, *tdate32, *tdate43, *tdate44, *tdate41, *tdate42;
+    QLineEdit *tGhsName, *tghsname1, *tGhsName3, *tGhsName42, *tGhsName4;
+    QilanGrid *cxGrid1, *cxGrid11, *cxGrid12, *cxGrid21, *cxGrid22, *cxGrid31, *cxGrid32, *cxGrid41, *cxGrid4;
+    QLabel *Label4;
+    QRadioButton *rSortRq, *rSortLx, *rHzb, *rLsb, *rHzb3, *rLsb3;
+    QCheckBox *chkQk;
+    QStackedWidget *page2Grids, *page3Grids;
+    QPushButton *btn_FuKuan, *btn_ChaKan, *btn_Dele, *btn_Zdth, *btn_Prin, *btn_Export;
+    QToolButton *btn_GuoLv;
+    QMenu *PopupMenu_Filter, *PopupMenu_Date;
+    SupplierPickPanel *RzPanel_Ghs, *RzPanel_Ghs1;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void escape() override;
+    void confirm() override;
+
+private:
+    struct QueryRow {
+        QLineEdit *box;
+        QDateEdit *from, *to;
+        QPushButton *search;
+        QHBoxLayout *layout;
+    };
+    QueryRow queryRow(QWidget *page, const char *box, const char *pick, const char *from, const char *to, const char *menu,
+                      const char *searchName, std::function<void()> run, SupplierPickPanel *panel);
+    struct TwoViewNames {
+        const char *summary, *flow, *keyword, *print, *exportName, *exit;
+    };
+    // A page with a summary and a flow view (supply, goods sales): its radio
+    // buttons choose the view shown and search again.
+    QStackedWidget *twoViewPage(QWidget *page, QueryRow &row, const TwoViewNames &names, QRadioButton *&summary,
+                                QRadioButton *&flow, const QList<QWidget *> &views, std::function<void()> run,
+                                std::function<void()> keyword, std::function<void()> print);
+    QWidget *buildDocumentsPage();
+    QWidget *buildSupplyPage();
+    QWidget *buildSalesPage();
+    QWidget *buildAccountsPage();
+    QWidget *buildPaymentsPage();
+    void buildGrids();
+    QPushButton *pageButton(QWidget *page, const char *name, const QString &caption, std::function<void()> onClick);
+    void pageChanged(int index);
+    void supplierChosen(const QString &sn, const QString &name);
+    void typedInto(QLineEdit *box);
+    void exportGrid(QilanGrid *grid);
+    void printList(QilanGrid *grid, const QString &title, QDateEdit *from, QDateEdit *to,
+                   const QList<QPair<QString, QString>> &columns, const QStringList &sums,
+                   const QMap<QString, QString> &extra = {});
+    void notYet(const QString &caption);
+    void keywordDialog(QLineEdit *box, QDateEdit *from, QDateEdit *to, std::function<void(const QString &)> then);
+    void applyPage2Keyword(const QString &keyword);
+    void hidePanels();
+    QilanGrid *visibleGrid() const;
+    // The fields of a list row that a document's print takes from the row.
+    struct RowFields {
+        const char *number, *date, *kind, *note, *amount;
+    };
+    void viewRow(QilanGrid *grid, const RowFields &fields);
+    QDateEdit *dateFrom(Page p) const;
+    QDateEdit *dateTo(Page p) const;
+
+    bool m_settingUp = false;
+    QDate m_docFrom, m_docTo;
+    QString m_docKey; // what page 1 was last searched with
+    QString m_goodsKeyword; // page 3
+};

@@ -1,0 +1,64 @@
+#include "accounts/ui/wlzwghs_ghsgh.h"
+
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/named.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TF_WlzwGhs_GhsGh::TF_WlzwGhs_GhsGh(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("供货商供货情况高级查询"));
+    setFixedSize(480, 220);
+    LCxsj = named(new QLabel(this), "LCxsj");
+    LGhsName = named(new QLabel(this), "LGhsName");
+    for (QLabel *l : {LCxsj, LGhsName})
+        l->setStyleSheet(QStringLiteral("color: red;"));
+    tkey = named(new QLineEdit(this), "tkey");
+    tkey->setMaxLength(32);
+    tkey->setPlaceholderText(QStringLiteral("商品编号、名称或拼音简码"));
+    TypingFilter::install(tkey);
+    auto *btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    auto *btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
+
+    auto *info = new QGridLayout;
+    info->addWidget(new QLabel(QStringLiteral("查询时间："), this), 0, 0);
+    info->addWidget(LCxsj, 0, 1);
+    info->addWidget(new QLabel(QStringLiteral("供货商："), this), 1, 0);
+    info->addWidget(LGhsName, 1, 1);
+    info->setColumnStretch(1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(info);
+    v->addWidget(new QLabel(QStringLiteral("请在下面输入您要查询的商品信息："), this));
+    v->addWidget(tkey);
+    v->addStretch(1);
+    v->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tkey, &QLineEdit::returnPressed, this, &QDialog::accept);
+}
+
+void TF_WlzwGhs_GhsGh::setContext(const QString &period, const QString &supplier)
+{
+    LCxsj->setText(period);
+    LGhsName->setText(supplier);
+}
+
+void TF_WlzwGhs_GhsGh::FormActivate()
+{
+    tkey->clear();
+    tkey->setFocus();
+}
+
+QString TF_WlzwGhs_GhsGh::keyword() const
+{
+    return tkey->text().trimmed();
+}

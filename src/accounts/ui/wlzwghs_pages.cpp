@@ -1,0 +1,457 @@
+// What the supplier accounts window does: its set-up for each opener, the
+// searches of its five pages, the quick filters, views, prints and exports.
+#include "accounts/ui/wlzwghs.h"
+
+#include "accounts/partyledger.h"
+#include "accounts/supplierstatistics.h"
+#include "accounts/ui/documentview.h"
+#include "accounts/ui/supplierpickpanel.h"
+#include "accounts/ui/wlzwghs_fukuan.h"
+#include "accounts/ui/wlzwghs_ghsgh.h"
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/lookup.h"
+#include "core/querymodel.h"
+#include "documents/ui/documentquerypanel.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+QString day(const QDateEdit *d)
+{
+    return d->date().toString(DisplayFormat::DayFormat);
+}
+
+}
+
+void TF_WlzwGhs::FormActivate()
+{
+    m_settingUp = true;
+    const QDate today = Clock::today();
+    const QDate first(today.year(), today.month(), 1);
+    for (QDateEdit *d : {tdate1, tdate11, tdate31, tdate43, tdate41})
+        d->setDate(first);
+    for (QDateEdit *d : {tdate2, tdate12, tdate32, tdate44, tdate42})
+        d->setDate(today);
+    setPage(DocumentsPage);
+    hidePanels();
+    if (!gPartyKind.isEmpty())
+        tGhsName->setText(gPartyKind);
+    btnSearch2Click();
+    gPartyKind.clear();
+    tGhsName->clear();
+    runReported(this, [] { SupplierPickPanel::reloadSuppliers(); });
+    if (gOpenerTag == QLatin1String("cgjh1")) {
+        tGhsName->setText(gQueryKey);
+        btnSearch2Click();
+    } else if (gOpenerTag == QLatin1String("cgjh5")) {
+        setPage(PaymentsPage);
+        tGhsName4->setText(gQueryKey);
+        btnCx4Click();
+    }
+    m_settingUp = false;
+}
+
+void TF_WlzwGhs::FormClose()
+{
+    hidePanels();
+    PartyLedger::closeAll();
+    SupplierStatistics::closeAll();
+    dm().closeQuery(SupplierPickPanel::Query);
+}
+
+TF_WlzwGhs::Page TF_WlzwGhs::page() const
+{
+    return Page(cxPage->currentIndex());
+}
+
+void TF_WlzwGhs::setPage(Page p)
+{
+    cxPage->setCurrentIndex(int(p));
+}
+
+QDateEdit *TF_WlzwGhs::dateFrom(Page p) const
+{
+    const QDateEdit *edits[] = {tdate1, tdate11, tdate31, tdate43, tdate41};
+    return const_cast<QDateEdit *>(edits[int(p)]);
+}
+
+QDateEdit *TF_WlzwGhs::dateTo(Page p) const
+{
+    const QDateEdit *edits[] = {tdate2, tdate12, tdate32, tdate44, tdate42};
+    return const_cast<QDateEdit *>(edits[int(p)]);
+}
+
+void TF_WlzwGhs::search()
+{
+    switch (page()) {
+    case DocumentsPage: btnSearch2Click(); break;
+    case SupplyPage: btnSearch11Click(); break;
+    case SalesPage: btnSearch3Click(); break;
+    case AccountsPage: btnSearch4Click(); break;
+    case PaymentsPage: btnCx4Click(); break;
+    }
+}
+
+void TF_WlzwGhs::hidePanels()
+{
+    RzPanel_Ghs->hide();
+    RzPanel_Ghs1->hide();
+}
+
+// ---- page 1 ---------------------------------------------------------------
+
+void TF_WlzwGhs::btnSearch2Click()
+{
+    hidePanels();
+    cxGrid1->clearFilter();
+    m_docKey = tGhsName->text();
+    m_docFrom = tdate1->date();
+    m_docTo = tdate2->date();
+    runReported(this, [this] { PartyLedger::openDocuments({m_docKey, m_docFrom, m_docTo}); });
+    setDjDetailList();
+}
+
+void TF_WlzwGhs::setDjDetailList()
+{
+    Label4->clear();
+    if (cxGrid1->rowCount() == 0) {
+        dm().closeQuery(PartyLedger::LinesQuery);
+        dm().closeQuery(PartyLedger::PaymentsQuery);
+        return;
+    }
+    const QString number = cxGrid1->value(QStringLiteral("djh")).toString();
+    const QString supplier = cxGrid1->value(QStringLiteral("ghs_name")).toString();
+    Label4->setText(number + QLatin1Char(' ') + supplier);
+    const auto kind = PartyLedger::kindOf(number);
+    if (kind != PartyLedger::DocKind::Receipt && kind != PartyLedger::DocKind::Return) {
+        dm().closeQuery(PartyLedger::LinesQuery);
+        dm().closeQuery(PartyLedger::PaymentsQuery);
+        return;
+    }
+    Label4->setText(number + QLatin1Char(' ') + supplier
+                    + (kind == PartyLedger::DocKind::Receipt ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
+                    + cxGrid1->value(QStringLiteral("ck_name")).toString());
+    runReported(this, [&] {
+        PartyLedger::openLines(number);
+        PartyLedger::openPayments(number);
+    });
+}
+
+void TF_WlzwGhs::filterPopUpMenu(const QString &key, int kind)
+{
+    cxGrid1->clearFilter();
+    if (kind == 0) {
+        cxGrid1->setKeyword(key, {QStringLiteral("djh")});
+    } else {
+        const QString field = kind == 1 ? QStringLiteral("wfje") : QStringLiteral("yhje");
+        QueryModel *m = dm().query(PartyLedger::DocumentsQuery);
+        // The rest of a long list is read first: the test must see every row.
+        m->waitComplete();
+        cxGrid1->model()->setRowTest([m, field](int r) { return Money::fromVariant(m->value(r, field)) != Money(); });
+    }
+    setDjDetailList();
+}
+
+void TF_WlzwGhs::payNow()
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    const QString number = cxGrid1->value(QStringLiteral("djh")).toString();
+    gSelSupplierSn = cxGrid1->value(QStringLiteral("ghs_sn")).toString();
+    QString receipt;
+    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Receipt
+        && Money::fromVariant(cxGrid1->value(QStringLiteral("wfje"))) > Money()) {
+        auto *mode = Forms::get<TF_WlzwGhs_FK1>(QStringLiteral("TF_WlzwGhs_FK1"), this);
+        mode->setReceipt(number);
+        if (mode->exec() != QDialog::Accepted)
+            return;
+        if (!mode->automatic())
+            receipt = number;
+    }
+    auto *voucher = Forms::get<TF_WlzwGhs_FuKuan>(QStringLiteral("TF_WlzwGhs_FuKuan"), this);
+    voucher->setRequest(gSelSupplierSn, receipt, cxGrid1->value(QStringLiteral("ck_name")).toString());
+    if (voucher->exec() != QDialog::Accepted)
+        return;
+    // The list as it was searched, standing on the row paid.
+    cxGrid1->clearFilter();
+    runReported(this, [this] { PartyLedger::openDocuments({m_docKey, m_docFrom, m_docTo}); });
+    dm().query(PartyLedger::DocumentsQuery)->waitComplete();
+    cxGrid1->locate(QStringLiteral("djh"), number);
+    setDjDetailList();
+}
+
+void TF_WlzwGhs::notYet(const QString &caption)
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    Msg::info(this, Forms::unavailableText(caption));
+}
+
+void TF_WlzwGhs::viewDocument()
+{
+    viewRow(cxGrid1, {"djh", "rq", "zflx", "dnote", "sfje"});
+}
+
+void TF_WlzwGhs::viewRow(QilanGrid *grid, const RowFields &f)
+{
+    if (grid->rowCount() == 0)
+        return;
+    auto v = [grid](const char *field) { return grid->value(QString::fromLatin1(field)).toString(); };
+    const QString number = v(f.number);
+    gSelSupplierSn = v("ghs_sn");
+    // What the list row shows wins over the stored document.
+    QMap<QString, QString> row;
+    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Voucher)
+        row = {{"aname", v("a_name")}, {"uname", v("u_name")}, {"fkfs", v(f.kind)}, {"pnote", v(f.note)},
+               {"amount", Money::fromVariant(grid->value(QString::fromLatin1(f.amount))).toFixed(2)}};
+    else
+        row = {{"ckName", v("ck_name")}, {"jhDate", v(f.date)}, {"Note", v(f.note)}, {"uName", v("u_name")}};
+    DocumentPrint::view(this, number, row);
+}
+
+void TF_WlzwGhs::printDocuments()
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    printList(cxGrid1, QStringLiteral("供货商往来账务"), tdate1, tdate2,
+              {{"rq", "日期"}, {"ghs_name", "供货商名称"}, {"djh", "单据号"}, {"zflx", "类型"}, {"yfje", "应付金额"},
+               {"sfje", "实付金额"}, {"wfje", "欠款金额"}, {"u_name", "经办人"}, {"a_name", "操作员"}, {"dnote", "备注"}},
+              {"yfje", "sfje", "wfje"});
+}
+
+// ---- pages 2 to 5 -----------------------------------------------------------
+
+void TF_WlzwGhs::pageChanged(int index)
+{
+    hidePanels();
+    if (m_settingUp)
+        return;
+    switch (Page(index)) {
+    case DocumentsPage:
+        return;
+    case SupplyPage:
+        if (tghsname1->text().trimmed().isEmpty()) {
+            gSelSupplierSn = defaultSupplierSn();
+            tghsname1->setText(defaultSupplierName());
+            rHzb->setChecked(true);
+            page2Grids->setCurrentIndex(0);
+        }
+        btnSearch11Click();
+        return;
+    case SalesPage:
+        m_goodsKeyword.clear();
+        tGhsName3->setText(defaultSupplierName());
+        gSelSupplierSn = defaultSupplierSn();
+        rHzb3->setChecked(true);
+        page3Grids->setCurrentIndex(0);
+        btnSearch3Click();
+        return;
+    case AccountsPage:
+        tGhsName42->clear();
+        chkQk->setChecked(false);
+        btnSearch4Click();
+        return;
+    case PaymentsPage:
+        tGhsName4->clear();
+        btnCx4Click();
+        return;
+    }
+}
+
+void TF_WlzwGhs::btnSearch11Click()
+{
+    hidePanels();
+    const SupplierStatistics::Filter f{tghsname1->text(), tdate11->date(), tdate12->date(), QString()};
+    QilanGrid *g = rHzb->isChecked() ? cxGrid21 : cxGrid22;
+    g->clearFilter();
+    runReported(this, [&] {
+        if (rHzb->isChecked())
+            SupplierStatistics::openSupplySummary(f);
+        else
+            SupplierStatistics::openSupplyFlow(f);
+    });
+}
+
+void TF_WlzwGhs::applyPage2Keyword(const QString &keyword)
+{
+    if (rHzb->isChecked())
+        cxGrid21->setKeyword(keyword, {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
+    else
+        cxGrid22->setKeyword(keyword, {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("gl_djh"),
+                                       QStringLiteral("g_sn")});
+}
+
+void TF_WlzwGhs::keywordDialog(QLineEdit *box, QDateEdit *from, QDateEdit *to, std::function<void(const QString &)> then)
+{
+    if (box->text().trimmed().isEmpty()) {
+        Msg::info(this, QStringLiteral("请选择供货商！"));
+        return;
+    }
+    auto *dlg = Forms::get<TF_WlzwGhs_GhsGh>(QStringLiteral("TF_WlzwGhs_GhsGh"), this);
+    if (!dlg)
+        return;
+    dlg->setContext(day(from) + QStringLiteral(" 至 ") + day(to), box->text());
+    if (dlg->exec() == QDialog::Accepted)
+        then(dlg->keyword());
+}
+
+void TF_WlzwGhs::btnSearch3Click()
+{
+    hidePanels();
+    if (tGhsName3->text().trimmed().isEmpty()) {
+        Msg::info(this, QStringLiteral("请选择供货商！"));
+        return;
+    }
+    const SupplierStatistics::Filter f{tGhsName3->text(), tdate31->date(), tdate32->date(), m_goodsKeyword};
+    (rHzb3->isChecked() ? cxGrid31 : cxGrid32)->clearFilter();
+    runReported(this, [&] {
+        if (rHzb3->isChecked())
+            SupplierStatistics::openSalesSummary(f);
+        else
+            SupplierStatistics::openSalesFlow(f);
+    });
+}
+
+void TF_WlzwGhs::btnSearch4Click()
+{
+    hidePanels();
+    cxGrid41->clearFilter();
+    chkQk->setChecked(false);
+    runReported(this, [this] { SupplierStatistics::openAccounts({tGhsName42->text(), tdate43->date(), tdate44->date(), QString()}); });
+}
+
+void TF_WlzwGhs::btnCx4Click()
+{
+    hidePanels();
+    cxGrid4->clearFilter();
+    runReported(this, [this] { SupplierStatistics::openPayments({tGhsName4->text(), tdate41->date(), tdate42->date(), QString()}); });
+}
+
+void TF_WlzwGhs::viewPayment()
+{
+    viewRow(cxGrid4, {"gl_djh", "xj_rq", "xj_dlx", "xj_note", "je"});
+}
+
+// ---- supplier choice, keys ------------------------------------------------
+
+void TF_WlzwGhs::typedInto(QLineEdit *box)
+{
+    SupplierPickPanel *panel = box == tGhsName ? RzPanel_Ghs : RzPanel_Ghs1;
+    if (panel->chkAll) {
+        panel->chkAll->setChecked(false);
+        panel->chkCurrent->setChecked(false);
+    }
+    panel->filter(box == tGhsName ? box->text().trimmed() : box->text());
+    panel->popUp(box);
+}
+
+void TF_WlzwGhs::supplierChosen(const QString &sn, const QString &name)
+{
+    gSelSupplierSn = sn;
+    switch (page()) {
+    case SupplyPage:
+        tghsname1->setText(name);
+        btnSearch11Click();
+        break;
+    case SalesPage:
+        tGhsName3->setText(name);
+        btnSearch3Click();
+        break;
+    case AccountsPage:
+        tGhsName42->setText(name);
+        btnSearch4Click();
+        break;
+    case PaymentsPage:
+        // Only narrows the payments already read.
+        tGhsName4->setText(name);
+        cxGrid4->setKeyword(name.trimmed(), {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")});
+        break;
+    case DocumentsPage:
+        break;
+    }
+}
+
+void TF_WlzwGhs::escape()
+{
+    if (RzPanel_Ghs->isVisible())
+        RzPanel_Ghs->hide();
+    else if (RzPanel_Ghs1->isVisible())
+        RzPanel_Ghs1->hide();
+    else
+        close();
+}
+
+void TF_WlzwGhs::confirm()
+{
+    if (RzPanel_Ghs->isVisible())
+        RzPanel_Ghs->confirm();
+    else if (RzPanel_Ghs1->isVisible())
+        RzPanel_Ghs1->confirm();
+}
+
+void TF_WlzwGhs::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        search();
+        return;
+    }
+    if (event->key() == Qt::Key_F9) {
+        if (RzPanel_Ghs->isVisible())
+            RzPanel_Ghs->modify();
+        else if (RzPanel_Ghs1->isVisible())
+            RzPanel_Ghs1->modify();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+// ---- exports and prints -----------------------------------------------------
+
+QilanGrid *TF_WlzwGhs::visibleGrid() const
+{
+    if (page() == SupplyPage)
+        return rHzb->isChecked() ? cxGrid21 : cxGrid22;
+    return rHzb3->isChecked() ? cxGrid31 : cxGrid32;
+}
+
+void TF_WlzwGhs::exportGrid(QilanGrid *grid)
+{
+    grid->exportWithDialog();
+}
+
+void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *from, QDateEdit *to,
+                           const QList<QPair<QString, QString>> &columns, const QStringList &sums,
+                           const QMap<QString, QString> &extra)
+{
+    QString period = from ? day(from) + QStringLiteral(" 至 ") + day(to) : QString();
+    // The payments statement names whose payments it holds.
+    if (extra.contains(QStringLiteral("ghsName")))
+        period = QStringLiteral("供货商：") + extra.value(QStringLiteral("ghsName")) + QStringLiteral("    ") + period;
+    Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(grid, title, period, columns, sums));
+    report.setVariable(QStringLiteral("bTitle"), title);
+    if (from) {
+        report.setVariable(QStringLiteral("date1"), day(from));
+        report.setVariable(QStringLiteral("date2"), day(to));
+    }
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        report.setVariable(it.key(), it.value());
+    printService().preview(report, this);
+}

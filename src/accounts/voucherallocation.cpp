@@ -1,0 +1,96 @@
+#include "accounts/voucherallocation.h"
+
+#include "core/datamodule.h"
+
+#include <QSqlQuery>
+
+namespace VoucherAllocation {
+
+const Side &supplierReceipts()
+{
+    static const Side side{QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),   QStringLiteral("j_jhrq"),
+                           QStringLiteral("ck_sn"),   QStringLiteral("ghs_sn"), QStringLiteral("j_yfje"),
+                           QStringLiteral("j_sfje"),  QStringLiteral("j_yhje"), QStringLiteral("j_note"),
+                           QStringLiteral("CJ"),      QStringLiteral("付款"),   200};
+    return side;
+}
+
+QList<Item> openItems(const Side &s, const QString &partySn)
+{
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select %1,%2,%3,round(coalesce(%4,0)-coalesce(%5,0),4),%6 from %7 where %8=? and %1 like ? "
+                       "and round(coalesce(%4,0)-coalesce(%5,0),4)<>0 order by %1")
+            .arg(s.numberColumn, s.dateColumn, s.warehouseColumn, s.payableColumn, s.paidColumn, s.noteColumn,
+                 s.headerTable, s.partyColumn),
+        {partySn, s.prefix + QLatin1Char('%')});
+    QList<Item> items;
+    while (q.next())
+        items << Item{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), Money::fromVariant(q.value(3)),
+                      q.value(4).toString()};
+    return items;
+}
+
+QList<Allocation> walk(const QList<Item> &items, Money payment, bool writeOff, Money *left)
+{
+    QList<Allocation> out;
+    Money rest = payment;
+    for (const Item &it : items) {
+        if (!writeOff && !(rest > Money()))
+            break;
+        Allocation a{it, Money(), Money()};
+        if (writeOff) {
+            a.credited = rest >= it.owing ? it.owing : rest;
+            a.writtenOff = it.owing - a.credited;
+        } else {
+            a.credited = rest < it.owing ? rest : it.owing;
+        }
+        rest -= a.credited;
+        if (rest < Money())
+            rest = Money();
+        out << a;
+    }
+    if (left)
+        *left = rest;
+    return out;
+}
+
+QString appendNote(const QString &note, const QString &addition, int limit)
+{
+    QString all = note + addition;
+    if (all.size() <= limit)
+        return all;
+    // The newest payments matter most; an ellipsis marks the cut.
+    return QStringLiteral("…") + all.right(limit - 1);
+}
+
+QString paymentNote(const Side &side, const QString &day, const QString &voucherNo, Money amount)
+{
+    return day + QLatin1Char(':') + voucherNo + side.paidWord + amount.toString() + QStringLiteral("元");
+}
+
+void apply(const Side &s, const QList<Allocation> &allocations, const QString &day, const QString &voucherNo)
+{
+    for (const Allocation &a : allocations) {
+        const QString note = a.credited > Money()
+                                 ? appendNote(a.item.note, paymentNote(s, day, voucherNo, a.credited), s.noteLength)
+                                 : a.item.note;
+        if (a.writtenOff.isZero()) {
+            dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)+?,4),%3=? where %4=?")
+                             .arg(s.headerTable, s.paidColumn, s.noteColumn, s.numberColumn),
+                         {a.credited.toVariant(), note, a.item.number});
+        } else {
+            // The payable falls to what is now paid, and the discount grows by
+            // the part written off: payable + discount stays the document's amount.
+            dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)+?,4),%3=round(coalesce(%2,0)+?,4),"
+                                        "%4=round(coalesce(%4,0)+?,4),%5=? where %6=?")
+                             .arg(s.headerTable, s.paidColumn, s.payableColumn, s.discountColumn, s.noteColumn,
+                                  s.numberColumn),
+                         {a.credited.toVariant(), a.credited.toVariant(), a.writtenOff.toVariant(), note, a.item.number});
+        }
+        if (!a.credited.isZero())
+            dm().execSql(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)"),
+                         {voucherNo, a.item.number, a.credited.toVariant()});
+    }
+}
+
+}

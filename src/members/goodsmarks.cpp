@@ -1,0 +1,58 @@
+#include "members/goodsmarks.h"
+
+#include "core/datamodule.h"
+#include "core/onetransaction.h"
+
+namespace Members::GoodsMarks {
+
+namespace {
+
+const QString kNegative = QStringLiteral("积分不能为负数！");
+
+// Writes `assignments` on the goods, or on every goods of its class.
+QString mark(const QString &goodsSn, bool wholeClass, const QString &assignments, const Params &values)
+{
+    return inOneTransaction([&] {
+        if (wholeClass)
+            dm().execSql(QStringLiteral("update jxc_goods set %1 where gc_sn=(select gc_sn from jxc_goods where g_sn=?)")
+                             .arg(assignments),
+                         values + Params{goodsSn});
+        else
+            dm().execSql(QStringLiteral("update jxc_goods set %1 where g_sn=?").arg(assignments), values + Params{goodsSn});
+    });
+}
+
+} // namespace
+
+QString listSql(List list)
+{
+    static const char *const conditions[] = {"g_tssp=0", "g_tssp<>0", "g_iszp=0", "g_iszp<>0"};
+    return QStringLiteral("select * from jxc_goods where g_jy=0 and g_sn<>'00000000' and %1 order by g_sn")
+        .arg(QLatin1String(conditions[int(list)]));
+}
+
+QString markSpecial(const QString &goodsSn, int pointsPerPiece, bool wholeClass)
+{
+    if (pointsPerPiece < 0)
+        return kNegative;
+    return mark(goodsSn, wholeClass, QStringLiteral("g_tsjf=?,g_tssp=1"), {pointsPerPiece});
+}
+
+QString clearSpecial(const QString &goodsSn)
+{
+    return mark(goodsSn, false, QStringLiteral("g_tsjf=0,g_tssp=0"), {});
+}
+
+QString markGift(const QString &goodsSn, int pointsNeeded, const QString &warehouseSn, bool wholeClass)
+{
+    if (pointsNeeded < 0)
+        return kNegative;
+    return mark(goodsSn, wholeClass, QStringLiteral("g_zpjf=?,g_iszp=1,g_zpck=?"), {pointsNeeded, warehouseSn});
+}
+
+QString clearGift(const QString &goodsSn)
+{
+    return mark(goodsSn, false, QStringLiteral("g_zpjf=0,g_iszp=0,g_zpck=''"), {});
+}
+
+}

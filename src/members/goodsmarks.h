@@ -1,0 +1,23 @@
+#pragma once
+#include "core/money.h"
+
+#include <QString>
+
+// Goods marked for the members' points: special goods earn a fixed number of
+// points per piece (g_tssp, g_tsjf); gift goods can be taken for points from
+// a warehouse (g_iszp, g_zpjf, g_zpck). A mark may cover the goods' whole
+// class: every goods filed under exactly that class code, disabled ones
+// included, sub-classes not. Each change is one transaction; refusals come
+// back as the operator's message ("" when done).
+namespace Members::GoodsMarks {
+
+enum class List { NotSpecial, Special, NotGift, Gift };
+// The enabled goods of a list, by code.
+QString listSql(List list);
+
+QString markSpecial(const QString &goodsSn, int pointsPerPiece, bool wholeClass);
+QString clearSpecial(const QString &goodsSn);
+QString markGift(const QString &goodsSn, int pointsNeeded, const QString &warehouseSn, bool wholeClass);
+QString clearGift(const QString &goodsSn);
+
+}

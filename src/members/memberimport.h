@@ -1,0 +1,44 @@
+#pragma once
+#include "masterdata/import.h"
+
+#include <QDate>
+
+// Members from a workbook: the mapping is the shared import session's; the
+// staged rows keep the sheet row they came from, so each is imported from
+// its own row whatever rows without a name lie between. One run is one
+// transaction: a refused row only gets its status, a failing statement
+// undoes the run.
+namespace Members {
+
+class MemberImport {
+public:
+    // On a session of the members' target, whose mapping it reads.
+    explicit MemberImport(Import::Session &session) : m_session(session) {}
+
+    Import::Session &session() { return m_session; }
+
+    struct Options {
+        QString levelSn, cardTypeSn;
+        bool autoNumber = true;
+        bool uniqueNames = false;
+    };
+
+    // Why the rows cannot be staged with these options ("" when they can).
+    QString checkStage(bool autoNumber) const;
+    // Lists the sheet rows with a name as "[card]name", the cards numbered
+    // "HY…" from the next free number when numbering is automatic.
+    bool stage(bool autoNumber, bool tickAll, QString *error);
+    int stagedCount() const { return int(m_staged.size()); }
+
+    Import::Session::Outcome importRows(const Options &options, const QDate &today);
+
+private:
+    struct StagedRow {
+        qint64 id = 0;
+        int sheetRow = 0;
+    };
+    Import::Session &m_session;
+    QList<StagedRow> m_staged;
+};
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class MemberEditor;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLineEdit;
+class QTabWidget;
+class QilanGrid;
+
+// "增加会员信息": one new member with its opening stored value, introducer
+// and count-card items, the captions of the custom fields, and a run of
+// cards issued in one go.
+class TF_Hygl_Add : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Hygl_Add(QWidget *parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+
+    // True when the member was saved (the dialog then closes).
+    bool saveMember();
+    bool issueBatch();
+    void saveCaptions();
+    void showIntroducers();
+    void pickIntroducer();
+    QString introducerSn() const { return m_introducerSn; }
+
+    MemberEditor *editor;
+    QTabWidget *cxPage, *cxInner;
+    QLineEdit *zdy[6];
+    QilanGrid *cxGridCs;
+    QWidget *RzPanel_Hy;
+    QLineEdit *tKey;
+    QilanGrid *cxGridHy;
+
+    QLineEdit *tkhqz, *tkhhz, *tkhjs, *tsl, *tmm, *tmm1, *tjf;
+    QCheckBox *chkStatus2, *chkQx2, *chkSj2;
+    QComboBox *comHyfl2, *comHyyh2;
+    QDoubleSpinBox *tzhje;
+    QDateEdit *tjrrq, *tdqrq;
+
+protected:
+    void confirm() override;
+    void escape() override;
+
+private:
+    void reloadStaged();
+    void readCaptions();
+
+    QString m_introducerSn;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include "masterdata/ui/import.h"
+#include "members/memberimport.h"
+
+class QComboBox;
+
+// "导入会员信息": members from a workbook, each with the level and card type
+// chosen first, their cards from the sheet or numbered "HY…".
+class TF_Hygl_Import : public ImportWizard {
+    Q_OBJECT
+public:
+    explicit TF_Hygl_Import(QWidget *parent = nullptr);
+    void FormActivate() override;
+
+    QWidget *RzPanel3;
+    QComboBox *comHyfl, *comHyyh;
+    QCheckBox *chkAutoBH, *chkName;
+
+protected:
+    QWidget *firstPage() const override { return RzPanel3; }
+    bool stageRows(bool tickAll, QString *error) override;
+    int stagedRows() const override { return m_import.stagedCount(); }
+    Import::Session::Outcome importStaged() override;
+
+private:
+    Members::MemberImport m_import;
+};

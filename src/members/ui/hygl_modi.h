@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+#include <QDate>
+
+class MemberEditor;
+class QLabel;
+class QLineEdit;
+
+// The three dialogs that change one existing member, each opened with the
+// member's code: "修改会员信息", "会员换卡" and "修改会员密码".
+class MemberDialog : public QilanForm {
+    Q_OBJECT
+public:
+    using QilanForm::QilanForm;
+    // Shows the registered dialog of that class for the member; true when it saved.
+    static bool open(const QString &className, QWidget *parent, const QString &memberSn);
+    void setMember(const QString &memberSn) { m_memberSn = memberSn; }
+    QString member() const { return m_memberSn; }
+
+protected:
+    // Shows a failed outcome; on success the message (when any) and accept().
+    bool finish(const QString &error, const QString &success = QString());
+
+    QString m_memberSn;
+};
+
+class TF_Hygl_Modi : public MemberDialog {
+    Q_OBJECT
+public:
+    explicit TF_Hygl_Modi(QWidget *parent = nullptr);
+    void FormActivate() override;
+    bool save();
+
+    MemberEditor *editor;
+
+protected:
+    void confirm() override { save(); }
+
+private:
+    // Stored date texts that the pickers cannot show.
+    bool m_keepBirthday = false;
+    QString m_badJoined;
+    QDate m_shownBirthday;
+};
+
+class TF_Hygl_Hk : public MemberDialog {
+    Q_OBJECT
+public:
+    explicit TF_Hygl_Hk(QWidget *parent = nullptr);
+    void FormActivate() override;
+    bool save();
+
+    QLabel *hy_bh, *hy_name, *hy_zhje, *hh_name, *hl_name, *hy_jf;
+    QLineEdit *tbh, *toldmm, *tmm, *tmm1;
+
+protected:
+    void confirm() override { save(); }
+};
+
+class TF_Hygl_Pwd : public MemberDialog {
+    Q_OBJECT
+public:
+    explicit TF_Hygl_Pwd(QWidget *parent = nullptr);
+    void FormActivate() override;
+    bool save();
+
+    QLabel *hy_bh, *hy_name, *hh_name, *hl_name;
+    QLineEdit *hy_mm, *hy_mm1;
+
+protected:
+    void confirm() override { save(); }
+};

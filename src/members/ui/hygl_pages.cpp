@@ -1,0 +1,227 @@
+#include "members/ui/hygl_pages.h"
+
+#include "core/textutil.h"
+#include "masterdata/ui/partnerui.h"
+#include "members/memberhistory.h"
+#include "members/memberservice.h"
+#include "members/ui/memberui.h"
+#include "platform/displayformat.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace Members;
+
+MemberPeriodPage::MemberPeriodPage(QWidget *parent, const Names &n, const QString &title, Statement statement,
+                                   std::function<void()> close)
+    : ListPanel(parent, QString::fromLatin1(n.grid)), m_title(title), m_statement(std::move(statement))
+{
+    QLineEdit *key = addKeywordRow(QStringLiteral("会员卡号或姓名："), [this] { run(); }, QStringLiteral("查询(F3)"),
+                                   QString::fromLatin1(n.key), QString::fromLatin1(n.search));
+    key->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码"));
+    TypingFilter::install(key);
+    dateFrom = MemberUi::dateEdit(this, n.from);
+    dateTo = MemberUi::dateEdit(this, n.to);
+    btnMenu = named(new QToolButton(this), n.menu);
+    btnMenu->setText(QStringLiteral("▼"));
+    QMenu *menu = buildDateMenu(this, [this](const QDate &from, const QDate &to) {
+        setPeriod(from, to);
+        run();
+    });
+    connect(btnMenu, &QToolButton::clicked, this, [this, menu] { menu->exec(btnMenu->mapToGlobal(QPoint(0, 26))); });
+    int at = 0;
+    for (QWidget *w : QList<QWidget *>{new QLabel(QStringLiteral("查询时间："), this), dateFrom,
+                                       new QLabel(QStringLiteral("至"), this), dateTo, btnMenu})
+        keywordRow()->insertWidget(at++, w);
+    addButton(QString::fromLatin1(n.print), QStringLiteral("打印"), [this] { printService().preview(listReport(), this); });
+    addButton(QString::fromLatin1(n.exportList), QStringLiteral("导出"), [this] { exportList(); });
+    addButtonStretch();
+    addButton(QString::fromLatin1(n.exit), QStringLiteral("退出"), std::move(close));
+}
+
+void MemberPeriodPage::setPeriod(const QDate &from, const QDate &to)
+{
+    dateFrom->setDate(from);
+    dateTo->setDate(to);
+}
+
+void MemberPeriodPage::run()
+{
+    m_params.clear();
+    m_sql = m_statement(dateFrom->date(), dateTo->date(), keyBox()->text(), m_params);
+    show([this] { return dm().openQuery(grid()->objectName(), m_sql, m_params); });
+}
+
+Report MemberPeriodPage::listReport() const
+{
+    const QString from = dateFrom->date().toString(DisplayFormat::DayFormat);
+    const QString to = dateTo->date().toString(DisplayFormat::DayFormat);
+    Report r = ReportLayouts::gridList(GridPrint::fromView(*grid()->view(), m_title, from + QStringLiteral(" 至 ") + to));
+    r.setVariable(QStringLiteral("date1"), from);
+    r.setVariable(QStringLiteral("date2"), to);
+    return r;
+}
+
+// ------------------------------------------------------------ introducer tree
+
+MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent)
+{
+    auto *left = new QGroupBox(QStringLiteral("商品类别"), this);
+    tname = PartnerUi::edit(left, QStringLiteral("tname"), 32);
+    tname->setPlaceholderText(QStringLiteral("会员卡号或姓名，回车查找"));
+    chkAll = named(new QCheckBox(QStringLiteral("所有"), left), "chkAll");
+    DBTreeView = named(new QTreeWidget(left), "DBTreeView");
+    DBTreeView->setHeaderHidden(true);
+    auto *ll = new QGridLayout(left);
+    PartnerUi::addRow(ll, 0, QStringLiteral("会员卡号："), tname);
+    ll->addWidget(chkAll, 0, 2);
+    ll->addWidget(DBTreeView, 1, 0, 1, 3);
+
+    auto *right = new QGroupBox(QStringLiteral("商品列表"), this);
+    QLabel **labels[9] = {&hy_bh, &hy_name, &hy_jrrq, &hl_name, &hh_name, &hy_jf, &hy_zje, &hy_zhje, &hy_zt};
+    const char *names[9] = {"hy_bh", "hy_name", "hy_jrrq", "hl_name", "hh_name", "hy_jf", "hy_zje", "hy_zhje", "hy_zt"};
+    const char *captions[9] = {"会员卡号：", "会员名称：", "加入日期：", "会员级别：", "优惠方式：",
+                               "会员积分：", "累计消费：", "卡内余额：", "会员状态："};
+    auto *card = new QGridLayout;
+    for (int i = 0; i < 9; ++i) {
+        *labels[i] = MemberUi::valueLabel(right, names[i]);
+        PartnerUi::addRow(card, i / 3, QString::fromUtf8(captions[i]), *labels[i], (i % 3) * 2);
+    }
+    cxGridView = named(new QilanGrid(right), "cxGridView");
+    const QString m = DisplayFormat::MoneyPattern;
+    cxGridView->setColumns({{"hy_bh", QStringLiteral("会员卡号"), 90},
+                            {"hy_name", QStringLiteral("会员姓名"), 90},
+                            {"hy_sex", QStringLiteral("性别"), 40},
+                            {"hy_jrrq", QStringLiteral("加入日期"), 85},
+                            {"hh_name", QStringLiteral("优惠方式"), 80},
+                            {"hl_name", QStringLiteral("会员等级"), 80},
+                            {"hy_jf", QStringLiteral("会员积分"), 70},
+                            {"hy_zje", QStringLiteral("累计消费"), 85, m},
+                            {"hy_zhje", QStringLiteral("卡内余额"), 85, m},
+                            {"hy_cs", QStringLiteral("剩余次数"), 60},
+                            {"hy_sr", QStringLiteral("出生日期"), 85},
+                            {"hy_address", QStringLiteral("联系地址"), 120},
+                            {"hy_qtxx", QStringLiteral("其他信息"), 90},
+                            {"hy_tele", QStringLiteral("联系电话"), 90},
+                            {"hy_zjhm", QStringLiteral("证件号码"), 110},
+                            {"hy_dwzy", QStringLiteral("单位职业"), 90},
+                            {"hy_email", QStringLiteral("电子邮件"), 110},
+                            {"hy_sn", {}, 0, {}, true}});
+    cxGridView->setFooter({{"hy_bh", GridFooter::Count, QStringLiteral("记录数：")},
+                           {"hy_name", GridFooter::Count},
+                           {"hy_jf", GridFooter::Sum},
+                           {"hy_zje", GridFooter::Sum},
+                           {"hy_zhje", GridFooter::Sum},
+                           {"hy_cs", GridFooter::Sum}});
+    cxGridView->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto *rl = new QVBoxLayout(right);
+    rl->addLayout(card);
+    rl->addWidget(cxGridView, 1);
+
+    auto *split = new QSplitter(this);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 3);
+    split->setSizes({260, 720});
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+
+    connect(DBTreeView, &QTreeWidget::itemClicked, this, [this] {
+        chkAll->setChecked(false);
+        showNext();
+    });
+    connect(chkAll, &QCheckBox::clicked, this, &MemberTreePage::showNext);
+    connect(tname, &QLineEdit::returnPressed, this, &MemberTreePage::find);
+}
+
+QString MemberTreePage::currentSn() const
+{
+    const QTreeWidgetItem *item = DBTreeView->currentItem();
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+void MemberTreePage::build()
+{
+    DBTreeView->clear();
+    const QList<MemberHistory::TreeRow> rows = MemberHistory::tree();
+    QHash<QString, QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const MemberHistory::TreeRow &r : rows) {
+        auto *item = new QTreeWidgetItem(QStringList{r.name});
+        item->setData(0, Qt::UserRole, r.sn);
+        items.insert(r.sn, item);
+    }
+    QList<QTreeWidgetItem *> top;
+    for (const MemberHistory::TreeRow &r : rows) {
+        QTreeWidgetItem *item = items.value(r.sn);
+        if (r.parentSn.isEmpty())
+            top << item;
+        else
+            items.value(r.parentSn)->addChild(item);
+    }
+    DBTreeView->addTopLevelItems(top);
+    chkAll->setChecked(true);
+    showNext();
+}
+
+void MemberTreePage::showNext()
+{
+    for (QLabel *l : {hy_bh, hy_name, hy_jrrq, hl_name, hh_name, hy_jf, hy_zje, hy_zhje, hy_zt})
+        l->clear();
+    const QString sn = chkAll->isChecked() ? QString() : currentSn();
+    if (!chkAll->isChecked()) {
+        const MemberView v = MemberService::read(sn);
+        if (v.exists) {
+            hy_bh->setText(v.data.card);
+            hy_name->setText(v.data.name);
+            hy_jrrq->setText(v.data.joined);
+            hl_name->setText(v.levelName);
+            hh_name->setText(v.cardTypeName);
+            hy_jf->setText(v.data.points.toString());
+            hy_zje->setText(DisplayFormat::money(v.spent.toDouble()));
+            hy_zhje->setText(DisplayFormat::money(v.data.stored.toDouble()));
+            hy_zt->setText(v.data.enabled ? QStringLiteral("可用") : QStringLiteral("不可用"));
+        }
+    }
+    Params params;
+    const QString sql = MemberHistory::introducedSql(chkAll->isChecked() ? QString() : (sn.isEmpty() ? QStringLiteral("\x01") : sn), params);
+    cxGridView->setSourceModel(dm().openQuery(QStringLiteral("Q_HyTree2"), sql, params));
+}
+
+void MemberTreePage::find()
+{
+    const QString key = sanitizeSearchText(tname->text().trimmed());
+    if (!key.isEmpty()) {
+        const QString like = QLatin1Char('%') + key + QLatin1Char('%');
+        const QString name = dm().queryScalar(QStringLiteral("select hy_name from jxc_hyxx where hy_bh like ? or hy_name like ? "
+                                                             "or hy_jm like ? order by id limit 1"),
+                                              {like, like, like});
+        for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it) {
+            if ((*it)->text(0) == key || (!name.isEmpty() && (*it)->text(0) == name)) {
+                DBTreeView->setCurrentItem(*it);
+                (*it)->setExpanded(true);
+                break;
+            }
+        }
+    }
+    chkAll->setChecked(false);
+    showNext();
+}

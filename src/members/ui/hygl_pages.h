@@ -1,0 +1,64 @@
+#pragma once
+#include "core/datamodule.h"
+#include "platform/ui/listform.h"
+
+#include <QDate>
+#include <functional>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Report;
+
+// A history page of the member window: a period with its date menu, a key,
+// and the list with its print and export.
+class MemberPeriodPage : public ListPanel {
+    Q_OBJECT
+public:
+    struct Names {
+        const char *grid, *from, *to, *menu, *key, *search, *print, *exportList, *exit;
+    };
+    using Statement = std::function<QString(const QDate &from, const QDate &to, const QString &key, Params &params)>;
+
+    MemberPeriodPage(QWidget *parent, const Names &names, const QString &title, Statement statement,
+                     std::function<void()> close);
+
+    void setPeriod(const QDate &from, const QDate &to);
+    void run();
+    // The list as shown, with the period in date1 and date2.
+    Report listReport() const;
+
+    QDateEdit *dateFrom, *dateTo;
+    QToolButton *btnMenu;
+
+private:
+    QString m_title;
+    Statement m_statement;
+    QString m_sql;
+    Params m_params;
+};
+
+// "会员多级显示": members by introducer, the chosen member's card and the
+// members it introduced.
+class MemberTreePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemberTreePage(QWidget *parent);
+
+    void build();           // setHyTree
+    void showNext();        // setNextHy
+    void find();            // Enter in the card box
+
+    QLineEdit *tname;
+    QCheckBox *chkAll;
+    QTreeWidget *DBTreeView;
+    QLabel *hy_bh, *hy_name, *hy_jrrq, *hl_name, *hh_name, *hy_jf, *hy_zje, *hy_zhje, *hy_zt;
+    QilanGrid *cxGridView;
+
+private:
+    QString currentSn() const;
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include "core/money.h"
+
+#include <QDate>
+#include <QString>
+
+// Gifts for points at the counter: a card member exchanges points for goods
+// marked as gifts (g_iszp) at their points price (g_zpjf), taken from their
+// gift warehouse (g_zpck). A redemption, its change and its deletion each run
+// in one transaction and move the member's points, the gift warehouse's stock
+// and the goods' total together.
+namespace Sales::GiftRedemption {
+
+// What a redemption would do, for the dialog's questions.
+struct Check {
+    QString refusal;          // "" when it may go ahead
+    bool beyondStock = false; // ask "仓库中的赠品数量不足，继续兑换吗？" first
+};
+
+// Gifts with a stock row in their gift warehouse: g_sn, g_name, g_jm, dw_name,
+// g_zpjf, kc_sl, gg_name.
+QString giftsSql();
+// Redemptions of one day (bound: the day), or of everyone (no bound value):
+// id, hy_sn, g_sn, g_name, dw_name, hz_sl, hz_dhjf, gg_name, color_name, hz_rq.
+QString redemptionsOfDaySql();
+QString allRedemptionsSql();
+
+Check checkRedeem(const QString &memberSn, const QString &goodsSn, const Money &quantity);
+QString redeem(const QString &memberSn, const QString &goodsSn, const Money &quantity, const QString &operatorName,
+               const QDate &today);
+// The new quantity at today's points price; the points the redemption took
+// come back as stored, so only the extra points needed are compared with
+// what the member holds.
+Check checkChange(qint64 id, const Money &quantity);
+QString change(qint64 id, const Money &quantity);
+// The stored points go back to the member who redeemed, the goods back to
+// the gift warehouse.
+QString remove(qint64 id);
+
+}

@@ -1,0 +1,130 @@
+#include "sales/counterlines.h"
+
+#include "core/datamodule.h"
+#include "core/onetransaction.h"
+
+namespace Sales::CounterLines {
+
+namespace {
+
+const QString ParkFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+QString refuseQuantity(const Money &quantity)
+{
+    return quantity.isZero() ? QStringLiteral("数量不能为0！") : QString();
+}
+
+}
+
+QString stage(const QString &operatorName, const QString &memberSn, const QString &goodsSn, const Money &price,
+              const Money &rate, const Money &quantity, qint64 *id)
+{
+    const QString refusal = refuseQuantity(quantity);
+    if (!refusal.isEmpty())
+        return refusal;
+    const Money net = price * rate;
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,hy_sn,ts_dj,ts_sl,ts_dzl,ts_zhdj,ts_zje,a_name) "
+                                    "values (?,?,?,?,?,?,?,?)"),
+                     {goodsSn, memberSn, price.toVariant(), quantity.toVariant(), rate.toVariant(), net.toVariant(),
+                      (net * quantity).toVariant(), operatorName});
+        if (id)
+            *id = dm().lastInsertId();
+    });
+}
+
+QString change(const QString &operatorName, qint64 id, const Money &price, const Money &rate, const Money &quantity)
+{
+    const QString refusal = refuseQuantity(quantity);
+    if (!refusal.isEmpty())
+        return refusal;
+    const Money net = price * rate;
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_dzl=?,ts_zhdj=?,ts_zje=? "
+                                    "where id=? and a_name=?"),
+                     {price.toVariant(), quantity.toVariant(), rate.toVariant(), net.toVariant(),
+                      (net * quantity).toVariant(), id, operatorName});
+    });
+}
+
+QString remove(const QString &operatorName, qint64 id)
+{
+    return inOneTransaction(
+        [&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, operatorName}); });
+}
+
+QString confirmPicked(const QString &operatorName, const QString &memberSn)
+{
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("update jxc_tempspxf set hy_sn=? where a_name=? and coalesce(hy_sn,'')=''"),
+                     {memberSn, operatorName});
+    });
+}
+
+QString discardPicked(const QString &operatorName)
+{
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("delete from jxc_tempspxf where a_name=? and coalesce(hy_sn,'')=''"), {operatorName});
+    });
+}
+
+bool hasPicked(const QString &operatorName)
+{
+    try {
+        return !dm().queryScalar(QStringLiteral("select 1 from jxc_tempspxf where a_name=? and coalesce(hy_sn,'')='' "
+                                                "limit 1"),
+                                 {operatorName})
+                    .isEmpty();
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+QString park(const QString &operatorName, const QString &memberSn, const QDateTime &at)
+{
+    return inOneTransaction([&] {
+        const int parked = dm().execSql(
+            QStringLiteral("insert into jxc_lsxssptemp (gl_djh,ls_xsrq,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name) "
+                           "select ?,?,g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name from jxc_tempspxf where a_name=? order by id"),
+            {memberSn, at.toString(ParkFormat), operatorName});
+        if (parked <= 0)
+            throw DbError(QStringLiteral("没有商品，不能挂单！"));
+    });
+}
+
+QString takeBack(const QString &operatorName, const QString &parkedAt)
+{
+    return inOneTransaction([&] {
+        if (!dm().queryScalar(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty())
+            throw DbError(QStringLiteral("商品正在销售，不能取单！"));
+        const int taken = dm().execSql(
+            QStringLiteral("insert into jxc_tempspxf (hy_sn,g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name) "
+                           "select gl_djh,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,? from jxc_lsxssptemp where ls_xsrq=? order by id"),
+            {operatorName, parkedAt});
+        if (taken <= 0)
+            throw DbError(QStringLiteral("该挂单已被取走或删除！"));
+        dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_xsrq=?"), {parkedAt});
+    });
+}
+
+QString removeParked(const QString &parkedAt)
+{
+    return inOneTransaction(
+        [&] { dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_xsrq=?"), {parkedAt}); });
+}
+
+QString parkedOrdersSql()
+{
+    return QStringLiteral("select a.ls_xsrq,sum(a.ls_zje) as zje,max(b.hy_name) as hyname,max(b.hy_sn) as hysn,"
+                          "max(b.hy_bh) as hybh,sum(a.ls_sl) as sl,max(a.a_name) as aname from jxc_lsxssptemp a,"
+                          "jxc_hyxx b where a.gl_djh=b.hy_sn group by a.ls_xsrq order by a.ls_xsrq");
+}
+
+QString parkedLinesSql()
+{
+    return QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ls_dj,a.ls_sl,a.ls_dzl,a.ls_zje,b.gg_name,"
+                          "b.color_name from jxc_lsxssptemp a,jxc_goods b where a.g_sn=b.g_sn and a.ls_xsrq=? "
+                          "order by a.id");
+}
+
+}

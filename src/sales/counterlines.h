@@ -1,0 +1,40 @@
+#pragma once
+#include "core/money.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The counter's scratch rows (jxc_tempspxf) and its parked orders
+// (jxc_lsxssptemp). A checkout's lines are the operator's rows that carry the
+// member's code; rows still in the goods picker carry an empty one until the
+// picker is confirmed. A parked order is the rows that share one park time.
+// Each change runs in its own transaction and hands back "" or the message.
+namespace Sales::CounterLines {
+
+// A row at price × rate × quantity (ts_zhdj the discounted price). memberSn
+// empty: a row of the picker.
+QString stage(const QString &operatorName, const QString &memberSn, const QString &goodsSn, const Money &price,
+              const Money &rate, const Money &quantity, qint64 *id = nullptr);
+QString change(const QString &operatorName, qint64 id, const Money &price, const Money &rate, const Money &quantity);
+QString remove(const QString &operatorName, qint64 id);
+// The picker's rows join the checkout's lines for the member.
+QString confirmPicked(const QString &operatorName, const QString &memberSn);
+// The picker's rows go; the checkout's lines stay.
+QString discardPicked(const QString &operatorName);
+bool hasPicked(const QString &operatorName);
+
+// Parks the operator's rows for the member under the moment (to the second);
+// two parks within one second make one order.
+QString park(const QString &operatorName, const QString &memberSn, const QDateTime &at);
+// The order's rows become the operator's rows (keeping the parked member's
+// code) and the order goes, both or neither. Refused while the operator has
+// rows: "商品正在销售，不能取单！".
+QString takeBack(const QString &operatorName, const QString &parkedAt);
+QString removeParked(const QString &parkedAt);
+
+// The parked orders whose member exists: ls_xsrq, zje, hyname, hysn, hybh, sl, aname.
+QString parkedOrdersSql();
+// The lines of one order (bound: the park time).
+QString parkedLinesSql();
+
+}

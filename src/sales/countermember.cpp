@@ -1,0 +1,89 @@
+#include "sales/countermember.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/onetransaction.h"
+#include "core/textutil.h"
+
+#include <QSqlQuery>
+
+namespace Sales::CounterMember {
+
+namespace {
+
+QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+}
+
+std::optional<Shown> findByCard(const QString &card, const QDate &today)
+{
+    const QString wanted = card.trimmed().isEmpty() ? QStringLiteral("0000") : card.trimmed();
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,c.hh_name,b.hl_name,a.hy_status,a.hy_jf,a.hy_zje,a.hy_zhje,"
+                       "a.hy_cs,a.hy_jrrq,a.hy_zjhm,a.hy_tele,a.hy_email,a.hy_mobile,a.hy_dwzy,a.hy_address,a.hy_qtxx,"
+                       "a.hy_note from jxc_hyxx a left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on "
+                       "a.hh_sn=c.hh_sn where a.hy_bh=? and (a.hy_dqrq is null or a.hy_dqrq='' or a.hy_dqrq>=?) "
+                       "order by a.id limit 1"),
+        {wanted, dayText(today)});
+    if (!q.next())
+        return std::nullopt;
+    Shown s;
+    s.memberSn = q.value(0).toString();
+    s.card = q.value(1).toString();
+    s.name = q.value(2).toString();
+    s.cardType = q.value(3).toString();
+    s.level = q.value(4).toString();
+    s.enabled = FieldText::isOn(FieldText::text(q.value(5), true));
+    s.points = Money::fromVariant(q.value(6));
+    s.spend = Money::fromVariant(q.value(7));
+    s.stored = Money::fromVariant(q.value(8));
+    s.timesLeft = Money::fromVariant(q.value(9));
+    s.joined = q.value(10).toString();
+    s.idNo = q.value(11).toString();
+    s.tele = q.value(12).toString();
+    s.email = q.value(13).toString();
+    s.mobile = q.value(14).toString();
+    s.work = q.value(15).toString();
+    s.address = q.value(16).toString();
+    s.other = q.value(17).toString();
+    s.note = q.value(18).toString();
+    q.finish();
+    s.saleCount = dm().queryScalar(QStringLiteral("select count(*) from jxc_lsxsd where hy_sn=?"), {s.memberSn}).toLongLong();
+    return s;
+}
+
+QString saveNote(const QString &memberSn, const QString &note)
+{
+    return inOneTransaction([&] {
+        dm().execSql(QStringLiteral("update jxc_hyxx set hy_note=? where hy_sn=?"),
+                     {sanitizeSearchText(note.trimmed()), memberSn});
+    });
+}
+
+QString pickListSql()
+{
+    return QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,a.hy_tele,a.hy_jf,a.hy_jm,b.hl_name,c.hh_name,a.hy_mobile,"
+                          "a.hy_address from jxc_hyxx a,jxc_hyfl b,jxc_hyyh c where a.hl_sn=b.hl_sn and a.hh_sn=c.hh_sn "
+                          "and a.hy_status<>0 and (a.hy_dqrq is null or a.hy_dqrq>=? or a.hy_dqrq='') order by a.hy_sn");
+}
+
+QString historySql()
+{
+    return QStringLiteral("select gl_djh,ls_xsrq as xsrq,ls_sfje as sfje,pos_xfcs,ls_note as dnote,1 as dsort "
+                          "from jxc_lsxsd where hy_sn=? and ls_zt='qtxs' union all "
+                          "select gl_djh,th_xsrq as xsrq,th_sfje as sfje,0 as pos_xfcs,th_note as dnote,2 as dsort "
+                          "from jxc_xsthd where hy_sn=? and th_zt='qtxs' order by dsort,xsrq desc");
+}
+
+QString historyLinesSql(const QString &number)
+{
+    if (number.startsWith(QLatin1String("XT"), Qt::CaseInsensitive))
+        return QStringLiteral("select a.gl_djh,a.th_dj as dj,a.th_sl as sl,a.th_dzl as dzl,a.th_zje as zje,a.g_sn,"
+                              "b.g_name,b.dw_name,b.gg_name from jxc_xsthsp a,jxc_goods b where a.g_sn=b.g_sn and "
+                              "a.gl_djh=? order by a.id");
+    return QStringLiteral("select a.gl_djh,a.ls_dj as dj,a.ls_sl as sl,a.ls_dzl as dzl,a.ls_zje as zje,a.g_sn,"
+                          "b.g_name,b.dw_name,b.gg_name from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn and "
+                          "a.gl_djh=? order by a.id");
+}
+
+}

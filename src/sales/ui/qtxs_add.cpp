@@ -1,0 +1,536 @@
+#include "sales/ui/qtxs_add.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "core/querymodel.h"
+#include "documents/stagedlines.h"
+#include "documents/ui/goodsgrids.h"
+#include "documents/ui/programcontext.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+#include "sales/counterlines.h"
+#include "sales/counterprice.h"
+#include "sales/countersale.h"
+#include "sales/ui/qtxs_add2.h"
+#include "sales/ui/qtxs_fk.h"
+#include "sales/ui/qtxs_jg.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFirstScreen = 200;
+
+const QString QuickGoodsSql = QStringLiteral(
+    "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn from jxc_goods a,"
+    "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn");
+
+QLabel *valueLabel(QWidget *parent, const char *name)
+{
+    auto *l = named(new QLabel(parent), name);
+    l->setMinimumWidth(90);
+    l->setStyleSheet(QStringLiteral("color:#1a3d8f;"));
+    return l;
+}
+
+}
+
+TF_Qtxs_Add::TF_Qtxs_Add(QWidget *parent)
+    : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Qtxs_Add"));
+    setWindowTitle(QStringLiteral("增加消费"));
+    buildLayout();
+    resize(1000, 700);
+}
+
+void TF_Qtxs_Add::buildLayout()
+{
+    hy_bh = valueLabel(this, "hy_bh");
+    hy_name = valueLabel(this, "hy_name");
+    hh_name = valueLabel(this, "hh_name");
+    hl_name = valueLabel(this, "hl_name");
+    hy_jf = valueLabel(this, "hy_jf");
+    hy_zje = valueLabel(this, "hy_zje");
+    hy_zhje = valueLabel(this, "hy_zhje");
+    hl_zk = valueLabel(this, "hl_zk");
+    auto *member = new QGridLayout;
+    const QList<QPair<const char *, QLabel *>> fields = {
+        {"会员卡号：", hy_bh},  {"会员姓名：", hy_name}, {"优惠方式：", hh_name}, {"会员等级：", hl_name},
+        {"会员积分：", hy_jf},  {"累计消费：", hy_zje},  {"卡内金额：", hy_zhje}, {"会员折扣：", hl_zk}};
+    for (int i = 0; i < fields.size(); ++i) {
+        member->addWidget(new QLabel(QString::fromUtf8(fields[i].first), this), i / 4, (i % 4) * 2, Qt::AlignRight);
+        member->addWidget(fields[i].second, i / 4, (i % 4) * 2 + 1);
+    }
+
+    tKey = named(new QLineEdit(this), "tKey");
+    tKey->setPlaceholderText(QStringLiteral("商品编号、名称或简码"));
+    tKey->setMinimumWidth(260);
+    TypingFilter::install(tKey);
+    btnSele = named(new QPushButton(QStringLiteral("..."), this), "btnSele");
+    btnSele->setFixedWidth(32);
+    auto *entry = new QHBoxLayout;
+    entry->addWidget(new QLabel(QStringLiteral("输入商品编号或名称："), this));
+    entry->addWidget(tKey);
+    entry->addWidget(btnSele);
+    entry->addStretch();
+
+    RzPanel_Goods = named(new QFrame(this), "RzPanel_Goods");
+    RzPanel_Goods->setFrameShape(QFrame::StyledPanel);
+    cxGridGoodsView = named(new QilanGrid(RzPanel_Goods), "cxGridGoodsView");
+    m_goods = GoodsGrids::ownModel(cxGridGoodsView);
+    cxGridGoodsView->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100},
+                                 {QStringLiteral("g_name"), QStringLiteral("商品名称"), 220},
+                                 {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                                 {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 120},
+                                 {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
+                                 {QStringLiteral("g_sj"), QStringLiteral("单价"), 100, DisplayFormat::MoneyPattern},
+                                 {QStringLiteral("kc"), QStringLiteral("库存数量"), 90},
+                                 {QStringLiteral("g_jm"), {}, 0, {}, true},
+                                 {QStringLiteral("ck_sn"), {}, 0, {}, true}});
+    cxGridGoodsView->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("记录数：")}});
+    GoodsGrids::stretch(cxGridGoodsView, QStringLiteral("g_name"));
+    tsl = named(new QLineEdit(QStringLiteral("1"), RzPanel_Goods), "tsl");
+    tsl->setMaxLength(7);
+    tsl->setFixedWidth(80);
+    tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d*$")), tsl));
+    btnOk2 = named(new QPushButton(QStringLiteral("确定(F5)"), RzPanel_Goods), "btnOk2");
+    btnExit2 = named(new QPushButton(QStringLiteral("退出(Esc)"), RzPanel_Goods), "btnExit2");
+    auto *panelRow = new QHBoxLayout;
+    panelRow->addWidget(new QLabel(QStringLiteral("消费数量："), RzPanel_Goods));
+    panelRow->addWidget(tsl);
+    panelRow->addStretch();
+    panelRow->addWidget(btnOk2);
+    panelRow->addWidget(btnExit2);
+    auto *panel = new QVBoxLayout(RzPanel_Goods);
+    panel->addWidget(cxGridGoodsView);
+    panel->addLayout(panelRow);
+    RzPanel_Goods->hide();
+
+    cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
+    m_lines = GoodsGrids::ownModel(cxGrid1View);
+    cxGrid1View->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                             {QStringLiteral("g_name"), QStringLiteral("商品名称"), 180},
+                             {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
+                             {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
+                             {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
+                             {QStringLiteral("ts_dj"), QStringLiteral("单价"), 90, DisplayFormat::MoneyPattern},
+                             {QStringLiteral("ts_sl"), QStringLiteral("数量"), 60},
+                             {QStringLiteral("ts_dzl"), QStringLiteral("折扣率"), 60},
+                             {QStringLiteral("ts_zhdj"), QStringLiteral("折后单价"), 90, DisplayFormat::MoneyPattern},
+                             {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 100, DisplayFormat::MoneyPattern},
+                             {QStringLiteral("id"), {}, 0, {}, true}});
+    cxGrid1View->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("记录数：")},
+                            {QStringLiteral("ts_sl"), GridFooter::Sum, QStringLiteral("合计：")},
+                            {QStringLiteral("ts_zje"), GridFooter::Sum, QStringLiteral("合计：")}});
+    GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
+
+    thjje = named(new QLineEdit(this), "thjje");
+    thjje->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d{0,2}$")), thjje));
+    thjje->setFixedWidth(110);
+    thjje->setStyleSheet(QStringLiteral("color:red;font-weight:bold;"));
+    tjf = named(new QLineEdit(this), "tjf");
+    tjf->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,6}$")), tjf));
+    tjf->setFixedWidth(50);
+    labelJf = named(new QLabel(this), "labelJf");
+    comCk = named(new QComboBox(this), "comCk");
+    comUser = named(new QComboBox(this), "comUser");
+    comNote = named(new QComboBox(this), "comNote");
+    comNote->setEditable(true);
+    comNote->setMinimumWidth(220);
+    btnDjbz = named(new QPushButton(QStringLiteral("..."), this), "btnDjbz");
+    btnDjbz->setFixedWidth(32);
+    rXj = named(new QRadioButton(QStringLiteral("现金结账"), this), "rXj");
+    rCzk = named(new QRadioButton(QStringLiteral("储值卡结账"), this), "rCzk");
+    rDjq = named(new QRadioButton(QStringLiteral("代金券结账"), this), "rDjq");
+    rYhk = named(new QRadioButton(QStringLiteral("信用卡结账"), this), "rYhk");
+    rLhjz = named(new QRadioButton(QStringLiteral("联合结账"), this), "rLhjz");
+
+    auto *settle = new QGridLayout;
+    settle->addWidget(new QLabel(QStringLiteral("金额合计："), this), 0, 0, Qt::AlignRight);
+    settle->addWidget(thjje, 0, 1);
+    auto *points = new QHBoxLayout;
+    points->addWidget(new QLabel(QStringLiteral("消费"), this));
+    points->addWidget(tjf);
+    points->addWidget(new QLabel(QStringLiteral("元积一分"), this));
+    points->addWidget(labelJf);
+    points->addStretch();
+    settle->addLayout(points, 0, 2, 1, 3);
+    settle->addWidget(new QLabel(QStringLiteral("仓库："), this), 1, 0, Qt::AlignRight);
+    settle->addWidget(comCk, 1, 1);
+    settle->addWidget(new QLabel(QStringLiteral("经办人："), this), 1, 2, Qt::AlignRight);
+    settle->addWidget(comUser, 1, 3);
+    auto *pay = new QHBoxLayout;
+    for (QRadioButton *r : {rXj, rCzk, rDjq, rYhk, rLhjz})
+        pay->addWidget(r);
+    pay->addStretch();
+    settle->addLayout(pay, 2, 0, 1, 5);
+    auto *note = new QHBoxLayout;
+    note->addWidget(comNote, 1);
+    note->addWidget(btnDjbz);
+    settle->addWidget(new QLabel(QStringLiteral("消费备注："), this), 3, 0, Qt::AlignRight);
+    settle->addLayout(note, 3, 1, 1, 4);
+    settle->setColumnStretch(4, 1);
+
+    btnAdd = named(new QPushButton(QStringLiteral("添加商品(F8)"), this), "btnAdd");
+    btnModi = named(new QPushButton(QStringLiteral("修改(F9)"), this), "btnModi");
+    btnDele = named(new QPushButton(QStringLiteral("删除(Del)"), this), "btnDele");
+    btnGd = named(new QPushButton(QStringLiteral("挂单(F3)"), this), "btnGd");
+    btnQd = named(new QPushButton(QStringLiteral("取单(F4)"), this), "btnQd");
+    btnOk = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOk");
+    btnExit = named(new QPushButton(QStringLiteral("返回(Esc)"), this), "btnExit");
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnAdd, btnModi, btnDele, btnGd, btnQd})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnExit);
+
+    auto *root = new QVBoxLayout(this);
+    root->addLayout(member);
+    root->addLayout(entry);
+    root->addWidget(RzPanel_Goods, 2);
+    root->addWidget(cxGrid1View, 3);
+    root->addLayout(settle);
+    root->addLayout(buttons);
+
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Qtxs_Add::addGoods);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Qtxs_Add::modifyLine);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Qtxs_Add::deleteLine);
+    connect(btnSele, &QPushButton::clicked, this, &TF_Qtxs_Add::showQuickGoods);
+    connect(tKey, &QLineEdit::textEdited, this, &TF_Qtxs_Add::showQuickGoods);
+    connect(btnOk2, &QPushButton::clicked, this, &TF_Qtxs_Add::quickAdd);
+    connect(btnExit2, &QPushButton::clicked, RzPanel_Goods, &QWidget::hide);
+    connect(cxGridGoodsView, &QilanGrid::rowDoubleClicked, this, &TF_Qtxs_Add::quickAdd);
+    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Qtxs_Add::modifyLine);
+    connect(btnGd, &QPushButton::clicked, this, &TF_Qtxs_Add::park);
+    connect(btnQd, &QPushButton::clicked, this, &TF_Qtxs_Add::takeBack);
+    connect(btnOk, &QPushButton::clicked, this, &TF_Qtxs_Add::checkout);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(thjje, &QLineEdit::textChanged, this, &TF_Qtxs_Add::updateJf);
+    connect(tjf, &QLineEdit::textChanged, this, &TF_Qtxs_Add::updateJf);
+    connect(btnDjbz, &QPushButton::clicked, this, [this] {
+        gOpenerTag = QStringLiteral("qtxs");
+        Forms::showModal(QStringLiteral("TF_Djbz"), this, QStringLiteral("单据备注"));
+        gOpenerTag.clear();
+        const QString typed = comNote->currentText();
+        fillCombo(comNote, {QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")});
+        comNote->setEditText(typed);
+    });
+}
+
+bool TF_Qtxs_Add::open(QWidget *parent, const QString &memberSn)
+{
+    auto *w = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"), parent);
+    if (!w)
+        return false;
+    w->setMember(memberSn);
+    return w->exec() == QDialog::Accepted;
+}
+
+void TF_Qtxs_Add::FormActivate()
+{
+    RzPanel_Goods->hide();
+    m_goodsLoaded = false;
+    loadMember();
+    tKey->clear();
+    tsl->setText(QStringLiteral("1"));
+    tjf->setText(QString::number(Money::fromString(gPointsAmountPerPoint).raw() / Money::Scale));
+    labelJf->setText(QStringLiteral("本次消费共积0分"));
+    fillCombos();
+    // The walk-in customer has no stored value to pay with, whatever its row holds.
+    const bool walkIn = m_cardNo == QLatin1String("0000");
+    rCzk->setEnabled(true);
+    rXj->setChecked(true);
+    if (!walkIn && m_stored > Money())
+        rCzk->setChecked(true);
+    else
+        rCzk->setEnabled(false);
+    comNote->setEditText(QString());
+    // A checkout starts empty: what an earlier one left goes.
+    const QString error = Documents::StagedLines(gOperatorName).clear();
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+    reloadLines();
+    tKey->setFocus();
+}
+
+void TF_Qtxs_Add::FormClose()
+{
+    ++m_goodsListing;
+    m_goods->setResult(QueryResult());
+    m_goodsLoaded = false;
+}
+
+void TF_Qtxs_Add::loadMember()
+{
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select a.hy_bh,a.hy_name,c.hh_name,b.hl_name,a.hy_jf,a.hy_zje,a.hy_zhje,b.hl_zk from jxc_hyxx a "
+                           "left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn=?"),
+            {m_memberSn});
+        if (!q.next())
+            return;
+        m_cardNo = q.value(0).toString();
+        m_stored = Money::fromVariant(q.value(6));
+        hy_bh->setText(m_cardNo);
+        hy_name->setText(q.value(1).toString());
+        hh_name->setText(q.value(2).toString());
+        hl_name->setText(q.value(3).toString());
+        hy_jf->setText(Money::fromVariant(q.value(4)).toString());
+        hy_zje->setText(DisplayFormat::money(Money::fromVariant(q.value(5)).toDouble()));
+        hy_zhje->setText(DisplayFormat::money(m_stored.toDouble()));
+        hl_zk->setText(q.value(7).isNull() ? QString() : Money::fromVariant(q.value(7)).toString());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Qtxs_Add::fillCombos()
+{
+    QString error;
+    if (!fillCombo(comUser, {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")}, &error)
+        || !fillCombo(comCk, {QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")}, &error)
+        || !fillCombo(comNote, {QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")}, &error)) {
+        Msg::warn(this, error);
+        return;
+    }
+    comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+    try {
+        const int at = comCk->findText(defaultWarehouseName());
+        comCk->setCurrentIndex(at >= 0 ? at : 0);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+Money TF_Qtxs_Add::levelRate() const
+{
+    const Money rate = Money::fromString(hl_zk->text());
+    return hl_zk->text().trimmed().isEmpty() || rate <= Money() ? Money::fromInt(1) : rate;
+}
+
+Money TF_Qtxs_Add::charged() const
+{
+    return Money::fromString(thjje->text());
+}
+
+void TF_Qtxs_Add::reloadLines()
+{
+    GoodsGrids::fill(this, m_lines,
+                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ts_dj,a.ts_sl,a.ts_dzl,"
+                                    "a.ts_zhdj,a.ts_zje from jxc_tempspxf a,jxc_goods b where a.g_sn=b.g_sn and a.a_name=? "
+                                    "order by a.id"),
+                     {gOperatorName});
+    // A typed amount stands until the lines change.
+    thjje->setText(Sales::counterDue(gOperatorName).toFixed(2));
+}
+
+void TF_Qtxs_Add::updateJf()
+{
+    const Money perPoint = Money::fromString(tjf->text());
+    const Money amount = charged();
+    if (perPoint > Money() && amount > Money())
+        labelJf->setText(QStringLiteral("本次消费共积%1分").arg(amount.raw() / perPoint.raw()));
+}
+
+void TF_Qtxs_Add::showQuickGoods()
+{
+    RzPanel_Goods->show();
+    if (!m_goodsLoaded) {
+        m_goodsLoaded = true;
+        // The first screen at once; a long list follows once it is shown.
+        const int generation = ++m_goodsListing;
+        const QVariantList params{Documents::DiscountGoodsSn};
+        GoodsGrids::fill(this, m_goods, QuickGoodsSql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
+        if (m_goods->rowCount() >= kFirstScreen)
+            QTimer::singleShot(0, this, [this, generation, params] {
+                if (generation != m_goodsListing)
+                    return;
+                GoodsGrids::fill(this, m_goods, QuickGoodsSql, params);
+                cxGridGoodsView->setKeyword(tKey->text().trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"),
+                                                                     QStringLiteral("g_sn")});
+            });
+    }
+    cxGridGoodsView->setKeyword(tKey->text().trimmed(),
+                                {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
+}
+
+void TF_Qtxs_Add::quickAdd()
+{
+    const Money qty = Money::fromString(tsl->text());
+    if (qty <= Money()) {
+        Msg::info(this, QStringLiteral("消费数量必须大于0！"));
+        return;
+    }
+    if (cxGridGoodsView->currentRow() < 0)
+        return;
+    RzPanel_Goods->hide();
+    const QString goodsSn = cxGridGoodsView->value(QStringLiteral("g_sn")).toString();
+    QString error;
+    try {
+        const Money price = Sales::counterPriceOf(goodsSn, m_memberSn, Clock::now());
+        error = Sales::CounterLines::stage(gOperatorName, m_memberSn, goodsSn, price, levelRate(), qty);
+    } catch (const DbError &e) {
+        error = e.message();
+    }
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+    reloadLines();
+    tKey->clear();
+    tKey->setFocus();
+}
+
+void TF_Qtxs_Add::addGoods()
+{
+    auto *picker = Forms::get<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"), this);
+    if (!picker)
+        return;
+    picker->open({QString(), comboKey(comCk), QString(), gOperatorName});
+    picker->setMember(m_memberSn, levelRate());
+    picker->exec();
+    reloadLines();
+}
+
+void TF_Qtxs_Add::modifyLine()
+{
+    if (cxGrid1View->currentRow() < 0)
+        return;
+    const qint64 id = cxGrid1View->value(QStringLiteral("id")).toLongLong();
+    if (TF_Qtxs_Modi::editRow(this, gOperatorName, id, cxGrid1View->value(QStringLiteral("g_sn")).toString(),
+                              comboKey(comCk))) {
+        reloadLines();
+        cxGrid1View->locate(QStringLiteral("id"), id);
+    }
+}
+
+void TF_Qtxs_Add::deleteLine()
+{
+    if (cxGrid1View->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除该商品信息吗！")))
+        return;
+    const QString error = Sales::CounterLines::remove(gOperatorName, cxGrid1View->value(QStringLiteral("id")).toLongLong());
+    if (!error.isEmpty())
+        Msg::warn(this, error);
+    reloadLines();
+}
+
+void TF_Qtxs_Add::park()
+{
+    if (cxGrid1View->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要进行挂单操作吗！")))
+        return;
+    const QString error = Sales::CounterLines::park(gOperatorName, m_memberSn, Clock::now());
+    if (!error.isEmpty()) {
+        Msg::warn(this, error);
+        return;
+    }
+    reloadLines();
+    if (Msg::ask(this, QStringLiteral("挂单成功，要关闭当前窗口吗？"))) {
+        const QString cleared = Documents::StagedLines(gOperatorName).clear();
+        if (!cleared.isEmpty())
+            Msg::warn(this, cleared);
+        close();
+    }
+}
+
+void TF_Qtxs_Add::takeBack()
+{
+    if (cxGrid1View->rowCount() > 0) {
+        Msg::info(this, QStringLiteral("商品正在销售，不能取单！"));
+        return;
+    }
+    TF_Qtxs_Jg::pick(this, gOperatorName);
+    reloadLines();
+}
+
+bool TF_Qtxs_Add::checkout()
+{
+    if (cxGrid1View->rowCount() == 0)
+        return false;
+    const Money due = Sales::counterDue(gOperatorName);
+    const Money amount = charged();
+    if (amount < due
+        && !Msg::ask(this, QStringLiteral("实际金额比应收金额少%1元，系统将作为优惠处理，是否继续？").arg((due - amount).toString())))
+        return false;
+
+    Sales::CounterSale s;
+    s.memberSn = m_memberSn;
+    s.warehouseSn = comboKey(comCk);
+    s.handlerSn = comboKey(comUser);
+    s.charged = amount;
+    s.rate = Money::fromString(tjf->text());
+    s.remark = comNote->currentText();
+    s.operatorName = gOperatorName;
+    if (rLhjz->isChecked()) {
+        const bool walkIn = m_cardNo == QLatin1String("0000");
+        const auto payment = TF_Qtxs_Fk2::ask(this, amount, walkIn ? Money() : m_stored);
+        if (!payment)
+            return false;
+        s.payment = *payment;
+    } else if (rCzk->isChecked()) {
+        if (m_stored < amount) {
+            Msg::info(this, QStringLiteral("储值卡金额不足，请选择联合结账！"));
+            return false;
+        }
+        s.payment.kind = Sales::CounterPayKind::StoredValue;
+    } else if (rYhk->isChecked()) {
+        s.payment.kind = Sales::CounterPayKind::Card;
+    } else if (rDjq->isChecked()) {
+        s.payment.kind = Sales::CounterPayKind::Voucher;
+    } else {
+        const auto tendered = TF_Qtxs_Fk::ask(this, amount);
+        if (!tendered)
+            return false;
+        s.payment.kind = Sales::CounterPayKind::Cash;
+        s.payment.tendered = *tendered;
+    }
+    const Sales::CounterSaleResult result = Sales::postCounterSale(s, programPostingContext());
+    if (!result.ok) {
+        Msg::info(this, result.error);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void TF_Qtxs_Add::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (RzPanel_Goods->isVisible()) {
+        if (key == Qt::Key_F5)
+            quickAdd();
+        else if (key == Qt::Key_Escape)
+            RzPanel_Goods->hide();
+        else
+            QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Delete: deleteLine(); return;
+    case Qt::Key_F9: modifyLine(); return;
+    case Qt::Key_F8: addGoods(); return;
+    case Qt::Key_F5: checkout(); return;
+    case Qt::Key_F4: takeBack(); return;
+    case Qt::Key_F3: park(); return;
+    default: QilanForm::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "core/money.h"
+#include "platform/ui/qilanform.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QilanGrid;
+class QueryModel;
+
+// "增加消费": the checkout of one counter consumption for the member the
+// console shows. Lines come from the picker or the quick goods panel, wait
+// among the operator's scratch rows, can be parked and taken back, and are
+// posted as one counter sale with the chosen payment.
+class TF_Qtxs_Add : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Qtxs_Add(QWidget *parent = nullptr);
+    // Opens the registered window for the member; true when a sale was posted.
+    static bool open(QWidget *parent, const QString &memberSn);
+
+    void setMember(const QString &memberSn) { m_memberSn = memberSn; }
+    const QString &member() const { return m_memberSn; }
+    void FormActivate() override;
+    void FormClose() override;
+
+    // The commands, each also on its key.
+    void addGoods();      // "添加商品(F8)"
+    void modifyLine();    // "修改(F9)"
+    void deleteLine();    // "删除(Del)"
+    void showQuickGoods();
+    void quickAdd();      // "确定(F5)" of the quick panel
+    void park();          // "挂单(F3)"
+    void takeBack();      // "取单(F4)"
+    bool checkout();      // "确定(F5)": false when nothing was posted
+    void reloadLines();   // lines again, total from them
+
+    QLabel *hy_bh, *hy_name, *hh_name, *hl_name, *hy_jf, *hy_zje, *hy_zhje, *hl_zk, *labelJf;
+    QLineEdit *tKey, *thjje, *tjf, *tsl;
+    QComboBox *comCk, *comUser, *comNote;
+    QRadioButton *rXj, *rCzk, *rDjq, *rYhk, *rLhjz;
+    QilanGrid *cxGrid1View, *cxGridGoodsView;
+    QFrame *RzPanel_Goods;
+    QPushButton *btnAdd, *btnModi, *btnDele, *btnSele, *btnDjbz, *btnGd, *btnQd, *btnOk, *btnExit, *btnOk2, *btnExit2;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildLayout();
+    void loadMember();
+    void fillCombos();
+    void updateJf();
+    Money levelRate() const;
+    Money charged() const;
+
+    QString m_memberSn;
+    Money m_stored;
+    QString m_cardNo;
+    QueryModel *m_lines, *m_goods;
+    bool m_goodsLoaded = false;
+    int m_goodsListing = 0;
+};

@@ -1,0 +1,155 @@
+#include "sales/ui/qtxs_add2.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "sales/counterlines.h"
+#include "sales/counterprice.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+
+const QString Caption = QStringLiteral("商品信息(商品销售)");
+
+GoodsPicker::Setup setup()
+{
+    GoodsPicker::Setup s;
+    s.kind = Documents::Kind::CounterSale;
+    s.objectName = QStringLiteral("TF_Qtxs_Add2");
+    s.caption = QStringLiteral("添加商品(商品销售)");
+    s.addHint = QStringLiteral("把左侧选中的的商品添加到消费单上!--快捷键 F8");
+    s.frequencySort = false;
+    s.newGoods = false;
+    s.warehouseOnly = true;
+    s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
+    s.priceField = QStringLiteral("g_sj");
+    s.priceCaption = QStringLiteral("预设售价");
+    s.stagedPriceCaption = QStringLiteral("单价");
+    return s;
+}
+
+}
+
+TF_Qtxs_Sele::TF_Qtxs_Sele(QWidget *parent)
+    : SaleLineDialog(QStringLiteral("TF_Qtxs_Sele"), Caption, parent)
+{
+}
+
+TF_Qtxs_Modi::TF_Qtxs_Modi(QWidget *parent)
+    : SaleLineDialog(QStringLiteral("TF_Qtxs_Modi"), Caption, parent)
+{
+}
+
+void TF_Qtxs_Modi::FormActivate()
+{
+    SaleLineDialog::FormActivate();
+    tgpjjj->setEnabled(true);
+}
+
+bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 id, const QString &goodsSn,
+                           const QString &warehouseSn)
+{
+    auto *modi = Forms::get<TF_Qtxs_Modi>(QStringLiteral("TF_Qtxs_Modi"), parent);
+    if (!modi)
+        return false;
+    LineRequest r;
+    r.goodsSn = goodsSn;
+    Money rate = Money::fromInt(1);
+    try {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select ts_dj,ts_sl,ts_dzl from jxc_tempspxf where id=? and a_name=?"),
+                                      {id, operatorName});
+        if (!q.next())
+            return false;
+        r.price = Money::fromVariant(q.value(0));
+        r.quantity = Money::fromVariant(q.value(1));
+        if (!q.value(2).isNull())
+            rate = Money::fromVariant(q.value(2));
+        q.finish();
+        // Stock is a decimal quantity: a fraction left still counts.
+        r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
+    } catch (const DbError &e) {
+        Msg::warn(parent, e.message());
+        return false;
+    }
+    bool written = false;
+    modi->openSale(r, rate, {QString(), r.stock}, [modi, id, operatorName, &written](const Money &p, const Money &q) {
+        const QString error = Sales::CounterLines::change(operatorName, id, p, modi->rate(), q);
+        written = error.isEmpty();
+        return error;
+    });
+    modi->exec();
+    return written;
+}
+
+TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent)
+    : GoodsPicker(setup(), parent)
+{
+    chkGhs->hide();
+}
+
+QString TF_Qtxs_Add2::goodsOrder(Tab) const
+{
+    return QStringLiteral("a.g_xspl desc");
+}
+
+QString TF_Qtxs_Add2::stagedCondition() const
+{
+    // The checkout's own lines share the table: they carry the member's code.
+    return QStringLiteral(" and coalesce(a.hy_sn,'')=''");
+}
+
+QString TF_Qtxs_Add2::takeStagedRows()
+{
+    return Sales::CounterLines::confirmPicked(request().operatorName, m_memberSn);
+}
+
+QString TF_Qtxs_Add2::discardStagedRows()
+{
+    return Sales::CounterLines::discardPicked(request().operatorName);
+}
+
+void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
+{
+    Money stock;
+    LineRequest r;
+    try {
+        // The recent tab has no warehouse row: the goods' total stands for it.
+        stock = grid == recentGrid
+                    ? Money::fromString(dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goodsSn}))
+                    : Money::fromVariant(grid->value(QStringLiteral("kc_sl")));
+        r.goodsSn = goodsSn;
+        r.price = Sales::counterPriceOf(goodsSn, m_memberSn, Clock::now());
+        r.quantity = Money::fromInt(1);
+        r.stock = stock;
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    const bool zeroAllowed = FieldText::isOn(gParamAllowZeroStock) && gParamCostMethod != QLatin1String("1");
+    if (stock <= Money() && !zeroAllowed) {
+        Msg::info(this, QStringLiteral("库存为零不能销售！"));
+        return;
+    }
+    auto *sele = Forms::get<TF_Qtxs_Sele>(QStringLiteral("TF_Qtxs_Sele"), this);
+    if (!sele)
+        return;
+    const QString operatorName = request().operatorName;
+    sele->openSale(r, m_rate, {request().warehouseSn, stock}, [sele, goodsSn, operatorName](const Money &p, const Money &q) {
+        return Sales::CounterLines::stage(operatorName, QString(), goodsSn, p, sele->rate(), q);
+    });
+    sele->exec();
+    reloadStaged();
+}
+
+void TF_Qtxs_Add2::editStaged(qint64 id, const QString &goodsSn, const Money &, const Money &)
+{
+    TF_Qtxs_Modi::editRow(this, request().operatorName, id, goodsSn, request().warehouseSn);
+}

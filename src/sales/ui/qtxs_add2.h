@@ -1,0 +1,50 @@
+#pragma once
+#include "documents/ui/goodspicker.h"
+#include "sales/ui/salelinedialog.h"
+
+// "商品信息(商品销售)": a counter line at the counter price of the member,
+// with the three questions of a sale line.
+class TF_Qtxs_Sele : public SaleLineDialog {
+    Q_OBJECT
+public:
+    explicit TF_Qtxs_Sele(QWidget *parent = nullptr);
+};
+
+// The same caption for changing a line; the price can always be changed here.
+class TF_Qtxs_Modi : public SaleLineDialog {
+    Q_OBJECT
+public:
+    explicit TF_Qtxs_Modi(QWidget *parent = nullptr);
+    void FormActivate() override;
+
+    // Changes one of the operator's counter rows through the dialog; true when
+    // the row was written. `stock` is shown and bounds the quantity.
+    static bool editRow(QWidget *parent, const QString &operatorName, qint64 id, const QString &goodsSn,
+                        const QString &warehouseSn);
+};
+
+// "添加商品(商品销售)": goods for the checkout, each staged at the member's
+// counter price and the level's rate; "确定(F5)" hands them to the checkout.
+class TF_Qtxs_Add2 : public GoodsPicker {
+    Q_OBJECT
+public:
+    explicit TF_Qtxs_Add2(QWidget *parent = nullptr);
+    // The member the goods are rung up for and the rate proposed for each.
+    void setMember(const QString &memberSn, const Money &rate)
+    {
+        m_memberSn = memberSn;
+        m_rate = rate;
+    }
+
+protected:
+    QString goodsOrder(Tab tab) const override;
+    void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
+    void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
+    QString stagedCondition() const override;
+    QString takeStagedRows() override;
+    QString discardStagedRows() override;
+
+private:
+    QString m_memberSn;
+    Money m_rate = Money::fromInt(1);
+};

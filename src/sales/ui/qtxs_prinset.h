@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// "打印设置": the counter's receipt printer, what a receipt holds, its titles
+// and footers, blank lines and copies. Member management opens it with the
+// hand-off tag "hygl", under which "结账后打印销售单" is not for changing;
+// every opening decides that afresh.
+class TF_PosPrinSet : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_PosPrinSet(QWidget *parent = nullptr);
+    void FormActivate() override;
+    bool saveSettings(); // "保存(F5)"
+
+    QCheckBox *chkZjdy, *chkDkqx, *chkZdqz, *chkXfjf, *chkFkfs, *chkJedx, *chkBzxx;
+    QLineEdit *tbt1, *tbt2, *tjz1, *tjz2, *tkhs, *tfs;
+    QComboBox *comDyfs, *comDyj;
+    QPushButton *btnSave, *btnExit;
+
+protected:
+    void confirm() override { saveSettings(); }
+};

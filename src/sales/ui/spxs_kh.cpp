@@ -1,0 +1,145 @@
+#include "sales/ui/spxs_kh.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/querymodel.h"
+#include "documents/ui/goodsgrids.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "sales/memberdetail.h"
+#include "sales/ui/spxs_sele.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *value(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QString yuan(const Money &m) { return m.toString() + QStringLiteral(" 元"); }
+
+}
+
+TF_Spxs_Kh::TF_Spxs_Kh(QWidget *parent)
+    : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Spxs_Kh"));
+    setWindowTitle(QStringLiteral("往来单位管理"));
+
+    auto *basic = new QGroupBox(QStringLiteral("基本信息"), this);
+    lname = value(basic, "lname");
+    lxr = value(basic, "lxr");
+    tele = value(basic, "tele");
+    address = value(basic, "address");
+    note = value(basic, "note");
+    yfje = value(basic, "yfje");
+    sfje = value(basic, "sfje");
+    wfje = value(basic, "wfje");
+    auto *left = new QFormLayout;
+    left->addRow(QStringLiteral("单位名称："), lname);
+    left->addRow(QStringLiteral("联  系  人："), lxr);
+    left->addRow(QStringLiteral("联系电话："), tele);
+    left->addRow(QStringLiteral("联系地址："), address);
+    left->addRow(QStringLiteral("备        注："), note);
+    auto *right = new QFormLayout;
+    right->addRow(QStringLiteral("应  付  款："), yfje);
+    right->addRow(QStringLiteral("实  付  款："), sfje);
+    right->addRow(QStringLiteral("欠款："), wfje);
+    auto *basicLayout = new QHBoxLayout(basic);
+    basicLayout->addLayout(left, 2);
+    basicLayout->addLayout(right, 1);
+
+    auto *quotes = new QGroupBox(QStringLiteral("报价信息"), this);
+    const QString &money = DisplayFormat::MoneyPattern;
+    cxGridView = new QilanGrid(quotes);
+    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                            {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
+                            {QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90},
+                            {QStringLiteral("kb_bj"), QStringLiteral("报价"), 80, money},
+                            {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80, money},
+                            {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80, money},
+                            {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                            {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
+                            {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
+                            {QStringLiteral("kb_note"), QStringLiteral("备注"), 100}});
+    cxGridView->setFooter({{QStringLiteral("g_sn"), GridFooter::Text, QStringLiteral("品种合计:")},
+                           {QStringLiteral("g_name"), GridFooter::Count}});
+    GoodsGrids::stretch(cxGridView, QStringLiteral("g_name"));
+    m_quotes = GoodsGrids::ownModel(cxGridView);
+    auto *quoteLayout = new QVBoxLayout(quotes);
+    quoteLayout->addWidget(cxGridView);
+
+    auto *btnCancel = PartnerUi::button(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(basic);
+    layout->addWidget(quotes, 1);
+    layout->addLayout(PartnerUi::buttonRow({btnCancel}));
+    resize(860, 520);
+
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Spxs_Kh::takeQuote);
+}
+
+void TF_Spxs_Kh::FormActivate()
+{
+    Sales::MemberDetail d;
+    try {
+        d = Sales::memberDetail(m_memberSn);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    lname->setText(d.name);
+    lxr->setText(d.contact);
+    tele->setText(d.tele);
+    address->setText(d.address);
+    note->setText(d.note);
+    yfje->setText(yuan(d.due));
+    sfje->setText(yuan(d.paid));
+    wfje->setText(yuan(d.owed()));
+    loadQuotes();
+}
+
+void TF_Spxs_Kh::FormClose()
+{
+    m_quotes->setResult(QueryResult());
+}
+
+void TF_Spxs_Kh::loadQuotes()
+{
+    GoodsGrids::fill(this, m_quotes, Sales::memberQuotesStatement(), {m_memberSn});
+}
+
+void TF_Spxs_Kh::takeQuote()
+{
+    if (!m_fromSale || cxGridView->currentRow() < 0)
+        return;
+    auto *sele = Forms::get<TF_Spxs_Sele>(QStringLiteral("TF_Spxs_Sele"), this);
+    if (!sele)
+        return;
+    const QString goodsSn = cxGridView->value(QStringLiteral("g_sn")).toString();
+    try {
+        const QString stock = dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goodsSn});
+        LineRequest r = SaleLineDialog::newLine(goodsSn, Money::fromString(stock));
+        r.price = Money::fromVariant(cxGridView->value(QStringLiteral("kb_bj")));
+        // The quote is shown with the sale's questions; taking it writes nothing.
+        sele->openSale(r, Money::fromInt(1), {QString(), r.stock, true}, [](const Money &, const Money &) { return QString(); });
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    sele->exec();
+    loadQuotes();
+}

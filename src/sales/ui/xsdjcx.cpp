@@ -1,0 +1,648 @@
+#include "sales/ui/xsdjcx.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/textutil.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/chart.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+#include "platform/ui/tips.h"
+#include "sales/ui/salesdocprint.h"
+#include "sales/ui/xsth.h"
+#include "sales/ui/xsth_search.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+using PartnerUi::button;
+namespace Q = Sales::SalesQuery;
+
+namespace {
+
+const QString &kMoney = DisplayFormat::MoneyPattern;
+
+GridColumn col(const char *field, const QString &caption, int width, const QString &format = {})
+{
+    return {QString::fromLatin1(field), caption, width, format};
+}
+
+DocumentQueryPanel::Setup panelSetup()
+{
+    DocumentQueryPanel::Setup s;
+    s.keyCaption = QStringLiteral("按会员/单据号查询：");
+    s.dateCaption = QStringLiteral("查询日期：");
+    s.linesCaption = QStringLiteral("单据详细信息：");
+    s.movesCaption = QStringLiteral("单据详细信息：");
+    s.docLabelName = QStringLiteral("ghsname");
+    s.goodsLabelName = QStringLiteral("gname");
+    return s;
+}
+
+}
+
+// ================================================================ panel
+
+SalesQueryPanel::SalesQueryPanel(QWidget *parent)
+    : DocumentQueryPanel(panelSetup(), parent)
+    , m_docs(new QSqlQueryModel(this))
+    , m_lines(new QSqlQueryModel(this))
+    , m_summary(new QSqlQueryModel(this))
+    , m_goodsLines(new QSqlQueryModel(this))
+    , m_detail(new QSqlQueryModel(this))
+{
+    tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名、简码或卡号"));
+    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80),
+                         col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
+                         col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),
+                         col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
+                         col("gtype", QStringLiteral("单据类型"), 60), col("gl_djh2", QStringLiteral("原始单号"), 60),
+                         col("u_name", QStringLiteral("经办人"), 50), col("a_name", QStringLiteral("操作员"), 50),
+                         col("ls_note", QStringLiteral("备注"), 60), {QStringLiteral("ls_th"), {}, 0, {}, true},
+                         {QStringLiteral("hy_sn"), {}, 0, {}, true}});
+    docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
+                        {QStringLiteral("ls_yfje"), GridFooter::Sum},
+                        {QStringLiteral("ls_sfje"), GridFooter::Sum},
+                        {QStringLiteral("wfje"), GridFooter::Sum},
+                        {QStringLiteral("ls_yhje"), GridFooter::Sum}});
+    docGrid->setToolTip(QStringLiteral("已做过“整单退货”的销售单，“单据类型”显示为红色文字。"));
+    docGrid->setForeground([this](int sourceRow, const QString &field) {
+        if (field == QLatin1String("gtype")
+            && docGrid->model()->sourceValue(sourceRow, QStringLiteral("ls_th")).toString() == QLatin1String("1"))
+            return QColor(Qt::red);
+        return QColor();
+    });
+    lineGrid->setColumns({col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 160),
+                          col("dw_name", QStringLiteral("单位"), 50), col("ls_dj", QStringLiteral("单价"), 80, kMoney),
+                          col("ls_sl", QStringLiteral("数量"), 70), col("ls_zje", QStringLiteral("总金额"), 90, kMoney),
+                          col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
+                          {QStringLiteral("id"), {}, 0, {}, true}});
+    lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("品种合计：")},
+                         {QStringLiteral("ls_sl"), GridFooter::Sum},
+                         {QStringLiteral("ls_zje"), GridFooter::Sum}});
+    summaryGrid->setColumns({col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 160),
+                             col("dw_name", QStringLiteral("单位"), 50), col("sl", QStringLiteral("数量"), 70),
+                             col("zje", QStringLiteral("总金额"), 90, kMoney), col("g_kc", QStringLiteral("库存数量"), 70),
+                             col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
+                             col("g_bz", QStringLiteral("备注"), 120)});
+    summaryGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("品种合计：")},
+                            {QStringLiteral("sl"), GridFooter::Sum},
+                            {QStringLiteral("zje"), GridFooter::Sum},
+                            {QStringLiteral("g_kc"), GridFooter::Sum}});
+    goodsMoveGrid->setColumns({col("hy_name", QStringLiteral("会员名称"), 90), col("gl_djh", QStringLiteral("单据号"), 120),
+                               col("gl_kdrq", QStringLiteral("开单日期"), 130), col("gl_dj", QStringLiteral("单价"), 80, kMoney),
+                               col("gl_sl", QStringLiteral("数量"), 70), col("gl_zje", QStringLiteral("总金额"), 90, kMoney),
+                               col("dw_name", QStringLiteral("单位"), 50), col("gg_name", QStringLiteral("规格型号"), 90),
+                               col("color_name", QStringLiteral("颜色"), 60), {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
+    goodsMoveGrid->setFooter({{QStringLiteral("hy_name"), GridFooter::Count, QStringLiteral("单据合计：")},
+                              {QStringLiteral("gl_sl"), GridFooter::Sum},
+                              {QStringLiteral("gl_zje"), GridFooter::Sum}});
+    detailGrid->setColumns({col("gl_kdrq", QStringLiteral("开单日期"), 80), col("gl_djh", QStringLiteral("单据号"), 120),
+                            col("gl_djh2", QStringLiteral("原始单据号"), 60), col("g_sn", QStringLiteral("商品编号"), 70),
+                            col("g_name", QStringLiteral("商品名称"), 100), col("gl_dj", QStringLiteral("单价"), 65, kMoney),
+                            col("gl_sl", QStringLiteral("数量"), 40), col("gl_zje", QStringLiteral("总金额"), 75, kMoney),
+                            col("lr", QStringLiteral("利润"), 65, kMoney), col("lrl", QStringLiteral("利润率"), 50, QStringLiteral("0.00")),
+                            col("dw_name", QStringLiteral("单位"), 35), col("ck_name", QStringLiteral("仓库"), 55),
+                            col("u_name", QStringLiteral("经办人"), 50), col("ghs_name", QStringLiteral("会员名称"), 60),
+                            {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
+    detailGrid->setFooter({{QStringLiteral("gl_kdrq"), GridFooter::Count, QStringLiteral("记录数：")},
+                           {QStringLiteral("gl_sl"), GridFooter::Sum},
+                           {QStringLiteral("gl_zje"), GridFooter::Sum},
+                           {QStringLiteral("lr"), GridFooter::Sum}});
+}
+
+Q::Filter SalesQueryPanel::filter() const
+{
+    Q::Filter f;
+    f.from = tdate1->date();
+    f.to = tdate2->date();
+    f.key = sanitizeSearchText(tchkKey->text().trimmed());
+    return f;
+}
+
+void SalesQueryPanel::runQuery()
+{
+    runFiltered(filter());
+}
+
+void SalesQueryPanel::runFiltered(const Q::Filter &f)
+{
+    m_last = f;
+    guarded([&] {
+        switch (view()) {
+        case Documents: {
+            const Q::Statement s = Q::documents(f);
+            fillGrid(docGrid, m_docs, s.sql, s.params);
+            break;
+        }
+        case Summary: {
+            const Q::Statement s = Q::summary(f);
+            fillGrid(summaryGrid, m_summary, s.sql, s.params);
+            break;
+        }
+        case Detail: {
+            const Q::Statement s = Q::detail(f);
+            fillGrid(detailGrid, m_detail, s.sql, s.params);
+            break;
+        }
+        }
+    });
+    if (view() == Documents) {
+        docGrid->setCurrentRow(0);
+        refreshLines();
+    } else if (view() == Summary) {
+        summaryGrid->setCurrentRow(0);
+        refreshGoodsMoves();
+    }
+}
+
+void SalesQueryPanel::refreshLines()
+{
+    const bool any = docGrid->rowCount() > 0;
+    const QString number = any ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
+    docLabel->setText(any ? number + QStringLiteral("  ") + docGrid->value(QStringLiteral("hy_name")).toString() : QString());
+    const Q::Statement s = Q::documentLines(number);
+    guarded([&] { fillGrid(lineGrid, m_lines, s.sql, s.params); });
+}
+
+void SalesQueryPanel::refreshGoodsMoves()
+{
+    const bool any = summaryGrid->rowCount() > 0;
+    goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
+    const Q::Statement s = Q::goodsLines(any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString(), m_last);
+    guarded([&] { fillGrid(goodsMoveGrid, m_goodsLines, s.sql, s.params); });
+}
+
+QString SalesQueryPanel::currentNumber() const
+{
+    const QilanGrid *g = view() == Documents ? docGrid : view() == Summary ? goodsMoveGrid : detailGrid;
+    return g->rowCount() > 0 ? g->value(QStringLiteral("gl_djh")).toString() : QString();
+}
+
+QString SalesQueryPanel::currentMemberSn() const
+{
+    if (view() == Documents)
+        return docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("hy_sn")).toString() : QString();
+    const QilanGrid *g = view() == Summary ? goodsMoveGrid : detailGrid;
+    return g->rowCount() > 0 ? g->value(QStringLiteral("ghs_sn")).toString() : QString();
+}
+
+void SalesQueryPanel::printList()
+{
+    const QString period = QStringLiteral("查询日期：%1 至 %2    打印日期：%3")
+                               .arg(tdate1->date().toString(DisplayFormat::DayFormat),
+                                    tdate2->date().toString(DisplayFormat::DayFormat),
+                                    Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    GridPrint p;
+    const QList<QPair<QString, QString>> goods{{QStringLiteral("dw_name"), QStringLiteral("单位")},
+                                               {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                                               {QStringLiteral("color_name"), QStringLiteral("颜色")}};
+    switch (view()) {
+    case Documents:
+        p = listOf(docGrid, QStringLiteral("商品销售单据表"), period,
+                   {{QStringLiteral("ls_xsrq"), QStringLiteral("日期")},
+                    {QStringLiteral("hy_name"), QStringLiteral("客户名称")},
+                    {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+                    {QStringLiteral("gtype"), QStringLiteral("内容摘要")},
+                    {QStringLiteral("ls_yfje"), QStringLiteral("应收金额")},
+                    {QStringLiteral("ls_sfje"), QStringLiteral("实收金额")},
+                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                    {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                    {QStringLiteral("ls_note"), QStringLiteral("备注")}},
+                   {QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje")});
+        break;
+    case Summary:
+        p = listOf(summaryGrid, QStringLiteral("商品销售总表"), period,
+                   QList<QPair<QString, QString>>{{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                                                  {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                                                  {QStringLiteral("sl"), QStringLiteral("数量")},
+                                                  {QStringLiteral("zje"), QStringLiteral("总金额")},
+                                                  {QStringLiteral("g_kc"), QStringLiteral("库存数量")}}
+                       + goods,
+                   {QStringLiteral("sl"), QStringLiteral("zje")});
+        break;
+    case Detail:
+        p = listOf(detailGrid, QStringLiteral("商品销售明细表"), period,
+                   QList<QPair<QString, QString>>{{QStringLiteral("gl_kdrq"), QStringLiteral("开单日期")},
+                                                  {QStringLiteral("gl_djh"), QStringLiteral("销售单号")},
+                                                  {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                                                  {QStringLiteral("gl_dj"), QStringLiteral("单价")},
+                                                  {QStringLiteral("gl_sl"), QStringLiteral("数量")},
+                                                  {QStringLiteral("gl_zje"), QStringLiteral("总金额")}}
+                       + goods
+                       + QList<QPair<QString, QString>>{{QStringLiteral("ck_name"), QStringLiteral("仓库")},
+                                                        {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                                                        {QStringLiteral("ghs_name"), QStringLiteral("客户名称")}},
+                   {QStringLiteral("gl_sl"), QStringLiteral("gl_zje")});
+        break;
+    }
+    printService().preview(ReportLayouts::gridList(p), window());
+}
+
+void SalesQueryPanel::exportList(bool lower)
+{
+    QilanGrid *g = detailGrid;
+    if (view() == Documents)
+        g = lower ? lineGrid : docGrid;
+    else if (view() == Summary)
+        g = lower ? goodsMoveGrid : summaryGrid;
+    g->exportWithDialog();
+}
+
+// ================================================================ window
+
+TF_Xsdjcx::TF_Xsdjcx(QWidget *parent)
+    : QilanForm(parent)
+    , m_goods(new QSqlQueryModel(this))
+{
+    setObjectName(QStringLiteral("TF_Xsdjcx"));
+    setWindowTitle(QStringLiteral("销售单据查询"));
+    resize(1000, 660);
+    panel = new SalesQueryPanel(this);
+    // The chart is the fourth view beside the panel's three.
+    rTjt = new QRadioButton(QStringLiteral("日销售统计图"), panel);
+    rTjt->setObjectName(QStringLiteral("rTjt"));
+    rTjt->setAutoExclusive(false);
+    if (auto *top = qobject_cast<QBoxLayout *>(panel->layout()->itemAt(0)->layout()))
+        top->addWidget(rTjt);
+    buildChartPage();
+    static_cast<QVBoxLayout *>(panel->layout())->addWidget(chartPage, 1);
+    chartPage->hide();
+    connect(rTjt, &QRadioButton::clicked, this, [this] { showChart(true); });
+    connect(panel->rbDjb->group(), &QButtonGroup::idClicked, this, [this] { showChart(false); });
+
+    btn_ChaKan = button(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
+    btn_ChaZhao = button(this, QStringLiteral("btn_ChaZhao"), QStringLiteral("详细查找"));
+    btn_Prin = button(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
+    btn_Zdth = button(this, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"));
+    btn_Export = button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    btn_Exit = button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(panel, 1);
+    v->addLayout(PartnerUi::buttonRow({btn_ChaKan, btn_ChaZhao, btn_Prin, btn_Zdth, btn_Export, btn_Exit}));
+
+    auto *printMenu = new QMenu(this);
+    auto *popPrin1 = printMenu->addAction(QStringLiteral("打印单据清单(&Y)"), panel, &SalesQueryPanel::printList);
+    popPrin1->setObjectName(QStringLiteral("btnPopPrin1"));
+    auto *popPrin2 = printMenu->addAction(QStringLiteral("打印单据内容(&Z)"), this, [this] { previewSale(true); });
+    popPrin2->setObjectName(QStringLiteral("btnPopPrin2"));
+    connect(btn_Prin, &QPushButton::clicked, this, [this, printMenu] {
+        if (chartShown())
+            return;
+        if (panel->view() == DocumentQueryPanel::Documents)
+            printMenu->popup(btn_Prin->mapToGlobal(QPoint(0, 57)));
+        else
+            panel->printList();
+    });
+    auto *exportMenu = new QMenu(this);
+    exportMenu->addAction(QStringLiteral("导出上表(&X)"), this, [this] { panel->exportList(false); });
+    exportMenu->addAction(QStringLiteral("导出下表(&Y)"), this, [this] { panel->exportList(true); });
+    connect(btn_Export, &QPushButton::clicked, this, [this, exportMenu] {
+        if (chartShown())
+            return;
+        if (panel->view() == DocumentQueryPanel::Detail)
+            panel->exportList(false);
+        else
+            exportMenu->popup(btn_Export->mapToGlobal(QPoint(0, 57)));
+    });
+    connect(btn_ChaKan, &QPushButton::clicked, this, [this] { previewSale(false); });
+    connect(panel, &SalesQueryPanel::previewRequested, this, [this] { previewSale(false); });
+    connect(btn_ChaZhao, &QPushButton::clicked, this, &TF_Xsdjcx::detailedSearch);
+    connect(btn_Zdth, &QPushButton::clicked, this, &TF_Xsdjcx::returnWhole);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    // The grids' menus: the direct print, the returns.
+    for (QilanGrid *g : {panel->docGrid, panel->summaryGrid}) {
+        QAction *direct = g->addMenuAction(QStringLiteral("打印单据内容(&Z)"), [this] { previewSale(true); });
+        direct->setObjectName(QStringLiteral("btnRPrin"));
+        connect(g, &QilanGrid::menuAboutToShow, this, [this, direct] { direct->setEnabled(panel->docGrid->rowCount() > 0); });
+    }
+    panel->docGrid->addMenuAction(QStringLiteral("整单退货(&T)"), [this] { returnWhole(); });
+    panel->lineGrid->addMenuAction(QStringLiteral("退回此商品(&T)"), [this] { returnLine(); });
+    connect(panel->btnSearch2, &QPushButton::clicked, this, [this] {
+        if (chartShown())
+            drawChart();
+    });
+}
+
+void TF_Xsdjcx::buildChartPage()
+{
+    chartPage = new QWidget(panel);
+    chartPage->setObjectName(QStringLiteral("RzPanel_Tjt"));
+    tTjtKey = PartnerUi::edit(chartPage, QStringLiteral("tTjtKey"), 32);
+    tTjtKey->setPlaceholderText(QStringLiteral("商品编号、名称或简码"));
+    auto *btnGoods = button(chartPage, QStringLiteral("btnGoods"), QStringLiteral("..."));
+    comNr = new QComboBox(chartPage);
+    comNr->setObjectName(QStringLiteral("comNr"));
+    comNr->addItems({QStringLiteral("销售总金额"), QStringLiteral("销售总数量"), QStringLiteral("销售总利润")});
+    rQxt = new QRadioButton(QStringLiteral("以曲线图显示"), chartPage);
+    rQxt->setObjectName(QStringLiteral("rQxt"));
+    rZxt = new QRadioButton(QStringLiteral("以柱形图显示"), chartPage);
+    rZxt->setObjectName(QStringLiteral("rZxt"));
+    rZxt->setChecked(true);
+    DBChart_Tjh = new QilanChart(chartPage);
+    DBChart_Tjh->setObjectName(QStringLiteral("DBChart_Tjh"));
+    goodsPanel = new QWidget(chartPage);
+    goodsPanel->setObjectName(QStringLiteral("RzPanelGoods"));
+    goodsGrid = new QilanGrid(goodsPanel);
+    goodsGrid->setObjectName(QStringLiteral("cxGridGoods"));
+    goodsGrid->setColumns({col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 160),
+                           col("gc_name", QStringLiteral("商品类别"), 90), col("dw_name", QStringLiteral("单位"), 50),
+                           col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
+                           col("g_bz", QStringLiteral("备注"), 120), {QStringLiteral("g_jm"), {}, 0, {}, true}});
+    goodsGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("记录数：")}});
+    goodsGrid->view()->horizontalHeader()->setStretchLastSection(true);
+    auto *btnKhOK = button(goodsPanel, QStringLiteral("btnKhOK"), QStringLiteral("确定(F5)"));
+    auto *btnKhExit = button(goodsPanel, QStringLiteral("btnKhExit"), QStringLiteral("退出(Esc)"));
+    auto *gv = new QVBoxLayout(goodsPanel);
+    gv->setContentsMargins(0, 0, 0, 0);
+    gv->addWidget(goodsGrid, 1);
+    gv->addLayout(PartnerUi::buttonRow({btnKhOK, btnKhExit}));
+    goodsPanel->hide();
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("统计商品："), chartPage));
+    bar->addWidget(tTjtKey, 1);
+    bar->addWidget(btnGoods);
+    bar->addWidget(new QLabel(QStringLiteral("显示内容："), chartPage));
+    bar->addWidget(comNr);
+    bar->addWidget(rQxt);
+    bar->addWidget(rZxt);
+    auto *v = new QVBoxLayout(chartPage);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addLayout(bar);
+    v->addWidget(goodsPanel, 1);
+    v->addWidget(DBChart_Tjh, 3);
+
+    auto take = [this] {
+        if (goodsGrid->rowCount() == 0)
+            return;
+        chartOfGoods(goodsGrid->value(QStringLiteral("g_sn")).toString(), goodsGrid->value(QStringLiteral("g_name")).toString());
+    };
+    auto showGoods = [this] {
+        goodsPanel->show();
+        goodsGrid->setKeyword(tTjtKey->text().trimmed(),
+                              {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
+    };
+    connect(btnGoods, &QPushButton::clicked, this, showGoods);
+    connect(tTjtKey, &QLineEdit::textEdited, this, showGoods);
+    connect(btnKhOK, &QPushButton::clicked, this, take);
+    connect(goodsGrid, &QilanGrid::rowDoubleClicked, this, take);
+    connect(btnKhExit, &QPushButton::clicked, goodsPanel, &QWidget::hide);
+    connect(comNr, &QComboBox::currentIndexChanged, this, [this] { fillChart({}); });
+    connect(rQxt, &QRadioButton::clicked, this, [this] { fillChart({}); });
+    connect(rZxt, &QRadioButton::clicked, this, [this] { fillChart({}); });
+}
+
+// ------------------------------------------------------------ lifecycle
+
+void TF_Xsdjcx::FormActivate()
+{
+    Opening o = m_opening;
+    if (!m_hasOpening) {
+        // The older openers say it through the hand-off values.
+        o.key = gOpenerTag == QLatin1String("spxs") ? gQueryKey : QString();
+        o.pickForReturn = gPickerMode == QLatin1String("xsth");
+    }
+    m_hasOpening = false;
+    m_opening = {};
+    m_pickForReturn = o.pickForReturn;
+    showChart(false);
+    panel->resetRange();
+    comNr->setCurrentIndex(1);
+    rZxt->setChecked(true);
+    tTjtKey->clear();
+    goodsPanel->hide();
+    try {
+        DocumentQueryPanel::fillGrid(goodsGrid, m_goods,
+                                     QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,"
+                                                    "a.gg_name,b.gc_name from jxc_goods a,jxc_goodsclass b "
+                                                    "where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id"),
+                                     {});
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    panel->tchkKey->setText(o.key);
+    panel->runQuery();
+}
+
+void TF_Xsdjcx::FormClose()
+{
+    m_pickForReturn = false;
+}
+
+bool TF_Xsdjcx::chartShown() const { return rTjt->isChecked(); }
+
+void TF_Xsdjcx::showChart(bool on)
+{
+    rTjt->setChecked(on);
+    if (on) {
+        QButtonGroup *views = panel->rbDjb->group();
+        views->setExclusive(false);
+        for (QAbstractButton *b : views->buttons())
+            b->setChecked(false);
+        views->setExclusive(true);
+        for (QWidget *w : {panel->RzPanel_Djb, panel->RzPanel_Hzb, panel->RzPanel_Mxb})
+            w->hide();
+        chartPage->show();
+        tTjtKey->clear();
+        drawChart();
+    } else {
+        chartPage->hide();
+        if (!panel->rbHzb->isChecked() && !panel->rbMxb->isChecked() && !panel->rbDjb->isChecked())
+            panel->setView(DocumentQueryPanel::Documents);
+    }
+}
+
+void TF_Xsdjcx::search()
+{
+    if (chartShown())
+        drawChart();
+    else
+        panel->runQuery();
+}
+
+// ------------------------------------------------------------ chart
+
+void TF_Xsdjcx::drawChart()
+{
+    fillChart(Q::chart(panel->filter()));
+}
+
+void TF_Xsdjcx::chartOfGoods(const QString &goodsSn, const QString &goodsName)
+{
+    tTjtKey->setText(goodsName);
+    goodsPanel->hide();
+    fillChart(Q::goodsChart(goodsSn, panel->filter()));
+}
+
+void TF_Xsdjcx::fillChart(const Q::Statement &s)
+{
+    if (!s.sql.isEmpty()) {
+        m_labels.clear();
+        m_amounts.clear();
+        m_quantities.clear();
+        m_profits.clear();
+        try {
+            QSqlQuery q = dm().openSelect(s.sql, s.params);
+            while (q.next()) {
+                m_labels << q.value(0).toString();
+                m_quantities << q.value(1).toDouble();
+                m_amounts << q.value(2).toDouble();
+                m_profits << q.value(3).toDouble();
+            }
+        } catch (const DbError &e) {
+            Msg::warn(this, e.message());
+        }
+    }
+    const int shown = comNr->currentIndex();
+    m_values = shown == 0 ? m_amounts : shown == 2 ? m_profits : m_quantities;
+    DBChart_Tjh->clear();
+    DBChart_Tjh->setLegendVisible(false);
+    DBChart_Tjh->setTitle(QStringLiteral("日销售统计图"));
+    DBChart_Tjh->setAxisTitle(comNr->currentText());
+    if (rQxt->isChecked())
+        DBChart_Tjh->addLine(m_labels, m_values);
+    else
+        DBChart_Tjh->addBars(m_labels, m_values);
+}
+
+// ------------------------------------------------------------ printing
+
+void TF_Xsdjcx::previewSale(bool direct)
+{
+    if (chartShown())
+        return;
+    const QString number = panel->currentNumber();
+    if (number.isEmpty())
+        return;
+    // The sale's party stays a local value: the windows that opened this
+    // query keep their own party.
+    const QString memberSn = panel->currentMemberSn();
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select a.ls_xsrq,a.ls_note,a.ls_yfje,a.ls_sfje,b.ck_name,c.u_name from jxc_lsxsd a "
+                           "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
+                           "where a.gl_djh=?"),
+            {number});
+        Sales::SalePrintValues v;
+        v.companyName = gCompanyName;
+        v.companyTel = gCompanyTel;
+        v.companyAddress = gCompanyAddress;
+        v.member = Sales::memberSnapshot(memberSn);
+        if (q.next()) {
+            v.date = QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+            v.note = q.value(1).toString();
+            v.due = Money::fromVariant(q.value(2));
+            v.paid = Money::fromVariant(q.value(3));
+            v.warehouseName = q.value(4).toString();
+            v.handlerName = q.value(5).toString();
+        }
+        q.finish();
+        const Report report = SalesDocPrint::report({.number = number, .skipZeroRate = true}, v);
+        if (direct)
+            printService().printDirect(report, 1, this);
+        else
+            printService().preview(report, this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+// ------------------------------------------------------------ returns
+
+void TF_Xsdjcx::takeIntoReturn(const std::function<QString(TF_Xsth *)> &take, bool line)
+{
+    auto *ret = Forms::get<TF_Xsth>(QStringLiteral("TF_Xsth"), this);
+    if (!ret)
+        return;
+    const QString error = take(ret);
+    if (!error.isEmpty()) {
+        Msg::info(this, error);
+        return;
+    }
+    if (line)
+        TF_Tips::notify(QStringLiteral("该商品信息已成功添加到\r\n\r\n当前退货单中。"));
+    if (m_pickForReturn) {
+        // The return window that asked for the sale carries on.
+        close();
+        return;
+    }
+    ret->exec();
+    panel->runQuery();
+}
+
+void TF_Xsdjcx::returnWhole()
+{
+    if (chartShown()) {
+        Msg::info(this, QStringLiteral("请在单据表界面完成退货操作！"));
+        return;
+    }
+    const QString number = panel->currentNumber();
+    if (number.isEmpty())
+        return;
+    takeIntoReturn([number](TF_Xsth *ret) { return ret->takeSale(number); }, false);
+}
+
+void TF_Xsdjcx::returnLine()
+{
+    if (panel->view() != DocumentQueryPanel::Documents || panel->lineGrid->rowCount() == 0)
+        return;
+    const qint64 id = panel->lineGrid->value(QStringLiteral("id")).toLongLong();
+    takeIntoReturn([id](TF_Xsth *ret) { return ret->takeSaleLine(id); }, true);
+}
+
+// ------------------------------------------------------------ detailed search
+
+void TF_Xsdjcx::detailedSearch()
+{
+    if (chartShown())
+        return;
+    auto *dlg = Forms::get<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"), this);
+    if (!dlg || dlg->exec() != QDialog::Accepted)
+        return;
+    panel->tdate1->setDate(dlg->tdate1->date());
+    panel->tdate2->setDate(dlg->tdate2->date());
+    panel->runFiltered(dlg->filter());
+}
+
+void TF_Xsdjcx::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_F2:
+            search();
+            return;
+        case Qt::Key_F5:
+            if (goodsPanel->isVisible() && goodsGrid->rowCount() > 0)
+                chartOfGoods(goodsGrid->value(QStringLiteral("g_sn")).toString(),
+                             goodsGrid->value(QStringLiteral("g_name")).toString());
+            return;
+        case Qt::Key_Escape:
+            // Esc hides the goods panel; the window closes through "退出" only.
+            goodsPanel->hide();
+            return;
+        default:
+            break;
+        }
+    }
+    QilanForm::keyPressEvent(event);
+}

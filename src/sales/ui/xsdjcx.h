@@ -1,0 +1,100 @@
+#pragma once
+#include "documents/ui/documentquerypanel.h"
+#include "platform/ui/qilanform.h"
+#include "sales/salesquery.h"
+
+class QComboBox;
+class QRadioButton;
+class QSqlQueryModel;
+class QilanChart;
+
+// The sales of a period in the three table views of the sales query:
+// documents with the lines of the current one (a sale returned whole shows
+// its type in red), goods summed with the sale lines of the current goods,
+// and every sale line with its profit.
+class SalesQueryPanel : public DocumentQueryPanel {
+    Q_OBJECT
+public:
+    explicit SalesQueryPanel(QWidget *parent = nullptr);
+
+    Sales::SalesQuery::Filter filter() const;
+    void runQuery() override;
+    // One search with conditions beyond the bar's (the detailed search).
+    void runFiltered(const Sales::SalesQuery::Filter &f);
+
+    // The sale behind the current row of the shown view, and its member.
+    QString currentNumber() const;
+    QString currentMemberSn() const;
+    void printList();
+    void exportList(bool lower);
+
+protected:
+    void refreshLines() override;
+    void refreshGoodsMoves() override;
+
+private:
+    Sales::SalesQuery::Filter m_last; // the conditions of the lists shown
+    QSqlQueryModel *m_docs, *m_lines, *m_summary, *m_goodsLines, *m_detail;
+};
+
+// "销售单据查询": the sales of a period in four views (the three lists and a
+// chart of sales per day), the preview and print of one sale, list prints
+// and exports, and a whole sale or one of its lines taken into a customer
+// return.
+class TF_Xsdjcx : public QilanForm {
+    Q_OBJECT
+public:
+    struct Opening {
+        QString key;                // the opener's customer text
+        bool pickForReturn = false; // the customer return window picks a sale
+    };
+    explicit TF_Xsdjcx(QWidget *parent = nullptr);
+    // What the next opening starts from; without one the hand-off values of
+    // the older openers are read.
+    void setOpening(const Opening &o)
+    {
+        m_opening = o;
+        m_hasOpening = true;
+    }
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void search();          // "查询(F2)"
+    bool chartShown() const;
+    void showChart(bool on);
+    void drawChart();
+    void chartOfGoods(const QString &goodsSn, const QString &goodsName);
+    void previewSale(bool direct); // "查看单据" / "打印单据内容(&Z)"
+    void returnWhole();     // "整单退货"
+    void returnLine();      // one line of the current sale
+    void detailedSearch();  // "详细查找"
+
+    SalesQueryPanel *panel;
+    QRadioButton *rTjt, *rQxt, *rZxt;
+    QComboBox *comNr;
+    QLineEdit *tTjtKey;
+    QilanChart *DBChart_Tjh;
+    QWidget *chartPage;
+    QilanGrid *goodsGrid;  // the goods panel of the chart
+    QWidget *goodsPanel;
+    QPushButton *btn_ChaKan, *btn_ChaZhao, *btn_Prin, *btn_Zdth, *btn_Export, *btn_Exit;
+    // The chart's points as drawn: day labels and values.
+    QStringList chartLabels() const { return m_labels; }
+    QVector<double> chartValues() const { return m_values; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildChartPage();
+    void fillChart(const Sales::SalesQuery::Statement &s);
+    void takeIntoReturn(const std::function<QString(class TF_Xsth *)> &take, bool line);
+
+    Opening m_opening;
+    bool m_hasOpening = false;
+    bool m_pickForReturn = false;
+    QSqlQueryModel *m_goods;
+    QStringList m_labels;
+    QVector<double> m_values, m_amounts, m_quantities, m_profits;
+};

@@ -1,0 +1,580 @@
+#include "sales/ui/xsth.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "documents/ui/programcontext.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/clock.h"
+#include "platform/ui/combofill.h"
+#include "platform/displayformat.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "purchasing/ui/cgth_ghs.h"
+#include "purchasing/ui/purchaseui.h"
+#include "sales/ui/xsdjcx.h"
+#include "sales/ui/xsth_add.h"
+#include "sales/ui/xsth_search.h"
+#include "sales/ui/xsth_sele.h"
+#include "sales/ui/xsthquerypanel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using PartnerUi::button;
+
+namespace {
+
+const QString SalesQueryForm = QStringLiteral("TF_Xsdjcx");
+
+DocumentForm::Setup returnSetup()
+{
+    DocumentForm::Setup s;
+    s.kind = Documents::Kind::SaleReturn;
+    // Lines of a return never saved come back under the same number.
+    s.leftovers = Documents::Leftovers::Keep;
+    s.objectName = QStringLiteral("TF_Xsth");
+    s.title = QStringLiteral("顾客退货");
+    s.party = PartyChooser::Kind::Member;
+    s.chooserName = QStringLiteral("RzPanelKh");
+    s.partyCaption = QStringLiteral("客户名称：");
+    s.warehouseCaption = QStringLiteral("退货仓库：");
+    s.dateCaption = QStringLiteral("退货日期：");
+    s.payableCaption = QStringLiteral("应收金额：");
+    s.paidCaption = QStringLiteral("实收金额：");
+    s.accountCaption = QStringLiteral("同时选择付款账户：");
+    s.linesName = QStringLiteral("cxGridView");
+    const QString &money = DisplayFormat::MoneyPattern;
+    s.lineColumns = {{QStringLiteral("g_name"), QStringLiteral("商品名称"), 180},
+                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100},
+                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},
+                     {QStringLiteral("th_dj"), QStringLiteral("单价"), 90, money},
+                     {QStringLiteral("th_sl"), QStringLiteral("数量"), 70},
+                     {QStringLiteral("th_dzl"), QStringLiteral("打折率"), 60, QStringLiteral("0.00")},
+                     {QStringLiteral("th_zje"), QStringLiteral("总金额"), 110, money},
+                     {QStringLiteral("id"), {}, 0, {}, true},
+                     {QStringLiteral("g_sn"), {}, 0, {}, true},
+                     {QStringLiteral("g_jm"), {}, 0, {}, true},
+                     {QStringLiteral("g_sccs"), {}, 0, {}, true},
+                     {QStringLiteral("g_kc"), {}, 0, {}, true},
+                     {QStringLiteral("g_bz"), {}, 0, {}, true},
+                     {QStringLiteral("gl_djh"), {}, 0, {}, true},
+                     {QStringLiteral("a_name"), {}, 0, {}, true},
+                     {QStringLiteral("th_zhje"), {}, 0, {}, true}};
+    s.lineFooter = {{QStringLiteral("g_name"), GridFooter::Count, QStringLiteral("单据合计：")},
+                    {QStringLiteral("th_sl"), GridFooter::Sum, QStringLiteral("合计：")},
+                    {QStringLiteral("th_zje"), GridFooter::Sum, QStringLiteral("合计：")}};
+    s.addCaption = QStringLiteral("添加商品(F2)");
+    s.noLinesMessage = QStringLiteral("单据中没有发生业务，不能保存！");
+    s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！");
+    s.partyRefusal = QStringLiteral("请选择客户！");
+    s.handlerRefusal = QStringLiteral("请选择经办人！");
+    s.gridMenu = {QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
+                  QStringLiteral("打印单据(&Y)"), QStringLiteral("客户信息(&Z)")};
+    s.handlerCondition = QStringLiteral("where u_xs<>0 and u_name<>'' and u_name is not null");
+    s.barcodePanel = false;
+    return s;
+}
+
+void rename(QObject *o, const char *name) { o->setObjectName(QString::fromLatin1(name)); }
+
+}
+
+TF_Xsth::TF_Xsth(QWidget *parent)
+    : DocumentForm(returnSetup(), parent)
+{
+    resize(1000, 660);
+    // The names this window's controls are known by.
+    rename(jsn, "gldjh");
+    rename(tghs, "tkh");
+    tghs->setMaxLength(32);
+    rename(yfje, "lysje");
+    rename(tsfje, "tssje");
+    rename(RzPanel_Ghs1, "RzPanel_Kh1");
+    rename(lGhsYf, "urlYsje");
+    rename(lGhsSf, "urlSsje");
+    rename(lGhsWf, "urlWsje");
+    const QHash<QString, QString> captions{{QStringLiteral("供货商账目"), QStringLiteral("会员账目")},
+                                           {QStringLiteral("应付金额："), QStringLiteral("累计消费：")},
+                                           {QStringLiteral("实付金额："), QStringLiteral("卡内金额：")},
+                                           {QStringLiteral("未付金额："), QStringLiteral("会员折扣：")}};
+    for (QLabel *l : RzPanel_Ghs1->findChildren<QLabel *>())
+        if (captions.contains(l->text()))
+            l->setText(captions.value(l->text()));
+    const QStringList detail{QStringLiteral("客户详细信息(&V)"), QStringLiteral("客户往来帐务(&W)"),
+                             QStringLiteral("销售信息查询(&X)"), QStringLiteral("退货信息查询(&Y)"),
+                             QStringLiteral("客户回款明细(&Z)")};
+    for (int i = 0; i < detail.size(); ++i)
+        detailMenu()->actions().at(i)->setText(detail.at(i));
+    const QList<QAction *> partyItems = gridPartyMenu()->actions();
+    partyItems.at(0)->setText(QStringLiteral("客户详细信息(&Y)"));
+    partyItems.at(1)->setText(QStringLiteral("客户往来账务(&Z)"));
+    const QList<QAction *> printItems = gridPrintMenu()->actions();
+    printItems.at(0)->setText(QStringLiteral("打印单据(&Y)"));
+    printItems.at(1)->setText(QStringLiteral("预览单据(&Z)"));
+    const QList<QAction *> printButton = btnPrin->menu()->actions();
+    printButton.at(0)->setText(QStringLiteral("打印单据(&W)"));
+    printButton.at(1)->setText(QStringLiteral("预览单据(&X)"));
+
+    // F7 reaches it; the sales query is where a sale is picked.
+    auto *btnZdth = button(entryPage(), QStringLiteral("btnZdth"), QStringLiteral("整单退货(F7)"));
+    btnZdth->hide();
+    buttonRow()->insertWidget(1, btnZdth);
+    connect(btnZdth, &QPushButton::clicked, this, &TF_Xsth::wholeReturn);
+
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("cxPage"));
+    layout()->removeWidget(entryPage());
+    entryPage()->setObjectName(QStringLiteral("cxTab1"));
+    tabs->addTab(entryPage(), QStringLiteral("销售退货"));
+    auto *queryTab = new QWidget;
+    queryTab->setObjectName(QStringLiteral("cxTab2"));
+    tabs->addTab(queryTab, QStringLiteral("退货查询"));
+    layout()->addWidget(tabs);
+    buildQueryTab(queryTab);
+    chooser->raise();
+}
+
+void TF_Xsth::buildQueryTab(QWidget *page)
+{
+    query = new XsthQueryPanel(page);
+    auto *btnChaKan = button(page, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
+    auto *btnSearch = button(page, QStringLiteral("btn_Search"), QStringLiteral("高级查询"));
+    auto *btnExit = button(page, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    auto *qv = new QVBoxLayout(page);
+    qv->addWidget(query, 1);
+    qv->addLayout(PartnerUi::buttonRow({btnChaKan, btnSearch, btnExit}));
+    for (QilanGrid *g : {query->docGrid, query->summaryGrid, query->detailGrid})
+        g->addMenuAction(QStringLiteral("打印(&Z)"), [this] { query->printList(); });
+    for (QilanGrid *g : {query->lineGrid, query->goodsMoveGrid})
+        g->addMenuAction(QStringLiteral("导出(&E)"), [this] { query->exportList(true); });
+    connect(btnChaKan, &QPushButton::clicked, this, &TF_Xsth::previewSaved);
+    connect(query, &XsthQueryPanel::previewRequested, this, &TF_Xsth::previewSaved);
+    connect(btnSearch, &QPushButton::clicked, this, [this] {
+        auto *dlg = Forms::get<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"), this);
+        if (!dlg || dlg->exec() != QDialog::Accepted)
+            return;
+        query->tdate1->setDate(dlg->tdate1->date());
+        query->tdate2->setDate(dlg->tdate2->date());
+        query->runFiltered(dlg->filter());
+    });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+// ------------------------------------------------------------ lifecycle
+
+void TF_Xsth::FormActivate()
+{
+    // The activation after a print leaves the document as it is.
+    if (m_skip) {
+        m_skip = false;
+        return;
+    }
+    if (m_continuing)
+        reloadLines(true); // a sale handed over keeps the refund it carried
+    else
+        startDocument();
+    m_continuing = false;
+    tabs->setCurrentIndex(0);
+    query->resetRange();
+    query->runQuery();
+    // The sales window asks for the returns of its customer through the hand-off values.
+    const QString key = gOpenerTag == QLatin1String("spxs") ? gQueryKey : QString();
+    if (!key.isEmpty()) {
+        tabs->setCurrentIndex(1);
+        query->tchkKey->setText(key);
+        query->runQuery();
+    }
+}
+
+void TF_Xsth::FormClose()
+{
+    // The tie to a sale handed over stays with its lines: a window kept open,
+    // or reopened on the same lines, still marks the sale when it saves.
+    m_continuing = false;
+}
+
+void TF_Xsth::documentStarted()
+{
+    lGhsYf->setText(QStringLiteral("0 元"));
+    lGhsSf->setText(QStringLiteral("0 元"));
+    lGhsWf->setText(QStringLiteral("1"));
+    m_memberRate = Money::fromInt(1);
+    setParty(defaultMemberSn(), defaultMemberName());
+    // Active members whose card has not expired by today.
+    chooser->setStatement(QStringLiteral("select a.* from jxc_hyxx a,jxc_hyfl b,jxc_hyyh c where a.hl_sn=b.hl_sn "
+                                         "and a.hh_sn=c.hh_sn and a.hy_status<>0 and (a.hy_dqrq='' or a.hy_dqrq is null "
+                                         "or a.hy_dqrq>=?) order by a.hy_sn"),
+                          {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
+    chooser->markStale();
+    // Lines of a return left unsaved come back under the same number, and
+    // with them the sale they take back whole.
+    if (number() != m_tieNumber) {
+        m_wholeSaleNo.clear();
+        m_tieNumber.clear();
+    }
+}
+
+void TF_Xsth::numberChanged(const QString &from, const QString &to)
+{
+    if (m_tieNumber == from)
+        m_tieNumber = to;
+}
+
+DocumentForm::LinesQuery TF_Xsth::linesQuery() const
+{
+    return {QStringLiteral("select b.id,b.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
+                           "b.gl_djh,b.th_dj,b.th_sl,b.th_dzl,b.th_zje,b.th_zhje,b.a_name from jxc_goods a,jxc_xsthsp b "
+                           "where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
+            {number()}};
+}
+
+Money TF_Xsth::payableOfDraft() const
+{
+    // Every line counts: a sale's discount line copied with it keeps the
+    // refund at what the sale was worth.
+    return Sales::returnDueOf(draft().lines());
+}
+
+void TF_Xsth::discardDraft()
+{
+    DocumentForm::discardDraft();
+    if (!draft().hasLines()) {
+        m_wholeSaleNo.clear();
+        m_tieNumber.clear();
+    }
+}
+
+void TF_Xsth::showLineButtons(bool haveLines)
+{
+    DocumentForm::showLineButtons(haveLines);
+    // Member and warehouse are locked while the return holds lines.
+    btnSeleGhs->setVisible(!haveLines);
+    tghs->setEnabled(!haveLines);
+    comCk->setEnabled(!haveLines);
+}
+
+// ------------------------------------------------------------ a sale handed over
+
+QString TF_Xsth::applyHandover(const QString &error, const Sales::SaleHandover &h)
+{
+    if (!error.isEmpty())
+        return error;
+    const bool first = !hasLines();
+    if (first) {
+        // A member deleted since the sale is still named by its code.
+        setParty(h.memberSn, h.memberName.isEmpty() ? h.memberSn : h.memberName);
+        partyChosen();
+        // A warehouse or handler no longer offered leaves the window's own choice.
+        for (auto [combo, name] : {std::pair{comCk, h.warehouseName}, std::pair{comUser, h.handlerName}})
+            if (const int i = combo->findText(name); i >= 0)
+                combo->setCurrentIndex(i);
+        tnote->setText(h.remark);
+    }
+    if (h.whole) {
+        m_wholeSaleNo = h.saleNo;
+        m_tieNumber = number();
+    }
+    m_continuing = true;
+    reloadLines(h.whole);
+    if (h.whole)
+        tsfje->setValue(h.refunded.toDouble());
+    return {};
+}
+
+QString TF_Xsth::takeSale(const QString &saleNo)
+{
+    if (!isVisible() && !m_continuing)
+        startDocument();
+    if (hasLines())
+        return Sales::SaveReturnFirstMessage;
+    Sales::SaleHandover h;
+    return applyHandover(Sales::copySaleIntoReturn(saleNo, number(), gOperatorName, &h), h);
+}
+
+QString TF_Xsth::takeSaleLine(qint64 saleLineId)
+{
+    if (!isVisible() && !m_continuing)
+        startDocument();
+    Sales::SaleHandover h;
+    return applyHandover(Sales::copySaleLineIntoReturn(saleLineId, number(), gOperatorName, &h), h);
+}
+
+void TF_Xsth::wholeReturn()
+{
+    QString refusal;
+    if (comCk->count() == 0)
+        refusal = QStringLiteral("请添加仓库信息！");
+    else if (hasLines())
+        refusal = Sales::SaveReturnFirstMessage;
+    else if (tghs->text().trimmed().isEmpty())
+        refusal = QStringLiteral("请选择客户！");
+    else if (auto *q = Forms::form(SalesQueryForm); q && q->isVisible())
+        refusal = QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！");
+    if (!refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    openSalesQuery();
+}
+
+void TF_Xsth::openSalesQuery()
+{
+    auto *q = Forms::get<TF_Xsdjcx>(SalesQueryForm, this);
+    if (!q)
+        return;
+    // A sale picked there is taken into this return, under its number.
+    q->setOpening({tghs->text().trimmed(), true});
+    q->exec();
+    chooser->reload();
+    reloadLines(true);
+}
+
+// ---------------------------------------------------------------- lines
+
+void TF_Xsth::addGoods()
+{
+    if (comCk->count() == 0) {
+        Msg::info(this, QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (tghs->text().trimmed().isEmpty()) {
+        Msg::info(this, QStringLiteral("请选择客户！"));
+        return;
+    }
+    DocumentForm::addGoods();
+}
+
+QDialog *TF_Xsth::createPicker()
+{
+    auto *picker = Forms::get<TF_Xsth_Add>(QStringLiteral("TF_Xsth_Add"), this);
+    if (picker) {
+        picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
+        picker->setMemberRate(m_memberRate);
+    }
+    return picker;
+}
+
+QDialog *TF_Xsth::createLineDialog(qint64 lineId)
+{
+    auto *sele = Forms::get<TF_Xsth_Sele>(QStringLiteral("TF_Xsth_Sele"), this);
+    if (!sele)
+        return nullptr;
+    const Money price = Money::fromVariant(lineGrid->value(QStringLiteral("th_dj")));
+    try {
+        sele->openSale(TF_Xsth_Sele::returnLine(lineGrid->value(QStringLiteral("g_sn")).toString(), comboKey(comCk), &price,
+                                                Money::fromVariant(lineGrid->value(QStringLiteral("th_sl")))),
+                       Money::fromVariant(lineGrid->value(QStringLiteral("th_dzl"))), {},
+                       [this, sele, lineId](const Money &p, const Money &q) {
+                           return draft().changeLine(lineId, p, q, sele->rate());
+                       });
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return nullptr;
+    }
+    return sele;
+}
+
+// ------------------------------------------------------------ member
+
+void TF_Xsth::partyChosen()
+{
+    const bool member = !partySn().isEmpty() && partySn() != defaultMemberSn();
+    PartyBalance b;
+    try {
+        if (member)
+            b = memberAccount(partySn());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+    const bool shown = member && b.found;
+    if (shown) {
+        lGhsYf->setText(b.due + QStringLiteral(" 元"));
+        lGhsSf->setText(b.paid + QStringLiteral(" 元"));
+        lGhsWf->setText(b.opening);
+    }
+    // The level's discount is the rate new lines start at; the walk-in pays full price.
+    m_memberRate = shown && !b.opening.isEmpty() ? Money::fromString(b.opening) : Money::fromInt(1);
+    RzPanel_Ghs1->setVisible(shown);
+}
+
+void TF_Xsth::openChild(const QString &form, const QString &caption, const QString &openerTag)
+{
+    // The older windows read the member from the hand-off values; they are
+    // told it here, and whatever they leave there is not this return's member.
+    gSelPartySn = partySn();
+    gOpenerTag = openerTag;
+    gPickerMode = QStringLiteral("xsth");
+    gQueryKey = tghs->text().trimmed();
+    PurchaseUi::openOrSayMissing(this, form, caption);
+    gQueryKey.clear();
+    gPickerMode.clear();
+    gOpenerTag.clear();
+    chooser->reload();
+    reloadLines(true);
+}
+
+void TF_Xsth::partyDetail(int item)
+{
+    const QString caption = detailMenu()->actions().value(item)->text();
+    switch (item) {
+    case 0:
+        if (auto *detail = Forms::get<TF_Cgth_Ghs>(QStringLiteral("TF_Cgth_Ghs"), this)) {
+            detail->openFor(QStringLiteral("hy"), partySn());
+            detail->exec();
+        }
+        return;
+    case 1:
+        openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs1"));
+        return;
+    case 2:
+        openSalesQuery();
+        return;
+    case 3:
+        tabs->setCurrentIndex(1);
+        query->tchkKey->setText(tghs->text());
+        query->runQuery();
+        return;
+    default:
+        openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs5"));
+    }
+}
+
+// ----------------------------------------------------------------- save
+
+PostingOutcome TF_Xsth::post()
+{
+    Sales::SalesReturn r;
+    r.number = number();
+    r.memberSn = partySn();
+    r.warehouseSn = comboKey(comCk);
+    r.handlerSn = comboKey(comUser);
+    r.date = dateCg->date();
+    r.lines = draft().lines();
+    r.due = payable();
+    r.refunded = paid();
+    r.accountName = comYhzh->currentText();
+    r.remark = tnote->text();
+    r.operatorName = gOperatorName;
+    r.wholeSaleNo = m_tieNumber == number() ? m_wholeSaleNo : QString();
+    return Sales::postSalesReturn(r, programPostingContext());
+}
+
+void TF_Xsth::afterPosting(const QString &number)
+{
+    m_wholeSaleNo.clear();
+    m_tieNumber.clear();
+    m_continuing = false;
+    query->runQuery();
+    DocumentForm::afterPosting(number);
+}
+
+// ------------------------------------------------------------ printing
+
+Sales::SalePrintValues TF_Xsth::printValues() const
+{
+    Sales::SalePrintValues v;
+    v.companyName = gCompanyName;
+    v.companyTel = gCompanyTel;
+    v.companyAddress = gCompanyAddress;
+    // The window's own member, whatever a window opened meanwhile left behind.
+    v.member = Sales::memberSnapshot(partySn());
+    v.warehouseName = comCk->currentText();
+    v.date = dateCg->date();
+    v.note = tnote->text();
+    v.handlerName = comUser->currentText();
+    v.due = payable();
+    v.paid = paid();
+    return v;
+}
+
+namespace {
+
+SalesDocPrint::Document returnDocument(const QString &number)
+{
+    return {QStringLiteral("xsth"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th"), number};
+}
+
+}
+
+void TF_Xsth::printDocument(int copies)
+{
+    m_skip = true;
+    printReport([this] { return SalesDocPrint::report(returnDocument(number()), printValues()); }, copies);
+    m_skip = false;
+}
+
+void TF_Xsth::previewDocument()
+{
+    printReport([this] { return SalesDocPrint::report(returnDocument(number()), printValues()); }, 0);
+}
+
+void TF_Xsth::printSaved(const QString &number, const QString &memberSn)
+{
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select a.th_xsrq,a.th_note,-1*a.th_yfje,-1*a.th_sfje,b.ck_name,c.u_name from jxc_xsthd a "
+                           "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
+                           "where a.gl_djh=?"),
+            {number});
+        if (!q.next())
+            return;
+        Sales::SalePrintValues v;
+        v.companyName = gCompanyName;
+        v.companyTel = gCompanyTel;
+        v.companyAddress = gCompanyAddress;
+        v.member = Sales::memberSnapshot(memberSn);
+        v.date = QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        v.note = q.value(1).toString();
+        v.due = Money::fromVariant(q.value(2));
+        v.paid = Money::fromVariant(q.value(3));
+        v.warehouseName = q.value(4).toString();
+        v.handlerName = q.value(5).toString();
+        q.finish();
+        printService().preview(SalesDocPrint::report(returnDocument(number), v), this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
+void TF_Xsth::previewSaved()
+{
+    const QString number = query->currentNumber();
+    if (!number.isEmpty())
+        printSaved(number, query->currentMemberSn());
+}
+
+// ---------------------------------------------------------------- keys
+
+void TF_Xsth::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier) {
+        const bool history = tabs->currentIndex() == 1;
+        if (event->key() == Qt::Key_F7 && !history) {
+            wholeReturn();
+            return;
+        }
+        if (event->key() == Qt::Key_F2 && history) {
+            query->runQuery();
+            return;
+        }
+        if (event->key() == Qt::Key_F5 && history && !chooser->isVisible())
+            return;
+    }
+    DocumentForm::keyPressEvent(event);
+}

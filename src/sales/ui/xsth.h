@@ -1,0 +1,69 @@
+#pragma once
+#include "documents/ui/documentform.h"
+#include "sales/salesreturnposting.h"
+#include "sales/ui/salesdocprint.h"
+
+class QTabWidget;
+class XsthQueryPanel;
+
+// "顾客退货": one customer return in entry (first tab) and the saved returns
+// in three views with their prints (second tab). The lines are draft rows of
+// jxc_xsthsp under the shown number until the save posts them. The member is
+// the window's own value: the windows opened from here are told it and what
+// they leave behind is not this return's member.
+class TF_Xsth : public DocumentForm {
+    Q_OBJECT
+public:
+    explicit TF_Xsth(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+    void printDocument(int copies) override;
+    void previewDocument() override;
+
+    // A sale taken into this return: the whole sale (tied to the return, so
+    // that saving marks it returned whole) or one of its lines. The window
+    // takes the sale's member, warehouse, handler, amounts and remark, and
+    // the next opening keeps all of it. "" or the refusal.
+    QString takeSale(const QString &saleNo);
+    QString takeSaleLine(qint64 saleLineId);
+    // The sale this return takes back whole; "" for none.
+    QString wholeSaleNo() const { return m_wholeSaleNo; }
+
+    void wholeReturn(); // F7
+    void previewSaved(); // "查看单据"
+    Money memberRate() const { return m_memberRate; }
+
+    QTabWidget *tabs;
+    XsthQueryPanel *query;
+
+protected:
+    void documentStarted() override;
+    void numberChanged(const QString &from, const QString &to) override;
+    LinesQuery linesQuery() const override;
+    Money payableOfDraft() const override;
+    void discardDraft() override;
+    PostingOutcome post() override;
+    void afterPosting(const QString &number) override;
+    QDialog *createPicker() override;
+    void addGoods() override;
+    QDialog *createLineDialog(qint64 lineId) override;
+    void showLineButtons(bool haveLines) override;
+    void partyChosen() override;
+    void partyDetail(int item) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildQueryTab(QWidget *page);
+    QString applyHandover(const QString &error, const Sales::SaleHandover &h);
+    void openChild(const QString &form, const QString &caption, const QString &openerTag);
+    void openSalesQuery();
+    Sales::SalePrintValues printValues() const;
+    void printSaved(const QString &number, const QString &memberSn);
+
+    QString m_wholeSaleNo;   // the sale this return takes back whole
+    QString m_tieNumber;     // the return number its lines stand under
+    Money m_memberRate = Money::fromInt(1);
+    bool m_continuing = false; // the next opening keeps the sale handed over
+    bool m_skip = false;       // the print dialog came up: the next activation does nothing
+};

@@ -1,0 +1,95 @@
+#include "sales/ui/xsth_add.h"
+
+#include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/globals.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
+#include "sales/ui/xsth_sele.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+GoodsPicker::Setup setup()
+{
+    GoodsPicker::Setup s;
+    s.kind = Documents::Kind::SaleReturn;
+    s.objectName = QStringLiteral("TF_Xsth_Add");
+    s.caption = QStringLiteral("增加商品(销售退货)");
+    s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8");
+    s.recentTab = false;
+    s.filters = false;
+    s.newGoods = false;
+    s.frequencySort = false;
+    // Goods come back into a warehouse that keeps them.
+    s.warehouseOnly = true;
+    return s;
+}
+
+}
+
+TF_Xsth_Add::TF_Xsth_Add(QWidget *parent)
+    : GoodsPicker(setup(), parent)
+{
+    btnAddSel->setObjectName(QStringLiteral("btnSele"));
+    tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+}
+
+void TF_Xsth_Add::narrowGoods(QString &where, QVariantList &params) const
+{
+    // Only what was sold; read when the list is, as the setting may change.
+    where += QStringLiteral(" and exists (select 1 from jxc_lsxssp s,jxc_lsxsd d where s.g_sn=a.g_sn "
+                            "and s.gl_djh=d.gl_djh");
+    if (FieldText::isOn(gParamReturnOnlySold)) {
+        where += QStringLiteral(" and d.kh_sn=?");
+        params << request().supplierSn;
+    }
+    where += QLatin1Char(')');
+}
+
+QString TF_Xsth_Add::goodsOrder(Tab tab) const
+{
+    return tab == ListTab ? QStringLiteral("a.id") : QStringLiteral("a.g_xspl desc");
+}
+
+void TF_Xsth_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
+{
+    auto *sele = Forms::get<TF_Xsth_Sele>(QStringLiteral("TF_Xsth_Sele"), this);
+    if (!sele)
+        return;
+    try {
+        sele->openSale(TF_Xsth_Sele::returnLine(goodsSn, request().warehouseSn), m_rate, {},
+                       [sele, goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
+                           return rows.stageRated(goodsSn, price, sele->rate(), quantity);
+                       });
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    sele->exec();
+    reloadStaged();
+}
+
+void TF_Xsth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
+{
+    auto *sele = Forms::get<TF_Xsth_Sele>(QStringLiteral("TF_Xsth_Sele"), this);
+    if (!sele)
+        return;
+    Money rate = Money::fromInt(1);
+    try {
+        const QString stored = dm().queryScalar(QStringLiteral("select ts_dzl from jxc_tempspxf where id=?"), {id});
+        if (!stored.isEmpty())
+            rate = Money::fromString(stored);
+        sele->openSale(TF_Xsth_Sele::returnLine(goodsSn, request().warehouseSn, &price, quantity), rate, {},
+                       [sele, id, rows = staged()](const Money &p, const Money &q) mutable {
+                           return rows.changeRated(id, p, sele->rate(), q);
+                       });
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    sele->exec();
+}

@@ -1,0 +1,329 @@
+#include "accountsworld.h"
+
+#include "accounts/documentprint.h"
+#include "accounts/partyledger.h"
+#include "accounts/supplierstatistics.h"
+#include "core/querymodel.h"
+#include "core/textutil.h"
+
+using namespace accountsworld;
+
+namespace {
+
+QueryModel *documents(const QString &key, const QDate &from, const QDate &to)
+{
+    PartyLedger::openDocuments({key, from, to});
+    QueryModel *m = dm().query(PartyLedger::DocumentsQuery);
+    m->waitComplete();
+    return m;
+}
+
+QueryModel *allDocuments(const QString &key = QString())
+{
+    return documents(key, QDate(2010, 1, 1), QDate(2030, 12, 31));
+}
+
+int rowOf(QueryModel *m, const QString &field, const QString &value)
+{
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->value(r, field).toString() == value)
+            return r;
+    return -1;
+}
+
+QString money(const QVariant &v)
+{
+    return Money::fromVariant(v).toFixed(2);
+}
+
+QString column(QueryModel *m, const QString &field)
+{
+    QStringList cells;
+    for (int r = 0; r < m->rowCount(); ++r)
+        cells << m->value(r, field).toString();
+    return cells.join(QLatin1Char(','));
+}
+
+}
+
+class TestPartyLedger : public purchasefixture::Fixture {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        open();
+        accountsworld::seed();
+    }
+    void cleanup()
+    {
+        PartyLedger::closeAll();
+        SupplierStatistics::closeAll();
+        close();
+    }
+
+    // Each kind of row with its signs: a return is negative, an opening
+    // payable is payable and owing, a voucher spent in full is listed at 0.
+    void documentRowsPerKind_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("amounts"); // payable/paid/owing/written off
+        QTest::newRow("receipt part-paid") << PartPaid << "进货支付" << "120.00/60.00/60.00/0.00";
+        QTest::newRow("receipt with a discount") << Discounted << "进货支付" << "70.00/70.00/0.00/10.00";
+        QTest::newRow("return negative") << Return << "退货还款" << "-50.00/-30.00/-20.00/0.00";
+        QTest::newRow("opening payable") << "" << "期初应付" << "300.00/0.00/300.00/0.00";
+        QTest::newRow("voucher spent in full") << SpentVoucher << "现金" << "0.00/0.00/0.00/0.00";
+        QTest::newRow("voucher with money left") << OpenVoucher << "现金" << "0.00/200.00/-200.00/0.00";
+    }
+    void documentRowsPerKind()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, kind);
+        QFETCH(QString, amounts);
+        QueryModel *m = allDocuments();
+        QCOMPARE(m->rowCount(), 6);
+        const int r = number.isEmpty() ? rowOf(m, "zflx", kind) : rowOf(m, "djh", number);
+        QVERIFY(r >= 0);
+        QCOMPARE(m->value(r, "zflx").toString(), kind);
+        const QStringList got{money(m->value(r, "yfje")), money(m->value(r, "sfje")), money(m->value(r, "wfje")),
+                              money(m->value(r, "yhje"))};
+        QCOMPARE(got.join('/'), amounts);
+        QCOMPARE(m->value(r, "ghs_name").toString(), QString("华东配件"));
+    }
+
+    // Newest first; on one day receipts, then returns, then vouchers, the
+    // higher number first within a kind.
+    void documentOrder()
+    {
+        QueryModel *m = allDocuments();
+        QCOMPARE(column(m, "dsort"), QString("3,3,1,1,2,3"));
+        QCOMPARE(m->value(0, "djh").toString(), OpenVoucher);
+        QCOMPARE(m->value(2, "djh").toString(), Discounted);
+    }
+
+    // The last day is included; "全部供货商" and "当前列表供货商" mean no key;
+    // code, name and mnemonic find the supplier; punctuation typed is dropped.
+    void periodAndKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("rows");
+        const QDate d15(2024, 3, 15);
+        QTest::newRow("one day, its end included") << "" << d15 << d15 << 3;
+        QTest::newRow("up to the day before") << "" << QDate(2024, 3, 2) << QDate(2024, 3, 14) << 0;
+        QTest::newRow("from the day after") << "" << QDate(2024, 3, 16) << QDate(2024, 3, 31) << 2;
+        QTest::newRow("全部供货商") << "全部供货商" << d15 << d15 << 3;
+        QTest::newRow("当前列表供货商") << " 当前列表供货商 " << d15 << d15 << 3;
+        QTest::newRow("by mnemonic") << "hdpj" << d15 << d15 << 3;
+        QTest::newRow("by code") << "100002" << d15 << d15 << 3;
+        QTest::newRow("another supplier") << "普通" << d15 << d15 << 0;
+        QTest::newRow("a quote is a bound character") << "华东' or '1'='1" << d15 << d15 << 0;
+    }
+    void periodAndKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, rows);
+        QCOMPARE(documents(key, from, to)->rowCount(), rows);
+    }
+
+    // A receipt whose handler or warehouse has no row is not listed.
+    void rowsWithoutHandlerOrWarehouse()
+    {
+        dm().execSql("update jxc_jhd set u_sn='999999' where j_sn=?", {PartPaid});
+        dm().execSql("update jxc_jhd set ck_sn='999999' where j_sn=?", {Discounted});
+        QCOMPARE(allDocuments()->rowCount(), 4);
+    }
+
+    // Lines unsigned; payments: the receipt's own payment, a return's refund,
+    // a voucher paid for the receipt and a prepayment deduction.
+    void linesAndPayments()
+    {
+        PartyLedger::openLines(Return);
+        QueryModel *lines = dm().query(PartyLedger::LinesQuery);
+        QCOMPARE(lines->rowCount(), 1);
+        QCOMPARE(money(lines->value(0, "sl")), QString("1.00"));
+        QCOMPARE(money(lines->value(0, "zje")), QString("50.00"));
+
+        dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,a_name,ghs_sn) "
+                     "values ('GF240317010001','2024-03-17','现金',0,25,?,'100002','admin','100002')", {PartPaid});
+        dm().execSql("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,ghs_sn,ghs_name,xj_kmmc) "
+                     "values ('2024-03-17','GF240317010001','付款单付款',-25,'100002','华东配件','现金')");
+        dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,a_name,ghs_sn) "
+                     "values ('GF240317010002','2024-03-17','预付款',-5,0,?,'100002','admin','100002')", {PartPaid});
+        PartyLedger::openPayments(PartPaid);
+        QueryModel *pay = dm().query(PartyLedger::PaymentsQuery);
+        QCOMPARE(column(pay, "djh"), QString("CJ240315010001,GF240317010001,GF240317010002"));
+        QCOMPARE(column(pay, "fktype"), QString("采购开单付款,现金,预付款"));
+        QCOMPARE(money(pay->value(0, "sfje")), QString("60.00"));
+        QCOMPARE(money(pay->value(1, "sfje")), QString("25.00"));
+        QCOMPARE(money(pay->value(2, "sfje")), QString("5.00"));
+
+        PartyLedger::openPayments(Return);
+        pay = dm().query(PartyLedger::PaymentsQuery);
+        QCOMPARE(pay->rowCount(), 1);
+        QCOMPARE(money(pay->value(0, "sfje")), QString("-30.00"));
+    }
+
+    void openItemsOfTheSupplier()
+    {
+        QStringList got;
+        for (const auto &it : PartyLedger::openItems(Supplier))
+            got << it.number + QLatin1Char('=') + it.owing.toFixed(2);
+        // The opening payable's number is made today; it sorts with the vouchers.
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(got.mid(0, 2).join(' '), QString("CJ240315010001=60.00 CT240315010001=-20.00"));
+        QVERIFY(got.contains("GF240316010002=-200.00"));
+        QVERIFY(!got.join(' ').contains(Discounted));
+        QVERIFY(!got.join(' ').contains(SpentVoucher));
+    }
+
+    // Page 4: every supplier gets all eight amounts, 0 where it has no rows.
+    void accountsPerSupplier_data()
+    {
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QString>("amounts"); // xsje xsthje xshjje jhje ysje sfje qkje
+        QTest::newRow("receipts only") << "100002" << QDate(2024, 3, 15)
+                                       << "0.00 0.00 0.00 190.00 190.00 130.00 60.00";
+        // Purchases 190 − 50 returned; paid 130 − 30 refunded, vouchers −300 + 0 + 200.
+        QTest::newRow("everything of the month") << "100002" << QDate(2024, 3, 1)
+                                                 << "36.00 0.00 36.00 140.00 140.00 0.00 140.00";
+        QTest::newRow("supplier without rows") << "100001" << QDate(2024, 3, 1)
+                                               << "36.00 0.00 36.00 0.00 0.00 0.00 0.00";
+    }
+    void accountsPerSupplier()
+    {
+        QFETCH(QString, supplier);
+        QFETCH(QDate, from);
+        QFETCH(QString, amounts);
+        // Sales lines of both goods, so 普通供货商 has sales but no purchases.
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,a_name) "
+                     "values ('XS240320010001','100001','100001','2024-03-20 10:00:00',72,72,'100002','admin')");
+        for (const char *g : {"10000001", "10000003"})
+            dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_zhje,a_name) "
+                         "values ('XS240320010001',?,12,3,36,36,'admin')", {QString::fromLatin1(g)});
+        const bool receiptsOnly = from == QDate(2024, 3, 15);
+        if (receiptsOnly)
+            dm().execSql("delete from jxc_thd");
+        const QDate to = receiptsOnly ? from : QDate(2024, 3, 31);
+        SupplierStatistics::openAccounts({QString(), from, to, QString()});
+        QueryModel *m = dm().query(SupplierStatistics::AccountsQuery);
+        QCOMPARE(m->rowCount(), 2);
+        const int r = rowOf(m, "ghs_sn", supplier);
+        QStringList got;
+        for (const char *f : {"xsje", "xsthje", "xshjje", "jhje", "ysje", "sfje", "qkje"}) {
+            QVERIFY2(!m->value(r, f).isNull(), f);
+            got << money(m->value(r, f));
+        }
+        QCOMPARE(got.join(' '), amounts);
+    }
+
+    // Page 3 counts a goods item for the supplier on its record (its last
+    // supplier), not for the supplier that delivered it.
+    void goodsSalesByLastSupplier_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("goods");
+        QTest::newRow("华东配件") << "华东配件" << "10000001";
+        QTest::newRow("普通供货商") << "PTGHS" << "10000003";
+    }
+    void goodsSalesByLastSupplier()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, goods);
+        const SupplierStatistics::Filter f{key, QDate(2024, 3, 1), QDate(2024, 3, 20), QString()};
+        SupplierStatistics::openSalesSummary(f);
+        QueryModel *m = dm().query(SupplierStatistics::SalesSummaryQuery);
+        QCOMPARE(column(m, "g_sn"), goods);
+        QCOMPARE(money(m->value(0, "lrl")), QString("33.33"));
+        SupplierStatistics::openSalesFlow(f);
+        QueryModel *flow = dm().query(SupplierStatistics::SalesFlowQuery);
+        flow->waitComplete();
+        QCOMPARE(column(flow, "g_sn"), goods);
+        QCOMPARE(flow->value(0, "ghs_name").toString(), QString("王客户"));
+    }
+
+    // Page 2: receipts net of returns per goods; the flow with no key holds
+    // the sales lines as well; page 5: payments positive, refunds negative.
+    void supplyAndPayments()
+    {
+        const SupplierStatistics::Filter f{"华东", QDate(2024, 3, 1), QDate(2024, 3, 31), QString()};
+        SupplierStatistics::openSupplySummary(f);
+        QueryModel *m = dm().query(SupplierStatistics::SupplySummaryQuery);
+        QCOMPARE(column(m, "g_sn"), QString("10000001,10000002,10000003"));
+        QCOMPARE(money(m->value(1, "sl")), QString("1.00"));
+        QCOMPARE(money(m->value(1, "zje")), QString("50.00"));
+
+        SupplierStatistics::openSupplyFlow({QString(), f.from, f.to, QString()});
+        QueryModel *flow = dm().query(SupplierStatistics::SupplyFlowQuery);
+        flow->waitComplete();
+        QCOMPARE(flow->rowCount(), scalar("select count(*) from jxc_goodslist where gl_kdrq like '2024-03-%'").toInt());
+        QCOMPARE(column(flow, "gl_flag").count("xs"), 2);
+
+        SupplierStatistics::openPayments({QString(), f.from, QDate(2024, 3, 15), QString()});
+        QueryModel *pay = dm().query(SupplierStatistics::PaymentsQuery);
+        QStringList got;
+        for (int r = 0; r < pay->rowCount(); ++r)
+            got << pay->value(r, "gl_djh").toString() + QLatin1Char('=') + money(pay->value(r, "je"));
+        got.sort();
+        QCOMPARE(got.join(' '), QString("CJ240315010001=60.00 CJ240315010002=70.00 CT240315010001=-30.00 %1=300.00")
+                                    .arg(dm().queryScalar("select gf_sn from jxc_ghsfk where gf_fkfs='期初应付'")));
+    }
+
+    // The digit cells of a voucher: "￥" above the highest digit, none below 1,
+    // the eleventh digit before the point lost.
+    void voucherDigitCells_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("cells"); // shiyi .. yuan|jiao fen
+        QTest::newRow("1234.50") << "1234.5" << ",,,,,￥,1,2,3,4|5,0";
+        QTest::newRow("0.50") << "0.5" << ",,,,,,,,,|5,0";
+        QTest::newRow("12345678901.00") << "12345678901" << "2,3,4,5,6,7,8,9,0,1|0,0";
+    }
+    void voucherDigitCells()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, cells);
+        const auto c = DocumentPrint::content(OpenVoucher, {{"amount", amount}});
+        QCOMPARE(c.templateName, QString("ghsfukuan"));
+        QStringList upper;
+        for (const char *k : {"shiyi", "yi", "qianwan", "baiwan", "shiwan", "wan", "qian", "bai", "shi", "yuan"})
+            upper << c.variables.value(k);
+        QCOMPARE(upper.join(',') + '|' + c.variables.value("jiao") + ',' + c.variables.value("fen"), cells);
+        QCOMPARE(c.variables.value("sf"), amountInCapitals(Money::fromString(amount).toFixed(2)));
+    }
+
+    // A voucher prints as the list shows it; a return's amounts print
+    // positive; a receipt carries its lines; other numbers print nothing.
+    void documentViews()
+    {
+        const auto v = DocumentPrint::content(OpenVoucher);
+        QCOMPARE(v.variables.value("sf"), amountInCapitals("200.00"));
+        QCOMPARE(v.variables.value("ghsName"), QString("华东配件"));
+        QCOMPARE(v.variables.value("djh"), OpenVoucher);
+        QCOMPARE(v.variables.value("fkfs"), QString("现金"));
+
+        const auto ret = DocumentPrint::content(Return);
+        QCOMPARE(ret.templateName, QString("cgth"));
+        QCOMPARE(ret.variables.value("yf"), amountInCapitals("50.00"));
+        QCOMPARE(ret.variables.value("sf"), amountInCapitals("30.00"));
+        QVERIFY(!ret.variables.value("yf").startsWith("负"));
+        QCOMPARE(ret.lines.size(), 1);
+
+        const auto rec = DocumentPrint::content(PartPaid, {{"Note", "列表备注"}});
+        QCOMPARE(rec.templateName, QString("cgjh"));
+        QCOMPARE(rec.lines.size(), 2);
+        QCOMPARE(rec.variables.value("Note"), QString("列表备注"));
+        QCOMPARE(rec.variables.value("yf"), amountInCapitals("120.00"));
+        QCOMPARE(rec.variables.value("ckName"), QString("主仓库"));
+
+        QVERIFY(DocumentPrint::content("XS240320010001").isEmpty());
+        QVERIFY(DocumentPrint::content("CJ999999999999").isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPartyLedger)
+#include "tst_partyledger.moc"

@@ -1,0 +1,279 @@
+#include "../accountsworld.h"
+
+#include "accounts/supplierstatistics.h"
+#include "accounts/ui/supplierpickpanel.h"
+#include "accounts/ui/wlzwghs.h"
+#include "accounts/ui/wlzwghs_fukuan.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "core/globals.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridexport.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/printfake.h"
+#include "platform/workbook.h"
+#include "masterdata/ui/forms.h"
+#include "modal.h"
+#include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/forms.h"
+#include "widgethelpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace accountsworld;
+
+namespace {
+
+QAction *item(QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+}
+
+class TestWlzwGhs : public WindowTest {
+    Q_OBJECT
+    RecordingPrintService m_print;
+    PrintService *m_previous = nullptr;
+
+    TF_WlzwGhs *openWindow(const QString &tag = QString(), const QString &key = QString())
+    {
+        gOpenerTag = tag;
+        gQueryKey = key;
+        auto *w = Forms::get<TF_WlzwGhs>(QStringLiteral("TF_WlzwGhs"));
+        w->show();
+        gOpenerTag.clear();
+        gQueryKey.clear();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+        MasterdataUi::registerForms();
+        PurchasingUi::registerForms();
+        m_previous = setPrintService(&m_print);
+        QilanGrid::setExportHandler([](const QAbstractItemModel &m, const QString &path, QString *error) {
+            return GridExport::toXlsx(m, path, error);
+        });
+    }
+    void cleanupTestCase()
+    {
+        setPrintService(m_previous);
+        Clock::setSource({});
+    }
+    void init()
+    {
+        QVERIFY(openSet());
+        purchasefixture::seed();
+        accountsworld::seed();
+        m_print.clear();
+    }
+    void cleanup() { closeSet(); }
+
+    // From the menu: this month's documents of every supplier; the owing
+    // filter, a supplier picked by its mnemonic, the details of a return.
+    void monthFilterPickAndDetails()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+        QCOMPARE(w->cxGrid1->rowCount(), 6);
+        QVERIFY(w->tGhsName->text().isEmpty());
+
+        item(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
+        QCOMPARE(w->cxGrid1->rowCount(), 4);
+        QCOMPARE(w->cxGrid1->footerText(QStringLiteral("wfje")), QStringLiteral("￥140.00"));
+        item(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
+        QCOMPARE(w->cxGrid1->rowCount(), 6);
+
+        // Letters typed show the pick panel filtered; F5 takes the supplier.
+        QTest::keyClicks(w->tGhsName, QStringLiteral("hdpj"));
+        QVERIFY(w->RzPanel_Ghs->isVisible());
+        QCOMPARE(w->RzPanel_Ghs->grid()->rowCount(), 1);
+        QTest::keyClick(w->tGhsName, Qt::Key_F5);
+        QVERIFY(!w->RzPanel_Ghs->isVisible());
+        QCOMPARE(w->tGhsName->text(), QStringLiteral("华东配件"));
+        QCOMPARE(w->cxGrid1->rowCount(), 6);
+
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), Return));
+        QVERIFY(w->Label4->text().contains(QStringLiteral("入货仓库：")));
+        QCOMPARE(w->cxGrid11->rowCount(), 1);
+        QCOMPARE(w->cxGrid12->rowCount(), 1);
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), OpenVoucher));
+        QCOMPARE(w->cxGrid11->rowCount(), 0);
+        w->close();
+    }
+
+    // "我方付款明细(&Z)" of a purchase form: page 5 for the form's supplier.
+    void openedForPaymentsOfASupplier()
+    {
+        TF_WlzwGhs *w = openWindow(QStringLiteral("cgjh5"), QStringLiteral("华东配件"));
+        QCOMPARE(w->page(), TF_WlzwGhs::PaymentsPage);
+        QVERIFY(!w->cxPage->isTabVisible(TF_WlzwGhs::PaymentsPage));
+        QCOMPARE(w->tGhsName4->text(), QStringLiteral("华东配件"));
+        QCOMPARE(w->cxGrid4->rowCount(), 4);
+        QCOMPARE(w->cxGrid4->footerText(QStringLiteral("je")), QStringLiteral("￥400.00"));
+        w->close();
+        // From the menu again: page 1, every supplier.
+        w = openWindow();
+        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+        w->close();
+    }
+
+    // The receipt form's "我方付款明细(&Z)" opens the window through the form
+    // registry on page 5 with the form's supplier; the form's own tags are
+    // cleared afterwards.
+    void openedFromTheReceiptForm()
+    {
+        auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
+        QVERIFY(form);
+        form->show();
+        form->tghs->setText(QStringLiteral("华东配件"));
+        QString page, supplier;
+        int rows = -1;
+        onNextModal([&](QWidget *shown) {
+            auto *w = qobject_cast<TF_WlzwGhs *>(shown);
+            if (w) {
+                page = w->cxPage->currentWidget()->objectName();
+                supplier = w->tGhsName4->text();
+                rows = w->cxGrid4->rowCount();
+            }
+            shown->close();
+        });
+        auto *detail = form->findChild<QToolButton *>(QStringLiteral("btnDetail"));
+        QVERIFY(detail && detail->menu());
+        detail->menu()->actions().at(4)->trigger();
+        QCOMPARE(page, QStringLiteral("cxTab5"));
+        QCOMPARE(supplier, QStringLiteral("华东配件"));
+        QCOMPARE(rows, 4);
+        QVERIFY(gOpenerTag.isEmpty() && gQueryKey.isEmpty());
+        form->close();
+    }
+
+    // "我方付款" on a receipt still owed: the mode dialog, the voucher with the
+    // owed amount proposed, less paid and left owing; the list shows the rest.
+    void payTheReceiptOfTheRow()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        QString modeCaption, owed, question;
+        ModalSteps steps;
+        steps.then(QString(), [&](QWidget *m) {
+                 auto *d = qobject_cast<TF_WlzwGhs_FK1 *>(m);
+                 modeCaption = d ? d->rFk->text() : QString();
+                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+             })
+            .then(QString(), [&](QWidget *m) {
+                auto *v = qobject_cast<TF_WlzwGhs_FuKuan *>(m);
+                owed = v ? v->qkje->text() : QString();
+                v->tfkje->setValue(40);
+                v->btnOK->click();
+            })
+            .then(QString(), [](QWidget *m) {
+                if (auto *c = qobject_cast<TF_Wlzwghs_Fukuan_Chae2 *>(m))
+                    c->rQk->setChecked(true);
+                m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            })
+            .answer(QMessageBox::Yes, &question);
+        steps.start();
+        QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
+        QCOMPARE(modeCaption, QStringLiteral("为单据") + PartPaid + QStringLiteral("付款"));
+        QCOMPARE(owed, QStringLiteral("￥60.00"));
+        QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
+        QCOMPARE(scalar("select j_sfje from jxc_jhd where j_sn=?", {PartPaid}).toDouble(), 100.0);
+        QCOMPARE(w->cxGrid1->value(QStringLiteral("djh")).toString(), PartPaid);
+        QCOMPARE(Money::fromVariant(w->cxGrid1->value(QStringLiteral("wfje"))).toString(), QStringLiteral("20"));
+        QCOMPARE(w->cxGrid1->rowCount(), 7);
+        w->close();
+    }
+
+    // With cash and bank off the account is not offered, and the payment
+    // still leaves the first account; F8 previews the voucher unsaved.
+    void cashBankOffPaysFromTheFirstAccount()
+    {
+        const QString kept = gParamCashBank;
+        gParamCashBank = QStringLiteral("0");
+        auto *v = Forms::get<TF_WlzwGhs_FuKuan>(QStringLiteral("TF_WlzwGhs_FuKuan"));
+        v->setRequest(Supplier, QString(), QStringLiteral("主仓库"));
+        v->show();
+        QVERIFY(!v->comYhzh->isVisible() && !v->LYhzh->isVisible());
+        QCOMPARE(v->comYhzh->currentText(), QStringLiteral("现金"));
+        QCOMPARE(v->cxGrid->rowCount(), 4);
+        v->tfkje->setValue(1234.5);
+        QTest::keyClick(v, Qt::Key_F8);
+        QCOMPARE(m_print.jobs.size(), 1);
+        QCOMPARE(m_print.jobs.at(0).report.variable(QStringLiteral("wan")), QStringLiteral("￥"));
+        QCOMPARE(scalar("select count(*) from jxc_ghsfk"), QStringLiteral("3"));
+        answerNextBox(nullptr, QMessageBox::Yes);
+        QVERIFY(v->save());
+        QCOMPARE(scalar("select xj_kmmc from jxc_xjyh where xj_dlx='付款单付款'"), QStringLiteral("现金"));
+        v->close();
+        gParamCashBank = kept;
+    }
+
+    // Page 4's "采购明细" lands on page 1 with the receipts of its period.
+    void accountsToPurchaseDetail()
+    {
+        TF_WlzwGhs *w = openWindow();
+        w->setPage(TF_WlzwGhs::AccountsPage);
+        QCOMPARE(w->cxGrid41->rowCount(), 2);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btn_Xsmx")), Qt::LeftButton);
+        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+        QCOMPARE(w->cxGrid1->rowCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            QVERIFY(w->cxGrid1->value(r, QStringLiteral("djh")).toString().startsWith(QStringLiteral("CJ")));
+        w->close();
+    }
+
+    // Page 1 exported and read back; its statement and a voucher previewed.
+    void exportPrintAndView()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("往来账务.xlsx"));
+        QString error;
+        QVERIFY2(w->cxGrid1->exportTo(path, &error), qPrintable(error));
+        WorkbookTable t;
+        QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+        QCOMPARE(t.rows.size(), 6);
+        QVERIFY(t.headers.contains(QStringLiteral("欠款金额")));
+
+        w->filterPopUpMenu(QString(), 1);
+        QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 1);
+        // Exactly the rows the grid shows: the open items only.
+        const QString statement = m_print.jobs.at(0).report.html();
+        QVERIFY(statement.contains(PartPaid) && statement.contains(Return) && statement.contains(OpenVoucher));
+        QVERIFY(!statement.contains(Discounted) && !statement.contains(SpentVoucher));
+
+        w->filterPopUpMenu(QString(), 0);
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), OpenVoucher));
+        QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 2);
+        const Report &voucher = m_print.jobs.at(1).report;
+        QCOMPARE(voucher.name(), QStringLiteral("ghsfukuan"));
+        QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("2"));
+        QCOMPARE(voucher.variable(QStringLiteral("qian")), QStringLiteral("￥"));
+        QVERIFY(voucher.missingTemplateMessage().isEmpty());
+        QVERIFY(voucher.html().contains(QStringLiteral("华东配件")));
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestWlzwGhs)
+#include "tst_wlzwghs.moc"

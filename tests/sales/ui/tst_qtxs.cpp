@@ -1,0 +1,260 @@
+#include "memberworld.h"
+#include "modal.h"
+#include "typing.h"
+
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "sales/counterlines.h"
+#include "sales/ui/qtxs.h"
+#include "sales/ui/qtxs_add.h"
+#include "sales/ui/qtxs_add2.h"
+#include "sales/ui/qtxs_fk.h"
+#include "sales/ui/qtxs_jg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace salesfixture;
+
+class TestQtxs : public Fixture {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        open();
+        seedMembers();
+        dm().execSql("update jxc_hyfl set hl_zk=0.9 where hl_sn='100002'");
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100003','李销售',0,1,0,0,0,0)");
+        // A special-price goods: 12 for the walk-in, 13 for card members, else 15.
+        dm().execSql("update jxc_goods set g_sj=15,g_tjsp=1,g_tjqx=0,g_tj=12,g_hyj=13 where g_sn='10000001'");
+        dm().execSql("update jxc_goods set g_sj=60 where g_sn='10000002'");
+        for (const char *g : {"10000001", "10000002"})
+            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,8,0,?,'100001')", {g});
+        gParamAllowPriceEdit = "True";
+        gPointsAmountPerPoint = "10";
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        Clock::setSource({});
+        close();
+    }
+
+    // Home on the card box: the walk-in customer, who cannot pay from a card.
+    void walkInByHome()
+    {
+        dm().execSql("update jxc_hyxx set hy_zhje=80 where hy_sn='100001'");
+        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
+        console->show();
+        console->tbh->setFocus();
+        QTest::keyClick(console->tbh, Qt::Key_Home);
+        QCOMPARE(console->member(), QString("100001"));
+        QCOMPARE(console->labels.value("hy_bh")->text(), QString("0000"));
+        // A card member is found by card, the unknown card is refused.
+        console->tbh->setText("8001");
+        QVERIFY(console->lookUp());
+        QCOMPARE(console->labels.value("hy_name")->text(), QString("王会员"));
+        console->tbh->setText("9999");
+        QCOMPARE(boxTextDuring([&] { console->lookUp(); }), QString("会员不存在，请重新查询！"));
+        QVERIFY(console->member().isEmpty());
+        QCOMPARE(boxTextDuring([&] { console->btn_Add->click(); }), QString("请先选择会员，再添加消费！"));
+
+        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
+        add->setMember("100001");
+        add->show();
+        QVERIFY(!add->rCzk->isEnabled());
+        QVERIFY(add->rXj->isChecked());
+    }
+
+    // F5 on the note tab saves the note as typed, quotes and all.
+    void memberNoteByKey()
+    {
+        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
+        console->show();
+        console->cxPageControl->setCurrentIndex(2);
+        QCOMPARE(boxTextDuring([&] { QTest::keyClick(console, Qt::Key_F5); }), QString("请先选择会员！"));
+        console->tbh->setText("8001");
+        QVERIFY(console->lookUp());
+        console->cxPageControl->setCurrentIndex(2);
+        console->tnote->setPlainText("爱车 O'Neil 保养");
+        QCOMPARE(boxTextDuring([&] { QTest::keyClick(console, Qt::Key_F5); }), QString("信息更新成功！"));
+        QCOMPARE(scalar("select hy_note from jxc_hyxx where hy_sn='200001'"), QString("爱车 O‘Neil 保养"));
+        // F3 clears the member; the first tab comes back.
+        QTest::keyClick(console, Qt::Key_F3);
+        QVERIFY(console->member().isEmpty());
+        QCOMPARE(console->cxPageControl->currentIndex(), 0);
+    }
+
+    // The quick panel rings up at the member's price with the level's rate;
+    // 5 less is charged after the discount question, paid in cash with change.
+    void quickPanelDiscountAndCash()
+    {
+        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
+        add->setMember("200001");
+        add->show();
+        QVERIFY(add->rCzk->isChecked()); // 50 on the card
+        typeText(add->tKey, "机油");
+        QVERIFY(add->RzPanel_Goods->isVisible());
+        QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
+        add->tsl->setText("2");
+        add->btnOk2->click();
+        QCOMPARE(row("select ts_dj,ts_dzl,ts_zhdj,ts_zje,hy_sn from jxc_tempspxf"), QString("13/0.9/11.7/23.4/200001"));
+        QCOMPARE(add->thjje->text(), QString("23.40"));
+        add->thjje->setText("18.40");
+        add->rXj->setChecked(true);
+        QStringList boxes;
+        ModalSteps steps;
+        steps.answer(QMessageBox::Yes).then("TF_Qtxs_Fk", [](QWidget *w) {
+            auto *fk = static_cast<TF_Qtxs_Fk *>(w);
+            fk->tfkje->setText("20");
+            QCOMPARE(fk->tzlje->text(), QString("1.60"));
+            fk->findChild<QPushButton *>("btnOK")->click();
+        });
+        steps.start();
+        QVERIFY(add->checkout());
+        QCOMPARE(steps.seen.first(), QString("实际金额比应收金额少5元，系统将作为优惠处理，是否继续？"));
+        QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje,pos_zffs,pos_xj,ls_zt from jxc_lsxsd"),
+                 QString("23.4/18.4/5/1/18.4/qtxs"));
+        QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+
+        // The console's history shows the sale with its line.
+        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
+        console->show();
+        console->tbh->setText("8001");
+        QVERIFY(console->lookUp());
+        QCOMPARE(console->cxGrid2View->rowCount(), 1);
+        QCOMPARE(console->cxGrid1View->rowCount(), 1);
+        QCOMPARE(console->labels.value("hy_xfcs")->text(), QString("1"));
+    }
+
+    // A stored-value payment larger than the card is refused before anything is written.
+    void storedValueTooLarge()
+    {
+        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
+        add->setMember("200001");
+        add->show();
+        add->tKey->setText("10000002");
+        add->showQuickGoods();
+        add->btnOk2->click();
+        QVERIFY(add->rCzk->isChecked());
+        QCOMPARE(boxTextDuring([&] { add->checkout(); }), QString("储值卡金额不足，请选择联合结账！"));
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
+    }
+
+    // The combined dialog: ticking fills what is left; exact decimals; the card part within the card.
+    void combinedDialog()
+    {
+        auto *fk = Forms::get<TF_Qtxs_Fk2>("TF_Qtxs_Fk2");
+        fk->open(Money::fromString(u"0.3"), Money::fromString(u"0.2"));
+        fk->show();
+        fk->chkXj->click();
+        QCOMPARE(fk->txj->text(), QString("0.30"));
+        fk->chkCzk->click();
+        QCOMPARE(fk->tczk->text(), QString("0.00"));
+        fk->txj->setText("0.10");
+        fk->tczk->setText("0.25");
+        QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("付款金额不等于应付金额，请重新输入！"));
+        fk->tczk->setText("0.20");
+        fk->confirmPayment();
+        QCOMPARE(fk->result(), int(QDialog::Accepted));
+        QCOMPARE(fk->payment().stored.toString(), QString("0.2"));
+
+        fk->open(Money::fromString(u"0.3"), Money::fromString(u"0.1"));
+        fk->show();
+        fk->chkCzk->click();
+        QCOMPARE(fk->tczk->text(), QString("0.30"));
+        QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("储值卡金额不足，请重新输入！"));
+        fk->chkCzk->click(); // unticked: 0, the sum no longer matches
+        QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("付款金额不等于应付金额，请重新输入！"));
+    }
+
+    // Park with close, take back through the list, and pay.
+    void parkTakeBackAndPay()
+    {
+        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
+        add->setMember("200001");
+        add->show();
+        add->tKey->setText("10000002");
+        add->showQuickGoods();
+        add->btnOk2->click();
+        QStringList asked;
+        answerBoxes(&asked, {QMessageBox::Yes, QMessageBox::Yes});
+        add->park();
+        QCOMPARE(asked, QStringList({"您确定要进行挂单操作吗！", "挂单成功，要关闭当前窗口吗？"}));
+        QTRY_VERIFY(!add->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+        QCOMPARE(row("select gl_djh,ls_zje from jxc_lsxssptemp"), QString("200001/54"));
+
+        add->show();
+        QCOMPARE(add->cxGrid1View->rowCount(), 0);
+        onNextModal([](QWidget *w) {
+            auto *jg = static_cast<TF_Qtxs_Jg *>(w);
+            QCOMPARE(jg->cxGrid1View->rowCount(), 1);
+            QCOMPARE(jg->cxGrid2View->rowCount(), 1);
+            jg->btn_Qd->click();
+        });
+        add->btnQd->click();
+        QCOMPARE(add->cxGrid1View->rowCount(), 1);
+        QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("0"));
+        QCOMPARE(boxTextDuring([&] { add->btnQd->click(); }), QString("商品正在销售，不能取单！"));
+        add->rYhk->setChecked(true);
+        QVERIFY(add->checkout());
+        QCOMPARE(row("select pos_zffs,pos_yhk,hy_sn from jxc_lsxsd"), QString("3/54/200001"));
+    }
+
+    // The picker lists only this operator's picked rows; its line dialog
+    // proposes the member's price and the level's rate; confirming hands the
+    // rows to the checkout.
+    void pickerAndLineDialog()
+    {
+        dm().execSql("insert into jxc_tempspxf (g_sn,hy_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name) "
+                     "values ('10000002','',60,1,1,60,'other')");
+        // A line already in the checkout stays while the picker opens and works.
+        QCOMPARE(Sales::CounterLines::stage(gOperatorName, "100001", "10000002", Money::fromInt(60), Money::fromInt(1),
+                                            Money::fromInt(1)),
+                 QString());
+        auto *picker = Forms::get<TF_Qtxs_Add2>("TF_Qtxs_Add2");
+        picker->open({QString(), "100001", QString(), gOperatorName});
+        picker->setMember("100001", Money::fromString(u"0.9"));
+        picker->show();
+        QCOMPARE(picker->stagedGrid->rowCount(), 0);
+        QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
+        QCOMPARE(picker->goodsGrid->value("g_sj").toString(), QString("15")); // the retail price is listed
+        onNextModal([](QWidget *w) {
+            auto *sele = static_cast<TF_Qtxs_Sele *>(w);
+            QCOMPARE(sele->tgpjjj->text(), QString("12")); // walk-in special price
+            QCOMPARE(sele->tdzl->text(), QString("0.9"));
+            sele->tsl->setText("1.5");
+            sele->findChild<QPushButton *>("btnOK")->click();
+        });
+        picker->stageCurrent();
+        QCOMPARE(picker->stagedGrid->rowCount(), 1);
+        QCOMPARE(row("select hy_sn,ts_dj,ts_sl,ts_zje from jxc_tempspxf where a_name=? order by id desc", {gOperatorName}),
+                 QString("/12/1.5/16.2"));
+        QVERIFY(picker->takeStaged());
+        QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name=?", {gOperatorName}), QString("100001"));
+        QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name='other'"), QString(""));
+
+        // Deleting all the picker's rows leaves the checkout's lines alone.
+        onNextModal([](QWidget *w) {
+            static_cast<TF_Qtxs_Sele *>(w)->findChild<QPushButton *>("btnOK")->click();
+        });
+        picker->stageCurrent();
+        QCOMPARE(picker->stagedGrid->rowCount(), 1);
+        QString asked;
+        answerNextBox(&asked, QMessageBox::Yes);
+        picker->deleteAllStaged();
+        QCOMPARE(picker->stagedGrid->rowCount(), 0);
+        QCOMPARE(scalar("select group_concat(hy_sn) from jxc_tempspxf where a_name=?", {gOperatorName}),
+                 QString("100001,100001"));
+    }
+};
+
+QTEST_MAIN(TestQtxs)
+#include "tst_qtxs.moc"

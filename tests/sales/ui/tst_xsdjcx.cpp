@@ -1,0 +1,210 @@
+#include "memberworld.h"
+#include "modal.h"
+
+#include "documents/ui/programcontext.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/printfake.h"
+#include "sales/ui/xsdjcx.h"
+#include "sales/ui/xsth.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace salesfixture;
+
+// A member's sale of two goods (XS240315010001) and a walk-in sale.
+class TestXsdjcx : public Fixture {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        open();
+        seedMembers();
+        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'");
+        auto s = sale({saleLine("10000001", "10", "3"), saleLine("10000002", "60", "1")}, "90");
+        QVERIFY(Sales::postSale(s, programPostingContext()).ok);
+        auto walkIn = sale({saleLine("10000001", "10", "1")}, "10", QString(), "100001");
+        walkIn.number = "XS240315010002";
+        QVERIFY(Sales::postSale(walkIn, programPostingContext()).ok);
+        query = Forms::get<TF_Xsdjcx>("TF_Xsdjcx");
+        QVERIFY(query);
+        QTimer::singleShot(8000, query, [] {
+            while (QWidget *w = QApplication::activeModalWidget())
+                if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+                else
+                    break;
+        });
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        close();
+    }
+
+    void fourViewsAndTheChart()
+    {
+        query->setOpening({QStringLiteral("王会"), false});
+        query->show();
+        QTRY_VERIFY(query->isVisible());
+        SalesQueryPanel *p = query->panel;
+        QCOMPARE(p->tchkKey->text(), QString("王会"));
+        QCOMPARE(p->docGrid->rowCount(), 1);
+        QCOMPARE(p->lineGrid->rowCount(), 2);
+        QCOMPARE(p->docGrid->value("wfje").toString(), QString("0"));
+        p->rbHzb->click();
+        QCOMPARE(p->summaryGrid->rowCount(), 2);
+        QCOMPARE(p->goodsMoveGrid->value("hy_name").toString(), QString("王会员"));
+        p->rbMxb->click();
+        QCOMPARE(p->detailGrid->rowCount(), 2);
+        query->rTjt->click();
+        QVERIFY(query->chartShown() && query->chartPage->isVisible() && !p->RzPanel_Mxb->isVisible());
+        QCOMPARE(query->chartLabels(), QStringList{"2024-03-15"});
+        QCOMPARE(query->chartValues(), QVector<double>{4});
+        query->comNr->setCurrentIndex(0);
+        QCOMPARE(query->chartValues(), QVector<double>{90});
+        query->rQxt->click();
+        QCOMPARE(query->chartValues(), QVector<double>{90});
+        query->chartOfGoods("10000002", "刹车片");
+        QCOMPARE(query->chartValues(), QVector<double>{60});
+        // Esc leaves the window open; a table view again hides the chart.
+        QTest::keyClick(query, Qt::Key_Escape);
+        QVERIFY(query->isVisible());
+        p->rbDjb->click();
+        QVERIFY(!query->chartShown() && !query->chartPage->isVisible());
+        QCOMPARE(p->docGrid->rowCount(), 1);
+        query->close();
+    }
+
+    // From the documents list a sale goes whole into a new return shown on
+    // top; saved, the sale is marked and a second whole return refused.
+    void wholeReturnFromTheList()
+    {
+        query->show();
+        QTRY_VERIFY(query->isVisible());
+        SalesQueryPanel *p = query->panel;
+        QVERIFY(p->docGrid->locate("gl_djh", "XS240315010001"));
+        ModalSteps steps;
+        steps.then("TF_Xsth", [](QWidget *w) {
+                auto *ret = qobject_cast<TF_Xsth *>(w);
+                QCOMPARE(ret->lineGrid->rowCount(), 2);
+                QCOMPARE(ret->partySn(), QString("200001"));
+                QCOMPARE(ret->wholeSaleNo(), QString("XS240315010001"));
+                ret->btnOK->click();
+            })
+            .answer(QMessageBox::Yes)
+            .then("TF_Xsth", [](QWidget *w) { qobject_cast<QDialog *>(w)->close(); });
+        steps.start();
+        query->btn_Zdth->click();
+        QCOMPARE(steps.seen.size(), 3);
+        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh='XS240315010001'"), QString("1"));
+        QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("1"));
+        QVERIFY(p->docGrid->locate("gl_djh", "XS240315010001"));
+        QCOMPARE(p->docGrid->value("ls_th").toString(), QString("1"));
+        ModalSteps again;
+        again.answer();
+        again.start();
+        query->btn_Zdth->click();
+        QCOMPARE(again.seen, QStringList{"该单据已经进行过整单退货，不能重复退货！"});
+        query->close();
+    }
+
+    // Opened from the return window to pick: one line joins that return
+    // with its member and the query closes; a whole sale is then refused
+    // while the return holds lines.
+    void pickedFromTheReturnWindow()
+    {
+        auto *ret = Forms::get<TF_Xsth>("TF_Xsth");
+        ret->show();
+        QTRY_VERIFY(ret->isVisible());
+        ModalSteps pick;
+        pick.then("TF_Xsdjcx", [](QWidget *w) {
+            auto *q = qobject_cast<TF_Xsdjcx *>(w);
+            // It opens on the return's customer, the walk-in: search them all.
+            QCOMPARE(q->panel->tchkKey->text(), QString("无卡客户"));
+            QCOMPARE(q->panel->docGrid->rowCount(), 1);
+            q->panel->tchkKey->clear();
+            QTest::keyClick(q, Qt::Key_F2);
+            QVERIFY(q->panel->docGrid->locate("gl_djh", "XS240315010001"));
+            q->panel->lineGrid->setCurrentRow(1);
+            q->returnLine();
+        });
+        pick.start();
+        QTest::keyClick(ret, Qt::Key_F7);
+        QCOMPARE(pick.seen, QStringList{"TF_Xsdjcx"});
+        QVERIFY(!query->isVisible());
+        QCOMPARE(ret->lineGrid->rowCount(), 1);
+        QCOMPARE(ret->partySn(), QString("200001"));
+        QCOMPARE(ret->wholeSaleNo(), QString());
+        QCOMPARE(ret->payable(), Money::fromInt(60));
+        QCOMPARE(scalar("select g_sn from jxc_xsthsp where gl_djh=?", {ret->number()}), QString("10000002"));
+
+        // With lines F7 refuses; through the menu the query opens and a
+        // whole sale is refused there.
+        ModalSteps whole;
+        whole.then("TF_Xsdjcx", [](QWidget *w) {
+                auto *q = qobject_cast<TF_Xsdjcx *>(w);
+                // Now on the return's member.
+                QCOMPARE(q->panel->tchkKey->text(), QString("王会员"));
+                QVERIFY(q->panel->docGrid->locate("gl_djh", "XS240315010001"));
+                q->returnWhole();
+            })
+            .answer()
+            .then("TF_Xsdjcx", [](QWidget *w) { qobject_cast<QDialog *>(w)->close(); });
+        whole.start();
+        ret->btnDetail->menu()->actions().at(2)->trigger(); // "销售信息查询"
+        QCOMPARE(whole.seen, QStringList({"TF_Xsdjcx", "请先保存本次的退货单据！", "TF_Xsdjcx"}));
+        QCOMPARE(ret->lineGrid->rowCount(), 1);
+        QCOMPARE(ret->wholeSaleNo(), QString());
+        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh='XS240315010001'"), QString("0"));
+    }
+
+    // A preview leaves the opener's party as it was; the direct print goes
+    // without a preview, and the next "查看单据" previews again.
+    void previewKeepsTheOpenersParty()
+    {
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        gSelPartySn = "100001";
+        // A line at rate 0 is not printed.
+        dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh='XS240315010001' and g_sn='10000001'");
+        query->show();
+        QTRY_VERIFY(query->isVisible());
+        QVERIFY(query->panel->docGrid->locate("gl_djh", "XS240315010001"));
+        query->btn_ChaKan->click();
+        QCOMPARE(gSelPartySn, QString("100001"));
+        QCOMPARE(fake.jobs.size(), 1);
+        QCOMPARE(fake.jobs.at(0).action, QString("preview"));
+        QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));
+        QCOMPARE(fake.jobs.at(0).report.variable("yf"), QString("玖拾元整"));
+        QCOMPARE(fake.jobs.at(0).report.dataset().rows.size(), 1);
+        query->previewSale(true);
+        query->btn_ChaKan->click();
+        QCOMPARE(fake.jobs.size(), 3);
+        QCOMPARE(fake.jobs.at(1).action, QString("direct"));
+        QCOMPARE(fake.jobs.at(2).action, QString("preview"));
+        fake.clear();
+        for (QRadioButton *r : {query->panel->rbHzb, query->panel->rbMxb}) {
+            r->click();
+            query->btn_Prin->click();
+        }
+        QCOMPARE(fake.jobs.size(), 2);
+        QVERIFY(fake.jobs.at(0).report.html().contains(QStringLiteral("商品销售总表")));
+        QVERIFY(fake.jobs.at(1).report.html().contains(QStringLiteral("商品销售明细表")));
+        query->close();
+    }
+
+private:
+    TF_Xsdjcx *query = nullptr;
+};
+
+QTEST_MAIN(TestXsdjcx)
+#include "tst_xsdjcx.moc"

@@ -1,0 +1,448 @@
+#include "memberworld.h"
+#include "modal.h"
+
+#include "documents/ui/partychooser.h"
+#include "documents/ui/programcontext.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/printfake.h"
+#include "sales/ui/xsth.h"
+#include "sales/ui/xsth_add.h"
+#include "sales/ui/xsth_sele.h"
+#include "sales/ui/xsthquerypanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace salesfixture;
+
+namespace {
+
+// Stands in for the windows a return opens before they exist: it overwrites
+// the hand-off member the way those windows do.
+class StandInChild : public QDialog {
+public:
+    explicit StandInChild(QWidget *parent)
+        : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("StandInChild"));
+    }
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        gSelPartySn = QStringLiteral("100001");
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+};
+
+// Whatever a failed step left open is closed, so the next test starts clean.
+void closeLeftoverModals(QObject *context)
+{
+    QTimer::singleShot(5000, context, [] {
+        while (QWidget *w = QApplication::activeModalWidget())
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            else
+                break;
+    });
+}
+
+}
+
+class TestXsth : public Fixture {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!Forms::isRegistered(QStringLiteral("TF_WlzwKh")))
+            Forms::registerForm(QStringLiteral("TF_WlzwKh"), [](QWidget *p) -> QDialog * { return new StandInChild(p); });
+    }
+    void init()
+    {
+        open();
+        seedMembers();
+        dm().execSql("update jxc_hyfl set hl_zk=0.9 where hl_sn='100002'");
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100003','李销售',0,1,0,0,0,0)");
+        // The handler of the sales sells too.
+        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'");
+        dm().execSql("update jxc_goods set g_sj=10 where g_sn='10000001'");
+        dm().execSql("update jxc_goods set g_sj=60 where g_sn='10000002'");
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',20,5,0)");
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',5,40,0)");
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000003','100001',5,20,0)");
+        gParamSalesPriceMode = "2";
+        gParamAutoPrintDoc = "False";
+        gParamAllowPriceEdit = "True";
+        gParamReturnOnlySold = "True";
+        form = Forms::get<TF_Xsth>("TF_Xsth");
+        QVERIFY(form);
+        form->show();
+        QTRY_VERIFY(form->isVisible());
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        close();
+    }
+
+    void opensOnTheWalkIn()
+    {
+        QCOMPARE(form->findChild<QLabel *>("gldjh")->text(), QString("XT240315010001"));
+        QCOMPARE(form->findChild<QLineEdit *>("tkh")->text(), QString("无卡客户"));
+        QCOMPARE(form->partySn(), QString("100001"));
+        QCOMPARE(form->comUser->currentText(), QString("张采购"));
+        QCOMPARE(form->findChild<QLabel *>("lysje")->text(), QString("￥0.00"));
+        QVERIFY(!form->btnModi->isVisible());
+        QVERIFY(form->btnSeleGhs->isVisible());
+        QVERIFY(!form->findChild<QWidget *>("RzPanel_Kh1")->isVisible());
+        QCOMPARE(form->tabs->currentIndex(), 0);
+    }
+
+    // The sales window's "退货信息查询" opens on the history, searched for its customer.
+    void salesWindowAsksForReturns()
+    {
+        form->close();
+        QTRY_VERIFY(!form->isVisible());
+        gOpenerTag = "spxs";
+        gQueryKey = "王会员";
+        form->show();
+        QTRY_VERIFY(form->isVisible());
+        gOpenerTag.clear();
+        gQueryKey.clear();
+        QCOMPARE(form->tabs->currentIndex(), 1);
+        QCOMPARE(form->query->tchkKey->text(), QString("王会员"));
+    }
+
+    // Two goods of a member's sale come back through the picker at the
+    // member's discount; the refund is less than due; only this operator's
+    // staged rows are taken.
+    void pickerReturnsAtTheMemberDiscount()
+    {
+        sell({saleLine("10000001", "10", "3"), saleLine("10000002", "60", "1")});
+        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values ('10000001',1,1,1,1,'other')");
+        chooseMember("200001");
+        QCOMPARE(form->memberRate(), Money::fromString(u"0.9"));
+        QVERIFY(form->findChild<QWidget *>("RzPanel_Kh1")->isVisible());
+
+        ModalSteps steps;
+        steps.then("TF_Xsth_Add", [](QWidget *w) {
+                auto *picker = qobject_cast<TF_Xsth_Add *>(w);
+                // Goods 10000003 was never sold to the member: not offered.
+                QTRY_COMPARE(picker->shownGrid()->rowCount(), 2);
+                picker->shownGrid()->setCurrentRow(0);
+                picker->btnAddSel->click();
+            })
+            .then("TF_Xsth_Sele", [](QWidget *w) {
+                auto *sele = qobject_cast<TF_Xsth_Sele *>(w);
+                QCOMPARE(sele->tdzl->text(), QString("0.9"));
+                QCOMPARE(sele->tgpjjj->text(), QString("10"));
+                sele->tsl->setText("2");
+                QCOMPARE(sele->lzje->text(), QString("18"));
+                sele->findChild<QPushButton *>("btnOK")->click();
+            })
+            .then("TF_Xsth_Add", [](QWidget *w) {
+                auto *picker = qobject_cast<TF_Xsth_Add *>(w);
+                picker->shownGrid()->setCurrentRow(1);
+                picker->btnAddSel->click();
+            })
+            .then("TF_Xsth_Sele", [](QWidget *w) {
+                w->findChild<QPushButton *>("btnOK")->click();
+            })
+            .then("TF_Xsth_Add", [](QWidget *w) {
+                auto *picker = qobject_cast<TF_Xsth_Add *>(w);
+                QCOMPARE(picker->stagedGrid->rowCount(), 2);
+                picker->btnOK->click();
+            });
+        steps.start();
+        closeLeftoverModals(form);
+        QTest::keyClick(form, Qt::Key_F2);
+        QCOMPARE(steps.seen, QStringList({"TF_Xsth_Add", "TF_Xsth_Sele", "TF_Xsth_Add", "TF_Xsth_Sele", "TF_Xsth_Add"}));
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+        QCOMPARE(form->payable(), Money::fromInt(72));
+        // Member and warehouse are locked while there are lines.
+        QVERIFY(!form->tghs->isEnabled() && !form->comCk->isEnabled() && !form->btnSeleGhs->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='other'"), QString("1"));
+
+        form->tsfje->setValue(70);
+        save();
+        QCOMPARE(row("select gl_djh,kh_sn,th_yfje,th_sfje,pos_xj from jxc_xsthd"), QString("XT240315010001/200001/-72/-70/-70"));
+        QCOMPARE(row("select kc_sl from jxc_kcsp where g_sn='10000001'"), QString("19"));
+        QCOMPARE(form->number(), QString("XT240315010002"));
+        QCOMPARE(form->lineGrid->rowCount(), 0);
+        QVERIFY(form->tghs->isEnabled());
+    }
+
+    void lineDialogRefusals_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rate 0") << "0" << "1" << "10" << "打折率错误，重新输入！";
+        QTest::newRow("price 0") << "1" << "1" << "0" << "退货单价必须大于0，重新输入！";
+    }
+    void lineDialogRefusals()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        auto *sele = Forms::get<TF_Xsth_Sele>("TF_Xsth_Sele", form);
+        bool written = false;
+        // The warehouse holds none of goods 10000003: its total stock is shown.
+        dm().execSql("delete from jxc_kcsp where g_sn='10000003'");
+        dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'");
+        sele->openSale(TF_Xsth_Sele::returnLine("10000003", "100001"), Money::fromInt(1), {},
+                       [&](const Money &, const Money &) {
+                           written = true;
+                           return QString();
+                       });
+        ModalSteps steps;
+        steps.then("TF_Xsth_Sele", [&](QWidget *) {
+                QCOMPARE(sele->lkc->text(), QString("7"));
+                sele->tdzl->setText(rate);
+                sele->tsl->setText(quantity);
+                sele->tgpjjj->setText(price);
+                sele->findChild<QPushButton *>("btnOK")->click();
+            })
+            .answer()
+            .then("TF_Xsth_Sele", [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+        steps.start();
+        closeLeftoverModals(form);
+        sele->exec();
+        QCOMPARE(steps.seen.value(1), message);
+        QVERIFY(!written);
+    }
+
+    // A whole sale with its discount line: handed over with member,
+    // warehouse, handler, remark and amounts; the amount due keeps the
+    // discount line after a line changes; saving marks the sale, and a
+    // second whole return of it is refused.
+    void wholeSaleHandedOverOnceOnly()
+    {
+        const QString saleNo = sell({saleLine("10000001", "10", "10")}, "90", "yh");
+        QCOMPARE(form->takeSale(saleNo), QString());
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+        QCOMPARE(form->tghs->text(), QString("王会员"));
+        QCOMPARE(form->partySn(), QString("200001"));
+        QCOMPARE(form->tnote->text(), QString("备注"));
+        QCOMPARE(form->comUser->currentText(), scalar("select u_name from jxc_user where u_sn='100002'"));
+        QCOMPARE(form->payable(), Money::fromInt(90));
+        QCOMPARE(form->paid(), Money::fromInt(90));
+        QVERIFY(!form->tghs->isEnabled());
+        // A second sale does not join a return holding lines.
+        QCOMPARE(form->takeSale(saleNo), Sales::SaveReturnFirstMessage);
+        ModalSteps f7;
+        f7.answer();
+        f7.start();
+        QTest::keyClick(form, Qt::Key_F7);
+        QCOMPARE(f7.seen, QStringList{"请先保存本次的退货单据！"});
+
+        // Fewer goods come back: the due is all lines, the discount line too.
+        form->lineGrid->setCurrentRow(0);
+        ModalSteps modify;
+        modify.then("TF_Xsth_Sele", [](QWidget *w) {
+            auto *sele = qobject_cast<TF_Xsth_Sele *>(w);
+            QCOMPARE(sele->tsl->text(), QString("10"));
+            sele->tsl->setText("5");
+            sele->findChild<QPushButton *>("btnOK")->click();
+        });
+        modify.start();
+        closeLeftoverModals(form);
+        form->btnModi->click();
+        QCOMPARE(modify.seen, QStringList{"TF_Xsth_Sele"});
+        QCOMPARE(form->payable(), Money::fromInt(40));
+
+        save();
+        QCOMPARE(row("select th_yfje,th_sfje,kh_sn from jxc_xsthd"), QString("-40/-40/200001"));
+        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("1"));
+        QCOMPARE(scalar("select count(*) from jxc_kcsp where g_sn='00000000'"), QString("0"));
+        QCOMPARE(form->takeSale(saleNo), QString("该单据已经进行过整单退货，不能重复退货！"));
+        QCOMPARE(form->lineGrid->rowCount(), 0);
+    }
+
+    // Closing keeps the tie to the sale handed over: 取消, and 是 whose
+    // confirmation is declined, keep the window with its lines and the tie.
+    void closingKeepsTheTie()
+    {
+        const QString saleNo = sell({saleLine("10000001", "10", "2")});
+        QCOMPARE(form->takeSale(saleNo), QString());
+        ModalSteps cancel;
+        cancel.answer(QMessageBox::Cancel);
+        cancel.start();
+        form->close();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->wholeSaleNo(), saleNo);
+        ModalSteps yes;
+        yes.answer(QMessageBox::Yes).answer(QMessageBox::No);
+        yes.start();
+        form->close();
+        QCOMPARE(yes.seen.size(), 2);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QCOMPARE(form->wholeSaleNo(), saleNo);
+        save();
+        QCOMPARE(scalar("select ls_th from jxc_lsxsd"), QString("1"));
+    }
+
+    void typedMemberNameIsRefused()
+    {
+        const QString saleNo = sell({saleLine("10000001", "10", "2")});
+        QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
+        QCOMPARE(form->wholeSaleNo(), QString());
+        form->tghs->setEnabled(true);
+        form->tghs->setText("王会员二");
+        ModalSteps steps;
+        steps.answer();
+        steps.start();
+        form->btnOK->click();
+        QCOMPARE(steps.seen, QStringList{"请选择客户！"});
+        QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("0"));
+        Q_UNUSED(saleNo);
+    }
+
+    // A back-dated return takes that day's number and is listed under that
+    // day in the three views, amounts turned positive; a key with a quote
+    // finds nothing.
+    void backDatedReturnInTheHistory()
+    {
+        sell({saleLine("10000001", "10", "3")});
+        QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
+        form->dateCg->setDate(QDate(2024, 3, 10));
+        QCOMPARE(form->number(), QString("XT240310010001"));
+        form->tsfje->setValue(25);
+        save();
+        QCOMPARE(scalar("select th_xsrq from jxc_xsthd"), QString("2024-03-10 10:20:30"));
+
+        XsthQueryPanel *q = form->query;
+        form->tabs->setCurrentIndex(1);
+        q->tdate1->setDate(QDate(2024, 3, 10));
+        q->tdate2->setDate(QDate(2024, 3, 10));
+        q->runQuery();
+        QCOMPARE(q->docGrid->rowCount(), 1);
+        QCOMPARE(gridRow(q->docGrid, {"gl_djh", "th_xsrq", "hy_name", "yfje", "sfje", "wfje"}),
+                 QString("XT240310010001/2024-03-10 10:20:30/王会员/30/25/5"));
+        QCOMPARE(q->lineGrid->rowCount(), 1);
+        for (const char *key : {"王会", "XT2403", "wang"}) {
+            q->tchkKey->setText(QString::fromUtf8(key));
+            q->runQuery();
+            QCOMPARE(q->docGrid->rowCount(), QString::fromUtf8(key) == "wang" ? 0 : 1);
+        }
+        q->tchkKey->setText("王' or '1'='1");
+        q->runQuery();
+        QCOMPARE(q->docGrid->rowCount(), 0);
+        q->tchkKey->clear();
+        q->setView(DocumentQueryPanel::Summary);
+        QCOMPARE(gridRow(q->summaryGrid, {"g_sn", "sl", "zje"}), QString("10000001/3/30"));
+        QCOMPARE(gridRow(q->goodsMoveGrid, {"ghs_name", "sl", "zje"}), QString("王会员/3/30"));
+        q->setView(DocumentQueryPanel::Detail);
+        QCOMPARE(gridRow(q->detailGrid, {"gl_djh", "sl", "zje"}), QString("XT240310010001/3/30"));
+        q->tdate1->setDate(QDate(2024, 3, 11));
+        q->tdate2->setDate(QDate(2024, 3, 15));
+        q->runQuery();
+        QCOMPARE(q->detailGrid->rowCount(), 0);
+    }
+
+    // The document print carries the window's own member, whatever a child
+    // left in the hand-off values; a saved return previews with its own
+    // member; each view prints its list.
+    void printsCarryTheirOwnMember()
+    {
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        sell({saleLine("10000001", "10", "3")});
+        QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
+        form->btnDetail->menu()->actions().at(1)->trigger(); // the stand-in writes the walk-in
+        QCOMPARE(gSelPartySn, QString("100001"));
+        form->previewDocument();
+        QCOMPARE(fake.jobs.size(), 1);
+        QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));
+        QCOMPARE(fake.jobs.at(0).report.variable("yf"), QString("叁拾元整"));
+        save();
+
+        // A walk-in return made after it; the first return's preview still shows its member.
+        dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,a_name) "
+                     "values (?,'10000002',60,1,60,1,60,?)", {form->number(), gOperatorName});
+        form->reloadLines();
+        save();
+        form->query->resetRange();
+        form->query->runQuery();
+        QCOMPARE(form->query->docGrid->rowCount(), 2);
+        form->query->docGrid->setCurrentRow(1);
+        fake.clear();
+        form->previewSaved();
+        QCOMPARE(fake.jobs.size(), 1);
+        const Report &saved = fake.jobs.at(0).report;
+        QCOMPARE(saved.variable("hyname"), QString("王会员"));
+        QCOMPARE(saved.variable("djh"), QString("XT240315010001"));
+        QCOMPARE(saved.variable("yf"), QString("叁拾元整"));
+        QCOMPARE(saved.dataset().rows.size(), 1);
+
+        fake.clear();
+        for (auto v : {DocumentQueryPanel::Documents, DocumentQueryPanel::Summary, DocumentQueryPanel::Detail}) {
+            form->query->setView(v);
+            form->query->printList();
+        }
+        QCOMPARE(fake.jobs.size(), 3);
+        QVERIFY(fake.jobs.at(0).report.html().contains(QStringLiteral("销售退货单据表")));
+        QVERIFY(fake.jobs.at(2).report.html().contains(QStringLiteral("记录数：2")));
+    }
+
+private:
+    QString sell(const QList<Sales::SaleLine> &lines, const char *paid = nullptr, const QString &mode = QString())
+    {
+        Money sum;
+        for (const auto &l : lines)
+            sum += l.amount;
+        const QByteArray total = sum.toString().toLatin1();
+        auto s = sale(lines, paid ? paid : total.constData(), mode);
+        s.number = QStringLiteral("XS240315010099");
+        const auto res = Sales::postSale(s, programPostingContext());
+        if (!res.ok)
+            qWarning() << res.error;
+        return res.number;
+    }
+    void save()
+    {
+        // Only the confirmation, answered 是; the form then holds a new number.
+        const QString before = form->number();
+        ModalSteps steps;
+        steps.answer(QMessageBox::Yes);
+        steps.start();
+        form->btnOK->click();
+        QVERIFY2(steps.seen.size() == 1, qPrintable(steps.seen.join('|')));
+        QVERIFY2(form->number() != before, qPrintable(steps.seen.join(QLatin1Char(0x7c))));
+    }
+    void chooseMember(const char *typed)
+    {
+        form->tghs->clear();
+        QTest::keyClicks(form->tghs, typed);
+        QVERIFY(form->chooser->isVisible());
+        QCOMPARE(form->chooser->cxGridGhs->rowCount(), 1);
+        QTest::keyClick(form, Qt::Key_F5);
+        QVERIFY(!form->chooser->isVisible());
+    }
+    static QString gridRow(const QilanGrid *g, const QStringList &fields)
+    {
+        QStringList values;
+        for (const QString &f : fields)
+            values << g->value(f).toString();
+        return values.join('/');
+    }
+
+    TF_Xsth *form = nullptr;
+};
+
+QTEST_MAIN(TestXsth)
+#include "tst_xsth.moc"
