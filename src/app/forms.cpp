@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include "accounts/ui/forms.h"
+#include "finance/ui/forms.h"
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
 #include "purchasing/ui/forms.h"
@@ -17,4 +18,5 @@ void registerAllForms()
     InventoryUi::registerForms();
     SalesUi::registerForms();
     AccountsUi::registerForms();
+    FinanceUi::registerForms();
 }

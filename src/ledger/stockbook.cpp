@@ -228,6 +228,12 @@ void StockBook::add(const QString &warehouseSn, const QString &goodsSn, Money qt
         insertRow(warehouseSn, goodsSn, qty, costOfNewRow, Money());
 }
 
+bool StockBook::setQuantity(const QString &warehouseSn, const QString &goodsSn, Money qty)
+{
+    forget(warehouseSn, goodsSn);
+    return m_setQuantity.exec({qty.toVariant(), warehouseSn, goodsSn}) > 0;
+}
+
 void StockBook::moveTotal(const QString &goodsSn, Money qty)
 {
     m_totals.remove(goodsKey(goodsSn));

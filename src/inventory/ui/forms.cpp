@@ -12,6 +12,9 @@
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/kcdb_import.h"
+#include "inventory/ui/kcpd.h"
+#include "inventory/ui/kcpd_add.h"
+#include "inventory/ui/kcpd_pd.h"
 #include "inventory/ui/qcjz.h"
 #include "platform/ui/formregistry.h"
 
@@ -41,6 +44,10 @@ void registerForms()
     Forms::add<TF_Kcdb_Import>();
     Forms::add<TF_Kcdb_Modi>();
     Forms::add<TF_Kcdb_Sele>();
+    Forms::add<TF_Kcpd>();
+    Forms::add<TF_Kcpd_Add>();
+    Forms::add<TF_Kcpd_Cx>();
+    Forms::add<TF_Kcpd_Pd>();
     Forms::add<TF_Qcjz>();
     Forms::add<TF_Qcjz_Add>();
 }
