@@ -45,6 +45,9 @@ inline const QString PeriodQuery = QStringLiteral("Q_Kccx2");
 // nothing moved), and the net figures: g_sn, g_name, dw_name, gg_name, g_kc,
 // jhsl, jhje, thsl, thje, zjhsl, zjhje, xssl, xsje, xsthsl, xsthje, zxssl, zxsje.
 Statement periodList(const QDate &from, const QDate &to, const QString &text);
+// The first rows of periodList (a screen of them), each goods summed as it
+// is reached, so they come without summing the whole period first.
+Statement periodFirstScreen(const QDate &from, const QDate &to, const QString &text);
 void openPeriodList(const QDate &from, const QDate &to, const QString &text);
 
 inline const QString GoodsInfoQuery = QStringLiteral("Q_Goods4");

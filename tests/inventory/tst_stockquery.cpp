@@ -119,6 +119,11 @@ private slots:
                               "10000003/0/0/0/0/0/0/0/0/0"}));
         QCOMPARE(rows(StockQuery::periodList(QDate(2024, 3, 16), QDate(2024, 3, 31), "机油"), pcols),
                  QStringList({"10000001/0/0/0/0/0/0/0/0/0"}));
+        // The first screen sums each goods as it is reached: the same rows.
+        for (const auto &[from, to, text] : {std::tuple{QDate(2024, 3, 15), QDate(2024, 3, 15), QString()},
+                                             std::tuple{QDate(2024, 3, 16), QDate(2024, 3, 31), QStringLiteral("机油")}})
+            QCOMPARE(rows(StockQuery::periodFirstScreen(from, to, text), pcols),
+                     rows(StockQuery::periodList(from, to, text), pcols));
     }
 };
 
