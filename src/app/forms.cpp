@@ -4,6 +4,7 @@
 #include "finance/ui/forms.h"
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
+#include "members/ui/forms.h"
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
 #include "shell/ui/forms.h"
@@ -15,6 +16,7 @@ void registerAllForms()
     ShellUi::registerForms();
     SystemUi::registerForms();
     MasterdataUi::registerForms();
+    MembersUi::registerForms();
     PurchasingUi::registerForms();
     InventoryUi::registerForms();
     SalesUi::registerForms();

@@ -54,17 +54,17 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-    cxGrid1View->setColumns({{"rq", "日期", 140},
+    cxGrid1View->setColumns({{"rq", "日期", 125},
                              {"djh", "单据号", 120},
-                             {"dnote", "说明", 160},
-                             {"ghskh", "供货商/客户", 120},
+                             {"dnote", "说明", 130},
+                             {"ghskh", "供货商/客户", 110},
                              {"rksl", "入库数", 60},
                              {"cksl", "出库数", 60},
                              {"dj", "单价", 80, money},
                              {"zje", "总金额", 90, money},
-                             {"ck_name", "仓库名称", 90},
-                             {"u_name", "经办人", 70},
-                             {"a_name", "操作员", 70}});
+                             {"ck_name", "仓库名称", 75},
+                             {"u_name", "经办人", 60},
+                             {"a_name", "操作员", 60}});
     cxGrid1View->setFooter({{"rq", GridFooter::Text, QStringLiteral("单据合计：")},
                             {"djh", GridFooter::Count},
                             {"rksl", GridFooter::Sum},
@@ -74,14 +74,14 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
 
     cxGrid2View = new QilanGrid(this);
     cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
-    cxGrid2View->setColumns({{"g_sn", "商品编号", 80},
-                             {"g_name", "商品名称", 120},
-                             {"ck_name", "所在仓库", 90},
-                             {"kc_sl", "当前库存", 70},
-                             {"dw_name", "单位", 50},
-                             {"gg_name", "规格型号", 80},
-                             {"color_name", "颜色", 50}});
-    cxGrid2View->setFooter({{"kc_sl", GridFooter::Sum}});
+    cxGrid2View->setColumns({{"g_sn", "商品编号", 120},
+                             {"g_name", "商品名称", 250},
+                             {"ck_name", "所在仓库", 140},
+                             {"kc_sl", "当前库存", 100},
+                             {"dw_name", "单位", 80},
+                             {"gg_name", "规格型号", 160},
+                             {"color_name", "颜色", 100}});
+    cxGrid2View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"kc_sl", GridFooter::Sum}});
     cxGrid2View->setSourceModel(dm().query(StockQuery::GoodsStockQuery));
 
     auto *top = new QHBoxLayout;
