@@ -1,5 +1,6 @@
 #include "accounts/ui/forms.h"
 
+#include "accounts/ui/pfzw.h"
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
@@ -13,6 +14,7 @@ void registerForms()
     Forms::add<TF_WlzwGhs_GhsGh>();
     Forms::add<TF_WlzwGhs_FK1>();
     Forms::add<TF_WlzwGhs_FuKuan>();
+    Forms::add<TF_Pfzw>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
 }
