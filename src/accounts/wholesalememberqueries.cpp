@@ -80,14 +80,15 @@ QueryModel *openMemberLines(const QString &memberSn)
 
 QString consumptionSql(const PeriodFilter &f, Params &params)
 {
-    // Two lines alike in every column are still two lines: union all.
-    return QStringLiteral("select * from (") +
-           wholesaleLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), QString(), f,
+    // Two lines alike in every column are still two lines: union all. The
+    // order on the compound itself lets each branch come in date order from
+    // its header index, so the first screen needs no sort of the month.
+    return wholesaleLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), QString(), f,
                           params) +
            QStringLiteral(" union all ") +
            wholesaleLines(QStringLiteral("jxc_xsthsp"), QStringLiteral("jxc_xsthd"), QStringLiteral("th"),
                           QStringLiteral("-1*"), f, params) +
-           QStringLiteral(") order by xsrq desc");
+           QStringLiteral(" order by xsrq desc");
 }
 
 QueryModel *openConsumption(const PeriodFilter &f)
