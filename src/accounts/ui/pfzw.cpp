@@ -117,10 +117,10 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
     cxGrid12->setFooter({{"g_sn", GridFooter::Text, "记录数："}, {"g_name", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
     cxGrid12->setSourceModel(dm().query(MemberLinesQuery));
-    cxGrid21->setColumns({{"xsrq", "消费日期", 130}, {"hy_bh", "会员卡号", 90}, {"hy_name", "会员姓名", 80},
-                          {"g_sn", "商品编号", 90}, {"g_name", "商品名称", 140}, {"dw_name", "单位", 44},
-                          {"dj", "单价", 80, M}, {"dzl", "折扣率", 56, "0.00;0.00"}, {"zhj", "折后价", 80, M},
-                          {"sl", "数量", 60}, {"zje", "总金额", 90, M}, {"a_name", "操作员", 60}});
+    cxGrid21->setColumns({{"xsrq", "消费日期", 140}, {"hy_bh", "会员卡号", 70}, {"hy_name", "会员姓名", 76},
+                          {"g_sn", "商品编号", 76}, {"g_name", "商品名称", 110}, {"dw_name", "单位", 40},
+                          {"dj", "单价", 70, M}, {"dzl", "折扣率", 50, "0.00;0.00"}, {"zhj", "折后价", 70, M},
+                          {"sl", "数量", 50}, {"zje", "总金额", 80, M}, {"a_name", "操作员", 60}});
     cxGrid21->setFooter({{"xsrq", GridFooter::Text, "记录数："}, {"hy_bh", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     cxGrid21->setSourceModel(dm().query(ConsumptionQuery));
