@@ -32,3 +32,26 @@ Content content(const QString &number, const QMap<QString, QString> &overrides =
 QMap<QString, QString> voucherAmountVariables(const Money &amount);
 
 }
+
+namespace DocumentPrint {
+
+// Any saved document of the nine kinds the document list shows, by the
+// prefix of its number: "XS", "XT", "KF", "CJ", "CT", "GF", "DB", "BS", "BY".
+// Unlike content(), which prints a return the way the supplier accounts
+// show it, this prints what the document's own window printed: a purchase
+// return's stored (negative) amounts, a customer return's made positive,
+// a voucher's amount as entered. An unknown prefix runs no statement and
+// gives an empty content; a vanished header gives the template with empty
+// fields. Throws DbError.
+Content reprint(const QString &number);
+
+// The template a number's kind prints with; empty for an unknown prefix.
+QString reprintTemplate(const QString &number);
+
+// The day a voucher is printed ("开票日期"), from the program's clock.
+QString printDay();
+
+// Appends the rows of a lines statement bound to the number.
+void appendLines(Content &c, const QString &sql, const QString &number);
+
+}

@@ -7,6 +7,7 @@
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
 #include "shell/ui/forms.h"
+#include "statistics/ui/forms.h"
 #include "system/ui/forms.h"
 
 void registerAllForms()
@@ -18,5 +19,6 @@ void registerAllForms()
     InventoryUi::registerForms();
     SalesUi::registerForms();
     AccountsUi::registerForms();
+    StatisticsUi::registerForms();
     FinanceUi::registerForms();
 }

@@ -83,6 +83,8 @@ public:
     bool setQuantity(const QString &warehouseSn, const QString &goodsSn, Money qty);
     // The goods' total stock.
     void moveTotal(const QString &goodsSn, Money qty);
+    // One purchase document fewer for the goods: a deleted receipt's line.
+    void uncountPurchase(const QString &goodsSn);
 
     // Opening stock: a new row, or the row's quantity and cost overwritten;
     // the goods' total and its average cost take the change as a receipt would.
@@ -124,6 +126,7 @@ private:
                                         "ghs_sn=? where g_sn=?")};
     Statement m_sold{QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)+?,4),g_xspl=coalesce(g_xspl,0)+1 "
                                     "where g_sn=?")};
+    Statement m_uncount{QStringLiteral("update jxc_goods set g_cgpl=coalesce(g_cgpl,0)-1 where g_sn=?")};
     Statement m_moveTotal{QStringLiteral("update jxc_goods set g_kc=round(g_kc+?,4) where g_sn=?")};
     Statement m_averaged{QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=? where g_sn=?")};
     Statement m_reference{QStringLiteral("select g_jj from jxc_goods where g_sn=?")};

@@ -69,4 +69,57 @@ QString seedSalesBusiness()
     return QString();
 }
 
+QString seedNineDocuments()
+{
+    return inOneTransaction([] {
+        const QString op = QStringLiteral("admin");
+        dm().execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values ('100002','二号仓库',0,0)");
+        dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_lwje,ghs_default,"
+                     "ghs_pl,ghs_forbid,ghs_lwje2) values (?,'东风配件','DFPJ','周经理','027-1234','武汉车城路1号',0,0,0,0,0)",
+                     {Supplier});
+        dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_tele,kh_address) values (?,'顺达汽修','SDQX','0710-55',"
+                     "'襄阳长虹路8号')",
+                     {Customer});
+        dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_sn2) values "
+                     "(?,?,'100001','2024-05-01',160,100,?,'首批进货',?,'YS-001')",
+                     {Receipt, Supplier, Salesman, op});
+        dm().execSql("insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje) values (?,'30000001',8,20,160)", {Receipt});
+        dm().execSql("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,th_note,a_name) values "
+                     "(?,?,'100001','2024-05-02',-300,-300,?,'质量问题',?)",
+                     {PurchaseReturn, Supplier, Salesman, op});
+        dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje) values (?,'30000002',50,6,300)", {PurchaseReturn});
+        dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_note,gl_djh,gf_je,u_sn,a_name,ghs_sn) values "
+                     "(?,'2024-05-03','现金',80000,'货款','',80000,?,?,?)",
+                     {SupplierVoucher, Salesman, op, Supplier});
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2) "
+                     "values (?,?,?,'100001','2024-05-04 10:30:00',118,118,?,'客户说\"加急\" & <快>',?,'ORIG-9')",
+                     {Sale, WholesaleMember, WholesaleMember, Salesman, op});
+        dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl) values "
+                     "(?,'30000001',15,2,30,1),(?,'30000002',88,1,88,1),(?,'30000003',35,1,0,0)",
+                     {Sale, Sale, Sale});
+        dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,hy_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name) values "
+                     "(?,?,?,'100001','2024-05-05',-120,-120,?,'退回',?)",
+                     {CustomerReturn, WholesaleMember, WholesaleMember, Salesman, op});
+        dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_dzl) values (?,'30000002',60,2,120,1)",
+                     {CustomerReturn});
+        dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_note,gl_djh,kf_je,u_sn,a_name,kh_sn) values "
+                     "(?,'2024-05-06','银行转账',1234.5,'修理费','',1234.5,?,?,?)",
+                     {CustomerVoucher, Salesman, op, Customer});
+        dm().execSql("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) values "
+                     "(?,'100001','100002','2024-05-07',?,'补货',?)",
+                     {Transfer, Salesman, op});
+        dm().execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl) values (?,'30000001',4)", {Transfer});
+        dm().execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,u_sn,bs_note,a_name) values "
+                     "(?,'100001','2024-05-08',?,'搬运损坏',?)",
+                     {Loss, Salesman, op});
+        dm().execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,bs_note) values (?,'30000002',1,50,50,'破损')",
+                     {Loss});
+        dm().execSql("insert into jxc_byd (gl_djh,ck_sn,by_byrq,u_sn,by_note,a_name) values "
+                     "(?,'100001','2024-05-09',?,'盘盈',?)",
+                     {Overflow, Salesman, op});
+        dm().execSql("insert into jxc_bysp (gl_djh,g_sn,by_sl,by_dj,by_zje,by_note) values (?,'30000006',2,12.5,25,'')",
+                     {Overflow});
+    });
+}
+
 }

@@ -24,4 +24,22 @@ inline const QString BelowCostGoods = QStringLiteral("30000005");    // 清仓�
 // program's values; "" or the message.
 QString seedSalesBusiness();
 
+// One saved document of each of the nine listed kinds, written as their
+// postings leave them (returns with negated amounts), on top of
+// seedSalesBusiness(): a supplier, a customer and a second warehouse come
+// with them. The numbers below; "" or the message.
+QString seedNineDocuments();
+
+inline const QString Receipt = QStringLiteral("CJ240501010001");       // 160 due, 100 paid, original "YS-001"
+inline const QString PurchaseReturn = QStringLiteral("CT240502010001"); // 300 stored as -300
+inline const QString SupplierVoucher = QStringLiteral("GF240503010001"); // 80,000.00 paid
+inline const QString Sale = QStringLiteral("XS240504010001");          // 118, remark with quotes, a gift line
+inline const QString CustomerReturn = QStringLiteral("XT240505010001"); // 120 stored as -120
+inline const QString CustomerVoucher = QStringLiteral("KF240506010001"); // 1,234.50
+inline const QString Transfer = QStringLiteral("DB240507010001");      // 4 of 30000001 to 二号仓库
+inline const QString Loss = QStringLiteral("BS240508010001");
+inline const QString Overflow = QStringLiteral("BY240509010001");
+inline const QString Supplier = QStringLiteral("300001");              // 东风配件
+inline const QString Customer = QStringLiteral("400001");              // 顺达汽修
+
 }

@@ -29,3 +29,16 @@ bool view(QWidget *parent, const QString &number, const QMap<QString, QString> &
 }
 
 }
+
+namespace DocumentPrint {
+
+bool viewReprint(QWidget *parent, const QString &number)
+{
+    Content c;
+    if (!runReported(parent, [&] { c = reprint(number); }) || c.isEmpty())
+        return false;
+    printService().preview(report(c), parent);
+    return true;
+}
+
+}

@@ -12,3 +12,9 @@ Report report(const Content &content);
 // number of another kind. Failures are shown. True when a preview opened.
 bool view(QWidget *parent, const QString &number, const QMap<QString, QString> &overrides = {});
 }
+
+namespace DocumentPrint {
+// Previews the reprint of any saved document of the nine listed kinds;
+// nothing for an unknown prefix. True when a preview opened.
+bool viewReprint(QWidget *parent, const QString &number);
+}

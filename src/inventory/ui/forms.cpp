@@ -6,6 +6,8 @@
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
+#include "inventory/ui/kccx_add.h"
+#include "inventory/ui/kccx_cx.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccx_jth.h"
 #include "inventory/ui/kccxmx.h"
@@ -34,6 +36,8 @@ void registerForms()
     Forms::add<TF_Kcbj_Modi>();
     Forms::add<TF_Kccb>();
     Forms::add<TF_Kccx>();
+    Forms::add<TF_Kccx_Add>();
+    Forms::add<TF_Kccx_Cx>();
     Forms::add<TF_Kccx_Jj>();
     Forms::add<TF_Kccx_Jth>();
     Forms::add<TF_Kccx_Mx>();

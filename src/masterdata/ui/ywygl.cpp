@@ -6,6 +6,7 @@
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "platform/ui/documentviewer.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/listform.h"
@@ -305,19 +306,7 @@ void TF_Ywygl::btnChaKanClick()
 {
     if (m_pages->currentIndex() != 0 || m_docs->rowCount() == 0)
         return;
-    runReported(this, [this] {
-        const Salesman::PrintData d = Salesman::printData(m_docs->value(QStringLiteral("djh")).toString());
-        if (!d.ok)
-            return;
-        Report report(d.templateName);
-        for (auto it = d.variables.cbegin(); it != d.variables.cend(); ++it)
-            report.setVariable(it.key(), it.value());
-        if (!d.linesSql.isEmpty()) {
-            QSqlQuery q = dm().openSelect(d.linesSql, d.linesParams);
-            report.setDataset(ReportDataset::fromQuery(q));
-        }
-        printService().preview(report, this);
-    });
+    DocumentViewer::show(this, m_docs->value(QStringLiteral("djh")).toString());
 }
 
 void TF_Ywygl::cxPageChange()

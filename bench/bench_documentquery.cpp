@@ -1,0 +1,127 @@
+// The document query on a shop-sized account set (see bigset.h): the big
+// set's receipts with returns, vouchers of both sides, sales, customer
+// returns, transfers, losses and overflows added to 200,000 headers. Times
+// opening the list through the window, a keyword filter over it, and
+// preparing the reprint of a sale of 100 lines.
+// Run: build/bench/bench_documentquery   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchstats.h"
+#include "bigset.h"
+#include "accounts/documentprint.h"
+#include "accounts/ui/documentview.h"
+#include "core/datamodule.h"
+#include "core/querymodel.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/report.h"
+#include "statistics/ui/djcx.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRuns = 7;
+
+double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+QString number(const char *prefix, const QDate &d, int i)
+{
+    return QString::fromLatin1(prefix) + d.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+// As many headers again as the big set has receipts, spread over the other
+// eight kinds, each with a remark the keyword can find.
+void addHeaders(const BigSet::Scale &s)
+{
+    const int each = s.receipts / 8;
+    Transaction tx;
+    for (int i = 0; i < each; ++i) {
+        const QDate d = BigSet::receiptDay(i * 8);
+        const QString day = d.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString note = QStringLiteral("备注%1").arg(i);
+        const QString supplier = BigSet::supplierSn(i % s.suppliers);
+        dm().execSql("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,th_note,a_name) "
+                     "values (?,?,'100001',?,-50,-30,'100001',?,'admin')",
+                     {number("CT", d, i), supplier, day, note});
+        dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gf_note,gl_djh,u_sn,a_name,ghs_sn) "
+                     "values (?,?,'现金',200,500,?,'','100001','admin',?)",
+                     {number("GF", d, i), day, note, supplier});
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2) "
+                     "values (?,'100001','100001','100001',?,100,100,'100001',?,'admin','')",
+                     {number("XS", d, i), day + QStringLiteral(" 10:00:00"), note});
+        dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,hy_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name) "
+                     "values (?,'100001','100001','100001',?,-20,-20,'100001',?,'admin')",
+                     {number("XT", d, i), day, note});
+        dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,kf_note,gl_djh,u_sn,a_name,kh_sn) "
+                     "values (?,?,'现金',80,80,?,'','100001','admin','100001')",
+                     {number("KF", d, i), day, note});
+        dm().execSql("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) "
+                     "values (?,'100001','100002',?,'100001',?,'admin')",
+                     {number("DB", d, i), day, note});
+        dm().execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,u_sn,bs_note,a_name) values (?,'100001',?,'100001',?,'admin')",
+                     {number("BS", d, i), day, note});
+        dm().execSql("insert into jxc_byd (gl_djh,ck_sn,by_byrq,u_sn,by_note,a_name) values (?,'100001',?,'100001',?,'admin')",
+                     {number("BY", d, i), day, note});
+    }
+    // A sale of 100 lines for the reprint.
+    const QString sale = QStringLiteral("XS241231999999");
+    dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name) "
+                 "values (?,'100001','100001','100001','2024-12-31 10:00:00',2000,2000,'100001','','admin')",
+                 {sale});
+    for (int l = 0; l < 100; ++l)
+        dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,a_name) values (?,?,20,1,20,1,'admin')",
+                     {sale, BigSet::goodsSn(l * 97 % s.goods)});
+    tx.commit();
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    addHeaders(BigSet::scale());
+    dm().checkpoint(true);
+    std::printf("headers added in %.0f ms; medians of %d runs\n", since(t), kRuns);
+
+    TF_Djcx w;
+    w.show();
+    QApplication::processEvents();
+    std::vector<double> open, filter, reprint;
+    int rows = 0, found = 0, lines = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        t.restart();
+        w.FormActivate();
+        dm().query(QStringLiteral("Q_Djcx1"))->waitComplete();
+        QApplication::processEvents();
+        rows = w.list()->rowCount();
+        open.push_back(since(t));
+
+        w.findChild<QLineEdit *>(QStringLiteral("tname"))->setText(QStringLiteral("备注1234"));
+        t.restart();
+        w.btnSearch3Click();
+        QApplication::processEvents();
+        found = w.list()->rowCount();
+        filter.push_back(since(t));
+
+        t.restart();
+        const Report r = DocumentPrint::report(DocumentPrint::reprint(QStringLiteral("XS241231999999")));
+        lines = r.dataset().rows.size();
+        reprint.push_back(since(t));
+    }
+    std::printf("list of %d documents\n", rows);
+    printBenchStats("  open (all rows, footer)      ", open);
+    std::printf("keyword \"备注1234\": %d rows\n", found);
+    printBenchStats("  filter                       ", filter);
+    std::printf("reprint of a sale of %d lines\n", lines);
+    printBenchStats("  prepare                      ", reprint);
+    w.close();
+    return 0;
+}

@@ -1,0 +1,101 @@
+#include "statistics/documentquery.h"
+
+#include <QMap>
+#include <QStringList>
+
+namespace DocumentQuery {
+
+namespace {
+
+
+// A voucher's signed amount: money that came back shows as payable, money
+// paid out as paid.
+QString voucherSelect(const char *p, const char *table, const char *partyTable, const char *partyKey, const char *partyName, int sort)
+{
+    return QStringLiteral("select a.%1_sn as djh,a.%1_fkrq as rq,"
+                          "case when a.%1_fkje<0 then -a.%1_fkje else 0 end as yfje,"
+                          "case when a.%1_fkje>0 then a.%1_fkje else 0 end as sfje,"
+                          "a.%1_fkfs as zflx,a.%1_note as dnote,a.a_name,coalesce(b.%4,'') as ghskh,"
+                          "coalesce(c.u_name,'') as u_name,'------' as ck_name,'------' as djh2,%5 as dsort "
+                          "from %6 a left join %2 b on a.%3=b.%3 left join jxc_user c on a.u_sn=c.u_sn")
+        .arg(QLatin1String(p), QLatin1String(partyTable), QLatin1String(partyKey), QLatin1String(partyName))
+        .arg(sort)
+        .arg(QLatin1String(table));
+}
+
+QString stockSelect(const char *header, const char *date, const char *note, const char *caption, const char *warehouse,
+                    int sort)
+{
+    return QStringLiteral("select a.gl_djh as djh,a.%2 as rq,0 as yfje,0 as sfje,'%4' as zflx,a.%3 as dnote,a.a_name,"
+                          "'---------' as ghskh,coalesce(c.u_name,'') as u_name,coalesce(d.ck_name,'') as ck_name,"
+                          "'------' as djh2,%6 as dsort from %1 a left join jxc_user c on a.u_sn=c.u_sn "
+                          "left join jxc_ckxx d on a.%5=d.ck_sn")
+        .arg(QLatin1String(header), QLatin1String(date), QLatin1String(note), QString::fromUtf8(caption),
+             QLatin1String(warehouse))
+        .arg(sort);
+}
+
+QString goodsSelect(const char *header, const char *key, const char *date, const char *p, const char *caption,
+                    const char *partyTable, const char *partyKey, const char *partyName, const char *original, int sort)
+{
+    return QStringLiteral("select a.%2 as djh,a.%3 as rq,a.%4_yfje as yfje,a.%4_sfje as sfje,'%5' as zflx,"
+                          "a.%4_note as dnote,a.a_name,coalesce(b.%8,'') as ghskh,coalesce(c.u_name,'') as u_name,"
+                          "coalesce(d.ck_name,'') as ck_name,%9 as djh2,%10 as dsort "
+                          "from %1 a left join %6 b on a.%7=b.%7 left join jxc_user c on a.u_sn=c.u_sn "
+                          "left join jxc_ckxx d on a.ck_sn=d.ck_sn")
+        .arg(QLatin1String(header), QLatin1String(key), QLatin1String(date), QLatin1String(p), QString::fromUtf8(caption),
+             QLatin1String(partyTable), QLatin1String(partyKey), QLatin1String(partyName), QLatin1String(original))
+        .arg(sort);
+}
+
+} // namespace
+
+QString listSql()
+{
+    static const QString sql = [] {
+        const QStringList parts = {
+            goodsSelect("jxc_jhd", "j_sn", "j_jhrq", "j", "采购进货单", "jxc_ghsxx", "ghs_sn", "ghs_name",
+                        "coalesce(a.j_sn2,'')", 1),
+            goodsSelect("jxc_thd", "gl_djh", "th_thrq", "th", "采购退货单", "jxc_ghsxx", "ghs_sn", "ghs_name", "''", 2),
+            voucherSelect("gf", "jxc_ghsfk", "jxc_ghsxx", "ghs_sn", "ghs_name", 3),
+            goodsSelect("jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", "jxc_hyxx", "hy_sn", "hy_name",
+                        "coalesce(a.gl_djh2,'')", 4),
+            goodsSelect("jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", "jxc_hyxx", "hy_sn", "hy_name", "''", 5),
+            voucherSelect("kf", "jxc_khfk", "jxc_khxx", "kh_sn", "kh_name", 6),
+            stockSelect("jxc_kcdbd", "db_dbrq", "db_note", "库存调拨单", "ck_out", 7),
+            stockSelect("jxc_bsd", "bs_bsrq", "bs_note", "商品报损单", "ck_sn", 8),
+            stockSelect("jxc_byd", "by_byrq", "by_note", "商品报溢单", "ck_sn", 9),
+        };
+        // Numbers are unique across kinds, so nothing is to be collapsed.
+        return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) +
+               QStringLiteral(") order by dsort,djh");
+    }();
+    return sql;
+}
+
+QString linesSql(const QString &number)
+{
+    // prefix -> line table, quantity column, key column
+    static const QMap<QString, QStringList> tables = {
+        {QStringLiteral("CJ"), {QStringLiteral("jxc_jhsp"), QStringLiteral("jh_sl"), QStringLiteral("j_sn")}},
+        {QStringLiteral("CT"), {QStringLiteral("jxc_thsp"), QStringLiteral("th_sl"), QStringLiteral("gl_djh")}},
+        {QStringLiteral("XS"), {QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_sl"), QStringLiteral("gl_djh")}},
+        {QStringLiteral("XT"), {QStringLiteral("jxc_xsthsp"), QStringLiteral("th_sl"), QStringLiteral("gl_djh")}},
+        {QStringLiteral("DB"), {QStringLiteral("jxc_dbsp"), QStringLiteral("db_sl"), QStringLiteral("gl_djh")}},
+        {QStringLiteral("BS"), {QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), QStringLiteral("gl_djh")}},
+        {QStringLiteral("BY"), {QStringLiteral("jxc_bysp"), QStringLiteral("by_sl"), QStringLiteral("gl_djh")}},
+    };
+    const auto it = tables.constFind(number.left(2).toUpper());
+    if (it == tables.cend())
+        return {};
+    return QStringLiteral("select a.%2 as sl,b.g_sn,b.g_name,b.dw_name,b.gg_name,b.color_name from %1 a,jxc_goods b "
+                          "where a.g_sn=b.g_sn and a.%3=? order by a.id")
+        .arg(it->at(0), it->at(1), it->at(2));
+}
+
+QString detailCaption(const QString &number)
+{
+    return QStringLiteral("单据") + number + QStringLiteral("的详细内容：");
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+// The one list of every saved document of the nine kinds (purchase receipts
+// and returns, supplier vouchers, sales, customer returns, customer
+// vouchers, transfers, losses, overflows) and the goods lines of one.
+namespace DocumentQuery {
+
+// Columns: djh, rq, yfje, sfje, zflx, dnote, a_name, ghskh, u_name, ck_name,
+// djh2, dsort; by kind, then number. A document whose party, employee or
+// warehouse row is gone is still listed, with an empty name.
+QString listSql();
+
+// Lines (sl, g_sn, g_name, dw_name, gg_name, color_name) of the document
+// bound to the one parameter, in entry order. Empty for the two voucher
+// kinds and an unknown prefix: nothing is to be run then.
+QString linesSql(const QString &number);
+
+// The label over the lines: "单据" + number + "的详细内容：".
+QString detailCaption(const QString &number);
+
+}

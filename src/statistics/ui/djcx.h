@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QilanGrid;
+class QLabel;
+class QLineEdit;
+
+// "单据查询": every saved document of the nine kinds in one list, a keyword
+// over number, original number and remark, the goods lines of the chosen
+// document, and its print. Reads only.
+class TF_Djcx : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Djcx(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void setInitValue();
+    void setDjDetail();
+    void btnSearch3Click();
+    void btnChakan2Click();
+
+    QilanGrid *list() const { return m_list; }
+    QilanGrid *lines() const { return m_lines; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QLineEdit *m_key;
+    QilanGrid *m_list;
+    QilanGrid *m_lines;
+    QLabel *m_caption;
+};

@@ -1,0 +1,209 @@
+#include "businessfixture.h"
+#include "testsupport.h"
+
+#include "accounts/documentprint.h"
+#include "accounts/ui/documentview.h"
+#include "core/globals.h"
+#include "core/params.h"
+#include "core/textutil.h"
+#include "platform/clock.h"
+#include "platform/ui/report.h"
+
+#include <QtTest>
+
+using namespace BusinessFixture;
+using Vars = QMap<QString, QString>;
+
+class tst_DocumentReprint : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAccountSet> m_set;
+
+    static QString capitals(const char *amount) { return amountInCapitals(QString::fromLatin1(amount)); }
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        QCOMPARE(seedSalesBusiness(), QString());
+        QCOMPARE(seedNineDocuments(), QString());
+    }
+    void cleanup() { m_set.reset(); }
+
+    // What each kind prints: the template, the variables it must carry with
+    // their values, and those it must not have at all.
+    void variablesPerKind_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<Vars>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<int>("lines");
+
+        const QString co = QStringLiteral("comName");
+        QTest::newRow("XS") << Sale << "spxs"
+                            << Vars{{"jhDate", "2024-05-04 10:30:00"},
+                                    {"Note", "客户说\"加急\" & <快>"},
+                                    {"uName", "李销售"},
+                                    {"hybh", "8001"},
+                                    {"hyname", "王批发"},
+                                    {"hyjf", "120"},
+                                    {"hytele", "13800000001"},
+                                    {"hyzhje", "50.00"},
+                                    {"yf", capitals("118.00")},
+                                    {"sf", capitals("118.00")},
+                                    {"djh", Sale}}
+                            << QStringList{"khName", "fen"} << 2;
+        QTest::newRow("XT positive") << CustomerReturn << "xsth"
+                                     << Vars{{"jhDate", "2024-05-05"}, {"hyname", "王批发"}, {"yf", capitals("120.00")},
+                                             {"sf", capitals("120.00")}, {"Note", "退回"}}
+                                     << QStringList{"hyjf", "hytele"} << 1;
+        QTest::newRow("KF") << CustomerVoucher << "khsk"
+                            << Vars{{"bTitle", "{short}收款单"}, {"djh", CustomerVoucher}, {"khName", "顺达汽修"},
+                                    {"khTele", "0710-55"}, {"khAddress", "襄阳长虹路8号"}, {"fkfs", "银行转账"},
+                                    {"pnote", "修理费"}, {"uname", "李销售"}, {"aname", "admin"},
+                                    {"sf", capitals("1234.50")}, {"fen", "0"}, {"jiao", "5"}, {"yuan", "4"},
+                                    {"qian", "1"}, {"wan", "￥"}, {"shiwan", ""}}
+                            << QStringList{"ckName", "yf"} << 0;
+        QTest::newRow("CJ") << Receipt << "cgjh"
+                            << Vars{{"jhDate", "2024-05-01"}, {"Note", "首批进货"}, {"ghsName", "东风配件"}, {"ghsLxr", "周经理"},
+                                    {"yf", capitals("160.00")}, {"sf", capitals("100.00")}}
+                            << QStringList{"hybh"} << 1;
+        QTest::newRow("CT negative") << PurchaseReturn << "cgth"
+                                     << Vars{{"jhDate", "2024-05-02"}, {"ghsName", "东风配件"}, {"yf", capitals("-300.00")},
+                                             {"sf", capitals("-300.00")}}
+                                     << QStringList{"hybh"} << 1;
+        QTest::newRow("GF") << SupplierVoucher << "ghsfukuan"
+                            << Vars{{"bTitle", "{short}付款单"}, {"ghsName", "东风配件"}, {"fkfs", "现金"},
+                                    {"sf", capitals("80000.00")}, {"yuan", "0"}, {"qian", "0"}, {"wan", "8"},
+                                    {"shiwan", "￥"}, {"baiwan", ""}}
+                            << QStringList{"ckName"} << 0;
+        QTest::newRow("DB") << Transfer << "kcdbd"
+                            << Vars{{"jhDate", "2024-05-07"}, {"ckIn", "二号仓库"}, {"uName", "李销售"},
+                                    {"yf", capitals("60.00")}}
+                            << QStringList{co, "sf"} << 1;
+        QTest::newRow("BS") << Loss << "bsby"
+                            << Vars{{"title", "商品报损单"}, {"jhDate", "2024-05-08"}, {"aName", "admin"}, {"dNote", "搬运损坏"}}
+                            << QStringList{co, "yf"} << 1;
+        QTest::newRow("BY") << Overflow << "bsby"
+                            << Vars{{"title", "商品报溢单"}, {"jhDate", "2024-05-09"}, {"dNote", "盘盈"}}
+                            << QStringList{co, "yf"} << 1;
+    }
+    void variablesPerKind()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, templateName);
+        QFETCH(Vars, expected);
+        QFETCH(QStringList, absent);
+        QFETCH(int, lines);
+        const DocumentPrint::Content c = DocumentPrint::reprint(number);
+        QCOMPARE(c.templateName, templateName);
+        QCOMPARE(DocumentPrint::reprintTemplate(number), templateName);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QString want = QString(it.value()).replace(QStringLiteral("{short}"), gCompanyShortName);
+            QVERIFY2(c.variables.value(it.key()) == want,
+                     qPrintable(it.key() + ": " + c.variables.value(it.key()) + " != " + want));
+        }
+        for (const QString &name : absent)
+            QVERIFY2(!c.variables.contains(name), qPrintable(name));
+        QCOMPARE(c.lines.size(), lines);
+        if (c.variables.contains(QStringLiteral("ckName")))
+            QCOMPARE(c.variables.value(QStringLiteral("ckName")), scalar("select ck_name from jxc_ckxx where ck_sn='100001'"));
+        if (templateName != QLatin1String("khsk") && templateName != QLatin1String("ghsfukuan")
+            && templateName != QLatin1String("kcdbd") && templateName != QLatin1String("bsby"))
+            QCOMPARE(c.variables.value(QStringLiteral("comName")), companyReportVariables().value(QStringLiteral("comName")));
+    }
+
+    void linesOfTheKinds()
+    {
+        // The gift line (rate 0) is left off the sale; the others carry their
+        // discounted price.
+        DocumentPrint::Content sale = DocumentPrint::reprint(Sale);
+        const int sj = sale.lineFields.indexOf(QStringLiteral("sj"));
+        const int gsn = sale.lineFields.indexOf(QStringLiteral("g_sn"));
+        QVERIFY(sj >= 0 && gsn >= 0);
+        QCOMPARE(sale.lines.at(0).at(gsn), QStringLiteral("30000001"));
+        QCOMPARE(sale.lines.at(1).at(gsn), QStringLiteral("30000002"));
+        QCOMPARE(Money::fromString(sale.lines.at(0).at(sj)).toFixed(2), QStringLiteral("15.00"));
+
+        // Every line given away: the header alone, its amounts still in capitals.
+        dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh=?", {Sale});
+        sale = DocumentPrint::reprint(Sale);
+        QVERIFY(sale.lines.isEmpty());
+        QCOMPARE(sale.variables.value(QStringLiteral("sf")), capitals("118.00"));
+
+        // The transfer values its lines at the retail price.
+        const DocumentPrint::Content db = DocumentPrint::reprint(Transfer);
+        QCOMPARE(Money::fromString(db.lines.at(0).at(db.lineFields.indexOf(QStringLiteral("zje")))).toFixed(2),
+                 QStringLiteral("60.00"));
+    }
+
+    void unknownOrVanished()
+    {
+        QVERIFY(DocumentPrint::reprint(QStringLiteral("ZZ240501010001")).isEmpty());
+        QVERIFY(DocumentPrint::reprint(QString()).isEmpty());
+        QVERIFY(DocumentPrint::reprintTemplate(QStringLiteral("ZZ1")).isEmpty());
+        // A sale whose member is gone prints with empty member fields.
+        dm().execSql("delete from jxc_hyxx where hy_sn=?", {WholesaleMember});
+        const DocumentPrint::Content c = DocumentPrint::reprint(Sale);
+        QCOMPARE(c.variables.value(QStringLiteral("hyname")), QString());
+        QCOMPARE(c.variables.value(QStringLiteral("uName")), QStringLiteral("李销售"));
+        // A loss whose header is gone still gives its template with empty fields.
+        dm().execSql("delete from jxc_bsd where gl_djh=?", {Loss});
+        const DocumentPrint::Content bs = DocumentPrint::reprint(Loss);
+        QCOMPARE(bs.templateName, QStringLiteral("bsby"));
+        QCOMPARE(bs.variables.value(QStringLiteral("jhDate")), QString());
+    }
+
+    // Digit boxes and capitals of a voucher amount. The sign is never put in
+    // a box: the capitals carry it as "负".
+    void voucherAmounts_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QStringList>("boxes"); // fen, jiao, yuan ... shiyi
+        QTest::newRow("0.50") << "0.50" << QStringList{"0", "5", "", "", "", "", "", "", "", "", "", ""};
+        QTest::newRow("1234.50") << "1234.50" << QStringList{"0", "5", "4", "3", "2", "1", "￥", "", "", "", "", ""};
+        QTest::newRow("80000") << "80000.00" << QStringList{"0", "0", "0", "0", "0", "0", "8", "￥", "", "", "", ""};
+        QTest::newRow("-12.50") << "-12.50" << QStringList{"0", "5", "2", "1", "￥", "", "", "", "", "", "", ""};
+        QTest::newRow("ten digits") << "1234567890.12"
+                                    << QStringList{"2", "1", "0", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
+    }
+    void voucherAmounts()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QStringList, boxes);
+        static const QStringList cells = {"fen", "jiao", "yuan", "shi", "bai", "qian",
+                                          "wan", "shiwan", "baiwan", "qianwan", "yi", "shiyi"};
+        dm().execSql("update jxc_khfk set kf_je=? where kf_sn=?", {Money::fromString(amount).toVariant(), CustomerVoucher});
+        const DocumentPrint::Content c = DocumentPrint::reprint(CustomerVoucher);
+        for (int i = 0; i < cells.size(); ++i)
+            QVERIFY2(c.variables.value(cells.at(i)) == boxes.at(i), qPrintable(cells.at(i)));
+        QCOMPARE(c.variables.value(QStringLiteral("sf")), amountInCapitals(amount));
+        QCOMPARE(c.variables.value(QStringLiteral("sf")).startsWith(QStringLiteral("负")), amount.startsWith('-'));
+    }
+
+    // A remark with quotes and markup prints as typed (it once broke the
+    // print); the customer voucher has a template of its own.
+    void printsPlainText()
+    {
+        const Report r = DocumentPrint::report(DocumentPrint::reprint(Sale));
+        const QString html = r.html();
+        QVERIFY(html.contains(QStringLiteral("客户说&quot;加急&quot; &amp; &lt;快&gt;"))
+                || html.contains(QStringLiteral("客户说\"加急\" &amp; &lt;快&gt;")));
+        QVERIFY(html.contains(QStringLiteral("王批发")));
+        QVERIFY(html.contains(QStringLiteral("机油滤芯")));
+        QVERIFY(!html.contains(QStringLiteral("雨刮器")));
+
+        Clock::freezeAt(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        for (const QString &number : {CustomerVoucher, SupplierVoucher}) {
+            const QString html = DocumentPrint::report(DocumentPrint::reprint(number)).html();
+            QVERIFY(html.contains(QStringLiteral("开票日期：2024-06-01")));
+            QVERIFY(html.contains(number == CustomerVoucher ? QStringLiteral("顺达汽修") : QStringLiteral("东风配件")));
+        }
+        Clock::setSource({});
+    }
+};
+
+QTEST_MAIN(tst_DocumentReprint)
+#include "tst_documentreprint.moc"
