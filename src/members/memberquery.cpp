@@ -19,7 +19,8 @@ QString like(const QString &text)
 
 }
 
-QString memberCriteriaConditions(const MemberCriteria &c, const QString &alias, Params &params, bool withStatus)
+QString memberCriteriaConditions(const MemberCriteria &c, const QString &alias, Params &params, bool withStatus,
+                                 bool wholeLastDay)
 {
     const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     QString sql;
@@ -28,6 +29,8 @@ QString memberCriteriaConditions(const MemberCriteria &c, const QString &alias, 
         params += values;
     };
     const QString fmt = QStringLiteral("yyyy-MM-dd");
+    // Dates stored with a time still belong to their day.
+    const QString dayEnd = wholeLastDay ? QStringLiteral(" 23:59:59") : QString();
     if (c.byCardType)
         add(QStringLiteral(" and %1hh_sn=?").arg(a), {c.cardTypeSn});
     if (c.byPoints)
@@ -37,11 +40,11 @@ QString memberCriteriaConditions(const MemberCriteria &c, const QString &alias, 
     if (c.byStored)
         add(QStringLiteral(" and %1hy_zhje%2?").arg(a, compare(c.storedCompare)), {c.stored});
     if (c.byBirthday)
-        add(QStringLiteral(" and %1hy_sr>=? and %1hy_sr<=?").arg(a), {c.birthdayFrom.toString(fmt), c.birthdayTo.toString(fmt)});
+        add(QStringLiteral(" and %1hy_sr>=? and %1hy_sr<=?").arg(a), {c.birthdayFrom.toString(fmt), c.birthdayTo.toString(fmt) + dayEnd});
     if (c.byJoined)
-        add(QStringLiteral(" and %1hy_jrrq>=? and %1hy_jrrq<=?").arg(a), {c.joinedFrom.toString(fmt), c.joinedTo.toString(fmt)});
+        add(QStringLiteral(" and %1hy_jrrq>=? and %1hy_jrrq<=?").arg(a), {c.joinedFrom.toString(fmt), c.joinedTo.toString(fmt) + dayEnd});
     if (c.byExpiry)
-        add(QStringLiteral(" and %1hy_dqrq>=? and %1hy_dqrq<=?").arg(a), {c.expiryFrom.toString(fmt), c.expiryTo.toString(fmt)});
+        add(QStringLiteral(" and %1hy_dqrq>=? and %1hy_dqrq<=?").arg(a), {c.expiryFrom.toString(fmt), c.expiryTo.toString(fmt) + dayEnd});
     if (c.byTele)
         add(QStringLiteral(" and %1hy_tele like ?").arg(a), {like(c.tele)});
     if (c.byAddress)

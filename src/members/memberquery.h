@@ -23,7 +23,10 @@ struct MemberCriteria {
 };
 
 // " and …" pieces on the member alias `alias`, with their values appended to params.
-QString memberCriteriaConditions(const MemberCriteria &c, const QString &alias, Params &params, bool withStatus = true);
+// wholeLastDay: the end of each date range compared up to 23:59:59, for
+// dates stored with a time.
+QString memberCriteriaConditions(const MemberCriteria &c, const QString &alias, Params &params, bool withStatus = true,
+                                 bool wholeLastDay = false);
 
 namespace MemberQuery {
 

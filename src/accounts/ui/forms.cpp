@@ -2,6 +2,7 @@
 
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/ghszhgl.h"
+#include "accounts/ui/pfzw.h"
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_dele.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
@@ -21,6 +22,7 @@ void registerForms()
     Forms::add<TF_WlzwGhs_Dele>();
     Forms::add<TF_WlzwGhs_FK1>();
     Forms::add<TF_WlzwGhs_FuKuan>();
+    Forms::add<TF_Pfzw>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
     DocumentViewer::install(&DocumentPrint::viewReprint);

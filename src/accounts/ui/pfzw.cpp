@@ -1,0 +1,448 @@
+#include "accounts/ui/pfzw.h"
+
+#include "accounts/accountsql.h"
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/querymodel.h"
+#include "documents/ui/documentquerypanel.h"
+#include "members/ui/hygl_gjcx.h"
+#include "members/ui/hyxf.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace WholesaleMemberQueries;
+
+namespace {
+
+const QString M = DisplayFormat::MoneyPattern;
+const QString WalkInMember = QStringLiteral("100001");
+
+QilanGrid *grid(QWidget *parent, const char *name)
+{
+    auto *g = named(new QilanGrid(parent), name);
+    g->view()->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+QLineEdit *searchBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QLineEdit(parent), name);
+    box->setMaxLength(64);
+    box->setMinimumWidth(150);
+    TypingFilter::install(box);
+    return box;
+}
+
+QString day(const QDateEdit *d)
+{
+    return AccountSql::day(d->date());
+}
+
+} // namespace
+
+TF_Pfzw::TF_Pfzw(QWidget *parent)
+    : QilanForm(parent)
+{
+    setObjectName(QStringLiteral("TF_Pfzw"));
+    setWindowTitle(QStringLiteral("批发会员账务"));
+    setFixedSize(1000, 700);
+    PopupMenu_Date = buildDateMenu(this, [this](const QDate &from, const QDate &to) {
+        if (page() == ConsumptionPage) {
+            tdate21->setDate(from);
+            tdate22->setDate(to);
+            btnSearch2Click();
+        } else if (page() == PaymentsPage) {
+            tdate31->setDate(from);
+            tdate32->setDate(to);
+            btnSearch3Click();
+        }
+    }, {QStringLiteral("btnT"), QStringLiteral("btnU"), QStringLiteral("btnV"), QStringLiteral("btnW"),
+        QStringLiteral("btnX"), QStringLiteral("btnY"), QStringLiteral("btnZ"), QStringLiteral("btnAllTime")});
+    PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
+
+    cxPage = named(new QTabWidget(this), "cxPage");
+    cxTab1 = buildMembersPage();
+    cxGrid21 = grid(nullptr, "cxGrid21");
+    cxTab2 = buildPeriodPage("cxTab2", tHyName2, tdate21, tdate22, "tHyName2", "tdate21", "tdate22", "btnMenu2",
+                             "btnSearch2", cxGrid21, "btn_Export3", "btn_Prin3", "btn_Exit3",
+                             [this] { btnSearch2Click(); }, [this] { printConsumption(); });
+    cxGrid3 = grid(nullptr, "cxGrid3");
+    cxTab3 = buildPeriodPage("cxTab3", tHyName3, tdate31, tdate32, "tHyName3", "tdate31", "tdate32", "btnMenu3",
+                             "btnSearch3", cxGrid3, "btn_Export5", "btn_Prin5", "btn_Exit5",
+                             [this] { btnSearch3Click(); }, [this] { printPayments(); });
+    cxPage->addTab(cxTab1, QStringLiteral("会员综合信息"));
+    cxPage->addTab(cxTab2, QStringLiteral("会员消费流水账"));
+    cxPage->addTab(cxTab3, QStringLiteral("会员付款记录"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->addWidget(cxPage);
+
+    cxGrid11->setColumns({{"hy_bh", "会员卡号", 90}, {"hy_name", "会员姓名", 80}, {"hy_sex", "性别", 40},
+                          {"hy_jrrq", "加入日期", 84}, {"hh_name", "优惠方式", 80}, {"hl_name", "会员等级", 80},
+                          {"hy_jf", "会员积分", 70}, {"hy_zje", "累计消费", 96, M}, {"hy_zhje", "卡内余额", 96, M},
+                          {"hy_sr", "出生日期", 84}, {"hy_tele", "固定电话", 90}, {"hy_mobile", "移动电话", 96},
+                          {"hy_email", "电子邮件", 110}, {"hy_zjlx", "证件类型", 70}, {"hy_zjhm", "证件号码", 130},
+                          {"hy_dwzy", "单位职务", 80}, {"hy_address", "联系地址", 140}, {"hy_qtxx", "其他信息", 100},
+                          {"hy_sn", {}, 0, {}, true}});
+    cxGrid11->setFooter({{"hy_bh", GridFooter::Count, "会员数："}, {"hy_zje", GridFooter::Sum},
+                         {"hy_zhje", GridFooter::Sum}});
+    cxGrid11->setSourceModel(dm().query(MembersQuery));
+    cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
+                          {"gl_dj", "单价", 80, M}, {"gl_dzl", "折扣率", 60, "0.00;0.00"}, {"gl_sl", "数量", 60},
+                          {"gl_zje", "总金额", 90, M}, {"gg_name", "规格型号", 90}, {"color_name", "颜色", 60},
+                          {"gl_kdrq", "销售日期", 130}});
+    cxGrid12->setFooter({{"g_sn", GridFooter::Text, "记录数："}, {"g_name", GridFooter::Count},
+                         {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
+    cxGrid12->setSourceModel(dm().query(MemberLinesQuery));
+    cxGrid21->setColumns({{"xsrq", "消费日期", 140}, {"hy_bh", "会员卡号", 70}, {"hy_name", "会员姓名", 76},
+                          {"g_sn", "商品编号", 76}, {"g_name", "商品名称", 110}, {"dw_name", "单位", 40},
+                          {"dj", "单价", 70, M}, {"dzl", "折扣率", 50, "0.00;0.00"}, {"zhj", "折后价", 70, M},
+                          {"sl", "数量", 50}, {"zje", "总金额", 80, M}, {"a_name", "操作员", 60}});
+    cxGrid21->setFooter({{"xsrq", GridFooter::Text, "记录数："}, {"hy_bh", GridFooter::Count},
+                         {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+    cxGrid21->setSourceModel(dm().query(ConsumptionQuery));
+    cxGrid3->setColumns({{"xf_rq", "交费日期", 140}, {"hy_bh", "会员卡号", 100}, {"hy_name", "会员姓名", 100},
+                         {"xf_je", "续费金额", 110, M}, {"sjje", "实际存入", 110, M}, {"xf_note", "备注", 200}});
+    cxGrid3->setFooter({{"xf_rq", GridFooter::Text, "记录数："}, {"hy_bh", GridFooter::Count},
+                        {"xf_je", GridFooter::Sum}, {"sjje", GridFooter::Sum}});
+    cxGrid3->setSourceModel(dm().query(PaymentsQuery));
+
+    connect(cxGrid11, &QilanGrid::currentRowChanged, this, [this] { setHyDetial(); });
+    cxGrid11->addMenuAction(QStringLiteral("会员付款(&V)"), btn_FuKuan);
+    cxGrid11->addMenuAction(QStringLiteral("高级查询(&W)"), btn_Search1);
+    connect(cxPage, &QTabWidget::currentChanged, this, &TF_Pfzw::pageChanged);
+}
+
+QPushButton *TF_Pfzw::button(QWidget *page, const char *name, const QString &caption, std::function<void()> onClick)
+{
+    auto *b = named(new QPushButton(caption, page), name);
+    connect(b, &QPushButton::clicked, this, std::move(onClick));
+    return b;
+}
+
+QWidget *TF_Pfzw::buildMembersPage()
+{
+    auto *page = named(new QWidget, "cxTab1");
+    btn_FuKuan = button(page, "btn_FuKuan", QStringLiteral("会员付款"), [this] { btn_FuKuanClick(); });
+    btn_Search1 = button(page, "btn_Search1", QStringLiteral("高级查询"), [this] { btn_Search1Click(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btn_FuKuan);
+    buttons->addWidget(btn_Search1);
+    buttons->addWidget(button(page, "btn_Export1", QStringLiteral("导出"), [this] {
+        if (cxGrid11->rowCount() > 0)
+            cxGrid11->exportWithDialog();
+    }));
+    buttons->addWidget(button(page, "btn_Prin1", QStringLiteral("打印"), [this] { printMembers(); }));
+    buttons->addStretch(1);
+    buttons->addWidget(button(page, "btn_Exit1", QStringLiteral("退出"), [this] { close(); }));
+
+    tHyName1 = searchBox(page, "tHyName1");
+    comHyfl = named(new QComboBox(page), "comHyfl");
+    comHyfl->setMinimumWidth(110);
+    comQk = named(new QComboBox(page), "comQk");
+    comQk->addItems({QStringLiteral("所有"), QStringLiteral("欠款"), QStringLiteral("未欠款")});
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("会员卡号或姓名："), page));
+    filters->addWidget(tHyName1, 1);
+    filters->addWidget(new QLabel(QStringLiteral("会员等级："), page));
+    filters->addWidget(comHyfl);
+    filters->addWidget(new QLabel(QStringLiteral("欠款情况："), page));
+    filters->addWidget(comQk);
+    filters->addWidget(button(page, "btnSearch1", QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); }));
+    connect(tHyName1, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
+
+    cxGrid11 = grid(page, "cxGrid11");
+    cxGrid12 = grid(page, "cxGrid12");
+    gname = named(new QLabel(page), "gname");
+    gname->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
+    auto *lower = new QWidget(page);
+    auto *lv = new QVBoxLayout(lower);
+    lv->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QHBoxLayout;
+    caption->addWidget(new QLabel(QStringLiteral("会员消费情况："), lower));
+    caption->addWidget(gname, 1);
+    lv->addLayout(caption);
+    lv->addWidget(cxGrid12, 1);
+    auto *split = new QSplitter(Qt::Vertical, page);
+    split->addWidget(cxGrid11);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(buttons);
+    v->addLayout(filters);
+    v->addWidget(split, 1);
+    return page;
+}
+
+QWidget *TF_Pfzw::buildPeriodPage(const char *pageName, QLineEdit *&box, QDateEdit *&from, QDateEdit *&to,
+                                  const char *boxName, const char *fromName, const char *toName, const char *menuName,
+                                  const char *searchName, QilanGrid *list, const char *exportName, const char *printName,
+                                  const char *exitName, std::function<void()> run, std::function<void()> print)
+{
+    auto *page = named(new QWidget, pageName);
+    list->setParent(page);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button(page, exportName, QStringLiteral("导出"), [list] {
+        if (list->rowCount() > 0)
+            list->exportWithDialog();
+    }));
+    buttons->addWidget(button(page, printName, QStringLiteral("打印"), std::move(print)));
+    buttons->addStretch(1);
+    buttons->addWidget(button(page, exitName, QStringLiteral("退出"), [this] { close(); }));
+
+    from = named(new QDateEdit(page), fromName);
+    to = named(new QDateEdit(page), toName);
+    for (QDateEdit *d : {from, to}) {
+        d->setDisplayFormat(DisplayFormat::DayFormat);
+        d->setCalendarPopup(true);
+    }
+    auto *menuButton = named(new QPushButton(QStringLiteral("▼"), page), menuName);
+    menuButton->setFixedWidth(32);
+    menuButton->setMenu(PopupMenu_Date);
+    box = searchBox(page, boxName);
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("查询时间："), page));
+    filters->addWidget(from);
+    filters->addWidget(new QLabel(QStringLiteral("至"), page));
+    filters->addWidget(to);
+    filters->addWidget(menuButton);
+    filters->addWidget(new QLabel(QStringLiteral("会员卡号或姓名："), page));
+    filters->addWidget(box, 1);
+    filters->addWidget(button(page, searchName, QStringLiteral("查询(F2)"), run));
+    connect(box, &QLineEdit::returnPressed, this, run);
+
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(buttons);
+    v->addLayout(filters);
+    v->addWidget(list, 1);
+    return page;
+}
+
+void TF_Pfzw::FormActivate()
+{
+    m_activating = true;
+    gname->clear();
+    cxPage->setCurrentIndex(MembersPage);
+    ComboSource levels{QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QString()};
+    levels.extraItem = QStringLiteral("所有等级");
+    QString error;
+    if (!fillCombo(comHyfl, levels, &error))
+        Msg::warn(this, error);
+    comHyfl->setCurrentIndex(0);
+    btnSearch1Click();
+    m_activating = false;
+}
+
+void TF_Pfzw::FormClose()
+{
+    closeAll();
+}
+
+TF_Pfzw::Page TF_Pfzw::page() const
+{
+    return Page(cxPage->currentIndex());
+}
+
+void TF_Pfzw::pageChanged(int index)
+{
+    if (m_activating)
+        return;
+    const QDate today = Clock::today();
+    const QDate first(today.year(), today.month(), 1);
+    if (index == ConsumptionPage) {
+        tdate21->setDate(first);
+        tdate22->setDate(today);
+        tHyName2->clear();
+        btnSearch2Click();
+    } else if (index == PaymentsPage) {
+        tdate31->setDate(first);
+        tdate32->setDate(today);
+        tHyName3->clear();
+        btnSearch3Click();
+    }
+}
+
+void TF_Pfzw::search()
+{
+    switch (page()) {
+    case MembersPage: btnSearch1Click(); break;
+    case ConsumptionPage: btnSearch2Click(); break;
+    case PaymentsPage: btnSearch3Click(); break;
+    }
+}
+
+MemberFilter TF_Pfzw::memberFilter() const
+{
+    const Owing owing[] = {Owing::All, Owing::Owing, Owing::NotOwing};
+    return {tHyName1->text(), comboKey(comHyfl), owing[qBound(0, comQk->currentIndex(), 2)], std::nullopt};
+}
+
+PeriodFilter TF_Pfzw::periodFilter(QLineEdit *box, QDateEdit *from, QDateEdit *to) const
+{
+    return {from->date(), to->date(), box->text()};
+}
+
+void TF_Pfzw::showMembers(const MemberFilter &f)
+{
+    runReported(this, [&] { openMembers(f); });
+    if (cxGrid11->rowCount() > 0)
+        cxGrid11->setCurrentRow(0);
+    setHyDetial();
+}
+
+void TF_Pfzw::btnSearch1Click()
+{
+    showMembers(memberFilter());
+}
+
+void TF_Pfzw::searchWith(const Members::MemberCriteria &criteria)
+{
+    MemberFilter f = memberFilter();
+    f.criteria = criteria;
+    showMembers(f);
+}
+
+void TF_Pfzw::setHyDetial()
+{
+    if (cxGrid11->rowCount() == 0) {
+        gname->clear();
+        dm().closeQuery(MemberLinesQuery);
+        return;
+    }
+    gname->setText(cxGrid11->value(QStringLiteral("hy_name")).toString());
+    const QString sn = cxGrid11->value(QStringLiteral("hy_sn")).toString();
+    runReported(this, [&] { openMemberLines(sn); });
+}
+
+void TF_Pfzw::btnSearch2Click()
+{
+    const PeriodFilter f = periodFilter(tHyName2, tdate21, tdate22);
+    runReported(this, [&] { openConsumption(f); });
+}
+
+void TF_Pfzw::btnSearch3Click()
+{
+    const PeriodFilter f = periodFilter(tHyName3, tdate31, tdate32);
+    runReported(this, [&] { openPayments(f); });
+}
+
+void TF_Pfzw::btn_FuKuanClick()
+{
+    if (cxGrid11->rowCount() == 0)
+        return;
+    const QString sn = cxGrid11->value(QStringLiteral("hy_sn")).toString();
+    if (sn == WalkInMember) {
+        Msg::info(this, QStringLiteral("默认会员不能续费！"));
+        return;
+    }
+    if (!TF_Hyxf::open(this, sn))
+        return;
+    // The top-up credited the member by code; read the list again with the
+    // same filters and stand on that member, so the new balance shows on
+    // the row the operator chose.
+    const int row = cxGrid11->currentRow();
+    const MemberFilter f = memberFilter();
+    runReported(this, [&] { openMembersWhole(f); });
+    if (!cxGrid11->locate(QStringLiteral("hy_sn"), sn) && cxGrid11->rowCount() > 0)
+        cxGrid11->setCurrentRow(qMin(row, cxGrid11->rowCount() - 1));
+    setHyDetial();
+}
+
+void TF_Pfzw::btn_Search1Click()
+{
+    if (const auto criteria = TF_Hygl_Gjcx::ask(this))
+        searchWith(*criteria);
+}
+
+// ---- prints -----------------------------------------------------------------
+
+void TF_Pfzw::printMembers()
+{
+    if (cxGrid11->rowCount() == 0)
+        return;
+    QueryModel *model = dm().query(MembersQuery);
+    model->waitComplete();
+    Report report(QStringLiteral("hyxx"));
+    report.setDataset(ReportDataset::fromModel(*model));
+    printService().preview(report, this);
+}
+
+void TF_Pfzw::printPeriodList(QilanGrid *list, const QString &title, QDateEdit *from, QDateEdit *to,
+                              const QList<QPair<QString, QString>> &columns, const QStringList &sums)
+{
+    dm().query(list == cxGrid21 ? ConsumptionQuery : PaymentsQuery)->waitComplete();
+    const QString period = QStringLiteral("查询日期：") + day(from) + QStringLiteral(" 至 ") + day(to) +
+                           QStringLiteral("    打印日期：") +
+                           Clock::now().toString(list == cxGrid21 ? QStringLiteral("yyyy-MM-dd")
+                                                                  : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    GridPrint sheet = DocumentQueryPanel::listOf(list, title, period, columns, sums);
+    Report report = ReportLayouts::gridList(sheet);
+    // The totals line under the table, as the operator reads it out.
+    QStringList totals;
+    if (list == cxGrid21)
+        totals << QStringLiteral("会员消费总数量：") + list->footerText(QStringLiteral("sl"))
+               << QStringLiteral("会员消费总金额：") + list->footerText(QStringLiteral("zje"));
+    else
+        totals << QStringLiteral("记录数：") + QString::number(list->rowCount())
+               << QStringLiteral("续费金额：") + list->footerText(QStringLiteral("xf_je"))
+               << QStringLiteral("实际存入：") + list->footerText(QStringLiteral("sjje"));
+    QString html = report.templateHtml();
+    html.replace(QStringLiteral("</table>\n"), QStringLiteral("</table>\n<p>") +
+                                                   Report::escape(totals.join(QStringLiteral("    "))) +
+                                                   QStringLiteral("</p>\n"));
+    report.setTemplate(html, title);
+    report.setVariable(QStringLiteral("date1"), day(from));
+    report.setVariable(QStringLiteral("date2"), day(to));
+    printService().preview(report, this);
+}
+
+void TF_Pfzw::printConsumption()
+{
+    printPeriodList(cxGrid21, QStringLiteral("会员消费情况"), tdate21, tdate22,
+                    {{"xsrq", "消费日期"}, {"hy_bh", "会员卡号"}, {"hy_name", "会员名称"}, {"dw_name", "单位"},
+                     {"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dj", "单价"}, {"dzl", "折扣率"},
+                     {"zhj", "折后价"}, {"sl", "数量"}, {"zje", "总金额"}, {"a_name", "操作员"}},
+                    {"sl", "zje"});
+}
+
+void TF_Pfzw::printPayments()
+{
+    printPeriodList(cxGrid3, QStringLiteral("会员续费情况表"), tdate31, tdate32,
+                    {{"xf_rq", "续费日期"}, {"hy_bh", "会员卡号"}, {"hy_name", "会员姓名"}, {"xf_je", "续费金额"},
+                     {"sjje", "实际存入"}, {"xf_note", "备注"}},
+                    {"xf_je", "sjje"});
+}
+
+void TF_Pfzw::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        search();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}

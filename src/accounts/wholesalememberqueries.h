@@ -1,0 +1,56 @@
+#pragma once
+#include "core/datamodule.h"
+#include "members/memberquery.h"
+
+#include <QDate>
+
+class QueryModel;
+
+// The statements of the wholesale member accounts: the members with their
+// balance (a negative balance is money the member owes), the sale and return
+// lines of one member, every wholesale sale and return line of a period, and
+// the members' payments. Every typed value is bound; each open throws DbError.
+namespace WholesaleMemberQueries {
+
+inline const QString MembersQuery = QStringLiteral("Q_Hyxx4");
+inline const QString MemberLinesQuery = QStringLiteral("Q_GListC");
+inline const QString ConsumptionQuery = QStringLiteral("Q_GListD");
+inline const QString PaymentsQuery = QStringLiteral("Q_Hyxf");
+
+enum class Owing { All, Owing, NotOwing };
+
+struct MemberFilter {
+    QString key;     // card number, name or mnemonic as typed
+    QString levelSn; // "" or "-1": every level
+    Owing owing = Owing::All;
+    // The confirmed advanced criteria, for the one search that follows them.
+    std::optional<Members::MemberCriteria> criteria;
+};
+
+struct PeriodFilter {
+    QDate from, to; // both days included, the last one up to 23:59:59
+    QString key;
+};
+
+QString membersSql(const MemberFilter &f, Params &params);
+// The first screen at once, the rest read behind it.
+QueryModel *openMembers(const MemberFilter &f);
+// The whole list at once, for standing on a member again after a payment.
+QueryModel *openMembersWhole(const MemberFilter &f);
+
+// The movement lines of a member's sales and sales returns, newest first.
+QueryModel *openMemberLines(const QString &memberSn);
+
+// Wholesale sale lines and wholesale return lines (quantity and amount
+// negative) of the period, newest first; counter sales are left out.
+QString consumptionSql(const PeriodFilter &f, Params &params);
+QueryModel *openConsumption(const PeriodFilter &f);
+
+// The members' payments of the period with what reached the card (`sjje`:
+// paid plus bonus), newest first; count-card top-ups are left out.
+QString paymentsSql(const PeriodFilter &f, Params &params);
+QueryModel *openPayments(const PeriodFilter &f);
+
+void closeAll();
+
+}

@@ -1,0 +1,221 @@
+#include "accounts/ui/pfzw.h"
+#include "core/globals.h"
+#include "members/ui/hygl_gjcx.h"
+#include "members/ui/hyxf.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridexport.h"
+#include "platform/ui/printfake.h"
+#include "purchaseworld.h"
+#include "widgethelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+// The wholesale member accounts window over a member at -300, one owing a
+// cent and two that owe nothing, with a wholesale sale, a wholesale return,
+// a counter sale and a count-card top-up.
+class TestPfzw : public WindowTest {
+    Q_OBJECT
+    RecordingPrintService m_print;
+    PrintService *m_previous = nullptr;
+
+    static void member(const char *sn, const char *card, const char *name, double balance, double points)
+    {
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj,"
+                     "hy_qx,hy_cs,hy_status,hy_jrrq) values (?,'',?,?,'','100002','100002',?,?,0,0,0,0,0,1,'2024-01-02')",
+                     {sn, card, name, points, balance});
+    }
+    static void sale(bool ret, const char *number, const char *memberSn, const char *kind, double qty)
+    {
+        const QString p = ret ? "th" : "ls";
+        dm().execSql(QStringLiteral("insert into %1 (gl_djh,hy_sn,%2_xsrq,%2_zt) values (?,?,'2024-03-10 09:00:00',?)")
+                         .arg(ret ? "jxc_xsthd" : "jxc_lsxsd", p),
+                     {number, memberSn, kind});
+        dm().execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2_dj,%2_sl,%2_dzl,%2_zje,a_name) "
+                                    "values (?,(select min(g_sn) from jxc_goods where g_sn<>'00000000'),10,?,1,?,'admin')")
+                         .arg(ret ? "jxc_xsthsp" : "jxc_lsxssp", p),
+                     {number, qty, 10 * qty});
+        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_dj,gl_sl,gl_zje,ghs_sn) "
+                     "values (?,?,'2024-03-10 09:00:00','G1','配件',10,?,?,?)",
+                     {ret ? "xt" : "xs", number, qty, 10 * qty, memberSn});
+    }
+
+    TF_Pfzw *openWindow()
+    {
+        auto *w = Forms::get<TF_Pfzw>(QStringLiteral("TF_Pfzw"));
+        w->show();
+        return w;
+    }
+    static QString column(QilanGrid *g, const char *field)
+    {
+        QStringList values;
+        for (int r = 0; r < g->rowCount(); ++r)
+            values << g->value(r, QLatin1String(field)).toString();
+        return values.join(QLatin1Char(','));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+        m_previous = setPrintService(&m_print);
+        QilanGrid::setExportHandler([](const QAbstractItemModel &m, const QString &path, QString *error) {
+            return GridExport::toXlsx(m, path, error);
+        });
+    }
+    void cleanupTestCase()
+    {
+        setPrintService(m_previous);
+        Clock::setSource({});
+    }
+    void init()
+    {
+        QVERIFY(openSet());
+        purchasefixture::seed();
+        gOperatorName = QStringLiteral("admin");
+        gPointsRule = QStringLiteral("0");
+        gPointsAmountPerPoint = QStringLiteral("0");
+        dm().execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp) values ('100002','批发会员',1,0,99,0)");
+        dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100002','储值',0,1,0,0)");
+        member("200001", "8001", "王批发", -0.01, 50);
+        member("200002", "8002", "李批发", 0, 150);
+        member("200003", "8003", "赵批发", 0.01, 10);
+        member("200004", "8004", "钱批发", -300, 500);
+        sale(false, "PF1", "200004", "pf", 3);
+        sale(true, "PT1", "200004", "pf", 1);
+        sale(false, "LS1", "200004", "ls", 5);
+        dm().execSql("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_zt) values ('200002','2024-03-05','80','0','计次卡续费')");
+        m_print.clear();
+    }
+    void cleanup() { closeSet(); }
+
+    // The owing filter, the member's lines under the list, the walk-in
+    // member refused, and a payment of 100 showing -200 on the same row.
+    void owingMembersAndPayment()
+    {
+        TF_Pfzw *w = openWindow();
+        QCOMPARE(w->cxPage->currentIndex(), 0);
+        QCOMPARE(w->comHyfl->currentText(), QStringLiteral("所有等级"));
+        QCOMPARE(w->comQk->currentText(), QStringLiteral("所有"));
+        QCOMPARE(w->cxGrid11->rowCount(), 5);
+        w->comQk->setCurrentText(QStringLiteral("欠款"));
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(column(w->cxGrid11, "hy_bh"), QStringLiteral("8001,8004"));
+        QCOMPARE(w->cxGrid11->footerText(QStringLiteral("hy_zhje")), QStringLiteral("-￥300.01"));
+
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200004")));
+        QCOMPARE(w->gname->text(), QStringLiteral("钱批发"));
+        QCOMPARE(column(w->cxGrid12, "gl_djh"), QStringLiteral("LS1,PT1,PF1"));
+
+        onNextModal([](QWidget *dlg) {
+            QCOMPARE(dlg->findChild<QLabel *>("hy_bh")->text(), QStringLiteral("8004"));
+            dlg->findChild<QDoubleSpinBox *>("tje")->setValue(100);
+            onNextModal([](QWidget *pay) { click(pay, "btnSave"); });
+            click(dlg, "btnSave");
+        });
+        click(w, "btn_FuKuan");
+        QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_sn")).toString(), QStringLiteral("200004"));
+        QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_zhje")).toDouble(), -200.0);
+
+        w->comQk->setCurrentText(QStringLiteral("所有"));
+        w->btnSearch1Click();
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("100001")));
+        QString message;
+        answerNextBox(&message);
+        click(w, "btn_FuKuan");
+        QCOMPARE(message, QStringLiteral("默认会员不能续费！"));
+        w->close();
+    }
+
+    // Page 2 lists wholesale sales and returns (negative) of this month,
+    // never the counter sale; page 3 the payment with its amount stored,
+    // never the count-card top-up; each page prints and exports.
+    void periodPagesPrintAndExport()
+    {
+        TF_Pfzw *w = openWindow();
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200004")));
+        onNextModal([](QWidget *dlg) {
+            dlg->findChild<QDoubleSpinBox *>("tje")->setValue(100);
+            onNextModal([](QWidget *pay) { click(pay, "btnSave"); });
+            click(dlg, "btnSave");
+        });
+        click(w, "btn_FuKuan");
+
+        w->cxPage->setCurrentIndex(TF_Pfzw::ConsumptionPage);
+        QCOMPARE(w->tdate21->date(), QDate(2024, 3, 1));
+        QCOMPARE(w->tdate22->date(), QDate(2024, 3, 20));
+        QCOMPARE(column(w->cxGrid21, "sl"), QStringLiteral("3,-1"));
+        QCOMPARE(w->cxGrid21->footerText(QStringLiteral("zje")), QStringLiteral("￥20.00"));
+        w->tHyName2->setText(QStringLiteral("王批"));
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(w->cxGrid21->rowCount(), 0);
+        click(w, "btn_Prin3"); // prints even when empty
+        QCOMPARE(m_print.jobs.size(), 1);
+        QVERIFY(m_print.jobs.last().report.html().contains(QStringLiteral("会员消费总金额：")));
+
+        w->cxPage->setCurrentIndex(TF_Pfzw::PaymentsPage);
+        QCOMPARE(column(w->cxGrid3, "hy_bh"), QStringLiteral("8004"));
+        QCOMPARE(w->cxGrid3->footerText(QStringLiteral("sjje")), QStringLiteral("￥100.00"));
+        click(w, "btn_Prin5");
+        QCOMPARE(m_print.jobs.size(), 2);
+        const QString html = m_print.jobs.last().report.html();
+        QVERIFY(html.contains(QStringLiteral("会员续费情况表")));
+        QVERIFY(html.contains(QStringLiteral("查询日期：2024-03-01 至 2024-03-20")));
+
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(w->cxGrid3->exportTo(dir.filePath("pay.xlsx"), &error), qPrintable(error));
+        QVERIFY(QFileInfo(dir.filePath("pay.xlsx")).size() > 0);
+
+        // "昨天" on page 3 moves the period and searches.
+        const auto actions = w->PopupMenu_Date->actions();
+        for (QAction *a : actions)
+            if (a->text() == QStringLiteral("昨天(&U)"))
+                a->trigger();
+        QCOMPARE(w->tdate31->date(), QDate(2024, 3, 19));
+        QCOMPARE(w->cxGrid3->rowCount(), 0);
+
+        w->cxPage->setCurrentIndex(TF_Pfzw::MembersPage);
+        click(w, "btn_Prin1");
+        QCOMPARE(m_print.jobs.size(), 3);
+        QCOMPARE(m_print.jobs.last().report.name(), QStringLiteral("hyxx"));
+        QVERIFY(m_print.jobs.last().report.html().contains(QStringLiteral("钱批发")));
+        w->close();
+    }
+
+    // "高级查询" with points > 100 confirmed narrows once; F2 lists again
+    // without it; a cancelled dialog searches nothing.
+    void advancedQueryOnce()
+    {
+        TF_Pfzw *w = openWindow();
+        QCOMPARE(w->cxGrid11->rowCount(), 5);
+        onNextModal([](QWidget *dlg) {
+            dlg->findChild<QCheckBox *>("chkJf")->setChecked(true);
+            dlg->findChild<QComboBox *>("comJf")->setCurrentText(QStringLiteral(">"));
+            dlg->findChild<QSpinBox *>("tjf")->setValue(100);
+            click(dlg, "btnOK");
+        });
+        click(w, "btn_Search1");
+        QCOMPARE(column(w->cxGrid11, "hy_bh"), QStringLiteral("8002,8004"));
+        onNextModal([](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+        click(w, "btn_Search1");
+        QCOMPARE(w->cxGrid11->rowCount(), 2);
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(w->cxGrid11->rowCount(), 5);
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestPfzw)
+#include "tst_pfzw.moc"
