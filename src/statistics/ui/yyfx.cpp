@@ -93,6 +93,7 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
     auto *e = named(new QDateEdit(parent), name);
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     e->setCalendarPopup(true);
+    e->setMaximumWidth(108);
     return e;
 }
 
@@ -100,12 +101,16 @@ QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 {
     auto *s = named(new QSpinBox(parent), name);
     s->setRange(low, high);
+    s->setMaximumWidth(64);
     return s;
 }
 
+// Narrow buttons: three bars of them share a 1024-pixel screen.
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
+    auto *b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
+    b->setMaximumWidth(qstrlen(caption) <= 3 ? 28 : 100);
+    return b;
 }
 
 QString summaryTemplate()
@@ -140,6 +145,7 @@ TF_Yyfx::TF_Yyfx(QWidget *parent) : QilanForm(parent)
     m_page->addTab(buildDailyTab(), QStringLiteral("按日分析"));
     m_page->addTab(buildMonthlyTab(), QStringLiteral("按月分析"));
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_page);
     connect(m_page, &QTabWidget::currentChanged, this, &TF_Yyfx::pageChanged);
 }
@@ -150,7 +156,7 @@ QWidget *TF_Yyfx::buildSummaryTab()
     m_from1 = dateEdit(tab, "tdate11");
     m_to1 = dateEdit(tab, "tdate12");
     m_warehouse = named(new QComboBox(tab), "comCk");
-    m_warehouse->setMinimumWidth(140);
+    m_warehouse->setMinimumWidth(110);
     auto *btnMenu1 = button(tab, "btnMenu1", "▼");
     auto *btnSearch1 = button(tab, "btnSearch1", "统计(F2)");
     auto *btnSearch11 = button(tab, "btnSearch11", "今日统计(F3)");
@@ -178,13 +184,14 @@ QWidget *TF_Yyfx::buildSummaryTab()
     auto *when = new QHBoxLayout;
     when->addWidget(heading);
     when->addSpacing(20);
-    for (const char *n : {"date1", "date2", "date3", "week"}) {
+    const QList<std::pair<const char *, const char *>> stamps{
+        {"统计时间：", "date1"}, {"至", "date2"}, {"制表时间：", "date3"}, {nullptr, "week"}};
+    for (const auto &[caption, n] : stamps) {
+        if (caption)
+            when->addWidget(new QLabel(QString::fromUtf8(caption), tab));
         m_labels.insert(QLatin1String(n), named(new QLabel(tab), n));
-        if (qstrcmp(n, "date2") == 0)
-            when->insertWidget(when->count() - 1, new QLabel(QStringLiteral("至"), tab));
         when->addWidget(m_labels.value(QLatin1String(n)));
     }
-    when->insertWidget(4, new QLabel(QStringLiteral("  统计时间："), tab));
     when->addStretch(1);
 
     auto *blocks = new QGridLayout;
@@ -245,9 +252,10 @@ static QHBoxLayout *viewBar(QWidget *tab, const char *grid, const char *chart, c
     *combo = named(new QComboBox(tab), content);
     (*combo)->addItems(kContents);
     auto *bar = new QHBoxLayout;
+    bar->setSpacing(4);
     bar->addWidget(rGrid);
     bar->addWidget(*chartButton);
-    bar->addWidget(new QLabel(QStringLiteral("图表内容："), tab));
+    bar->addWidget(new QLabel(QStringLiteral("内容："), tab));
     bar->addWidget(*combo);
     bar->addStretch(1);
     bar->addWidget(button(tab, print, "打印"));
@@ -270,7 +278,7 @@ QWidget *TF_Yyfx::buildDailyTab()
     top->addWidget(m_to2);
     top->addWidget(btnMenu2);
     top->addWidget(btnSearch2);
-    top->addSpacing(20);
+    top->addSpacing(8);
     top->addLayout(viewBar(tab, "rBg2", "rTb2", "comNr", "btn_Prin2", "btn_Export2", "btn_Exit2", &m_chart2, &m_content2), 1);
 
     m_stack2 = new QStackedWidget(tab);
@@ -341,7 +349,7 @@ QWidget *TF_Yyfx::buildMonthlyTab()
     top->addWidget(m_month2);
     top->addWidget(new QLabel(QStringLiteral("月"), tab));
     top->addWidget(btnSearch3);
-    top->addSpacing(20);
+    top->addSpacing(8);
     top->addLayout(viewBar(tab, "rBg3", "rTb3", "comNr3", "btn_Prin3", "btn_Export3", "btn_Exit3", &m_chart3, &m_content3), 1);
 
     m_stack3 = new QStackedWidget(tab);
