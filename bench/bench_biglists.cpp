@@ -2,7 +2,7 @@
 // and searched letter by letter, the stock query opened, the purchase summary
 // and detail over all time (their first screen, and all their rows in). Each figure is printed beside the same rows read
 // by a bare prepared statement through the SQLite C API in the same run.
-// Run: build/bench/bench_biglists   (QILAN_BIGSET_SCALE=0.1 for a tenth;
+// Run: build/bench/bench_biglists [purchase]  (the period page and the purchase views only)   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_SHOTS=<folder> also saves the windows as PNG files)
 #include "benchstats.h"
 #include "bigset.h"
@@ -12,11 +12,14 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/purchasequery.h"
+#include "purchasing/ui/purchasequerypanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -117,6 +120,9 @@ int main(int argc, char **argv)
                 s.receipts * s.linesPerReceipt, kRuns);
 
     std::printf("peak memory before any list: %.0f MiB\n", peakMiB());
+    const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
+    // "purchase" as the argument: only the purchase views.
+    if (argc < 2 || qstrcmp(argv[1], "purchase") != 0) {
 
     // --- goods list -------------------------------------------------------
     auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
@@ -150,7 +156,6 @@ int main(int argc, char **argv)
     const double bareMs = since(t);
     std::printf("goods list read bare                %8.1f ms (%d rows) | ratio of the window's open %.2f\n", bareMs,
                 bareGoods, open / bareMs);
-    const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
     if (!shots.isEmpty())
         list->grab().save(shots + QStringLiteral("/goods-list.png"));
     list->close();
@@ -183,6 +188,51 @@ int main(int argc, char **argv)
                               "group by a.g_sn order by a.g_sn");
     });
     dm().closeQuery(StockQuery::StockListQuery);
+    }
+
+    // --- the stock query's period page, the last year -----------------------
+    {
+        const QDate from = s.lastDay().addYears(-1).addDays(1), to = s.lastDay();
+        if (!shots.isEmpty()) {
+            // The period page at its first screen (sums "…") and with every row in.
+            auto *stock = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+            stock->resize(1024, 768);
+            stock->show();
+            stock->cxPage->setCurrentIndex(1);
+            stock->tdate1->setDate(from);
+            stock->tdate2->setDate(to);
+            stock->btnSearch1Click();
+            QApplication::processEvents();
+            stock->grab().save(shots + QStringLiteral("/stock-period-first-screen.png"));
+            stock->cxGrid2View->model()->completeSource();
+            QApplication::processEvents();
+            stock->grab().save(shots + QStringLiteral("/stock-period.png"));
+            stock->close();
+            Forms::destroyAll();
+            // The purchase summary over all time, the same two moments.
+            PurchaseQueryPanel panel(PurchaseQuery::Kind::Receipts);
+            panel.resize(1024, 768);
+            panel.show();
+            panel.tdate1->setDate(QDate(2000, 1, 1));
+            panel.tdate2->setDate(QDate(2099, 12, 31));
+            panel.setView(DocumentQueryPanel::Summary);
+            QApplication::processEvents();
+            panel.grab().save(shots + QStringLiteral("/purchase-summary-first-screen.png"));
+            panel.summaryGrid->model()->completeSource();
+            QApplication::processEvents();
+            panel.grab().save(shots + QStringLiteral("/purchase-summary.png"));
+            panel.closeQueries();
+        }
+        timeFirst("stock query period page, a year", [&] { StockQuery::openPeriodList(from, to, QString()); },
+                  StockQuery::PeriodQuery, [&] {
+            const StockQuery::Statement st = StockQuery::periodList(from, to, QString());
+            std::vector<QByteArray> params;
+            for (const QVariant &v : st.params)
+                params.push_back(v.toString().toUtf8());
+            return bareRead(bare, st.sql.toUtf8().constData(), params);
+        });
+        dm().closeQuery(StockQuery::PeriodQuery);
+    }
 
     // --- purchase summary and detail, all time ------------------------------
     PurchaseQuery::Filter all;
@@ -195,6 +245,28 @@ int main(int argc, char **argv)
                               "group by c.g_sn) b where a.g_sn=b.g_sn order by a.id");
     });
     dm().closeQuery(PurchaseQuery::SummaryQuery);
+    // The first screen's walk over the goods at its longest: a month holds
+    // lines of few goods, a key that no supplier holds matches none.
+    PurchaseQuery::Filter lastMonth = all, unmatched = all;
+    lastMonth.from = s.lastDay().addDays(-30);
+    lastMonth.to = s.lastDay();
+    unmatched.key = QStringLiteral("无此供货商");
+    for (const auto &[label, filter] : {std::pair{"purchase summary, last month", lastMonth},
+                                         std::pair{"purchase summary, unmatched key", unmatched}}) {
+        const PurchaseQuery::Filter f = filter;
+        const QByteArray like = '%' + f.key.toUtf8() + '%';
+        timeFirst(label, [&] { PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, f); },
+                  PurchaseQuery::SummaryQuery, [&] {
+            return bareRead(bare, "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
+                                  "from jxc_goods a,(select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c,"
+                                  "jxc_jhd d,jxc_ghsxx e where c.j_sn=d.j_sn and d.ghs_sn=e.ghs_sn and d.j_jhrq>=? and "
+                                  "d.j_jhrq<=? and (d.j_sn like ? or e.ghs_name like ? or e.ghs_jm like ? or e.ghs_sn like ?) "
+                                  "group by c.g_sn) b where a.g_sn=b.g_sn order by a.id",
+                            {f.from.toString(Qt::ISODate).toUtf8(), f.to.toString(Qt::ISODate).toUtf8(), like, like, like,
+                             like});
+        });
+        dm().closeQuery(PurchaseQuery::SummaryQuery);
+    }
     timeFirst("purchase detail, all time", [&] { PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, all); },
               PurchaseQuery::DetailQuery, [&] {
         return bareRead(bare, (kDetail + " order by id").constData());

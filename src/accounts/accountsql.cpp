@@ -31,4 +31,11 @@ QString anyLike(const QStringList &fields, const QString &key, QVariantList &par
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
+QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &to, const QStringList &fields,
+                     const QString &key, QVariantList &params)
+{
+    params << day(from) << dayEnd(to);
+    return QStringLiteral(" where %1>=? and %1<=?").arg(dateColumn) + anyLike(fields, key, params);
+}
+
 }

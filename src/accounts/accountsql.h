@@ -19,5 +19,10 @@ QString dayEnd(const QDate &d);
 // " and (f1 like ? or f2 like ? ...)" with "%key%" bound for each; nothing
 // for an empty key, so an empty box costs no pattern test per row.
 QString anyLike(const QStringList &fields, const QString &key, QVariantList &params);
+// " where column>=? and column<=?" for the period (the last day whole) and
+// then anyLike over the fields: the condition each arm of a document union
+// carries, so each source is read through its date index.
+QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &to, const QStringList &fields,
+                     const QString &key, QVariantList &params);
 
 }

@@ -17,6 +17,12 @@ DocKind kindOf(const QString &number)
         return DocKind::Return;
     if (prefix == QLatin1String("GF"))
         return DocKind::Voucher;
+    if (prefix == QLatin1String("XS"))
+        return DocKind::Sale;
+    if (prefix == QLatin1String("XT"))
+        return DocKind::SaleReturn;
+    if (prefix == QLatin1String("KF"))
+        return DocKind::ReceiptVoucher;
     return DocKind::Other;
 }
 
@@ -31,16 +37,10 @@ QString effectiveKey(const QString &typed)
 QString documentsSql(const Filter &f, QVariantList &params)
 {
     const QString key = effectiveKey(f.key);
-    const QString from = AccountSql::day(f.from);
-    const QString to = AccountSql::dayEnd(f.to);
-    // The period and the key stand inside each arm, so each reads its
-    // headers through its date index instead of the whole union being
-    // built first and filtered afterwards.
     auto arm = [&](const QString &dateColumn) {
-        params << from << to;
-        return QStringLiteral(" where %1>=? and %1<=?").arg(dateColumn)
-            + AccountSql::anyLike({QStringLiteral("b.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")}, key,
-                                  params);
+        return AccountSql::periodAndKey(dateColumn, f.from, f.to,
+                                        {QStringLiteral("b.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")},
+                                        key, params);
     };
     QString sql = QStringLiteral(
         "select * from (select a.j_sn as djh,a.ghs_sn,a.ck_sn,a.j_jhrq as rq,coalesce(a.j_yfje,0) as yfje,"

@@ -13,7 +13,8 @@
 namespace PartyLedger {
 
 // The kind of a row, read from the first two characters of its number.
-enum class DocKind { Receipt, Return, Voucher, Other };
+// Sale, SaleReturn and ReceiptVoucher are the customer side's "XS", "XT", "KF".
+enum class DocKind { Receipt, Return, Voucher, Other, Sale, SaleReturn, ReceiptVoucher };
 DocKind kindOf(const QString &number);
 
 struct Filter {
@@ -56,5 +57,32 @@ QList<OpenItem> openItems(const QString &supplierSn);
 // The same list in OpenItemsQuery (djh, yfje, sfje, yhje, wfje, ghs_sn, ghs_name, dnote).
 inline const QString OpenItemsQuery = QStringLiteral("Q_GhsQk");
 void openOpenItems(const QString &supplierSn);
+
+// ---- the customer side --------------------------------------------------
+// The same views of the customers: their sales, customer returns and receipt
+// vouchers, the goods and receipts of one document.
+
+// The texts the customer pick panel puts into the box for "no customer key".
+QString effectiveCustomerKey(const QString &typed);
+
+inline const QString CustomerDocumentsQuery = QStringLiteral("Q_KhDj");
+inline const QString CustomerLinesQuery = QStringLiteral("Q_KhDjList");
+inline const QString CustomerReceiptsQuery = QStringLiteral("Q_KhDjFk");
+
+// Sales (counter sales included), returns (amounts as stored, negative) and
+// vouchers, newest first; sales before returns before vouchers on one day.
+// A voucher spent in full on sales is listed with its amounts at 0.
+QString customerDocumentsSql(const Filter &f, QVariantList &params);
+void openCustomerDocuments(const Filter &f);
+// The goods of a sale or return, a return's quantity and amount negative.
+void openCustomerLines(const QString &number);
+// The money taken for a sale or return: its own cash movement, the vouchers
+// received for it and the draws from an advance (shown as the amount drawn).
+void openCustomerReceipts(const QString &number);
+void closeCustomer();
+// The customer's sales, returns and vouchers with something open, by number,
+// in CustomerOpenItemsQuery (djh, yfje, sfje, yhje, wfje, kh_sn, kh_name, dnote).
+inline const QString CustomerOpenItemsQuery = QStringLiteral("Q_KhQk");
+void openCustomerOpenItems(const QString &customerSn);
 
 }

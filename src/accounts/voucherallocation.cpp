@@ -15,6 +15,15 @@ const Side &supplierReceipts()
     return side;
 }
 
+const Side &customerSales()
+{
+    static const Side side{QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("ls_xsrq"),
+                           QStringLiteral("ck_sn"),     QStringLiteral("kh_sn"),  QStringLiteral("ls_yfje"),
+                           QStringLiteral("ls_sfje"),   QStringLiteral("ls_yhje"), QStringLiteral("ls_note"),
+                           QStringLiteral("XS"),        QStringLiteral("收款"),   200};
+    return side;
+}
+
 QList<Item> openItems(const Side &s, const QString &partySn)
 {
     QSqlQuery q = dm().openSelect(
@@ -91,6 +100,35 @@ void apply(const Side &s, const QList<Allocation> &allocations, const QString &d
             dm().execSql(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)"),
                          {voucherNo, a.item.number, a.credited.toVariant()});
     }
+}
+
+QString deletionNote(const Side &side, const QString &day, Money amount)
+{
+    return day + QStringLiteral("删除") + side.paidWord + QStringLiteral("单共计") + amount.toString() + QStringLiteral("元");
+}
+
+void takeBackPaid(const Side &s, const QString &number, Money amount, const QString &day)
+{
+    const QString note = dm().queryScalar(
+        QStringLiteral("select coalesce(%1,'') from %2 where %3=?").arg(s.noteColumn, s.headerTable, s.numberColumn), {number});
+    dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)-?,4),%3=? where %4=?")
+                     .arg(s.headerTable, s.paidColumn, s.noteColumn, s.numberColumn),
+                 {amount.toVariant(), appendNote(note, deletionNote(s, day, amount), s.noteLength), number});
+}
+
+QList<QPair<QString, Money>> reverse(const Side &s, const QString &voucherNo, const QString &day)
+{
+    QList<QPair<QString, Money>> rows;
+    {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select gl_djh,coalesce(fk_je,0) from jxc_fkmx where fk_sn=? order by id"),
+                                      {voucherNo});
+        while (q.next())
+            rows << qMakePair(q.value(0).toString(), Money::fromVariant(q.value(1)));
+    }
+    for (const auto &[number, amount] : rows)
+        takeBackPaid(s, number, amount, day);
+    dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=?"), {voucherNo});
+    return rows;
 }
 
 }

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace Documents {
@@ -24,6 +25,8 @@ struct Side {
 };
 // Purchase receipts of a supplier.
 const Side &supplierReceipts();
+// Sales of a customer ("XS"), what a customer receipt walks.
+const Side &customerSales();
 
 // One open document of the walk.
 struct Item {
@@ -58,5 +61,18 @@ QString paymentNote(const Side &side, const QString &day, const QString &voucher
 // Writes the allocations on the documents (paid, payable and discount on a
 // write-off, note) and one allocation row per document credited.
 void apply(const Side &side, const QList<Allocation> &allocations, const QString &day, const QString &voucherNo);
+
+// The note a deleted voucher leaves on a document it had paid:
+// "yyyy-MM-dd删除付款单共计n元" (收款单 on the customer side).
+QString deletionNote(const Side &side, const QString &day, Money amount);
+
+// Takes a deleted voucher's money back off the documents its allocation rows
+// name: each loses what its row credited, gets the deletion note appended,
+// and the rows go. A write-off the voucher made stays with the document.
+// The documents touched, with what each lost.
+QList<QPair<QString, Money>> reverse(const Side &side, const QString &voucherNo, const QString &day);
+
+// Takes an amount back off one document's paid amount, the note appended.
+void takeBackPaid(const Side &side, const QString &number, Money amount, const QString &day);
 
 }

@@ -1,8 +1,10 @@
 #include "app/forms.h"
 
 #include "accounts/ui/forms.h"
+#include "finance/ui/forms.h"
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
+#include "members/ui/forms.h"
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
 #include "shell/ui/forms.h"
@@ -14,9 +16,11 @@ void registerAllForms()
     ShellUi::registerForms();
     SystemUi::registerForms();
     MasterdataUi::registerForms();
+    MembersUi::registerForms();
     PurchasingUi::registerForms();
     InventoryUi::registerForms();
     SalesUi::registerForms();
     AccountsUi::registerForms();
     StatisticsUi::registerForms();
+    FinanceUi::registerForms();
 }

@@ -244,3 +244,53 @@ QueryResult FastQuery::readFile(const QString &path, const QString &sql, const Q
         sqlite3_progress_handler(c.h, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
     return readOn(c.h, sql, params);
 }
+
+namespace FastQuery {
+
+KeptStatement::~KeptStatement() { finalize(); }
+
+void KeptStatement::finalize()
+{
+    sqlite3_finalize(m_st);
+    m_st = nullptr;
+    m_db = nullptr;
+}
+
+int KeptStatement::exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    sqlite3 *h = FastQuery::handleOf(db);
+    if (!h)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    if (m_st && m_db != h)
+        finalize();
+    if (!m_st) {
+        const void *tail = nullptr;
+        if (sqlite3_prepare16_v2(h, sql.constData(), int((sql.size() + 1) * sizeof(QChar)), &m_st, &tail) != SQLITE_OK) {
+            finalize();
+            fail(h);
+        }
+        if (!m_st)
+            throw DbError(QStringLiteral("没有要执行的语句"));
+        m_db = h;
+    }
+    if (sqlite3_bind_parameter_count(m_st) != params.size())
+        throw DbError(QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < params.size(); ++i)
+        if (bindOne(m_st, i + 1, params.at(i)) != SQLITE_OK) {
+            sqlite3_reset(m_st);
+            fail(h);
+        }
+    int rc;
+    while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+    }
+    // The error is read before the reset, which would keep only its code.
+    if (rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_reset(m_st);
+        throw DbError(message);
+    }
+    sqlite3_reset(m_st);
+    return sqlite3_changes(h);
+}
+
+}

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The rows of one select. Cells are kept compact (a number in place, a text
 // as its UTF-8 bytes) and become QVariants when read: a grid of a hundred
@@ -114,4 +115,31 @@ QueryResult readFile(const QString &path, const QString &sql, const QVariantList
 
 // The SQLite connection behind an open Qt connection; nullptr when there is none.
 sqlite3 *handleOf(const QSqlDatabase &db);
+}
+
+namespace FastQuery {
+
+// A writing statement prepared once and run again for every row of a
+// posting, straight through SQLite: Qt's driver formats a placeholder name
+// and looks it up in a hash for every value it binds, which on a posting of
+// many lines costs a good part of what the writes themselves do. Values bind
+// as the driver binds them. It prepares again when the connection changed and
+// finalizes on destruction, so keep it no longer than the work it serves.
+class KeptStatement {
+public:
+    KeptStatement() = default;
+    ~KeptStatement();
+    KeptStatement(const KeptStatement &) = delete;
+    KeptStatement &operator=(const KeptStatement &) = delete;
+
+    // Runs sql (the same text on every call) with the values; the rows it
+    // changed. Throws DbError with SQLite's message.
+    int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params);
+
+private:
+    void finalize();
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_st = nullptr;
+};
+
 }

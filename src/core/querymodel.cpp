@@ -199,3 +199,15 @@ QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVari
         m->readRest(path, sql, params);
     return m;
 }
+
+QueryModel *openFirstPart(const QString &name, const QString &firstSql, const QVariantList &firstParams,
+                          const QString &sql, const QVariantList &params, int completeBelow)
+{
+    const QString path = dm().databasePath();
+    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:"))
+        return dm().openQuery(name, sql, params);
+    QueryModel *m = dm().openQuery(name, firstSql, firstParams);
+    if (m->rowCount() >= completeBelow)
+        m->readRest(path, sql, params);
+    return m;
+}

@@ -97,3 +97,13 @@ inline constexpr int FirstScreenRows = 200;
 // the first rows: open it again through here.
 QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVariantList &params = {},
                             int firstRows = FirstScreenRows);
+
+// Opens the named query with the rows of firstSql, which must be the first
+// rows of sql in the same order (all of them or fewer: a cheaper statement
+// that stops early), and reads the whole of sql on a worker. For a list
+// whose full statement must see every row before its first, while a
+// different plan finds the first rows at once. When firstSql gives fewer
+// than completeBelow rows they are the whole list and nothing more is read;
+// inside a transaction sql alone is read.
+QueryModel *openFirstPart(const QString &name, const QString &firstSql, const QVariantList &firstParams,
+                          const QString &sql, const QVariantList &params, int completeBelow = 0);

@@ -20,9 +20,10 @@ const std::vector<TableDef> &accountTables()
         {"jxc_xjyh", Business,
              "xj_rq:v16 gl_djh:v16 xj_dlx:v32 xj_je:m u_name:v32 ghs_name:v128 ghs_sn:v8 ck_name:v64 "
              "xj_kmmc:v64 xj_note:v200 a_name:v32",
-             "xj_kmmc; gl_djh"},
+             "xj_kmmc; gl_djh; xj_kmmc,xj_rq"},
         {"jxc_yyfy", Business,
-             "fy_rq:v16 fy_lx:v64 fy_je:m u_sn:v8 fy_note:v64 a_name:v32 fy_sc:v16"},
+             "fy_rq:v16 fy_lx:v64 fy_je:m u_sn:v8 fy_note:v64 a_name:v32 fy_sc:v16",
+             "fy_rq; fy_lx,fy_rq,fy_je,fy_sc"},
         {"jxc_gdzc", Business,
              "zc_qcje:m zc_ljje:m",
              "",

@@ -73,7 +73,7 @@ const std::vector<TableDef> &documentTables()
              "gl_djh; g_sn"},
         {"jxc_kcpd", Business,
              "gl_djh:v16 g_sn:v32 pd_sl:m ck_sn:v8 pd_rq:v16 kc_sl:m pd_status:B pd_note:v200 a_name:v32",
-             "gl_djh,g_sn"},
+             "gl_djh,g_sn; pd_status; g_sn,ck_sn"},
         {"jxc_kcpdtemp", Business,
              "gl_djh:v16 pd_sl:m sp_sl:m ck_name:v64 pd_rq:v16 pd_status:B a_name:v32"},
         {"jxc_shdj", Business,

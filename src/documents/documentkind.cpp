@@ -80,6 +80,9 @@ QList<DocumentKind> buildKinds()
     DocumentKind gift = row(Kind::Gift, "礼品兑换单", "jxc_dhd", "gl_djh", "dh_dhrq", "jxc_dhzp", "gl_djh", "dh", "DH", "", "");
     gift.linePrice = false;
     t << gift;
+    t << row(Kind::CashMovement, "现金银行", "jxc_xjyh", "gl_djh", "xj_rq", "", "", "", "", "", "");
+    t << row(Kind::OtherEntry, "费用及收入", "jxc_yyfy", "", "fy_rq", "", "", "", "", "", "");
+    t << row(Kind::FixedAsset, "固定资产", "jxc_zcmx", "", "zc_rq", "", "", "", "", "", "");
     return t;
 }
 

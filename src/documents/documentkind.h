@@ -26,6 +26,9 @@ enum class Kind {
     TopUp,            // 会员储值充值
     CountCard,        // 计次卡充值
     Gift,             // 礼品兑换单
+    CashMovement,     // 现金银行: money out of, into or between accounts
+    OtherEntry,       // 费用及收入: an expense or other income
+    FixedAsset,       // 固定资产: opening value, increase, decrease
 };
 
 struct DocumentKind {

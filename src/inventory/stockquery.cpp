@@ -2,6 +2,8 @@
 
 #include "core/textutil.h"
 
+#include <utility>
+
 namespace StockQuery {
 
 namespace {
@@ -18,15 +20,24 @@ QString containsPattern(const QString &text)
 
 } // namespace
 
-// Goods whose code, initials or name hold the typed text.
-static void addTextFilter(Statement &s, const QString &typed)
+void addContains(Statement &s, const QStringList &columns, const QString &typed)
 {
     const QString text = sanitizeSearchText(typed.trimmed());
     if (text.isEmpty())
         return;
-    s.sql += QStringLiteral("and (a.g_sn like ? escape '\\' or a.g_jm like ? escape '\\' or a.g_name like ? escape '\\') ");
+    QStringList tests;
     const QString p = containsPattern(text);
-    s.params << p << p << p;
+    for (const QString &c : columns) {
+        tests << c + QStringLiteral(" like ? escape '\\'");
+        s.params << p;
+    }
+    s.sql += QStringLiteral("and (") + tests.join(QStringLiteral(" or ")) + QStringLiteral(") ");
+}
+
+// Goods whose code, initials or name hold the typed text.
+static void addTextFilter(Statement &s, const QString &typed)
+{
+    addContains(s, {QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"), QStringLiteral("a.g_name")}, typed);
 }
 
 namespace {
@@ -166,43 +177,87 @@ void openStockList(const StockFilter &f)
     openFirstScreen(StockListQuery, s.sql, s.params);
 }
 
-Statement periodList(const QDate &from, const QDate &to, const QString &text)
+namespace {
+
+// The four movements the period list sums per goods.
+struct Moved {
+    const char *lines, *header, *key, *date, *qty, *amount; // tables and columns
+    const char *sl, *je, *alias;                           // result names, join alias
+};
+const Moved kMoved[] = {
+    {"jxc_jhsp", "jxc_jhd", "j_sn", "j_jhrq", "jh_sl", "jh_zje", "jhsl", "jhje", "b"},
+    {"jxc_thsp", "jxc_thd", "gl_djh", "th_thrq", "th_sl", "th_zje", "thsl", "thje", "c"},
+    {"jxc_lsxssp", "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_sl", "ls_zje", "xssl", "xsje", "d"},
+    {"jxc_xsthsp", "jxc_xsthd", "gl_djh", "th_xsrq", "th_sl", "th_zje", "xsthsl", "xsthje", "e"},
+};
+
+// The names of a movement put into sql: %1 lines, %2 header, %3 key, %4
+// date, %5 quantity, %6 amount, %7 quantity name, %8 amount name, %9 alias.
+QString named(const QString &sql, const Moved &m)
+{
+    QString out = sql;
+    const char *values[] = {m.lines, m.header, m.key, m.date, m.qty, m.amount, m.sl, m.je, m.alias};
+    for (int i = 9; i >= 1; --i)
+        out.replace(QLatin1Char('%') + QString::number(i), QString::fromLatin1(values[i - 1]));
+    return out;
+}
+
+// The net figures over the per-goods sums of the inner select; each sum
+// binds the period's first day and the day after it (datePairs of them).
+Statement periodOf(const QString &sums, const QString &joins, const QString &tail, int datePairs, const QDate &from,
+                   const QDate &to, const QString &text)
 {
     const QString first = from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString after = to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    // One summed movement per goods: lines table, header table, join column,
-    // date column, quantity, amount, result names.
-    const auto moved = [](const char *lines, const char *header, const char *key, const char *date, const char *qty,
-                          const char *amount, const char *sl, const char *je, const char *alias) {
-        return QStringLiteral("left join (select x.g_sn,round(sum(x.%5),4) as %7,round(sum(x.%6),4) as %8 from %1 x,%2 y "
-                              "where x.%3=y.%3 and y.%4>=? and y.%4<? group by x.g_sn) %9 on a.g_sn=%9.g_sn ")
-            .arg(QString::fromLatin1(lines), QString::fromLatin1(header), QString::fromLatin1(key), QString::fromLatin1(date),
-                 QString::fromLatin1(qty), QString::fromLatin1(amount), QString::fromLatin1(sl), QString::fromLatin1(je),
-                 QString::fromLatin1(alias));
-    };
     Statement s;
     s.sql = QStringLiteral("select g_sn,g_name,dw_name,gg_name,g_kc,jhsl,jhje,thsl,thje,round(jhsl-thsl,4) as zjhsl,"
                            "round(jhje-thje,4) as zjhje,xssl,xsje,xsthsl,xsthje,round(xssl-xsthsl,4) as zxssl,"
-                           "round(xsje-xsthje,4) as zxsje from (select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_kc,"
-                           "coalesce(b.jhsl2,0) as jhsl,coalesce(b.jhje2,0) as jhje,coalesce(c.thsl2,0) as thsl,"
-                           "coalesce(c.thje2,0) as thje,coalesce(d.xssl2,0) as xssl,coalesce(d.xsje2,0) as xsje,"
-                           "coalesce(e.xsthsl2,0) as xsthsl,coalesce(e.xsthje2,0) as xsthje from jxc_goods a ") +
-            moved("jxc_jhsp", "jxc_jhd", "j_sn", "j_jhrq", "jh_sl", "jh_zje", "jhsl2", "jhje2", "b") +
-            moved("jxc_thsp", "jxc_thd", "gl_djh", "th_thrq", "th_sl", "th_zje", "thsl2", "thje2", "c") +
-            moved("jxc_lsxssp", "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_sl", "ls_zje", "xssl2", "xsje2", "d") +
-            moved("jxc_xsthsp", "jxc_xsthd", "gl_djh", "th_xsrq", "th_sl", "th_zje", "xsthsl2", "xsthje2", "e") +
-            QStringLiteral("where a.g_jy=0 and a.g_sn<>'00000000' ");
-    for (int i = 0; i < 4; ++i)
+                           "round(xsje-xsthje,4) as zxsje from (select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_kc,")
+        + sums + QStringLiteral(" from jxc_goods a ") + joins + QStringLiteral("where a.g_jy=0 and a.g_sn<>'00000000' ");
+    for (int i = 0; i < datePairs; ++i)
         s.params << first << after;
     addTextFilter(s, text);
-    s.sql += QStringLiteral(") order by g_sn");
+    s.sql += tail + QStringLiteral(") order by g_sn");
     return s;
+}
+
+} // namespace
+
+Statement periodList(const QDate &from, const QDate &to, const QString &text)
+{
+    // Each movement summed per goods over the period once, then met with the goods.
+    QStringList sums;
+    QString joins;
+    for (const Moved &m : kMoved) {
+        sums << named(QStringLiteral("coalesce(%9.s,0) as %7,coalesce(%9.j,0) as %8"), m);
+        joins += named(QStringLiteral("left join (select x.g_sn,round(sum(x.%5),4) as s,round(sum(x.%6),4) as j from %1 x,"
+                                      "%2 y where x.%3=y.%3 and y.%4>=? and y.%4<? group by x.g_sn) %9 on a.g_sn=%9.g_sn "),
+                       m);
+    }
+    return periodOf(sums.join(QLatin1Char(',')), joins, QString(), 4, from, to, text);
+}
+
+Statement periodFirstScreen(const QDate &from, const QDate &to, const QString &text)
+{
+    // The goods in code order through their index, each summed through the
+    // goods index of the lines as it comes: the first rows of periodList
+    // without reading every line of the period first.
+    const QString sum = QStringLiteral("coalesce((select round(sum(x.%1),4) from %2 x,%3 y where x.g_sn=a.g_sn and "
+                                       "x.%4=y.%4 and y.%5>=? and y.%5<?),0) as %6");
+    QStringList sums;
+    for (const Moved &m : kMoved)
+        for (const auto &[column, name] : {std::pair{m.qty, m.sl}, std::pair{m.amount, m.je}})
+            sums << sum.arg(QString::fromLatin1(column), QString::fromLatin1(m.lines), QString::fromLatin1(m.header),
+                            QString::fromLatin1(m.key), QString::fromLatin1(m.date), QString::fromLatin1(name));
+    return periodOf(sums.join(QLatin1Char(',')), QString(),
+                    QStringLiteral("order by a.g_sn limit ") + QString::number(FirstScreenRows), 8, from, to, text);
 }
 
 void openPeriodList(const QDate &from, const QDate &to, const QString &text)
 {
+    const Statement first = periodFirstScreen(from, to, text);
     const Statement s = periodList(from, to, text);
-    openFirstScreen(PeriodQuery, s.sql, s.params);
+    openFirstPart(PeriodQuery, first.sql, first.params, s.sql, s.params, FirstScreenRows);
 }
 
 Statement goodsInfo(bool showDisabled)

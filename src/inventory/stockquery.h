@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Reading side of the stock: the current stock list per warehouse or over all
 // warehouses, and the movement ledger of one goods. Nothing here writes.
@@ -25,6 +26,10 @@ struct Statement {
     Params params;
 };
 
+// " and (c1 like ? or c2 like ? ...) " for the typed text, cleaned and its
+// wildcards taken literally; nothing for an empty text.
+void addContains(Statement &s, const QStringList &columns, const QString &typed);
+
 // One row per goods with stock rows, in code order: g_sn, g_name, kcsl, xssl,
 // g_scjj, cbjj, g_sj, kczje, xszje, dw_name, gg_name, color_name, g_jy, g_bz,
 // g_kc, g_zdkc. Over all warehouses the cost is the quantity-weighted
@@ -40,6 +45,9 @@ inline const QString PeriodQuery = QStringLiteral("Q_Kccx2");
 // nothing moved), and the net figures: g_sn, g_name, dw_name, gg_name, g_kc,
 // jhsl, jhje, thsl, thje, zjhsl, zjhje, xssl, xsje, xsthsl, xsthje, zxssl, zxsje.
 Statement periodList(const QDate &from, const QDate &to, const QString &text);
+// The first rows of periodList (a screen of them), each goods summed as it
+// is reached, so they come without summing the whole period first.
+Statement periodFirstScreen(const QDate &from, const QDate &to, const QString &text);
 void openPeriodList(const QDate &from, const QDate &to, const QString &text);
 
 inline const QString GoodsInfoQuery = QStringLiteral("Q_Goods4");

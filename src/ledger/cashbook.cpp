@@ -1,5 +1,9 @@
 #include "ledger/cashbook.h"
 
+#include "core/datamodule.h"
+
+#include <QList>
+#include <QPair>
 #include <QSqlQuery>
 
 namespace Ledger {
@@ -49,6 +53,32 @@ void CashBook::countSupplier(const QString &supplierSn)
 void CashBook::moveSupplierBalance(const QString &supplierSn, Money balanceChange)
 {
     refuseBeyondRange(m_supplierBalance.select({balanceChange.toVariant(), supplierSn}));
+}
+
+void CashBook::moveCustomerBalance(const QString &customerSn, Money balanceChange)
+{
+    refuseBeyondRange(m_customerBalance.select({balanceChange.toVariant(), customerSn}));
+}
+
+Money CashBook::reverseJournal(const QString &number)
+{
+    QList<QPair<QString, Money>> moves;
+    {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(xj_kmmc,''),coalesce(xj_je,0) from jxc_xjyh "
+                                                     "where gl_djh=? order by id"),
+                                      {number});
+        while (q.next())
+            moves << qMakePair(q.value(0).toString(), Money::fromVariant(q.value(1)));
+    }
+    Money moved;
+    for (const auto &[account, amount] : moves) {
+        // A movement that named no account moved no balance when posted.
+        if (!account.isEmpty() && !amount.isZero())
+            moveAccount(account, -amount);
+        moved += amount;
+    }
+    dm().execSql(QStringLiteral("delete from jxc_xjyh where gl_djh=?"), {number});
+    return moved;
 }
 
 }

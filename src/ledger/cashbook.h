@@ -38,6 +38,14 @@ public:
     // The supplier's balance moved by a payment, which is no purchase
     // document and leaves the supplier's document count alone.
     void moveSupplierBalance(const QString &supplierSn, Money balanceChange);
+    // The customer's balance (positive while the customer owes) moved by a
+    // receipt; a balance beyond what the account set holds is refused.
+    void moveCustomerBalance(const QString &customerSn, Money balanceChange);
+    // Takes back every cash or bank movement of a document, each out of the
+    // account it moved, and deletes them; the sum of the changes they had
+    // made (what the document's money did to the accounts). For documents of
+    // either side, deleted whole.
+    Money reverseJournal(const QString &number);
 
 private:
     Statement m_journal{QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
@@ -48,6 +56,8 @@ private:
                                         "ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) where ghs_sn=? returning ghs_lwje")};
     Statement m_supplierBalance{QStringLiteral("update jxc_ghsxx set ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) "
                                                "where ghs_sn=? returning ghs_lwje")};
+    Statement m_customerBalance{QStringLiteral("update jxc_khxx set kh_lwje=round(coalesce(kh_lwje,0)+?,4) "
+                                               "where kh_sn=? returning kh_lwje")};
 };
 
 }

@@ -22,6 +22,11 @@ void MovementBook::dayGoods(const QString &day, const QString &goodsSn, DayColum
                 column == DayColumn::Sale ? q : zero, column == DayColumn::SaleReturn ? q : zero, operatorName, goodsSn});
 }
 
+void MovementBook::forget(const QString &number)
+{
+    dm().execSql(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+}
+
 void MovementBook::rewriteOpening(const QString &goodsSn, const QString &warehouseSn, Money price, Money qty,
                                   const QString &partyName)
 {

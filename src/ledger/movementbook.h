@@ -37,6 +37,8 @@ public:
     void record(const MovementRow &row);
     // The day's change of a goods, under the column of the kind.
     void dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty, const QString &operatorName);
+    // A deleted document's movement rows, of either side.
+    void forget(const QString &number);
     // Opening stock rewritten: its "期初建账" row of the goods in the warehouse.
     void rewriteOpening(const QString &goodsSn, const QString &warehouseSn, Money price, Money qty,
                         const QString &partyName);

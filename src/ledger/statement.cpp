@@ -44,6 +44,10 @@ QSqlQuery &Statement::run(const Params &params)
 
 int Statement::exec(const Params &params)
 {
+    // A posting's writes run in its transaction; a statement is kept
+    // outside one only through Qt, which finalizes it with the connection.
+    if (dm().inTransaction())
+        return m_kept.exec(dm().db(), m_sql, params);
     QSqlQuery &q = run(params);
     const int rows = q.numRowsAffected();
     q.finish();

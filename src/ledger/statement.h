@@ -1,5 +1,6 @@
 #pragma once
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -31,6 +32,8 @@ private:
 
     QString m_sql;
     std::optional<QSqlQuery> m_query;
+    FastQuery::KeptStatement m_kept; // the writes inside a transaction
+
 };
 
 }

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace Ledger {
@@ -103,9 +104,14 @@ void StockBook::forget(const QString &warehouseSn, const QString &goodsSn)
 void StockBook::preload(const QString &warehouseSn, const QStringList &goodsSns)
 {
     QStringList wanted;
-    for (const QString &g : goodsSns)
-        if (!m_rows.contains(rowKey(warehouseSn, g)) && !wanted.contains(g, Qt::CaseInsensitive))
-            wanted << g;
+    QSet<QString> seen; // a long receipt names a goods more than once
+    for (const QString &g : goodsSns) {
+        const QString key = goodsKey(g);
+        if (seen.contains(key) || m_rows.contains(rowKey(warehouseSn, g)))
+            continue;
+        seen.insert(key);
+        wanted << g;
+    }
     // In slices, well below the statement's limit of bound values.
     for (qsizetype from = 0; from < wanted.size(); from += 400) {
         const QStringList slice = wanted.mid(from, 400);
@@ -222,10 +228,21 @@ void StockBook::add(const QString &warehouseSn, const QString &goodsSn, Money qt
         insertRow(warehouseSn, goodsSn, qty, costOfNewRow, Money());
 }
 
+bool StockBook::setQuantity(const QString &warehouseSn, const QString &goodsSn, Money qty)
+{
+    forget(warehouseSn, goodsSn);
+    return m_setQuantity.exec({qty.toVariant(), warehouseSn, goodsSn}) > 0;
+}
+
 void StockBook::moveTotal(const QString &goodsSn, Money qty)
 {
     m_totals.remove(goodsKey(goodsSn));
     m_moveTotal.exec({qty.toVariant(), goodsSn});
+}
+
+void StockBook::uncountPurchase(const QString &goodsSn)
+{
+    m_uncount.exec({goodsSn});
 }
 
 void StockBook::openRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost)

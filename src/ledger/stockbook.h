@@ -78,8 +78,13 @@ public:
     // overflows, split and bundle): a held row changes in quantity and keeps
     // its average cost; a new row takes costOfNewRow.
     void add(const QString &warehouseSn, const QString &goodsSn, Money qty, Money costOfNewRow);
+    // A counted quantity: the held row's stock becomes qty, its cost stays.
+    // False when the warehouse holds no row of the goods.
+    bool setQuantity(const QString &warehouseSn, const QString &goodsSn, Money qty);
     // The goods' total stock.
     void moveTotal(const QString &goodsSn, Money qty);
+    // One purchase document fewer for the goods: a deleted receipt's line.
+    void uncountPurchase(const QString &goodsSn);
 
     // Opening stock: a new row, or the row's quantity and cost overwritten;
     // the goods' total and its average cost take the change as a receipt would.
@@ -110,6 +115,7 @@ private:
     Statement m_held{QStringLiteral("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?")};
     Statement m_insert{QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,?,?)")};
     Statement m_setRow{QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=? where ck_sn=? and g_sn=?")};
+    Statement m_setQuantity{QStringLiteral("update jxc_kcsp set kc_sl=? where ck_sn=? and g_sn=?")};
     Statement m_addRow{QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl+?,4) where ck_sn=? and g_sn=?")};
     Statement m_soldRow{QStringLiteral("update jxc_kcsp set kc_sl=round(coalesce(kc_sl,0)+?,4),"
                                        "kc_xssl=round(coalesce(kc_xssl,0)-?,4) where ck_sn=? and g_sn=?")};
@@ -120,6 +126,7 @@ private:
                                         "ghs_sn=? where g_sn=?")};
     Statement m_sold{QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)+?,4),g_xspl=coalesce(g_xspl,0)+1 "
                                     "where g_sn=?")};
+    Statement m_uncount{QStringLiteral("update jxc_goods set g_cgpl=coalesce(g_cgpl,0)-1 where g_sn=?")};
     Statement m_moveTotal{QStringLiteral("update jxc_goods set g_kc=round(g_kc+?,4) where g_sn=?")};
     Statement m_averaged{QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=? where g_sn=?")};
     Statement m_reference{QStringLiteral("select g_jj from jxc_goods where g_sn=?")};

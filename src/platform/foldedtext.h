@@ -34,6 +34,8 @@ namespace FoldedText {
 QByteArray key(const QString &lowerKey);
 // Sets marks[r] for every row whose text contains the key.
 void markContaining(const FoldedColumn &column, const QByteArray &key, std::vector<char> &marks);
+// Whether one row's text contains the key (for a few rows; markContaining for many).
+bool contains(const FoldedColumn &column, int row, const QByteArray &key);
 bool startsWith(const FoldedColumn &column, int row, const QByteArray &key);
 bool equals(const FoldedColumn &column, int row, const QByteArray &key);
 }

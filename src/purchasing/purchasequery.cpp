@@ -2,7 +2,11 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
+
+#include <QSqlQuery>
+#include <limits>
 
 namespace PurchaseQuery {
 
@@ -85,29 +89,58 @@ void openLines(Kind kind, const QString &number)
     dm().openQuery(linesQuery(kind), sql, {number});
 }
 
-void openSummary(Kind kind, const Filter &f)
+void openSummary(Kind kind, const Filter &f, int walkGoods)
 {
+    const bool receipts = kind == Kind::Receipts;
     const QString key = sanitizeSearchText(f.key);
     Params p{f.from.toString(kDay), f.to.toString(kDay)};
-    QString inner;
-    if (kind == Kind::Receipts) {
-        inner = QStringLiteral("select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c,jxc_jhd d,jxc_ghsxx e "
-                               "where c.j_sn=d.j_sn and d.ghs_sn=e.ghs_sn and d.j_jhrq>=? and d.j_jhrq<=?")
-            + anyContains({QStringLiteral("d.j_sn"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm"),
-                           QStringLiteral("e.ghs_sn")}, key, p);
-    } else {
-        inner = QStringLiteral("select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje from jxc_thsp c,jxc_thd d,jxc_ghsxx e "
-                               "where c.gl_djh=d.gl_djh and d.ghs_sn=e.ghs_sn and d.th_thrq>=? and d.th_thrq<=?")
-            + anyContains({QStringLiteral("d.gl_djh"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm")}, key, p);
+    // The conditions on a line c of document d from supplier e.
+    QString where = receipts ? QStringLiteral("c.j_sn=d.j_sn and d.ghs_sn=e.ghs_sn and d.j_jhrq>=? and d.j_jhrq<=?")
+                             : QStringLiteral("c.gl_djh=d.gl_djh and d.ghs_sn=e.ghs_sn and d.th_thrq>=? and d.th_thrq<=?");
+    where += receipts ? anyContains({QStringLiteral("d.j_sn"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm"),
+                                     QStringLiteral("e.ghs_sn")}, key, p)
+                      : anyContains({QStringLiteral("d.gl_djh"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm")},
+                                    key, p);
+    where += narrow(QStringLiteral("d."), f, p);
+    const QString lines = receipts ? QStringLiteral("jxc_jhsp c,jxc_jhd d,jxc_ghsxx e")
+                                   : QStringLiteral("jxc_thsp c,jxc_thd d,jxc_ghsxx e");
+    const QString sums = receipts ? QStringLiteral("sum(c.jh_sl) as sl,sum(c.jh_zje) as zje")
+                                  : QStringLiteral("sum(c.th_sl) as sl,sum(c.th_zje) as zje");
+    const QString goodsColumns = QStringLiteral("a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz");
+
+    // The whole list sums every line once, grouped, and only then meets the
+    // goods: the cheapest way to all of it, but no row is known before the
+    // last line is read.
+    const QString whole = QStringLiteral("select %1,b.sl,b.zje from jxc_goods a,(select c.g_sn,%2 from %3 where %4 "
+                                         "group by c.g_sn) b where a.g_sn=b.g_sn order by a.id")
+                              .arg(goodsColumns, sums, lines, where);
+
+    // The first screen walks the goods in their own order and sums each
+    // one's lines through the goods index of the lines, so rows come out as
+    // soon as they are summed. A key or dates that few lines match would make
+    // that walk long; it stops after a bounded number of goods, and what it
+    // found is still the start of the whole list.
+    QVariant lastWalked;
+    {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select id from jxc_goods order by id limit 1 offset ?"),
+                                      {qMax(walkGoods, 1) - 1});
+        if (q.next())
+            lastWalked = q.value(0);
     }
-    inner += narrow(QStringLiteral("d."), f, p) + QStringLiteral(" group by c.g_sn");
-    // Every line is summed before the first goods is known: the columns come
-    // at once, the rows when the worker has read them.
-    openFirstScreen(SummaryQuery,
-                   QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
-                                  "from jxc_goods a,(%1) b where a.g_sn=b.g_sn order by a.id")
-                       .arg(inner),
-                   p, 0);
+    const bool walksAll = !lastWalked.isValid();
+    // Cross joins keep the goods the outer loop, in id order, with no sort.
+    QString walk = QStringLiteral("select %1,%2 from jxc_goods a cross join %3 where c.g_sn=a.g_sn and %4")
+                       .arg(goodsColumns, sums, QString(lines).replace(QLatin1Char(','), QStringLiteral(" cross join ")),
+                            where);
+    Params walkParams = p;
+    if (!walksAll) {
+        walk += QStringLiteral(" and a.id<=?");
+        walkParams << lastWalked;
+    }
+    walk += QStringLiteral(" group by a.id order by a.id");
+    if (!walksAll)
+        walk += QStringLiteral(" limit ") + QString::number(FirstScreenRows);
+    openFirstPart(SummaryQuery, walk, walkParams, whole, p, walksAll ? std::numeric_limits<int>::max() : 0);
 }
 
 void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f)

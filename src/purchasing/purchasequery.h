@@ -36,7 +36,10 @@ inline const QString DetailQuery = QStringLiteral("Q_GoodsList");
 // Each throws DbError.
 void openDocuments(Kind kind, const Filter &f);
 void openLines(Kind kind, const QString &number);
-void openSummary(Kind kind, const Filter &f);
+// The summary's first screen sums the lines of at most walkGoods goods (in
+// goods order) at once; the whole list is summed on a worker.
+inline constexpr int SummaryWalkGoods = 1000;
+void openSummary(Kind kind, const Filter &f, int walkGoods = SummaryWalkGoods);
 // Receipts: the goods' receipt movements in the range whose supplier or
 // number contains the raw key; returns: every return movement of the goods.
 void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f);

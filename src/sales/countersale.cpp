@@ -20,9 +20,12 @@ namespace {
 const QString CashAccount = QStringLiteral("现金");
 const QString WalkInStored = QStringLiteral("无卡客户不能用储值卡付款！");
 
-bool numberHasLines(const QString &number)
+bool numberHasLines(const DocumentKind &k, const QString &number)
 {
-    return !dm().queryScalar(QStringLiteral("select 1 from jxc_lsxssp where gl_djh=? limit 1"), {number}).isEmpty();
+    // Table and column come from the kind table, never from input.
+    return !dm().queryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(k.lineTable, k.lineNumberColumn),
+                             {number})
+                .isEmpty();
 }
 
 // The amount per point of this sale: the one typed at the checkout when it is
@@ -115,9 +118,14 @@ QString counterPaymentError(const CounterSale &s)
 
 QString freeSaleNumber(const QDate &date)
 {
-    const DocumentKind &k = documentKind(Kind::CounterSale);
+    return freeCounterNumber(Kind::CounterSale, date);
+}
+
+QString freeCounterNumber(Kind kind, const QDate &date)
+{
+    const DocumentKind &k = documentKind(kind);
     QString number = takeDocumentNo(k.headerTable, k.numberColumn, k.prefix, date, QString());
-    while (numberHasLines(number) || documentNoTaken(k.headerTable, k.numberColumn, k.prefix, number)) {
+    while (numberHasLines(k, number) || documentNoTaken(k.headerTable, k.numberColumn, k.prefix, number)) {
         const int counter = number.right(5).toInt() + 1;
         if (counter > 99999)
             throw DbError(QStringLiteral("该日期的单据号已用完（每天最多99999号），无法再开新单据！"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/documentkind.h"
 #include "documents/documentline.h"
 #include "documents/postingcontext.h"
 #include "documents/postingoutcome.h"
@@ -71,5 +72,7 @@ CounterSaleResult postCounterSale(const CounterSale &s, const Documents::Posting
 // carries: a crash can leave lines under a number without its header, and
 // those must not join a new sale. Inside the caller's transaction.
 QString freeSaleNumber(const QDate &date);
+// The same for any counter kind (the sale "XS", the return "XT").
+QString freeCounterNumber(Documents::Kind kind, const QDate &date);
 
 }

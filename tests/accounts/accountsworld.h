@@ -5,6 +5,7 @@
 // receipts, one with money left), all for 华东配件 (100002); and a sale of
 // goods whose last supplier is 华东配件 although 普通供货商 delivered them.
 #include "purchaseworld.h"
+#include "supplierbooks.h"
 
 #include "masterdata/partnerregister.h"
 #include "purchasing/purchasereturn.h"
@@ -38,18 +39,7 @@ inline void seed()
     QVERIFY(Purchasing::postReceipt(b).ok);
     dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values (?,'10000002',50,1,50,'admin')",
                  {Return});
-    PurchaseReturn::Doc r;
-    r.number = Return;
-    r.supplierSn = Supplier;
-    r.supplierName = QStringLiteral("华东配件");
-    r.warehouseSn = QStringLiteral("100001");
-    r.warehouseName = QStringLiteral("主仓库");
-    r.handlerSn = QStringLiteral("100002");
-    r.handlerName = QStringLiteral("张采购");
-    r.date = QDate(2024, 3, 15);
-    r.refund = Money::fromInt(30);
-    r.accountName = QStringLiteral("现金");
-    r.operatorName = QStringLiteral("admin");
+    const PurchaseReturn::Doc r = supplierbooks::returnDoc(Return, Money::fromInt(30));
     const auto posted = PurchaseReturn::post(r);
     QVERIFY2(posted.ok, qPrintable(posted.error));
     PartnerRegister::saveSupplierOpeningPayable(Supplier, Money::fromInt(-300), QStringLiteral("期初"));

@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "supplierbooks.h"
 
 #include "accounts/supplierpayment.h"
 #include "accounts/voucherallocation.h"
@@ -41,19 +42,8 @@ void seedOpen(const QString &rows)
 
 Payment payment(const QString &receipt, const QString &amount, const QString &mode)
 {
-    Payment p;
-    p.supplierSn = Supplier;
-    p.receiptNo = receipt;
-    p.amount = m(amount);
-    p.method = QStringLiteral("现金");
-    p.accountName = QStringLiteral("现金");
-    p.handlerSn = QStringLiteral("100002");
+    Payment p = supplierbooks::payment(receipt, m(amount), mode, QDate(2012, 10, 8), QStringLiteral("GF121008010001"));
     p.note = QStringLiteral("付款'备注");
-    p.warehouseName = QStringLiteral("主仓库");
-    p.date = QDate(2012, 10, 8);
-    p.number = QStringLiteral("GF121008010001");
-    p.settleMode = mode;
-    p.operatorName = QStringLiteral("admin");
     return p;
 }
 
@@ -83,18 +73,7 @@ QString column(const QString &sql)
 class TestSupplierPayment : public Fixture {
     Q_OBJECT
 
-    // The supplier owes nothing beyond its open documents and vouchers; the
-    // cash account moved by exactly its journal.
-    void checkInvariants()
-    {
-        QCOMPARE(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {Supplier}),
-                 money("select (select coalesce(sum(gf_fkje),0) from jxc_ghsfk where ghs_sn=?)"
-                       "-(select coalesce(sum(j_yfje-j_sfje),0) from jxc_jhd where ghs_sn=?)"
-                       "-(select coalesce(sum(th_yfje-th_sfje),0) from jxc_thd where ghs_sn=?)",
-                       {Supplier, Supplier, Supplier}));
-        QCOMPARE(money("select yh_zje-10000 from jxc_yhzh where yh_name='现金'"),
-                 money("select coalesce(sum(xj_je),0) from jxc_xjyh where xj_kmmc='现金'"));
-    }
+    void checkInvariants() { supplierbooks::checkInvariants(); }
 
 private slots:
     void init()

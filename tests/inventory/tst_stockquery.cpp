@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "statementrows.h"
 #include "documents/ui/programcontext.h"
 #include "inventory/stockquery.h"
 #include "purchasing/purchasereturn.h"
@@ -11,15 +12,7 @@ class TestStockQuery : public SalesFixture {
     // All rows of a statement, the named columns joined by "/".
     static QStringList rows(const StockQuery::Statement &s, const QStringList &cols)
     {
-        QStringList out;
-        QSqlQuery q = dm().openSelect(s.sql, s.params);
-        while (q.next()) {
-            QStringList cells;
-            for (const QString &c : cols)
-                cells << FieldText::text(q.value(c), false);
-            out << cells.join(QLatin1Char('/'));
-        }
-        return out;
+        return statementRows(s, cols);
     }
     static QStringList stock(const StockQuery::StockFilter &f)
     {
@@ -126,6 +119,11 @@ private slots:
                               "10000003/0/0/0/0/0/0/0/0/0"}));
         QCOMPARE(rows(StockQuery::periodList(QDate(2024, 3, 16), QDate(2024, 3, 31), "机油"), pcols),
                  QStringList({"10000001/0/0/0/0/0/0/0/0/0"}));
+        // The first screen sums each goods as it is reached: the same rows.
+        for (const auto &[from, to, text] : {std::tuple{QDate(2024, 3, 15), QDate(2024, 3, 15), QString()},
+                                             std::tuple{QDate(2024, 3, 16), QDate(2024, 3, 31), QStringLiteral("机油")}})
+            QCOMPARE(rows(StockQuery::periodFirstScreen(from, to, text), pcols),
+                     rows(StockQuery::periodList(from, to, text), pcols));
     }
 };
 

@@ -55,15 +55,28 @@ private slots:
         QFETCH(QString, summary);
         QFETCH(int, detailRows);
         PurchaseQuery::Filter f{key, from, to, warehouse, QString()};
-        PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, f);
-        QueryModel *s = dm().query(PurchaseQuery::SummaryQuery);
-        s->waitComplete(); // summed on a worker connection
-        QStringList got;
-        for (int r = 0; r < s->rowCount(); ++r)
-            got << QStringList{s->value(r, "g_sn").toString(), FieldText::text(s->value(r, "sl"), false),
-                               FieldText::text(s->value(r, "zje"), false)}
-                       .join(':');
-        QCOMPARE(got.join(' '), summary);
+        const auto rows = [](const QueryModel *s) {
+            QStringList got;
+            for (int r = 0; r < s->rowCount(); ++r)
+                got << QStringList{s->value(r, "g_sn").toString(), FieldText::text(s->value(r, "sl"), false),
+                                   FieldText::text(s->value(r, "zje"), false)}
+                           .join(':');
+            return got.join(' ');
+        };
+        // The first screen walks a bounded number of goods: whether it stops
+        // early or walks them all, it shows the start of the whole list, and
+        // the whole list (summed on a worker connection) is the same.
+        for (int walk : {1, 2, PurchaseQuery::SummaryWalkGoods}) {
+            PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, f, walk);
+            QueryModel *s = dm().query(PurchaseQuery::SummaryQuery);
+            const QString first = rows(s);
+            QVERIFY2(summary.startsWith(first), qPrintable(QStringLiteral("walk %1: %2").arg(walk).arg(first)));
+            QCOMPARE(s->isComplete(), walk == PurchaseQuery::SummaryWalkGoods);
+            if (walk == 2 && summary.startsWith("10000001")) // the second goods, after the discount goods
+                QVERIFY(!first.isEmpty());
+            s->waitComplete();
+            QCOMPARE(rows(s), summary);
+        }
 
         PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, f);
         const QueryModel *d = dm().query(PurchaseQuery::DetailQuery);

@@ -80,3 +80,29 @@ QMap<QString, QStringList> Probe::dumpAll() const
         all.insert(q.value(0).toString(), dump(q.value(0).toString()));
     return all;
 }
+
+QMap<QString, QStringList> Probe::dumpAll(const QStringList &skipped) const
+{
+    QMap<QString, QStringList> all;
+    QSqlQuery tables = run(m_name, QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name"), {});
+    while (tables.next()) {
+        const QString table = tables.value(0).toString();
+        if (skipped.contains(table))
+            continue;
+        QStringList columns;
+        QSqlQuery info = run(m_name, QStringLiteral("select name from pragma_table_info(?)"), {table});
+        while (info.next())
+            if (!skipped.contains(table + QLatin1Char('.') + info.value(0).toString()))
+                columns << info.value(0).toString();
+        QSqlQuery q = run(m_name, QStringLiteral("select %1 from %2 order by rowid").arg(columns.join(QLatin1Char(',')), table), {});
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < columns.size(); ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows << cells.join(QLatin1Char('|'));
+        }
+        all.insert(table, rows);
+    }
+    return all;
+}

@@ -24,6 +24,9 @@ public:
     QStringList dump(const QString &table) const;
     // Every table of the account set, by name.
     QMap<QString, QStringList> dumpAll() const;
+    // The same without what a comparison means to leave aside: a whole
+    // table ("jxc_log") or one column of it ("jxc_goods.g_pjjj").
+    QMap<QString, QStringList> dumpAll(const QStringList &skipped) const;
 
 private:
     QString m_name;

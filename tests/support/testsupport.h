@@ -1,6 +1,7 @@
 #pragma once
 #include "core/datamodule.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -26,4 +27,15 @@ private:
 inline QString scalar(const QString &sql, const Params &params = {})
 {
     return dm().queryScalar(sql, params);
+}
+
+// Writes a small file into the folder for a test to pick; its path. Stops
+// the test program when the file cannot be written.
+inline QString writeTestFile(const QString &folder, const QString &name, const QByteArray &content)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        qFatal("cannot write the test file %s", qPrintable(path));
+    return path;
 }

@@ -1,10 +1,14 @@
 #include "accounts/ui/forms.h"
 
 #include "accounts/ui/documentview.h"
+#include "accounts/ui/ghszhgl.h"
 #include "accounts/ui/wlzwghs.h"
+#include "accounts/ui/wlzwghs_dele.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "platform/ui/documentviewer.h"
+#include "accounts/ui/wlzwkh.h"
+#include "accounts/ui/wlzwkh_sk.h"
 #include "platform/ui/formregistry.h"
 
 namespace AccountsUi {
@@ -12,12 +16,19 @@ namespace AccountsUi {
 void registerForms()
 {
     Forms::add<TF_WlzwGhs>();
+    Forms::add<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();
+    Forms::add<TF_WlzwGhs_Dele>();
     Forms::add<TF_WlzwGhs_FK1>();
     Forms::add<TF_WlzwGhs_FuKuan>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
     DocumentViewer::install(&DocumentPrint::viewReprint);
+    Forms::add<TF_WlzwKh>();
+    Forms::add<TF_Wlzwkh_Skfs>();
+    Forms::add<TF_WlzwKh_SK>();
+    Forms::add<TF_Wlzwkh_Sk_Chae2>();
+    Forms::add<TF_WlzwKh_Sk_Chae>();
 }
 
 }

@@ -1,6 +1,8 @@
 #include "accounts/ui/supplierpickpanel.h"
 
 #include "core/datamodule.h"
+#include "masterdata/ui/khgl.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/named.h"
 #include "platform/ui/reported.h"
@@ -13,21 +15,29 @@
 #include <QVBoxLayout>
 
 const QString SupplierPickPanel::Query = QStringLiteral("Q_WlGhsxx");
+const QString SupplierPickPanel::CustomerQuery = QStringLiteral("Q_Khxx");
 
 SupplierPickPanel::SupplierPickPanel(QWidget *window, const QString &name, const QString &gridName, const QString &okName,
-                                     const QString &exitName, const QString &modiName, bool withChecks)
+                                     const QString &exitName, const QString &modiName, bool withChecks, bool customers)
     : QFrame(window)
+    , m_customers(customers)
 {
     setObjectName(name);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     m_grid = new QilanGrid(this);
     m_grid->setObjectName(gridName);
-    m_grid->setColumns({{"ghs_sn", "编号", 70}, {"ghs_name", "供货商名称", 180}, {"ghs_lxr", "联系人", 80},
-                        {"ghs_tele", "联系电话", 110}, {"ghs_address", "联系地址", 160}});
-    m_grid->setFooter({{"ghs_sn", GridFooter::Text, "记录数："}, {"ghs_name", GridFooter::Count}});
+    if (customers) {
+        m_grid->setColumns({{"kh_sn", "编号", 70}, {"kh_name", "客户名称", 180}, {"kh_lxr", "联系人", 80},
+                            {"kh_tele", "联系电话", 110}, {"kh_address", "联系地址", 160}});
+        m_grid->setFooter({{"kh_sn", GridFooter::Text, "记录数："}, {"kh_name", GridFooter::Count}});
+    } else {
+        m_grid->setColumns({{"ghs_sn", "编号", 70}, {"ghs_name", "供货商名称", 180}, {"ghs_lxr", "联系人", 80},
+                            {"ghs_tele", "联系电话", 110}, {"ghs_address", "联系地址", 160}});
+        m_grid->setFooter({{"ghs_sn", GridFooter::Text, "记录数："}, {"ghs_name", GridFooter::Count}});
+    }
     m_grid->view()->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setSourceModel(dm().query(Query));
+    m_grid->setSourceModel(dm().query(customers ? CustomerQuery : Query));
     auto button = [this](const QString &objectName, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(objectName);
@@ -39,19 +49,20 @@ SupplierPickPanel::SupplierPickPanel(QWidget *window, const QString &name, const
     btnModi = button(modiName, QStringLiteral("修改(F9)"));
     auto *row = new QHBoxLayout;
     if (withChecks) {
-        chkAll = new QCheckBox(QStringLiteral("查询全部供货商"), this);
-        chkAll->setObjectName(QStringLiteral("chkGhsAll"));
-        chkCurrent = new QCheckBox(QStringLiteral("查询当前列表中的供货商"), this);
-        chkCurrent->setObjectName(QStringLiteral("chkGhsCurr"));
+        chkAll = new QCheckBox(customers ? QStringLiteral("查询全部客户") : QStringLiteral("查询全部供货商"), this);
+        chkAll->setObjectName(customers ? QStringLiteral("chkKhAll") : QStringLiteral("chkGhsAll"));
+        chkCurrent = new QCheckBox(customers ? QStringLiteral("查询当前列表中的客户") : QStringLiteral("查询当前列表中的供货商"),
+                                   this);
+        chkCurrent->setObjectName(customers ? QStringLiteral("chkKhCurr") : QStringLiteral("chkGhsCurr"));
         row->addWidget(chkAll);
         row->addWidget(chkCurrent);
         connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {
             if (on)
-                emit allAsked(QStringLiteral("全部供货商"));
+                emit allAsked(m_customers ? QStringLiteral("全部客户") : QStringLiteral("全部供货商"));
         });
         connect(chkCurrent, &QCheckBox::clicked, this, [this](bool on) {
             if (on)
-                emit allAsked(QStringLiteral("当前列表供货商"));
+                emit allAsked(m_customers ? QStringLiteral("当前客户") : QStringLiteral("当前列表供货商"));
         });
     }
     row->addStretch(1);
@@ -74,6 +85,16 @@ void SupplierPickPanel::reloadSuppliers()
     dm().openQuery(Query, QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id"));
 }
 
+void SupplierPickPanel::reloadCustomers()
+{
+    dm().openQuery(CustomerQuery, QStringLiteral("select * from jxc_khxx where kh_forbid=0 order by id"));
+}
+
+QString SupplierPickPanel::field(const char *suffix) const
+{
+    return (m_customers ? QStringLiteral("kh_") : QStringLiteral("ghs_")) + QString::fromLatin1(suffix);
+}
+
 void SupplierPickPanel::popUp(QWidget *anchor)
 {
     QWidget *window = parentWidget();
@@ -87,15 +108,15 @@ void SupplierPickPanel::popUp(QWidget *anchor)
 
 void SupplierPickPanel::filter(const QString &text)
 {
-    m_grid->setKeyword(text, {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")});
+    m_grid->setKeyword(text, {field("name"), field("jm")});
 }
 
 void SupplierPickPanel::confirm()
 {
     if (m_grid->rowCount() == 0)
         return;
-    const QString sn = m_grid->value(QStringLiteral("ghs_sn")).toString();
-    const QString name = m_grid->value(QStringLiteral("ghs_name")).toString();
+    const QString sn = m_grid->value(field("sn")).toString();
+    const QString name = m_grid->value(field("name")).toString();
     hide();
     emit chosen(sn, name);
 }
@@ -104,7 +125,15 @@ void SupplierPickPanel::modify()
 {
     if (m_grid->rowCount() == 0)
         return;
-    const QString sn = m_grid->value(QStringLiteral("ghs_sn")).toString();
+    const QString sn = m_grid->value(field("sn")).toString();
+    if (m_customers) {
+        if (auto *dlg = Forms::get<TF_Khgl_Modi>(QStringLiteral("TF_Khgl_Modi"), window())) {
+            dlg->setCode(sn);
+            dlg->exec();
+        }
+        runReported(window(), [] { reloadCustomers(); });
+        return;
+    }
     PurchaseQueryUi::modifySupplier(window(), sn);
     runReported(window(), [] { reloadSuppliers(); });
 }

@@ -14,9 +14,15 @@ class SupplierPickPanel : public QFrame {
 public:
     // The query every pick panel of the window shows.
     static const QString Query;
-    // With check boxes: "查询全部供货商" and "查询当前列表中的供货商".
+    // The same panel over the customers (kh_ columns, query CustomerQuery).
+    static const QString CustomerQuery;
+    // With check boxes: "查询全部供货商" and "查询当前列表中的供货商" (for
+    // customers "查询全部客户" and "查询当前列表中的客户").
     SupplierPickPanel(QWidget *window, const QString &name, const QString &gridName, const QString &okName,
-                      const QString &exitName, const QString &modiName, bool withChecks);
+                      const QString &exitName, const QString &modiName, bool withChecks, bool customers = false);
+
+    // Re-reads the customers (not disabled).
+    static void reloadCustomers();
 
     // Re-reads the suppliers (not disabled), keeping the panel's filter.
     static void reloadSuppliers();
@@ -37,5 +43,7 @@ signals:
     void allAsked(const QString &text);
 
 private:
+    QString field(const char *suffix) const;
     QilanGrid *m_grid;
+    bool m_customers = false;
 };

@@ -200,8 +200,8 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
 
     btn_FuKuan = pageButton(page, "btn_FuKuan", QStringLiteral("我方付款"), [this] { payNow(); });
     btn_ChaKan = pageButton(page, "btn_ChaKan", QStringLiteral("查看单据"), [this] { viewDocument(); });
-    btn_Dele = pageButton(page, "btn_Dele", QStringLiteral("删除单据"), [this] { notYet(QStringLiteral("删除单据")); });
-    btn_Zdth = pageButton(page, "btn_Zdth", QStringLiteral("整单退货"), [this] { notYet(QStringLiteral("整单退货")); });
+    btn_Dele = pageButton(page, "btn_Dele", QStringLiteral("删除单据"), [this] { deleteDocument(); });
+    btn_Zdth = pageButton(page, "btn_Zdth", QStringLiteral("整单退货"), [this] { returnWhole(); });
     btn_Prin = pageButton(page, "btn_Prin", QStringLiteral("打印"), [this] { printDocuments(); });
     btn_GuoLv = named(new QToolButton(page), "btn_GuoLv");
     btn_GuoLv->setText(QStringLiteral("数据过滤"));

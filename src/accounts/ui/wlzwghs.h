@@ -46,6 +46,10 @@ public:
     void viewDocument();
     // "我方付款": the voucher for the row's supplier, on the row's receipt or spread.
     void payNow();
+    // "删除单据": the row's document deleted whole, with a reason.
+    void deleteDocument();
+    // "整单退货": the row's receipt copied into a new return in the return form.
+    void returnWhole();
     void printDocuments();
     // Pages 2 to 5.
     void btnSearch11Click();
@@ -104,7 +108,8 @@ private:
     void printList(QilanGrid *grid, const QString &title, QDateEdit *from, QDateEdit *to,
                    const QList<QPair<QString, QString>> &columns, const QStringList &sums,
                    const QMap<QString, QString> &extra = {});
-    void notYet(const QString &caption);
+    // The list searched again as it was, standing on the number when it is still there.
+    void reloadDocuments(const QString &number);
     void keywordDialog(QLineEdit *box, QDateEdit *from, QDateEdit *to, std::function<void(const QString &)> then);
     void applyPage2Keyword(const QString &keyword);
     void hidePanels();

@@ -6,9 +6,15 @@
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
+#include "accounts/supplierdocumentdeletion.h"
+#include "accounts/ui/wlzwghs_dele.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
+#include "platform/ui/tips.h"
+#include "purchasing/purchasereturn.h"
+#include "purchasing/ui/cgth.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "core/datamodule.h"
+#include "core/globals.h"
 #include "core/dberror.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
@@ -190,7 +196,11 @@ void TF_WlzwGhs::payNow()
     voucher->setRequest(gSelSupplierSn, receipt, cxGrid1->value(QStringLiteral("ck_name")).toString());
     if (voucher->exec() != QDialog::Accepted)
         return;
-    // The list as it was searched, standing on the row paid.
+    reloadDocuments(number);
+}
+
+void TF_WlzwGhs::reloadDocuments(const QString &number)
+{
     cxGrid1->clearFilter();
     runReported(this, [this] { PartyLedger::openDocuments({m_docKey, m_docFrom, m_docTo}); });
     dm().query(PartyLedger::DocumentsQuery)->waitComplete();
@@ -198,11 +208,62 @@ void TF_WlzwGhs::payNow()
     setDjDetailList();
 }
 
-void TF_WlzwGhs::notYet(const QString &caption)
+void TF_WlzwGhs::deleteDocument()
 {
     if (cxGrid1->rowCount() == 0)
         return;
-    Msg::info(this, Forms::unavailableText(caption));
+    auto v = [this](const char *field) { return cxGrid1->value(QString::fromLatin1(field)); };
+    const QString number = v("djh").toString();
+    gSelSupplierSn = v("ghs_sn").toString();
+    QString held;
+    if (!runReported(this, [&] { held = SupplierDocumentDeletion::refusal(number); }))
+        return;
+    if (!held.isEmpty()) {
+        Msg::info(this, held);
+        return;
+    }
+    auto *dialog = Forms::get<TF_WlzwGhs_Dele>(QStringLiteral("TF_WlzwGhs_Dele"), this);
+    dialog->setDocument(number, v("ghs_name").toString(), DisplayFormat::money(v("yfje").toDouble()),
+                        DisplayFormat::money(v("sfje").toDouble()));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    reloadDocuments(number);
+    TF_Tips::notify(QStringLiteral("信息删除成功！"));
+}
+
+void TF_WlzwGhs::returnWhole()
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    const QString receipt = cxGrid1->value(QStringLiteral("djh")).toString();
+    if (PartyLedger::kindOf(receipt) != PartyLedger::DocKind::Receipt) {
+        Msg::info(this, QStringLiteral("单据") + receipt + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
+        return;
+    }
+    // Opened from the return form: the lines go under that form's own number
+    // and the operator goes on there.
+    const bool intoOpenReturn = gPickerMode == QLatin1String("cgth");
+    auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"), this);
+    if (!form)
+        return;
+    QString number;
+    if (!runReported(this, [&] { number = intoOpenReturn ? form->number() : PurchaseReturn::nextNumber(Clock::today()); }))
+        return;
+    const PurchaseReturn::CopyResult r = PurchaseReturn::copyWholeReceipt(receipt, number, gOperatorName);
+    if (!r.ok) {
+        if (!r.error.isEmpty())
+            Msg::info(this, r.error);
+        return;
+    }
+    gSelSupplierSn = r.source.supplierSn;
+    if (intoOpenReturn) {
+        form->beginReturnOf(r.source, number, true);
+        close();
+        return;
+    }
+    form->fillListsForWholeReturn();
+    form->beginReturnOf(r.source, number, true);
+    form->exec();
 }
 
 void TF_WlzwGhs::viewDocument()

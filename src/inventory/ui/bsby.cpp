@@ -312,21 +312,28 @@ void TF_Bsby::previewSaved()
     const QString number = query->currentNumber();
     if (number.isEmpty())
         return;
-    const KindText &t = text(query->kind());
     try {
-        QSqlQuery h = dm().openSelect(
-            QStringLiteral("select a.%1,a.%2_note,a.a_name,b.ck_name,c.u_name from %3 a left join jxc_ckxx b on "
-                           "a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
-                .arg(t.date, t.p, t.header),
-            {number});
-        if (!h.next())
-            return;
-        printService().preview(documentReport(query->kind(), number, h.value(0).toString(), h.value(3).toString(),
-                                              h.value(4).toString(), h.value(1).toString(), h.value(2).toString()),
-                               this);
+        Report report;
+        if (savedReport(query->kind(), number, &report))
+            printService().preview(report, this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
+}
+
+bool TF_Bsby::savedReport(LossOverflowKind kind, const QString &number, Report *report)
+{
+    const KindText &t = text(kind);
+    QSqlQuery h = dm().openSelect(
+        QStringLiteral("select a.%1,a.%2_note,a.a_name,b.ck_name,c.u_name from %3 a left join jxc_ckxx b on "
+                       "a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
+            .arg(t.date, t.p, t.header),
+        {number});
+    if (!h.next())
+        return false;
+    *report = documentReport(kind, number, h.value(0).toString(), h.value(3).toString(), h.value(4).toString(),
+                             h.value(1).toString(), h.value(2).toString());
+    return true;
 }
 
 void TF_Bsby::advancedQuery()

@@ -190,13 +190,25 @@ void CfkbQueryPanel::refreshLines()
 
 Report CfkbQueryPanel::documentReport() const
 {
-    const Names n = namesOf(bundles());
-    Report report(bundles() ? QStringLiteral("kbd") : QStringLiteral("cfd"));
-    QSqlQuery lines = dm().openSelect(linesSql(n), {docGrid->value(QStringLiteral("gl_djh"))});
+    return documentReport(bundles(), docGrid->value(QStringLiteral("gl_djh")).toString());
+}
+
+Report CfkbQueryPanel::documentReport(bool bundles, const QString &number)
+{
+    const Names n = namesOf(bundles);
+    Report report(bundles ? QStringLiteral("kbd") : QStringLiteral("cfd"));
+    QSqlQuery lines = dm().openSelect(linesSql(n), {number});
     report.setDataset(ReportDataset::fromQuery(lines));
-    auto text = [this](const QString &field) { return docGrid->value(field).toString(); };
-    const Money cost = Money::fromVariant(docGrid->value(n.cost));
-    const Money qty = Money::fromVariant(docGrid->value(n.qty));
+    QSqlQuery h = dm().openSelect(
+        QStringLiteral("select a.*,b.g_name,c.ck_name,b.dw_name,b.gg_name,b.color_name,d.u_name from %1 a "
+                       "join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
+                       "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?")
+            .arg(n.header),
+        {number});
+    const bool found = h.next();
+    auto text = [&](const QString &field) { return found ? h.value(field).toString() : QString(); };
+    const Money cost = found ? Money::fromVariant(h.value(n.cost)) : Money();
+    const Money qty = found ? Money::fromVariant(h.value(n.qty)) : Money();
     report.setVariable(QStringLiteral("gl_djh"), text(QStringLiteral("gl_djh")));
     report.setVariable(QStringLiteral("jhDate"), text(n.date));
     report.setVariable(QStringLiteral("aName"), text(QStringLiteral("a_name")));
@@ -209,7 +221,8 @@ Report CfkbQueryPanel::documentReport() const
     report.setVariable(QStringLiteral("colorName"), text(QStringLiteral("color_name")));
     report.setVariable(QStringLiteral("cfCbj"), cost.toFixed(2));
     report.setVariable(QStringLiteral("cfSl"), qty.toString());
-    // The header's own value, not the sum of its lines.
+    // The header's own value, not the sum of its lines, and never cut to a
+    // whole number: a split of 3 at 2.50 is worth 7.50.
     report.setVariable(QStringLiteral("cfZje"), (qty * cost).toFixed(2));
     report.setVariable(QStringLiteral("cfNote"), text(n.note));
     report.setVariable(QStringLiteral("comName"), gCompanyName);

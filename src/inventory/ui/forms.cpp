@@ -6,12 +6,17 @@
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
+#include "inventory/ui/kccx_add.h"
+#include "inventory/ui/kccx_cx.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccx_jth.h"
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/kcdb_import.h"
+#include "inventory/ui/kcpd.h"
+#include "inventory/ui/kcpd_add.h"
+#include "inventory/ui/kcpd_pd.h"
 #include "inventory/ui/qcjz.h"
 #include "platform/ui/formregistry.h"
 
@@ -31,6 +36,8 @@ void registerForms()
     Forms::add<TF_Kcbj_Modi>();
     Forms::add<TF_Kccb>();
     Forms::add<TF_Kccx>();
+    Forms::add<TF_Kccx_Add>();
+    Forms::add<TF_Kccx_Cx>();
     Forms::add<TF_Kccx_Jj>();
     Forms::add<TF_Kccx_Jth>();
     Forms::add<TF_Kccx_Mx>();
@@ -41,6 +48,10 @@ void registerForms()
     Forms::add<TF_Kcdb_Import>();
     Forms::add<TF_Kcdb_Modi>();
     Forms::add<TF_Kcdb_Sele>();
+    Forms::add<TF_Kcpd>();
+    Forms::add<TF_Kcpd_Add>();
+    Forms::add<TF_Kcpd_Cx>();
+    Forms::add<TF_Kcpd_Pd>();
     Forms::add<TF_Qcjz>();
     Forms::add<TF_Qcjz_Add>();
 }

@@ -5,8 +5,12 @@
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "core/money.h"
-#include "platform/ui/datemenuui.h"
 #include "inventory/stockquery.h"
+#include "core/dberror.h"
+#include "core/lookup.h"
+#include "inventory/stockfilter.h"
+#include "inventory/ui/cfkb.h"
+#include "inventory/ui/kccx_cx.h"
 #include "inventory/ui/kccx_jj.h"
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/referencelinks.h"
@@ -38,6 +42,15 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+namespace {
+// A button only as wide as its caption (and its menu arrow): the rows of
+// buttons beside their boxes then fit a 1024-pixel screen.
+void fitToCaption(QPushButton *b)
+{
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + (b->menu() ? 40 : 24));
+}
+}
+
 TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("当前库存查询"));
@@ -58,27 +71,19 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     btn_All = PartnerUi::button(this, QStringLiteral("btn_All"), QStringLiteral("全部"));
     btn_Ckmx = PartnerUi::button(this, QStringLiteral("btn_Ckmx"), QStringLiteral("查看明细"));
     btn_Xgjj = PartnerUi::button(this, QStringLiteral("btn_Xgjj"), QStringLiteral("修改均价"));
+    btn_Cz = PartnerUi::button(this, QStringLiteral("btn_Cz"), QStringLiteral("查找"));
+    btn_Cfkb = PartnerUi::button(this, QStringLiteral("btn_Cfkb"), QStringLiteral("拆分捆绑"));
     btn_Jhck = PartnerUi::button(this, QStringLiteral("btn_Jhck"), QStringLiteral("进货参考"));
     btn_Thck = PartnerUi::button(this, QStringLiteral("btn_Thck"), QStringLiteral("退货参考"));
     btn_Prin = PartnerUi::button(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
     btn_Export = PartnerUi::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
     btn_Exit = PartnerUi::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
 
-    classPanel = new QWidget(this);
-    classPanel->setObjectName(QStringLiteral("classPanel"));
-    classTree = new GoodsClassTree(classPanel);
-    classTree->setObjectName(QStringLiteral("classTree"));
-    btnClassOK = PartnerUi::button(classPanel, QStringLiteral("btnClassOK"), QStringLiteral("确定"));
-    btnClassExit = PartnerUi::button(classPanel, QStringLiteral("btnClassExit"), QStringLiteral("退出"));
-    auto *panelLayout = new QVBoxLayout(classPanel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(classTree);
-    auto *panelButtons = new QHBoxLayout;
-    panelButtons->addWidget(btnClassOK);
-    panelButtons->addWidget(btnClassExit);
-    panelLayout->addLayout(panelButtons);
-    classPanel->setFixedWidth(220);
-    classPanel->hide();
+    const StockUi::ClassPanel classes = StockUi::classPanel(this, [this] { chooseClass(); });
+    classPanel = classes.panel;
+    classTree = classes.tree;
+    btnClassOK = classes.ok;
+    btnClassExit = classes.exit;
 
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
@@ -135,7 +140,18 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
         if (cxGrid1View->rowCount() > 0)
             ReferenceLinks::addGoods(this, cxGrid1View->value(QStringLiteral("g_sn")).toString(), QStringLiteral("t"));
     });
+    cxGrid1View->addMenuAction(QStringLiteral("添加库存报警商品到进货参考(&Y)"), [this] { addAlarmGoods(); });
     cxGrid1View->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
+    const auto splitBundleMenu = [this](QWidget *owner) {
+        auto *menu = new QMenu(owner);
+        QAction *cf = menu->addAction(QStringLiteral("拆分(&Y)"), this, [this] { openSplitBundle(QStringLiteral("cf")); });
+        QAction *kb = menu->addAction(QStringLiteral("捆绑(&Z)"), this, [this] { openSplitBundle(QStringLiteral("kb")); });
+        cf->setObjectName(QStringLiteral("btn_Cf"));
+        kb->setObjectName(QStringLiteral("btn_Kb"));
+        return menu;
+    };
+    btn_Cfkb->setMenu(splitBundleMenu(btn_Cfkb));
+    cxGrid1View->addMenuAction(QStringLiteral("拆分捆绑商品(&Z)"), [] {})->setMenu(splitBundleMenu(cxGrid1View));
 
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
@@ -150,8 +166,10 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     options->addWidget(chk0);
     options->addWidget(chkJy);
     options->addStretch();
-    for (QPushButton *b : {btn_Ckmx, btn_Xgjj, btn_Jhck, btn_Thck, btn_Prin, btn_Export, btn_Exit})
+    for (QPushButton *b : {btn_Ckmx, btn_Xgjj, btn_Cz, btn_Jhck, btn_Thck, btn_Cfkb, btn_Prin, btn_Export, btn_Exit}) {
+        fitToCaption(b);
         options->addWidget(b);
+    }
     auto *body = new QHBoxLayout;
     body->addWidget(classPanel);
     body->addWidget(cxGrid1View, 1);
@@ -190,6 +208,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     connect(btn_All, &QPushButton::clicked, this, &TF_Kccx::btn_AllClick);
     connect(btn_Ckmx, &QPushButton::clicked, this, &TF_Kccx::btn_CkmxClick);
     connect(btn_Xgjj, &QPushButton::clicked, this, &TF_Kccx::btn_XgjjClick);
+    connect(btn_Cz, &QPushButton::clicked, this, &TF_Kccx::btn_CzClick);
     connect(btn_Jhck, &QPushButton::clicked, this, [this] { ReferenceLinks::openList(this, QStringLiteral("jh")); });
     connect(btn_Thck, &QPushButton::clicked, this, [this] { ReferenceLinks::openList(this, QStringLiteral("th")); });
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Kccx::printStock);
@@ -204,27 +223,14 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     connect(comCk, &QComboBox::currentIndexChanged, this, queryUnlessResetting);
     connect(chk0, &QCheckBox::toggled, this, queryUnlessResetting);
     connect(chkJy, &QCheckBox::toggled, this, queryUnlessResetting);
-    connect(btnClassOK, &QPushButton::clicked, this, &TF_Kccx::chooseClass);
-    connect(classTree, &QTreeWidget::itemDoubleClicked, this, &TF_Kccx::chooseClass);
-    connect(btnClassExit, &QPushButton::clicked, classPanel, &QWidget::hide);
 }
 
 void TF_Kccx::buildPeriodPage(QWidget *page)
 {
-    tdate1 = new QDateEdit(page);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate2 = new QDateEdit(page);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    for (QDateEdit *d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    btnMenu = PartnerUi::button(page, QStringLiteral("btnMenu"), QStringLiteral("▼"));
-    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        btnSearch1Click();
-    }));
+    const StockUi::Period period = StockUi::periodControls(page, [this] { btnSearch1Click(); });
+    tdate1 = period.from;
+    tdate2 = period.to;
+    btnMenu = period.menu;
     tName = PartnerUi::edit(page, QStringLiteral("tName"), 50);
     btnSearch1 = PartnerUi::button(page, QStringLiteral("btnSearch1"), QStringLiteral("查询(F2)"));
     btnCkmx1 = PartnerUi::button(page, QStringLiteral("btnCkmx1"), QStringLiteral("查看明细"));
@@ -266,6 +272,8 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
     tName->setPlaceholderText(QStringLiteral("输入商品名称或编号"));
     tName->setMinimumWidth(tName->fontMetrics().horizontalAdvance(tName->placeholderText()) + 16);
     top->addWidget(tName, 1);
+    for (QPushButton *b : {btnMenu, btnSearch1, btnCkmx1, btnPrin2, btnExport2, btnExit2})
+        fitToCaption(b);
     for (QPushButton *b : {btnSearch1, btnCkmx1, btnPrin2, btnExport2, btnExit2})
         top->addWidget(b);
     auto *layout = new QVBoxLayout(page);
@@ -468,6 +476,46 @@ void TF_Kccx::openLedger(const QilanGrid *grid)
     ledger->setWindowTitle(QStringLiteral("商品库存明细表(") + grid->value(QStringLiteral("g_name")).toString() +
                            QLatin1Char(')'));
     Forms::showModal(QStringLiteral("TF_Kccx_Mx"), this);
+}
+
+void TF_Kccx::btn_CzClick()
+{
+    auto *filter = Forms::get<TF_Kccx_Cx>(QStringLiteral("TF_Kccx_Cx"), this);
+    if (!filter || Forms::showModal(QStringLiteral("TF_Kccx_Cx"), this) != QDialog::Accepted)
+        return;
+    // The list holds the filter's result: mirror its warehouse without
+    // querying again.
+    gStockQueryResetting = QStringLiteral("1");
+    comCk->setCurrentIndex(filter->comCk->currentIndex());
+    gStockQueryResetting = QStringLiteral("0");
+}
+
+void TF_Kccx::openSplitBundle(const QString &mode)
+{
+    if (cxGrid1View->currentRow() < 0)
+        return;
+    auto *window = Forms::get<TF_Cfkb>(QStringLiteral("TF_Cfkb"), this);
+    if (!window)
+        return;
+    const QString warehouse = StockUi::warehouseKey(comCk);
+    window->setOpening({mode == QLatin1String("kb") ? CfkbWizard::Bundle : CfkbWizard::Split,
+                        cxGrid1View->value(QStringLiteral("g_sn")).toString(),
+                        warehouse.isEmpty() ? defaultWarehouseSn() : warehouse});
+    Forms::showModal(QStringLiteral("TF_Cfkb"), this);
+}
+
+void TF_Kccx::addAlarmGoods()
+{
+    QString goods;
+    try {
+        goods = StockQuery::firstAlarmGoods();
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+        return;
+    }
+    if (goods.isEmpty() || !cxGrid1View->locate(QStringLiteral("g_sn"), goods))
+        return;
+    ReferenceLinks::addGoods(this, goods, QStringLiteral("j"));
 }
 
 void TF_Kccx::btn_XgjjClick()

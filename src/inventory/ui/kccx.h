@@ -24,6 +24,12 @@ public:
     void btn_AllClick();    // every filter back to its start, then the query
     void btn_CkmxClick();   // the ledger of the current goods
     void btn_XgjjClick();
+    void btn_CzClick();     // the supplier filter, whose result the list keeps
+    // The split ("cf") or bundle ("kb") window started on the current goods.
+    void openSplitBundle(const QString &mode);
+    // The goods with the lowest id below its minimum stock, onto the
+    // purchase reference list when the list shows it.
+    void addAlarmGoods();
     void printStock();
     void exportStock();
     void chooseClass();     // "确定" of the class panel
@@ -35,7 +41,7 @@ public:
     QComboBox *comCk;
     QLineEdit *tsplb, *tkey;
     QCheckBox *chk0, *chkJy;
-    QPushButton *btnCx1, *btn_All, *btn_Ckmx, *btn_Xgjj, *btn_Jhck, *btn_Thck, *btn_Prin, *btn_Export, *btn_Exit;
+    QPushButton *btnCx1, *btn_All, *btn_Ckmx, *btn_Xgjj, *btn_Cz, *btn_Cfkb, *btn_Jhck, *btn_Thck, *btn_Prin, *btn_Export, *btn_Exit;
     QWidget *classPanel;
     GoodsClassTree *classTree;
     QPushButton *btnClassOK, *btnClassExit;

@@ -3,8 +3,8 @@
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "platform/ui/datemenuui.h"
 #include "inventory/stockquery.h"
+#include "inventory/ui/ledgerreprint.h"
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"
 #include "masterdata/ui/partnerui.h"
@@ -20,32 +20,18 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
-namespace {
-QDateEdit *makeDate(QWidget *parent, const char *name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-}
-
 TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("商品库存明细表"));
     resize(1000, 600);
-    tdate1 = makeDate(this, "tdate1");
-    tdate2 = makeDate(this, "tdate2");
-    btnMenu = PartnerUi::button(this, QStringLiteral("btnMenu"), QStringLiteral("▼"));
-    btnMenu->setMenu(buildDateMenu(btnMenu, [this](const QDate &from, const QDate &to) {
-        tdate1->setDate(from);
-        tdate2->setDate(to);
-        btnSearch1Click();
-    }));
+    const StockUi::Period period = StockUi::periodControls(this, [this] { btnSearch1Click(); });
+    tdate1 = period.from;
+    tdate2 = period.to;
+    btnMenu = period.menu;
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
     btnSearch1 = PartnerUi::button(this, QStringLiteral("btnSearch1"), QStringLiteral("查询"));
+    btn_ChaKan = PartnerUi::button(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
     btn_Dele = PartnerUi::button(this, QStringLiteral("btn_Dele"), QStringLiteral("单据过滤"));
     btn_Export = PartnerUi::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
     btn_Exit = PartnerUi::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
@@ -68,17 +54,17 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-    cxGrid1View->setColumns({{"rq", "日期", 140},
+    cxGrid1View->setColumns({{"rq", "日期", 125},
                              {"djh", "单据号", 120},
-                             {"dnote", "说明", 160},
-                             {"ghskh", "供货商/客户", 120},
+                             {"dnote", "说明", 130},
+                             {"ghskh", "供货商/客户", 110},
                              {"rksl", "入库数", 60},
                              {"cksl", "出库数", 60},
                              {"dj", "单价", 80, money},
                              {"zje", "总金额", 90, money},
-                             {"ck_name", "仓库名称", 90},
-                             {"u_name", "经办人", 70},
-                             {"a_name", "操作员", 70}});
+                             {"ck_name", "仓库名称", 75},
+                             {"u_name", "经办人", 60},
+                             {"a_name", "操作员", 60}});
     cxGrid1View->setFooter({{"rq", GridFooter::Text, QStringLiteral("单据合计：")},
                             {"djh", GridFooter::Count},
                             {"rksl", GridFooter::Sum},
@@ -88,14 +74,14 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
 
     cxGrid2View = new QilanGrid(this);
     cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
-    cxGrid2View->setColumns({{"g_sn", "商品编号", 80},
-                             {"g_name", "商品名称", 120},
-                             {"ck_name", "所在仓库", 90},
-                             {"kc_sl", "当前库存", 70},
-                             {"dw_name", "单位", 50},
-                             {"gg_name", "规格型号", 80},
-                             {"color_name", "颜色", 50}});
-    cxGrid2View->setFooter({{"kc_sl", GridFooter::Sum}});
+    cxGrid2View->setColumns({{"g_sn", "商品编号", 120},
+                             {"g_name", "商品名称", 250},
+                             {"ck_name", "所在仓库", 140},
+                             {"kc_sl", "当前库存", 100},
+                             {"dw_name", "单位", 80},
+                             {"gg_name", "规格型号", 160},
+                             {"color_name", "颜色", 100}});
+    cxGrid2View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"kc_sl", GridFooter::Sum}});
     cxGrid2View->setSourceModel(dm().query(StockQuery::GoodsStockQuery));
 
     auto *top = new QHBoxLayout;
@@ -106,7 +92,7 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
     top->addWidget(btnMenu);
     top->addWidget(new QLabel(QStringLiteral("所在仓库："), this));
     top->addWidget(comCk);
-    for (QPushButton *b : {btnSearch1, btn_Dele, btn_Export, btn_Exit})
+    for (QPushButton *b : {btnSearch1, btn_ChaKan, btn_Dele, btn_Export, btn_Exit})
         top->addWidget(b);
     top->addStretch();
     auto *layout = new QVBoxLayout(this);
@@ -116,6 +102,8 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
 
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Kccx_Mx::btnSearch1Click);
     connect(btn_Export, &QPushButton::clicked, this, &TF_Kccx_Mx::exportLedger);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Kccx_Mx::btn_ChaKanClick);
+    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Kccx_Mx::btn_ChaKanClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -144,6 +132,13 @@ void TF_Kccx_Mx::setFilter(const QString &prefix)
 {
     // The prefix is the start of the number, not any part of it.
     cxGrid1View->setConditions({{QStringLiteral("djh"), prefix, GridCondition::StartsWith}});
+}
+
+void TF_Kccx_Mx::btn_ChaKanClick()
+{
+    if (cxGrid1View->currentRow() < 0)
+        return;
+    LedgerReprint::preview(this, cxGrid1View->value(QStringLiteral("djh")).toString());
 }
 
 void TF_Kccx_Mx::exportLedger()

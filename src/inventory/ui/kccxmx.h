@@ -20,9 +20,11 @@ public:
     // Keeps only the lines whose number carries the prefix; "" keeps all.
     void setFilter(const QString &prefix);
     void exportLedger();
+    // "查看单据": the document of the current line in preview.
+    void btn_ChaKanClick();
 
     QDateEdit *tdate1, *tdate2;
-    QPushButton *btnMenu, *btnSearch1, *btn_Dele, *btn_Export, *btn_Exit;
+    QPushButton *btnMenu, *btnSearch1, *btn_ChaKan, *btn_Dele, *btn_Export, *btn_Exit;
     QComboBox *comCk;
     QilanGrid *cxGrid1View, *cxGrid2View;
 };

@@ -19,8 +19,9 @@ inline void openList(QWidget *parent, const QString &tag)
 }
 
 // Puts a goods on the purchase ("j") or return ("t") list, or changes its
-// quantity there when the operator agrees.
-inline void addGoods(QWidget *parent, const QString &goodsSn, const QString &flag)
+// quantity there when the operator agrees to the question.
+inline void addGoods(QWidget *parent, const QString &goodsSn, const QString &flag,
+                     const QString &question = QStringLiteral("参考中已存在该商品，是否修改数量？"))
 {
     if (goodsSn.isEmpty())
         return;
@@ -29,7 +30,7 @@ inline void addGoods(QWidget *parent, const QString &goodsSn, const QString &fla
     gSelGoodsSn = goodsSn;
     try {
         if (Inventory::StockAlarm::onReferenceList(goodsSn, prefix)) {
-            if (!Msg::ask(parent, QStringLiteral("参考中已存在该商品，是否修改数量？")))
+            if (!Msg::ask(parent, question))
                 return;
             gOpenerTag = prefix + QStringLiteral("modi");
         }

@@ -1,7 +1,11 @@
 #pragma once
 #include <QString>
+#include <functional>
 
+class GoodsClassTree;
 class QComboBox;
+class QDateEdit;
+class QPushButton;
 class QWidget;
 class QilanGrid;
 
@@ -13,4 +17,22 @@ QString warehouseKey(const QComboBox *combo);
 // "导出": the grid as shown to a workbook chosen in a save dialog; nothing
 // when the list is empty.
 void exportGrid(QWidget *parent, const QilanGrid *grid);
+
+// "tdate1" … "tdate2" as "yyyy-MM-dd" and the date menu button "btnMenu",
+// whose items set both days and then call onPick.
+struct Period {
+    QDateEdit *from, *to;
+    QPushButton *menu;
+};
+Period periodControls(QWidget *parent, std::function<void()> onPick);
+
+// The hidden class panel "classPanel": the class tree "classTree" over
+// "确定" (also a double click in the tree, both calling onChoose) and "退出"
+// (hiding the panel).
+struct ClassPanel {
+    QWidget *panel;
+    GoodsClassTree *tree;
+    QPushButton *ok, *exit;
+};
+ClassPanel classPanel(QWidget *parent, std::function<void()> onChoose);
 }

@@ -220,7 +220,7 @@ const QVector<QString> &GridModel::lowered(int sourceColumn) const
     return *m_lowerCache.insert(sourceColumn, std::move(texts));
 }
 
-QVector<int> GridModel::computeRows() const
+QVector<int> GridModel::computeRows(const QVector<int> *within) const
 {
     // Resolve fields and texts once, not per row: this is what a keystroke in
     // a search box costs. A source that gives its columns folded is searched
@@ -233,7 +233,11 @@ QVector<int> GridModel::computeRows() const
         return f && f->rowCount() == m_sourceRows ? f : nullptr;
     };
     const QByteArray key = FoldedText::key(m_key);
+    // One pass over a whole folded column costs less than looking row by
+    // row, unless only a few rows are left to look at.
+    const bool fewRows = within && within->size() < m_sourceRows / 8;
     std::vector<char> keyMarks; // rows holding the key in a folded column
+    QVector<const FoldedColumn *> keyFolded; // searched row by row
     QVector<const QVector<QString> *> keyTexts;
     bool anyKeyColumn = false;
     if (!m_key.isEmpty())
@@ -243,8 +247,12 @@ QVector<int> GridModel::computeRows() const
                 continue;
             anyKeyColumn = true;
             if (const FoldedColumn *fc = folded(c, key)) {
-                keyMarks.resize(size_t(m_sourceRows));
-                FoldedText::markContaining(*fc, key, keyMarks);
+                if (fewRows) {
+                    keyFolded << fc;
+                } else {
+                    keyMarks.resize(size_t(m_sourceRows));
+                    FoldedText::markContaining(*fc, key, keyMarks);
+                }
             } else {
                 keyTexts << &lowered(c);
             }
@@ -276,12 +284,16 @@ QVector<int> GridModel::computeRows() const
     if (!m_key.isEmpty() && !anyKeyColumn)
         return rows;
     const bool keyed = !m_key.isEmpty();
-    rows.reserve(m_sourceRows);
-    for (int r = 0; r < m_sourceRows; ++r) {
+    rows.reserve(within ? within->size() : m_sourceRows);
+    const int count = within ? int(within->size()) : m_sourceRows;
+    for (int i = 0; i < count; ++i) {
+        const int r = within ? within->at(i) : i;
         if (keyed) {
             bool any = !keyMarks.empty() && keyMarks[size_t(r)];
-            for (int i = 0; !any && i < keyTexts.size(); ++i)
-                any = keyTexts.at(i)->at(r).contains(m_key);
+            for (int k = 0; !any && k < keyFolded.size(); ++k)
+                any = FoldedText::contains(*keyFolded.at(k), r, key);
+            for (int k = 0; !any && k < keyTexts.size(); ++k)
+                any = keyTexts.at(k)->at(r).contains(m_key);
             if (!any)
                 continue;
         }
@@ -306,7 +318,8 @@ QVector<int> GridModel::computeRows() const
         if (all && (!m_rowTest || m_rowTest(r)))
             rows.append(r);
     }
-    sortRows(rows);
+    if (!within)
+        sortRows(rows);
     return rows;
 }
 
@@ -322,12 +335,25 @@ void GridModel::setConditions(const QList<GridCondition> &conditions)
 
 void GridModel::setFilter(const QString &key, const QStringList &fields, const QList<GridCondition> &conditions)
 {
-    m_key = key.toLower();
+    const QString lowered = key.toLower();
+    // A key typed on (the old one inside the new) over the same fields can
+    // only drop rows: only the rows shown are looked at, and they keep
+    // their order, so a keystroke costs what is left, not the whole list.
+    const bool narrows = !m_key.isEmpty() && lowered.contains(m_key) && fields == m_keyFields && conditions.isEmpty()
+        && m_conditions.isEmpty();
+    m_key = lowered;
     m_keyFields = fields;
     m_conditions = conditions;
     for (GridCondition &c : m_conditions)
         c.value = c.value.toLower();
-    refilter();
+    if (!narrows) {
+        refilter();
+        return;
+    }
+    beginResetModel();
+    m_rows = computeRows(&m_rows);
+    endResetModel();
+    emit rowsChanged();
 }
 
 void GridModel::clearFilter()

@@ -130,7 +130,9 @@ private:
     static void fetchAllFor(QAbstractItemModel *source, GridModel *reader);
     void refilter();
     void mapColumns();
-    QVector<int> computeRows() const;
+    // The rows the filter keeps, sorted; with within, only those of these
+    // rows, in their order.
+    QVector<int> computeRows(const QVector<int> *within = nullptr) const;
     void sortRows(QVector<int> &rows) const;
     const QVector<QString> &lowered(int sourceColumn) const;
     void buildPrepared() const;

@@ -363,7 +363,7 @@ void TF_Cgth::pickRemark()
 
 // ------------------------------------------------------------ printing
 
-Report TF_Cgth::returnReport(const QString &number) const
+Report TF_Cgth::returnReport(const QString &number)
 {
     Report report(QStringLiteral("cgth"));
     QSqlQuery q = dm().openSelect(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_thsp a,"

@@ -32,7 +32,7 @@ public:
     void wholeReturn(); // "整单退货"
     void previewSaved(); // "查看单据" of the query tab
     void runReturnQuery();
-    Report returnReport(const QString &number) const;
+    static Report returnReport(const QString &number);
 
     QTabWidget *tabs;
     QPushButton *btnZdth;

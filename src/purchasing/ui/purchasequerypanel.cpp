@@ -184,11 +184,13 @@ void PurchaseQueryPanel::setupGrids()
         setupReceiptGrids();
     else
         setupReturnGrids();
-    summaryGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+    // Wide enough for the footers of a shop's whole list: hundreds of
+    // thousands of goods, totals in the tens of millions.
+    summaryGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 130},
                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 140},
                              {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                             {QStringLiteral("sl"), QStringLiteral("数量"), 70},
-                             {QStringLiteral("zje"), QStringLiteral("总金额"), 90, kMoney},
+                             {QStringLiteral("sl"), QStringLiteral("数量"), 80},
+                             {QStringLiteral("zje"), QStringLiteral("总金额"), 130, kMoney},
                              {QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70},
                              {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
                              {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},

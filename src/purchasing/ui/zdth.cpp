@@ -119,7 +119,7 @@ void TF_Cgth_Zdth::FormClose()
         form->reloadLines(true);
 }
 
-Report TF_Cgth_Zdth::receiptReport(const QString &number) const
+Report TF_Cgth_Zdth::receiptReport(const QString &number)
 {
     Report report(QStringLiteral("cgjh"));
     QSqlQuery q = dm().openSelect(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_jhsp a,"

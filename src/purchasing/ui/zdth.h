@@ -31,7 +31,7 @@ public:
     void viewReceipt(bool printNow); // "查看单据" / "打印单据内容"
     void wholeReturn();              // "整单退货"
     void lineReturn();               // "退货(&Z)"
-    Report receiptReport(const QString &number) const;
+    static Report receiptReport(const QString &number);
 
     PurchaseQueryPanel *query;
     QPushButton *btn_ChaKan, *btn_ChaZhao, *btn_Prin, *btn_Export, *btn_Zdth, *btn_Exit;

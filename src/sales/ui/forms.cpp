@@ -7,6 +7,7 @@
 #include "sales/ui/qtxs_jc.h"
 #include "sales/ui/qtxs_jg.h"
 #include "sales/ui/qtxs_prinset.h"
+#include "sales/ui/qtxs_th.h"
 #include "sales/ui/qtxs_zp.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_add.h"
@@ -30,6 +31,8 @@ void registerForms()
     Forms::add<TF_Qtxs>();
     Forms::add<TF_Qtxs_Add>();
     Forms::add<TF_Qtxs_Add2>();
+    Forms::add<TF_Qtxs_Th>();
+    Forms::add<TF_Qtxs_Th_Add>();
     Forms::add<TF_Qtxs_Fk>();
     Forms::add<TF_Qtxs_Fk2>();
     Forms::add<TF_Qtxs_Jc>();

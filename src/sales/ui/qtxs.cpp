@@ -12,8 +12,10 @@
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
 #include "sales/countermember.h"
 #include "sales/countergifts.h"
+#include "sales/ui/counterreceipt.h"
 #include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_jc.h"
 #include "sales/ui/qtxs_zp.h"
@@ -176,6 +178,7 @@ QWidget *TF_Qtxs::buildMemberTab()
                             {QStringLiteral("zje"), GridFooter::Sum, QStringLiteral("合计：")}});
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
     connect(cxGrid2View, &QilanGrid::currentRowChanged, this, &TF_Qtxs::loadHistoryLines);
+    connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Qtxs::printHistoryRow);
 
     btn_Add = button(tab, "btn_Add", "添加消费(F4)");
     btn_Jcxf = button(tab, "btn_Jcxf", "计次卡消费(F5)");
@@ -384,6 +387,18 @@ void TF_Qtxs::loadHistoryLines()
     }
     const QString number = cxGrid2View->value(QStringLiteral("gl_djh")).toString();
     GoodsGrids::fill(this, m_lines, CounterMember::historyLinesSql(number), {number});
+}
+
+void TF_Qtxs::printHistoryRow()
+{
+    if (cxGrid2View->currentRow() < 0)
+        return;
+    try {
+        if (const auto report = CounterReceipt::historyReport(cxGrid2View->value(QStringLiteral("gl_djh")).toString()))
+            printService().preview(*report, this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
 }
 
 void TF_Qtxs::loadRedemptions()

@@ -34,6 +34,8 @@ public:
     void saveNote();      // "保存(F5)" on the note tab
     void showPickList();
     void takePicked();    // "确定(F5)" of the pick list
+    // A double click on the history: the chosen sale or return in preview.
+    void printHistoryRow();
 
     QLineEdit *tbh;
     QPushButton *btnSele, *btnCx, *btnClear;

@@ -16,9 +16,12 @@
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
 #include "sales/counterlines.h"
+#include "sales/counterprintsettings.h"
 #include "sales/counterprice.h"
 #include "sales/countersale.h"
+#include "sales/ui/counterreceipt.h"
 #include "sales/ui/qtxs_add2.h"
 #include "sales/ui/qtxs_fk.h"
 #include "sales/ui/qtxs_jg.h"
@@ -230,7 +233,7 @@ void TF_Qtxs_Add::buildLayout()
     connect(thjje, &QLineEdit::textChanged, this, &TF_Qtxs_Add::updateJf);
     connect(tjf, &QLineEdit::textChanged, this, &TF_Qtxs_Add::updateJf);
     connect(btnDjbz, &QPushButton::clicked, this, [this] {
-        gOpenerTag = QStringLiteral("qtxs");
+        gOpenerTag = m_remarkTag;
         Forms::showModal(QStringLiteral("TF_Djbz"), this, QStringLiteral("单据备注"));
         gOpenerTag.clear();
         const QString typed = comNote->currentText();
@@ -256,7 +259,7 @@ void TF_Qtxs_Add::FormActivate()
     tKey->clear();
     tsl->setText(QStringLiteral("1"));
     tjf->setText(QString::number(Money::fromString(gPointsAmountPerPoint).raw() / Money::Scale));
-    labelJf->setText(QStringLiteral("本次消费共积0分"));
+    labelJf->setText(pointsText(0));
     fillCombos();
     // The walk-in customer has no stored value to pay with, whatever its row holds.
     const bool walkIn = m_cardNo == QLatin1String("0000");
@@ -351,7 +354,18 @@ void TF_Qtxs_Add::updateJf()
     const Money perPoint = Money::fromString(tjf->text());
     const Money amount = charged();
     if (perPoint > Money() && amount > Money())
-        labelJf->setText(QStringLiteral("本次消费共积%1分").arg(amount.raw() / perPoint.raw()));
+        labelJf->setText(pointsText(amount.raw() / perPoint.raw()));
+}
+
+QString TF_Qtxs_Add::pointsText(qint64 points) const
+{
+    return QStringLiteral("本次消费共积%1分").arg(points);
+}
+
+void TF_Qtxs_Add::quickGoodsQuery(QString &sql, QVariantList &params) const
+{
+    sql = QuickGoodsSql;
+    params = {Documents::DiscountGoodsSn};
 }
 
 void TF_Qtxs_Add::showQuickGoods()
@@ -361,13 +375,15 @@ void TF_Qtxs_Add::showQuickGoods()
         m_goodsLoaded = true;
         // The first screen at once; a long list follows once it is shown.
         const int generation = ++m_goodsListing;
-        const QVariantList params{Documents::DiscountGoodsSn};
-        GoodsGrids::fill(this, m_goods, QuickGoodsSql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
+        QString sql;
+        QVariantList params;
+        quickGoodsQuery(sql, params);
+        GoodsGrids::fill(this, m_goods, sql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
         if (m_goods->rowCount() >= kFirstScreen)
-            QTimer::singleShot(0, this, [this, generation, params] {
+            QTimer::singleShot(0, this, [this, generation, sql, params] {
                 if (generation != m_goodsListing)
                     return;
-                GoodsGrids::fill(this, m_goods, QuickGoodsSql, params);
+                GoodsGrids::fill(this, m_goods, sql, params);
                 cxGridGoodsView->setKeyword(tKey->text().trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"),
                                                                      QStringLiteral("g_sn")});
             });
@@ -508,8 +524,24 @@ bool TF_Qtxs_Add::checkout()
         Msg::info(this, result.error);
         return false;
     }
+    printReceipt(result.number);
     accept();
     return true;
+}
+
+void TF_Qtxs_Add::printReceipt(const QString &number)
+{
+    // The sale is posted whatever happens here: a print problem is only said.
+    try {
+        const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
+        if (!settings.printAfterCheckout)
+            return;
+        const int copies = settings.copies.trimmed().toInt();
+        if (const auto report = CounterReceipt::historyReport(number))
+            printService().printDirect(*report, copies > 0 ? copies : 1, this);
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
 }
 
 void TF_Qtxs_Add::keyPressEvent(QKeyEvent *event)

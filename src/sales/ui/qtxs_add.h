@@ -2,6 +2,8 @@
 #include "core/money.h"
 #include "platform/ui/qilanform.h"
 
+#include <QVariantList>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -28,15 +30,18 @@ public:
     void FormClose() override;
 
     // The commands, each also on its key.
-    void addGoods();      // "添加商品(F8)"
+    virtual void addGoods(); // "添加商品(F8)"
     void modifyLine();    // "修改(F9)"
     void deleteLine();    // "删除(Del)"
     void showQuickGoods();
     void quickAdd();      // "确定(F5)" of the quick panel
     void park();          // "挂单(F3)"
     void takeBack();      // "取单(F4)"
-    bool checkout();      // "确定(F5)": false when nothing was posted
+    virtual bool checkout(); // "确定(F5)": false when nothing was posted
     void reloadLines();   // lines again, total from them
+    // The sale's receipt when the receipt-printer settings ask for one after
+    // checkout, as many copies as they say.
+    void printReceipt(const QString &number);
 
     QLabel *hy_bh, *hy_name, *hh_name, *hl_name, *hy_jf, *hy_zje, *hy_zhje, *hl_zk, *labelJf;
     QLineEdit *tKey, *thjje, *tjf, *tsl;
@@ -48,14 +53,23 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The quick panel's goods; the counter return narrows them to what the
+    // member bought here.
+    virtual void quickGoodsQuery(QString &sql, QVariantList &params) const;
+    // The text under the amount for a number of points.
+    virtual QString pointsText(qint64 points) const;
+    // The quick panel reads its goods again when next shown.
+    void forgetQuickGoods() { m_goodsLoaded = false; }
+    Money levelRate() const;
+    Money charged() const;
+    const QString &cardNo() const { return m_cardNo; }
+    QString m_remarkTag = QStringLiteral("qtxs");
 
 private:
     void buildLayout();
     void loadMember();
     void fillCombos();
     void updateJf();
-    Money levelRate() const;
-    Money charged() const;
 
     QString m_memberSn;
     Money m_stored;

@@ -19,12 +19,13 @@ namespace {
 
 const QString Caption = QStringLiteral("商品信息(商品销售)");
 
-GoodsPicker::Setup setup()
+GoodsPicker::Setup setup(const QString &objectName = QStringLiteral("TF_Qtxs_Add2"),
+                         const QString &caption = QStringLiteral("添加商品(商品销售)"))
 {
     GoodsPicker::Setup s;
     s.kind = Documents::Kind::CounterSale;
-    s.objectName = QStringLiteral("TF_Qtxs_Add2");
-    s.caption = QStringLiteral("添加商品(商品销售)");
+    s.objectName = objectName;
+    s.caption = caption;
     s.addHint = QStringLiteral("把左侧选中的的商品添加到消费单上!--快捷键 F8");
     s.frequencySort = false;
     s.newGoods = false;
@@ -90,7 +91,12 @@ bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 
 }
 
 TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent)
-    : GoodsPicker(setup(), parent)
+    : TF_Qtxs_Add2(QStringLiteral("TF_Qtxs_Add2"), QStringLiteral("添加商品(商品销售)"), parent)
+{
+}
+
+TF_Qtxs_Add2::TF_Qtxs_Add2(const QString &objectName, const QString &caption, QWidget *parent)
+    : GoodsPicker(setup(objectName, caption), parent)
 {
     chkGhs->hide();
 }
@@ -134,7 +140,7 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
         return;
     }
     const bool zeroAllowed = FieldText::isOn(gParamAllowZeroStock) && gParamCostMethod != QLatin1String("1");
-    if (stock <= Money() && !zeroAllowed) {
+    if (!m_returning && stock <= Money() && !zeroAllowed) {
         Msg::info(this, QStringLiteral("库存为零不能销售！"));
         return;
     }
@@ -142,7 +148,9 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     if (!sele)
         return;
     const QString operatorName = request().operatorName;
-    sele->openSale(r, m_rate, {request().warehouseSn, stock}, [sele, goodsSn, operatorName](const Money &p, const Money &q) {
+    const SaleLineDialog::Checks checks = m_returning ? SaleLineDialog::Checks{QString(), Money::fromRaw(INT64_MAX)}
+                                                      : SaleLineDialog::Checks{request().warehouseSn, stock};
+    sele->openSale(r, m_rate, checks, [sele, goodsSn, operatorName](const Money &p, const Money &q) {
         return Sales::CounterLines::stage(operatorName, QString(), goodsSn, p, sele->rate(), q);
     });
     sele->exec();

@@ -37,6 +37,12 @@ public:
     }
 
 protected:
+    TF_Qtxs_Add2(const QString &objectName, const QString &caption, QWidget *parent);
+    const QString &memberSn() const { return m_memberSn; }
+    // Goods for a return: they come back into stock, so neither an empty
+    // stock nor the negative-stock and cost questions of a sale apply.
+    bool m_returning = false;
+
     QString goodsOrder(Tab tab) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;

@@ -34,6 +34,17 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
+namespace {
+// The chart has no document under the cursor and no list to print or export;
+// the buttons of the lists say so rather than doing nothing.
+bool refusedInChart(QWidget *parent, bool chart)
+{
+    if (chart)
+        Msg::info(parent, QStringLiteral("统计图界面不能进行此操作，请切换到单据表、汇总表或明细表！"));
+    return chart;
+}
+}
+
 using PartnerUi::button;
 namespace Q = Sales::SalesQuery;
 
@@ -306,7 +317,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent)
     auto *popPrin2 = printMenu->addAction(QStringLiteral("打印单据内容(&Z)"), this, [this] { previewSale(true); });
     popPrin2->setObjectName(QStringLiteral("btnPopPrin2"));
     connect(btn_Prin, &QPushButton::clicked, this, [this, printMenu] {
-        if (chartShown())
+        if (refusedInChart(this, chartShown()))
             return;
         if (panel->view() == DocumentQueryPanel::Documents)
             printMenu->popup(btn_Prin->mapToGlobal(QPoint(0, 57)));
@@ -317,14 +328,17 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent)
     exportMenu->addAction(QStringLiteral("导出上表(&X)"), this, [this] { panel->exportList(false); });
     exportMenu->addAction(QStringLiteral("导出下表(&Y)"), this, [this] { panel->exportList(true); });
     connect(btn_Export, &QPushButton::clicked, this, [this, exportMenu] {
-        if (chartShown())
+        if (refusedInChart(this, chartShown()))
             return;
         if (panel->view() == DocumentQueryPanel::Detail)
             panel->exportList(false);
         else
             exportMenu->popup(btn_Export->mapToGlobal(QPoint(0, 57)));
     });
-    connect(btn_ChaKan, &QPushButton::clicked, this, [this] { previewSale(false); });
+    connect(btn_ChaKan, &QPushButton::clicked, this, [this] {
+        if (!refusedInChart(this, chartShown()))
+            previewSale(false);
+    });
     connect(panel, &SalesQueryPanel::previewRequested, this, [this] { previewSale(false); });
     connect(btn_ChaZhao, &QPushButton::clicked, this, &TF_Xsdjcx::detailedSearch);
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Xsdjcx::returnWhole);
@@ -614,7 +628,7 @@ void TF_Xsdjcx::returnLine()
 
 void TF_Xsdjcx::detailedSearch()
 {
-    if (chartShown())
+    if (refusedInChart(this, chartShown()))
         return;
     auto *dlg = Forms::get<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"), this);
     if (!dlg || dlg->exec() != QDialog::Accepted)

@@ -1,4 +1,4 @@
-#include "../accountsworld.h"
+#include "accountswindowtest.h"
 
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/supplierpickpanel.h"
@@ -11,6 +11,8 @@
 #include "platform/ui/gridexport.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
+#include "platform/ui/tips.h"
+#include "purchasing/ui/cgth.h"
 #include "platform/workbook.h"
 #include "masterdata/ui/forms.h"
 #include "modal.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,10 +48,8 @@ QAction *item(QMenu *menu, const QString &caption)
 
 }
 
-class TestWlzwGhs : public WindowTest {
+class TestWlzwGhs : public AccountsWindowTest {
     Q_OBJECT
-    RecordingPrintService m_print;
-    PrintService *m_previous = nullptr;
 
     TF_WlzwGhs *openWindow(const QString &tag = QString(), const QString &key = QString())
     {
@@ -64,26 +65,14 @@ class TestWlzwGhs : public WindowTest {
 private slots:
     void initTestCase()
     {
-        Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
-        MasterdataUi::registerForms();
+        startCase();
         PurchasingUi::registerForms();
-        m_previous = setPrintService(&m_print);
         QilanGrid::setExportHandler([](const QAbstractItemModel &m, const QString &path, QString *error) {
             return GridExport::toXlsx(m, path, error);
         });
     }
-    void cleanupTestCase()
-    {
-        setPrintService(m_previous);
-        Clock::setSource({});
-    }
-    void init()
-    {
-        QVERIFY(openSet());
-        purchasefixture::seed();
-        accountsworld::seed();
-        m_print.clear();
-    }
+    void cleanupTestCase() { endCase(); }
+    void init() { openWorld(); }
     void cleanup() { closeSet(); }
 
     // From the menu: this month's documents of every supplier; the owing
@@ -272,6 +261,114 @@ private slots:
         QVERIFY(voucher.missingTemplateMessage().isEmpty());
         QVERIFY(voucher.html().contains(QStringLiteral("华东配件")));
         w->close();
+    }
+
+    // "删除单据": refused for a receipt a voucher pays; a return deleted with
+    // its reason after the empty reason was refused, the list refreshed and
+    // the notice shown.
+    void deleteDocuments()
+    {
+        TF_WlzwGhs *w = openWindow();
+        dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,10,1)", {SpentVoucher, PartPaid});
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Dele, Qt::LeftButton); }),
+                 QStringLiteral("不允许删除！该单据已经包含付款单据！"));
+        QCOMPARE(scalar("select count(*) from jxc_jhd where j_sn=?", {PartPaid}), QStringLiteral("1"));
+
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), Return));
+        QString title, note, empty;
+        int limit = 0;
+        ModalSteps steps;
+        steps.then("TF_WlzwGhs_Dele", [&](QWidget *d) {
+                 title = d->findChild<QLabel *>("lTitle")->text() + d->findChild<QLabel *>("ldjh")->text();
+                 note = d->findChild<QLabel *>("lsm")->text();
+                 QTest::keyClick(d, Qt::Key_F5);
+             })
+            .answer(QMessageBox::Ok, &empty)
+            .then("TF_WlzwGhs_Dele", [&](QWidget *d) {
+                auto *box = d->findChild<QPlainTextEdit *>("tnote");
+                box->setPlainText(QString(300, QChar(u'错')));
+                limit = int(box->toPlainText().size());
+                box->setPlainText(QStringLiteral("数量录错"));
+                QTest::keyClick(d, Qt::Key_F5);
+            });
+        steps.start();
+        QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("即将删除采购退货单：") + Return);
+        QCOMPARE(note, QStringLiteral("(说明：删除该单后库存将增加，原退货操作将撤销！)"));
+        QCOMPARE(empty, QStringLiteral("删除原因不能为空！"));
+        QCOMPARE(limit, 200 - int(QString(QStringLiteral("删除退货单") + Return + QStringLiteral(",删除原因为：")).size()));
+        QCOMPARE(scalar("select count(*) from jxc_thd"), QStringLiteral("0"));
+        QCOMPARE(w->cxGrid1->rowCount(), 5);
+        QVERIFY(!w->cxGrid1->locate(QStringLiteral("djh"), Return));
+        QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
+                 QStringLiteral("删除退货单") + Return + QStringLiteral(",删除原因为：数量录错"));
+        QCOMPARE(Forms::get<TF_Tips>(QStringLiteral("TF_Tips"))->text(), QStringLiteral("信息删除成功！"));
+        w->close();
+    }
+
+    // "整单退货": a voucher row cannot be returned; a receipt opens the return
+    // form with its lines; a receipt returned whole is refused.
+    void returnWholeFromTheWindow()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), OpenVoucher));
+        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
+                 QStringLiteral("单据") + OpenVoucher + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
+
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        int lines = -1;
+        QString supplier, number;
+        ModalSteps steps;
+        steps.then("TF_Cgth", [&](QWidget *f) {
+                 auto *form = qobject_cast<TF_Cgth *>(f);
+                 lines = form->lineGrid->rowCount();
+                 supplier = form->tghs->text();
+                 number = form->number();
+                 form->close();
+             })
+            .answer(QMessageBox::No);
+        steps.start();
+        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+        QCOMPARE(lines, 2);
+        QCOMPARE(supplier, QStringLiteral("华东配件"));
+        QVERIFY(number.startsWith(QStringLiteral("CT240320")));
+        // Left unsaved: its lines are gone and the receipt can be returned again.
+        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {number}), QStringLiteral("0"));
+
+        dm().execSql("update jxc_jhd set j_th=1 where j_sn=?", {PartPaid});
+        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
+                 QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        w->close();
+    }
+
+    // Opened from the return form: the receipt's lines go under that form's
+    // own number and the window closes; a second time the form already
+    // holds lines and is refused.
+    void returnWholeIntoTheOpenReturnForm()
+    {
+        auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"));
+        form->show();
+        const QString own = form->number();
+        QVERIFY(!own.isEmpty());
+        gPickerMode = QStringLiteral("cgth");
+        TF_WlzwGhs *w = openWindow();
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(form->number(), own);
+        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+
+        w = openWindow();
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), Discounted));
+        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
+                 QStringLiteral("请先保存本次的退货单据！"));
+        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
+        gPickerMode.clear();
+        w->close();
+        answerNextBox(nullptr, QMessageBox::No);
+        form->close();
     }
 };
 

@@ -363,7 +363,13 @@ private slots:
         gOperatorRole = QStringLiteral("999999");
         QCOMPARE(boxTextDuring([&] { click(w, "btn_Hysz"); }), QString("您没有权限进行会员卡设置！"));
         gOperatorRole = QStringLiteral("100001");
-        QCOMPARE(boxTextDuring([&] { click(w, "btn_Hysz"); }), Forms::unavailableText("会员卡设置"));
+        QString opened;
+        onNextModal([&](QWidget *d) {
+            opened = QString::fromLatin1(d->metaObject()->className());
+            d->close();
+        });
+        click(w, "btn_Hysz");
+        QCOMPARE(opened, QString("TF_Hyksz"));
     }
 
     // "x.txt" is written as "x.txt" with CRLF lines; the members without a

@@ -148,6 +148,49 @@ private slots:
         }
     }
 
+    void typingOnNarrowsToTheSameRows()
+    {
+        // Enough rows that a key typed on is looked for row by row among the
+        // few left, as well as by whole columns while many are left.
+        QueryResult r;
+        r.fields = QStringList{"g_sn", "g_name", "g_jm"};
+        for (int i = 0; i < 200; ++i)
+            for (const QString &cell : {QStringLiteral("%1").arg(10000000 + i), QStringLiteral("滤清器 型号%1").arg(i),
+                                        QStringLiteral("LQQ%1").arg(i % 3 ? "a" : "B")}) {
+                const QByteArray t = cell.toUtf8();
+                r.appendText(t.constData(), int(t.size()));
+            }
+        const QStringList fields{"g_jm", "g_name", "g_sn"};
+        const auto grid = [&](QilanGrid &g) {
+            g.setColumns({{"g_sn", "商品编码", 80}, {"g_name", "商品名称", 120}, {"g_jm", "简码", 60}});
+            auto *m = new QueryModel(&g);
+            m->setResult(QueryResult(r));
+            g.setSourceModel(m);
+            g.model()->sort(0, Qt::DescendingOrder);
+        };
+        QilanGrid typed;
+        grid(typed);
+        // Each step against a grid given the whole key at once; a shorter
+        // key (backspace) and another field list widen again.
+        for (const auto &[key, keyFields] :
+             {std::pair{QStringLiteral("型"), fields}, std::pair{QStringLiteral("型号"), fields},
+              std::pair{QStringLiteral("型号1"), fields}, std::pair{QStringLiteral("型号12"), fields},
+              std::pair{QStringLiteral("型号123"), fields}, std::pair{QStringLiteral("型号12"), fields},
+              std::pair{QStringLiteral("型号12"), QStringList{"g_sn"}}, std::pair{QStringLiteral("2"), QStringList{"g_jm"}},
+              std::pair{QStringLiteral("型号2"), QStringList{"g_name"}},
+              std::pair{QStringLiteral("l"), fields}, std::pair{QStringLiteral("lqqb"), fields},
+              std::pair{QStringLiteral("LQQB"), fields}, std::pair{QStringLiteral("lqqbx"), fields}}) {
+            typed.setKeyword(key, keyFields);
+            QilanGrid atOnce;
+            grid(atOnce);
+            atOnce.setKeyword(key, keyFields);
+            QCOMPARE(codes(typed), codes(atOnce));
+        }
+        typed.setKeyword(QStringLiteral("型号1"), fields);
+        QCOMPARE(codes(typed).mid(0, 3), QStringList({"10000199", "10000198", "10000197"}));
+        QCOMPARE(typed.rowCount(), 111);
+    }
+
     void footerFollowsFilter()
     {
         QilanGrid g;

@@ -75,6 +75,10 @@ private slots:
         QCOMPARE(query->chartValues(), QVector<double>{90});
         query->chartOfGoods("10000002", "刹车片");
         QCOMPARE(query->chartValues(), QVector<double>{60});
+        // The list buttons have nothing to act on under the chart and say so.
+        for (QPushButton *b : {query->btn_ChaKan, query->btn_ChaZhao, query->btn_Prin, query->btn_Export})
+            QCOMPARE(boxTextDuring([b] { b->click(); }),
+                     QString("统计图界面不能进行此操作，请切换到单据表、汇总表或明细表！"));
         // Esc leaves the window open; a table view again hides the chart.
         QTest::keyClick(query, Qt::Key_Escape);
         QVERIFY(query->isVisible());

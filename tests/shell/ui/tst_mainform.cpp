@@ -165,6 +165,14 @@ private slots:
         QCOMPARE(stock.shown, 5);
     }
 
+    // Every library that provides windows must be made known at start, or
+    // its whole menu says "not provided" although the windows exist.
+    void memberWindowsOpenFromTheMenu()
+    {
+        for (const char *name : {"TF_Hygl", "TF_Hyksz", "TF_Sptj", "TF_Hyxf"})
+            QVERIFY2(Forms::isRegistered(QString::fromLatin1(name)), name);
+    }
+
     void missingWindowSaysSo()
     {
         TempAccountSet set;

@@ -1,0 +1,92 @@
+// Correcting the stock from a count sheet of 2,000 lines (each run a new
+// sheet counting every goods one below its stock), and opening the list of
+// open sheets over 100,000 count lines (500 sheets of 200 lines).
+// Run: build/bench/bench_stockcount
+#include "benchstats.h"
+#include "documents/ui/programcontext.h"
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "inventory/stockcount.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+
+namespace SC = Inventory::StockCount;
+
+namespace {
+
+const int Goods = 2000;
+const int Runs = 11;
+const QDate Day(2024, 3, 15);
+
+QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+void seed()
+{
+    gOperatorName = QStringLiteral("admin");
+    Transaction tx;
+    for (int i = 0; i < Goods; ++i) {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,dw_name,gc_cid,gc_sn) "
+                     "values (?,?,'',?,5,8,100000,4.5,4.5,0,0,0,'个',2,'')",
+                     {goodsCode(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)});
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (100000,4.5,0,?,'100001')", {goodsCode(i)});
+    }
+    tx.commit();
+}
+
+// A sheet counting `lines` goods, each at `counted`; status 1 puts it in the history.
+void writeSheet(const QString &number, int lines, const QString &counted, int status)
+{
+    Transaction tx;
+    for (int i = 0; i < lines; ++i)
+        dm().execSql("insert into jxc_kcpd (gl_djh,g_sn,kc_sl,ck_sn,pd_sl,pd_rq,pd_status,pd_note,a_name) "
+                     "values (?,?,100000,'100001',?,'2024-03-15',?,'',?)",
+                     {number, goodsCode(i % Goods), counted, status, gOperatorName});
+    tx.commit();
+}
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TempAccountSet set;
+    if (!set.ok())
+        return 1;
+    seed();
+
+    std::vector<double> correcting;
+    for (int run = 0; run < Runs; ++run) {
+        const QString number = QStringLiteral("PD2403150900%1").arg(run, 2, 10, QLatin1Char('0'));
+        writeSheet(number, Goods, QString::number(100000 - run - 1), 0);
+        SC::listCandidates({});
+        SC::setTicked(number, true);
+        const auto start = std::chrono::steady_clock::now();
+        const auto res = SC::correct(programPostingContext());
+        correcting.push_back(msSince(start));
+        if (!res.ok) {
+            std::fprintf(stderr, "correction failed: %s\n", res.error.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+    printBenchStats("correcting 2,000 count lines:          ", correcting);
+
+    for (int s = 0; s < 500; ++s)
+        writeSheet(QStringLiteral("PD2404%1").arg(s, 6, 10, QLatin1Char('0')), 200, QStringLiteral("1"), 0);
+    std::vector<double> listing;
+    for (int run = 0; run < Runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        SC::openSheets();
+        listing.push_back(msSince(start));
+    }
+    std::printf("open sheets listed: %d\n", dm().query(SC::SheetsQuery)->rowCount());
+    printBenchStats("open-sheet list over 100,000 lines:    ", listing);
+    return 0;
+}

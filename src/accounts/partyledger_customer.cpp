@@ -1,0 +1,135 @@
+// The customer side of the party ledger: sales, customer returns and receipt
+// vouchers as the customer accounts window lists them.
+#include "accounts/partyledger.h"
+
+#include "accounts/accountsql.h"
+#include "core/datamodule.h"
+#include "core/querymodel.h"
+
+namespace PartyLedger {
+
+namespace {
+
+// Sales and returns carry a member code in kh_sn, vouchers a customer code;
+// the two share their codes. The customer record names the row, else the
+// member's own; a code found in neither is not listed. A key finds the row
+// by either name, as the sales window hands over the member's.
+const QString kPartyJoin = QStringLiteral(
+    " left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_hyxx h on a.kh_sn=h.hy_sn");
+const QString kPartyName = QStringLiteral("coalesce(b.kh_name,h.hy_name)");
+const QString kPartyJm = QStringLiteral("coalesce(b.kh_jm,h.hy_jm)");
+const QString kPartyKnown = QStringLiteral(" and coalesce(b.kh_sn,h.hy_sn) is not null");
+
+}
+
+QString effectiveCustomerKey(const QString &typed)
+{
+    const QString key = AccountSql::searchKey(typed);
+    if (key == QStringLiteral("全部客户") || key == QStringLiteral("当前客户"))
+        return QString();
+    return key;
+}
+
+QString customerDocumentsSql(const Filter &f, QVariantList &params)
+{
+    const QString key = effectiveCustomerKey(f.key);
+    auto arm = [&](const QString &dateColumn) {
+        return AccountSql::periodAndKey(dateColumn, f.from, f.to,
+                                        {QStringLiteral("a.kh_sn"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_name"),
+                                         QStringLiteral("h.hy_jm"), QStringLiteral("h.hy_name")},
+                                        key, params)
+            + kPartyKnown;
+    };
+    QString sql = QStringLiteral(
+        "select * from (select a.gl_djh as djh,a.kh_sn,a.ck_sn,a.ls_xsrq as rq,"
+        "round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4) as yfje,coalesce(a.ls_sfje,0) as sfje,"
+        "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) as wfje,coalesce(a.ls_yhje,0) as yhje,"
+        "'商品销售付款' as fktype,a.u_sn,a.a_name,a.ls_note as dnote,%1 as kh_name,%2 as kh_jm,c.u_name,d.ck_name,"
+        "'1' as dsort from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
+        .arg(kPartyName, kPartyJm, kPartyJoin);
+    sql += arm(QStringLiteral("a.ls_xsrq"));
+    sql += QStringLiteral(
+        " union all select a.gl_djh,a.kh_sn,a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
+        "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),0,'销售退货支出',a.u_sn,a.a_name,a.th_note,%1,%2,"
+        "c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
+        .arg(kPartyName, kPartyJm, kPartyJoin);
+    sql += arm(QStringLiteral("a.th_xsrq"));
+    // A voucher spent in full on sales (nothing left unallocated) is still
+    // listed, at 0: it is the only road to deleting it and what it paid.
+    sql += QStringLiteral(
+        " union all select a.kf_sn,a.kh_sn,'',a.kf_fkrq,"
+        "case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end,"
+        "case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end,-1*coalesce(a.kf_fkje,0),0,"
+        "a.kf_fkfs,a.u_sn,a.a_name,a.kf_note,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3")
+        .arg(kPartyName, kPartyJm, kPartyJoin);
+    sql += arm(QStringLiteral("a.kf_fkrq"));
+    sql += QStringLiteral(" and (coalesce(a.kf_fkje,0)<>0 or coalesce(a.kf_je,0)<>0))"
+                          // Returns carry a time, sales and vouchers none: the
+                          // day alone orders, so that sales come first on a day.
+                          " order by substr(rq,1,10) desc,dsort,djh desc");
+    return sql;
+}
+
+void openCustomerDocuments(const Filter &f)
+{
+    QVariantList p;
+    const QString sql = customerDocumentsSql(f, p);
+    openFirstScreen(CustomerDocumentsQuery, sql, p);
+}
+
+void openCustomerLines(const QString &number)
+{
+    dm().openQuery(CustomerLinesQuery,
+                   QStringLiteral("select *,case when gl_flag='xt' then -1*abs(gl_sl) else gl_sl end as sl,"
+                                  "case when gl_flag='xt' then -1*abs(gl_zje) else gl_zje end as zje "
+                                  "from jxc_goodslist where gl_djh=? order by id"),
+                   {number});
+}
+
+void openCustomerReceipts(const QString &number)
+{
+    // The sale's own cash movement, the vouchers received for it through a
+    // cash movement (money taken in is positive in the cash journal, and is
+    // shown as it stands), and the voucher rows without a whole amount: a
+    // draw from the customer's advance, shown as the amount drawn.
+    dm().openQuery(
+        CustomerReceiptsQuery,
+        QStringLiteral(
+            "select a.gl_djh as djh,a.kh_sn,a.ls_xsrq as rq,d.xj_je as sfje,'销售开单时的实收款' as dnote,"
+            "'销售开单收款' as fktype,a.a_name,%1 as kh_name,c.u_name from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn "
+            "join jxc_xjyh d on a.gl_djh=d.gl_djh%2 where a.gl_djh=?%3 "
+            "union select a.kf_sn,a.kh_sn,a.kf_fkrq,d.xj_je,a.kf_note,a.kf_fkfs,a.a_name,b.kh_name,c.u_name "
+            "from jxc_khfk a,jxc_khxx b,jxc_user c,jxc_xjyh d "
+            "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.kf_sn=d.gl_djh and a.gl_djh=? "
+            "union select a.kf_sn,a.kh_sn,a.kf_fkrq,-1*a.kf_fkje,a.kf_note,a.kf_fkfs,a.a_name,b.kh_name,c.u_name "
+            "from jxc_khfk a,jxc_khxx b,jxc_user c "
+            "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.gl_djh=? and (a.kf_je=0 or a.kf_je is null) "
+            "order by djh")
+            .arg(kPartyName, kPartyJoin, kPartyKnown),
+        {number, number, number});
+}
+
+void openCustomerOpenItems(const QString &customerSn)
+{
+    dm().openQuery(
+        CustomerOpenItemsQuery,
+        QStringLiteral(
+            "select djh,yfje,sfje,yhje,round(yfje-sfje,4) as wfje,kh_sn,kh_name,dnote from ("
+            "select a.gl_djh as djh,coalesce(a.ls_yfje,0) as yfje,coalesce(a.ls_sfje,0) as sfje,coalesce(a.ls_yhje,0) as yhje,"
+            "a.kh_sn,b.kh_name,a.ls_note as dnote from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? "
+            "union all select a.gl_djh,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,a.kh_sn,b.kh_name,a.th_note "
+            "from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? "
+            "union all select a.kf_sn,case when a.kf_fkje<0 then -1*a.kf_fkje else 0 end,"
+            "case when a.kf_fkje>0 then a.kf_fkje else 0 end,0,a.kh_sn,b.kh_name,a.kf_note from jxc_khfk a "
+            "join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? and coalesce(a.kf_fkje,0)<>0) "
+            "where round(yfje-sfje,4)<>0 order by djh"),
+        {customerSn, customerSn, customerSn});
+}
+
+void closeCustomer()
+{
+    for (const QString &q : {CustomerDocumentsQuery, CustomerLinesQuery, CustomerReceiptsQuery, CustomerOpenItemsQuery})
+        dm().closeQuery(q);
+}
+
+}

@@ -1,0 +1,272 @@
+#include "accounts/supplierdocumentdeletion.h"
+
+#include "accounts/partyledger.h"
+#include "accounts/voucherallocation.h"
+#include "core/datamodule.h"
+#include "core/oplog.h"
+#include "core/textutil.h"
+#include "documents/documentline.h"
+#include "documents/postingframe.h"
+
+#include <QSqlQuery>
+
+namespace SupplierDocumentDeletion {
+
+namespace {
+
+using Documents::Posting;
+using Documents::PostingContext;
+using Documents::PostingOutcome;
+
+const QString kDay = QStringLiteral("yyyy-MM-dd");
+const int kLogNoteLength = 200;
+const QString kReasonSeparator = QStringLiteral(",删除原因为：");
+
+// What a receipt or return header holds, as the deletion needs it.
+struct Header {
+    QString supplierSn, warehouseSn, day;
+    Money payable, paid;
+};
+
+// One line as posted: goods and quantity; the discount line's amount.
+struct PostedLines {
+    QList<QPair<QString, Money>> goods; // the discount line left out
+    Money quantity;                     // of every line, as the posting summed it
+    Money discount;                     // the discount line's amount
+};
+
+bool readHeader(const QString &sql, const QString &number, Header &h)
+{
+    QSqlQuery q = dm().openSelect(sql, {number});
+    if (!q.next())
+        return false;
+    h.supplierSn = q.value(0).toString();
+    h.warehouseSn = q.value(1).toString();
+    h.day = q.value(2).toString().left(10);
+    h.payable = Money::fromVariant(q.value(3));
+    h.paid = Money::fromVariant(q.value(4));
+    return true;
+}
+
+PostedLines readLines(const QString &sql, const QString &number)
+{
+    PostedLines out;
+    QSqlQuery q = dm().openSelect(sql, {number});
+    while (q.next()) {
+        const QString goods = q.value(0).toString();
+        const Money qty = Money::fromVariant(q.value(1));
+        out.quantity += qty;
+        if (goods == Documents::DiscountGoodsSn)
+            out.discount += Money::fromVariant(q.value(2));
+        else
+            out.goods << qMakePair(goods, qty);
+    }
+    return out;
+}
+
+void logDeletion(const QString &number, const QString &reason, const QString &operatorName)
+{
+    writeLog(logPrefix(number) + sanitizeInputText(reason.trimmed()), operatorName);
+}
+
+// Voucher rows a receipt's own posting wrote (the advance it drew on) go with
+// it, and the advance comes back to the supplier.
+void dropOwnDeductions(Posting &p, const QString &number, const QString &supplierSn)
+{
+    const Money drawn = Money::fromVariant(
+        dm().queryScalar(QStringLiteral("select coalesce(sum(gf_fkje),0) from jxc_ghsfk where gl_djh=?"), {number}));
+    if (!drawn.isZero())
+        p.cash.moveSupplierBalance(supplierSn, -drawn);
+    dm().execSql(QStringLiteral("delete from jxc_ghsfk where gl_djh=?"), {number});
+}
+
+QString checkReason(const QString &number, const QString &reason)
+{
+    const QString r = sanitizeInputText(reason.trimmed());
+    if (r.isEmpty())
+        return ReasonRequiredMessage;
+    if (r.size() > reasonLimit(number))
+        return QStringLiteral("删除原因不能超过%1个字！").arg(reasonLimit(number));
+    return QString();
+}
+
+// Runs one deletion in the posting frame; the reason is checked first and
+// the document's own refusal again inside the transaction.
+template <class Write>
+PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
+                           const PostingContext &context, Write &&write)
+{
+    return Documents::runPosting(kind, context, checkReason(number, reason), [&](Posting &p) {
+        if (const QString held = refusal(number); !held.isEmpty())
+            throw DbError(held);
+        logDeletion(number, reason, context.operatorName);
+        write(p);
+        return number;
+    });
+}
+
+// Stock and the month's figures of a receipt (sign −1) or return (+1) taken
+// back in its warehouse; counter-rows of today for the goods lines.
+void takeBackStock(Posting &p, const Header &h, const PostedLines &lines, int sign, Ledger::DayColumn column,
+                   bool uncount)
+{
+    const QString today = p.context.today.toString(kDay);
+    for (const auto &[goods, qty] : lines.goods) {
+        const Money change = sign > 0 ? qty : -qty;
+        p.stock.add(h.warehouseSn, goods, change, Money());
+        p.stock.moveTotal(goods, change);
+        if (uncount)
+            p.stock.uncountPurchase(goods);
+        if (!qty.isZero())
+            p.movement.dayGoods(today, goods, column, -qty, p.context.operatorName);
+    }
+}
+
+} // namespace
+
+QString logPrefix(const QString &number)
+{
+    QString what;
+    switch (PartyLedger::kindOf(number)) {
+    case PartyLedger::DocKind::Receipt:
+        what = QStringLiteral("删除进货单");
+        break;
+    case PartyLedger::DocKind::Return:
+        what = QStringLiteral("删除退货单");
+        break;
+    default:
+        what = QStringLiteral("删除付款单");
+        break;
+    }
+    return what + number + kReasonSeparator;
+}
+
+int reasonLimit(const QString &number)
+{
+    return kLogNoteLength - int(logPrefix(number).size());
+}
+
+QString refusal(const QString &number)
+{
+    if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Receipt)
+        return QString();
+    const QString paid = dm().queryScalar(
+        QStringLiteral("select 1 from jxc_fkmx f join jxc_ghsfk g on g.gf_sn=f.fk_sn where f.gl_djh=? "
+                       "union all select 1 from jxc_ghsfk where gl_djh=? and coalesce(gf_je,0)<>0 limit 1"),
+        {number, number});
+    return paid.isEmpty() ? QString() : PaidByVoucherMessage;
+}
+
+PostingOutcome deleteReceipt(const QString &number, const QString &reason, const PostingContext &context)
+{
+    return runDeletion(Documents::Kind::PurchaseReceipt, number, reason, context, [&](Posting &p) {
+        Header h;
+        if (!readHeader(QStringLiteral("select ghs_sn,ck_sn,j_jhrq,coalesce(j_yfje,0),coalesce(j_sfje,0) from jxc_jhd "
+                                       "where j_sn=?"),
+                        number, h))
+            throw DbError(GoneMessage);
+        const PostedLines lines = readLines(
+            QStringLiteral("select g_sn,coalesce(jh_sl,0),coalesce(jh_zje,0) from jxc_jhsp where j_sn=? order by id"), number);
+        const QString month = h.day.left(7);
+        p.stock.prepareMonth(month);
+        p.cash.reverseJournal(number);
+        takeBackStock(p, h, lines, -1, Ledger::DayColumn::Purchase, true);
+        p.cash.moveSupplierBalance(h.supplierSn, h.payable - h.paid);
+        dropOwnDeductions(p, number, h.supplierSn);
+        // The payable is what the day and month counted as bought (a later
+        // write-off lowered both); the stock value took the lines' sum, which
+        // is the payable less the discount line.
+        p.day.move(h.day, {-lines.quantity, -h.payable}, context.operatorName);
+        p.stock.moveMonth(month, h.warehouseSn, {-lines.quantity, -(h.payable - lines.discount), -lines.quantity, -h.payable});
+        dm().execSql(QStringLiteral("delete from jxc_jhd where j_sn=?"), {number});
+        dm().execSql(QStringLiteral("delete from jxc_jhsp where j_sn=?"), {number});
+        p.movement.forget(number);
+    });
+}
+
+PostingOutcome deleteReturn(const QString &number, const QString &reason, const PostingContext &context)
+{
+    return runDeletion(Documents::Kind::PurchaseReturn, number, reason, context, [&](Posting &p) {
+        Header h;
+        if (!readHeader(QStringLiteral("select ghs_sn,ck_sn,th_thrq,coalesce(th_yfje,0),coalesce(th_sfje,0) from jxc_thd "
+                                       "where gl_djh=?"),
+                        number, h))
+            throw DbError(GoneMessage);
+        const PostedLines lines = readLines(
+            QStringLiteral("select g_sn,coalesce(th_sl,0),coalesce(th_zje,0) from jxc_thsp where gl_djh=? order by id"),
+            number);
+        const QString month = h.day.left(7);
+        p.stock.prepareMonth(month);
+        p.cash.reverseJournal(number);
+        takeBackStock(p, h, lines, +1, Ledger::DayColumn::PurchaseReturn, false);
+        p.cash.moveSupplierBalance(h.supplierSn, h.payable - h.paid);
+        dropOwnDeductions(p, number, h.supplierSn);
+        // The header keeps payable and refund negated: the day and month get
+        // back the refund as bought and the payable as stock value.
+        p.day.move(h.day, {lines.quantity, -h.paid}, context.operatorName);
+        p.stock.moveMonth(month, h.warehouseSn, {lines.quantity, -h.payable, lines.quantity, -h.paid});
+        dm().execSql(QStringLiteral("delete from jxc_thd where gl_djh=?"), {number});
+        dm().execSql(QStringLiteral("delete from jxc_thsp where gl_djh=?"), {number});
+        p.movement.forget(number);
+    });
+}
+
+PostingOutcome deleteVoucher(const QString &number, const QString &reason, const PostingContext &context)
+{
+    return runDeletion(Documents::Kind::SupplierPayment, number, reason, context, [&](Posting &p) {
+        struct Row {
+            Money whole, unallocated;
+            QString receipt, supplierSn;
+        };
+        QList<Row> rows;
+        {
+            QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(gf_je,0),coalesce(gf_fkje,0),coalesce(gl_djh,''),"
+                                                         "ghs_sn from jxc_ghsfk where gf_sn=? order by id"),
+                                          {number});
+            while (q.next())
+                rows << Row{Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1)), q.value(2).toString(),
+                            q.value(3).toString()};
+        }
+        if (rows.isEmpty())
+            throw DbError(GoneMessage);
+        const QString supplierSn = rows.first().supplierSn;
+        const QString today = context.today.toString(kDay);
+        const auto &side = VoucherAllocation::supplierReceipts();
+
+        // The balance moved by the money paid; the accounts get it back.
+        const Money moved = p.cash.reverseJournal(number);
+        Money balance = moved;
+        const bool allocated = !VoucherAllocation::reverse(side, number, today).isEmpty();
+        for (const Row &r : rows) {
+            if (r.whole.isZero() && r.receipt.isEmpty()) {
+                // An opening payable moved the balance by its own amount.
+                balance -= r.unallocated;
+            } else if (!allocated && !r.receipt.isEmpty()) {
+                // Rows without allocation rows: a draw on the advance for a
+                // receipt, or an older voucher for one receipt.
+                const Money paid = r.whole.isZero() ? -r.unallocated : r.whole - r.unallocated;
+                if (!paid.isZero())
+                    VoucherAllocation::takeBackPaid(side, r.receipt, paid, today);
+            }
+        }
+        if (!balance.isZero())
+            p.cash.moveSupplierBalance(supplierSn, balance);
+        dm().execSql(QStringLiteral("delete from jxc_ghsfk where gf_sn=?"), {number});
+    });
+}
+
+PostingOutcome deleteDocument(const QString &number, const QString &reason, const PostingContext &context)
+{
+    switch (PartyLedger::kindOf(number)) {
+    case PartyLedger::DocKind::Receipt:
+        return deleteReceipt(number, reason, context);
+    case PartyLedger::DocKind::Return:
+        return deleteReturn(number, reason, context);
+    case PartyLedger::DocKind::Voucher:
+        return deleteVoucher(number, reason, context);
+    default:
+        return PostingOutcome::refused(GoneMessage);
+    }
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include "core/money.h"
+#include "masterdata/contract.h"
+#include "masterdata/registerresult.h"
+
+#include <QList>
+#include <QString>
+
+// One supplier at a glance: its receipts, returns and payment vouchers with
+// what the shop owes or has paid in advance, the goods of one document, the
+// remark, the contact log and the contract files. Every value is bound.
+namespace SupplierWorkbenchService {
+
+// Names of the data-module queries the workbench's grids stand on.
+inline const QString DocumentsQuery = QStringLiteral("Q_Ghszh1");
+inline const QString LinesQuery = QStringLiteral("Q_Ghszh2");
+inline const QString ContactsQuery = QStringLiteral("Q_Ghslx");
+
+// The supplier's documents: receipts, then returns, then vouchers (djh,
+// yfje, sfje, zflx, u_name, ck_name, ghs_sn, dsort). A voucher's negative
+// amount (an opening payable, a draw on the advance) counts as payable.
+QString documentsSql();
+void openDocuments(const QString &supplierSn);
+// The goods of a receipt or return (g_sn, g_name, dw_name, dj, sl, zje);
+// a voucher has none and empties the list.
+void openLines(const QString &number);
+void openContacts(const QString &supplierSn);
+void closeAll();
+
+struct Totals {
+    Money payable; // "我方应付"
+    Money paid;    // "我方实付"
+    // "未付金额" when payable − paid is 0 or more, else "我方预支" with the
+    // advance as a positive amount.
+    QString label() const;
+    Money shown() const;
+};
+Totals totals(const QString &supplierSn);
+
+// The remark (ghs_note), trimmed; one transaction.
+RegisterResult saveRemark(const QString &supplierSn, const QString &remark);
+QString remark(const QString &supplierSn);
+
+RegisterResult removeContact(qint64 id);
+
+// The supplier's contracts, oldest first.
+QList<SupplierContracts::Row> contracts(const QString &supplierSn);
+// The row goes in one transaction; its file after the commit, and only when
+// no other contract names it and it lies in the supplier's contract folder.
+RegisterResult removeContract(const QString &htSn);
+
+}

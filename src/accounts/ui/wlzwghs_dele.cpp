@@ -1,0 +1,119 @@
+#include "accounts/ui/wlzwghs_dele.h"
+
+#include "accounts/partyledger.h"
+#include "accounts/supplierdocumentdeletion.h"
+#include "documents/ui/programcontext.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_WlzwGhs_Dele::TF_WlzwGhs_Dele(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("删除原因"));
+    setFixedSize(520, 380);
+    lTitle = named(new QLabel(this), "lTitle");
+    ldjh = named(new QLabel(this), "ldjh");
+    lghs = named(new QLabel(this), "lghs");
+    lyfje = named(new QLabel(this), "lyfje");
+    lsfje = named(new QLabel(this), "lsfje");
+    for (QLabel *l : {ldjh, lghs, lyfje, lsfje})
+        l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lsm = named(new QLabel(this), "lsm");
+    lsm->setStyleSheet(QStringLiteral("color: blue;"));
+    lsm->setWordWrap(true);
+    tnote = named(new QPlainTextEdit(this), "tnote");
+    tnote->setTabChangesFocus(true);
+    auto *btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    auto *btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(lTitle);
+    head->addWidget(ldjh);
+    head->addStretch(1);
+    auto *info = new QGridLayout;
+    info->addWidget(new QLabel(QStringLiteral("供货商名称："), this), 0, 0);
+    info->addWidget(lghs, 0, 1, 1, 3);
+    info->addWidget(new QLabel(QStringLiteral("应付金额："), this), 1, 0);
+    info->addWidget(lyfje, 1, 1);
+    info->addWidget(new QLabel(QStringLiteral("实付金额："), this), 1, 2);
+    info->addWidget(lsfje, 1, 3);
+    info->setColumnStretch(1, 1);
+    info->setColumnStretch(3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(head);
+    v->addLayout(info);
+    v->addWidget(new QLabel(QStringLiteral("请在下面输入删除原因（原因将存入系统日志）："), this));
+    v->addWidget(tnote, 1);
+    v->addWidget(lsm);
+    v->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TF_WlzwGhs_Dele::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tnote, &QPlainTextEdit::textChanged, this, &TF_WlzwGhs_Dele::keepWithinLimit);
+}
+
+void TF_WlzwGhs_Dele::setDocument(const QString &number, const QString &supplierName, const QString &payable,
+                                  const QString &paid)
+{
+    ldjh->setText(number);
+    lghs->setText(supplierName);
+    lyfje->setText(payable);
+    lsfje->setText(paid);
+    // The log row holds the prefix, the number and the reason together.
+    m_limit = SupplierDocumentDeletion::reasonLimit(number);
+    switch (PartyLedger::kindOf(number)) {
+    case PartyLedger::DocKind::Receipt:
+        lTitle->setText(QStringLiteral("即将删除采购进货单："));
+        lsm->setText(QStringLiteral("(说明：删除该单后，库存将减少，原进货操作将撤销！)"));
+        break;
+    case PartyLedger::DocKind::Return:
+        lTitle->setText(QStringLiteral("即将删除采购退货单："));
+        lsm->setText(QStringLiteral("(说明：删除该单后库存将增加，原退货操作将撤销！)"));
+        break;
+    default:
+        lTitle->setText(QStringLiteral("即将删除采购付款单："));
+        lsm->setText(QStringLiteral("(说明：删除该单后与该供货商的往来账务将发生变化！)"));
+        break;
+    }
+}
+
+void TF_WlzwGhs_Dele::FormActivate()
+{
+    tnote->clear();
+    tnote->setFocus();
+}
+
+void TF_WlzwGhs_Dele::keepWithinLimit()
+{
+    const QString text = tnote->toPlainText();
+    if (m_limit <= 0 || text.size() <= m_limit)
+        return;
+    QSignalBlocker block(tnote);
+    tnote->setPlainText(text.left(m_limit));
+    tnote->moveCursor(QTextCursor::End);
+}
+
+void TF_WlzwGhs_Dele::btnOKClick()
+{
+    const QString reason = tnote->toPlainText().trimmed();
+    if (reason.isEmpty()) {
+        Msg::info(this, SupplierDocumentDeletion::ReasonRequiredMessage);
+        return;
+    }
+    const auto res = SupplierDocumentDeletion::deleteDocument(ldjh->text(), reason, programPostingContext());
+    if (!res.ok) {
+        Msg::info(this, res.error);
+        return;
+    }
+    accept();
+}

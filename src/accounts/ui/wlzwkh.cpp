@@ -1,0 +1,573 @@
+#include "accounts/ui/wlzwkh.h"
+
+#include "accounts/partyledger.h"
+#include "accounts/ui/documentview.h"
+#include "accounts/ui/supplierpickpanel.h"
+#include "accounts/ui/wlzwkh_sk.h"
+#include "core/datamodule.h"
+#include "core/querymodel.h"
+#include "documents/ui/documentquerypanel.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString M = DisplayFormat::MoneyPattern;
+
+QilanGrid *grid(QWidget *parent, const char *name)
+{
+    auto *g = named(new QilanGrid(parent), name);
+    g->view()->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = named(new QPushButton(caption, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TF_WlzwKh::TF_WlzwKh(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("往来账务(客户)"));
+    setFixedSize(1000, 700);
+    RzPanel_Kh = new SupplierPickPanel(this, QStringLiteral("RzPanel_Kh"), QStringLiteral("cxGridKh"),
+                                       QStringLiteral("btnOK2"), QStringLiteral("btnExit2"), QStringLiteral("btnModi2"),
+                                       true, true);
+    RzPanelKh = new SupplierPickPanel(this, QStringLiteral("RzPanelKh"), QStringLiteral("cxGridKh2"),
+                                      QStringLiteral("btnKhOK"), QStringLiteral("btnKhExit"), QStringLiteral("btnKhModi"),
+                                      false, true);
+    PopupMenu_Date = buildDateMenu(this, [this](const QDate &from, const QDate &to) {
+        if (tab() != DocumentsTab)
+            return;
+        tdate11->setDate(from);
+        tdate12->setDate(to);
+        search();
+    }, {QStringLiteral("btnT1"), QStringLiteral("btnU1"), QStringLiteral("btnV1"), QStringLiteral("btnW1"),
+        QStringLiteral("btnX1"), QStringLiteral("btnY1"), QStringLiteral("btnZ1"), QStringLiteral("btnAllTime")});
+    PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
+
+    cxPage = named(new QTabWidget(this), "cxPage");
+    cxTab1 = buildDocumentsTab();
+    cxTab2 = laterTab("cxTab2");
+    cxTab3 = laterTab("cxTab3");
+    cxTab4 = laterTab("cxTab4");
+    cxTab5 = laterTab("cxTab5");
+    cxTab6 = laterTab("cxTab6");
+    cxTab7 = laterTab("cxTab7");
+    cxPage->addTab(cxTab1, QStringLiteral("客户所有单据"));
+    cxPage->addTab(cxTab2, QStringLiteral("客户消费情况表"));
+    cxPage->addTab(cxTab3, QStringLiteral("客户退货情况表"));
+    cxPage->addTab(cxTab4, QStringLiteral("客户账务信息"));
+    cxPage->addTab(cxTab5, QStringLiteral("客户回款明细"));
+    cxPage->addTab(cxTab6, QStringLiteral("客户消费分析"));
+    cxPage->addTab(cxTab7, QStringLiteral("客户事件跟踪"));
+    buildGrids();
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->addWidget(cxPage);
+    RzPanel_Kh->raise();
+    RzPanelKh->raise();
+
+    connect(cxPage, &QTabWidget::currentChanged, this, &TF_WlzwKh::pageChanged);
+    connect(RzPanel_Kh, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
+        gSelPartySn = sn;
+        tKhName1->setText(name);
+        btnSearch1Click();
+    });
+    connect(RzPanel_Kh, &SupplierPickPanel::allAsked, this, [this](const QString &text) {
+        tKhName1->setText(text);
+        RzPanel_Kh->hide();
+        cxGrid11->clearFilter();
+    });
+    connect(RzPanelKh, &SupplierPickPanel::chosen, this, [](const QString &sn, const QString &) { gSelPartySn = sn; });
+}
+
+QWidget *TF_WlzwKh::buildDocumentsTab()
+{
+    auto *page = named(new QWidget, "cxTab1");
+    tKhName1 = named(new QLineEdit(page), "tKhName1");
+    tKhName1->setMaxLength(64);
+    tKhName1->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    tKhName1->setToolTip(QStringLiteral("回车键开始查询"));
+    tKhName1->setMinimumWidth(150);
+    TypingFilter::install(tKhName1);
+    auto *pick = named(new QToolButton(page), "btnGhsSele");
+    pick->setText(QStringLiteral("..."));
+    tdate11 = named(new QDateEdit(page), "tdate11");
+    tdate12 = named(new QDateEdit(page), "tdate12");
+    for (QDateEdit *d : {tdate11, tdate12}) {
+        d->setDisplayFormat(DisplayFormat::DayFormat);
+        d->setCalendarPopup(true);
+    }
+    auto *menuButton = button(page, "btnMenu", QStringLiteral("▼"));
+    menuButton->setFixedWidth(32);
+    menuButton->setMenu(PopupMenu_Date);
+    auto *search = button(page, "btnSearch1", QStringLiteral("查询(F2)"));
+    rSortRq = named(new QRadioButton(QStringLiteral("按日期排序"), page), "rSortRq");
+    rSortLx = named(new QRadioButton(QStringLiteral("按类型排序"), page), "rSortLx");
+    rSortRq->setChecked(true);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("客户："), page));
+    row->addWidget(tKhName1, 1);
+    row->addWidget(pick);
+    row->addWidget(new QLabel(QStringLiteral("日期："), page));
+    row->addWidget(tdate11);
+    row->addWidget(new QLabel(QStringLiteral("至"), page));
+    row->addWidget(tdate12);
+    row->addWidget(menuButton);
+    row->addWidget(search);
+    row->addSpacing(8);
+    row->addWidget(rSortRq);
+    row->addWidget(rSortLx);
+
+    cxGrid11 = grid(page, "cxGrid11");
+    cxGrid12 = grid(page, "cxGrid12");
+    cxGrid13 = grid(page, "cxGrid13");
+    khmsg = named(new QLabel(page), "khmsg");
+    khmsg->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
+    cxPageDetail = named(new QTabWidget(page), "cxPageDetail");
+    cxTab11 = named(new QWidget, "cxTab11");
+    cxTab12 = named(new QWidget, "cxTab12");
+    for (auto [tabPage, g] : {std::pair{cxTab11, cxGrid12}, std::pair{cxTab12, cxGrid13}}) {
+        auto *l = new QVBoxLayout(tabPage);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(g);
+    }
+    cxPageDetail->addTab(cxTab11, QStringLiteral("单据的商品信息"));
+    cxPageDetail->addTab(cxTab12, QStringLiteral("单据的收款信息"));
+    auto *lower = new QWidget(page);
+    auto *lv = new QVBoxLayout(lower);
+    lv->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QHBoxLayout;
+    caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), lower));
+    caption->addWidget(khmsg, 1);
+    lv->addLayout(caption);
+    lv->addWidget(cxPageDetail, 1);
+    auto *split = new QSplitter(Qt::Vertical, page);
+    split->addWidget(cxGrid11);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    btn_FuKuan = button(page, "btn_FuKuan", QStringLiteral("我方收款"));
+    btn_ChaKan = button(page, "btn_ChaKan", QStringLiteral("查看单据"));
+    btn_Dele = button(page, "btn_Dele", QStringLiteral("删除单据"));
+    btn_Zdth = button(page, "btn_Zdth", QStringLiteral("整单退货"));
+    btn_Prin = button(page, "btn_Prin", QStringLiteral("打印"));
+    btn_Export = button(page, "btn_Export", QStringLiteral("导出"));
+    auto *btn_Exit = button(page, "btn_Exit", QStringLiteral("退出"));
+    btn_GuoLv = named(new QToolButton(page), "btn_GuoLv");
+    btn_GuoLv->setText(QStringLiteral("数据过滤"));
+    btn_GuoLv->setPopupMode(QToolButton::InstantPopup);
+    btn_GuoLv->setMinimumWidth(btn_GuoLv->fontMetrics().horizontalAdvance(btn_GuoLv->text()) + 32);
+    PopupMenu_Filter = new QMenu(btn_GuoLv);
+    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
+    btn_GuoLv->setMenu(PopupMenu_Filter);
+    auto *buttons = new QHBoxLayout;
+    for (QWidget *w : QList<QWidget *>{btn_FuKuan, btn_ChaKan, btn_Dele, btn_Zdth, btn_Prin, btn_GuoLv, btn_Export})
+        buttons->addWidget(w);
+    buttons->addStretch(1);
+    buttons->addWidget(btn_Exit);
+
+    auto *v = new QVBoxLayout(page);
+    v->addLayout(row);
+    v->addWidget(split, 1);
+    v->addLayout(buttons);
+
+    connect(search, &QPushButton::clicked, this, &TF_WlzwKh::btnSearch1Click);
+    connect(tKhName1, &QLineEdit::returnPressed, this, &TF_WlzwKh::btnSearch1Click);
+    connect(tKhName1, &QLineEdit::textEdited, this, [this] { typedInto(tKhName1); });
+    connect(pick, &QToolButton::clicked, this, [this] {
+        RzPanel_Kh->chkAll->setChecked(false);
+        RzPanel_Kh->chkCurrent->setChecked(false);
+        RzPanel_Kh->popUp(tKhName1);
+    });
+    connect(btn_FuKuan, &QPushButton::clicked, this, &TF_WlzwKh::btn_FuKuanClick);
+    connect(btn_Dele, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("删除单据")); });
+    connect(btn_Zdth, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("整单退货")); });
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_WlzwKh::btn_ChaKanClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_WlzwKh::btn_PrinClick);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_WlzwKh::btn_ExportClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &QWidget::close);
+    connect(rSortRq, &QRadioButton::clicked, this, &TF_WlzwKh::rSortRqClick);
+    connect(rSortLx, &QRadioButton::clicked, this, &TF_WlzwKh::rSortLxClick);
+    return page;
+}
+
+// Tabs 2 to 7 hold the customer statistics; until they are built each says
+// so and can close the window like every tab.
+QWidget *TF_WlzwKh::laterTab(const char *name)
+{
+    auto *page = named(new QWidget, name);
+    auto *label = new QLabel(Forms::unavailableText(QStringLiteral("客户统计")), page);
+    label->setAlignment(Qt::AlignCenter);
+    auto *exit = button(page, (QByteArray("btn_Exit") + QByteArray(name).right(1)).constData(), QStringLiteral("退出"));
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(exit);
+    auto *v = new QVBoxLayout(page);
+    v->addWidget(label, 1);
+    v->addLayout(buttons);
+    return page;
+}
+
+void TF_WlzwKh::buildGrids()
+{
+    cxGrid11->setColumns({{"kh_name", "客户名称", 110}, {"rq", "日期", 124}, {"djh", "单据号", 116},
+                          {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, M}, {"sfje", "实收金额", 88, M},
+                          {"yhje", "优惠金额", 76, M}, {"wfje", "欠款金额", 88, M}, {"u_name", "经办人", 60},
+                          {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"kh_sn", {}, 0, {}, true},
+                          {"ck_sn", {}, 0, {}, true}, {"u_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true},
+                          {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
+    cxGrid11->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
+                         {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"yhje", GridFooter::Sum},
+                         {"wfje", GridFooter::Sum}});
+    cxGrid11->setSourceModel(dm().query(PartyLedger::CustomerDocumentsQuery));
+    cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
+                          {"gl_dj", "单价", 80, M}, {"sl", "数量", 70}, {"zje", "总金额", 90, M},
+                          {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}});
+    cxGrid12->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
+                         {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
+    cxGrid12->setSourceModel(dm().query(PartyLedger::CustomerLinesQuery));
+    cxGrid13->setColumns({{"kh_name", "客户名称", 140}, {"rq", "日期", 84}, {"djh", "单据号", 120},
+                          {"fktype", "类型", 100}, {"sfje", "收款金额", 90, M}, {"u_name", "经办人", 64},
+                          {"a_name", "操作员", 64}, {"dnote", "备注", 120}});
+    cxGrid13->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
+                         {"sfje", GridFooter::Sum}});
+    cxGrid13->setSourceModel(dm().query(PartyLedger::CustomerReceiptsQuery));
+
+    connect(cxGrid11, &QilanGrid::currentRowChanged, this, [this] { setDjDetailList(); });
+    connect(cxGrid11, &QilanGrid::rowDoubleClicked, this, &TF_WlzwKh::btn_ChaKanClick);
+    const QList<std::pair<QStringList, std::pair<QString, int>>> filters{
+        {{QStringLiteral("所有单据(&U)"), QStringLiteral("所有单据(&U)")}, {QString(), 0}},
+        {{QStringLiteral("销售单(&V)"), QStringLiteral("销售单(&V)")}, {QStringLiteral("XS"), 0}},
+        {{QStringLiteral("退货单(&W)"), QStringLiteral("退货单(&W)")}, {QStringLiteral("XT"), 0}},
+        {{QStringLiteral("收款单(&X)"), QStringLiteral("付款单(&X)")}, {QStringLiteral("KF"), 0}},
+        {{QStringLiteral("欠款单据查询(&Y)"), QStringLiteral("欠款单(&Y)")}, {QString(), 1}},
+        {{QStringLiteral("优惠单据查询(&Z)"), QStringLiteral("优惠单(&Z)")}, {QString(), 2}}};
+    cxGrid11->addMenuAction(QStringLiteral("我方收款(&V)"), btn_FuKuan);
+    cxGrid11->addMenuAction(QStringLiteral("整单退货(&W)"), btn_Zdth);
+    cxGrid11->addMenuAction(QStringLiteral("删除单据(&X)"), btn_Dele);
+    cxGrid11->addMenuAction(QStringLiteral("查看单据(&Y)"), btn_ChaKan);
+    QMenu *sub = cxGrid11->menu()->addMenu(QStringLiteral("单据过滤(&Z)"));
+    for (const auto &f : filters) {
+        const auto what = f.second;
+        PopupMenu_Filter->addAction(f.first.at(0), this, [this, what] { filterPopUpMenu(what.first, what.second); });
+        sub->addAction(f.first.at(1), this, [this, what] { filterPopUpMenu(what.first, what.second); });
+    }
+    cxGrid11->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
+}
+
+// ---- opening, tabs ----------------------------------------------------------
+
+TF_WlzwKh::Request TF_WlzwKh::requestFromHandoff()
+{
+    Request r;
+    if (gOpenerTag == QLatin1String("spxs1"))
+        r.mode = Request::Documents;
+    else if (gOpenerTag == QLatin1String("spxs5"))
+        r.mode = Request::Receipts;
+    r.customerKey = gQueryKey.trimmed();
+    r.fromReturnWindow = gPickerMode == QLatin1String("xsth");
+    return r;
+}
+
+void TF_WlzwKh::setRequest(const Request &r)
+{
+    m_request = r;
+    m_hasRequest = true;
+}
+
+void TF_WlzwKh::FormActivate()
+{
+    if (!m_hasRequest)
+        m_request = requestFromHandoff();
+    m_hasRequest = false;
+    m_settingUp = true;
+    const QDate today = Clock::today();
+    tdate11->setDate(QDate(today.year(), today.month(), 1));
+    tdate12->setDate(today);
+    setTab(DocumentsTab);
+    cxPageDetail->setCurrentWidget(cxTab11);
+    hidePanels();
+    if (!gPartyKind.isEmpty())
+        tKhName1->setText(gPartyKind);
+    runReported(this, [] { SupplierPickPanel::reloadCustomers(); });
+    switch (m_request.mode) {
+    case Request::Documents:
+        tKhName1->setText(m_request.customerKey);
+        btnSearch1Click();
+        break;
+    case Request::Receipts:
+        // The receipts tab comes with the customer statistics; until then
+        // the customer's documents stand on tab 1.
+        tKhName1->setText(m_request.customerKey);
+        btnSearch1Click();
+        setTab(ReceiptsTab);
+        break;
+    case Request::None:
+        btnSearch1Click();
+        break;
+    }
+    gPartyKind.clear();
+    m_settingUp = false;
+}
+
+void TF_WlzwKh::FormClose()
+{
+    hidePanels();
+    PartyLedger::closeCustomer();
+    dm().closeQuery(SupplierPickPanel::CustomerQuery);
+}
+
+TF_WlzwKh::Tab TF_WlzwKh::tab() const
+{
+    return Tab(cxPage->currentIndex());
+}
+
+void TF_WlzwKh::setTab(Tab t)
+{
+    cxPage->setCurrentIndex(int(t));
+}
+
+void TF_WlzwKh::search()
+{
+    if (tab() == DocumentsTab)
+        btnSearch1Click();
+}
+
+void TF_WlzwKh::pageChanged(int)
+{
+    hidePanels();
+}
+
+void TF_WlzwKh::hidePanels()
+{
+    RzPanel_Kh->hide();
+    RzPanelKh->hide();
+}
+
+// ---- tab 1 ------------------------------------------------------------------
+
+void TF_WlzwKh::btnSearch1Click()
+{
+    hidePanels();
+    cxGrid11->clearFilter();
+    m_docKey = tKhName1->text();
+    m_docFrom = tdate11->date();
+    m_docTo = tdate12->date();
+    runReported(this, [this] { PartyLedger::openCustomerDocuments({m_docKey, m_docFrom, m_docTo}); });
+    setDjDetailList();
+}
+
+void TF_WlzwKh::setDjDetailList()
+{
+    khmsg->clear();
+    cxPageDetail->setTabVisible(1, false);
+    auto closeDetails = [] {
+        dm().closeQuery(PartyLedger::CustomerLinesQuery);
+        dm().closeQuery(PartyLedger::CustomerReceiptsQuery);
+    };
+    if (cxGrid11->rowCount() == 0) {
+        closeDetails();
+        return;
+    }
+    const QString number = cxGrid11->value(QStringLiteral("djh")).toString();
+    const QString customer = cxGrid11->value(QStringLiteral("kh_name")).toString();
+    khmsg->setText(number + QLatin1Char(' ') + customer);
+    const auto kind = PartyLedger::kindOf(number);
+    if (kind != PartyLedger::DocKind::Sale && kind != PartyLedger::DocKind::SaleReturn) {
+        closeDetails();
+        return;
+    }
+    khmsg->setText(number + QLatin1Char(' ') + customer
+                   + (kind == PartyLedger::DocKind::Sale ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
+                   + cxGrid11->value(QStringLiteral("ck_name")).toString());
+    runReported(this, [&] {
+        PartyLedger::openCustomerLines(number);
+        PartyLedger::openCustomerReceipts(number);
+    });
+    if (cxGrid13->rowCount() > 0)
+        cxPageDetail->setTabVisible(1, true);
+}
+
+void TF_WlzwKh::filterPopUpMenu(const QString &key, int kind)
+{
+    cxGrid11->clearFilter();
+    if (kind == 0) {
+        cxGrid11->setKeyword(key, {QStringLiteral("djh")});
+    } else {
+        const QString field = kind == 1 ? QStringLiteral("wfje") : QStringLiteral("yhje");
+        QueryModel *m = dm().query(PartyLedger::CustomerDocumentsQuery);
+        // The rest of a long list is read first: the test must see every row.
+        m->waitComplete();
+        cxGrid11->model()->setRowTest([m, field](int r) { return Money::fromVariant(m->value(r, field)) != Money(); });
+    }
+    setDjDetailList();
+}
+
+void TF_WlzwKh::rSortLxClick()
+{
+    cxGrid11->view()->sortByColumn(cxGrid11->model()->columnOf(QStringLiteral("fktype")), Qt::AscendingOrder);
+}
+
+void TF_WlzwKh::rSortRqClick()
+{
+    cxGrid11->view()->sortByColumn(cxGrid11->model()->columnOf(QStringLiteral("rq")), Qt::DescendingOrder);
+}
+
+void TF_WlzwKh::btn_FuKuanClick()
+{
+    if (cxGrid11->rowCount() == 0)
+        return;
+    const QString number = cxGrid11->value(QStringLiteral("djh")).toString();
+    gSelPartySn = cxGrid11->value(QStringLiteral("kh_sn")).toString();
+    QString sale;
+    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Sale
+        && Money::fromVariant(cxGrid11->value(QStringLiteral("wfje"))) > Money()) {
+        auto *mode = Forms::get<TF_Wlzwkh_Skfs>(QStringLiteral("TF_Wlzwkh_Skfs"), this);
+        mode->setSale(number);
+        if (mode->exec() != QDialog::Accepted)
+            return;
+        if (!mode->automatic())
+            sale = number;
+    }
+    auto *voucher = Forms::get<TF_WlzwKh_SK>(QStringLiteral("TF_WlzwKh_SK"), this);
+    voucher->setRequest(gSelPartySn, sale, cxGrid11->value(QStringLiteral("ck_name")).toString());
+    if (voucher->exec() != QDialog::Accepted)
+        return;
+    // The list as it was searched, standing on the row received for.
+    cxGrid11->clearFilter();
+    runReported(this, [this] { PartyLedger::openCustomerDocuments({m_docKey, m_docFrom, m_docTo}); });
+    dm().query(PartyLedger::CustomerDocumentsQuery)->waitComplete();
+    cxGrid11->locate(QStringLiteral("djh"), number);
+    setDjDetailList();
+}
+
+void TF_WlzwKh::notYet(const QString &caption)
+{
+    if (cxGrid11->rowCount() == 0)
+        return;
+    Msg::info(this, Forms::unavailableText(caption));
+}
+
+void TF_WlzwKh::btn_ChaKanClick()
+{
+    if (cxGrid11->rowCount() == 0)
+        return;
+    auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)).toString(); };
+    const QString number = v("djh");
+    gSelPartySn = v("kh_sn");
+    // What the list row shows wins over the stored document.
+    QMap<QString, QString> row;
+    if (PartyLedger::kindOf(number) == PartyLedger::DocKind::ReceiptVoucher)
+        row = {{"aname", v("a_name")}, {"uname", v("u_name")}, {"fkfs", v("fktype")}, {"pnote", v("dnote")},
+               {"amount", Money::fromVariant(cxGrid11->value(QStringLiteral("sfje"))).toFixed(2)}};
+    else
+        row = {{"ckName", v("ck_name")}, {"jhDate", v("rq")}, {"Note", v("dnote")}, {"uName", v("u_name")}};
+    DocumentPrint::view(this, number, row);
+}
+
+void TF_WlzwKh::btn_PrinClick()
+{
+    if (cxGrid11->rowCount() == 0)
+        return;
+    const QString name = tKhName1->text().trimmed();
+    const QString title = (name.isEmpty() ? QStringLiteral("所有客户") : name) + QStringLiteral("往来账务");
+    const QString from = tdate11->date().toString(DisplayFormat::DayFormat);
+    const QString to = tdate12->date().toString(DisplayFormat::DayFormat);
+    // The rows the grid shows, filter included.
+    Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(
+        cxGrid11, title, QStringLiteral("统计日期：") + from + QStringLiteral(" 至 ") + to,
+        {{"rq", "日期"}, {"kh_name", "客户名称"}, {"djh", "单据号"}, {"fktype", "类型"}, {"yfje", "应收金额"},
+         {"sfje", "实收金额"}, {"wfje", "欠款金额"}, {"u_name", "经办人"}, {"a_name", "操作员"}, {"dnote", "备注"}},
+        {"yfje", "sfje", "wfje"}));
+    report.setVariable(QStringLiteral("bTitle"), title);
+    report.setVariable(QStringLiteral("date1"), from);
+    report.setVariable(QStringLiteral("date2"), to);
+    printService().preview(report, this);
+}
+
+void TF_WlzwKh::btn_ExportClick()
+{
+    if (cxGrid11->rowCount() > 0)
+        cxGrid11->exportWithDialog();
+}
+
+// ---- customer choice, keys --------------------------------------------------
+
+void TF_WlzwKh::typedInto(QLineEdit *box)
+{
+    SupplierPickPanel *panel = box == tKhName1 ? RzPanel_Kh : RzPanelKh;
+    if (panel->chkAll) {
+        panel->chkAll->setChecked(false);
+        panel->chkCurrent->setChecked(false);
+    }
+    panel->filter(box->text());
+    panel->popUp(box);
+}
+
+void TF_WlzwKh::escape()
+{
+    if (RzPanel_Kh->isVisible())
+        RzPanel_Kh->hide();
+    else if (RzPanelKh->isVisible())
+        RzPanelKh->hide();
+    else
+        close();
+}
+
+void TF_WlzwKh::confirm()
+{
+    if (RzPanel_Kh->isVisible())
+        RzPanel_Kh->confirm();
+    else if (RzPanelKh->isVisible())
+        RzPanelKh->confirm();
+}
+
+void TF_WlzwKh::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        search();
+        return;
+    }
+    if (event->key() == Qt::Key_F9) {
+        if (RzPanel_Kh->isVisible())
+            RzPanel_Kh->modify();
+        else if (RzPanelKh->isVisible())
+            RzPanelKh->modify();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+#include <QDate>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QilanGrid;
+class SupplierPickPanel;
+
+// "往来账务(客户)": every sale, customer return and receipt voucher of the
+// customers with the goods and receipts of each (tab 1), and from there a
+// receipt for the row's customer; tabs 2 to 7 hold the customer statistics.
+//
+// Openers: the sales and return windows hand over, through the hand-off
+// values, the tag "spxs1" (tab 1 searched for the customer text) or "spxs5"
+// (tab 5 for it); the return window also sets gPickerMode "xsth". The window
+// reads them once into a Request when it opens; setRequest() gives one
+// directly.
+class TF_WlzwKh : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_WlzwKh(QWidget *parent = nullptr);
+
+    struct Request {
+        enum Mode { None, Documents, Receipts } mode = None;
+        QString customerKey;
+        bool fromReturnWindow = false;
+    };
+    // The request of the hand-off values as the openers leave them.
+    static Request requestFromHandoff();
+    // Used by the next opening instead of the hand-off values.
+    void setRequest(const Request &r);
+    const Request &request() const { return m_request; }
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    enum Tab { DocumentsTab, ConsumptionTab, ReturnsTab, AccountsTab, ReceiptsTab, AnalysisTab, EventsTab };
+    Tab tab() const;
+    void setTab(Tab t);
+    void search(); // the active tab's query (F2)
+
+    // Tab 1.
+    void btnSearch1Click();
+    void setDjDetailList();
+    // Quick filters on the loaded rows: kind 0 number contains key, 1 open
+    // amount not 0, 2 discount not 0.
+    void filterPopUpMenu(const QString &key, int kind);
+    // "我方收款": the voucher for the row's customer, on the row's sale or spread.
+    void btn_FuKuanClick();
+    void btn_ChaKanClick();
+    void btn_PrinClick();
+    void btn_ExportClick();
+    void rSortLxClick();
+    void rSortRqClick();
+
+    QTabWidget *cxPage, *cxPageDetail;
+    QWidget *cxTab1, *cxTab2, *cxTab3, *cxTab4, *cxTab5, *cxTab6, *cxTab7, *cxTab11, *cxTab12;
+    QDateEdit *tdate11, *tdate12;
+    QLineEdit *tKhName1;
+    QilanGrid *cxGrid11, *cxGrid12, *cxGrid13;
+    QLabel *khmsg;
+    QRadioButton *rSortRq, *rSortLx;
+    QPushButton *btn_FuKuan, *btn_ChaKan, *btn_Dele, *btn_Zdth, *btn_Prin, *btn_Export;
+    QToolButton *btn_GuoLv;
+    QMenu *PopupMenu_Filter, *PopupMenu_Date;
+    SupplierPickPanel *RzPanel_Kh, *RzPanelKh;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void escape() override;
+    void confirm() override;
+
+private:
+    QWidget *buildDocumentsTab();
+    QWidget *laterTab(const char *name);
+    void buildGrids();
+    void pageChanged(int index);
+    void typedInto(QLineEdit *box);
+    void notYet(const QString &caption);
+    void hidePanels();
+
+    bool m_settingUp = false;
+    bool m_hasRequest = false;
+    Request m_request;
+    QString m_docKey; // what tab 1 was last searched with
+    QDate m_docFrom, m_docTo;
+};

@@ -1,0 +1,94 @@
+#include "finance/ui/financeui.h"
+
+#include "core/textutil.h"
+#include "platform/clock.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/report.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+
+namespace FinanceUi {
+
+namespace {
+
+const char *VoucherLayout = R"(<meta name="paper" content="210x140">
+<meta name="orientation" content="portrait">
+<meta name="margins" content="10,8,10,8">
+<html><body style="font-size: 10pt;">
+<h2 align="center" style="font-size: 16pt;">{{bTitle}}</h2>
+<p align="right">开票日期：{{printDate}}</p>
+<table width="100%" border="1" cellspacing="0" cellpadding="3" style="border-collapse: collapse;">
+<tr><td>费用名称</td><td colspan="5">{{fymc}}</td><td colspan="2">付款账户</td><td colspan="6">{{fkfs}}</td></tr>
+<tr><td rowspan="2">人民币<br>(大写)</td><td rowspan="2" colspan="1">{{sf}}</td><td align="center">十</td><td align="center">亿</td><td align="center">千</td><td align="center">百</td><td align="center">十</td><td align="center">万</td><td align="center">千</td><td align="center">百</td><td align="center">十</td><td align="center">元</td><td align="center">角</td><td align="center">分</td></tr>
+<tr><td align="center">{{shiyi}}</td><td align="center">{{yi}}</td><td align="center">{{qianwan}}</td><td align="center">{{baiwan}}</td><td align="center">{{shiwan}}</td><td align="center">{{wan}}</td><td align="center">{{qian}}</td><td align="center">{{bai}}</td><td align="center">{{shi}}</td><td align="center">{{yuan}}</td><td align="center">{{jiao}}</td><td align="center">{{fen}}</td></tr>
+<tr><td>附加说明</td><td colspan="13">{{pnote}}</td></tr>
+</table>
+<table width="100%" cellspacing="0" cellpadding="2">
+<tr><td>经办人：{{uname}}</td><td align="right">操作员：{{aname}}</td></tr>
+</table>
+</body></html>
+)";
+
+}
+
+QDoubleSpinBox *amountBox(QWidget *parent)
+{
+    auto *b = new QDoubleSpinBox(parent);
+    b->setObjectName(QStringLiteral("tfyje"));
+    b->setPrefix(QStringLiteral("￥"));
+    b->setDecimals(2);
+    b->setRange(-9999999.99, 9999999.99);
+    b->setGroupSeparatorShown(true);
+    b->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return b;
+}
+
+Money amountOf(const QDoubleSpinBox *box)
+{
+    return Money::fromString(QString::number(box->value(), 'f', 2));
+}
+
+void fillEmployees(QComboBox *combo, bool allItem)
+{
+    ComboSource source{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                       QStringLiteral("where u_name<>''")};
+    if (allItem)
+        source.extraItem = QStringLiteral("所有员工");
+    QString error;
+    if (!fillCombo(combo, source, &error))
+        Msg::warn(combo->window(), error);
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void fillAccounts(QComboBox *combo)
+{
+    QString error;
+    if (!fillCombo(combo, ComboSource{QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")},
+                   &error))
+        Msg::warn(combo->window(), error);
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void previewVoucher(QWidget *parent, const VoucherText &v)
+{
+    Report report;
+    report.setTemplate(QString::fromUtf8(VoucherLayout), QStringLiteral("voucher"));
+    report.setVariable(QStringLiteral("bTitle"), v.title);
+    report.setVariable(QStringLiteral("aname"), v.operatorName);
+    report.setVariable(QStringLiteral("uname"), v.handlerName);
+    report.setVariable(QStringLiteral("fymc"), v.item);
+    report.setVariable(QStringLiteral("fkfs"), v.account);
+    report.setVariable(QStringLiteral("pnote"), v.note.trimmed());
+    const Money positive = v.amount < Money() ? -v.amount : v.amount;
+    report.setVariable(QStringLiteral("sf"), amountInCapitals(positive.toString()));
+    report.setVariable(QStringLiteral("printDate"), Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
+    const QMap<QString, QString> digits = voucherDigits(positive);
+    for (auto it = digits.begin(); it != digits.end(); ++it)
+        report.setVariable(it.key(), it.value());
+    printService().preview(report, parent);
+}
+
+}

@@ -1,0 +1,275 @@
+#include "finance/ui/gdzc.h"
+
+#include "finance/fixedassets.h"
+#include "finance/ui/financeui.h"
+
+#include "core/datamodule.h"
+#include "core/datemenu.h"
+#include "documents/ui/goodsgrids.h"
+#include "documents/ui/programcontext.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace FA = Finance::FixedAssets;
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *text, const char *name)
+{
+    return named(new QPushButton(QString::fromUtf8(text), parent), name);
+}
+
+QHBoxLayout *okExit(QPushButton *ok, QPushButton *exit)
+{
+    auto *l = new QHBoxLayout;
+    l->addStretch();
+    l->addWidget(ok);
+    l->addWidget(exit);
+    return l;
+}
+
+}
+
+AssetMovementDialog::AssetMovementDialog(bool increase, QWidget *parent)
+    : QilanForm(parent), m_increase(increase)
+{
+    setWindowTitle(increase ? QStringLiteral("资产增加") : QStringLiteral("减少资产"));
+    setMinimumWidth(400);
+    tfyje = FinanceUi::amountBox(this);
+    comUser = named(new QComboBox(this), "comUser");
+    tnote = named(new QLineEdit(this), "tnote");
+    tnote->setMaxLength(100);
+    TypingFilter::install(tnote);
+    btnOK = button(this, "增加(F5)", "btnOK");
+    btnExit = button(this, "退出(Esc)", "btnExit");
+    auto *form = new QFormLayout;
+    form->addRow(increase ? QStringLiteral("增加金额：") : QStringLiteral("减少金额："), tfyje);
+    form->addRow(QStringLiteral("经办人："), comUser);
+    form->addRow(QStringLiteral("附加说明："), tnote);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(okExit(btnOK, btnExit));
+    connect(btnOK, &QPushButton::clicked, this, &AssetMovementDialog::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void AssetMovementDialog::FormActivate()
+{
+    tfyje->setValue(0);
+    tnote->clear();
+    FinanceUi::fillEmployees(comUser);
+    tfyje->setFocus();
+}
+
+void AssetMovementDialog::btnOKClick()
+{
+    const auto outcome = FA::record({m_increase, FinanceUi::amountOf(tfyje), comUser->currentText(), tnote->text(),
+                                     Clock::today()},
+                                    programPostingContext());
+    acceptUnlessRefused(this, outcome.error);
+}
+
+TF_Gdzc_Qc::TF_Gdzc_Qc(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("固定资产期初建账"));
+    setMinimumWidth(360);
+    tfyje = FinanceUi::amountBox(this);
+    btnOK = button(this, "增加(F5)", "btnOK");
+    btnExit = button(this, "退出(Esc)", "btnExit");
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("期初金额："), tfyje);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(okExit(btnOK, btnExit));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Gdzc_Qc::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Gdzc_Qc::FormActivate()
+{
+    tfyje->setValue(0);
+    tfyje->setFocus();
+}
+
+void TF_Gdzc_Qc::btnOKClick()
+{
+    const auto outcome = FA::setOpening(FinanceUi::amountOf(tfyje), Clock::today(), programPostingContext());
+    if (!outcome.ok) {
+        Msg::info(this, outcome.error);
+        return;
+    }
+    Msg::info(this, QStringLiteral("保存成功！"));
+    accept();
+}
+
+TF_Gdzc::TF_Gdzc(QWidget *parent)
+    : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("财务报表管理--固定资产"));
+    resize(900, 620);
+    btn_Zczj = button(this, "资产增加", "btn_Zczj");
+    btn_Zcjs = button(this, "资产减少", "btn_Zcjs");
+    btn_Zcjz = button(this, "期初建账", "btn_Zcjz");
+    btn_Prin = button(this, "打印", "btn_Prin");
+    btn_Exit = button(this, "退出", "btn_Exit");
+    gdzcze = named(new QLabel(QStringLiteral("固定资产总额："), this), "gdzcze");
+    qcje = named(new QLabel(QStringLiteral("期初金额："), this), "qcje");
+    fymx = named(new QLabel(QStringLiteral("固定资产明细"), this), "fymx");
+    tdate11 = named(new QDateEdit(this), "tdate11");
+    tdate12 = named(new QDateEdit(this), "tdate12");
+    for (QDateEdit *d : {tdate11, tdate12}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(DisplayFormat::DayFormat);
+    }
+    btnMenu1 = named(new QToolButton(this), "btnMenu1");
+    btnMenu1->setArrowType(Qt::DownArrow);
+    btnMenu1->setPopupMode(QToolButton::InstantPopup);
+    btnMenu1->setMenu(buildDateMenu(btnMenu1, [this](const QDate &from, const QDate &to) {
+        tdate11->setDate(from);
+        tdate12->setDate(to);
+        btnSearch1Click();
+    }));
+    btnSearch1 = button(this, "查询(F2)", "btnSearch1");
+    cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
+    cxGrid1View->setColumns({{"zc_rq", QStringLiteral("发生日期"), 100},
+                             {"zc_lx", QStringLiteral("类型"), 100},
+                             {"zc_je", QStringLiteral("金额"), 130, DisplayFormat::MoneyPattern},
+                             {"u_name", QStringLiteral("经办人"), 90},
+                             {"zc_note", QStringLiteral("附加说明"), 300},
+                             {"id", {}, 0, {}, true},
+                             {"a_name", {}, 0, {}, true}});
+    cxGrid1View->setFooter({{"zc_rq", GridFooter::Count, QStringLiteral("记录数：")}, {"zc_je", GridFooter::Sum}});
+    cxGrid1View->setSourceModel(dm().query(FA::ListQuery));
+    GoodsGrids::stretch(cxGrid1View, QStringLiteral("zc_note"));
+    cxGrid1View->addMenuAction(QStringLiteral("显示增加资产(&X)"), [this] { setKindFilter(FA::Increase); })
+        ->setObjectName(QStringLiteral("btnRZj"));
+    cxGrid1View->addMenuAction(QStringLiteral("显示减少资产(&Y)"), [this] { setKindFilter(FA::Decrease); })
+        ->setObjectName(QStringLiteral("btnRJs"));
+    cxGrid1View->addMenuAction(QStringLiteral("显示所有(&Z)"), [this] { setKindFilter(QString()); })
+        ->setObjectName(QStringLiteral("btnRAll"));
+
+    auto *tools = new QHBoxLayout;
+    for (QPushButton *b : {btn_Zczj, btn_Zcjs, btn_Zcjz, btn_Prin})
+        tools->addWidget(b);
+    tools->addSpacing(20);
+    tools->addWidget(gdzcze);
+    tools->addSpacing(20);
+    tools->addWidget(qcje);
+    tools->addStretch();
+    tools->addWidget(btn_Exit);
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(fymx, 1);
+    filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    filters->addWidget(tdate11);
+    filters->addWidget(new QLabel(QStringLiteral("至"), this));
+    filters->addWidget(tdate12);
+    filters->addWidget(btnMenu1);
+    filters->addWidget(btnSearch1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addLayout(filters);
+    layout->addWidget(cxGrid1View, 1);
+
+    connect(btn_Zczj, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Gdzc_Zj")); });
+    connect(btn_Zcjs, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Gdzc_Js")); });
+    connect(btn_Zcjz, &QPushButton::clicked, this, &TF_Gdzc::btn_ZcjzClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Gdzc::btn_PrinClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Gdzc::btnSearch1Click);
+}
+
+void TF_Gdzc::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2) {
+        btnSearch1Click();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}
+
+void TF_Gdzc::FormActivate()
+{
+    const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
+    tdate11->setDate(p.first);
+    tdate12->setDate(p.second);
+    m_kind.clear();
+    setQczcLabel();
+    btnSearch1Click();
+}
+
+void TF_Gdzc::FormClose()
+{
+    dm().closeQuery(FA::ListQuery);
+}
+
+void TF_Gdzc::setQczcLabel()
+{
+    runReported(this, [&] {
+        const FA::Totals t = FA::totals();
+        gdzcze->setText(QStringLiteral("固定资产总额：") + DisplayFormat::money(t.total.toDouble()) + QStringLiteral("元"));
+        qcje->setText(QStringLiteral("期初金额：") + DisplayFormat::money(t.opening.toDouble()) + QStringLiteral("元"));
+    });
+}
+
+void TF_Gdzc::setKindFilter(const QString &kind)
+{
+    m_kind = kind;
+    btnSearch1Click();
+}
+
+void TF_Gdzc::btnSearch1Click()
+{
+    runReported(this, [&] { FA::openList(tdate11->date(), tdate12->date(), m_kind); });
+}
+
+void TF_Gdzc::openDialog(const QString &name)
+{
+    Forms::showModal(name, this);
+    setQczcLabel();
+    btnSearch1Click();
+}
+
+void TF_Gdzc::btn_ZcjzClick()
+{
+    QString refusal;
+    if (!runReported(this, [&] { refusal = FA::openingRefusal(); }))
+        return;
+    if (!refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
+    openDialog(QStringLiteral("TF_Gdzc_Qc"));
+}
+
+void TF_Gdzc::btn_PrinClick()
+{
+    GridPrint g = GridPrint::fromView(
+        *cxGrid1View->view(), QStringLiteral("固定资产明细表"),
+        QStringLiteral("统计日期：%1 至 %2    %3    %4    打印时间：%5")
+            .arg(tdate11->date().toString(DisplayFormat::DayFormat), tdate12->date().toString(DisplayFormat::DayFormat),
+                 gdzcze->text(), qcje->text(), Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    g.sumColumns = {2};
+    printService().preview(ReportLayouts::gridList(g), this);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class GoodsClassTree;
+class KccxSupplierPanel;
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QilanGrid;
+
+// "添加参考进货商品" / "添加参考退货商品": finds goods for the reference list
+// the opener shows (gOpenerTag "jadd" or "tadd") by a replenishment rule, by
+// goods text or stock alarm, or by supplier, and adds them one by one.
+class TF_Kccx_Add : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Kccx_Add(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void btnSearch1Click(); // the replenishment rule
+    void btnSearch2Click(); // goods text or stock alarm
+    void searchGhs();       // goods of the matching suppliers
+    void addCurrent();      // the add buttons and a double click
+
+    QRadioButton *rTj, *rSp, *rGhs;
+    QStackedWidget *panels;
+    QDateEdit *tdate1, *tdate2;
+    QPushButton *btnMenu;
+    QLineEdit *tsplb, *txssl, *tkcsl;
+    QPushButton *btnSearch1, *btnAdd1;
+    QLineEdit *tsp;
+    QCheckBox *chkBj;
+    QPushButton *btnSearch2, *btnAdd2;
+    QLineEdit *tghs;
+    QPushButton *btnSearch3, *btnAdd3;
+    QilanGrid *cxGrid1View;
+    QWidget *classPanel;
+    GoodsClassTree *classTree;
+    QPushButton *btnClassOK, *btnClassExit, *btnExit;
+    KccxSupplierPanel *RzPanel_Ghs;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildRulePanel();
+    QWidget *buildGoodsPanel();
+    QWidget *buildSupplierPanel();
+    void choosePanel(int index);
+    void chooseClass();
+    void run(const std::function<void()> &search);
+    QString flag() const; // "j" or "t"
+    QString m_classSn;
+    QString m_tag;
+};

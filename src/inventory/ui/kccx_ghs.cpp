@@ -1,0 +1,56 @@
+#include "inventory/ui/kccx_ghs.h"
+
+#include "documents/ui/documentquerypanel.h"
+#include "masterdata/ui/partnerui.h"
+#include "platform/ui/grid.h"
+#include "purchasing/ui/purchasequerypanel.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+KccxSupplierPanel::KccxSupplierPanel(QWidget *parent, const QString &okCaption, const QString &exitCaption)
+    : QFrame(parent), m_rows(new QSqlQueryModel(this))
+{
+    setObjectName(QStringLiteral("RzPanel_Ghs"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    grid = new QilanGrid(this);
+    grid->setObjectName(QStringLiteral("cxGridGhsView"));
+    PurchaseQueryUi::setupSupplierGrid(grid, true);
+    btnGhsOk = PartnerUi::button(this, QStringLiteral("btnGhsOk"), okCaption);
+    btnGhsExit = PartnerUi::button(this, QStringLiteral("btnGhsExit"), exitCaption);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(grid, 1);
+    v->addLayout(PartnerUi::buttonRow({btnGhsOk, btnGhsExit}));
+    connect(btnGhsOk, &QPushButton::clicked, this, &KccxSupplierPanel::confirm);
+    connect(grid, &QilanGrid::rowDoubleClicked, this, &KccxSupplierPanel::confirm);
+    connect(btnGhsExit, &QPushButton::clicked, this, &QWidget::hide);
+    hide();
+}
+
+void KccxSupplierPanel::reload()
+{
+    DocumentQueryPanel::fillGrid(grid, m_rows,
+                                 QStringLiteral("select ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx "
+                                                "where ghs_forbid=0 order by id"),
+                                 {});
+}
+
+void KccxSupplierPanel::popup(const QString &text)
+{
+    grid->setKeyword(text.trimmed(), {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")});
+    show();
+    raise();
+}
+
+void KccxSupplierPanel::confirm()
+{
+    if (grid->currentRow() < 0)
+        return;
+    const QString sn = grid->value(QStringLiteral("ghs_sn")).toString();
+    const QString name = grid->value(QStringLiteral("ghs_name")).toString();
+    hide();
+    emit chosen(sn, name);
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+#include <QDate>
+
+class ClassTree;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QilanGrid;
+namespace CountUi {
+class CountPanel;
+}
+
+// "录入盘点商品": the lines of one count sheet, picked from the warehouse's
+// stock and written one by one as they are counted.
+class TF_Kcpd_Add : public QilanForm {
+    Q_OBJECT
+public:
+    // A new sheet ("add"), or the open sheet to continue ("modi").
+    struct Request {
+        bool newSheet = true;
+        QString number, warehouseSn, operatorName, note;
+        QDate date;
+    };
+
+    explicit TF_Kcpd_Add(QWidget *parent = nullptr);
+    void setRequest(const Request &request) { m_request = request; }
+
+    void FormActivate() override;
+    void FormClose() override;
+    void cxPageChange();
+    void btnOKClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnOk2Click();
+
+    QLabel *gldjh;
+    QLabel *aname;
+    QComboBox *comCk;
+    QDateEdit *datePd;
+    QLineEdit *tnote;
+    QLineEdit *tkey;
+    QTabWidget *cxPage;
+    QilanGrid *cxGridView;
+    QilanGrid *cxGridGoods2View;
+    QTabWidget *classPage;
+    ClassTree *DBTreeView;
+    QilanGrid *cxGridGClassView;
+    QPushButton *btnOK;
+    QilanGrid *cxGrid1View;
+    QPushButton *btnModi, *btnDel, *btnExit;
+    CountUi::CountPanel *RzPanel_Input;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QilanGrid *stockGrid() const;
+    void filterStock();
+    void reloadLines();
+    void lockHeader();
+
+    Request m_request;
+    bool m_activating = false;
+    bool m_adding = false;
+    QString m_goodsSn;
+    QString m_bookQty;
+    qint64 m_lineId = 0;
+    QString m_classSn;
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/ui/qilanform.h"
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QStackedWidget;
+class QilanGrid;
+namespace CountUi {
+class CountPanel;
+}
+
+// "盘盈盘亏": choose open count sheets, look at their lines, the stock nobody
+// counted and the differences, then set the stock to what was counted.
+class TF_Kcpd_Pd : public QilanForm {
+    Q_OBJECT
+public:
+    explicit TF_Kcpd_Pd(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormClose() override;
+    void btnSearch1Click();
+    void btnNext1Click();
+    void btnPrev2Click();
+    void btnWpspClick();
+    void btnNext2Click();
+    void btnXzkcClick();
+    void btnModiCountClick();
+    int step() const;
+
+    QStackedWidget *steps;
+    QComboBox *comCk;
+    QComboBox *comUser;
+    QPushButton *btnSearch1, *btnNext1, *btnExit1;
+    QGroupBox *step2Group;
+    QPushButton *btnWpsp, *btnPrev2, *btnNext2, *btnExit2;
+    QPushButton *btnPrint3, *btnBack3;
+    QPushButton *btnPrint4, *btnPrev4, *btnXzkc, *btnExit4;
+    QilanGrid *gridStep1, *gridStep2, *gridStep3, *gridStep4;
+    CountUi::CountPanel *RzPanel_Input;
+
+private:
+    QWidget *buildStep1();
+    QWidget *buildStep2();
+    QWidget *buildStep3();
+    QWidget *buildStep4();
+    void saveCount();
+    void printStep3();
+    void printStep4();
+
+    qint64 m_lineId = 0;
+};

@@ -1,0 +1,114 @@
+#include "sales/ui/qtxs_th.h"
+
+#include "core/globals.h"
+#include "core/lookup.h"
+#include "documents/documentline.h"
+#include "documents/ui/programcontext.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/messages.h"
+#include "sales/counterreturn.h"
+#include "sales/salescommon.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+// Goods of the member's counter sales only: nothing else can come back here.
+const QString BoughtAtCounter = QStringLiteral(
+    " and exists (select 1 from jxc_lsxssp d,jxc_lsxsd c where c.gl_djh=d.gl_djh and d.g_sn=a.g_sn "
+    "and c.ls_zt='qtxs' and c.hy_sn=?)");
+
+}
+
+TF_Qtxs_Th::TF_Qtxs_Th(QWidget *parent)
+    : TF_Qtxs_Add(parent)
+{
+    setObjectName(QStringLiteral("TF_Qtxs_Th"));
+    setWindowTitle(QStringLiteral(" 会员退货"));
+    m_remarkTag = QStringLiteral("qtxs_th");
+    // Another warehouse has other stock rows: the quick list is read again.
+    connect(comCk, &QComboBox::currentIndexChanged, this, [this] { forgetQuickGoods(); });
+}
+
+void TF_Qtxs_Th::FormActivate()
+{
+    if (!gPickerMode.isEmpty())
+        setMember(gPickerMode);
+    TF_Qtxs_Add::FormActivate();
+    forgetQuickGoods();
+    rXj->setChecked(true);
+    // The walk-in customer has no card to refund onto.
+    rCzk->setEnabled(cardNo() != QLatin1String("0000") && member() != Sales::WalkInMemberSn);
+    rYhk->setEnabled(false);
+    rLhjz->setEnabled(false);
+}
+
+void TF_Qtxs_Th::quickGoodsQuery(QString &sql, QVariantList &params) const
+{
+    sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn "
+                         "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 and b.ck_sn=?")
+          + BoughtAtCounter + QStringLiteral(" order by a.g_sn");
+    params = {Documents::DiscountGoodsSn, comboKey(comCk), member()};
+}
+
+QString TF_Qtxs_Th::pointsText(qint64 points) const
+{
+    return QStringLiteral("本次退货共退%1分").arg(points);
+}
+
+void TF_Qtxs_Th::addGoods()
+{
+    auto *picker = Forms::get<TF_Qtxs_Th_Add>(QStringLiteral("TF_Qtxs_Th_Add"), this);
+    if (!picker)
+        return;
+    picker->open({QString(), comboKey(comCk), QString(), gOperatorName});
+    picker->setMember(member(), levelRate());
+    picker->exec();
+    reloadLines();
+}
+
+bool TF_Qtxs_Th::checkout()
+{
+    if (cxGrid1View->rowCount() == 0)
+        return false;
+    if (comCk->currentText().isEmpty()) {
+        Msg::info(this, QStringLiteral("请选择仓库！"));
+        return false;
+    }
+    Sales::CounterReturn r;
+    r.memberSn = member();
+    r.warehouseSn = comboKey(comCk);
+    r.handlerSn = comboKey(comUser);
+    r.refund = charged();
+    r.shownRate = Money::fromString(tjf->text());
+    r.kind = rCzk->isChecked()   ? Sales::CounterRefundKind::StoredValue
+             : rDjq->isChecked() ? Sales::CounterRefundKind::Voucher
+                                 : Sales::CounterRefundKind::Cash;
+    r.remark = comNote->currentText();
+    r.operatorName = gOperatorName;
+    const Sales::CounterReturnResult result = Sales::postCounterReturn(r, programPostingContext());
+    if (!result.ok) {
+        Msg::info(this, result.error);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+TF_Qtxs_Th_Add::TF_Qtxs_Th_Add(QWidget *parent)
+    : TF_Qtxs_Add2(QStringLiteral("TF_Qtxs_Th_Add"), QStringLiteral("前台销售退货(增加商品)"), parent)
+{
+    m_returning = true;
+}
+
+void TF_Qtxs_Th_Add::narrowGoods(QString &where, QVariantList &params) const
+{
+    where += BoughtAtCounter;
+    params << memberSn();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "sales/ui/qtxs_add.h"
+#include "sales/ui/qtxs_add2.h"
+
+// " 会员退货": a member brings back goods bought at the counter. The lines
+// wait among the operator's scratch rows like a checkout's, can be parked and
+// taken back, and are posted as one counter return refunded in cash, onto the
+// card or as a voucher. The console hands the member over in gPickerMode.
+class TF_Qtxs_Th : public TF_Qtxs_Add {
+    Q_OBJECT
+public:
+    explicit TF_Qtxs_Th(QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void addGoods() override;
+    bool checkout() override;
+
+protected:
+    void quickGoodsQuery(QString &sql, QVariantList &params) const override;
+    QString pointsText(qint64 points) const override;
+};
+
+// "前台销售退货(增加商品)": goods the member bought at the counter, with a
+// stock row in the return's warehouse, staged at the member's counter price
+// and level rate; "确定(F5)" hands them to the return.
+class TF_Qtxs_Th_Add : public TF_Qtxs_Add2 {
+    Q_OBJECT
+public:
+    explicit TF_Qtxs_Th_Add(QWidget *parent = nullptr);
+
+protected:
+    void narrowGoods(QString &where, QVariantList &params) const override;
+};

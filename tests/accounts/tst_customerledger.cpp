@@ -1,0 +1,225 @@
+#include "customerworld.h"
+
+#include "accounts/documentprint.h"
+#include "accounts/partyledger.h"
+#include "core/querymodel.h"
+#include "core/textutil.h"
+
+using namespace customerworld;
+
+namespace {
+
+QueryModel *documents(const QString &key, const QDate &from = QDate(2010, 1, 1), const QDate &to = QDate(2030, 12, 31))
+{
+    PartyLedger::openCustomerDocuments({key, from, to});
+    QueryModel *m = dm().query(PartyLedger::CustomerDocumentsQuery);
+    m->waitComplete();
+    return m;
+}
+
+int rowOf(QueryModel *m, const QString &field, const QString &value)
+{
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->value(r, field).toString() == value)
+            return r;
+    return -1;
+}
+
+QString money(const QVariant &v)
+{
+    return Money::fromVariant(v).toFixed(2);
+}
+
+QString column(QueryModel *m, const QString &field)
+{
+    QStringList cells;
+    for (int r = 0; r < m->rowCount(); ++r)
+        cells << m->value(r, field).toString();
+    return cells.join(QLatin1Char(','));
+}
+
+}
+
+class TestCustomerLedger : public SalesFixture {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        openSales();
+        customerworld::seed();
+    }
+    void cleanup()
+    {
+        PartyLedger::closeCustomer();
+        closeSales();
+    }
+
+    // Each kind of row with its signs: a return negative, a draw from the
+    // advance and the opening receivable owed, a voucher spent in full on
+    // sales listed at 0, a member without a customer record by its own name.
+    void documentRowsPerKind_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("row"); // name/type/receivable/received/open/discount
+        QTest::newRow("sale part-paid") << PartPaid << "王客户/商品销售付款/100.00/60.00/40.00/0.00";
+        QTest::newRow("sale with a write-off") << Discounted << "王客户/商品销售付款/50.00/45.00/0.00/5.00";
+        QTest::newRow("return negative") << Return << "王客户/销售退货支出/-45.00/-45.00/0.00/0.00";
+        QTest::newRow("member only") << MemberOnly << "李推荐/商品销售付款/10.00/10.00/0.00/0.00";
+        QTest::newRow("voucher spent in full") << ForSale << "王客户/现金/0.00/0.00/0.00/0.00";
+        QTest::newRow("draw from the advance") << Draw << "王客户/预收款/10.00/0.00/10.00/0.00";
+        QTest::newRow("opening receivable") << Opening << "王客户/期初应收/200.00/0.00/200.00/0.00";
+        QTest::newRow("voucher with money left") << OpenVoucher << "王客户/现金/0.00/100.00/-100.00/0.00";
+    }
+    void documentRowsPerKind()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, row);
+        QueryModel *m = documents(QString());
+        const int r = rowOf(m, QStringLiteral("djh"), number);
+        QVERIFY2(r >= 0, qPrintable(number));
+        const QString got = QStringList{m->value(r, "kh_name").toString(), m->value(r, "fktype").toString(),
+                                        money(m->value(r, "yfje")), money(m->value(r, "sfje")),
+                                        money(m->value(r, "wfje")), money(m->value(r, "yhje"))}
+                                .join(QLatin1Char('/'));
+        QCOMPARE(got, row);
+    }
+
+    // Newest day first; on one day sales, then returns (which carry a time),
+    // then vouchers, the higher number first within a kind.
+    void documentOrder()
+    {
+        QCOMPARE(column(documents(QString()), "djh"),
+                 QStringList({OpenVoucher, SpentVoucher, MemberOnly, Discounted, PartPaid, Return, Draw, ForSale, Opening})
+                     .join(QLatin1Char(',')));
+    }
+
+    void periodAndKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("rows");
+        const QDate first(2010, 1, 1), last(2030, 12, 31), day(2024, 3, 15);
+        QTest::newRow("no key") << "" << first << last << 9;
+        QTest::newRow("全部客户 is no key") << "全部客户" << first << last << 9;
+        QTest::newRow("当前客户 is no key") << " 当前客户 " << first << last << 9;
+        QTest::newRow("name") << "王客户" << first << last << 8;
+        QTest::newRow("mnemonic") << "wkh" << first << last << 8;
+        QTest::newRow("code") << "200001" << first << last << 8;
+        QTest::newRow("member without a customer record") << "李推荐" << first << last << 1;
+        QTest::newRow("member name of a customer") << "王会员" << first << last << 8;
+        QTest::newRow("quote bound, not SQL") << "王' or '1'='1" << first << last << 0;
+        QTest::newRow("last day whole, a return's time too") << "" << day << day << 6;
+        QTest::newRow("day before") << "" << day.addDays(-1) << day.addDays(-1) << 0;
+        QTest::newRow("from the 16th") << "" << day.addDays(1) << last << 2;
+    }
+    void periodAndKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, rows);
+        QCOMPARE(documents(key, from, to)->rowCount(), rows);
+    }
+
+    // Goods of a sale positive, of a return negative; the receipts of a sale:
+    // its own payment, the voucher received for it and the draw from the
+    // advance, each as the money taken.
+    void linesAndReceipts()
+    {
+        PartyLedger::openCustomerLines(PartPaid);
+        QueryModel *lines = dm().query(PartyLedger::CustomerLinesQuery);
+        QCOMPARE(column(lines, "sl") + "/" + column(lines, "zje"), QStringLiteral("10/100"));
+        PartyLedger::openCustomerLines(Return);
+        QCOMPARE(column(lines, "sl") + "/" + column(lines, "zje"), QStringLiteral("-5,0/-50,-5"));
+
+        PartyLedger::openCustomerReceipts(PartPaid);
+        QueryModel *r = dm().query(PartyLedger::CustomerReceiptsQuery);
+        QCOMPARE(column(r, "djh"), QStringList({ForSale, Draw, PartPaid}).join(QLatin1Char(',')));
+        QCOMPARE(column(r, "sfje"), QStringLiteral("30,10,60"));
+        QCOMPARE(column(r, "fktype"), QStringLiteral("现金,预收款,销售开单收款"));
+        QCOMPARE(column(r, "kh_name"), QStringLiteral("王客户,王客户,王客户"));
+        PartyLedger::openCustomerReceipts(Discounted);
+        QCOMPARE(column(r, "sfje"), QStringLiteral("45"));
+        PartyLedger::openCustomerReceipts(MemberOnly);
+        QCOMPARE(column(r, "kh_name"), QStringLiteral("李推荐"));
+    }
+
+    // What a receipt voucher shows as open: sales, returns and vouchers with
+    // something open, by number; a voucher spent in full and a closed sale not.
+    void openItemsOfTheCustomer()
+    {
+        PartyLedger::openCustomerOpenItems(Customer);
+        QueryModel *m = dm().query(PartyLedger::CustomerOpenItemsQuery);
+        QCOMPARE(column(m, "djh"), QStringList({Opening, Draw, OpenVoucher, PartPaid}).join(QLatin1Char(',')));
+        QStringList open;
+        for (int r = 0; r < m->rowCount(); ++r)
+            open << money(m->value(r, "wfje"));
+        QCOMPARE(open.join(QLatin1Char(',')), QStringLiteral("200.00,10.00,-100.00,40.00"));
+    }
+
+    // The digit cells of a voucher from the amount each tab hands in: tab 1
+    // the unallocated part when the voucher has a whole amount (else 0),
+    // tab 5 the unallocated part, tab 7 the whole amount.
+    void voucherDigitCells_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("amount"); // empty: what the stored voucher gives
+        QTest::addColumn<QString>("cells");  // fen/jiao/yuan/shi/bai/qian
+        QTest::newRow("tab 1, money left") << OpenVoucher << "" << "0/0/0/0/1/￥";
+        QTest::newRow("tab 1, spent in full") << ForSale << "" << "0/0////";
+        QTest::newRow("tab 1, draw") << Draw << "" << "0/0////";
+        // The kit prints no sign in the cells (the capitals carry it).
+        QTest::newRow("tab 5, draw") << Draw << "-10.00" << "0/0/0/1/￥/";
+        QTest::newRow("tab 7, whole") << OpenVoucher << "300.00" << "0/0/0/0/3/￥";
+        QTest::newRow("half a yuan") << ForSale << "0.50" << "0/5////";
+    }
+    void voucherDigitCells()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, amount);
+        QFETCH(QString, cells);
+        QMap<QString, QString> overrides;
+        if (!amount.isEmpty())
+            overrides.insert(QStringLiteral("amount"), amount);
+        const auto c = DocumentPrint::content(number, overrides);
+        QCOMPARE(c.templateName, QStringLiteral("khsk"));
+        QStringList got;
+        for (const char *k : {"fen", "jiao", "yuan", "shi", "bai", "qian"})
+            got << c.variables.value(QString::fromLatin1(k));
+        QCOMPARE(got.join(QLatin1Char('/')), cells);
+    }
+
+    // A sale prints on its template with the customer and its lines (those at
+    // a rate of 0 left out), a return with its amounts positive, a voucher on
+    // the receipt template; a member without a customer record by its name.
+    void documentPrints()
+    {
+        auto sale = DocumentPrint::content(PartPaid);
+        QCOMPARE(sale.templateName, QStringLiteral("spxs"));
+        QCOMPARE(sale.variables.value("khName") + "/" + sale.variables.value("hyname") + "/"
+                     + sale.variables.value("khTele") + "/" + sale.variables.value("ckName"),
+                 QStringLiteral("王客户/王客户/13800000001/主仓库"));
+        QCOMPARE(sale.variables.value("yf"), amountInCapitals("100.00"));
+        QCOMPARE(sale.variables.value("sf"), amountInCapitals("60.00"));
+        QCOMPARE(sale.lines.size(), 1);
+        dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh=?", {PartPaid});
+        QCOMPARE(DocumentPrint::content(PartPaid).lines.size(), 0);
+
+        const auto ret = DocumentPrint::content(Return);
+        QCOMPARE(ret.templateName, QStringLiteral("xsth"));
+        QCOMPARE(ret.variables.value("yf"), amountInCapitals("45.00"));
+        QCOMPARE(ret.variables.value("sf"), amountInCapitals("45.00"));
+        QCOMPARE(ret.lines.size(), 2);
+
+        const auto v = DocumentPrint::content(OpenVoucher, {{"pnote", "行备注"}});
+        QCOMPARE(v.variables.value("khName") + "/" + v.variables.value("fkfs") + "/" + v.variables.value("pnote"),
+                 QStringLiteral("王客户/现金/行备注"));
+        QVERIFY(v.variables.value("bTitle").endsWith(QStringLiteral("收款单")));
+        QCOMPARE(DocumentPrint::content(MemberOnly).variables.value("khName"), QStringLiteral("李推荐"));
+        QVERIFY(DocumentPrint::content(QStringLiteral("XS999999999999")).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCustomerLedger)
+#include "tst_customerledger.moc"

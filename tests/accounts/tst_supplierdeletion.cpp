@@ -1,0 +1,328 @@
+#include "probe.h"
+#include "purchaseworld.h"
+#include "supplierbooks.h"
+
+#include "accounts/supplierdocumentdeletion.h"
+#include "accounts/supplierpayment.h"
+#include "masterdata/partnerregister.h"
+#include "platform/clock.h"
+#include "purchasing/purchasereturn.h"
+
+using namespace purchasefixture;
+namespace Deletion = SupplierDocumentDeletion;
+
+namespace {
+
+const QString Supplier = QStringLiteral("100002");
+const QString R1 = QStringLiteral("CJ240315010001");
+const QString R2 = QStringLiteral("CJ240315010002");
+const QString Ret = QStringLiteral("CT240315010001");
+
+Money m(const char *s) { return Money::fromString(QString::fromLatin1(s)); }
+
+Documents::PostingContext context()
+{
+    return Documents::PostingContext::forOperator(QStringLiteral("admin"));
+}
+
+// What a deletion leaves as it is: average costs, the last price and the
+// goods' supplier, the partner and handler counts, the log; the day's goods
+// changes are answered by counter-rows and compared as sums.
+const QStringList Kept{"jxc_goods.g_pjjj", "jxc_goods.g_scjj", "jxc_goods.ghs_sn", "jxc_kcsp.kc_cbj",
+                       "jxc_ghsxx.ghs_pl",  "jxc_user.u_cgpl",  "jxc_log",          "jxc_tempspbd"};
+
+QString post(const QString &number, const QList<Purchasing::ReceiptLine> &lines, const char *paid,
+             const QString &mode = QString())
+{
+    auto r = receipt(lines, paid, mode);
+    r.number = number;
+    const auto res = Purchasing::postReceipt(r, context());
+    if (!res.ok)
+        qWarning() << res.error;
+    return res.number;
+}
+
+QString postReturn(const char *price, const char *qty, const char *refund)
+{
+    dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values (?,'10000002',?,?,?,'admin')",
+                 {Ret, m(price).toVariant(), m(qty).toVariant(), (m(price) * m(qty)).toVariant()});
+    const PurchaseReturn::Doc d = supplierbooks::returnDoc(Ret, m(refund));
+    return PurchaseReturn::post(d, context()).number;
+}
+
+QString pay(const QString &receiptNo, const char *amount, const QString &mode)
+{
+    const auto p = supplierbooks::payment(receiptNo, m(amount), mode, QDate(2024, 3, 16), QStringLiteral("GF240316010001"));
+    const auto res = SupplierPaymentService::pay(p, context());
+    if (!res.ok)
+        qWarning() << res.error;
+    return res.number;
+}
+
+// The draw on the advance a "yfk" voucher wrote beside itself.
+QString drawRow()
+{
+    return scalar("select gf_sn from jxc_ghsfk where coalesce(gf_je,0)=0 and gl_djh<>'' order by id desc limit 1");
+}
+
+QList<Purchasing::ReceiptLine> twoGoods()
+{
+    // 2 × 50 + 1 × 20 = 120
+    return {line("10000002", "50", "2"), line("10000003", "20", "1")};
+}
+
+// Posts what the scenario names and gives the numbers to delete, in order.
+QStringList postScenario(const QString &name)
+{
+    if (name == "receipt paid")
+        return {post(R1, twoGoods(), "120")};
+    if (name == "receipt owing")
+        return {post(R1, twoGoods(), "60")};
+    if (name == "receipt yh")
+        return {post(R1, twoGoods(), "100", "yh")};
+    if (name == "receipt yfk")
+        return {post(R1, twoGoods(), "70", "yfk")};
+    if (name == "receipt overpaid")
+        return {post(R1, twoGoods(), "150")};
+    if (name == "return refund = payable")
+        return {postReturn("50", "2", "100")};
+    if (name == "return refund 0")
+        return {postReturn("50", "2", "0")};
+    const QString a = post(R1, twoGoods(), "60");                              // owes 60
+    const QString b = post(R2, {line("10000001", "8", "10")}, "0");            // owes 80
+    if (name == "voucher automatic qk")
+        return {pay(QString(), "100", "qk"), a, b};
+    if (name == "voucher automatic yh")
+        return {pay(QString(), "100", "yh"), a, b};
+    if (name == "voucher one receipt")
+        return {pay(a, "60", QString()), a, b};
+    if (name == "voucher one receipt overpaid")
+        return {pay(a, "100", QString()), a, b};
+    if (name == "voucher one receipt yfk") {
+        const QString v = pay(a, "40", "yfk");
+        return {v, drawRow(), a, b};
+    }
+    if (name == "voucher draw row first") {
+        const QString v = pay(a, "40", "yfk");
+        return {drawRow(), v, a, b};
+    }
+    if (name == "voucher advance")
+        return {pay(QString(), "500", QString()), a, b};
+    if (name == "voucher opening payable") {
+        dm().execSql("update jxc_ghsxx set ghs_lwje=round(ghs_lwje-300,4) where ghs_sn=?", {Supplier});
+        PartnerRegister::saveSupplierOpeningPayable(Supplier, m("-300"), QStringLiteral("期初"));
+        return {scalar("select gf_sn from jxc_ghsfk where gf_fkfs='期初应付'"), a, b};
+    }
+    return {};
+}
+
+} // namespace
+
+class TestSupplierDeletion : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAccountSet> m_set;
+    std::unique_ptr<Probe> m_probe;
+
+    QString money(const QString &sql, const Params &params = {}) { return supplierbooks::moneyText(sql, params); }
+    void checkInvariants() { supplierbooks::checkInvariants(); }
+
+    QStringList dayGoodsSums() const
+    {
+        QStringList out;
+        QSqlQuery q = dm().openSelect("select g_sn,round(sum(t_cg),4),round(sum(t_ct),4) from jxc_tempspbd group by g_sn "
+                                      "order by g_sn");
+        while (q.next())
+            out << q.value(0).toString() + ':' + Money::fromVariant(q.value(1)).toString() + ':'
+                       + Money::fromVariant(q.value(2)).toString();
+        return out;
+    }
+
+    Documents::PostingOutcome remove(const QString &number, const QString &reason = QStringLiteral("录错了"))
+    {
+        return Deletion::deleteDocument(number, reason, context());
+    }
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        seed();
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+        dm().execSql("update jxc_yhzh set yh_zje=10000 where yh_name='现金'");
+        // Stock, the day's and the month's rows are there before: a receipt
+        // of every goods, paid in full, on the same day.
+        QVERIFY(!post(QStringLiteral("CJ240315010009"),
+                      {line("10000001", "8", "20"), line("10000002", "50", "5"), line("10000003", "20", "5")}, "510")
+                     .isEmpty());
+        m_probe = std::make_unique<Probe>(m_set->dbPath());
+    }
+    void cleanup()
+    {
+        m_probe.reset();
+        Clock::setSource({});
+        m_set.reset();
+    }
+
+    // Post, delete in order, and find the account set as it was.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        for (const char *s : {"receipt paid", "receipt owing", "receipt yh", "receipt yfk", "receipt overpaid",
+                              "return refund = payable", "return refund 0",
+                              "voucher automatic qk", "voucher automatic yh", "voucher one receipt",
+                              "voucher one receipt overpaid", "voucher one receipt yfk", "voucher draw row first",
+                              "voucher advance", "voucher opening payable"})
+            QTest::newRow(s) << QString::fromLatin1(s);
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, scenario);
+        QStringList kept = Kept;
+        if (scenario.startsWith("return"))
+            kept << "jxc_goods.g_cgpl"; // a return's deletion leaves the purchase count
+        const auto before = m_probe->dumpAll(kept);
+        const QStringList daySums = dayGoodsSums();
+        checkInvariants();
+
+        const QStringList numbers = postScenario(scenario);
+        QVERIFY(!numbers.isEmpty() && !numbers.contains(QString()));
+        checkInvariants();
+        QVERIFY(m_probe->dumpAll(kept) != before);
+        for (const QString &n : numbers) {
+            const auto res = remove(n);
+            QVERIFY2(res.ok, qPrintable(n + ": " + res.error));
+            checkInvariants();
+        }
+        const auto after = m_probe->dumpAll(kept);
+        for (auto it = before.begin(); it != before.end(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(),
+                     qPrintable(it.key() + "\nbefore: " + it.value().join("\n") + "\nafter:  " + after.value(it.key()).join("\n")));
+        QCOMPARE(after.keys(), before.keys());
+        QCOMPARE(dayGoodsSums(), daySums);
+        // Counter-rows are dated the day of the deletion.
+        QVERIFY(scalar("select count(*) from jxc_tempspbd where t_rq='2024-03-20'").toInt() > 0
+                || scenario.startsWith("voucher"));
+        QCOMPARE(scalar("select count(*) from jxc_log where log_note like '删除%,删除原因为：录错了'").toInt(),
+                 int(numbers.size()));
+    }
+
+    // A voucher's deletion takes back what it paid and leaves the write-off
+    // it made on the receipt; the receipt's note keeps its history.
+    void voucherLeavesWriteOff()
+    {
+        const QString a = post(R1, twoGoods(), "60");
+        const QString v = pay(a, "40", "yh");
+        QCOMPARE(money("select j_yhje from jxc_jhd where j_sn=?", {a}), QString("20"));
+        QVERIFY(remove(v).ok);
+        QCOMPARE(money("select j_sfje from jxc_jhd where j_sn=?", {a}), QString("60"));
+        QCOMPARE(money("select j_yfje from jxc_jhd where j_sn=?", {a}), QString("100"));
+        QCOMPARE(money("select j_yhje from jxc_jhd where j_sn=?", {a}), QString("20"));
+        QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).startsWith("备注2024-03-16:" + v));
+        QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).endsWith("2024-03-20删除付款单共计40元"));
+        QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
+        checkInvariants();
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("payment"); // how the receipt is paid
+        QTest::newRow("one receipt") << "one";
+        QTest::newRow("automatic") << "auto";
+        QTest::newRow("draw row left") << "draw";
+    }
+    // A receipt paid by a voucher stays until the voucher is deleted.
+    void refusals()
+    {
+        QFETCH(QString, payment);
+        const QString a = post(R1, twoGoods(), "60");
+        QStringList first;
+        if (payment == "one")
+            first << pay(a, "30", "qk");
+        else if (payment == "auto")
+            first << pay(QString(), "30", "qk");
+        else {
+            const QString v = pay(a, "30", "yfk");
+            QVERIFY(remove(v).ok);
+            first << drawRow();
+        }
+        QCOMPARE(Deletion::refusal(a), Deletion::PaidByVoucherMessage);
+        const auto all = m_probe->dumpAll();
+        const auto res = remove(a);
+        QVERIFY(!res.ok);
+        QCOMPARE(res.error, Deletion::PaidByVoucherMessage);
+        QVERIFY(m_probe->dumpAll() == all);
+        for (const QString &n : first)
+            QVERIFY(remove(n).ok);
+        QCOMPARE(Deletion::refusal(a), QString());
+        QVERIFY(remove(a).ok);
+        checkInvariants();
+    }
+
+    // The reason is required and fits the log row with prefix and number.
+    void reasons()
+    {
+        const QString a = post(R1, twoGoods(), "60");
+        const auto all = m_probe->dumpAll();
+        QCOMPARE(remove(a, "   ").error, Deletion::ReasonRequiredMessage);
+        const int limit = Deletion::reasonLimit(a);
+        QCOMPARE(limit, 200 - int(QString("删除进货单" + a + ",删除原因为：").size()));
+        QVERIFY(!remove(a, QString(limit + 1, QChar(u'错'))).ok);
+        QVERIFY(m_probe->dumpAll() == all);
+        QVERIFY(remove(a, QString(limit, QChar(u'错'))).ok);
+        QCOMPARE(scalar("select length(log_note) from jxc_log order by id desc limit 1"), QString("200"));
+    }
+
+    // A failure at any statement leaves the whole account set as it was.
+    void failureAtEachStatement_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("which"); // the posted document to delete
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("event");
+        const struct {
+            const char *scenario;
+            int which;
+            QStringList statements;
+        } cases[] = {
+            {"receipt yfk", 0,
+             {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_kcsp:update", "jxc_goods:update",
+              "jxc_tempspbd:insert", "jxc_ghsxx:update", "jxc_ghsfk:delete", "jxc_tempyyfx:update", "jxc_kcjs:update",
+              "jxc_jhd:delete", "jxc_jhsp:delete", "jxc_goodslist:delete"}},
+            {"return refund = payable", 0,
+             {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_kcsp:update", "jxc_goods:update",
+              "jxc_tempspbd:insert", "jxc_ghsxx:update", "jxc_tempyyfx:update", "jxc_kcjs:update", "jxc_thd:delete",
+              "jxc_thsp:delete", "jxc_goodslist:delete"}},
+            {"voucher automatic qk", 0,
+             {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_jhd:update", "jxc_fkmx:delete",
+              "jxc_ghsxx:update", "jxc_ghsfk:delete"}},
+            {"voucher draw row first", 0, {"jxc_jhd:update", "jxc_ghsfk:delete"}},
+        };
+        for (const auto &c : cases)
+            for (const QString &s : c.statements) {
+                const QStringList f = s.split(':');
+                QTest::addRow("%s %s", c.scenario, qPrintable(s)) << QString::fromLatin1(c.scenario) << c.which << f[0] << f[1];
+            }
+    }
+    void failureAtEachStatement()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(int, which);
+        QFETCH(QString, table);
+        QFETCH(QString, event);
+        const QStringList numbers = postScenario(scenario);
+        const auto before = m_probe->dumpAll();
+        {
+            FailingStatement boom(dm(), table, event);
+            const auto res = remove(numbers.at(which));
+            QVERIFY(!res.ok);
+            QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
+        }
+        QVERIFY(m_probe->dumpAll() == before);
+        QVERIFY(remove(numbers.at(which)).ok);
+    }
+};
+
+QTEST_MAIN(TestSupplierDeletion)
+#include "tst_supplierdeletion.moc"

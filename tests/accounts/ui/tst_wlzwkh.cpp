@@ -1,0 +1,274 @@
+#include "../customerworld.h"
+
+#include "accounts/ui/forms.h"
+#include "accounts/ui/supplierpickpanel.h"
+#include "accounts/ui/wlzwkh.h"
+#include "accounts/ui/wlzwkh_sk.h"
+#include "masterdata/ui/forms.h"
+#include "modal.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridexport.h"
+#include "platform/ui/handoff.h"
+#include "platform/ui/printfake.h"
+#include "platform/workbook.h"
+#include "purchasing/ui/forms.h"
+#include "sales/ui/forms.h"
+#include "sales/ui/spxs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace customerworld;
+
+namespace {
+
+QAction *item(QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+}
+
+class TestWlzwKh : public SalesFixture {
+    Q_OBJECT
+    RecordingPrintService m_print;
+    PrintService *m_previous = nullptr;
+
+    TF_WlzwKh *openWindow(const QString &key = QString())
+    {
+        auto *w = Forms::get<TF_WlzwKh>(QStringLiteral("TF_WlzwKh"));
+        w->setRequest({key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key, false});
+        w->show();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MasterdataUi::registerForms();
+        PurchasingUi::registerForms();
+        SalesUi::registerForms();
+        AccountsUi::registerForms();
+        m_previous = setPrintService(&m_print);
+        QilanGrid::setExportHandler([](const QAbstractItemModel &m, const QString &path, QString *error) {
+            return GridExport::toXlsx(m, path, error);
+        });
+    }
+    void cleanupTestCase() { setPrintService(m_previous); }
+    void init()
+    {
+        openSales();
+        customerworld::seed();
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+        m_print.clear();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        closeSales();
+    }
+
+    // "客户往来帐务(&W)" of the sales window opens tab 1 through the registry
+    // with the window's member: that customer's documents of the month.
+    void openedFromTheSalesWindow()
+    {
+        auto *form = Forms::get<TF_Spxs>(QStringLiteral("TF_Spxs"));
+        QVERIFY(form);
+        form->show();
+        form->tghs->setText(QStringLiteral("王会员"));
+        QString tab, key;
+        int rows = -1;
+        onNextModal([&](QWidget *shown) {
+            if (auto *w = qobject_cast<TF_WlzwKh *>(shown)) {
+                tab = w->cxPage->currentWidget()->objectName();
+                key = w->tKhName1->text();
+                rows = w->cxGrid11->rowCount();
+            }
+            shown->close();
+        });
+        form->btnDetail->menu()->actions().at(1)->trigger();
+        QCOMPARE(tab, QStringLiteral("cxTab1"));
+        QCOMPARE(key, QStringLiteral("王会员"));
+        QCOMPARE(rows, 8); // all of 王客户 this month, 李推荐 not
+        QVERIFY(gOpenerTag.isEmpty() && gQueryKey.isEmpty());
+        form->close();
+    }
+
+    // Filters on the loaded rows, sort by type, a customer picked by typing,
+    // the details of a sale and a voucher, the pick panel's "all customers".
+    void filterSortPickAndDetails()
+    {
+        TF_WlzwKh *w = openWindow();
+        QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
+        QCOMPARE(w->tdate11->date(), QDate(2024, 3, 1));
+        QCOMPARE(w->cxGrid11->rowCount(), 9);
+
+        item(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
+        QCOMPARE(w->cxGrid11->rowCount(), 4); // part-paid sale, draw, opening, money left (negative)
+        QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), QStringLiteral("￥150.00"));
+        item(w->PopupMenu_Filter, QStringLiteral("收款单(&X)"))->trigger();
+        QCOMPARE(w->cxGrid11->rowCount(), 5);
+        item(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
+        QCOMPARE(w->cxGrid11->rowCount(), 9);
+
+        w->rSortLx->click();
+        QCOMPARE(w->cxGrid11->model()->index(0, 0).siblingAtColumn(
+                     w->cxGrid11->model()->columnOf(QStringLiteral("fktype"))).data().toString(),
+                 QStringLiteral("商品销售付款"));
+        w->rSortRq->click();
+
+        QTest::keyClicks(w->tKhName1, QStringLiteral("wkh"));
+        QVERIFY(w->RzPanel_Kh->isVisible());
+        QCOMPARE(w->RzPanel_Kh->grid()->rowCount(), 1);
+        QTest::keyClick(w->tKhName1, Qt::Key_F5);
+        QVERIFY(!w->RzPanel_Kh->isVisible());
+        QCOMPARE(w->tKhName1->text(), QStringLiteral("王客户"));
+        QCOMPARE(gSelPartySn, Customer);
+        QCOMPARE(w->cxGrid11->rowCount(), 8);
+
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->khmsg->text().contains(QStringLiteral("出货仓库：主仓库")));
+        QCOMPARE(w->cxGrid12->rowCount(), 1);
+        QCOMPARE(w->cxGrid13->rowCount(), 3);
+        QVERIFY(w->cxPageDetail->isTabVisible(1));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), OpenVoucher));
+        QCOMPARE(w->cxGrid12->rowCount(), 0);
+        QVERIFY(!w->cxPageDetail->isTabVisible(1));
+
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnGhsSele")), Qt::LeftButton);
+        QVERIFY(w->RzPanel_Kh->isVisible());
+        w->RzPanel_Kh->chkAll->click();
+        QCOMPARE(w->tKhName1->text(), QStringLiteral("全部客户"));
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(w->cxGrid11->rowCount(), 9);
+
+        QString said;
+        onNextModal([&](QWidget *m) {
+            said = m->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+            qobject_cast<QMessageBox *>(m)->accept();
+        });
+        QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+        QCOMPARE(said, Forms::unavailableText(QStringLiteral("删除单据")));
+        w->close();
+    }
+
+    // Tab 1 exported and read back; the statement prints the filtered rows;
+    // a sale, a return (positive) and a voucher viewed with the row's values.
+    void exportPrintAndView()
+    {
+        TF_WlzwKh *w = openWindow(QStringLiteral("王客户"));
+        QCOMPARE(w->cxGrid11->rowCount(), 8);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("客户往来.xlsx"));
+        QString error;
+        QVERIFY2(w->cxGrid11->exportTo(path, &error), qPrintable(error));
+        WorkbookTable t;
+        QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+        QCOMPARE(t.rows.size(), 8);
+        QVERIFY(t.headers.contains(QStringLiteral("应收金额")));
+
+        w->filterPopUpMenu(QString(), 1);
+        QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 1);
+        const QString statement = m_print.jobs.at(0).report.html();
+        QVERIFY(statement.contains(QStringLiteral("王客户往来账务")));
+        QVERIFY(statement.contains(PartPaid) && statement.contains(OpenVoucher));
+        QVERIFY(!statement.contains(Discounted) && !statement.contains(SpentVoucher));
+
+        w->filterPopUpMenu(QString(), 0);
+        for (const QString &n : {PartPaid, Return, OpenVoucher}) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), n));
+            QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
+        }
+        QCOMPARE(m_print.jobs.size(), 4);
+        const Report &sale = m_print.jobs.at(1).report;
+        QCOMPARE(sale.name(), QStringLiteral("spxs"));
+        QVERIFY(sale.html().contains(QStringLiteral("王客户")));
+        QCOMPARE(m_print.jobs.at(2).report.variable(QStringLiteral("yf")), QStringLiteral("肆拾伍元整"));
+        const Report &voucher = m_print.jobs.at(3).report;
+        QCOMPARE(voucher.name(), QStringLiteral("khsk"));
+        QVERIFY(voucher.missingTemplateMessage().isEmpty());
+        QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("1"));
+        QVERIFY(voucher.html().contains(QStringLiteral("王客户")));
+        w->close();
+    }
+
+    // "我方收款" on a sale still owed: the mode dialog, the voucher with the
+    // owed amount proposed, 30 of 40 received and left owing; the list shows
+    // the rest and the sale's receipts the new voucher.
+    void receiveForTheSaleOfTheRow()
+    {
+        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler to choose
+        TF_WlzwKh *w = openWindow(QStringLiteral("王客户"));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
+        QString modeCaption, owed, question;
+        ModalSteps steps;
+        steps.then(QString(), [&](QWidget *m) {
+                 auto *d = qobject_cast<TF_Wlzwkh_Skfs *>(m);
+                 modeCaption = d ? d->rDj->text() : QString();
+                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+             })
+            .then(QString(), [&](QWidget *m) {
+                auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
+                owed = v ? v->qkje->text() : QString();
+                v->tfkje->setValue(30);
+                v->btnOK->click();
+            })
+            .then(QString(), [](QWidget *m) {
+                auto *c = qobject_cast<TF_WlzwKh_Sk_Chae *>(m);
+                QVERIFY(c && c->rQk->isChecked());
+                m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            })
+            .answer(QMessageBox::Yes, &question);
+        steps.start();
+        QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
+        QCOMPARE(modeCaption, QStringLiteral("为单据") + PartPaid + QStringLiteral("收款"));
+        QCOMPARE(owed, QStringLiteral("￥40.00"));
+        QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
+        QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {PartPaid}).toDouble(), 90.0);
+        QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), PartPaid);
+        QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("10"));
+        QCOMPARE(w->cxGrid13->rowCount(), 4);
+        w->close();
+    }
+
+    // The two-choice dialog keeps the choice of its last use; where the
+    // write-off is not allowed it falls back to leaving the rest owing.
+    void twoChoiceDialogKeepsItsChoice()
+    {
+        auto *d = Forms::get<TF_Wlzwkh_Sk_Chae2>(QStringLiteral("TF_Wlzwkh_Sk_Chae2"));
+        auto run = [d](bool allowed, bool pickWriteOff) {
+            d->setDifference(Money::fromInt(400), allowed);
+            onNextModal([d, pickWriteOff](QWidget *) {
+                if (pickWriteOff)
+                    d->rYh->setChecked(true);
+                d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            });
+            d->exec();
+            return d->mode();
+        };
+        QCOMPARE(run(true, true), QStringLiteral("yh"));
+        QCOMPARE(d->rYh->text(), QStringLiteral("该单据对用客欠款400元进行核销"));
+        QCOMPARE(run(true, false), QStringLiteral("yh")); // still selected from last time
+        QCOMPARE(run(false, false), QStringLiteral("qk"));
+        QVERIFY(!d->rYh->isEnabled() && d->rQk->isChecked());
+    }
+};
+
+QTEST_MAIN(TestWlzwKh)
+#include "tst_wlzwkh.moc"
