@@ -109,7 +109,7 @@ QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
     auto *b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
-    b->setMaximumWidth(qstrlen(caption) <= 3 ? 28 : 100);
+    b->setMaximumWidth(qstrlen(caption) <= 3 ? 28 : 92);
     return b;
 }
 
