@@ -1,0 +1,259 @@
+#include "statistics/businessanalysis.h"
+
+#include "core/datamodule.h"
+
+#include <QSqlQuery>
+
+namespace BusinessAnalysis {
+
+namespace {
+
+struct DocumentTables {
+    const char *header, *lines, *key, *day, *qty, *amount;
+};
+
+const DocumentTables kPurchases{"jxc_jhd", "jxc_jhsp", "j_sn", "j_jhrq", "jh_sl", "jh_zje"};
+const DocumentTables kPurchaseReturns{"jxc_thd", "jxc_thsp", "gl_djh", "th_thrq", "th_sl", "th_zje"};
+const DocumentTables kSales{"jxc_lsxsd", "jxc_lsxssp", "gl_djh", "ls_xsrq", "ls_sl", "ls_zje"};
+const DocumentTables kSalesReturns{"jxc_xsthd", "jxc_xsthsp", "gl_djh", "th_xsrq", "th_sl", "th_zje"};
+const DocumentTables kLosses{"jxc_bsd", "jxc_bssp", "gl_djh", "bs_bsrq", "bs_sl", "bs_zje"};
+const DocumentTables kOverflows{"jxc_byd", "jxc_bysp", "gl_djh", "by_byrq", "by_sl", "by_zje"};
+
+bool oneWarehouse(const QString &warehouse)
+{
+    return !warehouse.isEmpty() && warehouse != AllWarehouses;
+}
+
+// " and <column>=?" with the warehouse bound, or nothing for all of them.
+QString warehouseCondition(const QString &column, const QString &warehouse, QVariantList &p)
+{
+    if (!oneWarehouse(warehouse))
+        return {};
+    p << warehouse;
+    return QStringLiteral(" and %1=?").arg(column);
+}
+
+QSqlQuery firstRow(const QString &sql, const QVariantList &p)
+{
+    QSqlQuery q = dm().openSelect(sql, p);
+    q.next();
+    return q;
+}
+
+Block documentBlock(const DocumentTables &t, const Period &period, const QString &warehouse)
+{
+    Block b;
+    QVariantList p{period.start, period.end};
+    const QString where = QStringLiteral(" where b.%1>=? and b.%1<=?").arg(QLatin1String(t.day))
+                          + warehouseCondition(QStringLiteral("b.ck_sn"), warehouse, p);
+    b.documents = dm().queryScalar(QStringLiteral("select count(*) from %1 b").arg(QLatin1String(t.header)) + where, p)
+                      .toLongLong();
+    QSqlQuery q = firstRow(QStringLiteral("select sum(a.%1),sum(a.%2) from %3 a join %4 b on a.%5=b.%5")
+                               .arg(QLatin1String(t.qty), QLatin1String(t.amount), QLatin1String(t.lines),
+                                    QLatin1String(t.header), QLatin1String(t.key))
+                               + where,
+                           p);
+    b.quantity = Money::fromVariant(q.value(0));
+    b.amount = Money::fromVariant(q.value(1));
+    return b;
+}
+
+void transfers(const Period &period, const QString &warehouse, Summary &s)
+{
+    QVariantList p{period.start, period.end};
+    QString touching;
+    if (oneWarehouse(warehouse)) {
+        touching = QStringLiteral(" and (b.ck_out=? or b.ck_in=?)");
+        p << warehouse << warehouse;
+    }
+    s.transferDocuments =
+        dm().queryScalar(QStringLiteral("select count(*) from jxc_kcdbd b where b.db_dbrq>=? and b.db_dbrq<=?") + touching, p)
+            .toLongLong();
+    // Moved out of and into the chosen warehouse; across all warehouses the
+    // two are the same quantity.
+    QVariantList lp{period.start, period.end};
+    QString out = QStringLiteral("1"), in = QStringLiteral("1");
+    if (oneWarehouse(warehouse)) {
+        out = QStringLiteral("b.ck_out=?");
+        in = QStringLiteral("b.ck_in=?");
+        lp.prepend(warehouse);
+        lp.prepend(warehouse);
+    }
+    QSqlQuery q = firstRow(QStringLiteral("select sum(case when %1 then a.db_sl else 0 end),"
+                                          "sum(case when %2 then a.db_sl else 0 end) "
+                                          "from jxc_dbsp a join jxc_kcdbd b on a.gl_djh=b.gl_djh "
+                                          "where b.db_dbrq>=? and b.db_dbrq<=?")
+                               .arg(out, in),
+                           lp);
+    s.transferredOut = Money::fromVariant(q.value(0));
+    s.transferredIn = Money::fromVariant(q.value(1));
+}
+
+void stock(const QString &warehouse, Summary &s)
+{
+    // Goods with stock above zero are valued at their average cost (rounded
+    // up from the fourth decimal to cents), the rest at their reference price.
+    QVariantList p;
+    const QString where = oneWarehouse(warehouse) ? (p << warehouse, QStringLiteral(" where ck_sn=?")) : QString();
+    QSqlQuery q = firstRow(
+        QStringLiteral("select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
+                       "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp%1 group by g_sn) a "
+                       "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'")
+            .arg(where),
+        p);
+    s.stockQuantity = Money::fromVariant(q.value(0));
+    s.stockValue = Money::fromVariant(q.value(1));
+}
+
+// Count and sum of a voucher table; vouchers belong to no warehouse.
+std::pair<qint64, Money> vouchers(const char *table, const char *day, const char *amount, const Period &period)
+{
+    QSqlQuery q = firstRow(QStringLiteral("select count(*),sum(%3) from %1 where %2>=? and %2<=?")
+                               .arg(QLatin1String(table), QLatin1String(day), QLatin1String(amount)),
+                           {period.start, period.end});
+    return {q.value(0).toLongLong(), Money::fromVariant(q.value(1))};
+}
+
+// Due and settled sums of document headers (returns are stored negative).
+std::pair<Money, Money> settled(const char *table, const char *day, const char *due, const char *paid,
+                                const Period &period, const QString &warehouse)
+{
+    QVariantList p{period.start, period.end};
+    const QString sql = QStringLiteral("select sum(%3),sum(%4) from %1 where %2>=? and %2<=?")
+                            .arg(QLatin1String(table), QLatin1String(day), QLatin1String(due), QLatin1String(paid))
+                        + warehouseCondition(QStringLiteral("ck_sn"), warehouse, p);
+    QSqlQuery q = firstRow(sql, p);
+    return {Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1))};
+}
+
+void payments(const Period &period, const QString &warehouse, Summary &s)
+{
+    // An unallocated supplier payment is money paid, as an unallocated
+    // customer receipt is money received: both are added.
+    const auto [gf, gfSum] = vouchers("jxc_ghsfk", "gf_fkrq", "gf_fkje", period);
+    const auto [jhDue, jhPaid] = settled("jxc_jhd", "j_jhrq", "j_yfje", "j_sfje", period, warehouse);
+    const auto [thDue, thPaid] = settled("jxc_thd", "th_thrq", "th_yfje", "th_sfje", period, warehouse);
+    s.supplierVouchers = gf;
+    s.supplierDue = jhDue + thDue;
+    s.supplierPaid = gfSum + jhPaid + thPaid;
+
+    const auto [kf, kfSum] = vouchers("jxc_khfk", "kf_fkrq", "kf_fkje", period);
+    const auto [lsDue, lsPaid] = settled("jxc_lsxsd", "ls_xsrq", "ls_yfje", "ls_sfje", period, warehouse);
+    const auto [xtDue, xtPaid] = settled("jxc_xsthd", "th_xsrq", "th_yfje", "th_sfje", period, warehouse);
+    s.customerVouchers = kf;
+    s.customerDue = lsDue + xtDue;
+    s.customerReceived = kfSum + lsPaid + xtPaid;
+}
+
+void profit(const Period &period, const QString &warehouse, Summary &s)
+{
+    // Sales-return lines carry negative amounts and profit: one sum is the net.
+    QVariantList p{period.start, period.end};
+    const QString sql = QStringLiteral("select sum(gl_lr),sum(gl_zje) from jxc_goodslist "
+                                       "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=?")
+                        + warehouseCondition(QStringLiteral("ck_sn"), warehouse, p);
+    QSqlQuery q = firstRow(sql, p);
+    s.salesProfit = Money::fromVariant(q.value(0));
+    const Money total = Money::fromVariant(q.value(1));
+    s.salesCost = total - s.salesProfit;
+    s.profitRate = total.isZero() ? Money() : Money::mulDiv(s.salesProfit, Money::fromInt(100), total).rounded(2);
+}
+
+} // namespace
+
+Period Period::of(const QDate &from, const QDate &to)
+{
+    return {from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")};
+}
+
+Summary summary(const Period &period, const QString &warehouse)
+{
+    Summary s;
+    s.purchases = documentBlock(kPurchases, period, warehouse);
+    s.purchaseReturns = documentBlock(kPurchaseReturns, period, warehouse);
+    s.sales = documentBlock(kSales, period, warehouse);
+    s.salesReturns = documentBlock(kSalesReturns, period, warehouse);
+    transfers(period, warehouse, s);
+    s.losses = documentBlock(kLosses, period, warehouse);
+    s.overflows = documentBlock(kOverflows, period, warehouse);
+    stock(warehouse, s);
+    payments(period, warehouse, s);
+    profit(period, warehouse, s);
+    return s;
+}
+
+QString count(qint64 documents)
+{
+    return QString::number(documents);
+}
+
+qint64 wholeQuantity(Money quantity)
+{
+    const qint64 raw = quantity.raw();
+    qint64 whole = raw / Money::Scale;
+    qint64 rest = raw % Money::Scale;
+    if (rest < 0) {
+        rest += Money::Scale;
+        --whole;
+    }
+    const qint64 half = Money::Scale / 2;
+    if (rest > half || (rest == half && (whole % 2 != 0)))
+        ++whole;
+    return whole;
+}
+
+QString quantity(Money q)
+{
+    return QString::number(wholeQuantity(q));
+}
+
+QString yuan(Money amount)
+{
+    return amount.toString() + QStringLiteral("元");
+}
+
+QString twoDecimals(Money amount)
+{
+    return amount.toFixed(2);
+}
+
+QString settlement(Money amount)
+{
+    return amount.toFixed(2) + QStringLiteral("元");
+}
+
+QString rate(Money percent)
+{
+    return percent.toString() + QStringLiteral("%");
+}
+
+qint64 netQuantity(const Block &in, const Block &back)
+{
+    return wholeQuantity(in.quantity) - wholeQuantity(back.quantity);
+}
+
+QString dailySql(const QDate &from, const QDate &to, QVariantList &params)
+{
+    const Period period = Period::of(from, to);
+    params << period.start << period.end;
+    return QStringLiteral("select id,yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,"
+                          "case when yy_xsje<>0 then round(yy_xslr*100/yy_xsje,2) else 0 end as lrl "
+                          "from jxc_tempyyfx where yy_rq>=? and yy_rq<=? order by id desc");
+}
+
+QString monthKey(int year, int month)
+{
+    return QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+QString monthlySql(const QString &fromKey, const QString &toKey, QVariantList &params)
+{
+    params << fromKey << toKey;
+    return QStringLiteral("select js_rq,sum(js_sl) as sl,round(sum(js_zje),2) as zje,sum(js_xssl) as xssl,"
+                          "round(sum(js_xsje),2) as xsje,sum(js_cgsl) as cgsl,round(sum(js_cgje),2) as cgje,"
+                          "round(sum(js_xslr),2) as xslr,sum(js_xscb) as xscb,"
+                          "case when round(sum(js_xsje),2)<>0 then round(round(sum(js_xslr),2)*100/round(sum(js_xsje),2),2) "
+                          "else 0 end as lrl from jxc_kcjs where js_rq>=? and js_rq<=? group by js_rq order by js_rq desc");
+}
+
+}

@@ -1,0 +1,153 @@
+#include "businessfixture.h"
+#include "modal.h"
+#include "testsupport.h"
+
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/printfake.h"
+#include "statistics/ui/yyfx.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace BusinessFixture;
+
+class tst_Yyfx : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAccountSet> m_set;
+    std::unique_ptr<TF_Yyfx> m_form;
+
+    void openMay()
+    {
+        m_form->findChild<QDateEdit *>("tdate11")->setDate(QDate(2024, 5, 1));
+        m_form->findChild<QDateEdit *>("tdate12")->setDate(QDate(2024, 5, 31));
+        QTest::mouseClick(m_form->findChild<QPushButton *>("btnSearch1"), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The windows behind the links, as plain dialogs that name themselves.
+        for (const char *cls : {"TF_Spcgtj", "TF_Kccx"})
+            Forms::registerForm(QLatin1String(cls), [cls](QWidget *parent) {
+                auto *d = new QDialog(parent);
+                d->setObjectName(QLatin1String(cls));
+                return d;
+            });
+    }
+    void init()
+    {
+        Clock::freezeAt(QDateTime(QDate(2024, 5, 9), QTime(15, 0)));
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        QCOMPARE(seedSalesBusiness(), QString());
+        QCOMPARE(seedNineDocuments(), QString());
+        gOperatorRole = QStringLiteral("100001");
+        m_form = std::make_unique<TF_Yyfx>();
+        m_form->show();
+        m_form->FormActivate();
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        dm().closeAllQueries();
+        m_set.reset();
+    }
+
+    void summaryFollowsPeriodAndWarehouse()
+    {
+        // Opens on today (the overflow of the 9th) for all warehouses.
+        QCOMPARE(m_form->figure("date1"), QStringLiteral("2024-05-09"));
+        QCOMPARE(m_form->figure("byds"), QStringLiteral("1"));
+        QCOMPARE(m_form->figure("cgds"), QStringLiteral("0"));
+        QCOMPARE(m_form->figure("cgje"), QStringLiteral("0元"));
+        QCOMPARE(m_form->figure("yfghs"), QStringLiteral("0.00元"));
+
+        openMay();
+        QCOMPARE(m_form->figure("cgds"), QStringLiteral("1"));
+        QCOMPARE(m_form->figure("cgje"), QStringLiteral("160元"));
+        QCOMPARE(m_form->figure("cgzsl"), QStringLiteral("14"));  // 20 received, 6 returned
+        QCOMPARE(m_form->figure("cgzje"), QStringLiteral("-140.00"));
+        QCOMPARE(m_form->figure("sfghs"), QStringLiteral("79800.00元")); // 100 - 300 + 80,000
+        QCOMPARE(m_form->figure("djzs"), QStringLiteral("1"));
+
+        // The second warehouse took the transfer in and holds no document.
+        auto *ck = m_form->findChild<QComboBox *>("comCk");
+        QCOMPARE(ck->itemText(0), QStringLiteral("所有仓库"));
+        ck->setCurrentIndex(ck->findText(QStringLiteral("二号仓库")));
+        QCOMPARE(m_form->figure("cgds"), QStringLiteral("0"));
+        QCOMPARE(m_form->figure("dczl"), QStringLiteral("0"));
+        QCOMPARE(m_form->figure("drzl"), QStringLiteral("4"));
+        QCOMPARE(m_form->figure("ghsds"), QStringLiteral("1")); // vouchers ignore the warehouse
+
+        // F3: back to today, warehouse kept.
+        QTest::keyClick(m_form.get(), Qt::Key_F3);
+        QCOMPARE(m_form->figure("date1"), QStringLiteral("2024-05-09"));
+        QCOMPARE(m_form->figure("ghsds"), QStringLiteral("0"));
+    }
+
+    void linksNeedTheirMenuRight()
+    {
+        QString opened;
+        onNextModal([&](QWidget *w) {
+            opened = w->objectName() + QLatin1Char('|') + w->windowTitle();
+            w->close();
+        });
+        m_form->openLink(QStringLiteral("kczk"));
+        QCOMPARE(opened, QStringLiteral("TF_Kccx|库存商品变动查询"));
+
+        m_set->dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
+                            "values ('100002','收银员','','','','1111111111','','')");
+        gOperatorRole = QStringLiteral("100002");
+        QCOMPARE(boxTextDuring([&] { m_form->openLink(QStringLiteral("bsbyqk")); }),
+                 QStringLiteral("您没有权限进行报损报溢情况！"));
+        // A window this build lacks is named, not opened.
+        QVERIFY(boxTextDuring([&] { m_form->openLink(QStringLiteral("xsqk")); }).contains(QStringLiteral("商品销售统计")));
+        opened.clear();
+        onNextModal([&](QWidget *w) {
+            opened = w->objectName();
+            w->close();
+        });
+        m_form->openLink(QStringLiteral("cgqk"));
+        QCOMPARE(opened, QStringLiteral("TF_Spcgtj"));
+    }
+
+    void printsAndTabs()
+    {
+        RecordingPrintService rec;
+        PrintService *old = setPrintService(&rec);
+        openMay();
+        QTest::mouseClick(m_form->findChild<QPushButton *>("btn_Prin"), Qt::LeftButton);
+        QCOMPARE(rec.jobs.size(), 1);
+        QCOMPARE(rec.jobs[0].report.variable("cgje"), QStringLiteral("160元"));
+        QCOMPARE(rec.jobs[0].report.variable("date1"), QStringLiteral("2024-05-01"));
+
+        dm().execSql("insert into jxc_tempyyfx (yy_rq,yy_xsje,yy_xslr) values ('2024-05-02',100,25),('2024-04-30',9,9)");
+        m_form->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+        QCOMPARE(m_form->dailyGrid()->rowCount(), 1);
+        QCOMPARE(m_form->dailyGrid()->value(0, "lrl").toDouble(), 25.0);
+        m_form->findChild<QRadioButton *>("rTb2")->setChecked(true);
+        QVERIFY(m_form->findChild<QWidget *>("DBChart_Tjh")->isVisible());
+        QTest::mouseClick(m_form->findChild<QPushButton *>("btn_Prin2"), Qt::LeftButton);
+        QCOMPARE(rec.jobs.size(), 2);
+
+        dm().execSql("insert into jxc_kcjs (js_rq,ck_sn,js_xsje) values ('2024-03','100001',10),('2024-03','100002',5),"
+                     "('2023-12','100001',1)");
+        m_form->findChild<QTabWidget *>("cxPage")->setCurrentIndex(2);
+        QCOMPARE(m_form->monthlyGrid()->rowCount(), 1);
+        QCOMPARE(m_form->monthlyGrid()->value(0, "xsje").toDouble(), 15.0);
+        setPrintService(old);
+    }
+};
+
+QTEST_MAIN(tst_Yyfx)
+#include "tst_yyfx.moc"
