@@ -110,6 +110,9 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
     auto *b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
     b->setMaximumWidth(qstrlen(caption) <= 3 ? 28 : 92);
+    // The style's 80-pixel floor would push the month bar past 1024 pixels;
+    // the caption itself is the floor.
+    b->setMinimumWidth(qMin(b->maximumWidth(), b->fontMetrics().horizontalAdvance(b->text()) + 16));
     return b;
 }
 
