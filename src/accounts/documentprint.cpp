@@ -37,6 +37,48 @@ void readLines(Content &c, const QString &sql, const QString &number)
     }
 }
 
+// Reads one row and hands each column's text to the variable of the same
+// position; a missing row leaves every variable empty, as the template
+// then shows its own text with blank fields. Returns the row's values.
+QStringList readRow(Content &c, const QString &sql, const QVariantList &params, const QStringList &names,
+                    bool *exists = nullptr)
+{
+    QSqlQuery q = dm().openSelect(sql, params);
+    const bool found = q.next();
+    if (exists)
+        *exists = found;
+    QStringList values;
+    for (int i = 0; i < q.record().count(); ++i)
+        values << (found && !q.value(i).isNull() ? q.value(i).toString() : QString());
+    q.finish();
+    for (int i = 0; i < names.size(); ++i)
+        if (!names.at(i).isEmpty())
+            c.variables[names.at(i)] = values.value(i);
+    return values;
+}
+
+QString money(const QString &stored)
+{
+    return stored.isEmpty() ? QString() : Money::fromString(stored).toFixed(2);
+}
+
+void setVariables(Content &c, const QMap<QString, QString> &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        c.variables[it.key()] = it.value();
+}
+
+void setCompany(Content &c)
+{
+    const QMap<QString, QString> company = companyReportVariables();
+    for (const char *k : {"comName", "comTele", "comAddress"})
+        c.variables[QString::fromLatin1(k)] = company.value(QString::fromLatin1(k));
+}
+
+// Who a customer document prints for. The accounts windows print the
+// customer record; the document query prints the sale's member figures.
+enum class Party { Customer, Member };
+
 // The header values every goods document prints, read from columns 0 to 5
 // (warehouse, date, note, handler, payable, paid); `sign` turns a return's
 // stored negative amounts positive.
@@ -52,14 +94,14 @@ void headerVariables(QMap<QString, QString> &v, const QSqlQuery &q, const Money 
 
 // The values every voucher prints, read from columns 1 to 4 (operator,
 // handler, method, note).
-void voucherRowVariables(QMap<QString, QString> &v, const QSqlQuery &q, const QString &number)
+void voucherRowVariables(QMap<QString, QString> &v, const QStringList &row, const QString &number)
 {
-    v[QStringLiteral("aname")] = q.value(1).toString();
-    v[QStringLiteral("uname")] = q.value(2).toString();
+    v[QStringLiteral("aname")] = row.value(1);
+    v[QStringLiteral("uname")] = row.value(2);
     v[QStringLiteral("djh")] = number;
     v[QStringLiteral("kpDate")] = printDay();
-    v[QStringLiteral("fkfs")] = q.value(3).toString();
-    v[QStringLiteral("pnote")] = q.value(4).toString();
+    v[QStringLiteral("fkfs")] = row.value(3);
+    v[QStringLiteral("pnote")] = row.value(4);
 }
 
 // Receipt or return: header, supplier and lines. Returns store their
@@ -76,9 +118,7 @@ bool goodsDocument(Content &c, const QString &number, bool receipt)
         return false;
     const Money sign = Money::fromInt(receipt ? 1 : -1);
     auto &v = c.variables;
-    const QMap<QString, QString> supplier = PurchaseQuery::supplierVariables(q.value(6).toString());
-    for (auto it = supplier.begin(); it != supplier.end(); ++it)
-        v[it.key()] = it.value();
+    setVariables(c, PurchaseQuery::supplierVariables(q.value(6).toString()));
     headerVariables(v, q, sign);
     v[receipt ? QStringLiteral("j_sn") : QStringLiteral("gl_djh")] = number;
     v[receipt ? QStringLiteral("a_name") : QStringLiteral("aName")] = q.value(7).toString();
@@ -95,23 +135,22 @@ bool goodsDocument(Content &c, const QString &number, bool receipt)
 
 bool voucher(Content &c, const QString &number)
 {
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("select a.ghs_sn,a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_fkje from jxc_ghsfk a "
-                       "left join jxc_user c on a.u_sn=c.u_sn where a.gf_sn=? order by a.id limit 1"),
-        {number});
-    if (!q.next())
+    bool found = false;
+    const QStringList r = readRow(c,
+                                  QStringLiteral("select a.ghs_sn,a.a_name,c.u_name,a.gf_fkfs,a.gf_note,a.gf_fkje from jxc_ghsfk a "
+                                                 "left join jxc_user c on a.u_sn=c.u_sn where a.gf_sn=? order by a.id limit 1"),
+                                  {number}, {}, &found);
+    if (!found)
         return false;
     auto &v = c.variables;
-    const QMap<QString, QString> supplier = PurchaseQuery::supplierVariables(q.value(0).toString());
+    const QMap<QString, QString> supplier = PurchaseQuery::supplierVariables(r.value(0));
     for (const char *k : {"ghsName", "ghsTele", "ghsAddress"})
         v[QString::fromLatin1(k)] = supplier.value(QString::fromLatin1(k));
     v[QStringLiteral("bTitle")] = gCompanyShortName + QStringLiteral("付款单");
-    voucherRowVariables(v, q, number);
+    voucherRowVariables(v, r, number);
     // As the document list shows a voucher: its unallocated amount when positive.
-    const Money unallocated = Money::fromVariant(q.value(5));
-    const QMap<QString, QString> amount = voucherAmountVariables(unallocated.isNegative() ? Money() : unallocated);
-    for (auto it = amount.begin(); it != amount.end(); ++it)
-        v[it.key()] = it.value();
+    const Money unallocated = Money::fromString(r.value(5));
+    setVariables(c, voucherAmountVariables(unallocated.isNegative() ? Money() : unallocated));
     c.templateName = QStringLiteral("ghsfukuan");
     return true;
 }
@@ -139,26 +178,50 @@ void customerVariables(QMap<QString, QString> &v, const QString &customerSn, boo
     }
 }
 
-// A sale or customer return: header, customer and lines. Returns are stored
+// The member a sale was made to, with the figures the sales templates show.
+void memberVariables(Content &c, const QString &memberSn, bool sale)
+{
+    QStringList names = {QStringLiteral("hybh"), QStringLiteral("hyname"), QString(), QString()};
+    if (sale)
+        names << QStringLiteral("hyjf") << QStringLiteral("hytele");
+    const QStringList m = readRow(
+        c, QStringLiteral("select hy_bh,hy_name,hy_zje,hy_zhje,hy_jf,hy_tele from jxc_hyxx where hy_sn=?"), {memberSn}, names);
+    c.variables[QStringLiteral("hyzje")] = money(m.value(2));
+    c.variables[QStringLiteral("hyzhje")] = money(m.value(3));
+}
+
+// A sale or customer return: header, party and lines. Returns are stored
 // negated; their print says what was due and refunded, so positive. Sale
-// lines at a discount rate of 0 are left out.
-bool saleDocument(Content &c, const QString &number, bool sale)
+// lines at a discount rate of 0 are left out. The accounts windows print a
+// sale's due before its discount and refuse a vanished document; the query
+// prints the stored due and a vanished one with blank fields.
+bool saleDocument(Content &c, const QString &number, bool sale, Party party)
 {
     const QString header =
-        sale ? QStringLiteral("select b.ck_name,a.ls_xsrq,a.ls_note,c.u_name,round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),"
-                              "a.ls_sfje,a.kh_sn from jxc_lsxsd a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-                              "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
-             : QStringLiteral("select b.ck_name,a.th_xsrq,a.th_note,c.u_name,a.th_yfje,a.th_sfje,a.kh_sn from jxc_xsthd a "
-                              "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?");
-    QSqlQuery q = dm().openSelect(header, {number});
-    if (!q.next())
+        sale ? QStringLiteral("select b.ck_name,a.ls_xsrq,a.ls_note,c.u_name,a.ls_yfje,a.ls_sfje,a.kh_sn,"
+                              "round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4) from jxc_lsxsd a ")
+             : QStringLiteral("select b.ck_name,a.th_xsrq,a.th_note,c.u_name,a.th_yfje,a.th_sfje,a.kh_sn,a.th_yfje "
+                              "from jxc_xsthd a ");
+    bool found = false;
+    const QStringList h = readRow(c,
+                                  header + QStringLiteral("left join jxc_ckxx b on a.ck_sn=b.ck_sn "
+                                                          "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?"),
+                                  {number}, {}, &found);
+    if (!found && party == Party::Customer)
         return false;
-    const Money sign = Money::fromInt(sale ? 1 : -1);
     auto &v = c.variables;
-    customerVariables(v, q.value(6).toString(), true);
-    headerVariables(v, q, sign);
+    v[QStringLiteral("ckName")] = h.value(0);
+    v[QStringLiteral("jhDate")] = h.value(1);
+    v[QStringLiteral("Note")] = h.value(2);
+    v[QStringLiteral("uName")] = h.value(3);
+    if (party == Party::Customer)
+        customerVariables(v, h.value(6), true);
+    else
+        memberVariables(c, h.value(6), sale);
+    const Money sign = Money::fromInt(sale ? 1 : -1);
+    v[QStringLiteral("yf")] = capitals(Money::fromString(h.value(party == Party::Customer ? 7 : 4)) * sign);
+    v[QStringLiteral("sf")] = capitals(Money::fromString(h.value(5)) * sign);
     v[QStringLiteral("djh")] = number;
-    q.finish();
     c.templateName = sale ? QStringLiteral("spxs") : QStringLiteral("xsth");
     readLines(c,
               sale ? QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ls_dj*a.ls_dzl as sj,b.g_sptm "
@@ -170,27 +233,75 @@ bool saleDocument(Content &c, const QString &number, bool sale)
     return true;
 }
 
-// A receipt voucher prints, unless the caller's row says otherwise, the
-// amount still unallocated when the voucher has a whole amount (as the
-// document list shows it).
-bool receiptVoucher(Content &c, const QString &number)
+// A receipt voucher. The accounts windows print, unless the caller's row
+// says otherwise, the amount still unallocated when the voucher has a whole
+// amount (as the document list shows it), and refuse a vanished voucher;
+// the query prints the amount as entered, and a vanished one blank.
+bool receiptVoucher(Content &c, const QString &number, Party party)
 {
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("select a.kh_sn,a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_fkje,a.kf_je from jxc_khfk a "
-                       "left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? order by a.id limit 1"),
-        {number});
-    if (!q.next())
+    bool found = false;
+    const QStringList r = readRow(c,
+                                  QStringLiteral("select a.kh_sn,a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_fkje,a.kf_je "
+                                                 "from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? "
+                                                 "order by a.id limit 1"),
+                                  {number}, {}, &found);
+    if (!found && party == Party::Customer)
         return false;
     auto &v = c.variables;
-    customerVariables(v, q.value(0).toString(), false);
+    if (party == Party::Customer)
+        customerVariables(v, r.value(0), false);
+    else
+        readRow(c, QStringLiteral("select kh_name,kh_tele,kh_address from jxc_khxx where kh_sn=?"), {r.value(0)},
+                {QStringLiteral("khName"), QStringLiteral("khTele"), QStringLiteral("khAddress")});
     v[QStringLiteral("bTitle")] = gCompanyShortName + QStringLiteral("收款单");
-    voucherRowVariables(v, q, number);
-    const bool whole = Money::fromVariant(q.value(6)) != Money();
-    const QMap<QString, QString> amount = voucherAmountVariables(whole ? Money::fromVariant(q.value(5)) : Money());
-    for (auto it = amount.begin(); it != amount.end(); ++it)
-        v[it.key()] = it.value();
+    voucherRowVariables(v, r, number);
+    const Money whole = Money::fromString(r.value(6));
+    Money amount = whole;
+    if (party == Party::Customer)
+        amount = whole != Money() ? Money::fromString(r.value(5)) : Money();
+    setVariables(c, voucherAmountVariables(amount));
     c.templateName = QStringLiteral("khsk");
     return true;
+}
+
+void transfer(Content &c, const QString &number)
+{
+    readRow(c,
+            QStringLiteral("select b.ck_name,d.ck_name,c.u_name,a.db_dbrq from jxc_kcdbd a "
+                           "left join jxc_ckxx b on a.ck_out=b.ck_sn left join jxc_ckxx d on a.ck_in=d.ck_sn "
+                           "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?"),
+            {number}, {QStringLiteral("ckOut"), QStringLiteral("ckIn"), QStringLiteral("uName"), QStringLiteral("jhDate")});
+    // The value at today's retail prices, as the transfer's own print shows it.
+    const QStringList total = readRow(
+        c, QStringLiteral("select sum(a.db_sl*b.g_sj) from jxc_dbsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=?"),
+        {number}, {});
+    c.variables[QStringLiteral("yf")] = capitals(Money::fromString(total.value(0)));
+    appendLines(c,
+                QStringLiteral("select b.*,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.db_sl*a.g_sj as zje "
+                               "from jxc_goods a,jxc_dbsp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
+                number);
+}
+
+void lossOrOverflow(Content &c, const QString &number, bool loss)
+{
+    c.variables[QStringLiteral("title")] = loss ? QStringLiteral("商品报损单") : QStringLiteral("商品报溢单");
+    // Table and column names are constants of the two kinds.
+    const QString p = loss ? QStringLiteral("bs") : QStringLiteral("by");
+    const QString header = loss ? QStringLiteral("jxc_bsd") : QStringLiteral("jxc_byd");
+    const QString lines = loss ? QStringLiteral("jxc_bssp") : QStringLiteral("jxc_bysp");
+    readRow(c,
+            QStringLiteral("select a.%1_%1rq,a.a_name,b.ck_name,c.u_name,a.%1_note from %2 a "
+                           "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
+                .arg(p, header),
+            {number},
+            {QStringLiteral("jhDate"), QStringLiteral("aName"), QStringLiteral("ckName"), QStringLiteral("uName"),
+             QStringLiteral("dNote")});
+    appendLines(c,
+                QStringLiteral("select a.%1_sl as sl,a.%1_dj as dj,a.%1_zje as zje,a.%1_note as dnote,a.gl_djh,b.g_name,"
+                               "b.dw_name,b.gg_name,b.color_name,a.g_sn from %2 a,jxc_goods b "
+                               "where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
+                    .arg(p, lines),
+                number);
 }
 
 } // namespace
@@ -227,30 +338,76 @@ Content content(const QString &number, const QMap<QString, QString> &overrides)
         found = voucher(c, number);
         break;
     case PartyLedger::DocKind::Sale:
-        found = saleDocument(c, number, true);
+        found = saleDocument(c, number, true, Party::Customer);
         break;
     case PartyLedger::DocKind::SaleReturn:
-        found = saleDocument(c, number, false);
+        found = saleDocument(c, number, false, Party::Customer);
         break;
     case PartyLedger::DocKind::ReceiptVoucher:
-        found = receiptVoucher(c, number);
+        found = receiptVoucher(c, number, Party::Customer);
         break;
     case PartyLedger::DocKind::Other:
         break;
     }
     if (!found)
         return {};
-    const QMap<QString, QString> company = companyReportVariables();
-    for (const char *k : {"comName", "comTele", "comAddress"})
-        c.variables[QString::fromLatin1(k)] = company.value(QString::fromLatin1(k));
+    setCompany(c);
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         if (it.key() == QLatin1String("amount")) {
-            const QMap<QString, QString> amount = voucherAmountVariables(Money::fromString(it.value()));
-            for (auto a = amount.begin(); a != amount.end(); ++a)
-                c.variables[a.key()] = a.value();
+            setVariables(c, voucherAmountVariables(Money::fromString(it.value())));
         } else {
             c.variables[it.key()] = it.value();
         }
+    }
+    return c;
+}
+
+QString reprintTemplate(const QString &number)
+{
+    static const QMap<QString, QString> templates = {
+        {QStringLiteral("XS"), QStringLiteral("spxs")},  {QStringLiteral("XT"), QStringLiteral("xsth")},
+        {QStringLiteral("KF"), QStringLiteral("khsk")},  {QStringLiteral("CJ"), QStringLiteral("cgjh")},
+        {QStringLiteral("CT"), QStringLiteral("cgth")},  {QStringLiteral("GF"), QStringLiteral("ghsfukuan")},
+        {QStringLiteral("DB"), QStringLiteral("kcdbd")}, {QStringLiteral("BS"), QStringLiteral("bsby")},
+        {QStringLiteral("BY"), QStringLiteral("bsby")},
+    };
+    return templates.value(number.left(2).toUpper());
+}
+
+Content reprint(const QString &number)
+{
+    const QString name = reprintTemplate(number);
+    if (name.isEmpty())
+        return {};
+    const QString prefix = number.left(2).toUpper();
+    Content c;
+    if (prefix == QLatin1String("CJ") || prefix == QLatin1String("CT") || prefix == QLatin1String("GF")) {
+        c = content(number);
+        if (c.isEmpty())
+            return {};
+        if (prefix == QLatin1String("CT")) {
+            // Stored negated; printed as stored, so with the leading "负".
+            const QStringList a = readRow(c, QStringLiteral("select th_yfje,th_sfje from jxc_thd where gl_djh=?"), {number}, {});
+            c.variables[QStringLiteral("yf")] = capitals(Money::fromString(a.value(0)));
+            c.variables[QStringLiteral("sf")] = capitals(Money::fromString(a.value(1)));
+        } else if (prefix == QLatin1String("GF")) {
+            const QStringList a =
+                readRow(c, QStringLiteral("select gf_je from jxc_ghsfk where gf_sn=? order by id limit 1"), {number}, {});
+            setVariables(c, voucherAmountVariables(Money::fromString(a.value(0))));
+        }
+        return c;
+    }
+    c.templateName = name;
+    if (prefix == QLatin1String("XS") || prefix == QLatin1String("XT")) {
+        setCompany(c);
+        saleDocument(c, number, prefix == QLatin1String("XS"), Party::Member);
+    } else if (prefix == QLatin1String("KF")) {
+        setCompany(c);
+        receiptVoucher(c, number, Party::Member);
+    } else if (prefix == QLatin1String("DB")) {
+        transfer(c, number);
+    } else {
+        lossOrOverflow(c, number, prefix == QLatin1String("BS"));
     }
     return c;
 }

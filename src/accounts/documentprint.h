@@ -6,10 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-// What a saved receipt, return or supplier payment voucher prints: the
-// template it uses, its variables and, for goods documents, its lines. The
-// supplier accounts window shows it; later the customer side and the
-// document query do too. No window here: the view is built from this.
+// What a saved document prints: the template it uses, its variables and,
+// for goods documents, its lines. The one place every window that reprints
+// a document by its number reads from: the supplier and customer accounts
+// through content(), the document query and the salesman view through
+// reprint(). No window here: the view is built from this.
 namespace DocumentPrint {
 
 struct Content {

@@ -1,10 +1,9 @@
 #include "masterdata/salesman.h"
 
-#include "core/globals.h"
 #include "core/onetransaction.h"
 #include "core/textutil.h"
 
-#include <QSqlRecord>
+#include <QSqlQuery>
 
 namespace Salesman {
 
@@ -12,7 +11,7 @@ namespace {
 
 const QString LogTextRequired = QStringLiteral("日志内容必须填写！");
 
-// One kind of document as the view reads and prints it.
+// One kind of document as the view reads it.
 struct Kind {
     const char *prefix;
     const char *header;     // header table
@@ -25,21 +24,19 @@ struct Kind {
     const char *partnerKey;
     const char *lineTable;  // empty for vouchers
     const char *lineQty, *linePrice, *lineAmount;
-    const char *templateName;
 };
 
 const Kind Kinds[] = {
     {"CJ", "jxc_jhd", "j_sn", "j_jhrq", "j_yfje", "j_sfje", "j_note", "jxc_ghsxx", "ghs_sn", "jxc_jhsp", "jh_sl", "jh_dj",
-     "jh_zje", "cgjh"},
+     "jh_zje"},
     {"CT", "jxc_thd", "gl_djh", "th_thrq", "th_yfje", "th_sfje", "th_note", "jxc_ghsxx", "ghs_sn", "jxc_thsp", "th_sl",
-     "th_dj", "th_zje", "cgth"},
-    {"GF", "jxc_ghsfk", "gf_sn", "gf_fkrq", "gf_fkje", "gf_je", "gf_note", "jxc_ghsxx", "ghs_sn", "", "", "", "",
-     "ghsfukuan"},
+     "th_dj", "th_zje"},
+    {"GF", "jxc_ghsfk", "gf_sn", "gf_fkrq", "gf_fkje", "gf_je", "gf_note", "jxc_ghsxx", "ghs_sn", "", "", "", ""},
     {"XS", "jxc_lsxsd", "gl_djh", "ls_xsrq", "ls_yfje", "ls_sfje", "ls_note", "jxc_khxx", "kh_sn", "jxc_lsxssp", "ls_sl",
-     "ls_dj", "ls_zje", "spxs"},
+     "ls_dj", "ls_zje"},
     {"XT", "jxc_xsthd", "gl_djh", "th_xsrq", "th_yfje", "th_sfje", "th_note", "jxc_khxx", "kh_sn", "jxc_xsthsp", "th_sl",
-     "th_dj", "th_zje", "xsth"},
-    {"KF", "jxc_khfk", "kf_sn", "kf_fkrq", "kf_fkje", "kf_je", "kf_note", "jxc_khxx", "kh_sn", "", "", "", "", "khsk"},
+     "th_dj", "th_zje"},
+    {"KF", "jxc_khfk", "kf_sn", "kf_fkrq", "kf_fkje", "kf_je", "kf_note", "jxc_khxx", "kh_sn", "", "", "", ""},
 };
 
 QString L(const char *s)
@@ -92,20 +89,6 @@ Money sumOf(const QString &expr, const char *table, const char *dateColumn, cons
         params << p.from.toString(Qt::ISODate) << p.to.toString(Qt::ISODate);
     }
     return Money::fromString(dm().queryScalar(sql, params));
-}
-
-QString valueOf(const QSqlQuery &q, const QString &field)
-{
-    const int i = q.record().indexOf(field);
-    return i < 0 ? QString() : q.value(i).toString();
-}
-
-QString capitals(const QString &storedAmount, bool negate = false)
-{
-    Money m = Money::fromString(storedAmount);
-    if (negate)
-        m = -m;
-    return amountInCapitals(m.toString());
 }
 
 }
@@ -197,76 +180,6 @@ QString logSql(const QString &employeeSn, Params *params)
 {
     *params = {employeeSn};
     return QStringLiteral("select * from jxc_ywyrz where u_sn=? order by id");
-}
-
-PrintData printData(const QString &number)
-{
-    PrintData d;
-    const Kind *k = kindOf(number);
-    if (!k)
-        return d;
-    d.ok = true;
-    d.templateName = L(k->templateName);
-    auto &v = d.variables;
-    v[QStringLiteral("comName")] = gCompanyName;
-    v[QStringLiteral("comTele")] = gCompanyTel;
-    v[QStringLiteral("comAddress")] = gCompanyAddress;
-
-    const bool voucher = isVoucher(*k);
-    QString sql = QStringLiteral("select a.*,c.u_name%1 from %2 a left join jxc_user c on a.u_sn=c.u_sn%3 where a.%4=?")
-                      .arg(voucher ? QString() : QStringLiteral(",d.ck_name"), L(k->header),
-                           voucher ? QString() : QStringLiteral(" left join jxc_ckxx d on a.ck_sn=d.ck_sn"), L(k->key));
-    QSqlQuery h = dm().openSelect(sql, {number});
-    const bool found = h.next();
-    auto col = [&](const char *field) { return found ? valueOf(h, L(field)) : QString(); };
-    const QString partnerSn = col(k->partnerKey);
-    const bool supplier = QLatin1String(k->partnerTable) == QLatin1String("jxc_ghsxx");
-    if (voucher) {
-        v[QStringLiteral("uname")] = col("u_name");
-        v[QStringLiteral("pnote")] = col(k->note);
-        v[QStringLiteral("sf")] = capitals(col(k->paidCol));
-        v[QStringLiteral("bTitle")] = gCompanyShortName + (supplier ? QStringLiteral("付款单") : QStringLiteral("收款单"));
-        v[QStringLiteral("djh")] = number;
-        v[QStringLiteral("aname")] = col("a_name");
-        v[QStringLiteral("fkfs")] = col(supplier ? "gf_fkfs" : "kf_fkfs");
-        const QMap<QString, QString> digits = voucherDigits(Money::fromString(col(k->paidCol)));
-        for (auto it = digits.cbegin(); it != digits.cend(); ++it)
-            v[it.key()] = it.value();
-    } else {
-        const bool salesReturn = QLatin1String(k->prefix) == QLatin1String("XT");
-        v[QStringLiteral("ckName")] = col("ck_name");
-        v[QStringLiteral("jhDate")] = col(k->date);
-        v[QStringLiteral("uName")] = col("u_name");
-        v[QStringLiteral("Note")] = col(k->note);
-        v[QStringLiteral("yf")] = capitals(col(k->due), salesReturn);
-        v[QStringLiteral("sf")] = capitals(col(k->paidCol), salesReturn);
-    }
-    h.finish();
-
-    const QString prefix = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
-    QSqlQuery pq = dm().openSelect(QStringLiteral("select %1_name,%1_lxr,%1_tele,%1_address from %2 where %1_sn=?")
-                                       .arg(prefix, L(k->partnerTable)),
-                                   {partnerSn});
-    const bool partner = pq.next();
-    v[prefix + QStringLiteral("Name")] = partner ? pq.value(0).toString() : QString();
-    if (!voucher)
-        v[prefix + QStringLiteral("Lxr")] = partner ? pq.value(1).toString() : QString();
-    v[prefix + QStringLiteral("Tele")] = partner ? pq.value(2).toString() : QString();
-    v[prefix + QStringLiteral("Address")] = partner ? pq.value(3).toString() : QString();
-
-    if (!voucher) {
-        d.linesParams = {number};
-        const QString prefixText = QLatin1String(k->prefix);
-        if (prefixText == QLatin1String("XS"))
-            d.linesSql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ls_dj*a.ls_dzl as sj,b.g_sptm "
-                                        "from jxc_lsxssp a,jxc_goods b where a.ls_dzl>0 and a.g_sn=b.g_sn and a.gl_djh=? "
-                                        "order by a.id");
-        else
-            d.linesSql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from %1 a,jxc_goods b "
-                                        "where a.g_sn=b.g_sn and a.g_sn<>'' and a.%2=? order by a.id")
-                             .arg(L(k->lineTable), L(k->key));
-    }
-    return d;
 }
 
 }

@@ -48,17 +48,4 @@ QString modifyLog(qint64 id, const QDate &date, const QString &text);
 QString deleteLog(qint64 id);
 QString logSql(const QString &employeeSn, Params *params);
 
-// What the preview of a document needs: its template, its variables and the
-// statement of its printed lines ("" when it has none). `ok` is false for a
-// number of no known kind.
-struct PrintData {
-    bool ok = false;
-    QString templateName;
-    QMap<QString, QString> variables;
-    QString linesSql;
-    Params linesParams;
-};
-// Throws DbError.
-PrintData printData(const QString &number);
-
 }

@@ -154,6 +154,19 @@ private slots:
         const DocumentPrint::Content bs = DocumentPrint::reprint(Loss);
         QCOMPARE(bs.templateName, QStringLiteral("bsby"));
         QCOMPARE(bs.variables.value(QStringLiteral("jhDate")), QString());
+        // A vanished sale or receipt voucher: the query still gives its
+        // template with blank fields, the accounts print refuses it.
+        dm().execSql("delete from jxc_lsxsd where gl_djh=?", {Sale});
+        dm().execSql("delete from jxc_khfk where kf_sn=?", {CustomerVoucher});
+        const QList<QPair<QString, QString>> blank = {{Sale, QStringLiteral("ckName")},
+                                                      {CustomerVoucher, QStringLiteral("khName")}};
+        for (const auto &[number, field] : blank) {
+            const DocumentPrint::Content gone = DocumentPrint::reprint(number);
+            QCOMPARE(gone.templateName, DocumentPrint::reprintTemplate(number));
+            QVERIFY(gone.variables.contains(field));
+            QCOMPARE(gone.variables.value(field), QString());
+            QVERIFY(DocumentPrint::content(number).isEmpty());
+        }
     }
 
     // Digit boxes and capitals of a voucher amount. The sign is never put in

@@ -147,42 +147,6 @@ private slots:
         QCOMPARE(Salesman::deleteLog(id.toLongLong()), QString());
         QCOMPARE(scalar("select count(*) from jxc_ywyrz"), QString("0"));
     }
-
-    void printValues()
-    {
-        gCompanyShortName = "麒澜";
-        Salesman::PrintData gf = Salesman::printData("GF240331010001");
-        QVERIFY(gf.ok);
-        QCOMPARE(gf.templateName, QString("ghsfukuan"));
-        QVERIFY(gf.linesSql.isEmpty());
-        QCOMPARE(gf.variables["bTitle"], QString("麒澜付款单"));
-        QCOMPARE(gf.variables["ghsName"], QString("华东配件"));
-        QCOMPARE(gf.variables["fkfs"], QString("现金"));
-        const QStringList cells = {"fen", "jiao", "yuan", "shi", "bai", "qian", "wan", "shiwan"};
-        QStringList got;
-        for (const QString &c : cells)
-            got << gf.variables[c];
-        QCOMPARE(got.join(','), QString("6,5,4,3,2,1,￥,"));
-
-        Salesman::PrintData kf = Salesman::printData("KF240401010001");
-        QCOMPARE(kf.variables["fen"] + kf.variables["jiao"] + kf.variables["yuan"], QString("05"));
-        QCOMPARE(kf.variables["khName"], QString("顺达车行"));
-
-        Salesman::PrintData ct = Salesman::printData("CT240305010001");
-        QVERIFY(ct.variables["yf"].startsWith("负"));
-        QCOMPARE(ct.variables["ghsLxr"], QString("赵经理"));
-        Salesman::PrintData xt = Salesman::printData("XT240310010001");
-        QVERIFY(!xt.variables["yf"].isEmpty());
-        QVERIFY(!xt.variables["yf"].startsWith("负"));
-        QCOMPARE(xt.variables["jhDate"], QString("2024-03-10"));
-
-        Salesman::PrintData xs = Salesman::printData("XS240331010001");
-        QCOMPARE(xs.templateName, QString("spxs"));
-        QCOMPARE(column(xs.linesSql, xs.linesParams, "g_sn"), QStringList{"10000001"});
-        QCOMPARE(xs.variables["uName"], QString("王业务"));
-
-        QVERIFY(!Salesman::printData("ZZ1").ok);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSalesman)

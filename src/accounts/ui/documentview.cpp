@@ -19,10 +19,14 @@ Report report(const Content &content)
     return r;
 }
 
-bool view(QWidget *parent, const QString &number, const QMap<QString, QString> &overrides)
+namespace {
+
+// Reads the content, reporting a failure, and previews it when there is one.
+template<typename Read>
+bool preview(QWidget *parent, Read read)
 {
     Content c;
-    if (!runReported(parent, [&] { c = content(number, overrides); }) || c.isEmpty())
+    if (!runReported(parent, [&] { c = read(); }) || c.isEmpty())
         return false;
     printService().preview(report(c), parent);
     return true;
@@ -30,15 +34,14 @@ bool view(QWidget *parent, const QString &number, const QMap<QString, QString> &
 
 }
 
-namespace DocumentPrint {
+bool view(QWidget *parent, const QString &number, const QMap<QString, QString> &overrides)
+{
+    return preview(parent, [&] { return content(number, overrides); });
+}
 
 bool viewReprint(QWidget *parent, const QString &number)
 {
-    Content c;
-    if (!runReported(parent, [&] { c = reprint(number); }) || c.isEmpty())
-        return false;
-    printService().preview(report(c), parent);
-    return true;
+    return preview(parent, [&] { return reprint(number); });
 }
 
 }
