@@ -146,18 +146,18 @@ void CustomerStatsPage::buildGrid()
                          {"ssje", GridFooter::Sum}, {"qkje", GridFooter::Sum}});
         break;
     case Receipts:
-        grid->setColumns({{"djh", "单据编号", 130}, {"rq", "单据日期", 130}, {"fktype", "收款方式/类型", 110},
-                          {"sfje", "收款金额", 100, M}, {"kh_name", "客户名称", 140}, {"u_name", "经办人", 70},
+        grid->setColumns({{"djh", "单据编号", 130}, {"rq", "单据日期", 140}, {"fktype", "收款方式/类型", 110},
+                          {"sfje", "收款金额", 100, M}, {"kh_name", "客户名称", 130}, {"u_name", "经办人", 70},
                           {"a_name", "操作员", 70}, {"dnote", "备注", 120}, {"kh_sn", {}, 0, {}, true},
                           {"ck_name", {}, 0, {}, true}});
         grid->setFooter({{"djh", GridFooter::Text, "记录数量："}, {"rq", GridFooter::Count},
                          {"sfje", GridFooter::Sum}});
         break;
     case Events:
-        grid->setColumns({{"kh_name", "客户名称", 120}, {"rq", "事件时间", 124}, {"djh", "单据号", 120},
-                          {"fktype", "事件类型", 96}, {"yfje", "应收金额", 90, M}, {"sfje", "实收金额", 90, M},
-                          {"yhje", "优惠金额", 80, M}, {"wfje", "欠款金额", 90, M}, {"u_name", "经办人", 60},
-                          {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"kh_sn", {}, 0, {}, true}});
+        grid->setColumns({{"kh_name", "客户名称", 90}, {"rq", "事件时间", 136}, {"djh", "单据号", 116},
+                          {"fktype", "事件类型", 84}, {"yfje", "应收金额", 82, M}, {"sfje", "实收金额", 82, M},
+                          {"yhje", "优惠金额", 70, M}, {"wfje", "欠款金额", 82, M}, {"u_name", "经办人", 52},
+                          {"a_name", "操作员", 52}, {"dnote", "备注", 50}, {"kh_sn", {}, 0, {}, true}});
         grid->setFooter({{"kh_name", GridFooter::Text, "合计："}, {"rq", GridFooter::Count}});
         break;
     }
