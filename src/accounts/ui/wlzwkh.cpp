@@ -4,6 +4,8 @@
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh_sk.h"
+#include "accounts/ui/wlzwkh_stats.h"
+#include "accounts/customerstatistics.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -80,10 +82,8 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
     cxTab1 = buildDocumentsTab();
     cxTab2 = laterTab("cxTab2");
     cxTab3 = laterTab("cxTab3");
-    cxTab4 = laterTab("cxTab4");
-    cxTab5 = laterTab("cxTab5");
+    buildStatsPages();
     cxTab6 = laterTab("cxTab6");
-    cxTab7 = laterTab("cxTab7");
     cxPage->addTab(cxTab1, QStringLiteral("客户所有单据"));
     cxPage->addTab(cxTab2, QStringLiteral("客户消费情况表"));
     cxPage->addTab(cxTab3, QStringLiteral("客户退货情况表"));
@@ -242,6 +242,71 @@ QWidget *TF_WlzwKh::laterTab(const char *name)
     return page;
 }
 
+void TF_WlzwKh::buildStatsPages()
+{
+    accountsPage = new CustomerStatsPage(CustomerStatsPage::Accounts);
+    receiptsPage = new CustomerStatsPage(CustomerStatsPage::Receipts);
+    eventsPage = new CustomerStatsPage(CustomerStatsPage::Events);
+    cxTab4 = accountsPage;
+    cxTab5 = receiptsPage;
+    cxTab7 = eventsPage;
+    for (CustomerStatsPage *p : {accountsPage, receiptsPage, eventsPage}) {
+        connect(p->btnExit, &QPushButton::clicked, this, &QWidget::close);
+        connect(p, &CustomerStatsPage::viewAsked, this, [this](const QString &number) {
+            DocumentPrint::view(this, number);
+        });
+    }
+    connect(accountsPage->btnXsmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRXsmxClick);
+    connect(accountsPage->btnThmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRThmxClick);
+    connect(accountsPage->btnHkmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRHkmxClick);
+}
+
+CustomerStatsPage *TF_WlzwKh::statsPage(Tab t) const
+{
+    switch (t) {
+    case AccountsTab: return accountsPage;
+    case ReceiptsTab: return receiptsPage;
+    case EventsTab: return eventsPage;
+    default: return nullptr;
+    }
+}
+
+namespace {
+
+// Tab 1 searched with the summary's period and customer, filtered to the
+// documents of one kind (their number prefix).
+void documentsOfSummary(TF_WlzwKh *w, const QString &prefix)
+{
+    w->tdate11->setDate(w->accountsPage->tdateFrom->date());
+    w->tdate12->setDate(w->accountsPage->tdateTo->date());
+    w->tKhName1->setText(w->accountsPage->tKhName->text());
+    w->btnSearch1Click();
+    w->setTab(TF_WlzwKh::DocumentsTab);
+    w->filterPopUpMenu(prefix, 0);
+}
+
+}
+
+void TF_WlzwKh::btnRXsmxClick()
+{
+    documentsOfSummary(this, QStringLiteral("XS"));
+}
+
+void TF_WlzwKh::btnRThmxClick()
+{
+    documentsOfSummary(this, QStringLiteral("XT"));
+}
+
+// The receipts keep the summary's period and customer rather than the
+// current month a fresh tab would show.
+void TF_WlzwKh::btnRHkmxClick()
+{
+    receiptsPage->setPeriod(accountsPage->tdateFrom->date(), accountsPage->tdateTo->date());
+    receiptsPage->tKhName->setText(accountsPage->tKhName->text());
+    setTab(ReceiptsTab);
+    receiptsPage->search();
+}
+
 void TF_WlzwKh::buildGrids()
 {
     cxGrid11->setColumns({{"kh_name", "客户名称", 110}, {"rq", "日期", 124}, {"djh", "单据号", 116},
@@ -318,6 +383,10 @@ void TF_WlzwKh::FormActivate()
     const QDate today = Clock::today();
     tdate11->setDate(QDate(today.year(), today.month(), 1));
     tdate12->setDate(today);
+    for (CustomerStatsPage *p : {accountsPage, receiptsPage, eventsPage}) {
+        p->setPeriod(QDate(today.year(), today.month(), 1), today);
+        p->tKhName->clear();
+    }
     setTab(DocumentsTab);
     cxPageDetail->setCurrentWidget(cxTab11);
     hidePanels();
@@ -330,11 +399,10 @@ void TF_WlzwKh::FormActivate()
         btnSearch1Click();
         break;
     case Request::Receipts:
-        // The receipts tab comes with the customer statistics; until then
-        // the customer's documents stand on tab 1.
-        tKhName1->setText(m_request.customerKey);
         btnSearch1Click();
+        receiptsPage->tKhName->setText(m_request.customerKey);
         setTab(ReceiptsTab);
+        receiptsPage->search();
         break;
     case Request::None:
         btnSearch1Click();
@@ -348,6 +416,7 @@ void TF_WlzwKh::FormClose()
 {
     hidePanels();
     PartyLedger::closeCustomer();
+    CustomerStatistics::closeAll();
     dm().closeQuery(SupplierPickPanel::CustomerQuery);
 }
 
@@ -365,6 +434,8 @@ void TF_WlzwKh::search()
 {
     if (tab() == DocumentsTab)
         btnSearch1Click();
+    else if (CustomerStatsPage *p = statsPage(tab()))
+        p->search();
 }
 
 void TF_WlzwKh::pageChanged(int)

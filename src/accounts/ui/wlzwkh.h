@@ -13,6 +13,7 @@ class QTabWidget;
 class QToolButton;
 class QilanGrid;
 class SupplierPickPanel;
+class CustomerStatsPage;
 
 // "往来账务(客户)": every sale, customer return and receipt voucher of the
 // customers with the goods and receipts of each (tab 1), and from there a
@@ -72,6 +73,13 @@ public:
     QToolButton *btn_GuoLv;
     QMenu *PopupMenu_Filter, *PopupMenu_Date;
     SupplierPickPanel *RzPanel_Kh, *RzPanelKh;
+    // Tabs 4, 5 and 7.
+    CustomerStatsPage *accountsPage, *receiptsPage, *eventsPage;
+    // The jumps of the account summary: its period and key onto tab 1 with
+    // the sales or returns filter, or onto the receipts tab.
+    void btnRXsmxClick();
+    void btnRThmxClick();
+    void btnRHkmxClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -86,6 +94,8 @@ private:
     void typedInto(QLineEdit *box);
     void notYet(const QString &caption);
     void hidePanels();
+    void buildStatsPages();
+    CustomerStatsPage *statsPage(Tab t) const;
 
     bool m_settingUp = false;
     bool m_hasRequest = false;

@@ -4,6 +4,7 @@
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh.h"
 #include "accounts/ui/wlzwkh_sk.h"
+#include "accounts/ui/wlzwkh_stats.h"
 #include "masterdata/ui/forms.h"
 #include "modal.h"
 #include "platform/ui/formregistry.h"
@@ -205,6 +206,49 @@ private slots:
         QVERIFY(voucher.missingTemplateMessage().isEmpty());
         QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("1"));
         QVERIFY(voucher.html().contains(QStringLiteral("王客户")));
+        w->close();
+    }
+
+    // The account summary of the month, the owing filter hiding a customer
+    // whose vouchers exceed what was sold, the jump to the receipts keeping
+    // the summary's period and customer, and the summary's print.
+    void accountSummaryOwingAndReceipts()
+    {
+        TF_WlzwKh *w = openWindow();
+        w->setTab(TF_WlzwKh::AccountsTab);
+        CustomerStatsPage *a = w->accountsPage;
+        QCOMPARE(a->tdateFrom->date(), QDate(2024, 3, 1));
+        a->tKhName->setText(QStringLiteral("wkh"));
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(a->grid->rowCount(), 1);
+        QCOMPARE(a->grid->value(QStringLiteral("qkje")).toDouble(), 150.0);
+        QTest::mouseClick(a->chkQk, Qt::LeftButton);
+        QCOMPARE(a->grid->rowCount(), 1);
+        a->setPeriod(QDate(2024, 3, 16), QDate(2024, 3, 16));
+        QTest::mouseClick(a->btnSearch, Qt::LeftButton);
+        QVERIFY(!a->chkQk->isChecked());
+        QCOMPARE(a->grid->rowCount(), 1);
+        QTest::mouseClick(a->chkQk, Qt::LeftButton);
+        QCOMPARE(a->grid->rowCount(), 0); // 100 received beyond the sales: nothing owed
+
+        QTest::mouseClick(a->btnHkmx, Qt::LeftButton);
+        QCOMPARE(w->tab(), TF_WlzwKh::ReceiptsTab);
+        QCOMPARE(w->receiptsPage->tdateFrom->date(), QDate(2024, 3, 16));
+        QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("wkh"));
+        QCOMPARE(w->receiptsPage->grid->rowCount(), 2); // the two vouchers of that day, one of 0
+
+        w->setTab(TF_WlzwKh::AccountsTab);
+        QTest::mouseClick(a->chkQk, Qt::LeftButton);
+        QTest::mouseClick(a->btnPrin, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 1);
+        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("客户财务表")));
+        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户")));
+
+        a->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QTest::mouseClick(a->btnXsmx, Qt::LeftButton);
+        QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
+        QCOMPARE(w->tdate12->date(), QDate(2024, 3, 31));
+        QCOMPARE(w->cxGrid11->rowCount(), 2); // the two sales of 王客户
         w->close();
     }
 

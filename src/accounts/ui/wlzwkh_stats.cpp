@@ -1,0 +1,242 @@
+#include "accounts/ui/wlzwkh_stats.h"
+
+#include "accounts/customerstatistics.h"
+#include "core/datamodule.h"
+#include "core/money.h"
+#include "core/querymodel.h"
+#include "documents/ui/documentquerypanel.h"
+#include "platform/displayformat.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString M = DisplayFormat::MoneyPattern;
+
+QByteArray nameOf(const char *base, int n, const char *suffix = "")
+{
+    return QByteArray(base) + QByteArray::number(n) + suffix;
+}
+
+QPushButton *button(QWidget *parent, const QByteArray &name, const QString &caption)
+{
+    auto *b = named(new QPushButton(caption, parent), name.constData());
+    b->setAutoDefault(false);
+    return b;
+}
+
+int tabNumber(CustomerStatsPage::Kind k)
+{
+    return k == CustomerStatsPage::Accounts ? 4 : k == CustomerStatsPage::Receipts ? 5 : 7;
+}
+
+} // namespace
+
+CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_kind(kind)
+{
+    const int n = tabNumber(kind);
+    setObjectName(QString::fromLatin1(nameOf("cxTab", n)));
+    tKhName = named(new QLineEdit(this), nameOf("tKhName", n).constData());
+    tKhName->setMaxLength(64);
+    tKhName->setPlaceholderText(QStringLiteral("空白为全部客户，回车键开始查询"));
+    tKhName->setMinimumWidth(160);
+    TypingFilter::install(tKhName);
+    tdateFrom = named(new QDateEdit(this), nameOf("tdate", n, "1").constData());
+    tdateTo = named(new QDateEdit(this), nameOf("tdate", n, "2").constData());
+    for (QDateEdit *d : {tdateFrom, tdateTo}) {
+        d->setDisplayFormat(DisplayFormat::DayFormat);
+        d->setCalendarPopup(true);
+    }
+    btnSearch = button(this, nameOf("btnSearch", n), QStringLiteral("查询(F2)"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("客户："), this));
+    row->addWidget(tKhName, 1);
+    row->addWidget(new QLabel(QStringLiteral("日期："), this));
+    row->addWidget(tdateFrom);
+    row->addWidget(new QLabel(QStringLiteral("至"), this));
+    row->addWidget(tdateTo);
+    row->addWidget(btnSearch);
+
+    grid = named(new QilanGrid(this), nameOf("cxGrid", n, n == 4 ? "1" : "").constData());
+    grid->view()->horizontalHeader()->setStretchLastSection(true);
+    buildGrid();
+
+    auto *buttons = new QHBoxLayout;
+    if (kind == Accounts) {
+        chkQk = named(new QCheckBox(QStringLiteral("只显示欠款客户账户"), this), "chkQk");
+        buttons->addWidget(chkQk);
+        btnXsmx = button(this, "btn_Xsmx", QStringLiteral("销售明细"));
+        btnThmx = button(this, "btn_Thmx", QStringLiteral("退货明细"));
+        btnHkmx = button(this, "btn_Hkmx", QStringLiteral("回款明细"));
+        buttons->addStretch(1);
+        for (QPushButton *b : {btnXsmx, btnThmx, btnHkmx})
+            buttons->addWidget(b);
+        grid->addMenuAction(QStringLiteral("销售明细(&X)"), btnXsmx);
+        grid->addMenuAction(QStringLiteral("退货明细(&Y)"), btnThmx);
+        grid->addMenuAction(QStringLiteral("回款明细(&Z)"), btnHkmx);
+        connect(chkQk, &QCheckBox::clicked, this, &CustomerStatsPage::applyOwingFilter);
+    } else {
+        buttons->addStretch(1);
+        auto *view = button(this, nameOf("btn_ChaKan", n), QStringLiteral("查看单据"));
+        buttons->addWidget(view);
+        auto ask = [this] {
+            if (grid->rowCount() > 0)
+                emit viewAsked(grid->value(QStringLiteral("djh")).toString());
+        };
+        connect(view, &QPushButton::clicked, this, ask);
+        connect(grid, &QilanGrid::rowDoubleClicked, this, ask);
+        grid->addMenuAction(QStringLiteral("查看单据(&Z)"), view);
+    }
+    btnPrin = button(this, nameOf("btn_Prin", n), QStringLiteral("打印"));
+    btnExport = button(this, nameOf("btn_Export", n), QStringLiteral("导出"));
+    btnExit = button(this, nameOf("btn_Exit", n), QStringLiteral("退出"));
+    for (QPushButton *b : {btnPrin, btnExport, btnExit})
+        buttons->addWidget(b);
+    grid->addMenuAction(QStringLiteral("导出为Excel(&E)"), btnExport);
+
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(row);
+    v->addWidget(grid, 1);
+    v->addLayout(buttons);
+
+    connect(btnSearch, &QPushButton::clicked, this, &CustomerStatsPage::search);
+    connect(tKhName, &QLineEdit::returnPressed, this, &CustomerStatsPage::search);
+    connect(btnPrin, &QPushButton::clicked, this, &CustomerStatsPage::print);
+    connect(btnExport, &QPushButton::clicked, this, &CustomerStatsPage::exportGrid);
+}
+
+QString CustomerStatsPage::queryName() const
+{
+    switch (m_kind) {
+    case Accounts: return CustomerStatistics::AccountsQuery;
+    case Receipts: return CustomerStatistics::ReceiptsQuery;
+    case Events: break;
+    }
+    return CustomerStatistics::EventsQuery;
+}
+
+void CustomerStatsPage::buildGrid()
+{
+    switch (m_kind) {
+    case Accounts:
+        grid->setColumns({{"kh_name", "客户名称", 150}, {"xsje", "商品消费额", 100, M}, {"thje", "商品退货额", 100, M},
+                          {"hjje", "合计金额", 100, M}, {"ysje", "我方应收金额", 110, M}, {"ssje", "我方实收金额", 110, M},
+                          {"qkje", "未收金额", 100, M}, {"kh_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true}});
+        grid->setBands({{QStringLiteral("客户"), {"kh_name"}},
+                        {QStringLiteral("客户消费商品情况"), {"xsje", "thje", "hjje"}},
+                        {QStringLiteral("客户账务情况"), {"ysje", "ssje", "qkje"}}});
+        grid->setFooter({{"kh_name", GridFooter::Count, "客户数目："}, {"xsje", GridFooter::Sum},
+                         {"thje", GridFooter::Sum}, {"hjje", GridFooter::Sum}, {"ysje", GridFooter::Sum},
+                         {"ssje", GridFooter::Sum}, {"qkje", GridFooter::Sum}});
+        break;
+    case Receipts:
+        grid->setColumns({{"djh", "单据编号", 130}, {"rq", "单据日期", 140}, {"fktype", "收款方式/类型", 110},
+                          {"sfje", "收款金额", 100, M}, {"kh_name", "客户名称", 130}, {"u_name", "经办人", 70},
+                          {"a_name", "操作员", 70}, {"dnote", "备注", 120}, {"kh_sn", {}, 0, {}, true},
+                          {"ck_name", {}, 0, {}, true}});
+        grid->setFooter({{"djh", GridFooter::Text, "记录数量："}, {"rq", GridFooter::Count},
+                         {"sfje", GridFooter::Sum}});
+        break;
+    case Events:
+        grid->setColumns({{"kh_name", "客户名称", 90}, {"rq", "事件时间", 136}, {"djh", "单据号", 116},
+                          {"fktype", "事件类型", 84}, {"yfje", "应收金额", 82, M}, {"sfje", "实收金额", 82, M},
+                          {"yhje", "优惠金额", 70, M}, {"wfje", "欠款金额", 82, M}, {"u_name", "经办人", 52},
+                          {"a_name", "操作员", 52}, {"dnote", "备注", 50}, {"kh_sn", {}, 0, {}, true}});
+        grid->setFooter({{"kh_name", GridFooter::Text, "合计："}, {"rq", GridFooter::Count}});
+        break;
+    }
+    grid->setSourceModel(dm().query(queryName()));
+}
+
+void CustomerStatsPage::setPeriod(const QDate &from, const QDate &to)
+{
+    tdateFrom->setDate(from);
+    tdateTo->setDate(to);
+}
+
+void CustomerStatsPage::search()
+{
+    grid->clearFilter();
+    if (chkQk)
+        chkQk->setChecked(false);
+    const CustomerStatistics::Filter f{tKhName->text(), tdateFrom->date(), tdateTo->date()};
+    runReported(this, [this, f] {
+        switch (m_kind) {
+        case Accounts: CustomerStatistics::openAccounts(f); break;
+        case Receipts: CustomerStatistics::openReceipts(f); break;
+        case Events: CustomerStatistics::openEvents(f); break;
+        }
+    });
+}
+
+void CustomerStatsPage::applyOwingFilter()
+{
+    grid->clearFilter();
+    if (!chkQk || !chkQk->isChecked())
+        return;
+    QueryModel *m = dm().query(CustomerStatistics::AccountsQuery);
+    // The whole list is read first: the test must see every customer.
+    m->waitComplete();
+    grid->model()->setRowTest([m](int r) { return Money::fromVariant(m->value(r, QStringLiteral("qkje"))) > Money(); });
+}
+
+void CustomerStatsPage::print()
+{
+    if (grid->rowCount() == 0)
+        return;
+    const QString name = tKhName->text().trimmed();
+    const QString from = tdateFrom->date().toString(DisplayFormat::DayFormat);
+    const QString to = tdateTo->date().toString(DisplayFormat::DayFormat);
+    QString title;
+    QList<QPair<QString, QString>> columns;
+    QStringList sums;
+    switch (m_kind) {
+    case Accounts:
+        title = QStringLiteral("客户财务表");
+        columns = {{"kh_name", "客户名称"}, {"xsje", "商品销售额"}, {"thje", "商品退货额"}, {"hjje", "相差金额"},
+                   {"ysje", "客户应付金额"}, {"ssje", "客户实付金额"}, {"qkje", "相差金额"}};
+        sums = {"xsje", "thje", "hjje", "ysje", "ssje", "qkje"};
+        break;
+    case Receipts:
+        title = QStringLiteral("客户回款明细表");
+        columns = {{"djh", "单据编号"}, {"rq", "日期"}, {"fktype", "收款方式/类型"}, {"sfje", "收款金额"},
+                   {"kh_name", "客户名称"}, {"u_name", "经办人"}, {"a_name", "操作员"}, {"dnote", "备注"}};
+        sums = {"sfje"};
+        break;
+    case Events:
+        title = QStringLiteral("(") + (name.isEmpty() ? QStringLiteral("全部客户") : name) + QStringLiteral(")事件跟踪");
+        columns = {{"kh_name", "客户名称"}, {"rq", "事件时间"}, {"djh", "单据编号"}, {"fktype", "事件类型"},
+                   {"yfje", "应收金额"}, {"sfje", "实收金额"}, {"u_name", "经办人"}, {"a_name", "操作员"},
+                   {"dnote", "备注"}};
+        break;
+    }
+    Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(
+        grid, title, QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to, columns, sums));
+    report.setVariable(QStringLiteral("title"), title);
+    report.setVariable(QStringLiteral("khName"), name.isEmpty() ? QStringLiteral("全部客户") : name);
+    report.setVariable(QStringLiteral("date1"), from);
+    report.setVariable(QStringLiteral("date2"), to);
+    printService().preview(report, this);
+}
+
+void CustomerStatsPage::exportGrid()
+{
+    if (grid->rowCount() > 0)
+        grid->exportWithDialog();
+}
