@@ -1,3 +1,4 @@
+#include "goodssalesfixture.h"
 #include "testsupport.h"
 
 #include "core/money.h"
@@ -15,18 +16,6 @@ class tst_GoodsSalesStats : public QObject {
 
     std::unique_ptr<TempAccountSet> m_set;
 
-    static void exec(const QString &sql, const Params &p)
-    {
-        QVERIFY2(dm().execSql(sql, p) >= 0, qPrintable(sql));
-    }
-    static void line(const char *flag, const char *djh, const char *rq, const char *goods, double sl, double zje,
-                     double lr, const char *party = "H1", const char *ck = "主仓")
-    {
-        exec(QStringLiteral("insert into jxc_goodslist(gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_sl,gl_zje,gl_lr,"
-                            "ghs_sn,ghs_name,ck_name,u_name) values(?,?,?,?,?,?,?,?,?,?,?,?)"),
-             {flag, djh, rq, goods, QStringLiteral("名") + goods, sl, zje, lr, party,
-              QStringLiteral("客户") + party, ck, QStringLiteral("张三")});
-    }
     static QueryModel *run(const Statement &s)
     {
         QueryModel *m = dm().openQuery(QStringLiteral("Q_tst"), s.sql, s.params);
@@ -61,25 +50,7 @@ class tst_GoodsSalesStats : public QObject {
 private slots:
     void init()
     {
-        m_set = std::make_unique<TempAccountSet>();
-        QVERIFY(m_set->ok());
-        exec(QStringLiteral("insert into jxc_ghsxx(ghs_sn,ghs_name) values('S1','甲供货商')"), {});
-        exec(QStringLiteral("insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values(?,?,?,?)"),
-             {"1001", QStringLiteral("轮胎"), 1, 2});
-        exec(QStringLiteral("insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values(?,?,?,?)"),
-             {"100101", QStringLiteral("子轮胎"), 2, 3});
-        exec(QStringLiteral("insert into jxc_goodsclass(gc_sn,gc_name,gc_pid,gc_cid) values(?,?,?,?)"),
-             {"201001", QStringLiteral("机油"), 1, 4});
-        const QList<QStringList> goods = {{"G1", "1001", "S1"}, {"G2", "100101", ""}, {"G3", "201001", ""}};
-        for (const QStringList &g : goods)
-            exec(QStringLiteral("insert into jxc_goods(g_sn,g_name,gc_sn,ghs_sn) values(?,?,?,?)"),
-                 {g[0], QStringLiteral("名") + g[0], g[1], g[2]});
-        line("xs", "XS1", "2026-03-05", "G1", 10, 100, 30);
-        line("xt", "XT1", "2026-03-06", "G1", -3, -30, -9);
-        line("xs", "XS2", "2026-03-31 18:20:05", "G2", 1, 50, 10, "H2", "分仓");
-        line("xs", "XS3", "2026-03-10", "G3", 2, 0, 5);
-        line("xs", "XS4", "2026-04-01", "G1", 5, 50, 15);
-        line("cj", "CJ1", "2026-03-05", "G1", 20, 80, 0);
+        QCOMPARE(GoodsSalesFixture::open(m_set), QString());
     }
     void cleanup() { m_set.reset(); }
 

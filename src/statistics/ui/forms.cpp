@@ -2,12 +2,14 @@
 
 #include "platform/ui/formregistry.h"
 #include "statistics/ui/djcx.h"
+#include "statistics/ui/spxstj.h"
 
 namespace StatisticsUi {
 
 void registerForms()
 {
     Forms::add<TF_Djcx>();
+    Forms::add<TF_Spxstj>();
 }
 
 }
