@@ -2,9 +2,15 @@
 
 #include "core/datemenu.h"
 #include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/named.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 QMenu *buildDateMenu(QWidget *parent, std::function<void(const QDate &, const QDate &)> onPick,
                      const QStringList &objectNames)
@@ -21,4 +27,34 @@ QMenu *buildDateMenu(QWidget *parent, std::function<void(const QDate &, const QD
         });
     }
     return menu;
+}
+
+PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
+                                 std::function<void()> onPick)
+{
+    PeriodPickers p;
+    p.from = named(new QDateEdit(parent), fromName);
+    p.to = named(new QDateEdit(parent), toName);
+    for (QDateEdit *d : {p.from, p.to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(DisplayFormat::DayFormat);
+    }
+    p.menu = named(new QToolButton(parent), menuName);
+    p.menu->setArrowType(Qt::DownArrow);
+    p.menu->setPopupMode(QToolButton::InstantPopup);
+    p.menu->setMenu(buildDateMenu(p.menu, [p, onPick](const QDate &from, const QDate &to) {
+        p.from->setDate(from);
+        p.to->setDate(to);
+        onPick();
+    }));
+    return p;
+}
+
+void PeriodPickers::addTo(QHBoxLayout *row, QWidget *labelParent) const
+{
+    row->addWidget(new QLabel(QStringLiteral("查询日期："), labelParent));
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("至"), labelParent));
+    row->addWidget(to);
+    row->addWidget(menu);
 }

@@ -11,3 +11,19 @@ class QWidget;
 // name the eight actions in order so tests can find them.
 QMenu *buildDateMenu(QWidget *parent, std::function<void(const QDate &from, const QDate &to)> onPick,
                      const QStringList &objectNames = {});
+
+class QDateEdit;
+class QHBoxLayout;
+class QToolButton;
+
+// The two day pickers of a period and the menu button beside them; a pick
+// from the menu sets both pickers and then runs onPick (the page's search).
+struct PeriodPickers {
+    QDateEdit *from = nullptr;
+    QDateEdit *to = nullptr;
+    QToolButton *menu = nullptr;
+    // "查询日期：" from "至" to and the menu button, appended to a row.
+    void addTo(QHBoxLayout *row, QWidget *labelParent) const;
+};
+PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
+                                 std::function<void()> onPick);

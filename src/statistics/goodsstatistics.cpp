@@ -1,0 +1,85 @@
+#include "statistics/goodsstatistics.h"
+
+namespace GoodsStatistics {
+
+namespace {
+
+const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) else 0 end");
+
+// The conditions every tab-1 query shares, on the movement list `a` joined
+// to the goods `b`. The class matches as a code prefix, so a class takes in
+// its sub-classes and never an unrelated class that merely contains the code.
+QString conditions(const SalesCriteria &c, Params &params)
+{
+    QString where = QStringLiteral(" (a.gl_flag='xs' or a.gl_flag='xt') and a.gl_kdrq>=? and a.gl_kdrq<=?");
+    params << c.from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(c.to);
+    if (!c.classCode.isEmpty()) {
+        where += QStringLiteral(" and b.gc_sn like ? || '%'");
+        params << c.classCode;
+    }
+    if (!c.key.isEmpty()) {
+        where += QStringLiteral(" and (a.g_sn like '%' || ? || '%' or a.g_jm like '%' || ? || '%'"
+                                " or a.g_name like '%' || ? || '%')");
+        params << c.key << c.key << c.key;
+    }
+    const auto equal = [&](const char *column, const QString &value) {
+        if (value.isEmpty())
+            return;
+        where += QStringLiteral(" and a.%1=?").arg(QLatin1String(column));
+        params << value;
+    };
+    equal("ck_name", c.warehouse);
+    equal("ghs_sn", c.party);
+    equal("ck_name", c.filterWarehouse);
+    equal("u_name", c.employee);
+    if (c.kind == QStringLiteral("销售单"))
+        where += QStringLiteral(" and a.gl_flag='xs'");
+    else if (c.kind == QStringLiteral("退货单"))
+        where += QStringLiteral(" and a.gl_flag='xt'");
+    return where;
+}
+
+}
+
+QString dayEnd(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
+
+Statement salesLines(const SalesCriteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.gl_djh,a.gl_kdrq,a.ghs_name,a.g_sn,a.g_name,a.dw_name,a.gl_dj,a.gl_sl,"
+                           "a.gl_zje,a.gl_lr,%1 as lrl,a.u_name,a.ck_name,a.gg_name,a.color_name,a.g_jm "
+                           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn where")
+                .arg(Rate.arg(QStringLiteral("a.gl_zje"), QStringLiteral("a.gl_lr")));
+    s.sql += conditions(c, s.params) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
+    return s;
+}
+
+// A summary over the tab's lines: its own key columns and joins, then the
+// sums and the profit rate of the group.
+static Statement summary(const SalesCriteria &c, const QString &keys, const QString &joins, const QString &group)
+{
+    Statement s;
+    s.sql = QStringLiteral("select %1,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr,%2 as lrl "
+                           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn %3 where")
+                .arg(keys, Rate.arg(QStringLiteral("sum(a.gl_zje)"), QStringLiteral("sum(a.gl_lr)")), joins);
+    s.sql += conditions(c, s.params) + QStringLiteral(" group by %1 order by %1").arg(group);
+    return s;
+}
+
+Statement salesByGoods(const SalesCriteria &c)
+{
+    // The supplier shown is the goods' latest one, not a party of the lines.
+    return summary(c, QStringLiteral("a.g_sn,max(a.g_name) as gname,max(g.ghs_name) as ghsname"),
+                   QStringLiteral("left join jxc_ghsxx g on g.ghs_sn=b.ghs_sn"), QStringLiteral("a.g_sn"));
+}
+
+Statement salesByClass(const SalesCriteria &c)
+{
+    return summary(c, QStringLiteral("b.gc_sn,max(k.gc_name) as gcname"),
+                   QStringLiteral("join jxc_goodsclass k on k.gc_sn=b.gc_sn"), QStringLiteral("b.gc_sn"));
+}
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "core/datamodule.h"
+
+#include <QDate>
+#include <QString>
+
+// Sales of goods over a period, read from the movement list. Sale and
+// sales-return lines are stored with their signs (returns negative), so
+// every sum here is net of returns.
+namespace GoodsStatistics {
+
+// A statement and the values bound to its placeholders, in order.
+struct Statement {
+    QString sql;
+    Params params;
+};
+
+// One search of the sales statistics. Each window tab keeps its own copy, so
+// a choice made on one tab never narrows another.
+struct SalesCriteria {
+    QDate from;
+    QDate to;
+    QString classCode;       // empty: all classes; else the class and its sub-classes
+    QString key;             // goods code, mnemonic or name, already sanitized
+    QString warehouse;       // the window's warehouse box; empty for all
+    QString party;           // customer code picked in the filter dialog
+    QString filterWarehouse; // the filter dialog's warehouse
+    QString employee;        // the filter dialog's employee (handler name)
+    QString kind;            // "销售单", "退货单" or empty for both
+};
+
+// The end bound of a period whose column holds a time of day after the date.
+QString dayEnd(const QDate &day);
+
+// Line detail: gl_djh, gl_kdrq, ghs_name, g_sn, g_name, dw_name, gl_dj, gl_sl,
+// gl_zje, gl_lr, lrl, u_name, ck_name, gg_name, color_name, g_jm; newest first.
+Statement salesLines(const SalesCriteria &c);
+// One row per goods: g_sn, gname, ghsname (the goods' latest supplier), sl,
+// zje, lr, lrl.
+Statement salesByGoods(const SalesCriteria &c);
+// One row per class that directly holds goods: gc_sn, gcname, sl, zje, lr, lrl.
+Statement salesByClass(const SalesCriteria &c);
+
+}

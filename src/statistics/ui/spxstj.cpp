@@ -1,0 +1,301 @@
+#include "statistics/ui/spxstj.h"
+
+#include "accounts/ui/documentview.h"
+#include "core/datamodule.h"
+#include "core/textutil.h"
+#include "documents/ui/goodsgrids.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/chart.h"
+#include "platform/ui/classtree.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/datemenuui.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/inputfilter.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace GoodsStatistics;
+
+namespace {
+const QString AllClasses = QStringLiteral("所有类别");
+const QString AllWarehouses = QStringLiteral("所有仓库");
+const char *const Quantity = "0.00;-0.00";
+
+QilanGrid *summaryGrid(QWidget *parent, const char *name, const GridColumn &first)
+{
+    auto *g = named(new QilanGrid(parent), name);
+    g->setColumns({first,
+                   {"sl", QStringLiteral("销售数量"), 90, QString::fromLatin1(Quantity)},
+                   {"zje", QStringLiteral("总销售额"), 120, DisplayFormat::MoneyPattern},
+                   {"lr", QStringLiteral("利润"), 110, DisplayFormat::MoneyPattern},
+                   {"lrl", QStringLiteral("毛利率(%)"), 90}});
+    g->setFooter({{first.field, GridFooter::Count, QStringLiteral("品种合计：")},
+                  {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"lr", GridFooter::Sum}});
+    return g;
+}
+}
+
+TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
+{
+    setWindowTitle(QStringLiteral("商品销售统计"));
+    resize(1000, 700);
+
+    const PeriodPickers period = buildPeriodPickers(this, "tdate11", "tdate12", "btnMenu1", [this] { btnSearch1Click(); });
+    tdate11 = period.from;
+    tdate12 = period.to;
+    tName = named(new QLineEdit(this), "tName");
+    tName->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    TypingFilter::install(tName);
+    tsplb1 = named(new QLineEdit(AllClasses, this), "tsplb1");
+    tsplb1->setReadOnly(true);
+    tsplb1->installEventFilter(this);
+    comCk = named(new QComboBox(this), "comCk");
+    auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("查询(F2)"));
+    auto *btn_ChaKan = GoodsGrids::button(this, "btn_ChaKan", QStringLiteral("查看单据"));
+    auto *btn_Prin = GoodsGrids::button(this, "btn_Prin", QStringLiteral("打印"));
+    auto *btn_Export = GoodsGrids::button(this, "btn_Export", QStringLiteral("导出"));
+    auto *btn_Exit = GoodsGrids::button(this, "btn_Exit", QStringLiteral("退出"));
+
+    cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
+    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单据号"), 120},
+                             {"gl_kdrq", QStringLiteral("销售日期"), 130},
+                             {"ghs_name", QStringLiteral("客户名称"), 90},
+                             {"g_sn", QStringLiteral("商品编号"), 90},
+                             {"g_name", QStringLiteral("商品名称"), 120},
+                             {"dw_name", QStringLiteral("单位"), 45},
+                             {"gl_dj", QStringLiteral("销售单价"), 80, DisplayFormat::MoneyPattern},
+                             {"gl_sl", QStringLiteral("销售数量"), 70},
+                             {"gl_zje", QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern},
+                             {"gl_lr", QStringLiteral("利润"), 80, DisplayFormat::MoneyPattern},
+                             {"lrl", QStringLiteral("毛利率(%)"), 70},
+                             {"u_name", QStringLiteral("经办人"), 60},
+                             {"ck_name", QStringLiteral("仓库名称"), 70},
+                             {"gg_name", QStringLiteral("规格型号"), 80},
+                             {"color_name", QStringLiteral("颜色"), 50},
+                             {"g_jm", {}, 0, {}, true}});
+    cxGrid1View->setFooter({{"gl_djh", GridFooter::Count, QStringLiteral("合计：")},
+                            {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
+    cxGrid2View = summaryGrid(this, "cxGrid2View", {"g_sn", QStringLiteral("商品编号"), 110});
+    cxGrid2View->setColumns({{"g_sn", QStringLiteral("商品编号"), 110},
+                             {"gname", QStringLiteral("商品名称"), 200},
+                             {"ghsname", QStringLiteral("最近供货商名称"), 160},
+                             {"sl", QStringLiteral("销售数量"), 90, QString::fromLatin1(Quantity)},
+                             {"zje", QStringLiteral("总销售额"), 120, DisplayFormat::MoneyPattern},
+                             {"lr", QStringLiteral("利润"), 110, DisplayFormat::MoneyPattern},
+                             {"lrl", QStringLiteral("毛利率(%)"), 90}});
+    cxGrid3View = summaryGrid(this, "cxGrid3View", {"gcname", QStringLiteral("类别名称"), 220});
+    m_lines = GoodsGrids::ownModel(cxGrid1View);
+    m_goods = GoodsGrids::ownModel(cxGrid2View);
+    m_classes = GoodsGrids::ownModel(cxGrid3View);
+    GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
+    GoodsGrids::stretch(cxGrid2View, QStringLiteral("gname"));
+    GoodsGrids::stretch(cxGrid3View, QStringLiteral("gcname"));
+    cxGrid1View->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);
+    cxGrid1View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export);
+    cxGrid2View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export);
+
+    auto *chartPage = new QWidget(this);
+    DBChart_Tjh = named(new QilanChart(chartPage), "DBChart_Tjh");
+    rZxt = named(new QRadioButton(QStringLiteral("柱状显示"), chartPage), "rZxt");
+    rBzt = named(new QRadioButton(QStringLiteral("饼状显示"), chartPage), "rBzt");
+    rZxt->setChecked(true);
+    auto *chartRow = GoodsGrids::buttonRow({rZxt, rBzt});
+    auto *chartLayout = new QVBoxLayout(chartPage);
+    chartLayout->addLayout(chartRow);
+    chartLayout->addWidget(DBChart_Tjh, 1);
+
+    cxTab1Pages = named(new QTabWidget(this), "cxTab1");
+    cxTab1Pages->addTab(cxGrid1View, QStringLiteral("销售商品明细表"));
+    cxTab1Pages->addTab(cxGrid2View, QStringLiteral("销售商品汇总表"));
+    cxTab1Pages->addTab(cxGrid3View, QStringLiteral("销售商品分类统计表"));
+    cxTab1Pages->addTab(chartPage, QStringLiteral("分类销售额图表显示"));
+
+    RzPanel_GClass = named(new QFrame(this), "RzPanel_GClass");
+    RzPanel_GClass->setFrameShape(QFrame::Panel);
+    DBTreeView = named(new ClassTree(RzPanel_GClass), "DBTreeView");
+    auto *btnOk2 = GoodsGrids::button(RzPanel_GClass, "btnOk2", QStringLiteral("确定"));
+    auto *btnExit2 = GoodsGrids::button(RzPanel_GClass, "btnExit2", QStringLiteral("退出"));
+    auto *treeLayout = new QVBoxLayout(RzPanel_GClass);
+    treeLayout->addWidget(DBTreeView, 1);
+    treeLayout->addLayout(GoodsGrids::buttonRow({btnOk2, btnExit2}));
+    RzPanel_GClass->setGeometry(300, 70, 280, 360);
+    RzPanel_GClass->hide();
+
+    auto *filters = new QHBoxLayout;
+    period.addTo(filters, this);
+    filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), this));
+    filters->addWidget(tName, 1);
+    filters->addWidget(new QLabel(QStringLiteral("商品类别："), this));
+    filters->addWidget(tsplb1);
+    filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
+    filters->addWidget(comCk);
+    filters->addWidget(btnSearch1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(cxTab1Pages, 1);
+    layout->addLayout(GoodsGrids::buttonRow({btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
+
+    connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj::btnSearch1Click);
+    connect(tName, &QLineEdit::returnPressed, this, &TF_Spxstj::btnSearch1Click);
+    // Activation sets the page and the warehouse itself and searches once.
+    const auto searchAfterChange = [this] {
+        if (!m_activating)
+            btnSearch1Click();
+    };
+    connect(cxTab1Pages, &QTabWidget::currentChanged, this, searchAfterChange);
+    connect(comCk, &QComboBox::currentIndexChanged, this, searchAfterChange);
+    connect(rZxt, &QRadioButton::toggled, this, &TF_Spxstj::setChartValue);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spxstj::btn_ChaKanClick);
+    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Spxstj::btn_ChaKanClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Spxstj::btn_PrinClick);
+    connect(btn_Export, &QPushButton::clicked, this, &TF_Spxstj::btn_ExportClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnOk2, &QPushButton::clicked, this, &TF_Spxstj::chooseClass);
+    connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Spxstj::chooseClass);
+    connect(btnExit2, &QPushButton::clicked, RzPanel_GClass, &QWidget::hide);
+}
+
+void TF_Spxstj::FormActivate()
+{
+    m_activating = true;
+    RzPanel_GClass->hide();
+    tsplb1->setText(AllClasses);
+    m_classCode1.clear();
+    tName->clear();
+    const QDate today = Clock::today();
+    tdate11->setDate(QDate(today.year(), today.month(), 1));
+    tdate12->setDate(today);
+    loadClasses();
+    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    ck.extraItem = AllWarehouses;
+    fillCombo(comCk, ck);
+    comCk->setCurrentIndex(0);
+    cxTab1Pages->setCurrentIndex(0);
+    btnSearch1Click();
+    m_activating = false;
+}
+
+void TF_Spxstj::loadClasses()
+{
+    QList<ClassNode> nodes;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select gc_cid,gc_pid,gc_name,gc_sn from jxc_goodsclass order by id"));
+    while (q.next())
+        nodes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
+    DBTreeView->setNodes(nodes);
+    DBTreeView->expandAll();
+}
+
+bool TF_Spxstj::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tsplb1 && event->type() == QEvent::MouseButtonPress) {
+        RzPanel_GClass->raise();
+        RzPanel_GClass->show();
+    }
+    return QilanForm::eventFilter(watched, event);
+}
+
+void TF_Spxstj::chooseClass()
+{
+    QTreeWidgetItem *item = DBTreeView->currentItem();
+    if (item) {
+        m_classCode1 = ClassTree::codeOf(item);
+        tsplb1->setText(item->text(0));
+    }
+    RzPanel_GClass->hide();
+    btnSearch1Click();
+}
+
+SalesCriteria TF_Spxstj::criteria1() const
+{
+    SalesCriteria c;
+    c.from = tdate11->date();
+    c.to = tdate12->date();
+    if (tsplb1->text() != AllClasses)
+        c.classCode = m_classCode1;
+    c.key = sanitizeSearchText(tName->text().trimmed());
+    if (comCk->currentIndex() > 0)
+        c.warehouse = comCk->currentText();
+    return c;
+}
+
+QilanGrid *TF_Spxstj::grid(int page) const
+{
+    switch (page) {
+    case 0: return cxGrid1View;
+    case 1: return cxGrid2View;
+    case 2: return cxGrid3View;
+    default: return nullptr;
+    }
+}
+
+void TF_Spxstj::btnSearch1Click()
+{
+    const SalesCriteria c = criteria1();
+    const int page = cxTab1Pages->currentIndex();
+    // Only the list in sight is read, so a page change re-reads its own.
+    const Statement s = page == 0 ? salesLines(c) : page == 1 ? salesByGoods(c) : salesByClass(c);
+    QueryModel *model = page == 0 ? m_lines : page == 1 ? m_goods : m_classes;
+    GoodsGrids::fill(this, model, s.sql, s.params);
+    if (page == 3)
+        setChartValue();
+}
+
+void TF_Spxstj::setChartValue()
+{
+    DBChart_Tjh->clear();
+    DBChart_Tjh->setLegendVisible(false);
+    DBChart_Tjh->setTitle(QStringLiteral("分类销售额(%1至%2) 统计仓库：%3")
+                              .arg(tdate11->date().toString(DisplayFormat::DayFormat),
+                                   tdate12->date().toString(DisplayFormat::DayFormat), comCk->currentText()));
+    DBChart_Tjh->setAxisTitle(QStringLiteral("销售额(元)"));
+    const QilanChart::Series data = QilanChart::columns(*m_classes, QStringLiteral("gcname"), QStringLiteral("zje"));
+    if (rBzt->isChecked())
+        DBChart_Tjh->addPie(data.labels, data.values, QilanChart::PieLabels::LabelAndPercent);
+    else
+        DBChart_Tjh->addBars(data.labels, data.values);
+}
+
+void TF_Spxstj::btn_ChaKanClick()
+{
+    if (cxTab1Pages->currentIndex() != 0 || cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0)
+        return;
+    DocumentPrint::viewReprint(this, cxGrid1View->value(QStringLiteral("gl_djh")).toString());
+}
+
+void TF_Spxstj::btn_PrinClick()
+{
+    const int page = cxTab1Pages->currentIndex();
+    QilanGrid *g = grid(page);
+    if (!g)
+        return;
+    static const QStringList titles = {QStringLiteral("销售统计报表"), QStringLiteral("销售商品汇总表"),
+                                       QStringLiteral("销售商品分类统计表")};
+    GridPrint p = GridPrint::fromView(*g->view(), titles.at(page),
+                                      QStringLiteral("%1 至 %2  统计仓库：%3")
+                                          .arg(tdate11->date().toString(DisplayFormat::DayFormat),
+                                               tdate12->date().toString(DisplayFormat::DayFormat),
+                                               comCk->currentText().trimmed()));
+    printService().preview(ReportLayouts::gridList(p), this);
+}
+
+void TF_Spxstj::btn_ExportClick()
+{
+    if (QilanGrid *g = grid(cxTab1Pages->currentIndex()))
+        g->exportWithDialog();
+}
