@@ -111,7 +111,14 @@ private slots:
         QCOMPARE(boxTextDuring([&] { m_form->openLink(QStringLiteral("bsbyqk")); }),
                  QStringLiteral("您没有权限进行报损报溢情况！"));
         // A window this build lacks is named, not opened.
-        QVERIFY(boxTextDuring([&] { m_form->openLink(QStringLiteral("xsqk")); }).contains(QStringLiteral("商品销售统计")));
+        QVERIFY(boxTextDuring([&] { m_form->openLink(QStringLiteral("cwfx")); }).contains(QStringLiteral("商品销售排行")));
+        opened.clear();
+        onNextModal([&](QWidget *w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        m_form->openLink(QStringLiteral("xsqk"));
+        QCOMPARE(opened, QStringLiteral("TF_Spxstj"));
         opened.clear();
         onNextModal([&](QWidget *w) {
             opened = w->objectName();
