@@ -26,28 +26,7 @@ const int Runs = 21;
 
 void seed() { seedSaleBench(QStringLiteral("1"), 0); }
 
-Sales::Sale sale(int run)
-{
-    Sales::Sale s;
-    s.number = QStringLiteral("XS240315%1").arg(10001 + run, 6, 10, QLatin1Char('0'));
-    s.memberSn = QStringLiteral("200001");
-    s.warehouseSn = QStringLiteral("100001");
-    s.handlerSn = QStringLiteral("100002");
-    s.date = QDate(2024, 3, 15);
-    s.accountName = QStringLiteral("现金");
-    s.operatorName = gOperatorName;
-    for (int i = 0; i < Lines; ++i) {
-        Sales::SaleLine l;
-        l.goodsSn = saleBenchGoods((run * 37 + i) % 200);
-        l.price = Money::fromString(QStringLiteral("8.37"));
-        l.quantity = Money::fromInt(1 + i % 7);
-        l.amount = l.fullAmount = l.price * l.quantity;
-        s.lines.append(l);
-    }
-    s.paid = Sales::saleDueOf(s.lines) - Money::fromInt(10);
-    s.settleMode = run % 2 ? QStringLiteral("qk") : QStringLiteral("yh");
-    return s;
-}
+Sales::Sale sale(int run) { return saleBenchSale(run, Lines); }
 
 // The rows postSale writes for a sale, by bare statements: the lines, the
 // header, the cash row and account, the day's and month's figures, a movement

@@ -5,11 +5,37 @@
 // helpers their bare-statement writers use.
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "sales/saleposting.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 inline QString saleBenchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+// The run's wholesale sale to the card member: 10 left unpaid, settled from
+// the stored value on odd runs and written off on even ones.
+inline Sales::Sale saleBenchSale(int run, int lines)
+{
+    Sales::Sale s;
+    s.number = QStringLiteral("XS240315%1").arg(10001 + run, 6, 10, QLatin1Char('0'));
+    s.memberSn = QStringLiteral("200001");
+    s.warehouseSn = QStringLiteral("100001");
+    s.handlerSn = QStringLiteral("100002");
+    s.date = QDate(2024, 3, 15);
+    s.accountName = QStringLiteral("现金");
+    s.operatorName = gOperatorName;
+    for (int i = 0; i < lines; ++i) {
+        Sales::SaleLine l;
+        l.goodsSn = saleBenchGoods((run * 37 + i) % 200);
+        l.price = Money::fromString(QStringLiteral("8.37"));
+        l.quantity = Money::fromInt(1 + i % 7);
+        l.amount = l.fullAmount = l.price * l.quantity;
+        s.lines.append(l);
+    }
+    s.paid = Sales::saleDueOf(s.lines) - Money::fromInt(10);
+    s.settleMode = run % 2 ? QStringLiteral("qk") : QStringLiteral("yh");
+    return s;
+}
 
 // pointsRule: gPointsRule; specialEvery: every n-th goods at a special price (0 none).
 inline void seedSaleBench(const QString &pointsRule, int specialEvery)

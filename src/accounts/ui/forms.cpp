@@ -5,6 +5,7 @@
 #include "accounts/ui/pfzw.h"
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_dele.h"
+#include "accounts/ui/wlzwkh_dele.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "platform/ui/documentviewer.h"
@@ -20,6 +21,7 @@ void registerForms()
     Forms::add<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();
     Forms::add<TF_WlzwGhs_Dele>();
+    Forms::add<TF_Wlzwkh_Dele>();
     Forms::add<TF_WlzwGhs_FK1>();
     Forms::add<TF_WlzwGhs_FuKuan>();
     Forms::add<TF_Pfzw>();

@@ -6,6 +6,9 @@
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_stats.h"
 #include "accounts/customerstatistics.h"
+#include "accounts/customerdocumentdeletion.h"
+#include "accounts/ui/wlzwkh_dele.h"
+#include "platform/ui/tips.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -213,7 +216,31 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
         RzPanel_Kh->popUp(tKhName1);
     });
     connect(btn_FuKuan, &QPushButton::clicked, this, &TF_WlzwKh::btn_FuKuanClick);
-    connect(btn_Dele, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("删除单据")); });
+    connect(btn_Dele, &QPushButton::clicked, this, [this] {
+        if (cxGrid11->rowCount() == 0)
+            return;
+        auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)); };
+        const QString number = v("djh").toString();
+        // Only sales can be deleted from here so far.
+        if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Sale) {
+            notYet(QStringLiteral("删除单据"));
+            return;
+        }
+        QString held;
+        if (!runReported(this, [&] { held = CustomerDocumentDeletion::refusal(number); }))
+            return;
+        if (!held.isEmpty()) {
+            Msg::info(this, held);
+            return;
+        }
+        auto *dialog = Forms::get<TF_Wlzwkh_Dele>(QStringLiteral("TF_Wlzwkh_Dele"), this);
+        dialog->setDocument(number, v("kh_name").toString(), DisplayFormat::money(v("yfje").toDouble()),
+                            DisplayFormat::money(v("sfje").toDouble()));
+        if (dialog->exec() != QDialog::Accepted)
+            return;
+        btnSearch1Click();
+        TF_Tips::notify(QStringLiteral("信息删除成功！"));
+    });
     connect(btn_Zdth, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("整单退货")); });
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_WlzwKh::btn_ChaKanClick);
     connect(btn_Prin, &QPushButton::clicked, this, &TF_WlzwKh::btn_PrinClick);

@@ -1,0 +1,48 @@
+#include "accounts/ui/wlzwkh_dele.h"
+
+#include "accounts/customerdocumentdeletion.h"
+#include "documents/ui/programcontext.h"
+#include "platform/ui/messages.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TF_Wlzwkh_Dele::TF_Wlzwkh_Dele(QWidget *parent)
+    : TF_WlzwGhs_Dele(parent)
+{
+    const QList<QPair<QString, QString>> captions{{QStringLiteral("供货商名称："), QStringLiteral("客户名称：")},
+                                                  {QStringLiteral("应付金额："), QStringLiteral("应收金额：")},
+                                                  {QStringLiteral("实付金额："), QStringLiteral("实收金额：")}};
+    for (QLabel *l : findChildren<QLabel *>())
+        for (const auto &[from, to] : captions)
+            if (l->text() == from)
+                l->setText(to);
+    // The confirmation goes to the customer side's deletion.
+    auto *ok = findChild<QPushButton *>(QStringLiteral("btnOK"));
+    ok->disconnect(this);
+    connect(ok, &QPushButton::clicked, this, &TF_Wlzwkh_Dele::btnOKClick);
+}
+
+void TF_Wlzwkh_Dele::setDocument(const QString &number, const QString &customerName, const QString &receivable,
+                                 const QString &received)
+{
+    TF_WlzwGhs_Dele::setDocument(number, customerName, receivable, received);
+    lTitle->setText(QStringLiteral("即将删除零售销售单："));
+    lsm->setText(QStringLiteral("(说明：删除该单后，库存将增加，原销售业务将撤销！)"));
+}
+
+void TF_Wlzwkh_Dele::btnOKClick()
+{
+    const QString reason = tnote->toPlainText().trimmed();
+    if (reason.isEmpty()) {
+        Msg::info(this, CustomerDocumentDeletion::ReasonRequiredMessage);
+        return;
+    }
+    const auto res = CustomerDocumentDeletion::deleteSale(ldjh->text(), reason, programPostingContext());
+    if (!res.ok) {
+        Msg::info(this, res.error);
+        return;
+    }
+    accept();
+}
