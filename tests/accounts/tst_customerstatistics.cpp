@@ -43,6 +43,11 @@ void seedGoodsSales()
     dm().execSql("update jxc_goodslist set gl_kdrq='2024-03-31 18:30:00' where gl_djh=?", {LastDay});
 }
 
+QString money(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("null") : Money::fromVariant(v).toFixed(2);
+}
+
 // Each row of a list as its fields joined by '/', amounts with two decimals.
 QString listed(QueryModel *m, const QStringList &fields, const QStringList &amounts)
 {
@@ -50,7 +55,7 @@ QString listed(QueryModel *m, const QStringList &fields, const QStringList &amou
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList row;
         for (const QString &f : fields)
-            row << (amounts.contains(f) ? Money::fromVariant(m->value(r, f)).toFixed(2) : m->value(r, f).toString());
+            row << (amounts.contains(f) ? money(m->value(r, f)) : m->value(r, f).toString());
         out << row.join(QLatin1Char('/'));
     }
     return out.join(QLatin1Char(','));
@@ -63,10 +68,6 @@ QueryModel *waited(const QString &name)
     return m;
 }
 
-QString money(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("null") : Money::fromVariant(v).toFixed(2);
-}
 
 // "number:amount,..." of a list, in its own order.
 QString rows(QueryModel *m, const QString &amount)
