@@ -228,25 +228,26 @@ void CustomerGoodsPage::buildGrids()
     summaryGrid->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                             {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"g_kc", GridFooter::Sum}});
     summaryGrid->setSourceModel(dm().query(CustomerStatistics::summaryQuery(m_side)));
-    linesGrid->setColumns({{"ghs_name", "客户名称", 130}, {"gl_djh", "单据号", 130}, {"gl_kdrq", "开单日期", 130},
+    linesGrid->setColumns({{"ghs_name", "客户名称", 130}, {"gl_djh", "单据号", 130}, {"gl_kdrq", "开单日期", 150},
                            {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 70}, {"gl_zje", "总金额", 100, M},
                            {"dw_name", "单位", 50}, {"gg_name", "规格型号", 110}, {"color_name", "颜色", 60}});
     linesGrid->setFooter({{"ghs_name", GridFooter::Text, "单据合计："}, {"gl_djh", GridFooter::Count},
                           {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
     linesGrid->setSourceModel(dm().query(CustomerStatistics::goodsLinesQuery(m_side)));
-    QList<GridColumn> flow{{"gl_djh", "单据号", 116},
-                           {"gl_kdrq", sales ? "销售日期" : "退货日期", 84},
-                           {"g_sn", "商品编号", 72},
-                           {"g_name", "商品名称", 100},
-                           {"gl_dj", sales ? "单价" : "退货单价", 64, M},
-                           {"gl_sl", sales ? "数量" : "退货数量", 50},
-                           {"gl_zje", "总金额", 76, M}};
+    // Sixteen columns share the window's width on the sales side.
+    QList<GridColumn> flow{{"gl_djh", "单据号", 120},
+                           {"gl_kdrq", sales ? "销售日期" : "退货日期", sales ? 84 : 140},
+                           {"g_sn", "商品编号", 68},
+                           {"g_name", "商品名称", sales ? 72 : 80},
+                           {"gl_dj", sales ? "单价" : "退货单价", 62, M},
+                           {"gl_sl", sales ? "数量" : "退货数量", sales ? 38 : 60},
+                           {"gl_zje", "总金额", 72, M}};
     if (sales)
-        flow << GridColumn{"lr", "利润", 66, M} << GridColumn{"lrl", "利润率", 56, "0.00%"};
-    flow << GridColumn{"dw_name", "单位", 36} << GridColumn{"gg_name", "规格型号", 64}
-         << GridColumn{"color_name", "颜色", 40} << GridColumn{"ck_name", "仓库", 60}
-         << GridColumn{"u_name", "经办人", 50} << GridColumn{"ghs_name", "客户名称", 70}
-         << GridColumn{"dnote", "备注", 60} << GridColumn{"g_jm", {}, 0, {}, true};
+        flow << GridColumn{"lr", "利润", 62, M} << GridColumn{"lrl", "利润率", 64, "0.00%"};
+    flow << GridColumn{"dw_name", "单位", 32} << GridColumn{"gg_name", "规格型号", sales ? 56 : 60}
+         << GridColumn{"color_name", "颜色", 32} << GridColumn{"ck_name", "仓库", 50}
+         << GridColumn{"u_name", "经办人", 46} << GridColumn{"ghs_name", "客户名称", sales ? 52 : 80}
+         << GridColumn{"dnote", "备注", 36} << GridColumn{"g_jm", {}, 0, {}, true};
     flowGrid->setColumns(flow);
     QList<GridFooter> footer{{"gl_djh", GridFooter::Text, sales ? "单据合计：" : "记录数："},
                              {"gl_kdrq", GridFooter::Count},
