@@ -400,6 +400,29 @@ private slots:
         w->close();
     }
 
+    // The period menus of tabs 4, 5 and 7 set their own tab's period and
+    // search it: nothing was received in February.
+    void periodMenusOfTheSummaryTabs()
+    {
+        TF_WlzwKh *w = openWindow();
+        for (CustomerStatsPage *p : {w->accountsPage, w->receiptsPage, w->eventsPage}) {
+            w->setTab(p == w->accountsPage ? TF_WlzwKh::AccountsTab
+                      : p == w->receiptsPage ? TF_WlzwKh::ReceiptsTab
+                                             : TF_WlzwKh::EventsTab);
+            p->search();
+            auto *menu = p->findChild<QToolButton *>(p->objectName().replace(QStringLiteral("cxTab"), QStringLiteral("btnMenu")));
+            QVERIFY(menu);
+            item(menu->menu(), QStringLiteral("上月(&Z)"))->trigger();
+            QCOMPARE(p->tdateFrom->date(), QDate(2024, 2, 1));
+            QCOMPARE(p->tdateTo->date(), QDate(2024, 2, 29));
+        }
+        QCOMPARE(w->receiptsPage->grid->rowCount(), 0);
+        QCOMPARE(w->eventsPage->grid->rowCount(), 0);
+        QVERIFY(w->accountsPage->grid->locate(QStringLiteral("kh_name"), QStringLiteral("王客户")));
+        QCOMPARE(w->accountsPage->grid->value(QStringLiteral("xsje")).toDouble(), 0.0); // 145 in March
+        w->close();
+    }
+
     // "客户消费情况高级查询": the period and customer shown, typed signs
     // dropped, the trimmed text returned on F5.
     void keywordDialogReturnsTheKeyword()
