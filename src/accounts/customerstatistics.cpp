@@ -137,13 +137,32 @@ const Side &sideOf(GoodsSide side)
 }
 
 // The same customer text finds the same customer in every view of the tab:
-// by number, the name the movement was posted under, or the customer's
+// by number, by the name a movement was posted under, or by the customer's
 // record (a member's name on a sale may differ from the customer's name).
+// The record's matches are one list read once, so the rows of the period
+// are tested without a join per row.
+QString customerKey(const QString &numberColumn, const QString &partyColumn, const QString &postedName,
+                    const Filter &f, QVariantList &p)
+{
+    const QString key = AccountSql::searchKey(f.key);
+    if (key.isEmpty())
+        return QString();
+    const QString pattern = QLatin1Char('%') + key + QLatin1Char('%');
+    QString sql = QStringLiteral(" and (%1 like ?").arg(numberColumn);
+    p << pattern;
+    if (!postedName.isEmpty()) {
+        sql += QStringLiteral(" or %1 like ?").arg(postedName);
+        p << pattern;
+    }
+    sql += QStringLiteral(" or %1 in (select kh_sn from jxc_khxx where kh_name like ? or kh_jm like ? or kh_sn like ?))")
+               .arg(partyColumn);
+    p << pattern << pattern << pattern;
+    return sql;
+}
+
 QString movementKey(const Filter &f, QVariantList &p)
 {
-    return AccountSql::anyLike({QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name"), QStringLiteral("e.kh_name"),
-                                QStringLiteral("e.kh_jm"), QStringLiteral("e.kh_sn")},
-                               AccountSql::searchKey(f.key), p);
+    return customerKey(QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_sn"), QStringLiteral("a.ghs_name"), f, p);
 }
 
 QString movementPeriod(const Filter &f, QVariantList &p)
@@ -172,14 +191,14 @@ QString flowQuery(GoodsSide side)
 QString goodsSummarySql(GoodsSide side, const Filter &f, QVariantList &p)
 {
     const Side &s = sideOf(side);
-    QString inner = QStringLiteral("select c.g_sn,%1round(sum(c.%2),4) as sl,%1round(sum(c.%3),4) as zje from %4 c "
-                                   "join %5 d on c.gl_djh=d.gl_djh join jxc_khxx e on d.kh_sn=e.kh_sn where 1=1")
+    // The documents of the period come first (their date index), their
+    // lines after them: grouping by goods must not read every line on file.
+    QString inner = QStringLiteral("select c.g_sn,%1round(sum(c.%2),4) as sl,%1round(sum(c.%3),4) as zje from %5 d "
+                                   "join jxc_khxx e on d.kh_sn=e.kh_sn cross join %4 c on c.gl_djh=d.gl_djh where 1=1")
                         .arg(QLatin1String(s.sign), QLatin1String(s.qty), QLatin1String(s.amount),
                              QLatin1String(s.lines), QLatin1String(s.header));
     inner += armPeriod(QStringLiteral("d.") + QLatin1String(s.date), f, p);
-    inner += AccountSql::anyLike({QStringLiteral("d.gl_djh"), QStringLiteral("e.kh_name"), QStringLiteral("e.kh_jm"),
-                                  QStringLiteral("e.kh_sn")},
-                                 AccountSql::searchKey(f.key), p);
+    inner += customerKey(QStringLiteral("d.gl_djh"), QStringLiteral("d.kh_sn"), QString(), f, p);
     inner += QStringLiteral(" group by c.g_sn");
     return QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_jm,"
                           "b.sl,b.zje from jxc_goods a join (%1) b on a.g_sn=b.g_sn order by a.id")
