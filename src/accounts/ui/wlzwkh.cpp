@@ -258,8 +258,8 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
     return page;
 }
 
-// Tabs 2 to 7 hold the customer statistics; until they are built each says
-// so and can close the window like every tab.
+// A statistics tab not built yet says so and can close the window like
+// every tab.
 QWidget *TF_WlzwKh::laterTab(const char *name)
 {
     auto *page = named(new QWidget, name);

@@ -319,6 +319,8 @@ private slots:
         answerKeyword(QStringLiteral("机油"), true);
         QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
         QCOMPARE(p->summaryGrid->rowCount(), 1);
+        QCOMPARE(p->gname->text(), QStringLiteral("机油滤芯"));
+        QCOMPARE(p->linesGrid->rowCount(), 4);
         answerKeyword(QStringLiteral("刹车"), false);
         QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
         QCOMPARE(p->summaryGrid->rowCount(), 1);
