@@ -5,14 +5,19 @@
 #include "accounts/ui/wlzwkh.h"
 #include "masterdata/ui/forms.h"
 #include "modal.h"
+#include "accounts/ui/wlzwkh_stats.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/printfake.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/tips.h"
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
 #include "sales/ui/xsth.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -221,6 +226,50 @@ private slots:
         w->close();
         answerNextBox(nullptr, QMessageBox::No);
         ret->close();
+    }
+
+    // "查看单据" on the receipts and events tabs, by button, menu and double
+    // click, previews the row's own document; an empty list previews nothing.
+    void viewFromReceiptsAndEvents()
+    {
+        RecordingPrintService print;
+        PrintServiceGuard guard(&print);
+        TF_WlzwKh *w = openWindow();
+        const QList<std::tuple<TF_WlzwKh::Tab, CustomerStatsPage *, QString, QString>> tabs{
+            {TF_WlzwKh::ReceiptsTab, w->receiptsPage, QStringLiteral("btn_ChaKan5"), QStringLiteral("查看单据(&Z)")},
+            {TF_WlzwKh::EventsTab, w->eventsPage, QStringLiteral("btn_ChaKan7"), QStringLiteral("查看单据(&Y)")}};
+        for (const auto &[tab, page, button, caption] : tabs) {
+            print.clear();
+            w->setTab(tab);
+            page->search();
+            QVERIFY(page->grid->locate(QStringLiteral("djh"), ForSale));
+            QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
+            QAction *menuView = nullptr;
+            for (QAction *a : page->grid->menu()->actions())
+                if (a->text() == caption)
+                    menuView = a;
+            QVERIFY2(menuView, qPrintable(caption));
+            menuView->trigger();
+            if (tab == TF_WlzwKh::EventsTab) {
+                QVERIFY(page->grid->locate(QStringLiteral("djh"), Return));
+                emit page->grid->rowDoubleClicked(0);
+            }
+            QCOMPARE(print.jobs.size(), tab == TF_WlzwKh::EventsTab ? 3 : 2);
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(print.jobs.at(i).report.name(), QStringLiteral("khsk"));
+                QVERIFY(print.jobs.at(i).report.html().contains(ForSale));
+            }
+            if (tab == TF_WlzwKh::EventsTab)
+                QVERIFY(print.jobs.at(2).report.html().contains(Return));
+
+            print.clear();
+            page->tKhName->setText(QStringLiteral("没有这个客户"));
+            page->search();
+            QCOMPARE(page->grid->rowCount(), 0);
+            QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
+            QCOMPARE(print.jobs.size(), 0);
+        }
+        w->close();
     }
 };
 
