@@ -264,22 +264,29 @@ PostingOutcome deleteSale(const QString &number, const QString &reason, const Po
 PostingOutcome deleteReturn(const QString &number, const QString &reason, const PostingContext &context)
 {
     return runDeletion(Documents::Kind::SaleReturn, number, reason, context, [&](Posting &p) {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(hy_sn,kh_sn),ck_sn,th_xsrq,coalesce(th_sfje,0) "
-                                                     "from jxc_xsthd where gl_djh=?"),
-                                      {number});
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select coalesce(hy_sn,kh_sn),ck_sn,th_xsrq,coalesce(th_yfje,0),coalesce(th_sfje,0),"
+                           "coalesce(pos_czk,0),coalesce(th_zt,'') from jxc_xsthd where gl_djh=?"),
+            {number});
         if (!q.next())
             throw DbError(GoneMessage);
         const QString memberSn = q.value(0).toString();
         const QString warehouseSn = q.value(1).toString();
-        // The return booked its figures on the picked day, which its cash
-        // movement carries; the header adds the time of saving.
-        QString day = dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"),
-                                       {number})
-                          .left(10);
-        if (day.isEmpty())
-            day = q.value(2).toString().left(10);
-        const Money refunded = -Money::fromVariant(q.value(3));
+        // The header keeps the amounts negated: the amount the figures took
+        // back (the lines' sum, or at the counter the refund typed), what was
+        // paid back, and the part put on the stored value.
+        const Money due = -Money::fromVariant(q.value(3));
+        const Money refunded = -Money::fromVariant(q.value(4));
+        const Money toCard = Money::fromVariant(q.value(5));
+        const bool counter = q.value(6).toString() == kCounterState;
+        // The return booked its figures on the day of its cash movement (the
+        // picked day, or the counter's today); the header adds a time.
+        QString day = q.value(2).toString().left(10);
         q.finish();
+        const QString cashDay =
+            dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {number});
+        if (!cashDay.isEmpty())
+            day = cashDay.left(10);
 
         const Posted posted = postedLines(number, -1);
         p.stock.prepareMonth(day.left(7));
@@ -287,11 +294,13 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         const Sales::SalesLinesOf back{number, day, QString(), warehouseSn, QString(), QString(),
                                        memberSn, QString(), context.operatorName, +1};
         takeBackStock(p, back, posted.lines, Ledger::DayColumn::SaleReturn);
-        Sales::SalesBook(p).moveFigures(back, {posted.qty, posted.cost, posted.amount});
-        // The return took back spend by its refund and points on its amount.
+        Sales::SalesBook(p).moveFigures(back, {posted.qty, posted.cost, due});
+        // The spend the refund took back, the points on the amount (at the
+        // counter only under the rule that earns them on every payment), and
+        // a refund put on the stored value taken off it again.
+        const Money pointsBase = counter && !context.points.pointsOnStoredValue ? Money() : due;
         if (p.member.read(memberSn).exists)
-            Sales::MemberFigures(p).post(
-                {memberSn, +1, refunded, posted.amount, posted.lines, posted.amount, Money()});
+            Sales::MemberFigures(p).post({memberSn, +1, refunded, pointsBase, posted.lines, due, toCard});
 
         dm().execSql(QStringLiteral("delete from jxc_xsthd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});

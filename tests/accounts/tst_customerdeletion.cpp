@@ -6,6 +6,7 @@
 #include "accounts/customerreceipt.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
+#include "sales/counterreturn.h"
 #include "sales/counterlines.h"
 #include "sales/countersale.h"
 
@@ -131,9 +132,14 @@ class TestCustomerDeletion : public QObject {
     }
 
     // Posts the scenario's documents; the numbers to delete, in order.
-    QStringList postScenario(const QString &name)
+    QStringList postScenario(QString name)
     {
         using Kind = Sales::CounterPayKind;
+        // Under rule "0" money paid from or back onto the card earns no points.
+        if (name.endsWith(", rule 0")) {
+            gPointsRule = QStringLiteral("0");
+            name.chop(8);
+        }
         if (name == "counter, discount, card part")
             return {counterSale("95", Kind::Combined, "45", "50")};
         if (name == "counter, charged above due")
@@ -156,6 +162,18 @@ class TestCustomerDeletion : public QObject {
             r.accountName = QStringLiteral("现金");
             r.operatorName = gOperatorName;
             return {Sales::postSalesReturn(r, programPostingContext()).number};
+        }
+        if (name.startsWith("counter return")) {
+            ring("10000001", "12", "3");
+            ring("10000002", "64", "1"); // 100 of lines, 90 refunded
+            Sales::CounterReturn r;
+            r.memberSn = Customer;
+            r.warehouseSn = QStringLiteral("100001");
+            r.handlerSn = QStringLiteral("100002");
+            r.refund = Money::fromInt(90);
+            r.kind = name.endsWith("stored value") ? Sales::CounterRefundKind::StoredValue : Sales::CounterRefundKind::Cash;
+            r.operatorName = gOperatorName;
+            return {Sales::postCounterReturn(r, programPostingContext()).number};
         }
         if (name == "whole return of a written-off sale") {
             const QString saleNo = postSale("yh");
@@ -250,9 +268,12 @@ private slots:
         for (const char *s : {"paid", "part paid", "yh", "qk stored value", "overpaid", "member with referrers"})
             QTest::newRow(s) << QString::fromLatin1(s) << "0";
         // Points at the typed rate of 5 a point, not the setting's 10.
-        for (const char *s : {"counter, discount, card part", "counter, charged above due", "counter, stored value"})
+        for (const char *s : {"counter, discount, card part", "counter, charged above due", "counter, stored value",
+                              "counter, discount, card part, rule 0"})
             QTest::newRow(s) << QString::fromLatin1(s) << "10";
         for (const char *s : {"count-card use", "return picked yesterday", "whole return of a written-off sale",
+                              "counter return, cash", "counter return, stored value",
+                              "counter return, stored value, rule 0",
                               "receipt, automatic", "receipt, advance", "receipt, one sale", "receipt, one sale overpaid",
                               "receipt yfk, voucher first", "receipt yfk, draw first", "receipt yfk, sale takes the draw"})
             QTest::newRow(s) << QString::fromLatin1(s) << "10";
