@@ -39,8 +39,13 @@ class TestWlzwKhDele : public SalesFixture {
     QString deleteCurrent(TF_WlzwKh *w, const QString &reason)
     {
         QString title;
+        const QString number = w->cxGrid11->value(QStringLiteral("djh")).toString();
         onNextModal([&](QWidget *d) {
             title = d->findChild<QLabel *>("lTitle")->text();
+            // The box takes as much reason as the kind's log row has room for.
+            auto *box = d->findChild<QPlainTextEdit *>("tnote");
+            box->setPlainText(QString(250, QChar(u'错')));
+            QCOMPARE(box->toPlainText().size(), CustomerDocumentDeletion::reasonLimit(number));
             if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
                 d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_dele_" + title.mid(4, 2) + ".png");
             d->findChild<QPlainTextEdit *>("tnote")->setPlainText(reason);
