@@ -39,19 +39,22 @@ class TestWlzwKhDele : public SalesFixture {
     QString deleteCurrent(TF_WlzwKh *w, const QString &reason)
     {
         QString title;
+        int held = -1;
         const QString number = w->cxGrid11->value(QStringLiteral("djh")).toString();
         onNextModal([&](QWidget *d) {
             title = d->findChild<QLabel *>("lTitle")->text();
             // The box takes as much reason as the kind's log row has room for.
             auto *box = d->findChild<QPlainTextEdit *>("tnote");
             box->setPlainText(QString(250, QChar(u'错')));
-            QCOMPARE(box->toPlainText().size(), CustomerDocumentDeletion::reasonLimit(number));
+            held = int(box->toPlainText().size());
             if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
                 d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_dele_" + title.mid(4, 2) + ".png");
             d->findChild<QPlainTextEdit *>("tnote")->setPlainText(reason);
             QTest::keyClick(d, Qt::Key_F5);
         });
         QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+        if (held != CustomerDocumentDeletion::reasonLimit(number))
+            return QStringLiteral("the reason box held %1 characters").arg(held);
         return title;
     }
 
