@@ -9,6 +9,7 @@
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/ui/wlzwkh_dele.h"
+#include "accounts/ui/wlzwkh_zdth.h"
 #include "platform/ui/tips.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -228,11 +229,6 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
             return;
         auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)); };
         const QString number = v("djh").toString();
-        // Only sales can be deleted from here so far.
-        if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Sale) {
-            notYet(QStringLiteral("删除单据"));
-            return;
-        }
         QString held;
         if (!runReported(this, [&] { held = CustomerDocumentDeletion::refusal(number); }))
             return;
@@ -248,7 +244,7 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
         btnSearch1Click();
         TF_Tips::notify(QStringLiteral("信息删除成功！"));
     });
-    connect(btn_Zdth, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("整单退货")); });
+    connect(btn_Zdth, &QPushButton::clicked, this, [this] { returnSaleWhole(this); });
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_WlzwKh::btn_ChaKanClick);
     connect(btn_Prin, &QPushButton::clicked, this, &TF_WlzwKh::btn_PrinClick);
     connect(btn_Export, &QPushButton::clicked, this, &TF_WlzwKh::btn_ExportClick);

@@ -103,7 +103,7 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
         };
         connect(view, &QPushButton::clicked, this, ask);
         connect(grid, &QilanGrid::rowDoubleClicked, this, ask);
-        grid->addMenuAction(QStringLiteral("查看单据(&Z)"), view);
+        grid->addMenuAction(n == 5 ? QStringLiteral("查看单据(&Z)") : QStringLiteral("查看单据(&Y)"), view);
     }
     btnPrin = button(this, nameOf("btn_Prin", n), QStringLiteral("打印"));
     btnExport = button(this, nameOf("btn_Export", n), QStringLiteral("导出"));

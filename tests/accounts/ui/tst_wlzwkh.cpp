@@ -187,13 +187,15 @@ private slots:
         QTest::keyClick(w, Qt::Key_F2);
         QCOMPARE(w->cxGrid11->rowCount(), 9);
 
-        QString said;
+        // A voucher is never held: the deletion dialog asks for the reason.
+        QString title;
         onNextModal([&](QWidget *m) {
-            said = m->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
-            qobject_cast<QMessageBox *>(m)->accept();
+            title = m->findChild<QLabel *>(QStringLiteral("lTitle"))->text();
+            qobject_cast<QDialog *>(m)->reject();
         });
         QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
-        QCOMPARE(said, Forms::unavailableText(QStringLiteral("删除单据")));
+        QCOMPARE(title, QStringLiteral("即将删除销售收款单："));
+        QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {OpenVoucher}), QStringLiteral("1"));
         w->close();
     }
 
