@@ -48,6 +48,11 @@ QString groupsQuery(Grouping g)
     return g == Grouping::Type ? TypesQuery : RegionsQuery;
 }
 
+QString groupCustomersQuery(Grouping g)
+{
+    return g == Grouping::Type ? TypeCustomersQuery : RegionCustomersQuery;
+}
+
 QString groupsSql(const Filter &f, QVariantList &p)
 {
     QString sql = QStringLiteral("select %1 as khtype,").arg(captionOf(f.grouping)) + kSums + kParty
@@ -83,7 +88,7 @@ void openGroupCustomers(Grouping g, const QString &caption, const QDate &from, c
 {
     QVariantList p;
     const QString sql = groupCustomersSql(g, caption, from, to, p);
-    dm().openQuery(GroupCustomersQuery, sql, p);
+    dm().openQuery(groupCustomersQuery(g), sql, p);
 }
 
 QDate lostCutoff(int days, const QDate &today)
@@ -134,7 +139,7 @@ void openLostLines(const QString &customerSn, int days, const QDate &today)
 
 void closeAll()
 {
-    for (const QString &q : {TypesQuery, RegionsQuery, GroupCustomersQuery, LostQuery, LostLinesQuery})
+    for (const QString &q : {TypesQuery, RegionsQuery, TypeCustomersQuery, RegionCustomersQuery, LostQuery, LostLinesQuery})
         dm().closeQuery(q);
 }
 

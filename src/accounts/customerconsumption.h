@@ -26,13 +26,17 @@ struct Filter {
 
 inline const QString TypesQuery = QStringLiteral("Q_Khlxtj");
 inline const QString RegionsQuery = QStringLiteral("Q_KhZone");
-inline const QString GroupCustomersQuery = QStringLiteral("Q_Khlxtj2");
+// Each grouping keeps its own customer list, so that going back to the other
+// sub-tab still shows the customers of the group selected there.
+inline const QString TypeCustomersQuery = QStringLiteral("Q_Khlxtj2");
+inline const QString RegionCustomersQuery = QStringLiteral("Q_KhZone2");
 inline const QString LostQuery = QStringLiteral("Q_Khlsfx");
 inline const QString LostLinesQuery = QStringLiteral("Q_Khlsfx1");
 
 // The caption of the group of customers without a type or region.
 QString noGroupCaption(Grouping g);
 QString groupsQuery(Grouping g);
+QString groupCustomersQuery(Grouping g);
 
 // khtype (the group's caption), xssl, xsje, xslr: one row per group with
 // business in the period. Customers whose type or region is empty or

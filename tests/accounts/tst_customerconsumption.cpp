@@ -95,7 +95,7 @@ private slots:
             QCOMPARE(sums(complete(CustomerConsumption::groupsQuery(g)), "khtype"),
                      QStringList{CustomerConsumption::noGroupCaption(g) + ":11.00/110.00/22.00"});
             CustomerConsumption::openGroupCustomers(g, CustomerConsumption::noGroupCaption(g), kFrom, kTo);
-            QCOMPARE(sums(complete(CustomerConsumption::GroupCustomersQuery), "kh_name"),
+            QCOMPARE(sums(complete(CustomerConsumption::groupCustomersQuery(g)), "kh_name"),
                      QStringList({"李推荐:1.00/10.00/2.00", "王客户:10.00/100.00/20.00"}));
         }
     }
@@ -153,7 +153,7 @@ private slots:
         QFETCH(QStringList, rows);
         seedMarch();
         CustomerConsumption::openGroupCustomers(grouping, caption, kFrom, kTo);
-        QCOMPARE(sums(complete(CustomerConsumption::GroupCustomersQuery), "kh_name"), rows);
+        QCOMPARE(sums(complete(CustomerConsumption::groupCustomersQuery(grouping)), "kh_name"), rows);
     }
 
     // Today is 2024-03-20. A customer is lost when no line is dated on or

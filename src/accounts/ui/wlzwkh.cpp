@@ -5,6 +5,8 @@
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_stats.h"
+#include "accounts/ui/wlzwkh_analysis.h"
+#include "accounts/customerconsumption.h"
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/ui/wlzwkh_dele.h"
@@ -86,7 +88,9 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
     cxTab2 = laterTab("cxTab2");
     cxTab3 = laterTab("cxTab3");
     buildStatsPages();
-    cxTab6 = laterTab("cxTab6");
+    analysisPage = new CustomerAnalysisPage;
+    cxTab6 = analysisPage;
+    connect(analysisPage->btnExit, &QPushButton::clicked, this, &QWidget::close);
     cxPage->addTab(cxTab1, QStringLiteral("客户所有单据"));
     cxPage->addTab(cxTab2, QStringLiteral("客户消费情况表"));
     cxPage->addTab(cxTab3, QStringLiteral("客户退货情况表"));
@@ -444,6 +448,7 @@ void TF_WlzwKh::FormClose()
     hidePanels();
     PartyLedger::closeCustomer();
     CustomerStatistics::closeAll();
+    CustomerConsumption::closeAll();
     dm().closeQuery(SupplierPickPanel::CustomerQuery);
 }
 
@@ -465,9 +470,11 @@ void TF_WlzwKh::search()
         p->search();
 }
 
-void TF_WlzwKh::pageChanged(int)
+void TF_WlzwKh::pageChanged(int index)
 {
     hidePanels();
+    if (index == AnalysisTab)
+        analysisPage->prepare();
 }
 
 void TF_WlzwKh::hidePanels()

@@ -14,6 +14,7 @@ class QToolButton;
 class QilanGrid;
 class SupplierPickPanel;
 class CustomerStatsPage;
+class CustomerAnalysisPage;
 
 // "往来账务(客户)": every sale, customer return and receipt voucher of the
 // customers with the goods and receipts of each (tab 1), and from there a
@@ -75,6 +76,8 @@ public:
     SupplierPickPanel *RzPanel_Kh, *RzPanelKh;
     // Tabs 4, 5 and 7.
     CustomerStatsPage *accountsPage, *receiptsPage, *eventsPage;
+    // Tab 6.
+    CustomerAnalysisPage *analysisPage;
     // The jumps of the account summary: its period and key onto tab 1 with
     // the sales or returns filter, or onto the receipts tab.
     void btnRXsmxClick();
