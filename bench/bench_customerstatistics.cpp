@@ -5,7 +5,8 @@
 // summary (tab 4), the receipts (tab 5), the event trail (tab 7) and the
 // consumption by type and by region with the customers of one group
 // (tab 6), and the customers without business for 60 days on 2024-12-31
-// with the lines of one of them, each read until the whole list is in.
+// with the lines of one of them, each read until the whole list is in; the
+// customers lost once more without the index that serves them.
 // Run: build/bench/bench_customerstatistics   (QILAN_BENCH_SALES=100000 for fewer;
 // QILAN_BENCH_PLAN=1 prints the query plans)
 #include "accounts/customerconsumption.h"
@@ -203,5 +204,10 @@ int main(int argc, char **argv)
     const QString lost = dm().query(CustomerConsumption::LostQuery)->value(0, QStringLiteral("kh_sn")).toString();
     timeList("tab 6 lines of the first lost customer", CustomerConsumption::LostLinesQuery,
              [&] { CustomerConsumption::openLostLines(lost, 60, kToday); });
+    // The same statement without the covering index of the movement rows by
+    // party: the whole list is read through the table and sorted.
+    dm().execSql("drop index ix_jxc_goodslist_ghs_sn_gl_flag_gl_kdrq_gl_sl_gl_zje_gl_lr");
+    timeList("tab 6 customers lost, without the index", CustomerConsumption::LostQuery,
+             [&] { CustomerConsumption::openLost(60, kToday); });
     return 0;
 }

@@ -108,7 +108,7 @@ QString lostSql(int days, const QDate &today, QVariantList &p)
                "coalesce(a.kh_tele,nullif(h.hy_mobile,''),h.hy_tele,'') as kh_tele,coalesce(a.kt_name,'') as kt_name,"
                "coalesce(a.z_name,'') as z_name,b.xssl,b.xsje,b.xslr from (select ghs_sn,"
                "round(coalesce(sum(gl_sl),0),4) as xssl,round(coalesce(sum(gl_zje),0),4) as xsje,"
-               "round(coalesce(sum(gl_lr),0),4) as xslr from jxc_goodslist where gl_flag in ('xs','xt') "
+               "round(coalesce(sum(gl_lr),0),4) as xslr from jxc_goodslist where +gl_flag in ('xs','xt') "
                "group by ghs_sn having max(gl_kdrq)<?) b "
                "left join jxc_khxx a on a.kh_sn=b.ghs_sn left join jxc_hyxx h on h.hy_sn=b.ghs_sn "
                "where coalesce(a.kh_sn,h.hy_sn) is not null order by b.ghs_sn")

@@ -200,6 +200,21 @@ private slots:
         QCOMPARE(got, rows);
     }
 
+    // Every movement row is read for the customers lost: from the index by
+    // party alone, in its order, never from the table and a sort.
+    void lostReadsTheCoveringIndex()
+    {
+        QVariantList p;
+        const QString sql = CustomerConsumption::lostSql(60, kToday, p);
+        QSqlQuery plan = dm().openSelect(QStringLiteral("explain query plan ") + sql, p);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        QVERIFY2(steps.join(' ').contains("COVERING INDEX ix_jxc_goodslist_ghs_sn_gl_flag_gl_kdrq_gl_sl_gl_zje_gl_lr"),
+                 qPrintable(steps.join(" | ")));
+        QVERIFY2(!steps.join(' ').contains("GROUP BY"), qPrintable(steps.join(" | ")));
+    }
+
     // The lines of a lost customer, newest first, those of a purchase under
     // the same code left out.
     void lostLines()
