@@ -1,7 +1,10 @@
 // The customer statistics of the customer accounts window at a shop's size:
 // 100,000 customers (types and regions, some without), 1,000,000 sale
-// headers over two years each with its movement row, 20,000 returns with
-// theirs and 100,000 receipt vouchers. Times, for June 2024, the account
+// headers over two years each with its document line and movement row,
+// 20,000 returns with theirs and 100,000 receipt vouchers. Times the goods
+// bought (tab 2: the summary of June 2024 for all customers; the summary,
+// the flow and the monthly chart of 2024 for one customer, whose key
+// "客户4242" also matches 客户42420 to 客户42429), and for June 2024 the account
 // summary (tab 4), the receipts (tab 5), the event trail (tab 7) and the
 // consumption by type and by region with the customers of one group
 // (tab 6), and the customers without business for 60 days on 2024-12-31
@@ -52,6 +55,10 @@ void seed(int sales)
     QSqlQuery h(dm().db());
     h.prepare("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,u_sn,ls_note,a_name,ls_zt) "
               "values (?,?,'100001',?,?,?,0,'100001','','admin','pf')");
+    dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,g_jy,dw_name,gc_cid,gc_sn) "
+                 "values ('30000001','机油','JY',60,80,0,0,'瓶',2,'')");
+    QSqlQuery l(dm().db());
+    l.prepare("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name) values (?,'30000001',80,?,1,?,'admin')");
     QSqlQuery g(dm().db());
     g.prepare("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,"
               "a_name,ck_sn,ck_name,ghs_sn,ghs_name) values (?,?,?,'30000001','机油','瓶',?,?,?,?,'张销售','admin',"
@@ -70,6 +77,10 @@ void seed(int sales)
         h.addBindValue(amount);
         h.addBindValue(i % 4 ? amount : 0.0);
         h.exec();
+        l.addBindValue(no);
+        l.addBindValue(qty);
+        l.addBindValue(amount);
+        l.exec();
         g.addBindValue(QStringLiteral("xs"));
         g.addBindValue(no);
         g.addBindValue(d.toString("yyyy-MM-dd"));
@@ -187,6 +198,16 @@ int main(int argc, char **argv)
         plan("tab 6 lost", sql, p);
     }
 
+    const CustomerStatistics::Filter yearOne{QStringLiteral("客户4242"), QDate(2024, 1, 1), kToday};
+    using CustomerStatistics::GoodsSide;
+    timeList("tab 2 goods summary, June 2024", CustomerStatistics::SalesSummaryQuery,
+             [&] { CustomerStatistics::openGoodsSummary(GoodsSide::Sales, june); });
+    timeList("tab 2 goods summary, one customer, 2024", CustomerStatistics::SalesSummaryQuery,
+             [&] { CustomerStatistics::openGoodsSummary(GoodsSide::Sales, yearOne); });
+    timeList("tab 2 flow, one customer, 2024", CustomerStatistics::SalesFlowQuery,
+             [&] { CustomerStatistics::openFlow(GoodsSide::Sales, yearOne); });
+    timeList("tab 2 monthly chart, one customer, 2024", CustomerStatistics::MonthlyChartQuery,
+             [&] { CustomerStatistics::openMonthly(yearOne); });
     timeList("tab 4 account summary, June 2024", CustomerStatistics::AccountsQuery,
              [&] { CustomerStatistics::openAccounts(june); });
     timeList("tab 5 receipts, June 2024", CustomerStatistics::ReceiptsQuery,
