@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,6 +190,7 @@ QWidget *CustomerAnalysisPage::buildLostTab()
     tlsts->setValue(60);
     tlsts->setButtonSymbols(QAbstractSpinBox::NoButtons);
     tlsts->setMinimumWidth(60);
+    tlsts->installEventFilter(this);
     auto *search = button(page, "btnSearch63", QStringLiteral("统计"));
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("最近"), page));
@@ -231,6 +233,19 @@ QWidget *CustomerAnalysisPage::buildLostTab()
     connect(search, &QPushButton::clicked, this, &CustomerAnalysisPage::btnSearch63Click);
     connect(lostGrid, &QilanGrid::currentRowChanged, this, &CustomerAnalysisPage::setKhList);
     return page;
+}
+
+bool CustomerAnalysisPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tlsts && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            tlsts->interpretText();
+            btnSearch63Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 CustomerAnalysisPage::SubTab CustomerAnalysisPage::subTab() const

@@ -60,6 +60,10 @@ public:
     QLabel *lMsg;
     QPushButton *btn_Prin6, *btn_Export6, *btnExit;
 
+protected:
+    // Enter in the days box runs its search.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildGroupTab(GroupView &v, int n);
     QWidget *buildLostTab();

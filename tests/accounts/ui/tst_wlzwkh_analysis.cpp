@@ -143,8 +143,10 @@ private slots:
         QCOMPARE(column(p->lostGrid, "kh_name"), QStringList{"乙"});
         QCOMPARE(p->lMsg->text(), QStringLiteral("客户：乙 历史消费清单"));
         QCOMPARE(column(p->lostLines, "gl_djh"), QStringList{"XS2"});
-        p->tlsts->setValue(0);
-        p->findChild<QPushButton *>(QStringLiteral("btnSearch63"))->click();
+        p->tlsts->setFocus();
+        p->tlsts->selectAll();
+        QTest::keyClick(p->tlsts, Qt::Key_0);
+        QTest::keyClick(p->tlsts, Qt::Key_Return);
         QCOMPARE(column(p->lostGrid, "kh_name"), QStringList({"王客户", "李推荐", "甲", "乙"}));
         p->btn_Prin6->click();
         QCOMPARE(m_print.jobs.size(), 1);
