@@ -6,6 +6,8 @@
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_consume.h"
 #include "accounts/ui/wlzwkh_stats.h"
+#include "accounts/ui/wlzwkh_analysis.h"
+#include "accounts/customerconsumption.h"
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/ui/wlzwkh_dele.h"
@@ -87,7 +89,9 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
     cxTab1 = buildDocumentsTab();
     buildGoodsPages();
     buildStatsPages();
-    cxTab6 = laterTab("cxTab6");
+    analysisPage = new CustomerAnalysisPage;
+    cxTab6 = analysisPage;
+    connect(analysisPage->btnExit, &QPushButton::clicked, this, &QWidget::close);
     cxPage->addTab(cxTab1, QStringLiteral("客户所有单据"));
     cxPage->addTab(cxTab2, QStringLiteral("客户消费情况表"));
     cxPage->addTab(cxTab3, QStringLiteral("客户退货情况表"));
@@ -251,24 +255,6 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
     connect(btn_Exit, &QPushButton::clicked, this, &QWidget::close);
     connect(rSortRq, &QRadioButton::clicked, this, &TF_WlzwKh::rSortRqClick);
     connect(rSortLx, &QRadioButton::clicked, this, &TF_WlzwKh::rSortLxClick);
-    return page;
-}
-
-// A statistics tab not built yet says so and can close the window like
-// every tab.
-QWidget *TF_WlzwKh::laterTab(const char *name)
-{
-    auto *page = named(new QWidget, name);
-    auto *label = new QLabel(Forms::unavailableText(QStringLiteral("客户统计")), page);
-    label->setAlignment(Qt::AlignCenter);
-    auto *exit = button(page, (QByteArray("btn_Exit") + QByteArray(name).right(1)).constData(), QStringLiteral("退出"));
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(exit);
-    auto *v = new QVBoxLayout(page);
-    v->addWidget(label, 1);
-    v->addLayout(buttons);
     return page;
 }
 
@@ -501,6 +487,7 @@ void TF_WlzwKh::FormClose()
     hidePanels();
     PartyLedger::closeCustomer();
     CustomerStatistics::closeAll();
+    CustomerConsumption::closeAll();
     dm().closeQuery(SupplierPickPanel::CustomerQuery);
 }
 
@@ -538,6 +525,8 @@ void TF_WlzwKh::pageChanged(int index)
         consumePage->reset();
     else if (index == ReturnsTab)
         returnsPage->reset();
+    else if (index == AnalysisTab)
+        analysisPage->prepare();
 }
 
 void TF_WlzwKh::hidePanels()

@@ -14,6 +14,7 @@ class QToolButton;
 class QilanGrid;
 class SupplierPickPanel;
 class CustomerStatsPage;
+class CustomerAnalysisPage;
 class CustomerGoodsPage;
 
 // "往来账务(客户)": every sale, customer return and receipt voucher of the
@@ -78,6 +79,8 @@ public:
     CustomerGoodsPage *consumePage, *returnsPage;
     // Tabs 4, 5 and 7.
     CustomerStatsPage *accountsPage, *receiptsPage, *eventsPage;
+    // Tab 6.
+    CustomerAnalysisPage *analysisPage;
     // The jumps of tabs 2, 3 and 4: the active tab's period and key onto
     // tab 1 with the sales or returns filter, or onto the receipts tab.
     void btnRXsmxClick();
@@ -91,7 +94,6 @@ protected:
 
 private:
     QWidget *buildDocumentsTab();
-    QWidget *laterTab(const char *name);
     void buildGrids();
     void pageChanged(int index);
     void typedInto(QLineEdit *box);
