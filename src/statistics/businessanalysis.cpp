@@ -93,11 +93,15 @@ void stock(const QString &warehouse, Summary &s)
 {
     // Goods with stock above zero are valued at their average cost (rounded
     // up from the fourth decimal to cents), the rest at their reference price.
+    // The stock rows and the goods are read from indexes that hold every
+    // column used, so the valuation reads no table row; goods without stock
+    // add nothing and are not looked up.
     QVariantList p;
     const QString where = oneWarehouse(warehouse) ? (p << warehouse, QStringLiteral(" where ck_sn=?")) : QString();
     QSqlQuery q = firstRow(
         QStringLiteral("select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
-                       "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp%1 group by g_sn) a "
+                       "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp%1 group by g_sn "
+                       "having sum(kc_sl)<>0) a "
                        "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'")
             .arg(where),
         p);

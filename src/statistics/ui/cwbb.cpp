@@ -12,12 +12,18 @@
 #include "platform/ui/reported.h"
 #include "statistics/ui/statwidgets.h"
 
+#include <QAbstractAxis>
+#include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSplitter>
@@ -63,6 +69,13 @@ void preview(QilanGrid *grid, const QString &title, const QString &line, const Q
     for (const auto &[name, value] : variables)
         r.setVariable(name, value);
     printService().preview(r, parent);
+}
+
+// The name column takes the width the amounts leave.
+void stretch(QilanGrid *grid, const char *field)
+{
+    grid->view()->horizontalHeader()->setSectionResizeMode(grid->model()->columnOf(QLatin1String(field)),
+                                                           QHeaderView::Stretch);
 }
 
 QilanChart::Series series(const QList<Point> &points)
@@ -123,7 +136,7 @@ QWidget *TF_Cwbb::buildAccountsTab()
                           {"dwlx", QStringLiteral("单位类型"), 100},
                           {"ysje", QStringLiteral("我方应收金额"), 140, DisplayFormat::MoneyPattern},
                           {"yfje", QStringLiteral("我方应付金额"), 140, DisplayFormat::MoneyPattern}});
-    m_grid11->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    stretch(m_grid11, "dwname");
     m_grid11->setFooter({{"dwname", GridFooter::Text, QStringLiteral("合计：")},
                          {"ysje", GridFooter::Sum},
                          {"yfje", GridFooter::Sum}});
@@ -202,7 +215,7 @@ QWidget *TF_Cwbb::buildStatementTab()
                           {"ts_note", QStringLiteral("科目名称"), 150},
                           {"ts_dj", QStringLiteral("发生金额"), 110, DisplayFormat::MoneyPattern},
                           {"ts_zje", QStringLiteral("累计金额"), 110, DisplayFormat::MoneyPattern}});
-    m_grid21->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    stretch(m_grid21, "ts_note");
     m_grid21->setSourceModel(m_statement);
 
     m_grid22 = named(new QilanGrid(tab), "cxGrid22");
@@ -265,7 +278,7 @@ QWidget *TF_Cwbb::buildBalanceTab()
     m_grid2->setColumns({{"g_sn", {}, 0, {}, true},
                          {"ts_note", QStringLiteral("科目名称"), 300},
                          {"ts_zje", QStringLiteral("期末金额"), 160, DisplayFormat::MoneyPattern}});
-    m_grid2->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    stretch(m_grid2, "ts_note");
     m_grid2->setSourceModel(m_balance);
 
     auto *layout = new QVBoxLayout(tab);
@@ -425,7 +438,16 @@ void TF_Cwbb::showPie(bool income)
     m_pie->setLegendVisible(true);
     m_pie->setTitle(m_chartTitle);
     const QilanChart::Series data = series(m_chartRows);
-    m_pie->addPie(data.labels, data.values, QilanChart::PieLabels::LabelAndPercent);
+    // Names stand in the legend beside the pie, one a line, so that many
+    // types stay readable; the slices carry their shares.
+    m_pie->addPie(data.labels, data.values, QilanChart::PieLabels::Percent);
+    m_pie->chart()->legend()->setAlignment(Qt::AlignRight);
+    const QList<QLegendMarker *> markers = m_pie->chart()->legend()->markers();
+    for (int i = 0; i < markers.size() && i < data.labels.size(); ++i)
+        markers[i]->setLabel(data.labels.at(i) + QStringLiteral("  ") + markers[i]->label());
+    if (auto *pie = qobject_cast<QPieSeries *>(m_pie->chart()->series().value(0)))
+        for (QPieSlice *slice : pie->slices())
+            slice->setLabelVisible(slice->percentage() >= 0.02); // thin slices' marks would overlap
 }
 
 void TF_Cwbb::showNode(QTreeWidgetItem *node)
@@ -471,6 +493,12 @@ void TF_Cwbb::drawMonthly()
     else
         m_monthly->addLine(data.labels, data.values);
     m_monthly->setLegendVisible(false);
+    // Twelve "yyyy-MM" labels fit side by side only a size smaller.
+    for (QAbstractAxis *axis : m_monthly->chart()->axes(Qt::Horizontal)) {
+        QFont small = axis->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        axis->setLabelsFont(small);
+    }
 }
 
 Point TF_Cwbb::chartPoint(int i) const
