@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <cstdio>
 
@@ -57,6 +58,22 @@ int main(int argc, char **argv)
     time("  summary, one month, one warehouse ", month, QStringLiteral("100001"));
     time("  summary, all time, all warehouses ", all, BusinessAnalysis::AllWarehouses);
     time("  summary, all time, one warehouse  ", all, QStringLiteral("100001"));
+
+    // The stock valuation as one join of the stock rows to the goods, the way
+    // the summary read it before: the same load's yardstick for the figures above.
+    std::vector<double> ms;
+    QElapsedTimer t;
+    for (int run = 0; run < kRuns; ++run) {
+        t.restart();
+        QSqlQuery q = dm().openSelect(
+            "select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
+            "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp group by g_sn) a "
+            "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'");
+        q.next();
+        q.finish();
+        ms.push_back(since(t));
+    }
+    printBenchStats("  stock valuation alone, as one join", ms);
 
     const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
     if (!shots.isEmpty()) {
