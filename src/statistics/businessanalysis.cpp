@@ -101,7 +101,13 @@ public:
             throw DbError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开！"));
         if (!param.isNull())
             sqlite3_bind_text(m_st, 1, param.constData(), int(param.size()), SQLITE_TRANSIENT);
-        next();
+        try {
+            next();
+        } catch (...) {
+            // A statement left open would keep the WAL from checkpointing.
+            sqlite3_finalize(m_st);
+            throw;
+        }
     }
     ~Stepper() { sqlite3_finalize(m_st); }
     Stepper(const Stepper &) = delete;
