@@ -10,6 +10,8 @@
 using namespace GoodsStatistics;
 
 Q_DECLARE_METATYPE(GoodsStatistics::SalesCriteria)
+Q_DECLARE_METATYPE(GoodsStatistics::SupplierCriteria)
+Q_DECLARE_METATYPE(GoodsStatistics::MemberCriteria)
 
 class tst_GoodsSalesStats : public QObject {
     Q_OBJECT
@@ -30,10 +32,9 @@ class tst_GoodsSalesStats : public QObject {
             QStringList cells;
             for (const QString &f : fields) {
                 const QVariant v = m->value(r, f);
-                cells << (f == QLatin1String("g_sn") || f == QLatin1String("gc_sn") || f == QLatin1String("gl_djh")
-                                  || f == QLatin1String("ghsname") || f == QLatin1String("gcname")
-                              ? v.toString()
-                              : Money::fromVariant(v).toFixed(2));
+                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
+                                    || v.typeId() == QMetaType::Int;
+                cells << (number ? Money::fromVariant(v).toFixed(2) : v.toString());
             }
             out << cells.join(QLatin1Char('|'));
         }
@@ -45,6 +46,21 @@ class tst_GoodsSalesStats : public QObject {
         c.from = QDate(2026, 3, 1);
         c.to = QDate(2026, 3, 31);
         return c;
+    }
+
+    // Suppliers: S1 supplies G1 (bought 20, sent back 5; sold 10, returned 3),
+    // S2 in zone 华东 is G2's latest supplier (sold, never bought), S3 G3's
+    // (sold at amount 0), S4 has nothing at all.
+    static void seedSuppliers()
+    {
+        const QString ghs = QStringLiteral("insert into jxc_ghsxx(ghs_sn,ghs_name,z_name,gt_name) values(?,?,?,?)");
+        QCOMPARE(dm().execSql(ghs, {"S2", QStringLiteral("乙供货商"), QStringLiteral("华东"), QStringLiteral("厂家")}), 1);
+        QCOMPARE(dm().execSql(ghs, {"S3", QStringLiteral("丙供货商"), QString(), QString()}), 1);
+        QCOMPARE(dm().execSql(ghs, {"S4", QStringLiteral("丁供货商"), QString(), QString()}), 1);
+        QCOMPARE(dm().execSql(QStringLiteral("update jxc_goods set ghs_sn=case g_sn when 'G2' then 'S2' "
+                                             "when 'G3' then 'S3' end where g_sn in ('G2','G3')"), {}), 2);
+        QCOMPARE(GoodsSalesFixture::line("cj", "CJ2", "2026-03-07", "G1", 20, 80, 0, "S1"), QString());
+        QCOMPARE(GoodsSalesFixture::line("ct", "CT1", "2026-03-08", "G1", -5, -20, 0, "S1"), QString());
     }
 
 private slots:
@@ -99,6 +115,118 @@ private slots:
         QFETCH(SalesCriteria, criteria);
         QFETCH(QStringList, goods);
         QCOMPARE(rows(salesByGoods(criteria), {"g_sn"}), goods);
+    }
+
+    void suppliers_data()
+    {
+        QTest::addColumn<SupplierCriteria>("criteria");
+        QTest::addColumn<QStringList>("expected"); // ghs_sn|jhsl|jhje|xssl|xsje|xslr|xswcl|lrl
+        SupplierCriteria c;
+        c.from = QDate(2026, 3, 1);
+        c.to = QDate(2026, 3, 31);
+        const QString s4 = QStringLiteral("S4|0.00|0.00|0.00|0.00|0.00|0.00|0.00");
+        const QString none = QStringLiteral("100001|0.00|0.00|0.00|0.00|0.00|0.00|0.00"); // the default supplier
+        QTest::newRow("month: every supplier, zeros too")
+            << c << QStringList({none, "S1|15.00|60.00|7.00|70.00|21.00|46.67|30.00", "S2|0.00|0.00|1.00|50.00|10.00|0.00|20.00",
+                                 "S3|0.00|0.00|2.00|0.00|5.00|0.00|0.00", s4});
+        SupplierCriteria k = c;
+        k.classCode = QStringLiteral("1001"); // G3's class 201001 holds the code further in
+        QTest::newRow("class prefix")
+            << k << QStringList({none, "S1|15.00|60.00|7.00|70.00|21.00|46.67|30.00", "S2|0.00|0.00|1.00|50.00|10.00|0.00|20.00",
+                                 "S3|0.00|0.00|0.00|0.00|0.00|0.00|0.00", s4});
+        k = c;
+        k.from = QDate(2026, 3, 31);
+        QTest::newRow("time-stamped last day")
+            << k << QStringList({none, "S1|0.00|0.00|0.00|0.00|0.00|0.00|0.00", "S2|0.00|0.00|1.00|50.00|10.00|0.00|20.00",
+                                 "S3|0.00|0.00|0.00|0.00|0.00|0.00|0.00", s4});
+        k = c;
+        k.supplier = QStringLiteral("S1");
+        QTest::newRow("one supplier") << k << QStringList({"S1|15.00|60.00|7.00|70.00|21.00|46.67|30.00"});
+        k = c;
+        k.zone = QStringLiteral("华东");
+        k.type = QStringLiteral("厂家");
+        QTest::newRow("zone and type") << k << QStringList({"S2|0.00|0.00|1.00|50.00|10.00|0.00|20.00"});
+        k.type = QStringLiteral("代理");
+        QTest::newRow("no such type") << k << QStringList();
+    }
+    void suppliers()
+    {
+        QFETCH(SupplierCriteria, criteria);
+        QFETCH(QStringList, expected);
+        seedSuppliers();
+        QCOMPARE(rows(salesBySupplier(criteria), {"ghs_sn", "jhsl", "jhje", "xssl", "xsje", "xslr", "xswcl", "lrl"}),
+                 expected);
+    }
+
+    // The lines of a supplier row are the sales of the goods it last supplied.
+    void linesOfOneSupplier()
+    {
+        seedSuppliers();
+        SupplierCriteria c;
+        c.from = QDate(2026, 3, 1);
+        c.to = QDate(2026, 3, 31);
+        QCOMPARE(rows(supplierLines(c, QStringLiteral("S1")), {"gl_djh", "gl_sl", "lrl"}),
+                 QStringList({"XT1|-3.00|30.00", "XS1|10.00|30.00"}));
+        QCOMPARE(rows(supplierLines(c, QStringLiteral("S4")), {"gl_djh"}), QStringList());
+    }
+
+    void members_data()
+    {
+        QTest::addColumn<MemberCriteria>("criteria");
+        QTest::addColumn<QStringList>("expected"); // hy_sn|sl|zje|zffs|zt
+        MemberCriteria c;
+        c.from = QDate(2026, 3, 1);
+        c.to = QDate(2026, 3, 31);
+        const QStringList retail = {"M1|1.00|10.00|现金结帐|qtxs", "M1|1.00|10.00|现金结帐|qtxs",
+                                    "M1|-1.00|-10.00|计次卡结帐|qtxs"};
+        QTest::newRow("all: equal lines both kept, returns last")
+            << c << (QStringList{"M10|2.00|20.00|储值卡结帐|pf"} + retail);
+        MemberCriteria k = c;
+        k.member = QStringLiteral("M1"); // M10's code begins with it
+        QTest::newRow("one member") << k << retail;
+        k = c;
+        k.state = MemberCriteria::Wholesale;
+        QTest::newRow("批发") << k << QStringList({"M10|2.00|20.00|储值卡结帐|pf"});
+        k.state = MemberCriteria::Retail;
+        QTest::newRow("零售") << k << retail;
+        k = c;
+        k.from = k.to = QDate(2026, 3, 5);
+        QTest::newRow("time-stamped day") << k << retail.mid(0, 2);
+    }
+    // M1 bought two equal lines at the counter and returned one; M10 bought
+    // wholesale; a document of a customer that is no member, one of a
+    // disabled goods and one of the discount item are not listed.
+    void members()
+    {
+        QFETCH(MemberCriteria, criteria);
+        QFETCH(QStringList, expected);
+        const QString hy = QStringLiteral("insert into jxc_hyxx(hy_sn,hy_bh,hy_name) values(?,?,?)");
+        QCOMPARE(dm().execSql(hy, {"M1", "K001", QStringLiteral("张一")}), 1);
+        QCOMPARE(dm().execSql(hy, {"M10", "K010", QStringLiteral("李十")}), 1);
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_goods(g_sn,g_name,g_jy) values('G9','停用',1),"
+                                             "('00000000','折扣',0)"), {}), 2);
+        const auto doc = [](bool sale, const char *djh, const char *rq, const char *party, const char *zt, int pay,
+                            const QList<const char *> &goods) {
+            QVERIFY(dm().execSql(sale ? QStringLiteral("insert into jxc_lsxsd(gl_djh,ls_xsrq,kh_sn,ls_zt,pos_zffs) "
+                                                       "values(?,?,?,?,?)")
+                                      : QStringLiteral("insert into jxc_xsthd(gl_djh,th_xsrq,kh_sn,th_zt,pos_zffs) "
+                                                       "values(?,?,?,?,?)"),
+                                 {djh, rq, party, zt, pay}) == 1);
+            for (const char *g : goods) {
+                const double sl = QByteArray(party) == "M10" ? 2 : 1;
+                QVERIFY(dm().execSql(sale ? QStringLiteral("insert into jxc_lsxssp(gl_djh,g_sn,ls_dj,ls_dzl,ls_sl,ls_zje) "
+                                                           "values(?,?,10,1,?,?)")
+                                          : QStringLiteral("insert into jxc_xsthsp(gl_djh,g_sn,th_dj,th_dzl,th_sl,th_zje) "
+                                                           "values(?,?,10,1,?,?)"),
+                                     {djh, g, sl, sl * 10}) == 1);
+            }
+        };
+        doc(true, "XS11", "2026-03-05 10:00:00", "M1", "qtxs", 1, {"G1", "G1", "G9", "00000000"});
+        doc(true, "XS12", "2026-03-06", "M10", "pf", 2, {"G1"});
+        doc(false, "XT11", "2026-03-07 09:30:00", "M1", "qtxs", 6, {"G1"});
+        doc(true, "XS13", "2026-03-08", "C9", "pf", 1, {"G1"});
+        doc(true, "XS14", "2026-04-01", "M1", "qtxs", 1, {"G1"});
+        QCOMPARE(rows(memberLines(criteria), {"hy_sn", "sl", "zje", "zffs", "zt"}), expected);
     }
 };
 

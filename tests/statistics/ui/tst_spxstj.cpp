@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(column(w.grid(0), "gl_djh").first(), QStringLiteral("XS4"));
         march(w);
 
-        auto *pages = w.findChild<QTabWidget *>(QStringLiteral("cxTab1"));
+        auto *pages = w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"));
         pages->setCurrentIndex(1);
         QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G1", "G2", "G3"}));
         QCOMPARE(column(w.grid(1), "ghsname").first(), QStringLiteral("甲供货商"));
@@ -99,7 +99,7 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.first().action, QStringLiteral("preview"));
-        w.findChild<QTabWidget *>(QStringLiteral("cxTab1"))->setCurrentIndex(3);
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(3);
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1); // the chart page prints nothing
     }
