@@ -48,21 +48,6 @@ class tst_GoodsSalesStats : public QObject {
         return c;
     }
 
-    // Suppliers: S1 supplies G1 (bought 20, sent back 5; sold 10, returned 3),
-    // S2 in zone 华东 is G2's latest supplier (sold, never bought), S3 G3's
-    // (sold at amount 0), S4 has nothing at all.
-    static void seedSuppliers()
-    {
-        const QString ghs = QStringLiteral("insert into jxc_ghsxx(ghs_sn,ghs_name,z_name,gt_name) values(?,?,?,?)");
-        QCOMPARE(dm().execSql(ghs, {"S2", QStringLiteral("乙供货商"), QStringLiteral("华东"), QStringLiteral("厂家")}), 1);
-        QCOMPARE(dm().execSql(ghs, {"S3", QStringLiteral("丙供货商"), QString(), QString()}), 1);
-        QCOMPARE(dm().execSql(ghs, {"S4", QStringLiteral("丁供货商"), QString(), QString()}), 1);
-        QCOMPARE(dm().execSql(QStringLiteral("update jxc_goods set ghs_sn=case g_sn when 'G2' then 'S2' "
-                                             "when 'G3' then 'S3' end where g_sn in ('G2','G3')"), {}), 2);
-        QCOMPARE(GoodsSalesFixture::line("cj", "CJ2", "2026-03-07", "G1", 20, 80, 0, "S1"), QString());
-        QCOMPARE(GoodsSalesFixture::line("ct", "CT1", "2026-03-08", "G1", -5, -20, 0, "S1"), QString());
-    }
-
 private slots:
     void init()
     {
@@ -153,7 +138,7 @@ private slots:
     {
         QFETCH(SupplierCriteria, criteria);
         QFETCH(QStringList, expected);
-        seedSuppliers();
+        QCOMPARE(GoodsSalesFixture::seedSuppliers(), QString());
         QCOMPARE(rows(salesBySupplier(criteria), {"ghs_sn", "jhsl", "jhje", "xssl", "xsje", "xslr", "xswcl", "lrl"}),
                  expected);
     }
@@ -161,7 +146,7 @@ private slots:
     // The lines of a supplier row are the sales of the goods it last supplied.
     void linesOfOneSupplier()
     {
-        seedSuppliers();
+        QCOMPARE(GoodsSalesFixture::seedSuppliers(), QString());
         SupplierCriteria c;
         c.from = QDate(2026, 3, 1);
         c.to = QDate(2026, 3, 31);
@@ -193,39 +178,13 @@ private slots:
         k.from = k.to = QDate(2026, 3, 5);
         QTest::newRow("time-stamped day") << k << retail.mid(0, 2);
     }
-    // M1 bought two equal lines at the counter and returned one; M10 bought
-    // wholesale; a document of a customer that is no member, one of a
-    // disabled goods and one of the discount item are not listed.
+    // See GoodsSalesFixture::seedMembers: equal lines, a wholesale member
+    // whose code begins with the other's, lines that are never listed.
     void members()
     {
         QFETCH(MemberCriteria, criteria);
         QFETCH(QStringList, expected);
-        const QString hy = QStringLiteral("insert into jxc_hyxx(hy_sn,hy_bh,hy_name) values(?,?,?)");
-        QCOMPARE(dm().execSql(hy, {"M1", "K001", QStringLiteral("张一")}), 1);
-        QCOMPARE(dm().execSql(hy, {"M10", "K010", QStringLiteral("李十")}), 1);
-        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_goods(g_sn,g_name,g_jy) values('G9','停用',1),"
-                                             "('00000000','折扣',0)"), {}), 2);
-        const auto doc = [](bool sale, const char *djh, const char *rq, const char *party, const char *zt, int pay,
-                            const QList<const char *> &goods) {
-            QVERIFY(dm().execSql(sale ? QStringLiteral("insert into jxc_lsxsd(gl_djh,ls_xsrq,kh_sn,ls_zt,pos_zffs) "
-                                                       "values(?,?,?,?,?)")
-                                      : QStringLiteral("insert into jxc_xsthd(gl_djh,th_xsrq,kh_sn,th_zt,pos_zffs) "
-                                                       "values(?,?,?,?,?)"),
-                                 {djh, rq, party, zt, pay}) == 1);
-            for (const char *g : goods) {
-                const double sl = QByteArray(party) == "M10" ? 2 : 1;
-                QVERIFY(dm().execSql(sale ? QStringLiteral("insert into jxc_lsxssp(gl_djh,g_sn,ls_dj,ls_dzl,ls_sl,ls_zje) "
-                                                           "values(?,?,10,1,?,?)")
-                                          : QStringLiteral("insert into jxc_xsthsp(gl_djh,g_sn,th_dj,th_dzl,th_sl,th_zje) "
-                                                           "values(?,?,10,1,?,?)"),
-                                     {djh, g, sl, sl * 10}) == 1);
-            }
-        };
-        doc(true, "XS11", "2026-03-05 10:00:00", "M1", "qtxs", 1, {"G1", "G1", "G9", "00000000"});
-        doc(true, "XS12", "2026-03-06", "M10", "pf", 2, {"G1"});
-        doc(false, "XT11", "2026-03-07 09:30:00", "M1", "qtxs", 6, {"G1"});
-        doc(true, "XS13", "2026-03-08", "C9", "pf", 1, {"G1"});
-        doc(true, "XS14", "2026-04-01", "M1", "qtxs", 1, {"G1"});
+        QCOMPARE(GoodsSalesFixture::seedMembers(), QString());
         QCOMPARE(rows(memberLines(criteria), {"hy_sn", "sl", "zje", "zffs", "zt"}), expected);
     }
 };

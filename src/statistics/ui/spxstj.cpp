@@ -403,14 +403,14 @@ void TF_Spxstj::confirm()
 {
     // F5 takes the row of the open supplier or member list.
     for (SpxstjPicker *p : {m_suppliers->RzPanel_Ghs, m_members->RzPanel_Hy})
-        if (p->isVisible())
+        if (!p->isHidden())
             p->take();
 }
 
 void TF_Spxstj::escape()
 {
     for (QWidget *panel : std::initializer_list<QWidget *>{m_suppliers->RzPanel_Ghs, m_members->RzPanel_Hy, RzPanel_GClass})
-        if (panel->isVisible()) {
+        if (!panel->isHidden()) {
             panel->hide();
             return;
         }

@@ -34,6 +34,7 @@ void select(QComboBox *combo, const QString &text)
 
 TF_Spxstj_Cx::TF_Spxstj_Cx(QWidget *parent) : QilanForm(parent)
 {
+    setObjectName(QStringLiteral("TF_Spxstj_Cx"));
     setWindowTitle(QStringLiteral("过滤"));
     comCk = named(new QComboBox(this), "comCk");
     comDj = named(new QComboBox(this), "comDj");

@@ -37,6 +37,7 @@ QString shown(int code, const Money &value)
 
 TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget *parent) : QilanForm(parent)
 {
+    setObjectName(QStringLiteral("TF_Spxstj_Fx"));
     setWindowTitle(QStringLiteral("单品分析"));
     spmc = named(new QLabel(this), "spmc");
     m_table = new QStandardItemModel(0, 4, this);

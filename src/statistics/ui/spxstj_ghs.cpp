@@ -13,6 +13,7 @@
 
 TF_Spxstj_Ghs::TF_Spxstj_Ghs(QWidget *parent) : QilanForm(parent)
 {
+    setObjectName(QStringLiteral("TF_Spxstj_Ghs"));
     setWindowTitle(QStringLiteral("高级查询"));
     comDq = named(new QComboBox(this), "comDq");
     comLx = named(new QComboBox(this), "comLx");

@@ -261,7 +261,7 @@ void SpxstjSupplierPage::btnSearch2Click()
     const QString typed = tghs->text().trimmed();
     if (typed.isEmpty() || typed == AllSuppliers)
         m_supplier.clear();
-    else if (m_supplier.isEmpty() && RzPanel_Ghs->isVisible())
+    else if (m_supplier.isEmpty() && !RzPanel_Ghs->isHidden())
         m_supplier = RzPanel_Ghs->currentSn();
     RzPanel_Ghs->hide();
     const Statement s = salesBySupplier(criteria());
@@ -411,7 +411,7 @@ void SpxstjMemberPage::btnSearch3Click()
     // A name typed but not picked searches for the first member it matches.
     if (tkh->text().trimmed().isEmpty())
         m_member.clear();
-    else if (m_member.isEmpty() && RzPanel_Hy->isVisible())
+    else if (m_member.isEmpty() && !RzPanel_Hy->isHidden())
         m_member = RzPanel_Hy->currentSn();
     RzPanel_Hy->hide();
     const Statement s = memberLines(criteria());

@@ -45,7 +45,7 @@ void SpxstjPicker::popup(QWidget *anchor, const QString &text)
     const QPoint at = anchor->mapTo(host, QPoint(0, anchor->height() + 2));
     const int width = qMin(560, host->width() - 16);
     setGeometry(qBound(8, at.x(), host->width() - width - 8), at.y(), width,
-                qMin(300, host->height() - at.y() - 8));
+                qMax(180, qMin(300, host->height() - at.y() - 8)));
     raise();
     show();
 }
