@@ -44,9 +44,9 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget *parent) : QilanForm(parent)
     m_table->setHorizontalHeaderLabels({"ts_note", "ts_dj", "ts_sl", "ts_zje"});
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     cxGrid1View->setColumns({{"ts_note", QStringLiteral("分析项目"), 240},
-                             {"ts_dj", QStringLiteral("全年合计"), 130, {}, false, false, false, Qt::AlignRight},
-                             {"ts_sl", QStringLiteral("当月合计"), 130, {}, false, false, false, Qt::AlignRight},
-                             {"ts_zje", QStringLiteral("当日合计"), 130, {}, false, false, false, Qt::AlignRight}});
+                             {"ts_dj", QStringLiteral("全年合计"), 130, {}, false, false, false, Qt::AlignRight | Qt::AlignVCenter},
+                             {"ts_sl", QStringLiteral("当月合计"), 130, {}, false, false, false, Qt::AlignRight | Qt::AlignVCenter},
+                             {"ts_zje", QStringLiteral("当日合计"), 130, {}, false, false, false, Qt::AlignRight | Qt::AlignVCenter}});
     cxGrid1View->setSourceModel(m_table);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("ts_note"));
 

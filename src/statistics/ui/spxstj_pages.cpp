@@ -32,6 +32,7 @@ using namespace GoodsStatistics;
 namespace {
 const QString AllClasses = QStringLiteral("所有类别");
 const QString AllSuppliers = QStringLiteral("全部供货商");
+const QString Figure = QStringLiteral("0.##");
 
 void thisMonth(QDateEdit *from, QDateEdit *to)
 {
@@ -94,33 +95,33 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
 
     cxGrid21View = named(new QilanGrid(this), "cxGrid21View");
     cxGrid21View->setColumns({{"ghs_name", QStringLiteral("供货商名称"), 200},
-                              {"jhsl", QStringLiteral("采购数量"), 80},
+                              {"jhsl", QStringLiteral("采购数量"), 80, Figure},
                               {"jhje", QStringLiteral("采购金额"), 110, DisplayFormat::MoneyPattern},
-                              {"xssl", QStringLiteral("销售数量"), 80},
+                              {"xssl", QStringLiteral("销售数量"), 80, Figure},
                               {"xsje", QStringLiteral("销售金额"), 110, DisplayFormat::MoneyPattern},
-                              {"xswcl", QStringLiteral("销售完成率(%)"), 100},
+                              {"xswcl", QStringLiteral("销售完成率(%)"), 100, Figure},
                               {"xslr", QStringLiteral("销售利润"), 110, DisplayFormat::MoneyPattern},
-                              {"lrl", QStringLiteral("毛利率(%)"), 80},
+                              {"lrl", QStringLiteral("毛利率(%)"), 80, Figure},
                               {"ghs_sn", {}, 0, {}, true}});
     cxGrid21View->setFooter({{"ghs_name", GridFooter::Count, QStringLiteral("供货商数：")},
                              {"jhsl", GridFooter::Sum}, {"jhje", GridFooter::Sum}, {"xssl", GridFooter::Sum},
                              {"xsje", GridFooter::Sum}, {"xslr", GridFooter::Sum}});
     cxGrid22View = named(new QilanGrid(this), "cxGrid22View");
-    cxGrid22View->setColumns({{"gl_djh", QStringLiteral("单据号"), 120},
-                              {"gl_kdrq", QStringLiteral("销售日期"), 130},
-                              {"g_sn", QStringLiteral("商品编号"), 90},
-                              {"g_name", QStringLiteral("商品名称"), 120},
-                              {"gl_dj", QStringLiteral("单价"), 80, DisplayFormat::MoneyPattern},
-                              {"gl_sl", QStringLiteral("数量"), 60},
-                              {"gl_zje", QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern},
-                              {"gl_lr", QStringLiteral("利润"), 80, DisplayFormat::MoneyPattern},
-                              {"lrl", QStringLiteral("毛利率(%)"), 70},
-                              {"dw_name", QStringLiteral("单位"), 45},
-                              {"gg_name", QStringLiteral("规格型号"), 70},
-                              {"color_name", QStringLiteral("颜色"), 45},
-                              {"ck_name", QStringLiteral("仓库"), 60},
-                              {"u_name", QStringLiteral("经办人"), 60},
-                              {"ghs_name", QStringLiteral("客户名称"), 80}});
+    cxGrid22View->setColumns({{"gl_djh", QStringLiteral("单据号"), 105},
+                              {"gl_kdrq", QStringLiteral("销售日期"), 120},
+                              {"g_sn", QStringLiteral("商品编号"), 75},
+                              {"g_name", QStringLiteral("商品名称"), 100},
+                              {"gl_dj", QStringLiteral("单价"), 65, DisplayFormat::MoneyPattern},
+                              {"gl_sl", QStringLiteral("数量"), 45, Figure},
+                              {"gl_zje", QStringLiteral("总金额"), 75, DisplayFormat::MoneyPattern},
+                              {"gl_lr", QStringLiteral("利润"), 65, DisplayFormat::MoneyPattern},
+                              {"lrl", QStringLiteral("毛利率(%)"), 60, Figure},
+                              {"dw_name", QStringLiteral("单位"), 35},
+                              {"gg_name", QStringLiteral("规格型号"), 55},
+                              {"color_name", QStringLiteral("颜色"), 35},
+                              {"ck_name", QStringLiteral("仓库"), 50},
+                              {"u_name", QStringLiteral("经办人"), 45},
+                              {"ghs_name", QStringLiteral("客户名称"), 60}});
     cxGrid22View->setFooter({{"gl_djh", GridFooter::Count, QStringLiteral("记录数：")},
                              {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
     m_suppliers = GoodsGrids::ownModel(cxGrid21View);
@@ -321,7 +322,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
     btn_Export3 = GoodsGrids::button(this, QStringLiteral("btn_Export3"), QStringLiteral("导出"));
     btn_Exit3 = GoodsGrids::button(this, QStringLiteral("btn_Exit3"), QStringLiteral("退出"));
     cxGrid31View = named(new QilanGrid(this), "cxGrid31View");
-    cxGrid31View->setColumns({{"xsrq", QStringLiteral("消费日期"), 130},
+    cxGrid31View->setColumns({{"xsrq", QStringLiteral("消费日期"), 140},
                               {"hy_bh", QStringLiteral("会员卡号"), 80},
                               {"hy_name", QStringLiteral("会员姓名"), 70},
                               {"g_sn", QStringLiteral("商品编号"), 80},
@@ -329,7 +330,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
                               {"dw_name", QStringLiteral("单位"), 40},
                               {"dj", QStringLiteral("单价"), 75, DisplayFormat::MoneyPattern},
                               {"dzl", QStringLiteral("折扣率"), 50, QStringLiteral("0.00;0.00")},
-                              {"sl", QStringLiteral("数量"), 50},
+                              {"sl", QStringLiteral("数量"), 50, Figure},
                               {"zje", QStringLiteral("总金额"), 85, DisplayFormat::MoneyPattern},
                               {"a_name", QStringLiteral("操作员"), 55},
                               {"zffs", QStringLiteral("付款方式"), 75},

@@ -43,8 +43,8 @@ void SpxstjPicker::popup(QWidget *anchor, const QString &text)
     grid->setKeyword(text.trimmed(), m_setup.keyFields);
     QWidget *host = parentWidget();
     const QPoint at = anchor->mapTo(host, QPoint(0, anchor->height() + 2));
-    const int width = qMin(560, host->width() - 16);
-    setGeometry(qBound(8, at.x(), host->width() - width - 8), at.y(), width,
+    const int width = qMax(420, qMin(560, host->width() - 16));
+    setGeometry(qMax(8, qMin(at.x(), host->width() - width - 8)), at.y(), width,
                 qMax(180, qMin(300, host->height() - at.y() - 8)));
     raise();
     show();

@@ -43,8 +43,10 @@ class tst_Spxstj : public QObject {
     }
     static void shot(QWidget &w, const char *variable)
     {
-        if (!qEnvironmentVariableIsEmpty(variable))
-            w.grab().save(qEnvironmentVariable(variable));
+        if (qEnvironmentVariableIsEmpty(variable))
+            return;
+        QTest::qWait(300); // a chart lays out its axes on the next events
+        w.grab().save(qEnvironmentVariable(variable));
     }
     static void march(TF_Spxstj &w)
     {
@@ -117,7 +119,7 @@ private slots:
         Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
         TF_Spxstj w;
         w.resize(1024, 700);
-        w.FormActivate();
+        w.show(); // activates the window
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(1);
         SpxstjSupplierPage *p = w.supplierPage();
         QCOMPARE(column(p->cxGrid21View, "ghs_sn"), QStringList({"100001", "S1", "S2", "S3", "S4"}));
@@ -125,6 +127,7 @@ private slots:
         p->cxGrid21View->setCurrentRow(1);
         QCOMPARE(p->ghsname->text(), QStringLiteral("甲供货商"));
         QCOMPARE(column(p->cxGrid22View, "gl_djh"), QStringList({"XT1", "XS1"}));
+        shot(w, "SPXSTJ_SHOT2");
 
         // Typing a supplier opens the list; F5 takes the row and searches.
         p->tghs->clear();
@@ -148,7 +151,6 @@ private slots:
         QCOMPARE(p->cxGrid21View->value(3, QStringLiteral("xssl")).toDouble(), 2.0); // S3's G3
         QCOMPARE(p->cxGrid21View->value(1, QStringLiteral("xssl")).toDouble(), 0.0);
         QCOMPARE(w.criteria1().classCode, QString());
-        shot(w, "SPXSTJ_SHOT2");
     }
 
     // Tab 3: a member picked from the list narrows tab 3 and leaves tab 1
@@ -159,7 +161,7 @@ private slots:
         Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
         TF_Spxstj w;
         w.resize(1024, 700);
-        w.FormActivate();
+        w.show(); // activates the window
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(2);
         SpxstjMemberPage *p = w.memberPage();
         QCOMPARE(column(p->cxGrid31View, "hy_name"),
@@ -167,14 +169,15 @@ private slots:
         QCOMPARE(p->cxGrid31View->footerText(QStringLiteral("xsrq")), QStringLiteral("记录数：4"));
         typeText(p->tkh, QStringLiteral("张"));
         QVERIFY(!p->RzPanel_Hy->isHidden());
+        shot(w, "SPXSTJ_SHOT_HY");
         QTest::mouseClick(p->RzPanel_Hy->btnOk, Qt::LeftButton);
         QCOMPARE(p->tkh->text(), QStringLiteral("张一"));
         QCOMPARE(column(p->cxGrid31View, "zffs"),
                  QStringList({QStringLiteral("现金结帐"), QStringLiteral("现金结帐"), QStringLiteral("计次卡结帐")}));
+        shot(w, "SPXSTJ_SHOT3");
         p->comZt->setCurrentIndex(1);
         QTest::mouseClick(p->btnSearch3, Qt::LeftButton);
         QCOMPARE(p->cxGrid31View->rowCount(), 0);
-        shot(w, "SPXSTJ_SHOT3");
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(0);
         QCOMPARE(w.criteria1().party, QString());
     }
@@ -235,6 +238,10 @@ private slots:
     void singleGoodsAnalysis()
     {
         Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_lsxsd(gl_djh,ls_xsrq) values('XS1','2026-03-05')"), {}), 1);
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_lsxssp(gl_djh,g_sn,ls_sl,ls_zje) values('XS1','G1',10,100)"),
+                              {}),
+                 1);
         TF_Spxstj w;
         w.FormActivate();
         QVERIFY(w.grid(0)->locate(QStringLiteral("g_sn"), QStringLiteral("G1")));
@@ -245,7 +252,9 @@ private slots:
             auto *fx = qobject_cast<TF_Spxstj_Fx *>(d);
             QCOMPARE(fx->spmc->text(), QStringLiteral("名G1"));
             for (int r = 0; r < fx->cxGrid1View->rowCount(); ++r)
-                figures << fx->cxGrid1View->value(r, QStringLiteral("ts_note")).toString();
+                figures << fx->cxGrid1View->value(r, QStringLiteral("ts_note")).toString() + QLatin1Char('|')
+                               + fx->cxGrid1View->value(r, QStringLiteral("ts_dj")).toString();
+            shot(*d, "SPXSTJ_SHOT_FX1");
             fx->cxPageControl->setCurrentIndex(1);
             auto *line = qobject_cast<QLineSeries *>(fx->DBChart_Tjh->chart()->series().value(0));
             points = line ? line->count() : -1; // G1 moved on the 5th and the 6th
@@ -255,8 +264,10 @@ private slots:
         steps.start();
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Fx")), Qt::LeftButton);
         QCOMPARE(figures.size(), 9);
-        QCOMPARE(figures.first(), QStringLiteral("销售数量"));
-        QCOMPARE(figures.last(), QStringLiteral("销售成本(元)"));
+        // No stock row: cost 0, so the margin is 100.
+        QCOMPARE(figures.mid(0, 2), QStringList({QStringLiteral("销售数量|10.00"), QStringLiteral("销售金额(元)|￥100.00")}));
+        QCOMPARE(figures.at(7), QStringLiteral("销售毛利率(%)|100.00"));
+        QCOMPARE(figures.last(), QStringLiteral("销售成本(元)|￥0.00"));
         QCOMPARE(points, 2);
         QCOMPARE(w.analysis()->goods(), QStringLiteral("G1"));
         w.analyse(QStringLiteral("00000000"), QString()); // returns at once, no window
