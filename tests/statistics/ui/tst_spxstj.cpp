@@ -45,7 +45,10 @@ class tst_Spxstj : public QObject {
     {
         if (qEnvironmentVariableIsEmpty(variable))
             return;
-        QTest::qWait(300); // a chart lays out its axes on the next events
+        // A chart lays out its axes on the next events; waiting elsewhere
+        // would let a queued modal answer act on the window in sight.
+        if (w.findChild<QilanChart *>())
+            QTest::qWait(300);
         w.grab().save(qEnvironmentVariable(variable));
     }
     static void march(TF_Spxstj &w)
@@ -151,6 +154,35 @@ private slots:
         QCOMPARE(p->cxGrid21View->value(3, QStringLiteral("xssl")).toDouble(), 2.0); // S3's G3
         QCOMPARE(p->cxGrid21View->value(1, QStringLiteral("xssl")).toDouble(), 0.0);
         QCOMPARE(w.criteria1().classCode, QString());
+
+        // "高级查询" narrows to a zone and reopens showing it.
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_zone(z_sn,z_name) values('Z1','华东')"), {}), 1);
+        QStringList zones;
+        ModalSteps steps;
+        steps.then(QStringLiteral("TF_Spxstj_Ghs"), [&](QWidget *d) {
+            auto *comDq = d->findChild<QComboBox *>(QStringLiteral("comDq"));
+            zones << comDq->currentText();
+            comDq->setCurrentIndex(comDq->findText(QStringLiteral("华东")));
+            shot(*d, "SPXSTJ_SHOT_GHS");
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        steps.then(QStringLiteral("TF_Spxstj_Ghs"), [&](QWidget *d) {
+            zones << d->findChild<QComboBox *>(QStringLiteral("comDq"))->currentText();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        steps.start();
+        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+        QCOMPARE(column(p->cxGrid21View, "ghs_sn"), QStringList({"S2"}));
+        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+        QCOMPARE(zones, QStringList({QStringLiteral("所有地区"), QStringLiteral("华东")}));
+        QCOMPARE(column(p->cxGrid21View, "ghs_sn"), QStringList({"S2"}));
+
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        QTest::mouseClick(p->btn_Prin2, Qt::LeftButton);
+        QCOMPARE(fake.jobs.size(), 1);
+        QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("供货商商品销售利润统计报表")));
+        QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("乙供货商")));
     }
 
     // Tab 3: a member picked from the list narrows tab 3 and leaves tab 1
