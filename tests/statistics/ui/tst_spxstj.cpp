@@ -24,6 +24,7 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -278,7 +279,7 @@ private slots:
         w.FormActivate();
         QVERIFY(w.grid(0)->locate(QStringLiteral("g_sn"), QStringLiteral("G1")));
         QStringList figures;
-        int points = -1;
+        int points = -1, months = -1;
         ModalSteps steps;
         steps.then(QStringLiteral("TF_Spxstj_Fx"), [&](QWidget *d) {
             auto *fx = qobject_cast<TF_Spxstj_Fx *>(d);
@@ -291,6 +292,11 @@ private slots:
             auto *line = qobject_cast<QLineSeries *>(fx->DBChart_Tjh->chart()->series().value(0));
             points = line ? line->count() : -1; // G1 moved on the 5th and the 6th
             shot(*d, "SPXSTJ_SHOT_FX");
+            fx->rYfx->click(); // this year by month: G1 moved in March and April
+            line = qobject_cast<QLineSeries *>(fx->DBChart_Tjh->chart()->series().value(0));
+            months = line ? line->count() : -1;
+            QCOMPARE(fx->nian1->value(), 2026);
+            QVERIFY(fx->RzPanel_Fx1->isHidden());
             d->close();
         });
         steps.start();
@@ -301,6 +307,7 @@ private slots:
         QCOMPARE(figures.at(7), QStringLiteral("销售毛利率(%)|100.00"));
         QCOMPARE(figures.last(), QStringLiteral("销售成本(元)|￥0.00"));
         QCOMPARE(points, 2);
+        QCOMPARE(months, 2);
         QCOMPARE(w.analysis()->goods(), QStringLiteral("G1"));
         w.analyse(QStringLiteral("00000000"), QString()); // returns at once, no window
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(2);
