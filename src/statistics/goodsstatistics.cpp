@@ -82,4 +82,102 @@ Statement salesByClass(const SalesCriteria &c)
                    QStringLiteral("join jxc_goodsclass k on k.gc_sn=b.gc_sn"), QStringLiteral("b.gc_sn"));
 }
 
+namespace {
+
+// The period on the movement list `x` joined to the goods `y`, and the class
+// as a code prefix of the goods' class.
+QString supplierPeriod(const SupplierCriteria &c, Params &params)
+{
+    QString where = QStringLiteral(" and x.gl_kdrq>=? and x.gl_kdrq<=?");
+    params << c.from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(c.to);
+    if (!c.classCode.isEmpty()) {
+        where += QStringLiteral(" and y.gc_sn like ? || '%'");
+        params << c.classCode;
+    }
+    return where;
+}
+
+}
+
+Statement salesBySupplier(const SupplierCriteria &c)
+{
+    Statement s;
+    // Both sides only for goods whose latest supplier is on file, as the
+    // tab's note defines the supplier of a goods.
+    const QString side = QStringLiteral(
+        "(select %1 as ghs_sn,sum(x.gl_sl) as sl,sum(x.gl_zje) as je,%2 as lr from jxc_goodslist x "
+        "join jxc_goods y on x.g_sn=y.g_sn join jxc_ghsxx z on y.ghs_sn=z.ghs_sn "
+        "where (x.gl_flag='%3' or x.gl_flag='%4')");
+    QString purchases = side.arg(QStringLiteral("x.ghs_sn"), QStringLiteral("0"), QStringLiteral("cj"),
+                                 QStringLiteral("ct"));
+    purchases += supplierPeriod(c, s.params) + QStringLiteral(" group by x.ghs_sn)");
+    QString sales = side.arg(QStringLiteral("y.ghs_sn"), QStringLiteral("sum(x.gl_lr)"), QStringLiteral("xs"),
+                             QStringLiteral("xt"));
+    sales += supplierPeriod(c, s.params) + QStringLiteral(" group by y.ghs_sn)");
+    s.sql = QStringLiteral("select a.ghs_sn,a.ghs_name,coalesce(b.sl,0) as jhsl,coalesce(b.je,0) as jhje,"
+                           "coalesce(c.sl,0) as xssl,coalesce(c.je,0) as xsje,coalesce(c.lr,0) as xslr,"
+                           "%1 as xswcl,%2 as lrl from jxc_ghsxx a left join %3 b on a.ghs_sn=b.ghs_sn "
+                           "left join %4 c on a.ghs_sn=c.ghs_sn where 1=1")
+                .arg(Rate.arg(QStringLiteral("b.sl"), QStringLiteral("coalesce(c.sl,0)")),
+                     Rate.arg(QStringLiteral("c.je"), QStringLiteral("c.lr")), purchases, sales);
+    const auto equal = [&](const char *column, const QString &value) {
+        if (value.isEmpty())
+            return;
+        s.sql += QStringLiteral(" and a.%1=?").arg(QLatin1String(column));
+        s.params << value;
+    };
+    equal("ghs_sn", c.supplier);
+    equal("z_name", c.zone);
+    equal("gt_name", c.type);
+    s.sql += QStringLiteral(" order by a.ghs_sn");
+    return s;
+}
+
+Statement supplierLines(const SupplierCriteria &c, const QString &supplier)
+{
+    Statement s;
+    s.sql = QStringLiteral("select x.gl_djh,x.gl_kdrq,x.g_sn,x.g_name,x.gl_dj,x.gl_sl,x.gl_zje,x.gl_lr,%1 as lrl,"
+                           "x.dw_name,x.gg_name,x.color_name,x.ck_name,x.u_name,x.ghs_name from jxc_goodslist x "
+                           "join jxc_goods y on x.g_sn=y.g_sn where (x.gl_flag='xs' or x.gl_flag='xt') "
+                           "and y.ghs_sn=?")
+                .arg(Rate.arg(QStringLiteral("x.gl_zje"), QStringLiteral("x.gl_lr")));
+    s.params << supplier;
+    s.sql += supplierPeriod(c, s.params) + QStringLiteral(" order by x.gl_kdrq desc,x.id desc");
+    return s;
+}
+
+Statement memberLines(const MemberCriteria &c)
+{
+    // Sales and returns share one shape; returns are stored positive on
+    // their document lines and are shown negated.
+    const QString part = QStringLiteral(
+        "select b.%1 as xsrq,d.hy_bh,d.hy_name,d.hy_sn,a.g_sn,c.g_name,c.dw_name,a.%2_dj as dj,a.%2_dzl as dzl,"
+        "%3a.%2_sl as sl,%3a.%2_zje as zje,a.a_name,case b.pos_zffs when 1 then '现金结帐' when 2 then '储值卡结帐' "
+        "when 3 then '银行卡结帐' when 4 then '代金券结帐' when 5 then '联合结帐' when 6 then '计次卡结帐' "
+        "else '' end as zffs,b.%2_note as dnote,b.%2_zt as zt,%4 as dsort from %5 a join %6 b on a.gl_djh=b.gl_djh "
+        "join jxc_goods c on a.g_sn=c.g_sn join jxc_hyxx d on b.kh_sn=d.hy_sn "
+        "where c.g_jy=0 and c.g_sn<>'00000000'");
+    Statement s;
+    s.sql = QStringLiteral("select * from (")
+            + part.arg(QStringLiteral("ls_xsrq"), QStringLiteral("ls"), QString(), QStringLiteral("1"),
+                       QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_lsxsd"))
+            + QStringLiteral(" union all ")
+            + part.arg(QStringLiteral("th_xsrq"), QStringLiteral("th"), QStringLiteral("-"), QStringLiteral("2"),
+                       QStringLiteral("jxc_xsthsp"), QStringLiteral("jxc_xsthd"))
+            + QStringLiteral(") where xsrq>=? and xsrq<=?");
+    s.params << c.from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(c.to);
+    // A picked member is matched whole: a code inside another member's code
+    // must not bring that member's lines.
+    if (!c.member.isEmpty()) {
+        s.sql += QStringLiteral(" and hy_sn=?");
+        s.params << c.member;
+    }
+    if (c.state == MemberCriteria::Wholesale)
+        s.sql += QStringLiteral(" and zt='pf'");
+    else if (c.state == MemberCriteria::Retail)
+        s.sql += QStringLiteral(" and zt<>'pf'");
+    s.sql += QStringLiteral(" order by dsort,xsrq desc,g_sn");
+    return s;
+}
+
 }
