@@ -83,3 +83,12 @@ Statement salesByClass(const SalesCriteria &c)
 }
 
 }
+
+namespace GoodsStatistics {
+
+QString salesConditions(const SalesCriteria &c, Params &params)
+{
+    return conditions(c, params);
+}
+
+}

@@ -41,4 +41,8 @@ Statement salesByGoods(const SalesCriteria &c);
 // One row per class that directly holds goods: gc_sn, gcname, sl, zje, lr, lrl.
 Statement salesByClass(const SalesCriteria &c);
 
+// The where-conditions of the tab's lines over the movement list aliased `a`
+// (and the goods `b`, when a class is chosen), with their values appended.
+QString salesConditions(const SalesCriteria &c, Params &params);
+
 }
