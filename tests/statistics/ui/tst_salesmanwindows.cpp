@@ -187,6 +187,7 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("销售商品往来金额")));
         QVERIFY(html.contains(QStringLiteral("2026-04-01 至 2026-04-30")));
         if (!qEnvironmentVariableIsEmpty("YWYXSTJ_SHOT")) {
+            fake.jobs.first().report.exportPdf(qEnvironmentVariable("YWYXSTJ_SHOT") + QStringLiteral("-print.pdf"));
             // Showing runs the activation: tab 1 on the month.
             w.resize(1024, 740);
             w.show();
