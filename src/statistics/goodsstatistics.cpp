@@ -181,3 +181,12 @@ Statement memberLines(const MemberCriteria &c)
 }
 
 }
+
+namespace GoodsStatistics {
+
+QString salesConditions(const SalesCriteria &c, Params &params)
+{
+    return conditions(c, params);
+}
+
+}

@@ -74,5 +74,8 @@ struct MemberCriteria {
 // dw_name, dj, dzl, sl, zje, a_name, zffs, dnote, zt. Lines equal in every
 // column are all kept. Disabled goods and the discount item are left out.
 Statement memberLines(const MemberCriteria &c);
+// The where-conditions of the tab's lines over the movement list aliased `a`
+// (and the goods `b`, when a class is chosen), with their values appended.
+QString salesConditions(const SalesCriteria &c, Params &params);
 
 }

@@ -5,6 +5,8 @@
 #include "statistics/ui/djcx.h"
 #include "statistics/ui/spxstj.h"
 #include "statistics/ui/yyfx.h"
+#include "statistics/ui/ywycgtj.h"
+#include "statistics/ui/ywyxstj.h"
 
 namespace StatisticsUi {
 
@@ -14,6 +16,8 @@ void registerForms()
     Forms::add<TF_Yyfx>();
     Forms::add<TF_Spxstj>();
     Forms::add<TF_Cwbb>();
+    Forms::add<TF_Ywyxstj>();
+    Forms::add<TF_Ywycgtj>();
 }
 
 }
