@@ -104,14 +104,21 @@ private slots:
         });
         m_form->openLink(QStringLiteral("kczk"));
         QCOMPARE(opened, QStringLiteral("TF_Kccx|库存商品变动查询"));
+        // A window this build lacks is named, not opened.
+        QVERIFY(boxTextDuring([&] { m_form->openLink(QStringLiteral("fkskqk")); }).contains(QStringLiteral("财务报表管理")));
 
         m_set->dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
                             "values ('100002','收银员','','','','1111111111','','')");
         gOperatorRole = QStringLiteral("100002");
         QCOMPARE(boxTextDuring([&] { m_form->openLink(QStringLiteral("bsbyqk")); }),
                  QStringLiteral("您没有权限进行报损报溢情况！"));
-        // A window this build lacks is named, not opened.
-        QVERIFY(boxTextDuring([&] { m_form->openLink(QStringLiteral("cwfx")); }).contains(QStringLiteral("商品销售排行")));
+        opened.clear();
+        onNextModal([&](QWidget *w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        m_form->openLink(QStringLiteral("cwfx"));
+        QCOMPARE(opened, QStringLiteral("TF_Spxsph"));
         opened.clear();
         onNextModal([&](QWidget *w) {
             opened = QString::fromLatin1(w->metaObject()->className());
