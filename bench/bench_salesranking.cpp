@@ -82,5 +82,11 @@ int main(int argc, char **argv)
          SalesRanking::customersOf(BigSet::goodsSn(7), all.from, all.to, SalesRanking::CustomerGroup::Name));
     time("  slow movers, one month              ", SlowMovers::ranking(month));
     time("  slow movers, all time               ", SlowMovers::ranking(all));
+    // The floor under the all-time figures: the sale lines summed per goods,
+    // no goods columns, no order.
+    time("  bare sums per goods, all time       ",
+         {QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),sum(gl_lr) from jxc_goodslist "
+                         "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=? group by g_sn"),
+          {QStringLiteral("2010-01-01"), GoodsStatistics::dayEnd(last)}});
     return 0;
 }

@@ -46,17 +46,17 @@ const char *const ContentFields[] = {"xsje", "xssl", "xslr"};
 // A chart of thousands of goods shows nothing; the ranking's head does.
 constexpr int ChartRows = 30;
 
-GridColumn quantity(const char *field, const char *caption)
+GridColumn quantity(const char *field, const char *caption, int width = 90)
 {
-    return {QLatin1String(field), QString::fromUtf8(caption), 90, Quantity};
+    return {QLatin1String(field), QString::fromUtf8(caption), width, Quantity};
 }
-GridColumn money(const char *field, const char *caption)
+GridColumn money(const char *field, const char *caption, int width = 115)
 {
-    return {QLatin1String(field), QString::fromUtf8(caption), 115, DisplayFormat::MoneyPattern};
+    return {QLatin1String(field), QString::fromUtf8(caption), width, DisplayFormat::MoneyPattern};
 }
-GridColumn percent(const char *field, const char *caption)
+GridColumn percent(const char *field, const char *caption, int width = 85)
 {
-    return {QLatin1String(field), QString::fromUtf8(caption), 85, Percent};
+    return {QLatin1String(field), QString::fromUtf8(caption), width, Percent};
 }
 GridFooter sum(const char *field)
 {
@@ -173,17 +173,17 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
     // Tab 2: a class and its sub-classes.
     QWidget *tab2 = buildTab(2, "商品名称：", true);
     m_tab[1].grid = rankingGrid(tab2, "cxGrid2",
-                                {{"g_sn", QStringLiteral("商品编号"), 110}, {"g_name", QStringLiteral("商品名称"), 180},
-                                 {"gc_name", QStringLiteral("商品分类"), 100}, quantity("xssl", "销售数量"),
-                                 money("xsje", "总销售额"), quantity("g_kc", "当前库存量"), money("xslr", "利润"),
-                                 percent("lrl", "毛利率(%)")},
+                                {{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 150},
+                                 {"gc_name", QStringLiteral("商品分类"), 80}, quantity("xssl", "销售数量", 72),
+                                 money("xsje", "总销售额", 100), quantity("g_kc", "当前库存量", 80),
+                                 money("xslr", "利润", 95), percent("lrl", "毛利率(%)", 72)},
                                 {{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")}, {"g_name", GridFooter::Count},
                                  sum("xslr"), sum("g_kc"), sum("xsje"), sum("xssl")},
                                 QStringLiteral("g_name"));
     auto *classBox = new QGroupBox(QStringLiteral("商品类别"), tab2);
     DBTreeView = named(new ClassTree(classBox), "DBTreeView");
     (new QVBoxLayout(classBox))->addWidget(DBTreeView);
-    classBox->setFixedWidth(200);
+    classBox->setFixedWidth(170);
     auto *rankBox = new QGroupBox(QStringLiteral("商品排行"), tab2);
     (new QVBoxLayout(rankBox))->addWidget(m_tab[1].grid);
     auto *tab2Body = new QHBoxLayout;
