@@ -7,7 +7,8 @@
 // Rankings of what sold over a period, read from the movement list. Sale
 // and customer-return lines carry their signs, so every sum is net of
 // returns; the discount goods "00000000" and disabled goods are left out of
-// the goods rankings, not out of the customer and pair rankings.
+// the goods rankings, not out of the customer and pair rankings. Building a
+// ranking's statement counts the period's lines, to choose how it reads them.
 namespace SalesRanking {
 
 using GoodsStatistics::Statement;

@@ -648,7 +648,7 @@ void TF_Spxsph::printActive()
                                                : QStringLiteral("按客户名称统计");
         break;
     case 4: title = QStringLiteral("商品销售客户排行统计"); break;
-    default: title = QStringLiteral("滞销商品排行统计");
+    default: title = QStringLiteral("商品销售排行统计"); // the slow movers print under the ranking's title
     }
     QilanGrid *g = grid(tab);
     GridPrint p = GridPrint::fromView(*g->view(), title, periodText(tab));

@@ -124,6 +124,9 @@ private slots:
         QCOMPARE(w.grid(3)->rowCount(), 0);
         QTest::mouseClick(child<QPushButton>(w, "btn_Prin3"), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1);
+        const QString print3 = fake.jobs.last().report.templateHtml();
+        QVERIFY(print3.contains(QStringLiteral("按客户名称统计")));
+        QVERIFY(print3.contains(QStringLiteral("商品编号：G1")));
 
         // Tab 1's menu: the customers of the current goods on tab 4.
         cxPage->setCurrentIndex(0);
@@ -140,6 +143,9 @@ private slots:
         QCOMPARE(w.grid(5)->value(3, QStringLiteral("zzbl")).toDouble(), 36.67);
         QTest::mouseClick(child<QPushButton>(w, "btn_Prin5"), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 2);
+        const QString print5 = fake.jobs.last().report.templateHtml();
+        QVERIFY(print5.contains(QStringLiteral("统计仓库：所有仓库")));
+        QVERIFY(print5.contains(QStringLiteral("36.67")));
         if (!qEnvironmentVariableIsEmpty("SPXSPH_SHOTS")) {
             const QString dir = qEnvironmentVariable("SPXSPH_SHOTS");
             for (int i = 0; i < 5; ++i) {
