@@ -21,8 +21,8 @@ QString warehouseCondition(const QString &warehouse, Params &params)
 
 // The movement list as the sums should read it. Through the date index
 // each line of the period is a jump into the table; once the period holds
-// more than half the lines, reading the table straight through is cheaper
-// (an all-time ranking by about a third). Counting the period's lines reads
+// more than about two lines in five, reading the table straight through is
+// cheaper (on a shop-sized set an all-time slow-mover list by a third). Counting the period's lines reads
 // the index alone.
 QString movementSource(const QString &flags, const QDate &from, const QDate &to)
 {
@@ -31,7 +31,7 @@ QString movementSource(const QString &flags, const QDate &from, const QDate &to)
     const qint64 lines = dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist where %1 and %2").arg(flags, period), p)
                              .toLongLong();
     const qint64 all = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goodslist")).toLongLong();
-    return lines * 2 > all ? QStringLiteral("jxc_goodslist not indexed") : QStringLiteral("jxc_goodslist");
+    return lines * 5 > all * 2 ? QStringLiteral("jxc_goodslist not indexed") : QStringLiteral("jxc_goodslist");
 }
 
 // The movement lines of the period (and warehouse), per goods, kept apart
