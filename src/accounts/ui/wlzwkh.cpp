@@ -4,6 +4,7 @@
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh_sk.h"
+#include "accounts/ui/wlzwkh_consume.h"
 #include "accounts/ui/wlzwkh_stats.h"
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
@@ -83,8 +84,7 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
 
     cxPage = named(new QTabWidget(this), "cxPage");
     cxTab1 = buildDocumentsTab();
-    cxTab2 = laterTab("cxTab2");
-    cxTab3 = laterTab("cxTab3");
+    buildGoodsPages();
     buildStatsPages();
     cxTab6 = laterTab("cxTab6");
     cxPage->addTab(cxTab1, QStringLiteral("客户所有单据"));
@@ -112,7 +112,14 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
         RzPanel_Kh->hide();
         cxGrid11->clearFilter();
     });
-    connect(RzPanelKh, &SupplierPickPanel::chosen, this, [](const QString &sn, const QString &) { gSelPartySn = sn; });
+    connect(RzPanelKh, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
+        gSelPartySn = sn;
+        if (QLineEdit *box = keyBox(tab())) {
+            box->setText(name);
+            search();
+        }
+        RzPanelKh->hide();
+    });
 }
 
 QWidget *TF_WlzwKh::buildDocumentsTab()
@@ -251,8 +258,8 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
     return page;
 }
 
-// Tabs 2 to 7 hold the customer statistics; until they are built each says
-// so and can close the window like every tab.
+// A statistics tab not built yet says so and can close the window like
+// every tab.
 QWidget *TF_WlzwKh::laterTab(const char *name)
 {
     auto *page = named(new QWidget, name);
@@ -288,6 +295,41 @@ void TF_WlzwKh::buildStatsPages()
     connect(accountsPage->btnHkmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRHkmxClick);
 }
 
+void TF_WlzwKh::buildGoodsPages()
+{
+    consumePage = new CustomerGoodsPage(CustomerGoodsPage::Side::Sales);
+    returnsPage = new CustomerGoodsPage(CustomerGoodsPage::Side::Returns);
+    cxTab2 = consumePage;
+    cxTab3 = returnsPage;
+    for (CustomerGoodsPage *p : {consumePage, returnsPage}) {
+        connect(p->btnExit, &QPushButton::clicked, this, &QWidget::close);
+        connect(p, &CustomerGoodsPage::jumpAsked, this, [this](CustomerGoodsPage::Jump j) {
+            switch (j) {
+            case CustomerGoodsPage::SalesJump: btnRXsmxClick(); break;
+            case CustomerGoodsPage::ReturnsJump: btnRThmxClick(); break;
+            case CustomerGoodsPage::ReceiptsJump: btnRHkmxClick(); break;
+            }
+        });
+        connect(p, &CustomerGoodsPage::pickAsked, this, [this](QLineEdit *box, bool typed) {
+            if (typed)
+                typedInto(box);
+            else
+                RzPanelKh->popUp(box);
+        });
+    }
+}
+
+QLineEdit *TF_WlzwKh::keyBox(Tab t) const
+{
+    switch (t) {
+    case ConsumptionTab: return consumePage->tKhName;
+    case ReturnsTab: return returnsPage->tKhName;
+    default: break;
+    }
+    CustomerStatsPage *p = statsPage(t);
+    return p ? p->tKhName : nullptr;
+}
+
 CustomerStatsPage *TF_WlzwKh::statsPage(Tab t) const
 {
     switch (t) {
@@ -300,13 +342,31 @@ CustomerStatsPage *TF_WlzwKh::statsPage(Tab t) const
 
 namespace {
 
-// Tab 1 searched with the summary's period and customer, filtered to the
-// documents of one kind (their number prefix).
-void documentsOfSummary(TF_WlzwKh *w, const QString &prefix)
+// The period and customer a jump takes along: those of the goods tab it
+// starts from, else the account summary's.
+struct JumpSource {
+    QDate from, to;
+    QString key;
+};
+
+JumpSource jumpSource(TF_WlzwKh *w)
 {
-    w->tdate11->setDate(w->accountsPage->tdateFrom->date());
-    w->tdate12->setDate(w->accountsPage->tdateTo->date());
-    w->tKhName1->setText(w->accountsPage->tKhName->text());
+    const TF_WlzwKh::Tab t = w->tab();
+    if (t == TF_WlzwKh::ConsumptionTab || t == TF_WlzwKh::ReturnsTab) {
+        CustomerGoodsPage *p = t == TF_WlzwKh::ConsumptionTab ? w->consumePage : w->returnsPage;
+        return {p->tdateFrom->date(), p->tdateTo->date(), p->tKhName->text()};
+    }
+    return {w->accountsPage->tdateFrom->date(), w->accountsPage->tdateTo->date(), w->accountsPage->tKhName->text()};
+}
+
+// Tab 1 searched with the source's period and customer, filtered to the
+// documents of one kind (their number prefix).
+void documentsOfSource(TF_WlzwKh *w, const QString &prefix)
+{
+    const JumpSource s = jumpSource(w);
+    w->tdate11->setDate(s.from);
+    w->tdate12->setDate(s.to);
+    w->tKhName1->setText(s.key);
     w->btnSearch1Click();
     w->setTab(TF_WlzwKh::DocumentsTab);
     w->filterPopUpMenu(prefix, 0);
@@ -316,20 +376,21 @@ void documentsOfSummary(TF_WlzwKh *w, const QString &prefix)
 
 void TF_WlzwKh::btnRXsmxClick()
 {
-    documentsOfSummary(this, QStringLiteral("XS"));
+    documentsOfSource(this, QStringLiteral("XS"));
 }
 
 void TF_WlzwKh::btnRThmxClick()
 {
-    documentsOfSummary(this, QStringLiteral("XT"));
+    documentsOfSource(this, QStringLiteral("XT"));
 }
 
-// The receipts keep the summary's period and customer rather than the
+// The receipts keep the source's period and customer rather than the
 // current month a fresh tab would show.
 void TF_WlzwKh::btnRHkmxClick()
 {
-    receiptsPage->setPeriod(accountsPage->tdateFrom->date(), accountsPage->tdateTo->date());
-    receiptsPage->tKhName->setText(accountsPage->tKhName->text());
+    const JumpSource s = jumpSource(this);
+    receiptsPage->setPeriod(s.from, s.to);
+    receiptsPage->tKhName->setText(s.key);
     setTab(ReceiptsTab);
     receiptsPage->search();
 }
@@ -459,15 +520,28 @@ void TF_WlzwKh::setTab(Tab t)
 
 void TF_WlzwKh::search()
 {
+    hidePanels();
     if (tab() == DocumentsTab)
         btnSearch1Click();
+    else if (tab() == ConsumptionTab)
+        consumePage->search();
+    else if (tab() == ReturnsTab)
+        returnsPage->search();
     else if (CustomerStatsPage *p = statsPage(tab()))
         p->search();
 }
 
-void TF_WlzwKh::pageChanged(int)
+void TF_WlzwKh::pageChanged(int index)
 {
     hidePanels();
+    if (m_settingUp)
+        return;
+    // A visit of a goods tab starts afresh: this month, the default
+    // customer, the summary.
+    if (index == ConsumptionTab)
+        consumePage->reset();
+    else if (index == ReturnsTab)
+        returnsPage->reset();
 }
 
 void TF_WlzwKh::hidePanels()
