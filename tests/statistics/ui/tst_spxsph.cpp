@@ -80,6 +80,16 @@ private slots:
         comCk->setCurrentIndex(comCk->findText(QStringLiteral("一号库")));
         QCOMPARE(column(w.grid(1), "xssl"), QStringList({"6", "2"}));
         QCOMPARE(w.grid(1)->value(0, QStringLiteral("g_kc")).toDouble(), 10.0); // total stock still
+        // Enter in the keyword box searches, as its hint says, and puts the
+        // goods panel that typing brought up away.
+        auto *tName1 = child<QLineEdit>(w, "tName1");
+        typeText(tName1, QStringLiteral("jmg3"));
+        QVERIFY(child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QTest::keyClick(tName1, Qt::Key_Return);
+        QVERIFY(!child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G3"}));
+        tName1->clear();
+        w.btnSearch1Click();
 
         child<QTabWidget>(w, "cxPage1")->setCurrentIndex(1);
         auto *bars = qobject_cast<QAbstractBarSeries *>(w.chart(1)->chart()->series().value(0));
@@ -101,8 +111,11 @@ private slots:
 
         // Tab 3: typing brings up the goods panel; its OK fills the labels.
         cxPage->setCurrentIndex(2);
+        // It opened on the goods last taken from the panel.
         auto *tName3 = child<QLineEdit>(w, "tName3");
-        tName3->setFocus();
+        QCOMPARE(tName3->text(), QStringLiteral("名G3"));
+        QCOMPARE(child<QLabel>(w, "g_sn")->text(), QStringLiteral("G3"));
+        tName3->clear();
         typeText(tName3, QStringLiteral("名G1"));
         QVERIFY(child<QWidget>(w, "RzPanel_Goods")->isVisible());
         QCOMPARE(column(w.findChild<QilanGrid *>(QStringLiteral("cxGridGoods")), "g_sn"), QStringList({"G1"}));
