@@ -11,17 +11,12 @@ const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) e
 // its sub-classes and never an unrelated class that merely contains the code.
 QString conditions(const SalesCriteria &c, Params &params)
 {
-    QString where = QStringLiteral(" (a.gl_flag='xs' or a.gl_flag='xt') and a.gl_kdrq>=? and a.gl_kdrq<=?");
-    params << c.from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(c.to);
-    if (!c.classCode.isEmpty()) {
-        where += QStringLiteral(" and b.gc_sn like ? || '%'");
-        params << c.classCode;
-    }
-    if (!c.key.isEmpty()) {
-        where += QStringLiteral(" and (a.g_sn like '%' || ? || '%' or a.g_jm like '%' || ? || '%'"
-                                " or a.g_name like '%' || ? || '%')");
-        params << c.key << c.key << c.key;
-    }
+    QString where = QStringLiteral(" (a.gl_flag='xs' or a.gl_flag='xt') and ")
+                    + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, params);
+    if (!c.classCode.isEmpty())
+        where += QStringLiteral(" and ") + classCondition(QStringLiteral("b.gc_sn"), c.classCode, params);
+    if (!c.key.isEmpty())
+        where += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), c.key, params);
     const auto equal = [&](const char *column, const QString &value) {
         if (value.isEmpty())
             return;
@@ -44,6 +39,27 @@ QString conditions(const SalesCriteria &c, Params &params)
 QString dayEnd(const QDate &day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
+
+QString periodCondition(const QString &column, const QDate &from, const QDate &to, Params &params)
+{
+    params << from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(to);
+    return QStringLiteral("%1>=? and %1<=?").arg(column);
+}
+
+QString keyCondition(const QString &alias, const QString &key, Params &params)
+{
+    if (key.isEmpty())
+        return {};
+    params << key << key << key;
+    return QStringLiteral("(%1g_sn like '%' || ? || '%' or %1g_jm like '%' || ? || '%' or %1g_name like '%' || ? || '%')")
+        .arg(alias);
+}
+
+QString classCondition(const QString &column, const QString &classCode, Params &params)
+{
+    params << classCode;
+    return column + QStringLiteral(" like ? || '%'");
 }
 
 Statement salesLines(const SalesCriteria &c)

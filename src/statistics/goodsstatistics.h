@@ -32,6 +32,15 @@ struct SalesCriteria {
 // The end bound of a period whose column holds a time of day after the date.
 QString dayEnd(const QDate &day);
 
+// Pieces of the statistics conditions, each appending its bound values.
+// The period over a date-text column, the last day to 23:59:59.
+QString periodCondition(const QString &column, const QDate &from, const QDate &to, Params &params);
+// A goods key against code, mnemonic and name of the table alias ("a." or
+// ""); empty when the key is empty.
+QString keyCondition(const QString &alias, const QString &key, Params &params);
+// The class and its sub-classes: the code as a prefix of the column.
+QString classCondition(const QString &column, const QString &classCode, Params &params);
+
 // Line detail: gl_djh, gl_kdrq, ghs_name, g_sn, g_name, dw_name, gl_dj, gl_sl,
 // gl_zje, gl_lr, lrl, u_name, ck_name, gg_name, color_name, g_jm; newest first.
 Statement salesLines(const SalesCriteria &c);

@@ -3,6 +3,7 @@
 #include "platform/ui/formregistry.h"
 #include "statistics/ui/cwbb.h"
 #include "statistics/ui/djcx.h"
+#include "statistics/ui/spxsph.h"
 #include "statistics/ui/spxstj.h"
 #include "statistics/ui/yyfx.h"
 #include "statistics/ui/ywycgtj.h"
@@ -18,6 +19,7 @@ void registerForms()
     Forms::add<TF_Cwbb>();
     Forms::add<TF_Ywyxstj>();
     Forms::add<TF_Ywycgtj>();
+    Forms::add<TF_Spxsph>();
 }
 
 }
