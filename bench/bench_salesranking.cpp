@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -20,19 +21,24 @@ constexpr int kRuns = 7;
 
 double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-void time(const char *label, const GoodsStatistics::Statement &s)
+void time(const char *label, const std::function<QueryResult()> &read)
 {
     std::vector<double> ms;
     QElapsedTimer t;
     qsizetype rows = 0;
     for (int run = 0; run < kRuns; ++run) {
         t.restart();
-        const QueryResult r = FastQuery::read(dm().db(), s.sql, s.params);
+        const QueryResult r = read();
         ms.push_back(since(t));
         rows = r.rowCount();
     }
     std::printf("%s (%lld rows):", label, static_cast<long long>(rows));
     printBenchStats("", ms);
+}
+
+void time(const char *label, const GoodsStatistics::Statement &s)
+{
+    time(label, [&] { return FastQuery::read(dm().db(), s.sql, s.params); });
 }
 
 }
@@ -75,13 +81,18 @@ int main(int argc, char **argv)
     time("  basic ranking, one month            ", SalesRanking::basic(month));
     time("  basic ranking, one month, warehouse ", SalesRanking::basic(oneWarehouse));
     time("  basic ranking, one month, key       ", SalesRanking::basic(keyed));
-    time("  basic ranking, all time             ", SalesRanking::basic(all));
+    // The two all-time lists as the window reads them (choosing the path
+    // included), then the plain statements they replace.
+    time("  basic ranking, all time             ", [&] { return SalesRanking::readBasic(all); });
+    time("  slow movers, all time               ", [&] { return SlowMovers::read(all); });
+    time("  basic ranking, all time, statement  ", SalesRanking::basic(all));
+    time("  basic ranking, one month, as read   ", [&] { return SalesRanking::readBasic(month); });
     time("  class ranking, one month            ", SalesRanking::byClass(month));
     time("  pairs, one month                    ", SalesRanking::pairs(month));
     time("  one goods' customers by name, all   ",
          SalesRanking::customersOf(BigSet::goodsSn(7), all.from, all.to, SalesRanking::CustomerGroup::Name));
     time("  slow movers, one month              ", SlowMovers::ranking(month));
-    time("  slow movers, all time               ", SlowMovers::ranking(all));
+    time("  slow movers, all time, statement    ", SlowMovers::ranking(all));
     // The floor under the all-time figures: the sale lines summed per goods,
     // no goods columns, no order.
     time("  bare sums per goods, all time       ",

@@ -505,7 +505,8 @@ void TF_Spxsph::fill(int tab, const Statement &s, QilanGrid *g)
 
 void TF_Spxsph::btnSearch1Click()
 {
-    fill(1, basic(criteria(1)));
+    const Criteria c = criteria(1);
+    GoodsGrids::fill(this, modelOf(m_tab[0].grid), [&] { return readBasic(c); });
     if (cxPage1->currentIndex() == 1)
         setTab1Chart();
 }
@@ -537,7 +538,8 @@ void TF_Spxsph::btnSearch4Click()
 
 void TF_Spxsph::btnSearch5Click()
 {
-    fill(5, SlowMovers::ranking(criteria(5)));
+    const Criteria c = criteria(5);
+    GoodsGrids::fill(this, modelOf(m_tab[4].grid), [&] { return SlowMovers::read(c); });
 }
 
 void TF_Spxsph::searchActive()
