@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -38,12 +38,16 @@ QString warehouseCondition(const QString &warehouse, Params &params)
 // Counting the period's lines reads the index alone.
 bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
 {
+    const qint64 all = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goodslist")).toLongLong();
+    const qint64 most = all * 2 / 5 + 1;
     Params p;
     const QString period = periodCondition(QStringLiteral("gl_kdrq"), from, to, p);
-    const qint64 lines = dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist where %1 and %2").arg(flags, period), p)
+    p << most; // counting stops there
+    const qint64 lines = dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_goodslist where %1 and %2 limit ?)")
+                                              .arg(flags, period),
+                                          p)
                              .toLongLong();
-    const qint64 all = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goodslist")).toLongLong();
-    return lines * 5 > all * 2;
+    return lines >= most;
 }
 
 // The movement list as the sums should read it.
@@ -89,8 +93,9 @@ Statement goodsRanking(const SalesRanking::Criteria &c, bool withClass)
 // kept as SQLite keeps them (NULL, integer or real) and every step does what
 // SQLite's own operator would.
 
-// A list cell that is neither NULL nor a number where a number belongs, or a
-// goods code that is no text: the statement is read instead.
+// A cell that is neither NULL nor a number where a number belongs, a goods
+// code that is no text, a value bound in a way not handled here: the
+// statement is read instead, and SQLite converts as it always does.
 struct NotPlain {};
 
 struct Value {
@@ -113,47 +118,74 @@ struct Value {
     }
 };
 
-Value numberAt(const QueryResult &q, int row, int column)
-{
-    const char *text = nullptr;
-    int bytes = 0;
-    if (q.textAt(row, column, &text, &bytes))
-        throw NotPlain{};
-    const QVariant v = q.value(row, column);
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-        return Value::integer(v.toLongLong());
-    case QMetaType::Double:
-        return Value::real(v.toDouble());
-    default:
-        if (!v.isNull())
-            throw NotPlain{};
-        return {};
+// The statement's rows straight through SQLite, one call per row. Reading
+// them into a result first cost as much again as summing them.
+class Rows {
+public:
+    Rows(const QString &sql, const Params &params)
+    {
+        m_db = FastQuery::handleOf(dm().db());
+        if (!m_db)
+            throw DbError(QStringLiteral("数据库没有连接"));
+        if (sqlite3_prepare16_v2(m_db, sql.constData(), int(sql.size() * sizeof(QChar)), &m_st, nullptr) != SQLITE_OK)
+            fail();
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params.at(i);
+            if (v.typeId() != QMetaType::QString)
+                throw NotPlain{};
+            const QString &text = *static_cast<const QString *>(v.constData());
+            const int rc = text.isNull() ? sqlite3_bind_null(m_st, i + 1)
+                                         : sqlite3_bind_text16(m_st, i + 1, text.constData(),
+                                                               int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK)
+                fail();
+        }
     }
-}
+    ~Rows() { sqlite3_finalize(m_st); }
+    Rows(const Rows &) = delete;
+    Rows &operator=(const Rows &) = delete;
 
-// The goods code of a row as bytes that live as long as the result; empty
-// view with a null pointer for NULL.
-std::string_view codeAt(const QueryResult &q, int row, int column)
-{
-    const char *text = nullptr;
-    int bytes = 0;
-    if (q.textAt(row, column, &text, &bytes))
-        return {text ? text : "", size_t(bytes)};
-    if (!q.value(row, column).isNull())
-        throw NotPlain{};
-    return {};
-}
+    bool next()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    // A text cell's bytes, valid until the next row; null data for NULL.
+    std::string_view text(int column) const
+    {
+        switch (sqlite3_column_type(m_st, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_TEXT:
+            return {reinterpret_cast<const char *>(sqlite3_column_text(m_st, column)),
+                    size_t(sqlite3_column_bytes(m_st, column))};
+        default:
+            throw NotPlain{};
+        }
+    }
+    Value number(int column) const
+    {
+        switch (sqlite3_column_type(m_st, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return Value::integer(sqlite3_column_int64(m_st, column));
+        case SQLITE_FLOAT:
+            return Value::real(sqlite3_column_double(m_st, column));
+        default:
+            throw NotPlain{};
+        }
+    }
 
-void copyCell(QueryResult &out, const QueryResult &in, int row, int column)
-{
-    const char *text = nullptr;
-    int bytes = 0;
-    if (in.textAt(row, column, &text, &bytes))
-        out.appendText(text, bytes);
-    else
-        numberAt(in, row, column).appendTo(out);
-}
+private:
+    [[noreturn]] void fail() { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_st = nullptr;
+};
 
 // sum() as SQLite adds: NULLs skipped, NULL when nothing was added, whole
 // while only whole numbers came, else the real total, added in line order.
@@ -196,16 +228,18 @@ Value plus(const Value &a, const Value &b)
     return Value::real(a.number() + b.number());
 }
 
-// SQL's round(x,2): SQLite prints the value to two places and reads it back.
+// SQL's round(x,2): SQLite prints the value to two places with its own
+// printf and reads it back; two places read back exactly as SQLite reads them.
 double roundTwo(double r)
 {
     if (r < -4503599627370496.0 || r > 4503599627370496.0)
         return r;
-    char *printed = sqlite3_mprintf("%.*f", 2, r);
-    if (!printed)
-        throw DbError(QStringLiteral("out of memory"));
-    const double back = std::strtod(printed, nullptr);
-    sqlite3_free(printed);
+    char printed[400];
+    sqlite3_snprintf(int(sizeof printed), printed, "%.*f", 2, r);
+    double back = 0;
+    const char *end = printed + std::strlen(printed);
+    if (std::from_chars(printed, end, back).ptr != end)
+        throw NotPlain{};
     return back;
 }
 
@@ -231,24 +265,25 @@ int compareNumbers(const Value &a, const Value &b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-// ORDER BY on a code with the binary collation.
-bool codeBefore(std::string_view a, std::string_view b)
-{
-    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
-    return c != 0 ? c < 0 : a.size() < b.size();
-}
+// Codes as hash keys, looked up by the bytes of a row without a copy.
+struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+};
 
-// Sums of the movement lines per goods code, in the order codes first came.
+// Sums of the movement lines per goods code.
 template<int N>
 struct LineSums {
-    std::unordered_map<std::string_view, int> index;
+    std::unordered_map<std::string, int, CodeHash, std::equal_to<>> index;
     std::vector<std::array<Sum, N>> sums;
 
     std::array<Sum, N> &of(std::string_view code)
     {
-        const auto [at, added] = index.try_emplace(code, int(sums.size()));
-        if (added)
+        auto at = index.find(code);
+        if (at == index.end()) {
+            at = index.emplace(std::string(code), int(sums.size())).first;
             sums.emplace_back();
+        }
         return sums[size_t(at->second)];
     }
     const std::array<Sum, N> *find(std::string_view code) const
@@ -258,25 +293,61 @@ struct LineSums {
     }
 };
 
-// The goods that can be ranked (enabled, not the discount goods): g_sn,
-// g_name, g_kc, read straight through the table.
-QueryResult rankableGoods(const QString &key)
+// One ranked goods: its code and name (offsets into the texts read), its
+// stock, its sums and the figure it is ordered by.
+template<int N>
+struct Ranked {
+    size_t code, codeBytes, name, nameBytes;
+    bool nameNull;
+    Value stock;
+    const std::array<Sum, N> *sums;
+    Value order;
+};
+
+// The goods that can be ranked (enabled, not the discount goods) and have
+// lines, read once straight through the table; order(sums, stock) gives the
+// figure a goods is ranked by. Ranked first when before(a, b) on that figure,
+// then by code in the binary collation, as the statements order them.
+template<int N, class Order, class Before>
+std::vector<Ranked<N>> rankGoods(const LineSums<N> &perGoods, const QString &key, std::string &texts, Order order,
+                                 Before before)
 {
     Params params;
     QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_kc from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000'");
     if (!key.isEmpty())
         sql += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
-    return FastQuery::read(dm().db(), sql, params);
+    std::vector<Ranked<N>> rows;
+    rows.reserve(perGoods.sums.size());
+    Rows goods(sql, params);
+    while (goods.next()) {
+        const std::string_view code = goods.text(0);
+        const auto *sums = perGoods.find(code);
+        if (!sums)
+            continue;
+        const std::string_view name = goods.text(1);
+        const Value stock = goods.number(2);
+        rows.push_back({texts.size(), code.size(), texts.size() + code.size(), name.size(), name.data() == nullptr,
+                        stock, sums, order(*sums, stock)});
+        texts.append(code).append(name);
+    }
+    std::sort(rows.begin(), rows.end(), [&](const Ranked<N> &a, const Ranked<N> &b) {
+        const int c = compareNumbers(a.order, b.order);
+        if (c != 0)
+            return before(c);
+        return std::string_view(texts).substr(a.code, a.codeBytes) < std::string_view(texts).substr(b.code, b.codeBytes);
+    });
+    return rows;
 }
 
-// One ranked row: the goods row, its sums and the figure it is ordered by.
 template<int N>
-struct Ranked {
-    int goods;
-    std::string_view code;
-    const std::array<Sum, N> *sums;
-    Value order;
-};
+void appendGoods(QueryResult &out, const std::string &texts, const Ranked<N> &row)
+{
+    out.appendText(texts.data() + row.code, int(row.codeBytes));
+    if (row.nameNull)
+        out.appendNull();
+    else
+        out.appendText(texts.data() + row.name, int(row.nameBytes));
+}
 
 QueryResult mergedBasic(const SalesRanking::Criteria &c)
 {
@@ -284,37 +355,27 @@ QueryResult mergedBasic(const SalesRanking::Criteria &c)
     QString sql = QStringLiteral("select g_sn,gl_sl,gl_zje,gl_lr from jxc_goodslist not indexed where ") + SaleFlags
                   + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     sql += warehouseCondition(c.warehouse, params);
-    const QueryResult lines = FastQuery::read(dm().db(), sql, params);
     LineSums<3> perGoods;
-    perGoods.index.reserve(size_t(lines.rowCount()));
-    for (int r = 0; r < lines.rowCount(); ++r) {
-        const std::string_view code = codeAt(lines, r, 0);
+    for (Rows lines(sql, params); lines.next();) {
+        const std::string_view code = lines.text(0);
         if (!code.data())
             continue; // a NULL code joins no goods
         auto &s = perGoods.of(code);
         for (int k = 0; k < 3; ++k)
-            s[size_t(k)].add(numberAt(lines, r, k + 1));
+            s[size_t(k)].add(lines.number(k + 1));
     }
 
-    const QueryResult goods = rankableGoods(c.key);
-    std::vector<Ranked<3>> rows;
-    for (int g = 0; g < goods.rowCount(); ++g) {
-        const std::string_view code = codeAt(goods, g, 0);
-        if (const auto *s = perGoods.find(code))
-            rows.push_back({g, code, s, (*s)[0].value()});
-    }
-    // order by xssl desc, g_sn
-    std::sort(rows.begin(), rows.end(), [](const Ranked<3> &a, const Ranked<3> &b) {
-        const int c = compareNumbers(a.order, b.order);
-        return c != 0 ? c > 0 : codeBefore(a.code, b.code);
-    });
+    std::string texts;
+    const auto rows = rankGoods<3>(
+        perGoods, c.key, texts, [](const std::array<Sum, 3> &s, const Value &) { return s[0].value(); },
+        [](int c) { return c > 0; }); // most sold first
 
     QueryResult out;
     out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
                   QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
     for (const Ranked<3> &row : rows) {
-        for (int k = 0; k < 3; ++k)
-            copyCell(out, goods, row.goods, k);
+        appendGoods(out, texts, row);
+        row.stock.appendTo(out);
         const Value sl = (*row.sums)[0].value(), je = (*row.sums)[1].value(), lr = (*row.sums)[2].value();
         sl.appendTo(out);
         je.appendTo(out);
@@ -332,44 +393,34 @@ QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
     if (!c.key.isEmpty())
         sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, params);
     sql += warehouseCondition(c.warehouse, params);
-    const QueryResult lines = FastQuery::read(dm().db(), sql, params);
     // [0] purchases net of returns, [1] sales net of returns; a line of the
     // other side adds a whole 0, as the statement's case does.
     LineSums<2> perGoods;
-    perGoods.index.reserve(size_t(lines.rowCount()));
-    for (int r = 0; r < lines.rowCount(); ++r) {
-        const std::string_view code = codeAt(lines, r, 0);
+    for (Rows lines(sql, params); lines.next();) {
+        const std::string_view code = lines.text(0);
         if (!code.data())
             continue;
         auto &s = perGoods.of(code);
-        const bool purchase = numberAt(lines, r, 1).i != 0;
-        const Value quantity = numberAt(lines, r, 2);
+        const bool purchase = lines.number(1).i != 0;
+        const Value quantity = lines.number(2);
         s[0].add(purchase ? quantity : Value::integer(0));
         s[1].add(purchase ? Value::integer(0) : quantity);
     }
 
-    const QueryResult goods = rankableGoods(QString());
-    std::vector<Ranked<2>> rows;
-    for (int g = 0; g < goods.rowCount(); ++g) {
-        const std::string_view code = codeAt(goods, g, 0);
-        if (const auto *s = perGoods.find(code))
-            rows.push_back({g, code, s, rate((*s)[1].value(), plus((*s)[0].value(), numberAt(goods, g, 2)))});
-    }
-    // order by zzbl, g_sn
-    std::sort(rows.begin(), rows.end(), [](const Ranked<2> &a, const Ranked<2> &b) {
-        const int c = compareNumbers(a.order, b.order);
-        return c != 0 ? c < 0 : codeBefore(a.code, b.code);
-    });
+    std::string texts;
+    const auto rows = rankGoods<2>(
+        perGoods, QString(), texts,
+        [](const std::array<Sum, 2> &s, const Value &stock) { return rate(s[1].value(), plus(s[0].value(), stock)); },
+        [](int c) { return c < 0; }); // slowest first
 
     QueryResult out;
     out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
                   QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
     for (const Ranked<2> &row : rows) {
-        copyCell(out, goods, row.goods, 0);
-        copyCell(out, goods, row.goods, 1);
+        appendGoods(out, texts, row);
         (*row.sums)[0].value().appendTo(out);
         (*row.sums)[1].value().appendTo(out);
-        copyCell(out, goods, row.goods, 2);
+        row.stock.appendTo(out);
         row.order.appendTo(out);
     }
     return out;
