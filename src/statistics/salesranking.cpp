@@ -10,7 +10,6 @@
 #include <array>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 using GoodsStatistics::keyCondition;
@@ -265,119 +264,173 @@ int compareNumbers(const Value &a, const Value &b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-// Codes as hash keys, looked up by the bytes of a row without a copy.
-struct CodeHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
-};
-
-// Sums of the movement lines per goods code.
-template<int N>
-struct LineSums {
-    std::unordered_map<std::string, int, CodeHash, std::equal_to<>> index;
-    std::vector<std::array<Sum, N>> sums;
-
-    std::array<Sum, N> &of(std::string_view code)
+// Goods codes to their places, open addressing: every movement line looks
+// its code up, and a table of nodes cost a cache miss more per line.
+class CodeTable {
+public:
+    // The place of the code; -1 when it is not in the table.
+    int find(std::string_view code) const
     {
-        auto at = index.find(code);
-        if (at == index.end()) {
-            at = index.emplace(std::string(code), int(sums.size())).first;
-            sums.emplace_back();
+        if (m_slots.empty())
+            return -1;
+        const size_t hash = std::hash<std::string_view>{}(code);
+        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+            const Slot &slot = m_slots[i];
+            if (slot.place < 0)
+                return -1;
+            if (slot.hash == hash && codeOf(slot) == code)
+                return slot.place;
         }
-        return sums[size_t(at->second)];
     }
-    const std::array<Sum, N> *find(std::string_view code) const
+    // The place of the code, given the next place when it is new.
+    int place(std::string_view code)
     {
-        const auto at = index.find(code);
-        return at == index.end() ? nullptr : &sums[size_t(at->second)];
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const size_t hash = std::hash<std::string_view>{}(code);
+        size_t i = hash & mask();
+        for (; m_slots[i].place >= 0; i = (i + 1) & mask())
+            if (m_slots[i].hash == hash && codeOf(m_slots[i]) == code)
+                return m_slots[i].place;
+        m_slots[i] = {hash, m_codes.size(), code.size(), int(m_count++)};
+        m_codes.append(code);
+        return m_slots[i].place;
     }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        size_t at = 0;
+        size_t bytes = 0;
+        int place = -1;
+    };
+    size_t mask() const { return m_slots.size() - 1; }
+    std::string_view codeOf(const Slot &s) const { return std::string_view(m_codes).substr(s.at, s.bytes); }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(1024, m_slots.size() * 2));
+        old.swap(m_slots);
+        for (const Slot &s : old) {
+            if (s.place < 0)
+                continue;
+            size_t i = s.hash & mask();
+            while (m_slots[i].place >= 0)
+                i = (i + 1) & mask();
+            m_slots[i] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::string m_codes;
+    size_t m_count = 0;
 };
 
-// One ranked goods: its code and name (offsets into the texts read), its
-// stock, its sums and the figure it is ordered by.
+// The goods that can be ranked (enabled, not the discount goods), read once
+// straight through the table, each code with a place for the sums of its
+// lines. Goods sharing a code share the place, as the join gives each of
+// them the code's sums.
 template<int N>
-struct Ranked {
-    size_t code, codeBytes, name, nameBytes;
-    bool nameNull;
-    Value stock;
-    const std::array<Sum, N> *sums;
-    Value order;
-};
+class RankableGoods {
+public:
+    struct Row {
+        size_t code, codeBytes, name, nameBytes;
+        bool nameNull;
+        Value stock;
+        int place;
+    };
 
-// The goods that can be ranked (enabled, not the discount goods) and have
-// lines, read once straight through the table; order(sums, stock) gives the
-// figure a goods is ranked by. Ranked first when before(a, b) on that figure,
-// then by code in the binary collation, as the statements order them.
-template<int N, class Order, class Before>
-std::vector<Ranked<N>> rankGoods(const LineSums<N> &perGoods, const QString &key, std::string &texts, Order order,
-                                 Before before)
-{
-    Params params;
-    QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_kc from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000'");
-    if (!key.isEmpty())
-        sql += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
-    std::vector<Ranked<N>> rows;
-    rows.reserve(perGoods.sums.size());
-    Rows goods(sql, params);
-    while (goods.next()) {
-        const std::string_view code = goods.text(0);
-        const auto *sums = perGoods.find(code);
-        if (!sums)
-            continue;
-        const std::string_view name = goods.text(1);
-        const Value stock = goods.number(2);
-        rows.push_back({texts.size(), code.size(), texts.size() + code.size(), name.size(), name.data() == nullptr,
-                        stock, sums, order(*sums, stock)});
-        texts.append(code).append(name);
+    explicit RankableGoods(const QString &key)
+    {
+        Params params;
+        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_kc from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000'");
+        if (!key.isEmpty())
+            sql += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
+        for (Rows goods(sql, params); goods.next();) {
+            const std::string_view code = goods.text(0);
+            const std::string_view name = goods.text(1);
+            const int place = m_places.place(code);
+            if (size_t(place) == m_sums.size()) {
+                m_sums.emplace_back();
+                m_moved.push_back(false);
+            }
+            m_rows.push_back({m_texts.size(), code.size(), m_texts.size() + code.size(), name.size(),
+                              name.data() == nullptr, goods.number(2), place});
+            m_texts.append(code).append(name);
+        }
     }
-    std::sort(rows.begin(), rows.end(), [&](const Ranked<N> &a, const Ranked<N> &b) {
-        const int c = compareNumbers(a.order, b.order);
-        if (c != 0)
-            return before(c);
-        return std::string_view(texts).substr(a.code, a.codeBytes) < std::string_view(texts).substr(b.code, b.codeBytes);
-    });
-    return rows;
-}
 
-template<int N>
-void appendGoods(QueryResult &out, const std::string &texts, const Ranked<N> &row)
-{
-    out.appendText(texts.data() + row.code, int(row.codeBytes));
-    if (row.nameNull)
-        out.appendNull();
-    else
-        out.appendText(texts.data() + row.name, int(row.nameBytes));
-}
+    // The sums a line of the code adds to; nullptr when no goods here has it.
+    std::array<Sum, N> *of(std::string_view code)
+    {
+        if (!code.data())
+            return nullptr; // a NULL code joins no goods
+        const int place = m_places.find(code);
+        if (place < 0)
+            return nullptr;
+        m_moved[size_t(place)] = true;
+        return &m_sums[size_t(place)];
+    }
+
+    // The goods that had lines, ranked first when before(compareNumbers of
+    // their figures) holds, then by code in the binary collation, as the
+    // statements order them; figure(sums, stock) gives a goods' figure.
+    template<class Figure, class Before>
+    std::vector<std::pair<const Row *, Value>> ranked(Figure figure, Before before) const
+    {
+        std::vector<std::pair<const Row *, Value>> out;
+        out.reserve(m_rows.size());
+        for (const Row &r : m_rows)
+            if (m_moved[size_t(r.place)])
+                out.emplace_back(&r, figure(m_sums[size_t(r.place)], r.stock));
+        std::sort(out.begin(), out.end(), [&](const auto &a, const auto &b) {
+            const int c = compareNumbers(a.second, b.second);
+            return c != 0 ? before(c) : code(*a.first) < code(*b.first);
+        });
+        return out;
+    }
+
+    const std::array<Sum, N> &sums(const Row &r) const { return m_sums[size_t(r.place)]; }
+    std::string_view code(const Row &r) const { return std::string_view(m_texts).substr(r.code, r.codeBytes); }
+    void appendCodeAndName(QueryResult &out, const Row &r) const
+    {
+        out.appendText(m_texts.data() + r.code, int(r.codeBytes));
+        if (r.nameNull)
+            out.appendNull();
+        else
+            out.appendText(m_texts.data() + r.name, int(r.nameBytes));
+    }
+
+private:
+    std::string m_texts;
+    std::vector<Row> m_rows;
+    CodeTable m_places;
+    std::vector<std::array<Sum, N>> m_sums;
+    std::vector<bool> m_moved;
+};
 
 QueryResult mergedBasic(const SalesRanking::Criteria &c)
 {
+    RankableGoods<3> goods(c.key);
     Params params;
     QString sql = QStringLiteral("select g_sn,gl_sl,gl_zje,gl_lr from jxc_goodslist not indexed where ") + SaleFlags
                   + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     sql += warehouseCondition(c.warehouse, params);
-    LineSums<3> perGoods;
     for (Rows lines(sql, params); lines.next();) {
-        const std::string_view code = lines.text(0);
-        if (!code.data())
-            continue; // a NULL code joins no goods
-        auto &s = perGoods.of(code);
-        for (int k = 0; k < 3; ++k)
-            s[size_t(k)].add(lines.number(k + 1));
+        if (auto *s = goods.of(lines.text(0)))
+            for (int k = 0; k < 3; ++k)
+                (*s)[size_t(k)].add(lines.number(k + 1));
     }
-
-    std::string texts;
-    const auto rows = rankGoods<3>(
-        perGoods, c.key, texts, [](const std::array<Sum, 3> &s, const Value &) { return s[0].value(); },
-        [](int c) { return c > 0; }); // most sold first
+    const auto rows = goods.ranked([](const std::array<Sum, 3> &s, const Value &) { return s[0].value(); },
+                                   [](int c) { return c > 0; }); // most sold first
 
     QueryResult out;
     out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
                   QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
-    for (const Ranked<3> &row : rows) {
-        appendGoods(out, texts, row);
-        row.stock.appendTo(out);
-        const Value sl = (*row.sums)[0].value(), je = (*row.sums)[1].value(), lr = (*row.sums)[2].value();
-        sl.appendTo(out);
+    for (const auto &[row, sold] : rows) {
+        goods.appendCodeAndName(out, *row);
+        row->stock.appendTo(out);
+        const Value je = goods.sums(*row)[1].value(), lr = goods.sums(*row)[2].value();
+        sold.appendTo(out);
         je.appendTo(out);
         lr.appendTo(out);
         rate(lr, je).appendTo(out);
@@ -387,6 +440,7 @@ QueryResult mergedBasic(const SalesRanking::Criteria &c)
 
 QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
 {
+    RankableGoods<2> goods{QString()}; // the key narrows the lines here
     Params params;
     QString sql = QStringLiteral("select g_sn,gl_flag in ('cj','ct'),gl_sl from jxc_goodslist not indexed where ")
                   + SlowMoverFlags + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
@@ -395,33 +449,27 @@ QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
     sql += warehouseCondition(c.warehouse, params);
     // [0] purchases net of returns, [1] sales net of returns; a line of the
     // other side adds a whole 0, as the statement's case does.
-    LineSums<2> perGoods;
     for (Rows lines(sql, params); lines.next();) {
-        const std::string_view code = lines.text(0);
-        if (!code.data())
-            continue;
-        auto &s = perGoods.of(code);
-        const bool purchase = lines.number(1).i != 0;
-        const Value quantity = lines.number(2);
-        s[0].add(purchase ? quantity : Value::integer(0));
-        s[1].add(purchase ? Value::integer(0) : quantity);
+        if (auto *s = goods.of(lines.text(0))) {
+            const bool purchase = lines.number(1).i != 0;
+            const Value quantity = lines.number(2);
+            (*s)[0].add(purchase ? quantity : Value::integer(0));
+            (*s)[1].add(purchase ? Value::integer(0) : quantity);
+        }
     }
-
-    std::string texts;
-    const auto rows = rankGoods<2>(
-        perGoods, QString(), texts,
+    const auto rows = goods.ranked(
         [](const std::array<Sum, 2> &s, const Value &stock) { return rate(s[1].value(), plus(s[0].value(), stock)); },
         [](int c) { return c < 0; }); // slowest first
 
     QueryResult out;
     out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
                   QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
-    for (const Ranked<2> &row : rows) {
-        appendGoods(out, texts, row);
-        (*row.sums)[0].value().appendTo(out);
-        (*row.sums)[1].value().appendTo(out);
-        row.stock.appendTo(out);
-        row.order.appendTo(out);
+    for (const auto &[row, ratio] : rows) {
+        goods.appendCodeAndName(out, *row);
+        goods.sums(*row)[0].value().appendTo(out);
+        goods.sums(*row)[1].value().appendTo(out);
+        row->stock.appendTo(out);
+        ratio.appendTo(out);
     }
     return out;
 }

@@ -64,18 +64,20 @@ class tst_SalesRanking : public QObject {
     }
     // Lines the statements meet rarely: figures left NULL, a goods whose
     // stock is NULL, a sale of a goods no longer on file, goods never moved,
+    // a line without a goods code and a goods whose code is empty,
     // two hundred random lines with cents and times of day in both
     // warehouses, and rates that fall on a rounding half.
     static void awkwardLines()
     {
         const char *const sql[] = {
             "insert into jxc_goods(g_sn,g_name,g_kc,g_jy) values('G6','名G6',2,0),('G7','名G7',null,0),"
-            "('G8','名G8',3,0),('G9',null,1,0),('GA','名GA',0,0)",
+            "('G8','名G8',3,0),('G9',null,1,0),('GA','名GA',0,0),('','名空',1,0)",
             "insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) values"
             "('xs','2026-03-14 09:00:00','GA',null,null,null,'W1'),('cj','2026-03-14','G7',3,30,0,'W1'),"
             "('xs','2026-03-15 09:00:00','G1',null,8,null,'W1'),('xs','2026-03-15','GX',4,40,8,'W1'),"
             "('xs','2026-03-16','G9',8,8,1.0005,'W2'),('xs','2026-03-16','G8',2,16,2.0004,'W1'),"
-            "('xt','2026-03-17','G6',-1,-3,-1,'W2'),(null,'2026-03-17','G6',5,5,5,'W1')",
+            "('xt','2026-03-17','G6',-1,-3,-1,'W2'),(null,'2026-03-17','G6',5,5,5,'W1'),"
+            "('xs','2026-03-18','',1,2,1,'W1'),('xs','2026-03-18',null,7,7,7,'W1'),('cj','2026-03-18',null,7,7,7,'W1')",
         };
         for (const char *s : sql)
             QVERIFY2(dm().execSql(QString::fromUtf8(s)) >= 0, s);
