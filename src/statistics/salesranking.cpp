@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -126,27 +127,27 @@ public:
         m_db = FastQuery::handleOf(dm().db());
         if (!m_db)
             throw DbError(QStringLiteral("数据库没有连接"));
-        if (sqlite3_prepare16_v2(m_db, sql.constData(), int(sql.size() * sizeof(QChar)), &m_st, nullptr) != SQLITE_OK)
+        sqlite3_stmt *st = nullptr;
+        const int prepared = sqlite3_prepare16_v2(m_db, sql.constData(), int(sql.size() * sizeof(QChar)), &st, nullptr);
+        m_st.reset(st); // finalized on every way out, a failed bind included
+        if (prepared != SQLITE_OK)
             fail();
         for (int i = 0; i < params.size(); ++i) {
             const QVariant &v = params.at(i);
             if (v.typeId() != QMetaType::QString)
                 throw NotPlain{};
             const QString &text = *static_cast<const QString *>(v.constData());
-            const int rc = text.isNull() ? sqlite3_bind_null(m_st, i + 1)
-                                         : sqlite3_bind_text16(m_st, i + 1, text.constData(),
+            const int rc = text.isNull() ? sqlite3_bind_null(st, i + 1)
+                                         : sqlite3_bind_text16(st, i + 1, text.constData(),
                                                                int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
             if (rc != SQLITE_OK)
                 fail();
         }
     }
-    ~Rows() { sqlite3_finalize(m_st); }
-    Rows(const Rows &) = delete;
-    Rows &operator=(const Rows &) = delete;
 
     bool next()
     {
-        const int rc = sqlite3_step(m_st);
+        const int rc = sqlite3_step(m_st.get());
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
@@ -156,25 +157,25 @@ public:
     // A text cell's bytes, valid until the next row; null data for NULL.
     std::string_view text(int column) const
     {
-        switch (sqlite3_column_type(m_st, column)) {
+        switch (sqlite3_column_type(m_st.get(), column)) {
         case SQLITE_NULL:
             return {};
         case SQLITE_TEXT:
-            return {reinterpret_cast<const char *>(sqlite3_column_text(m_st, column)),
-                    size_t(sqlite3_column_bytes(m_st, column))};
+            return {reinterpret_cast<const char *>(sqlite3_column_text(m_st.get(), column)),
+                    size_t(sqlite3_column_bytes(m_st.get(), column))};
         default:
             throw NotPlain{};
         }
     }
     Value number(int column) const
     {
-        switch (sqlite3_column_type(m_st, column)) {
+        switch (sqlite3_column_type(m_st.get(), column)) {
         case SQLITE_NULL:
             return {};
         case SQLITE_INTEGER:
-            return Value::integer(sqlite3_column_int64(m_st, column));
+            return Value::integer(sqlite3_column_int64(m_st.get(), column));
         case SQLITE_FLOAT:
-            return Value::real(sqlite3_column_double(m_st, column));
+            return Value::real(sqlite3_column_double(m_st.get(), column));
         default:
             throw NotPlain{};
         }
@@ -182,8 +183,11 @@ public:
 
 private:
     [[noreturn]] void fail() { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+    struct Finalize {
+        void operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
+    };
     sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_st = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalize> m_st;
 };
 
 // sum() as SQLite adds: NULLs skipped, NULL when nothing was added, whole
@@ -442,16 +446,21 @@ QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
 {
     RankableGoods<2> goods{QString()}; // the key narrows the lines here
     Params params;
-    QString sql = QStringLiteral("select g_sn,gl_flag in ('cj','ct'),gl_sl from jxc_goodslist not indexed where ")
-                  + SlowMoverFlags + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
+    // The four kinds are told apart here: SQLite tests a list of more than
+    // two values through a look-up in a table of its own, on every line.
+    QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl from jxc_goodslist not indexed where ")
+                  + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     if (!c.key.isEmpty())
         sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, params);
     sql += warehouseCondition(c.warehouse, params);
     // [0] purchases net of returns, [1] sales net of returns; a line of the
     // other side adds a whole 0, as the statement's case does.
     for (Rows lines(sql, params); lines.next();) {
+        const std::string_view flag = lines.text(1);
+        const bool purchase = flag == "cj" || flag == "ct";
+        if (!purchase && flag != "xs" && flag != "xt")
+            continue;
         if (auto *s = goods.of(lines.text(0))) {
-            const bool purchase = lines.number(1).i != 0;
             const Value quantity = lines.number(2);
             (*s)[0].add(purchase ? quantity : Value::integer(0));
             (*s)[1].add(purchase ? Value::integer(0) : quantity);
