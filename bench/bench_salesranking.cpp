@@ -2,7 +2,9 @@
 // bigset.h): its 1,000,000 movement rows (at scale 1) turned half into sale
 // lines with a time of day, one in ten of those customer returns, a quarter
 // in a second warehouse. Times each ranking as the window reads it (every
-// row into memory) for the last month and for all time.
+// row into memory) for the last month and for all time; the all-time basic
+// ranking and slow movers both as read (summed in code, the choice of path
+// included) and as their plain statements, whose rows they give.
 // Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchstats.h"
 #include "bigset.h"

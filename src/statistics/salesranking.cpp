@@ -6,10 +6,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
-#include <memory>
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
