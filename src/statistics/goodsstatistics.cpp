@@ -11,17 +11,7 @@ const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) e
 // its sub-classes and never an unrelated class that merely contains the code.
 QString conditions(const SalesCriteria &c, Params &params)
 {
-    QString where = QStringLiteral(" (a.gl_flag='xs' or a.gl_flag='xt') and a.gl_kdrq>=? and a.gl_kdrq<=?");
-    params << c.from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(c.to);
-    if (!c.classCode.isEmpty()) {
-        where += QStringLiteral(" and b.gc_sn like ? || '%'");
-        params << c.classCode;
-    }
-    if (!c.key.isEmpty()) {
-        where += QStringLiteral(" and (a.g_sn like '%' || ? || '%' or a.g_jm like '%' || ? || '%'"
-                                " or a.g_name like '%' || ? || '%')");
-        params << c.key << c.key << c.key;
-    }
+    QString where = movementConditions("xs", "xt", c.from, c.to, c.classCode, c.key, params);
     const auto equal = [&](const char *column, const QString &value) {
         if (value.isEmpty())
             return;
@@ -44,6 +34,24 @@ QString conditions(const SalesCriteria &c, Params &params)
 QString dayEnd(const QDate &day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
+
+QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
+                           const QString &classCode, const QString &key, Params &params)
+{
+    QString where = QStringLiteral(" (a.gl_flag='%1' or a.gl_flag='%2') and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                        .arg(QLatin1String(flag1), QLatin1String(flag2));
+    params << from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(to);
+    if (!classCode.isEmpty()) {
+        where += QStringLiteral(" and b.gc_sn like ? || '%'");
+        params << classCode;
+    }
+    if (!key.isEmpty()) {
+        where += QStringLiteral(" and (a.g_sn like '%' || ? || '%' or a.g_jm like '%' || ? || '%'"
+                                " or a.g_name like '%' || ? || '%')");
+        params << key << key << key;
+    }
+    return where;
 }
 
 Statement salesLines(const SalesCriteria &c)

@@ -32,6 +32,13 @@ struct SalesCriteria {
 // The end bound of a period whose column holds a time of day after the date.
 QString dayEnd(const QDate &day);
 
+// The conditions every goods statistic shares, on the movement list `a`
+// joined to the goods `b`: lines of the two flags within the period (the end
+// day whole, time-stamped or not), the class as a code prefix, the goods
+// keyword against code, mnemonic and name. Empty class or key: no condition.
+QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
+                           const QString &classCode, const QString &key, Params &params);
+
 // Line detail: gl_djh, gl_kdrq, ghs_name, g_sn, g_name, dw_name, gl_dj, gl_sl,
 // gl_zje, gl_lr, lrl, u_name, ck_name, gg_name, color_name, g_jm; newest first.
 Statement salesLines(const SalesCriteria &c);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/formregistry.h"
 #include "statistics/ui/djcx.h"
+#include "statistics/ui/spcgtj.h"
 #include "statistics/ui/spxstj.h"
 #include "statistics/ui/yyfx.h"
 
@@ -12,6 +13,7 @@ void registerForms()
     Forms::add<TF_Djcx>();
     Forms::add<TF_Yyfx>();
     Forms::add<TF_Spxstj>();
+    Forms::add<TF_Spcgtj>();
 }
 
 }

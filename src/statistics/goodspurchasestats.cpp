@@ -1,0 +1,74 @@
+#include "statistics/goodspurchasestats.h"
+
+namespace GoodsPurchaseStats {
+
+namespace {
+
+// The supplier is joined outside the lines, so a purchase whose supplier
+// was since deleted still counts in every total; only a supplier search
+// leaves it out, as there is nothing left of the supplier to match.
+const char *const Source = "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn "
+                           "left join jxc_ghsxx c on a.ghs_sn=c.ghs_sn where";
+
+QString conditions(const Criteria &c, Params &params)
+{
+    QString where = GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, c.classCode, c.key, params);
+    const Find &f = c.find;
+    if (!f.supplierSn.isEmpty()) {
+        where += QStringLiteral(" and a.ghs_sn=?");
+        params << f.supplierSn;
+    } else if (!f.supplierKey.isEmpty()) {
+        where += QStringLiteral(" and (c.ghs_sn like '%' || ? || '%' or c.ghs_jm like '%' || ? || '%'"
+                                " or c.ghs_name like '%' || ? || '%')");
+        params << f.supplierKey << f.supplierKey << f.supplierKey;
+    }
+    if (!f.employee.isEmpty()) {
+        where += QStringLiteral(" and a.u_name=?");
+        params << f.employee;
+    }
+    if (f.kind == QStringLiteral("进货单"))
+        where += QStringLiteral(" and a.gl_flag='cj'");
+    else if (f.kind == QStringLiteral("退货单"))
+        where += QStringLiteral(" and a.gl_flag='ct'");
+    if (!f.warehouse.isEmpty()) {
+        where += QStringLiteral(" and a.ck_sn=?");
+        params << f.warehouse;
+    }
+    return where;
+}
+
+}
+
+Statement lines(const Criteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.gl_djh,a.gl_kdrq,a.ghs_name,a.g_sn,a.g_name,a.ck_name,a.dw_name,a.gl_dj,"
+                           "a.gl_sl,a.gl_zje,a.gg_name,a.color_name,a.u_name,a.g_jm,a.a_name ")
+        + QLatin1String(Source);
+    s.sql += conditions(c, s.params) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
+    return s;
+}
+
+Statement byGoods(const Criteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.g_sn,max(a.g_name) as gname,max(a.dw_name) as dwname,max(a.gg_name) as ggname,"
+                           "max(a.color_name) as colorname,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,"
+                           "max(a.ghs_name) as ghsname ")
+        + QLatin1String(Source);
+    s.sql += conditions(c, s.params) + QStringLiteral(" group by a.g_sn order by a.g_sn");
+    return s;
+}
+
+Statement byClass(const Criteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select b.gc_sn,max(k.gc_name) as gcname,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje "
+                           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn "
+                           "join jxc_goodsclass k on k.gc_sn=b.gc_sn where");
+    s.sql += GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, c.classCode, QString(), s.params)
+        + QStringLiteral(" group by b.gc_sn order by b.gc_sn");
+    return s;
+}
+
+}
