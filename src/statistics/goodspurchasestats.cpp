@@ -39,36 +39,39 @@ QString conditions(const Criteria &c, Params &params)
 
 }
 
-Statement lines(const Criteria &c)
+// The lines of the search with the supplier beside them, as columns, then
+// grouping and order.
+static Statement select(const Criteria &c, const char *columns, const char *tail)
 {
     Statement s;
-    s.sql = QStringLiteral("select a.gl_djh,a.gl_kdrq,a.ghs_name,a.g_sn,a.g_name,a.ck_name,a.dw_name,a.gl_dj,"
-                           "a.gl_sl,a.gl_zje,a.gg_name,a.color_name,a.u_name,a.g_jm,a.a_name ")
-        + QLatin1String(Source);
-    s.sql += conditions(c, s.params) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
+    s.sql = QStringLiteral("select %1 ").arg(QLatin1String(columns)) + QLatin1String(Source);
+    s.sql += conditions(c, s.params) + QLatin1String(tail);
     return s;
+}
+
+Statement lines(const Criteria &c)
+{
+    return select(c,
+                  "a.gl_djh,a.gl_kdrq,a.ghs_name,a.g_sn,a.g_name,a.ck_name,a.dw_name,a.gl_dj,a.gl_sl,a.gl_zje,"
+                  "a.gg_name,a.color_name,a.u_name,a.g_jm,a.a_name",
+                  " order by a.gl_kdrq desc,a.id desc");
 }
 
 Statement byGoods(const Criteria &c)
 {
-    Statement s;
-    s.sql = QStringLiteral("select a.g_sn,max(a.g_name) as gname,max(a.dw_name) as dwname,max(a.gg_name) as ggname,"
-                           "max(a.color_name) as colorname,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,"
-                           "max(a.ghs_name) as ghsname ")
-        + QLatin1String(Source);
-    s.sql += conditions(c, s.params) + QStringLiteral(" group by a.g_sn order by a.g_sn");
-    return s;
+    return select(c,
+                  "a.g_sn,max(a.g_name) as gname,max(a.dw_name) as dwname,max(a.gg_name) as ggname,"
+                  "max(a.color_name) as colorname,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,max(a.ghs_name) as ghsname",
+                  " group by a.g_sn order by a.g_sn");
 }
 
 Statement byClass(const Criteria &c)
 {
-    Statement s;
-    s.sql = QStringLiteral("select b.gc_sn,max(k.gc_name) as gcname,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje "
-                           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn "
-                           "join jxc_goodsclass k on k.gc_sn=b.gc_sn where");
-    s.sql += GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, c.classCode, QString(), s.params)
-        + QStringLiteral(" group by b.gc_sn order by b.gc_sn");
-    return s;
+    Params params;
+    const QString where = GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, QString(), QString(), params);
+    return GoodsStatistics::groupedSums(QStringLiteral("b.gc_sn,max(k.gc_name) as gcname,sum(x.sl) as sl,sum(x.zje) as zje"),
+                                        where, params, QStringLiteral("join jxc_goodsclass k on k.gc_sn=b.gc_sn"),
+                                        c.classCode, QStringLiteral("b.gc_sn"));
 }
 
 }

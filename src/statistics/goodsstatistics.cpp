@@ -36,6 +36,22 @@ QString dayEnd(const QDate &day)
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
 }
 
+Statement groupedSums(const QString &columns, const QString &lineConditions, const Params &lineParams,
+                      const QString &joins, const QString &classCode, const QString &group)
+{
+    Statement s;
+    s.sql = QStringLiteral("select %1 from (select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
+                           "from jxc_goodslist a where%2 group by a.g_sn) x join jxc_goods b on x.g_sn=b.g_sn %3")
+                .arg(columns, lineConditions, joins);
+    s.params = lineParams;
+    if (!classCode.isEmpty()) {
+        s.sql += QStringLiteral(" where b.gc_sn like ? || '%'");
+        s.params << classCode;
+    }
+    s.sql += QStringLiteral(" group by %1 order by %1").arg(group);
+    return s;
+}
+
 QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
                            const QString &classCode, const QString &key, Params &params)
 {
@@ -69,19 +85,20 @@ Statement salesLines(const SalesCriteria &c)
 // sums and the profit rate of the group.
 static Statement summary(const SalesCriteria &c, const QString &keys, const QString &joins, const QString &group)
 {
-    Statement s;
-    s.sql = QStringLiteral("select %1,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr,%2 as lrl "
-                           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn %3 where")
-                .arg(keys, Rate.arg(QStringLiteral("sum(a.gl_zje)"), QStringLiteral("sum(a.gl_lr)")), joins);
-    s.sql += conditions(c, s.params) + QStringLiteral(" group by %1 order by %1").arg(group);
-    return s;
+    SalesCriteria lines = c;
+    lines.classCode.clear(); // applied to the goods, outside the sums per goods
+    Params params;
+    const QString where = conditions(lines, params);
+    return groupedSums(QStringLiteral("%1,sum(x.sl) as sl,sum(x.zje) as zje,sum(x.lr) as lr,%2 as lrl")
+                           .arg(keys, Rate.arg(QStringLiteral("sum(x.zje)"), QStringLiteral("sum(x.lr)"))),
+                       where, params, joins, c.classCode, group);
 }
 
 Statement salesByGoods(const SalesCriteria &c)
 {
     // The supplier shown is the goods' latest one, not a party of the lines.
-    return summary(c, QStringLiteral("a.g_sn,max(a.g_name) as gname,max(g.ghs_name) as ghsname"),
-                   QStringLiteral("left join jxc_ghsxx g on g.ghs_sn=b.ghs_sn"), QStringLiteral("a.g_sn"));
+    return summary(c, QStringLiteral("x.g_sn as g_sn,max(b.g_name) as gname,max(g.ghs_name) as ghsname"),
+                   QStringLiteral("left join jxc_ghsxx g on g.ghs_sn=b.ghs_sn"), QStringLiteral("x.g_sn"));
 }
 
 Statement salesByClass(const SalesCriteria &c)

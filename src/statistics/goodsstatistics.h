@@ -39,6 +39,14 @@ QString dayEnd(const QDate &day);
 QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
                            const QString &classCode, const QString &key, Params &params);
 
+// A summary whose lines are summed per goods first, over the lines alone,
+// so that the covering index of the movement list answers a period without
+// reading its rows: `x` holds g_sn, sl, zje and lr of the lines meeting
+// lineConditions (on `a` only), joined to the goods `b`, then `joins`; the
+// class (a code prefix on b) narrows the goods; grouped and ordered by group.
+Statement groupedSums(const QString &columns, const QString &lineConditions, const Params &lineParams,
+                      const QString &joins, const QString &classCode, const QString &group);
+
 // Line detail: gl_djh, gl_kdrq, ghs_name, g_sn, g_name, dw_name, gl_dj, gl_sl,
 // gl_zje, gl_lr, lrl, u_name, ck_name, gg_name, color_name, g_jm; newest first.
 Statement salesLines(const SalesCriteria &c);

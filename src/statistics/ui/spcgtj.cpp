@@ -1,5 +1,7 @@
 #include "statistics/ui/spcgtj.h"
 
+#include "statistics/ui/goodsstatsui.h"
+
 #include "accounts/ui/documentview.h"
 #include "core/datamodule.h"
 #include "core/dberror.h"
@@ -9,19 +11,15 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/chart.h"
-#include "platform/ui/classtree.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,9 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace GoodsPurchaseStats;
@@ -162,8 +158,6 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     tName->setPlaceholderText(QStringLiteral("回车键开始查询"));
     TypingFilter::install(tName);
     tsplb = named(new QLineEdit(AllClasses, this), "tsplb");
-    tsplb->setReadOnly(true);
-    tsplb->installEventFilter(this);
     auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("统计(F2)"));
     auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("高级查找"));
     auto *btn_ChaKan = GoodsGrids::button(this, "btn_ChaKan", QStringLiteral("查看单据"));
@@ -237,17 +231,8 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     m_pages->addTab(cxGrid3View, QStringLiteral("商品采购分类统计表"));
     m_pages->addTab(chartPage, QStringLiteral("商品采购额分类图表显示"));
 
-    RzPanel_GClass = named(new QFrame(this), "RzPanel_GClass");
-    RzPanel_GClass->setFrameShape(QFrame::Panel);
-    RzPanel_GClass->setAutoFillBackground(true);
-    DBTreeView = named(new ClassTree(RzPanel_GClass), "DBTreeView");
-    auto *btnOk2 = GoodsGrids::button(RzPanel_GClass, "btnOk2", QStringLiteral("确定"));
-    auto *btnExit2 = GoodsGrids::button(RzPanel_GClass, "btnExit2", QStringLiteral("退出"));
-    auto *treeLayout = new QVBoxLayout(RzPanel_GClass);
-    treeLayout->addWidget(DBTreeView, 1);
-    treeLayout->addLayout(GoodsGrids::buttonRow({btnOk2, btnExit2}));
+    RzPanel_GClass = new GoodsClassPanel(this, tsplb);
     RzPanel_GClass->setGeometry(420, 40, 280, 360);
-    RzPanel_GClass->hide();
 
     auto *filters = new QHBoxLayout;
     period.addTo(filters, this, QStringLiteral("采购时间："));
@@ -274,9 +259,11 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Spcgtj::btn_PrinClick);
     connect(btn_Export, &QPushButton::clicked, this, &TF_Spcgtj::btn_ExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnOk2, &QPushButton::clicked, this, &TF_Spcgtj::chooseClass);
-    connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Spcgtj::chooseClass);
-    connect(btnExit2, &QPushButton::clicked, RzPanel_GClass, &QWidget::hide);
+    connect(RzPanel_GClass, &GoodsClassPanel::chosen, this, [this](const QString &code, const QString &name) {
+        m_classCode = code;
+        tsplb->setText(name);
+        btnSearch1Click();
+    });
 }
 
 void TF_Spcgtj::FormActivate()
@@ -292,32 +279,9 @@ void TF_Spcgtj::FormActivate()
     tsplb->setText(AllClasses);
     m_classCode.clear();
     rZxt->setChecked(true);
-    loadClasses();
+    RzPanel_GClass->reload();
     btnSearch1Click();
     m_activating = false;
-}
-
-void TF_Spcgtj::loadClasses()
-{
-    QList<ClassNode> nodes;
-    try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select gc_cid,gc_pid,gc_name,gc_sn from jxc_goodsclass order by id"));
-        while (q.next())
-            nodes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
-    DBTreeView->setNodes(nodes);
-    DBTreeView->expandAll();
-}
-
-bool TF_Spcgtj::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == tsplb && event->type() == QEvent::MouseButtonPress) {
-        RzPanel_GClass->raise();
-        RzPanel_GClass->show();
-    }
-    return QilanForm::eventFilter(watched, event);
 }
 
 void TF_Spcgtj::keyPressEvent(QKeyEvent *event)
@@ -327,16 +291,6 @@ void TF_Spcgtj::keyPressEvent(QKeyEvent *event)
         return;
     }
     QilanForm::keyPressEvent(event);
-}
-
-void TF_Spcgtj::chooseClass()
-{
-    if (QTreeWidgetItem *item = DBTreeView->currentItem()) {
-        m_classCode = ClassTree::codeOf(item);
-        tsplb->setText(item->text(0));
-    }
-    RzPanel_GClass->hide();
-    btnSearch1Click();
 }
 
 Criteria TF_Spcgtj::criteria() const
@@ -385,23 +339,13 @@ void TF_Spcgtj::btn_Search1Click()
     btnSearch1Click();
 }
 
-QString TF_Spcgtj::periodText() const
-{
-    return tdate1->date().toString(DisplayFormat::DayFormat) + QStringLiteral("至")
-        + tdate2->date().toString(DisplayFormat::DayFormat);
-}
-
 void TF_Spcgtj::setChartValue()
 {
-    DBChart_Tjh->clear();
-    DBChart_Tjh->setLegendVisible(false);
-    DBChart_Tjh->setTitle(QStringLiteral("分类采购额(%1)").arg(periodText()));
-    DBChart_Tjh->setAxisTitle(QStringLiteral("采购额(元)"));
-    const QilanChart::Series data = QilanChart::columns(*m_classes, QStringLiteral("gcname"), QStringLiteral("zje"));
-    if (rBzt->isChecked())
-        DBChart_Tjh->addPie(data.labels, data.values, QilanChart::PieLabels::LabelAndPercent);
-    else
-        DBChart_Tjh->addBars(data.labels, data.values);
+    GoodsStatsUi::drawClassChart(DBChart_Tjh, *m_classes,
+                                 QStringLiteral("分类采购额(%1至%2)")
+                                     .arg(tdate1->date().toString(DisplayFormat::DayFormat),
+                                          tdate2->date().toString(DisplayFormat::DayFormat)),
+                                 QStringLiteral("采购额(元)"), rBzt->isChecked());
 }
 
 void TF_Spcgtj::btn_ChaKanClick()
@@ -417,18 +361,12 @@ void TF_Spcgtj::btn_ChaKanClick()
 void TF_Spcgtj::btn_PrinClick()
 {
     const int page = m_pages->currentIndex();
-    QilanGrid *g = grid(page);
-    if (!g)
-        return;
     static const QStringList titles = {QStringLiteral("商品采购统计"), QStringLiteral("商品采购汇总表"),
                                        QStringLiteral("商品采购分类汇总表")};
-    const QString from = tdate1->date().toString(DisplayFormat::DayFormat);
-    const QString to = tdate2->date().toString(DisplayFormat::DayFormat);
-    const QString heading = page == 0 ? QStringLiteral("采购日期：") : QStringLiteral("统计日期：");
-    Report r = ReportLayouts::gridList(GridPrint::fromView(*g->view(), titles.at(page), heading + from + QStringLiteral(" 至 ") + to));
-    r.setVariable(QStringLiteral("date1"), from);
-    r.setVariable(QStringLiteral("date2"), to);
-    printService().preview(r, this);
+    if (QilanGrid *g = grid(page))
+        GoodsStatsUi::previewList(this, *g, titles.at(page),
+                                  page == 0 ? QStringLiteral("采购日期：") : QStringLiteral("统计日期："),
+                                  tdate1->date(), tdate2->date());
 }
 
 void TF_Spcgtj::btn_ExportClick()

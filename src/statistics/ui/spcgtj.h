@@ -2,11 +2,10 @@
 #include "platform/ui/qilanform.h"
 #include "statistics/goodspurchasestats.h"
 
-class ClassTree;
+class GoodsClassPanel;
 class KccxSupplierPanel;
 class QComboBox;
 class QDateEdit;
-class QFrame;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
@@ -59,13 +58,9 @@ public:
     QilanChart *chart() const { return DBChart_Tjh; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void loadClasses();
-    void chooseClass();
-    QString periodText() const;
 
     bool m_activating = false;
     QString m_classCode;
@@ -78,6 +73,5 @@ private:
     QueryModel *m_lines, *m_goods, *m_classes;
     QilanChart *DBChart_Tjh;
     QRadioButton *rZxt, *rBzt;
-    QFrame *RzPanel_GClass;
-    ClassTree *DBTreeView;
+    GoodsClassPanel *RzPanel_GClass;
 };

@@ -6,6 +6,7 @@
 #include "inventory/ui/kccx_ghs.h"
 #include "platform/clock.h"
 #include "platform/ui/chart.h"
+#include "platform/ui/classtree.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "statistics/ui/spcgtj.h"
@@ -78,9 +79,19 @@ private slots:
         QCOMPARE(column(1, "sl"), QStringList({"15"}));
         pages()->setCurrentIndex(2);
         QCOMPARE(column(2, "gcname"), QStringList({"轮胎", "子轮胎", "机油"}));
+        // A class from the tree: it and its sub-class, not "201001".
+        auto *panel = m_form->findChild<QWidget *>(QStringLiteral("RzPanel_GClass"));
+        QTest::mouseClick(m_form->findChild<QLineEdit *>(QStringLiteral("tsplb")), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->findChild<ClassTree *>(QStringLiteral("DBTreeView"))->select(2));
+        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("btnOk2")), Qt::LeftButton);
+        QCOMPARE(m_form->findChild<QLineEdit *>(QStringLiteral("tsplb"))->text(), QStringLiteral("轮胎"));
+        QCOMPARE(column(2, "gcname"), QStringList({"轮胎", "子轮胎"}));
         pages()->setCurrentIndex(3);
         QCOMPARE(m_form->chart()->chart()->series().size(), 1);
         if (!qEnvironmentVariableIsEmpty("SPCGTJ_SHOT")) {
+            m_form->grab().save(qEnvironmentVariable("SPCGTJ_SHOT") + QStringLiteral("/spcgtj_chart.png"));
+            tName->clear();
             pages()->setCurrentIndex(0);
             m_form->grab().save(qEnvironmentVariable("SPCGTJ_SHOT") + QStringLiteral("/spcgtj.png"));
         }
@@ -119,6 +130,8 @@ private slots:
             QTest::keyClicks(d->tGhs, QStringLiteral("S1"));
             QVERIFY(d->RzPanel_Ghs->isVisible());
             QVERIFY(d->RzPanel_Ghs->grid->locate(QStringLiteral("ghs_sn"), QStringLiteral("S1")));
+            if (!qEnvironmentVariableIsEmpty("SPCGTJ_SHOT"))
+                d->grab().save(qEnvironmentVariable("SPCGTJ_SHOT") + QStringLiteral("/spcgtj_cx.png"));
             QTest::mouseClick(d->RzPanel_Ghs->findChild<QPushButton *>(QStringLiteral("btnOk2")), Qt::LeftButton);
             QCOMPARE(d->tGhs->text(), QStringLiteral("甲供货商"));
         });
