@@ -29,6 +29,7 @@
 #include <QSqlQuery>
 #include <cstdio>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -173,15 +174,15 @@ std::unique_ptr<TF_DataModule> open(QString *error)
     return module;
 }
 
-// Medians of reading every row of the statement, as the window does.
-void time(const char *label, const GoodsStatistics::Statement &s)
+// Medians of `runs` calls of run(), which hands back the rows it read.
+void time(const char *label, const std::function<qsizetype(int run)> &run)
 {
     std::vector<double> ms;
     QElapsedTimer t;
     qsizetype rows = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int r = 0; r < kRuns; ++r) {
         t.restart();
-        rows = FastQuery::read(dm().db(), s.sql, s.params).rowCount();
+        rows = run(r);
         ms.push_back(since(t));
     }
     std::printf("%-46s %8lld rows ", label, qlonglong(rows));
@@ -199,7 +200,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "goods statistics set: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("medians of %d runs, every row read\n", kRuns);
+    std::printf("medians of %d runs\n", kRuns);
 
     const QDate monthStart(lastDay().year(), lastDay().month(), 1);
     GoodsStatistics::SalesCriteria month;
@@ -207,36 +208,38 @@ int main(int argc, char **argv)
     month.to = lastDay();
     GoodsStatistics::SalesCriteria all = month;
     all.from = QDate(2010, 1, 1);
-    time("sales lines, one month", GoodsStatistics::salesLines(month));
-    time("sales per goods, one month", GoodsStatistics::salesByGoods(month));
-    time("sales per class, one month", GoodsStatistics::salesByClass(month));
-    time("sales lines, all time", GoodsStatistics::salesLines(all));
-    time("sales per goods, all time", GoodsStatistics::salesByGoods(all));
-    time("sales per class, all time", GoodsStatistics::salesByClass(all));
-
     GoodsPurchaseStats::Criteria bought;
-    bought.from = monthStart;
-    bought.to = lastDay();
+    bought.from = month.from;
+    bought.to = month.to;
     GoodsPurchaseStats::Criteria boughtAll = bought;
-    boughtAll.from = QDate(2010, 1, 1);
-    time("purchase lines, one month", GoodsPurchaseStats::lines(bought));
-    time("purchase lines, all time", GoodsPurchaseStats::lines(boughtAll));
-    time("purchases per goods, all time", GoodsPurchaseStats::byGoods(boughtAll));
-    time("purchases per class, all time", GoodsPurchaseStats::byClass(boughtAll));
+    boughtAll.from = all.from;
+    using namespace GoodsStatistics;
+    const QList<QPair<const char *, Statement>> lists = {
+        {"sales lines, one month", salesLines(month)},
+        {"sales per goods, one month", salesByGoods(month)},
+        {"sales per class, one month", salesByClass(month)},
+        {"sales lines, all time", salesLines(all)},
+        {"sales per goods, all time", salesByGoods(all)},
+        {"sales per class, all time", salesByClass(all)},
+        {"purchase lines, one month", GoodsPurchaseStats::lines(bought)},
+        {"purchase lines, all time", GoodsPurchaseStats::lines(boughtAll)},
+        {"purchases per goods, all time", GoodsPurchaseStats::byGoods(boughtAll)},
+        {"purchases per class, all time", GoodsPurchaseStats::byClass(boughtAll)},
+    };
+    // Every row read, as the windows read them.
+    for (const auto &[label, statement] : lists)
+        time(label, [&](int) { return FastQuery::read(dm().db(), statement.sql, statement.params).rowCount(); });
 
-    std::vector<double> ms;
-    QElapsedTimer t;
-    for (int run = 0; run < kRuns; ++run) {
-        t.restart();
+    bool failed = false;
+    time("single-goods figures (rows: figures)", [&](int run) {
         const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(run * 997), lastDay(), &error);
-        ms.push_back(since(t));
-        if (figures.isEmpty()) {
-            std::fprintf(stderr, "single goods: %s\n", qPrintable(error));
-            return 1;
-        }
+        failed = failed || figures.isEmpty();
+        return figures.size();
+    });
+    if (failed) {
+        std::fprintf(stderr, "single goods: %s\n", qPrintable(error));
+        return 1;
     }
-    std::printf("%-46s %8d goods ", "single-goods figures", kRuns);
-    printBenchStats("", ms);
 
     const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
     if (!shots.isEmpty()) {

@@ -4,15 +4,21 @@ namespace GoodsPurchaseStats {
 
 namespace {
 
-// The supplier is joined outside the lines, so a purchase whose supplier
-// was since deleted still counts in every total; only a supplier search
-// leaves it out, as there is nothing left of the supplier to match.
-const char *const Source = "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn "
-                           "left join jxc_ghsxx c on a.ghs_sn=c.ghs_sn where";
-
-QString conditions(const Criteria &c, Params &params)
+// The lines, with the supplier beside them only when a typed supplier must
+// be matched; joined outside the lines, so a purchase whose supplier was
+// since deleted still counts in every total.
+QString source(const Criteria &c)
 {
-    QString where = GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, c.classCode, c.key, params);
+    QString from = GoodsStatistics::linesFrom(c.classCode);
+    if (c.find.supplierSn.isEmpty() && !c.find.supplierKey.isEmpty())
+        from += QStringLiteral(" left join jxc_ghsxx c on a.ghs_sn=c.ghs_sn");
+    return from;
+}
+
+QString conditions(const Criteria &c, Params &params, bool inDateOrder)
+{
+    QString where =
+        GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, c.classCode, c.key, params, inDateOrder);
     const Find &f = c.find;
     if (!f.supplierSn.isEmpty()) {
         where += QStringLiteral(" and a.ghs_sn=?");
@@ -41,11 +47,11 @@ QString conditions(const Criteria &c, Params &params)
 
 // The lines of the search with the supplier beside them, as columns, then
 // grouping and order.
-static Statement select(const Criteria &c, const char *columns, const char *tail)
+static Statement select(const Criteria &c, const char *columns, const char *tail, bool inDateOrder)
 {
     Statement s;
-    s.sql = QStringLiteral("select %1 ").arg(QLatin1String(columns)) + QLatin1String(Source);
-    s.sql += conditions(c, s.params) + QLatin1String(tail);
+    s.sql = QStringLiteral("select %1 from %2 where").arg(QLatin1String(columns), source(c));
+    s.sql += conditions(c, s.params, inDateOrder) + QLatin1String(tail);
     return s;
 }
 
@@ -54,7 +60,7 @@ Statement lines(const Criteria &c)
     return select(c,
                   "a.gl_djh,a.gl_kdrq,a.ghs_name,a.g_sn,a.g_name,a.ck_name,a.dw_name,a.gl_dj,a.gl_sl,a.gl_zje,"
                   "a.gg_name,a.color_name,a.u_name,a.g_jm,a.a_name",
-                  " order by a.gl_kdrq desc,a.id desc");
+                  " order by a.gl_kdrq desc,a.id desc", true);
 }
 
 Statement byGoods(const Criteria &c)
@@ -62,7 +68,7 @@ Statement byGoods(const Criteria &c)
     return select(c,
                   "a.g_sn,max(a.g_name) as gname,max(a.dw_name) as dwname,max(a.gg_name) as ggname,"
                   "max(a.color_name) as colorname,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,max(a.ghs_name) as ghsname",
-                  " group by a.g_sn order by a.g_sn");
+                  " group by a.g_sn order by a.g_sn", false);
 }
 
 Statement byClass(const Criteria &c)

@@ -9,9 +9,9 @@ const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) e
 // The conditions every tab-1 query shares, on the movement list `a` joined
 // to the goods `b`. The class matches as a code prefix, so a class takes in
 // its sub-classes and never an unrelated class that merely contains the code.
-QString conditions(const SalesCriteria &c, Params &params)
+QString conditions(const SalesCriteria &c, Params &params, bool inDateOrder = false)
 {
-    QString where = movementConditions("xs", "xt", c.from, c.to, c.classCode, c.key, params);
+    QString where = movementConditions("xs", "xt", c.from, c.to, c.classCode, c.key, params, inDateOrder);
     const auto equal = [&](const char *column, const QString &value) {
         if (value.isEmpty())
             return;
@@ -52,11 +52,19 @@ Statement groupedSums(const QString &columns, const QString &lineConditions, con
     return s;
 }
 
-QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
-                           const QString &classCode, const QString &key, Params &params)
+QString linesFrom(const QString &classCode)
 {
-    QString where = QStringLiteral(" (a.gl_flag='%1' or a.gl_flag='%2') and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                        .arg(QLatin1String(flag1), QLatin1String(flag2));
+    return classCode.isEmpty() ? QStringLiteral("jxc_goodslist a")
+                               : QStringLiteral("jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn");
+}
+
+QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
+                           const QString &classCode, const QString &key, Params &params, bool inDateOrder)
+{
+    // A unary plus keeps the planner off the index of a column.
+    QString where = QStringLiteral(" (%3a.gl_flag='%1' or %3a.gl_flag='%2') and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                        .arg(QLatin1String(flag1), QLatin1String(flag2),
+                             inDateOrder ? QStringLiteral("+") : QString());
     params << from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(to);
     if (!classCode.isEmpty()) {
         where += QStringLiteral(" and b.gc_sn like ? || '%'");
@@ -75,9 +83,9 @@ Statement salesLines(const SalesCriteria &c)
     Statement s;
     s.sql = QStringLiteral("select a.gl_djh,a.gl_kdrq,a.ghs_name,a.g_sn,a.g_name,a.dw_name,a.gl_dj,a.gl_sl,"
                            "a.gl_zje,a.gl_lr,%1 as lrl,a.u_name,a.ck_name,a.gg_name,a.color_name,a.g_jm "
-                           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn where")
-                .arg(Rate.arg(QStringLiteral("a.gl_zje"), QStringLiteral("a.gl_lr")));
-    s.sql += conditions(c, s.params) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
+                           "from %2 where")
+                .arg(Rate.arg(QStringLiteral("a.gl_zje"), QStringLiteral("a.gl_lr")), linesFrom(c.classCode));
+    s.sql += conditions(c, s.params, true) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
     return s;
 }
 

@@ -36,8 +36,14 @@ QString dayEnd(const QDate &day);
 // joined to the goods `b`: lines of the two flags within the period (the end
 // day whole, time-stamped or not), the class as a code prefix, the goods
 // keyword against code, mnemonic and name. Empty class or key: no condition.
+// inDateOrder steers a list read newest first to the date index, which
+// needs no sort, away from the kind index, whose two kinds must be merged.
 QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
-                           const QString &classCode, const QString &key, Params &params);
+                           const QString &classCode, const QString &key, Params &params, bool inDateOrder = false);
+// The movement list `a` as a detail list reads it: joined to the goods `b`
+// only when a class narrows it (goods with movements cannot be deleted, so
+// the join would drop nothing but cost a look-up per line).
+QString linesFrom(const QString &classCode);
 
 // A summary whose lines are summed per goods first, over the lines alone,
 // so that the covering index of the movement list answers a period without

@@ -36,7 +36,14 @@ namespace {
 const QString AllClasses = QStringLiteral("所有类别");
 const QString AllEmployees = QStringLiteral("所有业务员");
 const QString AllDocuments = QStringLiteral("所有单据");
-const char *const Quantity = "0.00;-0.00";
+
+// A quantity as stored, without needless zeros, right-aligned like the amounts.
+GridColumn quantity(const char *field, const QString &caption, int width)
+{
+    GridColumn c{field, caption, width};
+    c.align = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
 }
 
 // --- find dialog -------------------------------------------------------------
@@ -167,19 +174,19 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
 
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
-    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单号"), 120},
-                             {"gl_kdrq", QStringLiteral("日期"), 90},
-                             {"ghs_name", QStringLiteral("供货商"), 110},
-                             {"g_sn", QStringLiteral("商品编号"), 90},
+    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单号"), 110},
+                             {"gl_kdrq", QStringLiteral("日期"), 85},
+                             {"ghs_name", QStringLiteral("供货商"), 100},
+                             {"g_sn", QStringLiteral("商品编号"), 80},
                              {"g_name", QStringLiteral("商品名称"), 120},
-                             {"ck_name", QStringLiteral("仓库"), 70},
-                             {"dw_name", QStringLiteral("单位"), 45},
-                             {"gl_dj", QStringLiteral("单价"), 80, money},
-                             {"gl_sl", QStringLiteral("数量"), 60, QString::fromLatin1(Quantity)},
-                             {"gl_zje", QStringLiteral("总金额"), 95, money},
-                             {"gg_name", QStringLiteral("规格型号"), 80},
-                             {"color_name", QStringLiteral("颜色"), 50},
-                             {"u_name", QStringLiteral("经办人"), 60},
+                             {"ck_name", QStringLiteral("仓库"), 60},
+                             {"dw_name", QStringLiteral("单位"), 40},
+                             {"gl_dj", QStringLiteral("单价"), 75, money},
+                             quantity("gl_sl", QStringLiteral("数量"), 55),
+                             {"gl_zje", QStringLiteral("总金额"), 90, money},
+                             {"gg_name", QStringLiteral("规格型号"), 70},
+                             {"color_name", QStringLiteral("颜色"), 45},
+                             {"u_name", QStringLiteral("经办人"), 55},
                              {"g_jm", {}, 0, {}, true},
                              {"a_name", {}, 0, {}, true}});
     cxGrid1View->setFooter({{"gl_djh", GridFooter::Text, QStringLiteral("合计数：")},
@@ -192,7 +199,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
                              {"dwname", QStringLiteral("单位"), 50},
                              {"ggname", QStringLiteral("规格型号"), 100},
                              {"colorname", QStringLiteral("颜色"), 60},
-                             {"sl", QStringLiteral("数量"), 80, QString::fromLatin1(Quantity)},
+                             quantity("sl", QStringLiteral("数量"), 80),
                              {"zje", QStringLiteral("总金额"), 110, money},
                              {"ghsname", QStringLiteral("供货商名称"), 150}});
     cxGrid2View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")},
@@ -201,7 +208,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
                             {"zje", GridFooter::Sum}});
     cxGrid3View = named(new QilanGrid(this), "cxGrid3View");
     cxGrid3View->setColumns({{"gcname", QStringLiteral("类别名称"), 240},
-                             {"sl", QStringLiteral("采购数量"), 120, QString::fromLatin1(Quantity)},
+                             quantity("sl", QStringLiteral("采购数量"), 120),
                              {"zje", QStringLiteral("总采购额"), 140, money},
                              {"gc_sn", {}, 0, {}, true}});
     cxGrid3View->setFooter({{"gcname", GridFooter::Count, QStringLiteral("记录数：")},

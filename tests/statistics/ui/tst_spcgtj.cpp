@@ -90,8 +90,10 @@ private slots:
         pages()->setCurrentIndex(3);
         QCOMPARE(m_form->chart()->chart()->series().size(), 1);
         if (!qEnvironmentVariableIsEmpty("SPCGTJ_SHOT")) {
+            QTest::qWait(200); // the chart draws its axes and title on the next paint
             m_form->grab().save(qEnvironmentVariable("SPCGTJ_SHOT") + QStringLiteral("/spcgtj_chart.png"));
             tName->clear();
+            QTest::qWait(50);
             pages()->setCurrentIndex(0);
             m_form->grab().save(qEnvironmentVariable("SPCGTJ_SHOT") + QStringLiteral("/spcgtj.png"));
         }
