@@ -44,6 +44,10 @@ inline QString seed()
                     ckSn, ckSn == QLatin1String("002") ? QStringLiteral("分仓") : QStringLiteral("主仓库"),
                     employee});
     };
+    // The receipt itself, for viewing it from the list.
+    exec(QStringLiteral("insert into jxc_jhd(j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje) "
+                        "values('CJ1','S1','100001','2026-03-05',200,200)"), {});
+    exec(QStringLiteral("insert into jxc_jhsp(j_sn,g_sn,jh_dj,jh_sl,jh_zje) values('CJ1','G1',10,20,200)"), {});
     add("cj", "CJ1", "2026-03-05", "G1", 20, 200, "S1", QStringLiteral("甲供货商"));
     add("ct", "CT1", "2026-03-06", "G1", -5, -50, "S1", QStringLiteral("甲供货商"));
     add("cj", "CJ2", "2026-03-31", "G2", 4, 80, "S10", QStringLiteral("乙供货商"), "002", QStringLiteral("李四"));

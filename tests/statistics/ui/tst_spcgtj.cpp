@@ -140,20 +140,27 @@ private slots:
         QCOMPARE(numbers(), QStringList({"CT1", "CJ1"}));
     }
 
-    // On the class page "高级查找" opens nothing; the chart prints nothing.
-    void classPageAndChart()
+    // "查看单据" previews the receipt of the line; the list prints with its
+    // period; on the class page "高级查找" opens nothing; the chart and the
+    // summaries view no document and the chart prints nothing.
+    void viewPrintAndTheOtherPages()
     {
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
-        press("btn_Prin");
+        QVERIFY(m_form->grid(0)->locate(QStringLiteral("gl_djh"), QStringLiteral("CJ1")));
+        press("btn_ChaKan");
         QCOMPARE(fake.jobs.size(), 1);
-        QCOMPARE(fake.jobs.first().report.variable(QStringLiteral("date1")), QStringLiteral("2026-03-01"));
+        QCOMPARE(fake.jobs.first().report.name(), QStringLiteral("cgjh"));
+        press("btn_Prin");
+        QCOMPARE(fake.jobs.size(), 2);
+        QCOMPARE(fake.jobs.last().report.variable(QStringLiteral("date1")), QStringLiteral("2026-03-01"));
         pages()->setCurrentIndex(2);
         press("btn_Search1");
         QVERIFY(!m_form->findChild<TF_Spcgtj_Cx *>());
+        press("btn_ChaKan");
         pages()->setCurrentIndex(3);
         press("btn_Prin");
-        QCOMPARE(fake.jobs.size(), 1);
+        QCOMPARE(fake.jobs.size(), 2);
     }
 
     // The business analysis's "采购情况" opens this window.
