@@ -6,6 +6,7 @@
 // QILAN_BENCH_SHOTS=<folder> also saves the window's three tabs)
 #include "benchstats.h"
 #include "bigset.h"
+#include "businessdocuments.h"
 #include "core/datamodule.h"
 #include "statistics/businessanalysis.h"
 #include "statistics/ui/yyfx.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <cstdio>
 
@@ -21,39 +23,6 @@ namespace {
 constexpr int kRuns = 7;
 
 double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
-
-// One sale with a line and its movement row, one return of each side, one
-// voucher of each side, a transfer, a loss and an overflow per eight receipts.
-void addDocuments(const BigSet::Scale &s)
-{
-    const int each = s.receipts / 8;
-    Transaction tx;
-    for (int i = 0; i < each; ++i) {
-        const QDate d = BigSet::receiptDay(i * 8);
-        const QString day = d.toString(QStringLiteral("yyyy-MM-dd"));
-        const QString n = QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
-        const QString goods = BigSet::goodsSn(i % s.goods);
-        dm().execSql("insert into jxc_thd (gl_djh,ck_sn,th_thrq,th_yfje,th_sfje) values (?,'100001',?,-50,-30)",
-                     {QStringLiteral("CT") + n, day});
-        dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_sl,th_zje) values (?,?,1,50)", {QStringLiteral("CT") + n, goods});
-        dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkje) values (?,?,200)", {QStringLiteral("GF") + n, day});
-        dm().execSql("insert into jxc_lsxsd (gl_djh,ck_sn,ls_xsrq,ls_yfje,ls_sfje) values (?,'100001',?,100,100)",
-                     {QStringLiteral("XS") + n, day + QStringLiteral(" 10:00:00")});
-        dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zje) values (?,?,2,100)", {QStringLiteral("XS") + n, goods});
-        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) "
-                     "values ('xs',?,?,?,2,100,30,'100001')",
-                     {QStringLiteral("XS") + n, day + QStringLiteral(" 10:00:00"), goods});
-        dm().execSql("insert into jxc_xsthd (gl_djh,ck_sn,th_xsrq,th_yfje,th_sfje) values (?,'100001',?,-20,-20)",
-                     {QStringLiteral("XT") + n, day});
-        dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkje) values (?,?,80)", {QStringLiteral("KF") + n, day});
-        dm().execSql("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq) values (?,'100001','100002',?)",
-                     {QStringLiteral("DB") + n, day});
-        dm().execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl) values (?,?,3)", {QStringLiteral("DB") + n, goods});
-        dm().execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq) values (?,'100001',?)", {QStringLiteral("BS") + n, day});
-        dm().execSql("insert into jxc_byd (gl_djh,ck_sn,by_byrq) values (?,'100001',?)", {QStringLiteral("BY") + n, day});
-    }
-    tx.commit();
-}
 
 void time(const char *label, const BusinessAnalysis::Period &p, const QString &ck)
 {
@@ -80,11 +49,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const BigSet::Scale s = BigSet::scale();
-    QElapsedTimer t;
-    t.start();
-    addDocuments(s);
-    dm().checkpoint(true);
-    std::printf("documents added in %.0f ms; medians of %d runs\n", since(t), kRuns);
+    BusinessDocuments::addAndSay(s, kRuns);
 
     const QDate last = s.lastDay();
     const auto month = BusinessAnalysis::Period::of(QDate(last.year(), last.month(), 1), last);
@@ -93,6 +58,22 @@ int main(int argc, char **argv)
     time("  summary, one month, one warehouse ", month, QStringLiteral("100001"));
     time("  summary, all time, all warehouses ", all, BusinessAnalysis::AllWarehouses);
     time("  summary, all time, one warehouse  ", all, QStringLiteral("100001"));
+
+    // The stock valuation as one join of the stock rows to the goods, the way
+    // the summary read it before: the same load's yardstick for the figures above.
+    std::vector<double> ms;
+    QElapsedTimer t;
+    for (int run = 0; run < kRuns; ++run) {
+        t.restart();
+        QSqlQuery q = dm().openSelect(
+            "select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
+            "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp group by g_sn) a "
+            "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'");
+        q.next();
+        q.finish();
+        ms.push_back(since(t));
+    }
+    printBenchStats("  stock valuation alone, as one join", ms);
 
     const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
     if (!shots.isEmpty()) {

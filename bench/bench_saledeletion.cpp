@@ -1,11 +1,13 @@
 // Deleting a wholesale sale of 100 lines (card member with points, referrers
-// and a stored-value part) with its exact reversal, median of several runs.
+// and a stored-value part) with its exact reversal, and a customer return of
+// the same 100 lines; median of several runs each.
 // Run: build/bench/bench_saledeletion
 #include "accounts/customerdocumentdeletion.h"
 #include "benchstats.h"
 #include "core/globals.h"
 #include "documents/ui/programcontext.h"
 #include "sales/saleposting.h"
+#include "sales/salesreturnposting.h"
 #include "salebench.h"
 #include "testsupport.h"
 
@@ -21,6 +23,30 @@ const int Runs = 21;
 
 Sales::Sale sale(int run) { return saleBenchSale(run, Lines); }
 
+// The run's sale taken back by a return of the same lines, paid back in cash.
+Sales::SalesReturn returnOf(const Sales::Sale &s, int run)
+{
+    Sales::SalesReturn r;
+    r.number = QStringLiteral("XT240315%1").arg(10001 + run, 6, 10, QLatin1Char('0'));
+    r.memberSn = s.memberSn;
+    r.warehouseSn = s.warehouseSn;
+    r.handlerSn = s.handlerSn;
+    r.date = s.date;
+    r.lines = s.lines;
+    r.refunded = Sales::returnDueOf(r.lines);
+    r.accountName = s.accountName;
+    r.operatorName = s.operatorName;
+    return r;
+}
+
+bool failed(const Documents::PostingOutcome &res, const char *what)
+{
+    if (res.ok)
+        return false;
+    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(res.error));
+    return true;
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -30,26 +56,34 @@ int main(int argc, char *argv[])
     if (!set.ok())
         return 1;
     seedSaleBench(QStringLiteral("1"), 0);
-    std::vector<double> ms;
+    std::vector<double> ms, returns;
     for (int run = 0; run < Runs; ++run) {
         const auto posted = Sales::postSale(sale(run), programPostingContext());
-        if (!posted.ok) {
-            std::fprintf(stderr, "posting failed: %s\n", qPrintable(posted.error));
+        if (failed(posted, "posting"))
             return 1;
-        }
         QElapsedTimer t;
         t.start();
         const auto res = CustomerDocumentDeletion::deleteSale(posted.number, QStringLiteral("录错了"),
                                                               programPostingContext());
         ms.push_back(t.nsecsElapsed() / 1e6);
-        if (!res.ok) {
-            std::fprintf(stderr, "deletion failed: %s\n", qPrintable(res.error));
+        if (failed(res, "deletion"))
             return 1;
-        }
+
+        const auto returned = Sales::postSalesReturn(returnOf(sale(run), run), programPostingContext());
+        if (failed(returned, "the return"))
+            return 1;
+        t.restart();
+        const auto gone = CustomerDocumentDeletion::deleteReturn(returned.number, QStringLiteral("录错了"),
+                                                                 programPostingContext());
+        returns.push_back(t.nsecsElapsed() / 1e6);
+        if (failed(gone, "deleting the return"))
+            return 1;
     }
     char label[96];
     std::snprintf(label, sizeof label, "deleting a sale of %d lines: ", Lines);
     printBenchStats(label, ms);
+    std::snprintf(label, sizeof label, "deleting a return of %d lines: ", Lines);
+    printBenchStats(label, returns);
     std::printf("(aim: under 30 ms)\n");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "accounts/customerdocumentdeletion.h"
 
+#include "accounts/partyledger.h"
+#include "accounts/voucherallocation.h"
 #include "core/datamodule.h"
 #include "core/oplog.h"
 #include "core/textutil.h"
@@ -20,10 +22,26 @@ using Documents::PostingOutcome;
 
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 const int kLogNoteLength = 200;
+const QString kCounterState = QStringLiteral("qtxs");
+const int kCountCardUse = 6; // pos_zffs of a count-card use
 
 struct SaleHeader {
-    QString memberSn, warehouseSn, day;
-    Money payable, paid, profit, fromCard;
+    QString memberSn, warehouseSn, day, state;
+    int payKind = 0;
+    Money cashPart;  // pos_xj: what the sale received when posted; vouchers since leave it alone
+    Money fromCard;  // pos_czk
+    Money charged;   // the four payment parts together: what a counter sale charged
+    qint64 timesUsed = 0;
+    bool counter() const { return state == kCounterState; }
+};
+
+// A document's lines as the posting recorded them in the movement list,
+// signed as a sale's (a return's rows are kept negated), the discount line
+// included; the counted quantity, the cost booked at the reference price of
+// the posting day (amount less the recorded profit) and the amount.
+struct Posted {
+    Documents::DocumentLines lines;
+    Money qty, cost, amount;
 };
 
 QString checkReason(const QString &number, const QString &reason)
@@ -36,11 +54,28 @@ QString checkReason(const QString &number, const QString &reason)
     return QString();
 }
 
+// Runs one deletion in the posting frame: the reason checked first, the
+// refusal again inside the transaction, the log row before any change.
+template <class Write>
+PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
+                           const PostingContext &context, Write &&write)
+{
+    return Documents::runPosting(kind, context, checkReason(number, reason), [&](Posting &p) {
+        if (const QString held = refusal(number); !held.isEmpty())
+            throw DbError(held);
+        writeLog(logPrefix(number) + sanitizeInputText(reason.trimmed()), context.operatorName);
+        write(p);
+        return number;
+    });
+}
+
 bool readSale(const QString &number, SaleHeader &h)
 {
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select coalesce(hy_sn,kh_sn),ck_sn,ls_xsrq,coalesce(ls_yfje,0),coalesce(ls_sfje,0),"
-                       "coalesce(ls_lr,0),coalesce(pos_czk,0) from jxc_lsxsd where gl_djh=?"),
+        QStringLiteral("select coalesce(hy_sn,kh_sn),ck_sn,ls_xsrq,coalesce(ls_zt,''),coalesce(pos_zffs,0),"
+                       "coalesce(pos_xj,0),coalesce(pos_czk,0),"
+                       "coalesce(pos_xj,0)+coalesce(pos_czk,0)+coalesce(pos_yhk,0)+coalesce(pos_djq,0),"
+                       "coalesce(pos_xfcs,0) from jxc_lsxsd where gl_djh=?"),
         {number});
     if (!q.next())
         return false;
@@ -48,38 +83,143 @@ bool readSale(const QString &number, SaleHeader &h)
     h.warehouseSn = q.value(1).toString();
     // A counter sale's date carries its time: the figures were booked on the day.
     h.day = q.value(2).toString().left(10);
-    h.payable = Money::fromVariant(q.value(3));
-    h.paid = Money::fromVariant(q.value(4));
-    h.profit = Money::fromVariant(q.value(5));
+    h.state = q.value(3).toString();
+    h.payKind = q.value(4).toInt();
+    h.cashPart = Money::fromVariant(q.value(5));
     h.fromCard = Money::fromVariant(q.value(6));
+    h.charged = Money::fromVariant(q.value(7));
+    h.timesUsed = q.value(8).toLongLong();
     return true;
 }
 
-// The lines as the posting recorded them in the movement list, the discount
-// line included (the member's points were earned on all of them).
-Documents::DocumentLines postedLines(const QString &number)
+Posted postedLines(const QString &number, int sign)
 {
-    Documents::DocumentLines out;
+    Posted out;
+    auto s = [sign](const QVariant &v) { return sign > 0 ? Money::fromVariant(v) : -Money::fromVariant(v); };
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select g_sn,coalesce(gl_dj,0),coalesce(gl_sl,0),coalesce(gl_zje,0) from jxc_goodslist "
-                       "where gl_djh=? order by id"),
+        QStringLiteral("select g_sn,coalesce(gl_dj,0),coalesce(gl_sl,0),coalesce(gl_zje,0),coalesce(gl_lr,0) "
+                       "from jxc_goodslist where gl_djh=? order by id"),
         {number});
     while (q.next()) {
         Documents::DocumentLine l;
         l.goodsSn = q.value(0).toString();
         l.price = Money::fromVariant(q.value(1));
-        l.quantity = Money::fromVariant(q.value(2));
-        l.amount = l.fullAmount = Money::fromVariant(q.value(3));
-        out << l;
+        l.quantity = s(q.value(2));
+        l.amount = l.fullAmount = s(q.value(3));
+        if (!l.isDiscount()) {
+            out.qty += l.quantity;
+            out.cost += l.amount - s(q.value(4));
+        }
+        out.amount += l.amount;
+        out.lines << l;
     }
     return out;
+}
+
+// The counted lines' stock moved back the other way; the day's goods
+// changes answered by counter-rows of today.
+void takeBackStock(Posting &p, const Sales::SalesLinesOf &back, const Documents::DocumentLines &lines,
+                   Ledger::DayColumn column)
+{
+    const QString today = p.context.today.toString(kDay);
+    Sales::SalesBook sales(p);
+    for (const auto &l : lines) {
+        if (l.isDiscount())
+            continue;
+        sales.moveStock(back, l);
+        // Moving stock counts a sale on the goods; the deletion takes back
+        // both that count and the one the document's own posting added.
+        dm().execSql(QStringLiteral("update jxc_goods set g_xspl=coalesce(g_xspl,0)-2 where g_sn=?"), {l.goodsSn});
+        if (l.quantity > Money())
+            p.movement.dayGoods(today, l.goodsSn, column, -l.quantity, p.context.operatorName);
+    }
+}
+
+// A count-card use moved no stock, money or points: its times go back to
+// the member's items of the goods used, and to the member.
+void takeBackCardUse(const QString &number, const SaleHeader &h)
+{
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select g_sn,coalesce(ls_sl,0) from jxc_lsxssp where gl_djh=? order by id"), {number});
+    QList<QPair<QString, QVariant>> used;
+    while (q.next())
+        used << qMakePair(q.value(0).toString(), q.value(1));
+    q.finish();
+    for (const auto &[goods, times] : used)
+        dm().execSql(QStringLiteral("update jxc_hycs set hc_cs=coalesce(hc_cs,0)+? where id=(select id from jxc_hycs "
+                                    "where hy_sn=? and g_sn=? order by id limit 1)"),
+                     {times, h.memberSn, goods});
+    dm().execSql(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+? where hy_sn=?"),
+                 {h.timesUsed, h.memberSn});
+}
+
+// The points of a counter sale were counted at the amount per point typed
+// at the checkout, when points were given at all.
+PostingContext saleContext(const QString &number, PostingContext context)
+{
+    try {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select coalesce(ls_zt,''),coalesce(pos_sdjf,0) from jxc_lsxsd where gl_djh=?"), {number});
+        if (q.next() && q.value(0).toString() == kCounterState) {
+            const Money rate = Money::fromVariant(q.value(1));
+            if (!context.points.amountPerPoint.isZero() && rate > Money())
+                context.points.amountPerPoint = rate;
+        }
+    } catch (const DbError &) {
+        // The deletion itself reports an unreadable sale.
+    }
+    return context;
+}
+
+void takeBackSale(Posting &p, const QString &number, const SaleHeader &h)
+{
+    const Posted posted = postedLines(number, 1);
+    p.stock.prepareMonth(h.day.left(7));
+    p.cash.reverseJournal(number);
+
+    const Sales::SalesLinesOf back{number, h.day, QString(), h.warehouseSn, QString(), QString(),
+                                   h.memberSn, QString(), p.context.operatorName, -1};
+    takeBackStock(p, back, posted.lines, Ledger::DayColumn::Sale);
+    Sales::SalesBook(p).moveFigures(back, {posted.qty, posted.cost, posted.amount});
+
+    // The member: spend, points and stored value as the posting moved them,
+    // from what the header recorded then (a voucher since changes the
+    // received amount, a write-off the payable). A counter sale charged the
+    // sum of its payment parts and took its card part off the stored value;
+    // a wholesale sale counted its payable (the movement rows' sum) and left
+    // what it did not receive on the stored value.
+    Sales::MemberChange change{h.memberSn, -1, Money(), Money(), posted.lines, Money(), Money()};
+    const bool onCard = p.context.points.pointsOnStoredValue;
+    if (h.counter()) {
+        change.spend = -h.charged;
+        change.pointsBase = onCard ? h.charged : h.charged - h.fromCard;
+        change.storedChange = h.fromCard;
+    } else {
+        change.spend = -posted.amount;
+        change.pointsBase = h.fromCard > Money() && onCard ? posted.amount : h.cashPart;
+        change.storedChange = posted.amount - h.cashPart;
+    }
+    change.bonusBase = change.pointsBase;
+    Sales::MemberFigures(p).post(change);
 }
 
 } // namespace
 
 QString logPrefix(const QString &number)
 {
-    return QStringLiteral("删除销售单") + number + QStringLiteral(",删除原因为：");
+    QString what;
+    switch (PartyLedger::kindOf(number)) {
+    case PartyLedger::DocKind::SaleReturn:
+        what = QStringLiteral("删除销售退货单");
+        break;
+    case PartyLedger::DocKind::ReceiptVoucher:
+        what = QStringLiteral("删除收款单");
+        break;
+    default:
+        what = QStringLiteral("删除零售销售单");
+        break;
+    }
+    return what + number + QStringLiteral(",删除原因为：");
 }
 
 int reasonLimit(const QString &number)
@@ -89,65 +229,110 @@ int reasonLimit(const QString &number)
 
 QString refusal(const QString &number)
 {
+    if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Sale)
+        return QString();
     const QString paid = dm().queryScalar(
         QStringLiteral("select 1 from jxc_fkmx f join jxc_khfk k on k.kf_sn=f.fk_sn where f.gl_djh=? "
-                       "union all select 1 from jxc_khfk where gl_djh=? limit 1"),
+                       "and coalesce(k.kf_je,0)<>0 "
+                       "union all select 1 from jxc_khfk where gl_djh=? and coalesce(kf_je,0)<>0 limit 1"),
         {number, number});
     return paid.isEmpty() ? QString() : PaidByVoucherMessage;
 }
 
-PostingOutcome deleteSale(const QString &number, const QString &reason, const PostingContext &context)
+PostingOutcome deleteSale(const QString &number, const QString &reason, const PostingContext &given)
 {
-    return Documents::runPosting(Documents::Kind::Sale, context, checkReason(number, reason), [&](Posting &p) {
-        if (const QString held = refusal(number); !held.isEmpty())
-            throw DbError(held);
+    return runDeletion(Documents::Kind::Sale, number, reason, saleContext(number, given), [&](Posting &p) {
         SaleHeader h;
         if (!readSale(number, h))
             throw DbError(GoneMessage);
-        writeLog(logPrefix(number) + sanitizeInputText(reason.trimmed()), context.operatorName);
-
-        const Documents::DocumentLines lines = postedLines(number);
-        Money qty, amount, goodsAmount;
-        for (const auto &l : lines) {
-            if (!l.isDiscount()) {
-                qty += l.quantity;
-                goodsAmount += l.amount;
-            }
-            amount += l.amount;
-        }
-        p.stock.prepareMonth(h.day.left(7));
-        p.cash.reverseJournal(number);
-
-        // Counted lines go back into the warehouse; the day's goods changes
-        // are answered by counter-rows of today.
-        const QString today = context.today.toString(kDay);
-        const Sales::SalesLinesOf back{number, h.day, QString(), h.warehouseSn, QString(), QString(),
-                                       h.memberSn, QString(), context.operatorName, -1};
-        Sales::SalesBook sales(p);
-        for (const auto &l : lines) {
-            if (l.isDiscount())
-                continue;
-            sales.moveStock(back, l);
-            // Moving stock counts a sale on the goods; the deletion takes back
-            // both that count and the one the sale's own posting added.
-            dm().execSql(QStringLiteral("update jxc_goods set g_xspl=coalesce(g_xspl,0)-2 where g_sn=?"), {l.goodsSn});
-            if (l.quantity > Money())
-                p.movement.dayGoods(today, l.goodsSn, Ledger::DayColumn::Sale, -l.quantity, context.operatorName);
-        }
-        // The movement rows hold what the day counted as sold; the header's
-        // profit was taken on the goods lines, which gives the cost booked.
-        sales.moveFigures(back, {qty, goodsAmount - h.profit, amount});
-
-        // The member: spend, points and stored value as the posting moved them.
-        const bool fromCard = h.fromCard > Money();
-        const Money pointsBase = fromCard && context.points.pointsOnStoredValue ? h.payable : h.paid;
-        Sales::MemberFigures(p).post({h.memberSn, -1, -h.payable, pointsBase, lines, pointsBase, h.payable - h.paid});
-
+        if (h.payKind == kCountCardUse)
+            takeBackCardUse(number, h);
+        else
+            takeBackSale(p, number, h);
+        // Draw rows on the advance that outlived their voucher moved no
+        // balance; they go with the sale they paid.
+        dm().execSql(QStringLiteral("delete from jxc_fkmx where gl_djh=? and fk_sn in "
+                                    "(select kf_sn from jxc_khfk where gl_djh=?)"),
+                     {number, number});
+        dm().execSql(QStringLiteral("delete from jxc_khfk where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
         p.movement.forget(number);
-        return number;
     });
+}
+
+PostingOutcome deleteReturn(const QString &number, const QString &reason, const PostingContext &context)
+{
+    return runDeletion(Documents::Kind::SaleReturn, number, reason, context, [&](Posting &p) {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select coalesce(hy_sn,kh_sn),ck_sn,th_xsrq,coalesce(th_yfje,0),coalesce(th_sfje,0),"
+                           "coalesce(pos_czk,0),coalesce(th_zt,'') from jxc_xsthd where gl_djh=?"),
+            {number});
+        if (!q.next())
+            throw DbError(GoneMessage);
+        const QString memberSn = q.value(0).toString();
+        const QString warehouseSn = q.value(1).toString();
+        // The header keeps the amounts negated: the amount the figures took
+        // back (the lines' sum, or at the counter the refund typed), what was
+        // paid back, and the part put on the stored value.
+        const Money due = -Money::fromVariant(q.value(3));
+        const Money refunded = -Money::fromVariant(q.value(4));
+        const Money toCard = Money::fromVariant(q.value(5));
+        const bool counter = q.value(6).toString() == kCounterState;
+        // The return booked its figures on the day of its cash movement (the
+        // picked day, or the counter's today); the header adds a time.
+        QString day = q.value(2).toString().left(10);
+        q.finish();
+        const QString cashDay =
+            dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {number});
+        if (!cashDay.isEmpty())
+            day = cashDay.left(10);
+
+        const Posted posted = postedLines(number, -1);
+        p.stock.prepareMonth(day.left(7));
+        p.cash.reverseJournal(number);
+        const Sales::SalesLinesOf back{number, day, QString(), warehouseSn, QString(), QString(),
+                                       memberSn, QString(), context.operatorName, +1};
+        takeBackStock(p, back, posted.lines, Ledger::DayColumn::SaleReturn);
+        Sales::SalesBook(p).moveFigures(back, {posted.qty, posted.cost, due});
+        // The spend the refund took back, the points on the amount (at the
+        // counter only under the rule that earns them on every payment), and
+        // a refund put on the stored value taken off it again.
+        const Money pointsBase = counter && !context.points.pointsOnStoredValue ? Money() : due;
+        if (p.member.read(memberSn).exists)
+            Sales::MemberFigures(p).post({memberSn, +1, refunded, pointsBase, posted.lines, due, toCard});
+
+        dm().execSql(QStringLiteral("delete from jxc_xsthd where gl_djh=?"), {number});
+        dm().execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});
+        dm().execSql(QStringLiteral("delete from jxc_khfk where gl_djh=?"), {number});
+        p.movement.forget(number);
+    });
+}
+
+PostingOutcome deleteReceiptVoucher(const QString &number, const QString &reason, const PostingContext &context)
+{
+    return runDeletion(Documents::Kind::CustomerReceipt, number, reason, context, [&](Posting &p) {
+        const auto back = VoucherAllocation::takeBackVoucher(VoucherAllocation::customerSales(), p, number,
+                                                             context.today.toString(kDay));
+        if (!back)
+            throw DbError(GoneMessage);
+        if (!back->balance.isZero())
+            p.cash.moveCustomerBalance(back->partySn, back->balance);
+    });
+}
+
+PostingOutcome deleteDocument(const QString &number, const QString &reason, const PostingContext &context)
+{
+    switch (PartyLedger::kindOf(number)) {
+    case PartyLedger::DocKind::Sale:
+        return deleteSale(number, reason, context);
+    case PartyLedger::DocKind::SaleReturn:
+        return deleteReturn(number, reason, context);
+    case PartyLedger::DocKind::ReceiptVoucher:
+        return deleteReceiptVoucher(number, reason, context);
+    default:
+        return PostingOutcome::refused(GoneMessage);
+    }
 }
 
 }

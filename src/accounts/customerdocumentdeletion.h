@@ -4,27 +4,37 @@
 
 #include <QString>
 
-// Deleting a saved wholesale sale whole, taking back what its posting put in
-// place: stock, the day's and month's sales figures, the movement rows, the
-// cash or bank account and its journal, and the member's spend, stored value
-// and points. Every value is read from the sale and its movement rows, never
-// from today's prices; the day's goods changes get counter-rows dated today;
-// the reason goes to the operation log first, all in one transaction.
+// Deleting a saved sale (wholesale or counter), customer return or customer
+// receipt voucher whole, taking back what its posting put in place: stock,
+// the day's and month's sales figures, the movement rows, the cash or bank
+// accounts and their journal, the member's spend, stored value and points,
+// the times of a count-card use, and a voucher's money on the sales it paid.
+// Every value is read from the document and its movement rows, never from
+// today's prices; the day's goods changes get counter-rows dated today; the
+// reason goes to the operation log first, all in one transaction.
 namespace CustomerDocumentDeletion {
 
 inline const QString PaidByVoucherMessage = QStringLiteral("不允许删除！该单据已经包含收款单据！");
 inline const QString ReasonRequiredMessage = QStringLiteral("删除原因不能为空！");
 inline const QString GoneMessage = QStringLiteral("该单据已不存在，请刷新列表！");
 
-// "删除销售单XS…,删除原因为："
+// "删除零售销售单XS…,删除原因为：", "删除销售退货单XT…", "删除收款单KF…".
 QString logPrefix(const QString &number);
 // How many characters of reason fit the log row after the prefix.
 int reasonLimit(const QString &number);
-// Why the sale may not be deleted; "" when it may. A sale stays while a
-// receipt voucher still pays it.
+// Why the document may not be deleted; "" when it may. A sale stays while a
+// receipt voucher with money still pays it; a draw on the advance left
+// behind by a deleted voucher goes with the sale.
 QString refusal(const QString &number);
 
 Documents::PostingOutcome deleteSale(const QString &number, const QString &reason,
                                      const Documents::PostingContext &context);
+Documents::PostingOutcome deleteReturn(const QString &number, const QString &reason,
+                                       const Documents::PostingContext &context);
+Documents::PostingOutcome deleteReceiptVoucher(const QString &number, const QString &reason,
+                                               const Documents::PostingContext &context);
+// By the number's kind ("XS", "XT", "KF").
+Documents::PostingOutcome deleteDocument(const QString &number, const QString &reason,
+                                         const Documents::PostingContext &context);
 
 }

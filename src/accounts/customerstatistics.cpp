@@ -118,9 +118,172 @@ void openEvents(const Filter &f)
     open(EventsQuery, &eventsSql, f);
 }
 
+// ---- goods bought and returned ----------------------------------------------
+
+namespace {
+
+// What a sale and a return differ in: their tables, columns and the sign
+// their lines are shown with.
+struct Side {
+    const char *header, *lines, *date, *qty, *amount, *note, *flag;
+    const char *sign; // "" or "-"
+};
+
+const Side &sideOf(GoodsSide side)
+{
+    static const Side sales{"jxc_lsxsd", "jxc_lsxssp", "ls_xsrq", "ls_sl", "ls_zje", "ls_note", "xs", ""};
+    static const Side returns{"jxc_xsthd", "jxc_xsthsp", "th_xsrq", "th_sl", "th_zje", "th_note", "xt", "-"};
+    return side == GoodsSide::Sales ? sales : returns;
+}
+
+// The same customer text finds the same customer in every view of the tab:
+// by number, by the name a movement was posted under, or by the customer's
+// record (a member's name on a sale may differ from the customer's name).
+// The record's matches are one list read once, so the rows of the period
+// are tested without a join per row.
+QString customerKey(const QString &numberColumn, const QString &partyColumn, const QString &postedName,
+                    const Filter &f, QVariantList &p)
+{
+    const QString key = AccountSql::searchKey(f.key);
+    if (key.isEmpty())
+        return QString();
+    const QString pattern = QLatin1Char('%') + key + QLatin1Char('%');
+    QString sql = QStringLiteral(" and (%1 like ?").arg(numberColumn);
+    p << pattern;
+    if (!postedName.isEmpty()) {
+        sql += QStringLiteral(" or %1 like ?").arg(postedName);
+        p << pattern;
+    }
+    sql += QStringLiteral(" or %1 in (select kh_sn from jxc_khxx where kh_name like ? or kh_jm like ? or kh_sn like ?))")
+               .arg(partyColumn);
+    p << pattern << pattern << pattern;
+    return sql;
+}
+
+QString movementKey(const Filter &f, QVariantList &p)
+{
+    return customerKey(QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_sn"), QStringLiteral("a.ghs_name"), f, p);
+}
+
+QString movementPeriod(const Filter &f, QVariantList &p)
+{
+    p << AccountSql::day(f.from) << AccountSql::dayEnd(f.to);
+    return QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<=?");
+}
+
+} // namespace
+
+QString summaryQuery(GoodsSide side)
+{
+    return side == GoodsSide::Sales ? SalesSummaryQuery : ReturnSummaryQuery;
+}
+
+QString goodsLinesQuery(GoodsSide side)
+{
+    return side == GoodsSide::Sales ? SalesGoodsLinesQuery : ReturnGoodsLinesQuery;
+}
+
+QString flowQuery(GoodsSide side)
+{
+    return side == GoodsSide::Sales ? SalesFlowQuery : ReturnFlowQuery;
+}
+
+QString goodsSummarySql(GoodsSide side, const Filter &f, QVariantList &p)
+{
+    const Side &s = sideOf(side);
+    // The documents of the period come first (their date index), their
+    // lines after them: grouping by goods must not read every line on file.
+    QString inner = QStringLiteral("select c.g_sn,%1round(sum(c.%2),4) as sl,%1round(sum(c.%3),4) as zje from %5 d "
+                                   "join jxc_khxx e on d.kh_sn=e.kh_sn cross join %4 c on c.gl_djh=d.gl_djh where 1=1")
+                        .arg(QLatin1String(s.sign), QLatin1String(s.qty), QLatin1String(s.amount),
+                             QLatin1String(s.lines), QLatin1String(s.header));
+    inner += armPeriod(QStringLiteral("d.") + QLatin1String(s.date), f, p);
+    inner += customerKey(QStringLiteral("d.gl_djh"), QStringLiteral("d.kh_sn"), QString(), f, p);
+    inner += QStringLiteral(" group by c.g_sn");
+    return QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_jm,"
+                          "b.sl,b.zje from jxc_goods a join (%1) b on a.g_sn=b.g_sn order by a.id")
+        .arg(inner);
+}
+
+void openGoodsSummary(GoodsSide side, const Filter &f)
+{
+    QVariantList p;
+    const QString sql = goodsSummarySql(side, f, p);
+    dm().openQuery(summaryQuery(side), sql, p);
+}
+
+QString goodsLinesSql(GoodsSide side, const QString &goodsSn, const Filter &f, QVariantList &p)
+{
+    QString sql = QStringLiteral("select a.* from jxc_goodslist a");
+    if (side == GoodsSide::Sales) {
+        sql += QStringLiteral(" where a.gl_flag in ('xs','xt') and a.g_sn=?");
+        p << goodsSn;
+        sql += movementPeriod(f, p);
+    } else {
+        sql += QStringLiteral(" join jxc_khxx b on a.ghs_sn=b.kh_sn where a.gl_flag='xt' and a.g_sn=?");
+        p << goodsSn;
+        sql += movementPeriod(f, p);
+        sql += AccountSql::anyLike({QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm")},
+                                   f.key.trimmed(), p);
+    }
+    return sql + QStringLiteral(" order by a.id");
+}
+
+void openGoodsLines(GoodsSide side, const QString &goodsSn, const Filter &f)
+{
+    QVariantList p;
+    const QString sql = goodsLinesSql(side, goodsSn, f, p);
+    dm().openQuery(goodsLinesQuery(side), sql, p);
+}
+
+QString flowSql(GoodsSide side, const Filter &f, QVariantList &p)
+{
+    const Side &s = sideOf(side);
+    // A line of 0 (a gift, a fully discounted line) has no rate: it shows 0
+    // instead of failing the division.
+    QString sql = QStringLiteral(
+        "select a.id,a.gl_flag,a.gl_djh,a.gl_kdrq,a.g_sn,a.g_name,a.g_jm,a.gl_dj,a.gl_sl,a.gl_zje,"
+        "round(a.gl_zje-a.gl_sl*coalesce(b.g_jj,0),4) as lr,"
+        "case when coalesce(a.gl_zje,0)<>0 then round((a.gl_zje-a.gl_sl*coalesce(b.g_jj,0))/a.gl_zje*100,2) "
+        "else 0 end as lrl,a.dw_name,a.gg_name,a.color_name,a.ck_name,a.u_name,a.ghs_sn,a.ghs_name,e.kh_jm,"
+        "c.%1 as dnote from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join %2 c on a.gl_djh=c.gl_djh "
+        "left join jxc_khxx e on a.ghs_sn=e.kh_sn where a.gl_flag='%3'")
+                      .arg(QLatin1String(s.note), QLatin1String(s.header), QLatin1String(s.flag));
+    sql += movementPeriod(f, p);
+    sql += movementKey(f, p);
+    return sql + QStringLiteral(" order by a.id");
+}
+
+void openFlow(GoodsSide side, const Filter &f)
+{
+    QVariantList p;
+    const QString sql = flowSql(side, f, p);
+    dm().openQuery(flowQuery(side), sql, p);
+}
+
+QString monthlySql(const Filter &f, QVariantList &p)
+{
+    QString sql = QStringLiteral(
+        "select round(sum(a.gl_sl),4) as xssl,round(sum(a.gl_zje),4) as xsje,round(sum(a.gl_lr),4) as xslr,"
+        "substr(a.gl_kdrq,1,7) as kdrq from jxc_goodslist a join jxc_khxx e on a.ghs_sn=e.kh_sn "
+        "where a.gl_flag='xs'");
+    sql += movementPeriod(f, p);
+    sql += movementKey(f, p);
+    return sql + QStringLiteral(" group by substr(a.gl_kdrq,1,7) order by kdrq desc");
+}
+
+void openMonthly(const Filter &f)
+{
+    QVariantList p;
+    const QString sql = monthlySql(f, p);
+    dm().openQuery(MonthlyChartQuery, sql, p);
+}
+
 void closeAll()
 {
-    for (const QString &q : {AccountsQuery, ReceiptsQuery, EventsQuery})
+    for (const QString &q : {AccountsQuery, ReceiptsQuery, EventsQuery, SalesSummaryQuery, SalesGoodsLinesQuery,
+                             SalesFlowQuery, MonthlyChartQuery, ReturnSummaryQuery, ReturnGoodsLinesQuery,
+                             ReturnFlowQuery})
         dm().closeQuery(q);
 }
 

@@ -6,6 +6,9 @@
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace PartyLedger {
 
 namespace {
@@ -70,10 +73,49 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
     return sql;
 }
 
+namespace {
+
+// Documents of all three sources dated within [from, to]: counted on the
+// date indexes alone, without the joins, so it may count a row the list
+// leaves out (a party in neither table) but never miss one.
+int documentsWithin(const QDate &from, const QDate &to)
+{
+    const QVariantList p{AccountSql::day(from), AccountSql::dayEnd(to)};
+    int n = 0;
+    for (const auto &[table, column] : {std::pair{"jxc_lsxsd", "ls_xsrq"}, std::pair{"jxc_xsthd", "th_xsrq"},
+                                        std::pair{"jxc_khfk", "kf_fkrq"}}) {
+        n += dm().queryScalar(QStringLiteral("select count(*) from %1 where %2>=? and %2<=?")
+                             .arg(QLatin1String(table), QLatin1String(column)),
+                         p)
+                 .toInt();
+    }
+    return n;
+}
+
+}
+
 void openCustomerDocuments(const Filter &f)
 {
     QVariantList p;
     const QString sql = customerDocumentsSql(f, p);
+    // Without a key, the whole period's rows must be joined and sorted before
+    // the first shows. The list runs newest day first, so its first rows are
+    // those of its last days: the first screen lists the last days that hold
+    // a screenful (counted on the date indexes), the worker the whole period.
+    if (effectiveCustomerKey(f.key).isEmpty() && f.from.isValid() && f.to.isValid() && f.from < f.to) {
+        QDate from = f.to;
+        for (int span = 1; from > f.from; span *= 2) {
+            if (documentsWithin(from, f.to) >= FirstScreenRows)
+                break;
+            from = std::max(f.from, f.to.addDays(-span));
+        }
+        if (from > f.from) {
+            QVariantList firstParams;
+            const QString firstSql = customerDocumentsSql(Filter{f.key, from, f.to}, firstParams);
+            openFirstPart(CustomerDocumentsQuery, firstSql, firstParams, sql, p);
+            return;
+        }
+    }
     openFirstScreen(CustomerDocumentsQuery, sql, p);
 }
 

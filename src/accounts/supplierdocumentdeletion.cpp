@@ -214,44 +214,12 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
 PostingOutcome deleteVoucher(const QString &number, const QString &reason, const PostingContext &context)
 {
     return runDeletion(Documents::Kind::SupplierPayment, number, reason, context, [&](Posting &p) {
-        struct Row {
-            Money whole, unallocated;
-            QString receipt, supplierSn;
-        };
-        QList<Row> rows;
-        {
-            QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(gf_je,0),coalesce(gf_fkje,0),coalesce(gl_djh,''),"
-                                                         "ghs_sn from jxc_ghsfk where gf_sn=? order by id"),
-                                          {number});
-            while (q.next())
-                rows << Row{Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1)), q.value(2).toString(),
-                            q.value(3).toString()};
-        }
-        if (rows.isEmpty())
+        const auto back = VoucherAllocation::takeBackVoucher(VoucherAllocation::supplierReceipts(), p, number,
+                                                             context.today.toString(kDay));
+        if (!back)
             throw DbError(GoneMessage);
-        const QString supplierSn = rows.first().supplierSn;
-        const QString today = context.today.toString(kDay);
-        const auto &side = VoucherAllocation::supplierReceipts();
-
-        // The balance moved by the money paid; the accounts get it back.
-        const Money moved = p.cash.reverseJournal(number);
-        Money balance = moved;
-        const bool allocated = !VoucherAllocation::reverse(side, number, today).isEmpty();
-        for (const Row &r : rows) {
-            if (r.whole.isZero() && r.receipt.isEmpty()) {
-                // An opening payable moved the balance by its own amount.
-                balance -= r.unallocated;
-            } else if (!allocated && !r.receipt.isEmpty()) {
-                // Rows without allocation rows: a draw on the advance for a
-                // receipt, or an older voucher for one receipt.
-                const Money paid = r.whole.isZero() ? -r.unallocated : r.whole - r.unallocated;
-                if (!paid.isZero())
-                    VoucherAllocation::takeBackPaid(side, r.receipt, paid, today);
-            }
-        }
-        if (!balance.isZero())
-            p.cash.moveSupplierBalance(supplierSn, balance);
-        dm().execSql(QStringLiteral("delete from jxc_ghsfk where gf_sn=?"), {number});
+        if (!back->balance.isZero())
+            p.cash.moveSupplierBalance(back->partySn, back->balance);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/voucherallocation.h"
 
 #include "core/datamodule.h"
+#include "documents/postingframe.h"
 
 #include <QSqlQuery>
 
@@ -11,7 +12,9 @@ const Side &supplierReceipts()
     static const Side side{QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),   QStringLiteral("j_jhrq"),
                            QStringLiteral("ck_sn"),   QStringLiteral("ghs_sn"), QStringLiteral("j_yfje"),
                            QStringLiteral("j_sfje"),  QStringLiteral("j_yhje"), QStringLiteral("j_note"),
-                           QStringLiteral("CJ"),      QStringLiteral("付款"),   200};
+                           QStringLiteral("CJ"),      QStringLiteral("付款"),   200,
+                           QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"),  QStringLiteral("gf_je"),
+                           QStringLiteral("gf_fkje"), QStringLiteral("ghs_sn"), -1};
     return side;
 }
 
@@ -20,7 +23,9 @@ const Side &customerSales()
     static const Side side{QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("ls_xsrq"),
                            QStringLiteral("ck_sn"),     QStringLiteral("kh_sn"),  QStringLiteral("ls_yfje"),
                            QStringLiteral("ls_sfje"),   QStringLiteral("ls_yhje"), QStringLiteral("ls_note"),
-                           QStringLiteral("XS"),        QStringLiteral("收款"),   200};
+                           QStringLiteral("XS"),        QStringLiteral("收款"),   200,
+                           QStringLiteral("jxc_khfk"),  QStringLiteral("kf_sn"),  QStringLiteral("kf_je"),
+                           QStringLiteral("kf_fkje"),   QStringLiteral("kh_sn"),  1};
     return side;
 }
 
@@ -102,9 +107,9 @@ void apply(const Side &s, const QList<Allocation> &allocations, const QString &d
     }
 }
 
-QString deletionNote(const Side &side, const QString &day, Money amount)
+QString deletionNote(const Side &, const QString &day, Money amount)
 {
-    return day + QStringLiteral("删除") + side.paidWord + QStringLiteral("单共计") + amount.toString() + QStringLiteral("元");
+    return day + QStringLiteral("删除付款单共计") + amount.toString() + QStringLiteral("元");
 }
 
 void takeBackPaid(const Side &s, const QString &number, Money amount, const QString &day)
@@ -129,6 +134,45 @@ QList<QPair<QString, Money>> reverse(const Side &s, const QString &voucherNo, co
         takeBackPaid(s, number, amount, day);
     dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=?"), {voucherNo});
     return rows;
+}
+
+std::optional<VoucherTakeBack> takeBackVoucher(const Side &s, Documents::Posting &p, const QString &voucherNo,
+                                               const QString &day)
+{
+    struct Row {
+        Money whole, unallocated;
+        QString document, partySn;
+    };
+    QList<Row> rows;
+    {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(%1,0),coalesce(%2,0),coalesce(gl_djh,''),%3 from %4 "
+                                                     "where %5=? order by id")
+                                          .arg(s.voucherWholeColumn, s.voucherUnallocatedColumn, s.voucherPartyColumn,
+                                               s.voucherTable, s.voucherNumberColumn),
+                                      {voucherNo});
+        while (q.next())
+            rows << Row{Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1)), q.value(2).toString(),
+                        q.value(3).toString()};
+    }
+    if (rows.isEmpty())
+        return std::nullopt;
+    // The balance moves back by what the cash moved: each side's balance
+    // runs the same way as its accounts' money.
+    VoucherTakeBack back{rows.first().partySn, p.cash.reverseJournal(voucherNo)};
+    const bool allocated = !reverse(s, voucherNo, day).isEmpty();
+    for (const Row &r : rows) {
+        if (r.whole.isZero() && r.document.isEmpty()) {
+            back.balance += s.openingSign > 0 ? r.unallocated : -r.unallocated;
+        } else if (!allocated && !r.document.isEmpty()) {
+            // Rows without allocation rows: a draw on the advance for a
+            // document, or an older voucher for one document.
+            const Money paid = r.whole.isZero() ? -r.unallocated : r.whole - r.unallocated;
+            if (!paid.isZero())
+                takeBackPaid(s, r.document, paid, day);
+        }
+    }
+    dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(s.voucherTable, s.voucherNumberColumn), {voucherNo});
+    return back;
 }
 
 }

@@ -2,6 +2,7 @@
 #include "core/money.h"
 
 #include <QDate>
+#include <optional>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -22,6 +23,13 @@ struct Side {
     QString prefix;    // the documents the walk visits ("CJ")
     QString paidWord;  // "付款" / "收款"
     int noteLength = 200;
+    // Where the side keeps its vouchers: number, whole amount, the part not
+    // put on a document, and the party.
+    QString voucherTable, voucherNumberColumn, voucherWholeColumn, voucherUnallocatedColumn, voucherPartyColumn;
+    // Deleting an opening row (no amount, no document) moves the party's
+    // balance by its unallocated amount with this sign: the two sides keep
+    // the opening amount in their balances with opposite signs.
+    int openingSign = 1;
 };
 // Purchase receipts of a supplier.
 const Side &supplierReceipts();
@@ -63,7 +71,7 @@ QString paymentNote(const Side &side, const QString &day, const QString &voucher
 void apply(const Side &side, const QList<Allocation> &allocations, const QString &day, const QString &voucherNo);
 
 // The note a deleted voucher leaves on a document it had paid:
-// "yyyy-MM-dd删除付款单共计n元" (收款单 on the customer side).
+// "yyyy-MM-dd删除付款单共计n元", on either side.
 QString deletionNote(const Side &side, const QString &day, Money amount);
 
 // Takes a deleted voucher's money back off the documents its allocation rows
@@ -74,5 +82,20 @@ QList<QPair<QString, Money>> reverse(const Side &side, const QString &voucherNo,
 
 // Takes an amount back off one document's paid amount, the note appended.
 void takeBackPaid(const Side &side, const QString &number, Money amount, const QString &day);
+
+// What deleting a voucher gives back to its party's balance.
+struct VoucherTakeBack {
+    QString partySn;
+    Money balance;
+};
+// Deletes every row of a voucher number after taking it back: its cash and
+// bank movements out of their accounts (and deleted), its money off the
+// documents it paid (allocation rows, or for older rows without them the
+// amount the row put on its document), and the opening amount of an opening
+// row. The balance to give back is what the cash moved, so a voucher that
+// drew on the advance gives back only its own money and the draw row none.
+// Empty when the number has no row. Inside the posting; throws DbError.
+std::optional<VoucherTakeBack> takeBackVoucher(const Side &side, Documents::Posting &posting, const QString &voucherNo,
+                                               const QString &day);
 
 }

@@ -8,13 +8,14 @@ const std::vector<TableDef> &stockTables()
     static const std::vector<TableDef> defs = {
         {"jxc_kcsp", Kept,
              "kc_sl:m kc_cbj:m kc_xssl:m g_sn:v32 ck_sn:v8",
-             "g_sn,ck_sn"},
+             "g_sn,ck_sn; g_sn,ck_sn,kc_sl,kc_cbj"},
         {"jxc_goodslist", Business,
              "gl_flag:v8 gl_djh:v16 gl_kdrq:v32 g_sn:v32 g_name:v64 g_jm:v32 dw_name:v64 gl_dj:m gl_sl:m "
              "gl_dzl:m gl_zje:m gl_lr:m u_name:v32 a_name:v32 ck_sn:v8 ck_name:v64 ghs_sn:v8 "
              "ghs_name:v128 gg_name:v64 color_name:v64 gl_sysl:m gl_fdmc:v64 gl_dqkc:m t_ph:v64 "
              "t_scrq:v16",
-             "gl_djh; g_sn,gl_kdrq; gl_flag,gl_kdrq; ghs_sn; gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr; gl_kdrq"},
+             "gl_djh; g_sn,gl_kdrq; gl_flag,gl_kdrq; ghs_sn; ghs_sn,gl_flag,gl_kdrq,gl_sl,gl_zje,gl_lr; "
+             "gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr; gl_kdrq"},
         {"jxc_tempspbd", Business,
              "t_rq:v16 g_sn:v32 g_name:v64 t_cg:m t_ct:m t_cj:m t_xs:m t_xt:m t_xj:m a_name:v32",
              "t_rq,g_sn"},

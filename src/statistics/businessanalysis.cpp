@@ -1,8 +1,11 @@
 #include "statistics/businessanalysis.h"
 
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace BusinessAnalysis {
 
@@ -89,20 +92,103 @@ void transfers(const Period &period, const QString &warehouse, Summary &s)
     s.transferredIn = Money::fromVariant(q.value(1));
 }
 
+// One statement stepped by hand, so that two of them can be read side by side.
+class Stepper {
+public:
+    Stepper(const char *sql, const QByteArray &param) : m_db(FastQuery::handleOf(dm().db()))
+    {
+        if (!m_db || sqlite3_prepare_v2(m_db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+            throw DbError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开！"));
+        if (!param.isNull())
+            sqlite3_bind_text(m_st, 1, param.constData(), int(param.size()), SQLITE_TRANSIENT);
+        try {
+            next();
+        } catch (...) {
+            // A statement left open would keep the WAL from checkpointing.
+            sqlite3_finalize(m_st);
+            throw;
+        }
+    }
+    ~Stepper() { sqlite3_finalize(m_st); }
+    Stepper(const Stepper &) = delete;
+    Stepper &operator=(const Stepper &) = delete;
+
+    bool atRow() const { return m_row; }
+    void next()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        m_row = rc == SQLITE_ROW;
+    }
+    bool isNull(int column) const { return sqlite3_column_type(m_st, column) == SQLITE_NULL; }
+    double real(int column) const { return sqlite3_column_double(m_st, column); }
+    QByteArrayView key() const
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_st, 0));
+        return {text, sqlite3_column_bytes(m_st, 0)};
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
+    bool m_row = false;
+};
+
+// Goods codes compare as the code column's NOCASE collation does: bytes,
+// with only A to Z folded.
+int compareCodes(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar x = uchar(a[i]) >= 'A' && uchar(a[i]) <= 'Z' ? uchar(a[i]) + 32 : uchar(a[i]);
+        const uchar y = uchar(b[i]) >= 'A' && uchar(b[i]) <= 'Z' ? uchar(b[i]) + 32 : uchar(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 void stock(const QString &warehouse, Summary &s)
 {
-    // Goods with stock above zero are valued at their average cost (rounded
-    // up from the fourth decimal to cents), the rest at their reference price.
-    QVariantList p;
-    const QString where = oneWarehouse(warehouse) ? (p << warehouse, QStringLiteral(" where ck_sn=?")) : QString();
-    QSqlQuery q = firstRow(
-        QStringLiteral("select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
-                       "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp%1 group by g_sn) a "
-                       "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'")
-            .arg(where),
-        p);
-    s.stockQuantity = Money::fromVariant(q.value(0));
-    s.stockValue = Money::fromVariant(q.value(1));
+    // Each goods in use is valued at its average cost (rounded up from the
+    // fourth decimal to cents) while its stock is above zero, at its reference
+    // price otherwise; disabled goods and the discount item are left out.
+    //
+    // The stock per goods and the goods come from two covering indexes in code
+    // order and are matched here, one pass over each: joined in SQL, every one
+    // of a shop's goods would cost a search of the goods index. The values are
+    // the ones the join gives: the average cost is rounded by SQLite, and the
+    // sums add the same doubles in the same order.
+    const QByteArray ck = oneWarehouse(warehouse) ? warehouse.toUtf8() : QByteArray();
+    Stepper held(ck.isNull() ? "select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
+                               "round(sum(kc_sl*kc_cbj)/sum(kc_sl)+0.0005,2)*sum(kc_sl) end "
+                               "from jxc_kcsp group by g_sn having sum(kc_sl)<>0 order by g_sn"
+                             : "select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
+                               "round(sum(kc_sl*kc_cbj)/sum(kc_sl)+0.0005,2)*sum(kc_sl) end "
+                               "from jxc_kcsp where ck_sn=? group by g_sn having sum(kc_sl)<>0 order by g_sn",
+                 ck);
+    Stepper goods("select g_sn,g_jj from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_sn", QByteArray());
+    double quantity = 0, value = 0;
+    bool anyValue = false;
+    for (; held.atRow(); held.next()) {
+        if (held.isNull(0))
+            continue;
+        const QByteArrayView code = held.key();
+        while (goods.atRow() && (goods.isNull(0) || compareCodes(goods.key(), code) < 0))
+            goods.next();
+        // A code held by two goods rows counts once for each, as a join would.
+        for (; goods.atRow() && !goods.isNull(0) && compareCodes(goods.key(), code) == 0; goods.next()) {
+            const double qty = held.real(1);
+            quantity += qty;
+            if (qty > 0 ? !held.isNull(2) : !goods.isNull(1)) {
+                value += qty > 0 ? held.real(2) : goods.real(1) * qty;
+                anyValue = true;
+            }
+        }
+    }
+    s.stockQuantity = Money::fromDouble(quantity);
+    s.stockValue = anyValue ? Money::fromDouble(value) : Money();
 }
 
 // Count and sum of a voucher table; vouchers belong to no warehouse.

@@ -3,7 +3,12 @@
 #include "probe.h"
 
 #include "accounts/customerdocumentdeletion.h"
+#include "accounts/customerreceipt.h"
 #include "documents/ui/programcontext.h"
+#include "sales/countercarduse.h"
+#include "sales/counterreturn.h"
+#include "sales/counterlines.h"
+#include "sales/countersale.h"
 
 using namespace salesfixture;
 namespace Deletion = CustomerDocumentDeletion;
@@ -11,8 +16,88 @@ namespace Deletion = CustomerDocumentDeletion;
 namespace {
 
 // What a deletion leaves as it is: the handler's count, the log, the day's
-// goods changes (answered by counter-rows, compared as sums).
-const QStringList Kept{"jxc_user.u_xspl", "jxc_log", "jxc_tempspbd"};
+// goods changes (answered by counter-rows, compared as sums), the operator's
+// checkout scratch rows a counter sale used up, and the ticks and counts a
+// count-card use cleared.
+const QStringList Kept{"jxc_user.u_xspl", "jxc_log", "jxc_tempspbd", "jxc_tempspxf", "jxc_hycs.hc_sycs",
+                       "jxc_hycs.hc_sele"};
+const QString Customer = QStringLiteral("200001");
+
+Documents::PostingOutcome remove(const QString &number, const QString &reason = QStringLiteral("录错了"))
+{
+    return Deletion::deleteDocument(number, reason, programPostingContext());
+}
+
+void ring(const QString &goods, const char *price, const char *qty)
+{
+    const QString error = Sales::CounterLines::stage(gOperatorName, Customer, goods, Money::fromString(QString::fromLatin1(price)),
+                                                     Money::fromInt(1), Money::fromString(QString::fromLatin1(qty)));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+QString counterSale(const char *charged, Sales::CounterPayKind kind, const char *cash = "0", const char *stored = "0")
+{
+    ring("10000001", "12", "3");
+    ring("10000002", "64", "1"); // 100 due
+    Sales::CounterSale s;
+    s.memberSn = Customer;
+    s.warehouseSn = QStringLiteral("100001");
+    s.handlerSn = QStringLiteral("100002");
+    s.charged = Money::fromString(QString::fromLatin1(charged));
+    s.rate = Money::fromInt(5);
+    s.payment.kind = kind;
+    s.payment.tendered = s.charged;
+    s.payment.cash = Money::fromString(QString::fromLatin1(cash));
+    s.payment.stored = Money::fromString(QString::fromLatin1(stored));
+    s.operatorName = gOperatorName;
+    const auto res = Sales::postCounterSale(s, programPostingContext());
+    if (!res.ok)
+        qWarning() << res.error;
+    return res.number;
+}
+
+CustomerReceiptService::Result receive(const QString &saleNo, const char *amount, const QString &mode = QString())
+{
+    CustomerReceiptService::Receipt r;
+    r.customerSn = Customer;
+    r.saleNo = saleNo;
+    r.amount = Money::fromString(QString::fromLatin1(amount));
+    r.method = QStringLiteral("现金");
+    r.accountName = QStringLiteral("现金");
+    r.handlerSn = QStringLiteral("100002");
+    r.date = QDate(2024, 3, 15);
+    r.number = QStringLiteral("KF240315010001");
+    r.settleMode = mode;
+    const auto res = CustomerReceiptService::receive(r, programPostingContext());
+    if (!res.ok)
+        qWarning() << res.error;
+    return res;
+}
+
+QString drawOf(const QString &saleNo)
+{
+    return scalar("select kf_sn from jxc_khfk where gl_djh=? and kf_je=0", {saleNo});
+}
+
+// Rows of the tables that differ, as "table\nbefore: …\nafter: …"; "" when none.
+QString differences(const QMap<QString, QStringList> &before, const QMap<QString, QStringList> &after)
+{
+    QStringList out;
+    for (const QString &table : before.keys() + after.keys()) {
+        const QStringList was = before.value(table), now = after.value(table);
+        QStringList gone, added;
+        for (const QString &r : was)
+            if (!now.contains(r))
+                gone << r;
+        for (const QString &r : now)
+            if (!was.contains(r))
+                added << r;
+        if (!gone.isEmpty() || !added.isEmpty())
+            out << table + "\nbefore: " + gone.join("\n") + "\nafter:  " + added.join("\n");
+    }
+    out.removeDuplicates();
+    return out.join("\n");
+}
 
 }
 
@@ -22,7 +107,7 @@ class TestCustomerDeletion : public QObject {
     std::unique_ptr<TempAccountSet> m_set;
     std::unique_ptr<Probe> m_probe;
 
-    QString postScenario(const QString &name)
+    QString postSale(const QString &name)
     {
         const QList<Sales::SaleLine> lines{saleLine("10000001", "12", "3"), saleLine("10000002", "64", "1")}; // 100
         Sales::Sale s;
@@ -36,6 +121,8 @@ class TestCustomerDeletion : public QObject {
             s = sale(lines, "70", "qk");
         else if (name == "overpaid")
             s = sale(lines, "110");
+        else if (name == "owing")
+            s = sale(lines, "60", "qk");
         else
             s = sale(lines, "100", QString(), QStringLiteral("200003"));
         const auto res = Sales::postSale(s, programPostingContext());
@@ -44,18 +131,100 @@ class TestCustomerDeletion : public QObject {
         return res.number;
     }
 
+    // Posts the scenario's documents; the numbers to delete, in order.
+    QStringList postScenario(QString name)
+    {
+        using Kind = Sales::CounterPayKind;
+        // Under rule "0" money paid from or back onto the card earns no points.
+        if (name.endsWith(", rule 0")) {
+            gPointsRule = QStringLiteral("0");
+            name.chop(8);
+        }
+        if (name == "counter, discount, card part")
+            return {counterSale("95", Kind::Combined, "45", "50")};
+        if (name == "counter, charged above due")
+            return {counterSale("105", Kind::Cash)};
+        if (name == "counter, stored value")
+            return {counterSale("50", Kind::StoredValue)};
+        if (name == "count-card use") {
+            dm().execSql("update jxc_hycs set hc_sycs=case g_sn when '10000001' then 2 else 1 end,hc_sele=1");
+            return {Sales::CountCardUse::use(Customer, QStringLiteral("洗车"), programPostingContext()).number};
+        }
+        if (name == "return picked yesterday") {
+            Sales::SalesReturn r;
+            r.number = QStringLiteral("XT240314010001");
+            r.memberSn = Customer;
+            r.warehouseSn = QStringLiteral("100001");
+            r.handlerSn = QStringLiteral("100002");
+            r.date = QDate(2024, 3, 14);
+            r.lines << saleLine("10000001", "12", "2") << saleLine("10000002", "64", "1");
+            r.refunded = Money::fromInt(80);
+            r.accountName = QStringLiteral("现金");
+            r.operatorName = gOperatorName;
+            return {Sales::postSalesReturn(r, programPostingContext()).number};
+        }
+        if (name.startsWith("counter return")) {
+            ring("10000001", "12", "3");
+            ring("10000002", "64", "1"); // 100 of lines, 90 refunded
+            Sales::CounterReturn r;
+            r.memberSn = Customer;
+            r.warehouseSn = QStringLiteral("100001");
+            r.handlerSn = QStringLiteral("100002");
+            r.refund = Money::fromInt(90);
+            r.kind = name.endsWith("stored value") ? Sales::CounterRefundKind::StoredValue : Sales::CounterRefundKind::Cash;
+            r.operatorName = gOperatorName;
+            return {Sales::postCounterReturn(r, programPostingContext()).number};
+        }
+        if (name == "whole return of a written-off sale") {
+            const QString saleNo = postSale("yh");
+            return {Sales::postSalesReturn(wholeReturnOf(saleNo), programPostingContext()).number, saleNo};
+        }
+        if (name == "receipt, automatic") {
+            const QString saleNo = postSale("owing");
+            return {receive(QString(), "30").number, saleNo};
+        }
+        if (name == "receipt, advance") {
+            return {receive(QString(), "500").number};
+        }
+        if (name == "receipt, one sale") {
+            const QString saleNo = postSale("owing");
+            return {receive(saleNo, "25", "qk").number, saleNo};
+        }
+        if (name == "receipt, one sale overpaid") {
+            const QString saleNo = postSale("owing");
+            return {receive(saleNo, "70").number, saleNo};
+        }
+        if (name == "receipt yfk, voucher first") {
+            const QString saleNo = postSale("owing");
+            const QString main = receive(saleNo, "30", "yfk").number;
+            return {main, drawOf(saleNo), saleNo};
+        }
+        if (name == "receipt yfk, draw first") {
+            const QString saleNo = postSale("owing");
+            const QString main = receive(saleNo, "30", "yfk").number;
+            return {drawOf(saleNo), main, saleNo};
+        }
+        if (name == "receipt yfk, sale takes the draw") {
+            const QString saleNo = postSale("owing");
+            return {receive(saleNo, "30", "yfk").number, saleNo};
+        }
+        if (name == "sale with a leftover draw") {
+            const QString saleNo = postSale("owing");
+            const auto removed = remove(receive(saleNo, "30", "yfk").number);
+            return {removed.ok ? saleNo : QString()};
+        }
+        return {postSale(name)};
+    }
+
     QStringList dayGoodsSums() const
     {
         QStringList out;
-        QSqlQuery q = dm().openSelect("select g_sn,round(sum(t_xs),4) from jxc_tempspbd group by g_sn having round(sum(t_xs),4)<>0 order by g_sn");
+        QSqlQuery q = dm().openSelect("select g_sn,round(sum(t_xs),4),round(sum(t_xt),4) from jxc_tempspbd group by g_sn "
+                                      "having round(sum(t_xs),4)<>0 or round(sum(t_xt),4)<>0 order by g_sn");
         while (q.next())
-            out << q.value(0).toString() + ':' + Money::fromVariant(q.value(1)).toString();
+            out << q.value(0).toString() + ':' + Money::fromVariant(q.value(1)).toString() + '/'
+                       + Money::fromVariant(q.value(2)).toString();
         return out;
-    }
-
-    Documents::PostingOutcome remove(const QString &number, const QString &reason = QStringLiteral("录错了"))
-    {
-        return Deletion::deleteSale(number, reason, programPostingContext());
     }
 
 private slots:
@@ -65,14 +234,23 @@ private slots:
         QVERIFY(m_set->ok());
         seed();
         seedMembers();
+        dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje) values ('200001','王客户','WKH',0,0)");
+        // Points within the member's class, so the class follows them both ways.
+        dm().execSql("update jxc_hyxx set hy_jf=20,hy_cs=7 where hy_sn='200001'");
+        dm().execSql("insert into jxc_hycs (hy_sn,g_sn,hc_cs,hc_sycs,hc_sele,hc_je) values "
+                     "('200001','10000001',5,0,0,0),('200001','10000002',2,0,0,0)");
         dm().execSql("update jxc_yhzh set yh_zje=1000 where yh_name='现金'");
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,7.5,0,'10000001','100001')");
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (4,50,0,'10000002','100001')");
-        // The day's and month's rows are there before: an earlier sale of
-        // other goods on the same day, which stays.
-        auto earlier = sale({saleLine("10000003", "30", "1")}, "30", QString(), QStringLiteral("200002"));
-        earlier.number = QStringLiteral("XS240315010009");
-        QVERIFY(Sales::postSale(earlier, programPostingContext()).ok);
+        // The day's and month's rows are there before: earlier sales of
+        // other goods on the same day and the day before, which stay.
+        for (const auto &[number, day] : {std::pair{"XS240315010009", QDate(2024, 3, 15)},
+                                          std::pair{"XS240314010009", QDate(2024, 3, 14)}}) {
+            auto earlier = sale({saleLine("10000003", "30", "1")}, "30", QString(), QStringLiteral("200002"));
+            earlier.number = QString::fromLatin1(number);
+            earlier.date = day;
+            QVERIFY(Sales::postSale(earlier, programPostingContext()).ok);
+        }
         m_probe = std::make_unique<Probe>(m_set->dbPath());
     }
     void cleanup()
@@ -82,78 +260,174 @@ private slots:
         m_set.reset();
     }
 
-    // Post a sale, delete it, and find the account set as it was.
+    // Post the documents, delete them, and find the account set as it was.
     void roundTrip_data()
     {
         QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("perPoint"); // amount per point in force
         for (const char *s : {"paid", "part paid", "yh", "qk stored value", "overpaid", "member with referrers"})
-            QTest::newRow(s) << QString::fromLatin1(s);
+            QTest::newRow(s) << QString::fromLatin1(s) << "0";
+        // Points at the typed rate of 5 a point, not the setting's 10.
+        for (const char *s : {"counter, discount, card part", "counter, charged above due", "counter, stored value",
+                              "counter, discount, card part, rule 0"})
+            QTest::newRow(s) << QString::fromLatin1(s) << "10";
+        for (const char *s : {"count-card use", "return picked yesterday", "whole return of a written-off sale",
+                              "counter return, cash", "counter return, stored value",
+                              "counter return, stored value, rule 0",
+                              "receipt, automatic", "receipt, advance", "receipt, one sale", "receipt, one sale overpaid",
+                              "receipt yfk, voucher first", "receipt yfk, draw first", "receipt yfk, sale takes the draw"})
+            QTest::newRow(s) << QString::fromLatin1(s) << "10";
     }
     void roundTrip()
     {
         QFETCH(QString, scenario);
+        QFETCH(QString, perPoint);
+        gPointsAmountPerPoint = perPoint;
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(21, 45, 10)));
         const auto before = m_probe->dumpAll(Kept);
         const QStringList daySums = dayGoodsSums();
-        const QString number = postScenario(scenario);
-        QVERIFY(!number.isEmpty());
+        const QStringList numbers = postScenario(scenario);
+        QVERIFY(!numbers.contains(QString()));
         QVERIFY(m_probe->dumpAll(Kept) != before);
-        const auto res = remove(number);
-        QVERIFY2(res.ok, qPrintable(res.error));
-        const auto after = m_probe->dumpAll(Kept);
-        for (auto it = before.begin(); it != before.end(); ++it) {
-            const QStringList now = after.value(it.key());
-            QStringList gone, added;
-            for (const QString &r : it.value())
-                if (!now.contains(r))
-                    gone << r;
-            for (const QString &r : now)
-                if (!it.value().contains(r))
-                    added << r;
-            QVERIFY2(gone.isEmpty() && added.isEmpty(),
-                     qPrintable(it.key() + "\nbefore: " + gone.join("\n") + "\nafter:  " + added.join("\n")));
+        for (const QString &number : numbers) {
+            const auto res = remove(number);
+            QVERIFY2(res.ok, qPrintable(number + ": " + res.error));
+            QCOMPARE(scalar("select count(*) from jxc_log where log_note=?", {Deletion::logPrefix(number) + "录错了"}),
+                     QString("1"));
         }
-        QCOMPARE(after.keys(), before.keys());
+        const QString diff = differences(before, m_probe->dumpAll(Kept));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
         QCOMPARE(dayGoodsSums(), daySums);
-        QCOMPARE(scalar("select count(*) from jxc_log where log_note=?", {Deletion::logPrefix(number) + "录错了"}),
-                 QString("1"));
     }
 
-    // A sale a receipt voucher pays stays; a missing one is reported.
+    // What a voucher's deletion does to the balance, the account and the sale
+    // it paid: the balance back by the cash the voucher moved (an opening row
+    // by its own amount), the sale's received amount back by what the
+    // voucher put on it, the deletion noted after the sale's remark, the
+    // cash movement gone.
+    void voucherEffects_data()
+    {
+        QTest::addColumn<QString>("voucher"); // kf_je/kf_fkje/S for the sale or "" for none
+        QTest::addColumn<QString>("account"); // its cash movement, "" for none
+        QTest::addColumn<QString>("fkmx");    // its allocation row on the sale, "" for none
+        QTest::addColumn<QString>("balance"); // kh_lwje after, from 1000
+        QTest::addColumn<QString>("back");    // taken off the sale's 900 received
+        QTest::addColumn<QString>("cash");    // the account's change
+        QTest::newRow("one sale, 800 with 300 left over") << "800/300/S" << "800" << "500" << "1800" << "500" << "-800";
+        QTest::newRow("older row without allocation") << "800/300/S" << "800" << "" << "1800" << "500" << "-800";
+        QTest::newRow("automatic, nothing allocated") << "500/500/" << "500" << "" << "1500" << "0" << "-500";
+        QTest::newRow("automatic, spread") << "500/100/" << "500" << "400" << "1500" << "400" << "-500";
+        QTest::newRow("draw on the advance") << "0/-200/S" << "" << "200" << "1000" << "200" << "0";
+        QTest::newRow("older draw row") << "0/-200/S" << "" << "" << "1000" << "200" << "0";
+        QTest::newRow("opening receivable") << "0/-200/" << "" << "" << "800" << "0" << "0";
+    }
+    void voucherEffects()
+    {
+        QFETCH(QString, voucher);
+        QFETCH(QString, account);
+        QFETCH(QString, fkmx);
+        QFETCH(QString, back);
+        QFETCH(QString, cash);
+        const QString number = QStringLiteral("KF240310010001");
+        const QString saleNo = QStringLiteral("XS240301010001");
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,ls_note) "
+                     "values (?,'200001','100001','2024-03-01',1000,900,'原备注')",
+                     {saleNo});
+        dm().execSql("update jxc_khxx set kh_lwje=1000 where kh_sn='200001'");
+        const QStringList v = voucher.split('/');
+        dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,gl_djh,u_sn,a_name,kh_sn) "
+                     "values (?,'2024-03-10','现金',?,?,?,'100002','admin','200001')",
+                     {number, v[1], v[0], v[2] == "S" ? saleNo : QString()});
+        if (!account.isEmpty())
+            dm().execSql("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,xj_kmmc) values ('2024-03-10',?,'收款单收款',?,'现金')",
+                         {number, account});
+        if (!fkmx.isEmpty())
+            dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)", {number, saleNo, fkmx});
+        auto money = [](const QString &sql, const Params &p = {}) { return Money::fromString(scalar(sql, p)); };
+        const Money cashBefore = money("select yh_zje from jxc_yhzh where yh_name='现金'");
+
+        QVERIFY(remove(number).ok);
+        QTEST(money("select kh_lwje from jxc_khxx where kh_sn='200001'").toString(), "balance");
+        QCOMPARE(money("select ls_sfje from jxc_lsxsd where gl_djh=?", {saleNo}),
+                 Money::fromInt(900) - Money::fromString(back));
+        QCOMPARE(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {saleNo}),
+                 back == "0" ? QString("原备注") : "原备注2024-03-15删除付款单共计" + back + "元");
+        QCOMPARE(money("select yh_zje from jxc_yhzh where yh_name='现金'") - cashBefore, Money::fromString(cash));
+        QCOMPARE(scalar("select count(*) from jxc_khfk"), QString("0"));
+        QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
+        QCOMPARE(scalar("select count(*) from jxc_xjyh where gl_djh=?", {number}), QString("0"));
+    }
+
+    // Returns and vouchers are never held; a sale is held while a voucher
+    // with money pays it, by its number or through an automatic
+    // allocation, but not for a draw row left behind; a missing one is
+    // reported; the reason is required and limited so the log row fits.
     void refusals()
     {
-        const QString number = postScenario("part paid");
+        const QString number = postSale("owing");
         dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,kh_sn,gl_djh) "
                      "values ('KF240315010001','2024-03-15','',0,40,'200001',?)",
                      {number});
         const auto all = m_probe->dumpAll();
-        const auto res = remove(number);
-        QCOMPARE(res.error, Deletion::PaidByVoucherMessage);
+        QCOMPARE(remove(number).error, Deletion::PaidByVoucherMessage);
         QVERIFY(m_probe->dumpAll() == all);
-        dm().execSql("delete from jxc_khfk");
+        dm().execSql("update jxc_khfk set gl_djh=''");
+        dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values ('KF240315010001',?,40,1)", {number});
+        QCOMPARE(Deletion::refusal(number), Deletion::PaidByVoucherMessage);
+        dm().execSql("update jxc_khfk set kf_je=0,kf_fkje=-40,gl_djh=?", {number});
+        QCOMPARE(Deletion::refusal(number), QString());
+        QCOMPARE(Deletion::refusal("XT240315010001"), QString());
+        QCOMPARE(Deletion::refusal("KF240315010001"), QString());
+
         QCOMPARE(remove(number, "  ").error, Deletion::ReasonRequiredMessage);
-        QVERIFY(!remove(number, QString(Deletion::reasonLimit(number) + 1, QChar(u'错'))).ok);
+        for (const QString &n : {number, QStringLiteral("XT240315010001"), QStringLiteral("KF240315010001")}) {
+            QVERIFY(Deletion::reasonLimit(n) > 0);
+            QCOMPARE(Deletion::logPrefix(n).size() + Deletion::reasonLimit(n), 200);
+            QVERIFY(!remove(n, QString(Deletion::reasonLimit(n) + 1, QChar(u'错'))).ok);
+        }
         QVERIFY(remove(number, QString(Deletion::reasonLimit(number), QChar(u'错'))).ok);
         QCOMPARE(scalar("select length(log_note) from jxc_log order by id desc limit 1"), QString("200"));
-        QCOMPARE(remove(number).error, Deletion::GoneMessage);
+        QCOMPARE(scalar("select count(*) from jxc_khfk"), QString("0"));
+        QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
+        for (const QString &n : {number, QStringLiteral("XT240315010001"), QStringLiteral("KF240315010001")})
+            QCOMPARE(remove(n).error, Deletion::GoneMessage);
     }
 
     // A failure at any statement leaves the whole account set as it was.
     void failureAtEachStatement_data()
     {
+        QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("event");
-        for (const char *s : {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_kcsp:update",
-                              "jxc_goods:update", "jxc_tempspbd:insert", "jxc_tempyyfx:update", "jxc_kcjs:update",
-                              "jxc_hyxx:update", "jxc_lsxsd:delete", "jxc_lsxssp:delete", "jxc_goodslist:delete"}) {
-            const QStringList f = QString::fromLatin1(s).split(':');
-            QTest::newRow(s) << f[0] << f[1];
-        }
+        const QList<std::pair<const char *, QStringList>> cases{
+            {"qk stored value",
+             {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_kcsp:update", "jxc_goods:update",
+              "jxc_tempspbd:insert", "jxc_tempyyfx:update", "jxc_kcjs:update", "jxc_hyxx:update", "jxc_lsxsd:delete",
+              "jxc_lsxssp:delete", "jxc_goodslist:delete"}},
+            {"sale with a leftover draw", {"jxc_fkmx:delete", "jxc_khfk:delete"}},
+            {"count-card use", {"jxc_hycs:update", "jxc_hyxx:update", "jxc_lsxsd:delete"}},
+            {"return picked yesterday",
+             {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_kcsp:update", "jxc_goods:update",
+              "jxc_tempspbd:insert", "jxc_tempyyfx:update", "jxc_kcjs:update", "jxc_hyxx:update",
+              "jxc_xsthd:delete", "jxc_xsthsp:delete", "jxc_goodslist:delete"}},
+            {"receipt, one sale",
+             {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_lsxsd:update", "jxc_fkmx:delete",
+              "jxc_khfk:delete", "jxc_khxx:update"}},
+        };
+        for (const auto &[scenario, statements] : cases)
+            for (const QString &st : statements) {
+                const QStringList f = st.split(':');
+                QTest::newRow(qPrintable(QString::fromLatin1(scenario) + ", " + st))
+                    << QString::fromLatin1(scenario) << f[0] << f[1];
+            }
     }
     void failureAtEachStatement()
     {
+        QFETCH(QString, scenario);
         QFETCH(QString, table);
         QFETCH(QString, event);
-        const QString number = postScenario("qk stored value");
+        gPointsAmountPerPoint = "10";
+        const QString number = postScenario(scenario).constFirst();
         const auto before = m_probe->dumpAll();
         {
             FailingStatement boom(dm(), table, event);

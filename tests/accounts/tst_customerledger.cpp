@@ -4,6 +4,7 @@
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
+#include "core/onetransaction.h"
 
 using namespace customerworld;
 
@@ -125,6 +126,49 @@ private slots:
     // Goods of a sale positive, of a return negative; the receipts of a sale:
     // its own payment, the voucher received for it and the draw from the
     // advance, each as the money taken.
+    // A month too long to join and sort at once shows its last days first
+    // and then the whole month: the first rows are exactly the start of the
+    // whole list, and the whole list is the statement's own.
+    void firstScreenIsTheStartOfTheWholeList()
+    {
+        {
+            Transaction tx;
+            for (int day = 1; day <= 30; ++day)
+                for (int i = 0; i < 30; ++i) {
+                    const QString date = QDate(2024, 4, day).toString(QStringLiteral("yyyy-MM-dd"));
+                    const QString n = QStringLiteral("XS2404%1%2").arg(day, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
+                    dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,u_sn,a_name) "
+                                 "values (?,'200001','100001',?,10,10,0,'100002','admin')",
+                                 {n, date});
+                    if (i % 10 == 0)
+                        dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name) "
+                                     "values (?,'200001','100001',?,-5,-5,'100002','admin')",
+                                     {QStringLiteral("XT2404%1%2").arg(day, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0')),
+                                      date + QStringLiteral(" 09:%1:00").arg(i, 2, 10, QLatin1Char('0'))});
+                }
+            tx.commit();
+        }
+        const PartyLedger::Filter april{QString(), QDate(2024, 4, 1), QDate(2024, 4, 30)};
+        PartyLedger::openCustomerDocuments(april);
+        QueryModel *m = dm().query(PartyLedger::CustomerDocumentsQuery);
+        const bool partial = !m->isComplete();
+        const QString first = column(m, QStringLiteral("djh"));
+        const int firstRows = m->rowCount();
+        m->waitComplete();
+        QVERIFY(partial);
+        QVERIFY(firstRows >= 200);
+        QCOMPARE(m->rowCount(), 990);
+        QVERIFY(firstRows < m->rowCount());
+        QCOMPARE(column(m, QStringLiteral("djh")).left(first.size()), first);
+        QCOMPARE(m->value(0, QStringLiteral("djh")).toString(), QStringLiteral("XS240430000029"));
+
+        QVariantList p;
+        const QString sql = PartyLedger::customerDocumentsSql(april, p);
+        QueryModel *whole = dm().openQuery(QStringLiteral("Q_KhDjWhole"), sql, p);
+        QCOMPARE(column(m, QStringLiteral("djh")), column(whole, QStringLiteral("djh")));
+        dm().closeQuery(QStringLiteral("Q_KhDjWhole"));
+    }
+
     void linesAndReceipts()
     {
         PartyLedger::openCustomerLines(PartPaid);

@@ -18,10 +18,56 @@ QueryModel *opened(void (*open)(const CustomerStatistics::Filter &), const QStri
     return m;
 }
 
+using CustomerStatistics::GoodsSide;
+
+const QString Earlier = QStringLiteral("XS240110010001");
+const QString LastDay = QStringLiteral("XS240331010001");
+
+// A sale of January and one on the last day of March at a late hour with a
+// gift line of 0 (its goods cost 20): the months of the chart, the profit
+// rate of a line of 0 and the whole last day.
+void seedGoodsSales()
+{
+    auto jan = salesfixture::sale({salesfixture::saleLine("10000002", "60", "2")}, "120");
+    jan.number = Earlier;
+    jan.date = QDate(2024, 1, 10);
+    const auto rj = Sales::postSale(jan, programPostingContext());
+    QVERIFY2(rj.ok, qPrintable(rj.error));
+    auto last = salesfixture::sale({salesfixture::saleLine("10000001", "10", "1"), salesfixture::saleLine("10000003", "0", "1")},
+                                   "10");
+    last.number = LastDay;
+    last.date = QDate(2024, 3, 31);
+    const auto rl = Sales::postSale(last, programPostingContext());
+    QVERIFY2(rl.ok, qPrintable(rl.error));
+    dm().execSql("update jxc_lsxsd set ls_xsrq='2024-03-31 18:30:00' where gl_djh=?", {LastDay});
+    dm().execSql("update jxc_goodslist set gl_kdrq='2024-03-31 18:30:00' where gl_djh=?", {LastDay});
+}
+
 QString money(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("null") : Money::fromVariant(v).toFixed(2);
 }
+
+// Each row of a list as its fields joined by '/', amounts with two decimals.
+QString listed(QueryModel *m, const QStringList &fields, const QStringList &amounts)
+{
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList row;
+        for (const QString &f : fields)
+            row << (amounts.contains(f) ? money(m->value(r, f)) : m->value(r, f).toString());
+        out << row.join(QLatin1Char('/'));
+    }
+    return out.join(QLatin1Char(','));
+}
+
+QueryModel *waited(const QString &name)
+{
+    QueryModel *m = dm().query(name);
+    m->waitComplete();
+    return m;
+}
+
 
 // "number:amount,..." of a list, in its own order.
 QString rows(QueryModel *m, const QString &amount)
@@ -122,6 +168,116 @@ private slots:
                                    OpenVoucher + ":付款自动分配/0.00/300.00/0.00",
                                    PartPaid + ":商品销售/100.00/60.00/40.00", Discounted + ":商品销售/50.00/45.00/0.00",
                                    Return + ":销售退货/-45.00/-45.00/0.00"}));
+    }
+
+    // Per goods, the matching customers' lines summed, the discount line of
+    // the written-off sale among them; returns negated. A
+    // sale to a member without a customer record is nobody's; the last day
+    // counts to its last second; the key is bound.
+    void goodsSummary_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("rows"); // g_sn/sl/zje
+        const int sales = int(GoodsSide::Sales), returns = int(GoodsSide::Returns);
+        const QDate d31(2024, 3, 31);
+        QTest::newRow("sales of March by name") << sales << "王客户" << kFrom << kTo
+                                                << "00000000/0.00/-5.00,10000001/16.00/160.00,10000003/1.00/0.00";
+        QTest::newRow("sales since January by mnemonic")
+            << sales << "wkh" << QDate(2024, 1, 1) << kTo
+            << "00000000/0.00/-5.00,10000001/16.00/160.00,10000002/2.00/120.00,10000003/1.00/0.00";
+        QTest::newRow("only the last day, sold at 18:30") << sales << "王客户" << d31 << d31
+                                                          << "10000001/1.00/10.00,10000003/1.00/0.00";
+        QTest::newRow("member without a customer record") << sales << "李推荐" << kFrom << kTo << "";
+        QTest::newRow("sales, key as text") << sales << "x' or '1'='1" << kFrom << kTo << "";
+        QTest::newRow("returns by name") << returns << "王客户" << kFrom << kTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
+        QTest::newRow("returns by number") << returns << "XT2403" << kFrom << kTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
+        QTest::newRow("returns, none on the last day") << returns << "王客户" << d31 << d31 << "";
+    }
+    void goodsSummary()
+    {
+        QFETCH(int, side);
+        QFETCH(QString, key);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, rows);
+        seedGoodsSales();
+        CustomerStatistics::openGoodsSummary(GoodsSide(side), {key, from, to});
+        QCOMPARE(listed(waited(CustomerStatistics::summaryQuery(GoodsSide(side))), {"g_sn", "sl", "zje"}, {"sl", "zje"}),
+                 rows);
+    }
+
+    // The lines of one goods: on the consumption tab every sale and return
+    // line of all customers; on the returns tab only the returns of the
+    // customers the box names, the box's text and the goods bound.
+    void goodsLines_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("numbers");
+        const int sales = int(GoodsSide::Sales), returns = int(GoodsSide::Returns);
+        QTest::newRow("sales side: everyone's, returns too")
+            << sales << "10000001" << "王客户"
+            << QStringList({PartPaid, Discounted, MemberOnly, Return, LastDay}).join(QLatin1Char(','));
+        QTest::newRow("returns side: the customer's returns") << returns << "10000001" << "王客户" << Return;
+        QTest::newRow("returns side: by code") << returns << "10000001" << "200001" << Return;
+        QTest::newRow("returns side: another customer") << returns << "10000001" << "赵" << "";
+        QTest::newRow("returns side: key as text") << returns << "10000001" << "x' or '1'='1" << "";
+        QTest::newRow("goods code as text") << sales << "10000001' or '1'='1" << "王客户" << "";
+    }
+    void goodsLines()
+    {
+        QFETCH(int, side);
+        QFETCH(QString, goods);
+        QFETCH(QString, key);
+        QFETCH(QString, numbers);
+        seedGoodsSales();
+        CustomerStatistics::openGoodsLines(GoodsSide(side), goods, {key, kFrom, kTo});
+        QCOMPARE(listed(waited(CustomerStatistics::goodsLinesQuery(GoodsSide(side))), {"gl_djh"}, {}), numbers);
+    }
+
+    // Profit against the goods' reference price (8, 50, 20) and its rate in
+    // percent; the gift line of 0 gets a rate of 0 instead of a division by
+    // zero. The returns' flow carries the return's note.
+    void flowProfitRate()
+    {
+        seedGoodsSales();
+        CustomerStatistics::openFlow(GoodsSide::Sales, {QStringLiteral("王客户"), QDate(2024, 1, 1), kTo});
+        QCOMPARE(listed(waited(CustomerStatistics::SalesFlowQuery), {"gl_djh", "g_sn", "gl_zje", "lr", "lrl"},
+                        {"gl_zje", "lr", "lrl"}),
+                 QStringList({PartPaid + "/10000001/100.00/20.00/20.00", Discounted + "/10000001/50.00/10.00/20.00",
+                              Discounted + "/00000000/-5.00/-5.00/100.00",
+                              Earlier + "/10000002/120.00/20.00/16.67", LastDay + "/10000001/10.00/2.00/20.00",
+                              LastDay + "/10000003/0.00/-20.00/0.00"})
+                     .join(QLatin1Char(',')));
+        dm().execSql("update jxc_xsthd set th_note='坏了' where gl_djh=?", {Return});
+        CustomerStatistics::openFlow(GoodsSide::Returns, {QStringLiteral("wkh"), kFrom, kTo});
+        QCOMPARE(listed(waited(CustomerStatistics::ReturnFlowQuery), {"gl_djh", "gl_sl", "gl_zje", "dnote"},
+                        {"gl_sl", "gl_zje"}),
+                 Return + "/-5.00/-50.00/坏了," + Return + "/0.00/5.00/坏了");
+    }
+
+    // One point per month, newest first, from sale lines only: the return
+    // of March does not lower it; the last day's late sale is in March.
+    void monthlyChartPoints_data()
+    {
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("points"); // kdrq/xssl/xsje/xslr
+        QTest::newRow("to the last day") << kTo << "2024-03/17.00/155.00/7.00,2024-01/2.00/120.00/20.00";
+        QTest::newRow("to the day before") << QDate(2024, 3, 30) << "2024-03/15.00/145.00/25.00,2024-01/2.00/120.00/20.00";
+    }
+    void monthlyChartPoints()
+    {
+        QFETCH(QDate, to);
+        QFETCH(QString, points);
+        seedGoodsSales();
+        CustomerStatistics::openMonthly({QStringLiteral("王客户"), QDate(2023, 4, 1), to});
+        QCOMPARE(listed(waited(CustomerStatistics::MonthlyChartQuery), {"kdrq", "xssl", "xsje", "xslr"},
+                        {"xssl", "xsje", "xslr"}),
+                 points);
     }
 };
 

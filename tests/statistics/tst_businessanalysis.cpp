@@ -185,6 +185,51 @@ private slots:
         QCOMPARE(yuan(s.stockValue), QStringLiteral("12.1元"));
     }
 
+    // The valuation matches goods to their stock itself; it must give what
+    // one join of the two tables gives.
+    void stockValuationAsTheJoinGivesIt_data()
+    {
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("codes of mixed length")
+            << "('1',5,0),('10',6,0),('2',7,0),('100',8,0)"
+            << "('1','01',3,1.1),('10','01',7,2.35),('2','01',1,0.333),('100','01',2,9.99),('100','02',1,10.01)";
+        QTest::newRow("letters in either case")
+            << "('abc',5,0),('ABD',6,0),('b',7,0)"
+            << "('ABC','01',2,3.3),('abd','01',4,1.01),('B','01',-1,2),('c','01',5,5)";
+        QTest::newRow("stock without goods, goods without stock")
+            << "('20',5,0),('40',6,0)"
+            << "('10','01',9,9),('20','01',1,1.5),('30','01',2,2),('50','01',1,1)";
+        QTest::newRow("negative, zero, disabled, discount item, no price")
+            << "('1',5,0),('2',6,0),('3',7,1),('00000000',1,0),('4',null,0),('5',8,0)"
+            << "('1','01',-3,2),('2','01',0,4),('2','02',0,4),('3','01',5,5),('00000000','01',8,1),('4','01',-2,3),"
+               "('5','01',2,null)";
+        QTest::newRow("one code twice among the goods")
+            << "('7',5,0),('7',9,0),('8',1,0)" << "('7','01',-1,2),('8','01',2,0.125)";
+        QTest::newRow("a code left empty") << "(null,5,0),('9',2,0)" << "(null,'01',4,4),('9','01',1,3.14159)";
+        QTest::newRow("nothing in stock") << "('1',5,0)" << "('1','01',0,0)";
+    }
+    void stockValuationAsTheJoinGivesIt()
+    {
+        QFETCH(QString, goods);
+        QFETCH(QString, stock);
+        exec("delete from jxc_kcsp");
+        exec("delete from jxc_goods");
+        exec("insert into jxc_goods (g_sn,g_jj,g_jy) values " + goods);
+        exec("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values " + stock);
+        for (const QString &ck : {AllWarehouses, QStringLiteral("01"), QStringLiteral("02")}) {
+            const QString where = ck == AllWarehouses ? QString() : QStringLiteral(" where ck_sn='%1'").arg(ck);
+            QSqlQuery q = dm().openSelect(
+                "select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
+                "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp" + where + " group by g_sn) a "
+                "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'");
+            QVERIFY(q.next());
+            const Summary s = may(ck);
+            QCOMPARE(s.stockQuantity, Money::fromVariant(q.value(0)));
+            QCOMPARE(s.stockValue, Money::fromVariant(q.value(1)));
+        }
+    }
+
     void monthlyRange()
     {
         exec("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje,js_xsje,js_xslr) values "

@@ -122,4 +122,44 @@ QString seedNineDocuments()
     });
 }
 
+QString seedFinance()
+{
+    return inOneTransaction([] {
+        dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_default,ghs_pl,ghs_forbid,ghs_lwje2) "
+                     "values (?,'配件10号','PJSH',250,0,0,0,0)",
+                     {SecondSupplier});
+        dm().execSql("update jxc_ghsxx set ghs_lwje=-60 where ghs_sn=?", {Supplier});
+        dm().execSql("insert into jxc_lsxsd (gl_djh,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name) values "
+                     "(?,'100001','2024-05-31 18:00:00',200,150,?,'月末',?)",
+                     {LateSale, Salesman, QStringLiteral("admin")});
+        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) values "
+                     "('xs',?,'2024-05-04 10:30:00','30000002',1,118,40,'100001'),"
+                     "('xt',?,'2024-05-05','30000002',-2,-120,-30,'100001'),"
+                     "('xs',?,'2024-05-31 18:00:00','30000001',10,200,50,'100001'),"
+                     "('cj',?,'2024-05-01','30000001',20,160,0,'100001')",
+                     {Sale, CustomerReturn, LateSale, Receipt});
+        // date, type, amount (expenses negative), kind
+        const char *entries[][4] = {
+            {"2024-04-20", "水电", "-120", "费用"}, {"2024-05-01", "房租", "-1000", "费用"},
+            {"2024-05-10", "其他", "-80", "费用"},  {"2024-05-03", "租金收入", "300", "收入"},
+            {"2024-05-12", "其他", "50", "收入"},   {"2024-03-15", "租金收入", "300", "收入"},
+        };
+        for (auto &e : entries)
+            dm().execSql("insert into jxc_yyfy (fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc) values (?,?,?,?,'','admin',?)",
+                         {e[0], e[1], e[2], Salesman, e[3]});
+        dm().execSql("insert into jxc_xjyh (xj_rq,xj_dlx,xj_je,xj_kmmc,a_name) values "
+                     "('2024-04-01','期初',1000,'现金','admin'),('2024-05-31','收款',500,'现金','admin'),"
+                     "('2024-06-01','付款',-300,'现金','admin')");
+        // Ten bank accounts, 100, 200, ... 1,000 each, and one row after May.
+        for (int i = 1; i <= 10; ++i)
+            dm().execSql("insert into jxc_xjyh (xj_rq,xj_dlx,xj_je,xj_kmmc,a_name) values ('2024-05-02','期初',?,?,'admin')",
+                         {i * 100, QStringLiteral("银行账户%1").arg(i, 2, 10, QLatin1Char('0'))});
+        dm().execSql("insert into jxc_xjyh (xj_rq,xj_dlx,xj_je,xj_kmmc,a_name) values ('2024-06-02','收款',7,'银行账户01','admin')");
+        dm().execSql("insert into jxc_zcmx (zc_rq,zc_je,zc_lx,a_name) values ('2024-04-01',5000,'增加','admin'),"
+                     "('2024-05-15',-800,'减少','admin'),('2024-06-01',999,'增加','admin')");
+        dm().execSql("insert into jxc_kcjs (js_rq,ck_sn,js_xsje,js_xscb) values ('2024-04','100001',1000,700),"
+                     "('2024-05','100001',318,228),('2024-05','100002',100,90)");
+    });
+}
+
 }

@@ -40,6 +40,15 @@ inline const QString Transfer = QStringLiteral("DB240507010001");      // 4 of 3
 inline const QString Loss = QStringLiteral("BS240508010001");
 inline const QString Overflow = QStringLiteral("BY240509010001");
 inline const QString Supplier = QStringLiteral("300001");              // 东风配件
+inline const QString SecondSupplier = QStringLiteral("300010");        // 配件10号 (seedFinance)
+
+// The money around the nine documents, on top of seedNineDocuments(): the
+// sale and the return on the movement list, a sale stamped in the evening of
+// the month's last day, expenses and other income (an income and an expense
+// type both named "其他"), cash and ten bank accounts in the journal, fixed
+// assets, monthly stock accounts and a second supplier. "" or the message.
+QString seedFinance();
+inline const QString LateSale = QStringLiteral("XS240531010001");      // 2024-05-31 18:00, 200 due, 150 paid
 inline const QString Customer = QStringLiteral("400001");              // 顺达汽修
 
 }

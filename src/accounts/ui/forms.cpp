@@ -10,6 +10,7 @@
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "platform/ui/documentviewer.h"
 #include "accounts/ui/wlzwkh.h"
+#include "accounts/ui/wlzwkh_cx.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "platform/ui/formregistry.h"
 
@@ -29,6 +30,7 @@ void registerForms()
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
     DocumentViewer::install(&DocumentPrint::viewReprint);
     Forms::add<TF_WlzwKh>();
+    Forms::add<TF_WlzwKh_Cx>();
     Forms::add<TF_Wlzwkh_Skfs>();
     Forms::add<TF_WlzwKh_SK>();
     Forms::add<TF_Wlzwkh_Sk_Chae2>();

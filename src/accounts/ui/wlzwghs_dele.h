@@ -19,6 +19,10 @@ public:
     QLabel *lTitle, *ldjh, *lghs, *lyfje, *lsfje, *lsm;
     QPlainTextEdit *tnote;
 
+protected:
+    // How many characters of reason the deletion's log row takes.
+    void setReasonLimit(int limit) { m_limit = limit; }
+
 private:
     void keepWithinLimit();
     int m_limit = 0;

@@ -1,15 +1,7 @@
 #pragma once
-#include "core/money.h"
-#include "platform/ui/qilanform.h"
+#include "accounts/ui/voucherdialog.h"
 
-class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QilanGrid;
 
 // "选择付款方式": spread the payment over the supplier's open receipts, or put
 // it on the receipt the operator stood on.
@@ -39,51 +31,21 @@ private:
 };
 
 // "差额处理" of a payment of one receipt: from the advance, written off, or owing.
-class TF_Wlzwghs_Fukuan_Chae2 : public QilanForm {
+class TF_Wlzwghs_Fukuan_Chae2 : public OneDocumentDifference {
     Q_OBJECT
 public:
     explicit TF_Wlzwghs_Fukuan_Chae2(QWidget *parent = nullptr);
-    void setDifference(const Money &rest);
-    void FormActivate() override;
-    QString mode() const { return m_mode; }
-    QRadioButton *rYfk, *rYh, *rQk;
-    QDateEdit *tdate;
-
-private:
-    QString m_mode;
 };
 
 // "付款单(供货商)": one payment to one supplier, spread over its open receipts
 // or put on one receipt.
-class TF_WlzwGhs_FuKuan : public QilanForm {
+class TF_WlzwGhs_FuKuan : public VoucherDialog {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_FuKuan(QWidget *parent = nullptr);
-    // The supplier, the receipt (empty: automatic) and the warehouse of the
-    // row the payment starts from.
-    void setRequest(const QString &supplierSn, const QString &receiptNo, const QString &warehouseName);
-    void FormActivate() override;
-    void FormClose() override;
-    // Checks, the difference choice, the question and the save; true when saved.
-    bool save();
-    void print();
-
-    QLabel *ghsname, *qkje, *ldjh, *LYhzh;
-    QDoubleSpinBox *tfkje;
-    QComboBox *comFkfs, *comYhzh, *comUser;
-    QLineEdit *tnote;
-    QDateEdit *tdate;
-    QPushButton *btnOK, *btnCancel, *btnPrin;
-    QilanGrid *cxGrid;
+    bool save() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void fillLists();
-    void addMethod();
-    void addAccount();
-    QString m_supplierSn, m_receiptNo, m_warehouseName;
-    Money m_owed;
-    bool m_filling = false;
+    std::pair<QString, Money> owed() override;
+    void openOpenItems() override;
 };

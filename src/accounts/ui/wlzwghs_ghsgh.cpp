@@ -10,9 +10,14 @@
 #include <QVBoxLayout>
 
 TF_WlzwGhs_GhsGh::TF_WlzwGhs_GhsGh(QWidget *parent)
+    : TF_WlzwGhs_GhsGh({QStringLiteral("供货商供货情况高级查询"), QStringLiteral("供货商："), {}, {}}, parent)
+{
+}
+
+TF_WlzwGhs_GhsGh::TF_WlzwGhs_GhsGh(const Captions &c, QWidget *parent)
     : QilanForm(parent)
 {
-    setWindowTitle(QStringLiteral("供货商供货情况高级查询"));
+    setWindowTitle(c.title);
     setFixedSize(480, 220);
     LCxsj = named(new QLabel(this), "LCxsj");
     LGhsName = named(new QLabel(this), "LGhsName");
@@ -28,17 +33,23 @@ TF_WlzwGhs_GhsGh::TF_WlzwGhs_GhsGh(QWidget *parent)
     auto *info = new QGridLayout;
     info->addWidget(new QLabel(QStringLiteral("查询时间："), this), 0, 0);
     info->addWidget(LCxsj, 0, 1);
-    info->addWidget(new QLabel(QStringLiteral("供货商："), this), 1, 0);
+    info->addWidget(new QLabel(c.party, this), 1, 0);
     info->addWidget(LGhsName, 1, 1);
     info->setColumnStretch(1, 1);
+    auto *key = new QHBoxLayout;
+    if (!c.keyLabel.isEmpty())
+        key->addWidget(new QLabel(c.keyLabel, this));
+    key->addWidget(tkey, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     auto *v = new QVBoxLayout(this);
+    if (!c.heading.isEmpty())
+        v->addWidget(new QLabel(c.heading, this));
     v->addLayout(info);
     v->addWidget(new QLabel(QStringLiteral("请在下面输入您要查询的商品信息："), this));
-    v->addWidget(tkey);
+    v->addLayout(key);
     v->addStretch(1);
     v->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -17,4 +17,12 @@ public:
 
     QLabel *LCxsj, *LGhsName;
     QLineEdit *tkey;
+
+protected:
+    // The texts that differ between the supplier's and the customer's dialog;
+    // empty ones are left out.
+    struct Captions {
+        QString title, party, heading, keyLabel;
+    };
+    TF_WlzwGhs_GhsGh(const Captions &captions, QWidget *parent);
 };

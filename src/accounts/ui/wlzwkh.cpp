@@ -4,10 +4,14 @@
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh_sk.h"
+#include "accounts/ui/wlzwkh_consume.h"
 #include "accounts/ui/wlzwkh_stats.h"
+#include "accounts/ui/wlzwkh_analysis.h"
+#include "accounts/customerconsumption.h"
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/ui/wlzwkh_dele.h"
+#include "accounts/ui/wlzwkh_zdth.h"
 #include "platform/ui/tips.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -83,10 +87,11 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
 
     cxPage = named(new QTabWidget(this), "cxPage");
     cxTab1 = buildDocumentsTab();
-    cxTab2 = laterTab("cxTab2");
-    cxTab3 = laterTab("cxTab3");
+    buildGoodsPages();
     buildStatsPages();
-    cxTab6 = laterTab("cxTab6");
+    analysisPage = new CustomerAnalysisPage;
+    cxTab6 = analysisPage;
+    connect(analysisPage->btnExit, &QPushButton::clicked, this, &QWidget::close);
     cxPage->addTab(cxTab1, QStringLiteral("客户所有单据"));
     cxPage->addTab(cxTab2, QStringLiteral("客户消费情况表"));
     cxPage->addTab(cxTab3, QStringLiteral("客户退货情况表"));
@@ -112,7 +117,14 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
         RzPanel_Kh->hide();
         cxGrid11->clearFilter();
     });
-    connect(RzPanelKh, &SupplierPickPanel::chosen, this, [](const QString &sn, const QString &) { gSelPartySn = sn; });
+    connect(RzPanelKh, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
+        gSelPartySn = sn;
+        if (QLineEdit *box = keyBox(tab())) {
+            box->setText(name);
+            search();
+        }
+        RzPanelKh->hide();
+    });
 }
 
 QWidget *TF_WlzwKh::buildDocumentsTab()
@@ -221,11 +233,6 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
             return;
         auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)); };
         const QString number = v("djh").toString();
-        // Only sales can be deleted from here so far.
-        if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Sale) {
-            notYet(QStringLiteral("删除单据"));
-            return;
-        }
         QString held;
         if (!runReported(this, [&] { held = CustomerDocumentDeletion::refusal(number); }))
             return;
@@ -241,31 +248,13 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
         btnSearch1Click();
         TF_Tips::notify(QStringLiteral("信息删除成功！"));
     });
-    connect(btn_Zdth, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("整单退货")); });
+    connect(btn_Zdth, &QPushButton::clicked, this, [this] { returnSaleWhole(this); });
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_WlzwKh::btn_ChaKanClick);
     connect(btn_Prin, &QPushButton::clicked, this, &TF_WlzwKh::btn_PrinClick);
     connect(btn_Export, &QPushButton::clicked, this, &TF_WlzwKh::btn_ExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QWidget::close);
     connect(rSortRq, &QRadioButton::clicked, this, &TF_WlzwKh::rSortRqClick);
     connect(rSortLx, &QRadioButton::clicked, this, &TF_WlzwKh::rSortLxClick);
-    return page;
-}
-
-// Tabs 2 to 7 hold the customer statistics; until they are built each says
-// so and can close the window like every tab.
-QWidget *TF_WlzwKh::laterTab(const char *name)
-{
-    auto *page = named(new QWidget, name);
-    auto *label = new QLabel(Forms::unavailableText(QStringLiteral("客户统计")), page);
-    label->setAlignment(Qt::AlignCenter);
-    auto *exit = button(page, (QByteArray("btn_Exit") + QByteArray(name).right(1)).constData(), QStringLiteral("退出"));
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(exit);
-    auto *v = new QVBoxLayout(page);
-    v->addWidget(label, 1);
-    v->addLayout(buttons);
     return page;
 }
 
@@ -288,6 +277,41 @@ void TF_WlzwKh::buildStatsPages()
     connect(accountsPage->btnHkmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRHkmxClick);
 }
 
+void TF_WlzwKh::buildGoodsPages()
+{
+    consumePage = new CustomerGoodsPage(CustomerGoodsPage::Side::Sales);
+    returnsPage = new CustomerGoodsPage(CustomerGoodsPage::Side::Returns);
+    cxTab2 = consumePage;
+    cxTab3 = returnsPage;
+    for (CustomerGoodsPage *p : {consumePage, returnsPage}) {
+        connect(p->btnExit, &QPushButton::clicked, this, &QWidget::close);
+        connect(p, &CustomerGoodsPage::jumpAsked, this, [this](CustomerGoodsPage::Jump j) {
+            switch (j) {
+            case CustomerGoodsPage::SalesJump: btnRXsmxClick(); break;
+            case CustomerGoodsPage::ReturnsJump: btnRThmxClick(); break;
+            case CustomerGoodsPage::ReceiptsJump: btnRHkmxClick(); break;
+            }
+        });
+        connect(p, &CustomerGoodsPage::pickAsked, this, [this](QLineEdit *box, bool typed) {
+            if (typed)
+                typedInto(box);
+            else
+                RzPanelKh->popUp(box);
+        });
+    }
+}
+
+QLineEdit *TF_WlzwKh::keyBox(Tab t) const
+{
+    switch (t) {
+    case ConsumptionTab: return consumePage->tKhName;
+    case ReturnsTab: return returnsPage->tKhName;
+    default: break;
+    }
+    CustomerStatsPage *p = statsPage(t);
+    return p ? p->tKhName : nullptr;
+}
+
 CustomerStatsPage *TF_WlzwKh::statsPage(Tab t) const
 {
     switch (t) {
@@ -300,13 +324,31 @@ CustomerStatsPage *TF_WlzwKh::statsPage(Tab t) const
 
 namespace {
 
-// Tab 1 searched with the summary's period and customer, filtered to the
-// documents of one kind (their number prefix).
-void documentsOfSummary(TF_WlzwKh *w, const QString &prefix)
+// The period and customer a jump takes along: those of the goods tab it
+// starts from, else the account summary's.
+struct JumpSource {
+    QDate from, to;
+    QString key;
+};
+
+JumpSource jumpSource(TF_WlzwKh *w)
 {
-    w->tdate11->setDate(w->accountsPage->tdateFrom->date());
-    w->tdate12->setDate(w->accountsPage->tdateTo->date());
-    w->tKhName1->setText(w->accountsPage->tKhName->text());
+    const TF_WlzwKh::Tab t = w->tab();
+    if (t == TF_WlzwKh::ConsumptionTab || t == TF_WlzwKh::ReturnsTab) {
+        CustomerGoodsPage *p = t == TF_WlzwKh::ConsumptionTab ? w->consumePage : w->returnsPage;
+        return {p->tdateFrom->date(), p->tdateTo->date(), p->tKhName->text()};
+    }
+    return {w->accountsPage->tdateFrom->date(), w->accountsPage->tdateTo->date(), w->accountsPage->tKhName->text()};
+}
+
+// Tab 1 searched with the source's period and customer, filtered to the
+// documents of one kind (their number prefix).
+void documentsOfSource(TF_WlzwKh *w, const QString &prefix)
+{
+    const JumpSource s = jumpSource(w);
+    w->tdate11->setDate(s.from);
+    w->tdate12->setDate(s.to);
+    w->tKhName1->setText(s.key);
     w->btnSearch1Click();
     w->setTab(TF_WlzwKh::DocumentsTab);
     w->filterPopUpMenu(prefix, 0);
@@ -316,20 +358,21 @@ void documentsOfSummary(TF_WlzwKh *w, const QString &prefix)
 
 void TF_WlzwKh::btnRXsmxClick()
 {
-    documentsOfSummary(this, QStringLiteral("XS"));
+    documentsOfSource(this, QStringLiteral("XS"));
 }
 
 void TF_WlzwKh::btnRThmxClick()
 {
-    documentsOfSummary(this, QStringLiteral("XT"));
+    documentsOfSource(this, QStringLiteral("XT"));
 }
 
-// The receipts keep the summary's period and customer rather than the
+// The receipts keep the source's period and customer rather than the
 // current month a fresh tab would show.
 void TF_WlzwKh::btnRHkmxClick()
 {
-    receiptsPage->setPeriod(accountsPage->tdateFrom->date(), accountsPage->tdateTo->date());
-    receiptsPage->tKhName->setText(accountsPage->tKhName->text());
+    const JumpSource s = jumpSource(this);
+    receiptsPage->setPeriod(s.from, s.to);
+    receiptsPage->tKhName->setText(s.key);
     setTab(ReceiptsTab);
     receiptsPage->search();
 }
@@ -444,6 +487,7 @@ void TF_WlzwKh::FormClose()
     hidePanels();
     PartyLedger::closeCustomer();
     CustomerStatistics::closeAll();
+    CustomerConsumption::closeAll();
     dm().closeQuery(SupplierPickPanel::CustomerQuery);
 }
 
@@ -459,15 +503,30 @@ void TF_WlzwKh::setTab(Tab t)
 
 void TF_WlzwKh::search()
 {
+    hidePanels();
     if (tab() == DocumentsTab)
         btnSearch1Click();
+    else if (tab() == ConsumptionTab)
+        consumePage->search();
+    else if (tab() == ReturnsTab)
+        returnsPage->search();
     else if (CustomerStatsPage *p = statsPage(tab()))
         p->search();
 }
 
-void TF_WlzwKh::pageChanged(int)
+void TF_WlzwKh::pageChanged(int index)
 {
     hidePanels();
+    if (m_settingUp)
+        return;
+    // A visit of a goods tab starts afresh: this month, the default
+    // customer, the summary.
+    if (index == ConsumptionTab)
+        consumePage->reset();
+    else if (index == ReturnsTab)
+        returnsPage->reset();
+    else if (index == AnalysisTab)
+        analysisPage->prepare();
 }
 
 void TF_WlzwKh::hidePanels()

@@ -14,6 +14,8 @@ class QToolButton;
 class QilanGrid;
 class SupplierPickPanel;
 class CustomerStatsPage;
+class CustomerAnalysisPage;
+class CustomerGoodsPage;
 
 // "往来账务(客户)": every sale, customer return and receipt voucher of the
 // customers with the goods and receipts of each (tab 1), and from there a
@@ -73,10 +75,14 @@ public:
     QToolButton *btn_GuoLv;
     QMenu *PopupMenu_Filter, *PopupMenu_Date;
     SupplierPickPanel *RzPanel_Kh, *RzPanelKh;
+    // Tabs 2 and 3.
+    CustomerGoodsPage *consumePage, *returnsPage;
     // Tabs 4, 5 and 7.
     CustomerStatsPage *accountsPage, *receiptsPage, *eventsPage;
-    // The jumps of the account summary: its period and key onto tab 1 with
-    // the sales or returns filter, or onto the receipts tab.
+    // Tab 6.
+    CustomerAnalysisPage *analysisPage;
+    // The jumps of tabs 2, 3 and 4: the active tab's period and key onto
+    // tab 1 with the sales or returns filter, or onto the receipts tab.
     void btnRXsmxClick();
     void btnRThmxClick();
     void btnRHkmxClick();
@@ -88,13 +94,15 @@ protected:
 
 private:
     QWidget *buildDocumentsTab();
-    QWidget *laterTab(const char *name);
     void buildGrids();
     void pageChanged(int index);
     void typedInto(QLineEdit *box);
     void notYet(const QString &caption);
     void hidePanels();
     void buildStatsPages();
+    void buildGoodsPages();
+    // The key box of a statistics tab; nullptr on tabs 1 and 6.
+    QLineEdit *keyBox(Tab t) const;
     CustomerStatsPage *statsPage(Tab t) const;
 
     bool m_settingUp = false;

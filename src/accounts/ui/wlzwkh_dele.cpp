@@ -1,6 +1,7 @@
 #include "accounts/ui/wlzwkh_dele.h"
 
 #include "accounts/customerdocumentdeletion.h"
+#include "accounts/partyledger.h"
 #include "documents/ui/programcontext.h"
 #include "platform/ui/messages.h"
 
@@ -28,8 +29,21 @@ void TF_Wlzwkh_Dele::setDocument(const QString &number, const QString &customerN
                                  const QString &received)
 {
     TF_WlzwGhs_Dele::setDocument(number, customerName, receivable, received);
-    lTitle->setText(QStringLiteral("即将删除零售销售单："));
-    lsm->setText(QStringLiteral("(说明：删除该单后，库存将增加，原销售业务将撤销！)"));
+    setReasonLimit(CustomerDocumentDeletion::reasonLimit(number));
+    switch (PartyLedger::kindOf(number)) {
+    case PartyLedger::DocKind::SaleReturn:
+        lTitle->setText(QStringLiteral("即将删除销售退货单："));
+        lsm->setText(QStringLiteral("(说明：删除该单后库存将减少，原退货业务将撤销！)"));
+        break;
+    case PartyLedger::DocKind::ReceiptVoucher:
+        lTitle->setText(QStringLiteral("即将删除销售收款单："));
+        lsm->setText(QStringLiteral("(说明：删除该单后与该客户的往来账务将发生变化！)"));
+        break;
+    default:
+        lTitle->setText(QStringLiteral("即将删除零售销售单："));
+        lsm->setText(QStringLiteral("(说明：删除该单后，库存将增加，原销售业务将撤销！)"));
+        break;
+    }
 }
 
 void TF_Wlzwkh_Dele::btnOKClick()
@@ -39,7 +53,7 @@ void TF_Wlzwkh_Dele::btnOKClick()
         Msg::info(this, CustomerDocumentDeletion::ReasonRequiredMessage);
         return;
     }
-    const auto res = CustomerDocumentDeletion::deleteSale(ldjh->text(), reason, programPostingContext());
+    const auto res = CustomerDocumentDeletion::deleteDocument(ldjh->text(), reason, programPostingContext());
     if (!res.ok) {
         Msg::info(this, res.error);
         return;

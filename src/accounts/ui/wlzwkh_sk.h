@@ -1,15 +1,7 @@
 #pragma once
-#include "core/money.h"
-#include "platform/ui/qilanform.h"
+#include "accounts/ui/voucherdialog.h"
 
-class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QilanGrid;
 
 // "选择付款方式": spread the receipt over the customer's open sales, or put
 // it on the sale the operator stood on.
@@ -30,7 +22,7 @@ class TF_Wlzwkh_Sk_Chae2 : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Wlzwkh_Sk_Chae2(QWidget *parent = nullptr);
-    void setDifference(const Money &rest, bool writeOffAllowed);
+    void setDifference(const Money &difference, bool writeOffAllowed);
     void FormActivate() override;
     // "yh" or "qk" once confirmed; empty when cancelled.
     QString mode() const { return m_mode; }
@@ -41,48 +33,21 @@ private:
 };
 
 // "差额处理" of a receipt for one sale: from the advance, written off, or owing.
-class TF_WlzwKh_Sk_Chae : public QilanForm {
+class TF_WlzwKh_Sk_Chae : public OneDocumentDifference {
     Q_OBJECT
 public:
     explicit TF_WlzwKh_Sk_Chae(QWidget *parent = nullptr);
-    void setDifference(const Money &rest);
-    void FormActivate() override;
-    QString mode() const { return m_mode; }
-    QRadioButton *rYfk, *rYh, *rQk;
-    QDateEdit *tdate;
-
-private:
-    QString m_mode;
 };
 
 // "收款单(客户)": one receipt from one customer, spread over its open sales or
 // put on one sale.
-class TF_WlzwKh_SK : public QilanForm {
+class TF_WlzwKh_SK : public VoucherDialog {
     Q_OBJECT
 public:
     explicit TF_WlzwKh_SK(QWidget *parent = nullptr);
-    // The customer, the sale (empty: automatic) and the warehouse of the row
-    // the receipt starts from.
-    void setRequest(const QString &customerSn, const QString &saleNo, const QString &warehouseName);
-    void FormActivate() override;
-    void FormClose() override;
-    // Checks, the difference choice, the question and the save; true when saved.
-    bool save();
-    void print();
-
-    QLabel *khname, *qkje, *ldjh, *LYhzh;
-    QDoubleSpinBox *tfkje;
-    QComboBox *comFkfs, *comYhzh, *comUser;
-    QLineEdit *tnote;
-    QDateEdit *tdate;
-    QPushButton *btnOK, *btnCancel, *btnPrin;
-    QilanGrid *cxGrid;
+    bool save() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void fillLists();
-    QString m_customerSn, m_saleNo, m_warehouseName;
-    bool m_filling = false;
+    std::pair<QString, Money> owed() override;
+    void openOpenItems() override;
 };

@@ -6,6 +6,7 @@
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
 #include "platform/displayformat.h"
+#include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/named.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,12 +59,11 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
     tKhName->setPlaceholderText(QStringLiteral("空白为全部客户，回车键开始查询"));
     tKhName->setMinimumWidth(160);
     TypingFilter::install(tKhName);
-    tdateFrom = named(new QDateEdit(this), nameOf("tdate", n, "1").constData());
-    tdateTo = named(new QDateEdit(this), nameOf("tdate", n, "2").constData());
-    for (QDateEdit *d : {tdateFrom, tdateTo}) {
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-        d->setCalendarPopup(true);
-    }
+    const PeriodPickers period = buildPeriodPickers(this, nameOf("tdate", n, "1").constData(),
+                                                    nameOf("tdate", n, "2").constData(),
+                                                    nameOf("btnMenu", n).constData(), [this] { search(); });
+    tdateFrom = period.from;
+    tdateTo = period.to;
     btnSearch = button(this, nameOf("btnSearch", n), QStringLiteral("查询(F2)"));
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("客户："), this));
@@ -71,6 +72,7 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
     row->addWidget(tdateFrom);
     row->addWidget(new QLabel(QStringLiteral("至"), this));
     row->addWidget(tdateTo);
+    row->addWidget(period.menu);
     row->addWidget(btnSearch);
 
     grid = named(new QilanGrid(this), nameOf("cxGrid", n, n == 4 ? "1" : "").constData());
@@ -101,7 +103,7 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
         };
         connect(view, &QPushButton::clicked, this, ask);
         connect(grid, &QilanGrid::rowDoubleClicked, this, ask);
-        grid->addMenuAction(QStringLiteral("查看单据(&Z)"), view);
+        grid->addMenuAction(n == 5 ? QStringLiteral("查看单据(&Z)") : QStringLiteral("查看单据(&Y)"), view);
     }
     btnPrin = button(this, nameOf("btn_Prin", n), QStringLiteral("打印"));
     btnExport = button(this, nameOf("btn_Export", n), QStringLiteral("导出"));

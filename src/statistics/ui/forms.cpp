@@ -1,6 +1,7 @@
 #include "statistics/ui/forms.h"
 
 #include "platform/ui/formregistry.h"
+#include "statistics/ui/cwbb.h"
 #include "statistics/ui/djcx.h"
 #include "statistics/ui/spcgtj.h"
 #include "statistics/ui/spxstj.h"
@@ -14,6 +15,7 @@ void registerForms()
     Forms::add<TF_Yyfx>();
     Forms::add<TF_Spxstj>();
     Forms::add<TF_Spcgtj>();
+    Forms::add<TF_Cwbb>();
 }
 
 }

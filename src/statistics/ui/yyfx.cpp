@@ -1,5 +1,7 @@
 #include "statistics/ui/yyfx.h"
 
+#include "statistics/ui/statwidgets.h"
+
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/lookup.h"
@@ -37,6 +39,7 @@
 #include <QVBoxLayout>
 
 using namespace BusinessAnalysis;
+using StatWidgets::button;
 
 namespace {
 
@@ -95,25 +98,6 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
     e->setCalendarPopup(true);
     e->setMaximumWidth(108);
     return e;
-}
-
-QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
-{
-    auto *s = named(new QSpinBox(parent), name);
-    s->setRange(low, high);
-    s->setMaximumWidth(64);
-    return s;
-}
-
-// Narrow buttons: three bars of them share a 1024-pixel screen.
-QPushButton *button(QWidget *parent, const char *name, const char *caption)
-{
-    auto *b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
-    b->setMaximumWidth(qstrlen(caption) <= 3 ? 28 : 92);
-    // The style's 80-pixel floor would push the month bar past 1024 pixels;
-    // the caption itself is the floor.
-    b->setMinimumWidth(qMin(b->maximumWidth(), b->fontMetrics().horizontalAdvance(b->text()) + 16));
-    return b;
 }
 
 QString summaryTemplate()
@@ -336,21 +320,14 @@ QWidget *TF_Yyfx::buildDailyTab()
 QWidget *TF_Yyfx::buildMonthlyTab()
 {
     auto *tab = named(new QWidget, "cxTab3");
-    m_year1 = spin(tab, "nian1", 1900, 2100);
-    m_month1 = spin(tab, "yue1", 1, 12);
-    m_year2 = spin(tab, "nian2", 1900, 2100);
-    m_month2 = spin(tab, "yue2", 1, 12);
+    const StatWidgets::MonthRange months = StatWidgets::monthRange(tab);
+    m_year1 = months.year1;
+    m_month1 = months.month1;
+    m_year2 = months.year2;
+    m_month2 = months.month2;
     auto *btnSearch3 = button(tab, "btnSearch3", "统计(F2)");
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("统计月份："), tab));
-    top->addWidget(m_year1);
-    top->addWidget(new QLabel(QStringLiteral("年"), tab));
-    top->addWidget(m_month1);
-    top->addWidget(new QLabel(QStringLiteral("月 至"), tab));
-    top->addWidget(m_year2);
-    top->addWidget(new QLabel(QStringLiteral("年"), tab));
-    top->addWidget(m_month2);
-    top->addWidget(new QLabel(QStringLiteral("月"), tab));
+    months.addTo(top, tab);
     top->addWidget(btnSearch3);
     top->addSpacing(8);
     top->addLayout(viewBar(tab, "rBg3", "rTb3", "comNr3", "btn_Prin3", "btn_Export3", "btn_Exit3", &m_chart3, &m_content3), 1);
@@ -539,11 +516,7 @@ void TF_Yyfx::pageChanged(int index)
         findChild<QRadioButton *>(QStringLiteral("rBg2"))->setChecked(true);
         btnSearch2Click();
     } else if (index == 2) {
-        const int year = Clock::today().year();
-        m_year1->setValue(year);
-        m_year2->setValue(year);
-        m_month1->setValue(1);
-        m_month2->setValue(12);
+        StatWidgets::MonthRange{m_year1, m_month1, m_year2, m_month2}.setYear(Clock::today().year());
         findChild<QRadioButton *>(QStringLiteral("rBg3"))->setChecked(true);
         btnSearch3Click();
     }

@@ -3,10 +3,13 @@
 #include "accounts/ui/forms.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh.h"
+#include "accounts/ui/wlzwkh_consume.h"
+#include "accounts/ui/wlzwkh_cx.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_stats.h"
 #include "masterdata/ui/forms.h"
 #include "modal.h"
+#include "platform/ui/chart.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"
@@ -16,8 +19,13 @@
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
 #include "sales/ui/spxs.h"
+#include "typing.h"
 
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QComboBox>
+#include <QLineSeries>
+#include <QStackedBarSeries>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -41,6 +49,27 @@ QAction *item(QMenu *menu, const QString &caption)
         if (a->text() == caption)
             return a;
     return nullptr;
+}
+
+// The chart's month labels and, for a line, its values.
+QStringList chartMonths(QilanChart *c)
+{
+    for (QAbstractAxis *a : c->chart()->axes(Qt::Horizontal))
+        if (auto *x = qobject_cast<QBarCategoryAxis *>(a))
+            return x->categories();
+    return {};
+}
+
+// "确定(F5)" of the goods-keyword dialog with the text typed, or Esc.
+void answerKeyword(const QString &text, bool confirm)
+{
+    onNextModal([text, confirm](QWidget *m) {
+        auto *d = qobject_cast<TF_WlzwKh_Cx *>(m);
+        QVERIFY(d);
+        QVERIFY(d->tkey->text().isEmpty());
+        typeText(d->tkey, text);
+        QTest::keyClick(d, confirm ? Qt::Key_F5 : Qt::Key_Escape);
+    });
 }
 
 }
@@ -158,13 +187,15 @@ private slots:
         QTest::keyClick(w, Qt::Key_F2);
         QCOMPARE(w->cxGrid11->rowCount(), 9);
 
-        QString said;
+        // A voucher is never held: the deletion dialog asks for the reason.
+        QString title;
         onNextModal([&](QWidget *m) {
-            said = m->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
-            qobject_cast<QMessageBox *>(m)->accept();
+            title = m->findChild<QLabel *>(QStringLiteral("lTitle"))->text();
+            qobject_cast<QDialog *>(m)->reject();
         });
         QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
-        QCOMPARE(said, Forms::unavailableText(QStringLiteral("删除单据")));
+        QCOMPARE(title, QStringLiteral("即将删除销售收款单："));
+        QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {OpenVoucher}), QStringLiteral("1"));
         w->close();
     }
 
@@ -250,6 +281,173 @@ private slots:
         QCOMPARE(w->tdate12->date(), QDate(2024, 3, 31));
         QCOMPARE(w->cxGrid11->rowCount(), 2); // the two sales of 王客户
         w->close();
+    }
+
+    // Tab 2 opens on this month's summary of the default customer; a goods
+    // keeps its lines of everyone; the advanced query refuses an empty box,
+    // narrows on confirmation and keeps the list on cancel; the flow with
+    // its profit, the chart over twelve months as bars and as a line of the
+    // quantity; prints and the jump to the sales.
+    void consumptionTab()
+    {
+        TF_WlzwKh *w = openWindow();
+        w->setTab(TF_WlzwKh::ConsumptionTab);
+        CustomerGoodsPage *p = w->consumePage;
+        QCOMPARE(p->tKhName->text(), QStringLiteral("普通客户")); // the default customer, who bought nothing
+        QCOMPARE(p->tdateFrom->date(), QDate(2024, 3, 1));
+        QVERIFY(p->rHzb->isChecked());
+        QCOMPARE(p->summaryGrid->rowCount(), 0);
+        p->tKhName->setText(QStringLiteral("王客户"));
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(p->summaryGrid->rowCount(), 2); // the goods and the discount line
+        QVERIFY(p->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("10000001")));
+        QCOMPARE(p->gname->text(), QStringLiteral("机油滤芯"));
+        QCOMPARE(p->linesGrid->rowCount(), 4); // two sales, 李推荐's sale, the return
+        QCOMPARE(p->summaryGrid->footerText(QStringLiteral("zje")), QStringLiteral("￥145.00"));
+
+        p->tKhName->clear();
+        QString said;
+        onNextModal([&](QWidget *m) {
+            said = m->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+            qobject_cast<QMessageBox *>(m)->accept();
+        });
+        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+        QCOMPARE(said, QStringLiteral("请选择客户！"));
+        QTest::keyClick(w, Qt::Key_F2); // an empty box is the default customer
+        QCOMPARE(p->tKhName->text(), QStringLiteral("普通客户"));
+        QCOMPARE(p->summaryGrid->rowCount(), 0);
+        p->tKhName->setText(QStringLiteral("王客户"));
+        QTest::keyClick(w, Qt::Key_F2);
+        answerKeyword(QStringLiteral("机油"), true);
+        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+        QCOMPARE(p->summaryGrid->rowCount(), 1);
+        QCOMPARE(p->gname->text(), QStringLiteral("机油滤芯"));
+        QCOMPARE(p->linesGrid->rowCount(), 4);
+        answerKeyword(QStringLiteral("刹车"), false);
+        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+        QCOMPARE(p->summaryGrid->rowCount(), 1);
+        QTest::mouseClick(p->btnPrin, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 1);
+        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("商品销售汇总表")));
+        QVERIFY(!m_print.jobs.at(0).report.html().contains(QStringLiteral("00000000")));
+
+        QTest::mouseClick(p->rLsb, Qt::LeftButton);
+        QCOMPARE(p->flowGrid->rowCount(), 3); // the keyword went with the new search
+        QVERIFY(p->flowGrid->locate(QStringLiteral("gl_djh"), PartPaid));
+        QCOMPARE(p->flowGrid->value(QStringLiteral("lrl")).toDouble(), 20.0);
+
+        QTest::mouseClick(p->rTjt, Qt::LeftButton);
+        QCOMPARE(chartMonths(p->DBChart_Tjh), QStringList{QStringLiteral("2024-03")});
+        dm().execSql("update jxc_goodslist set gl_kdrq='2023-05-02' where gl_djh=?", {Discounted});
+        item(p->btnMenu->menu(), QStringLiteral("最近12个月(&1)"))->trigger();
+        QCOMPARE(p->tdateFrom->date(), QDate(2023, 3, 1));
+        QCOMPARE(chartMonths(p->DBChart_Tjh), QStringList({QStringLiteral("2023-05"), QStringLiteral("2024-03")}));
+        QVERIFY(qobject_cast<QStackedBarSeries *>(p->DBChart_Tjh->chart()->series().value(0)));
+        QTest::mouseClick(p->rQxt, Qt::LeftButton);
+        p->comNr->setCurrentText(QStringLiteral("销售总数量"));
+        auto *line = qobject_cast<QLineSeries *>(p->DBChart_Tjh->chart()->series().value(0));
+        QVERIFY(line);
+        QCOMPARE(line->at(0).y(), 5.0);
+        QCOMPARE(line->at(1).y(), 10.0);
+        QTest::mouseClick(p->btnPrin, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 1); // nothing printed from the chart
+
+        p->setView(CustomerGoodsPage::Summary);
+        p->summaryGrid->menu()->actions().at(0)->trigger(); // 销售明细(&X)
+        QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
+        QCOMPARE(w->tdate11->date(), QDate(2023, 3, 1));
+        QCOMPARE(w->tKhName1->text(), QStringLiteral("王客户"));
+        QCOMPARE(w->cxGrid11->rowCount(), 2);
+        w->close();
+    }
+
+    // Tab 3: the returns negated, the goods' return lines of the customers
+    // in the box only, a customer picked from the shared panel, the period
+    // menu, and "回款明细" keeping the tab's period and customer.
+    void returnsTab()
+    {
+        TF_WlzwKh *w = openWindow();
+        w->setTab(TF_WlzwKh::ReturnsTab);
+        CustomerGoodsPage *p = w->returnsPage;
+        p->tKhName->setText(QStringLiteral("王客户"));
+        QTest::mouseClick(p->btnSearch, Qt::LeftButton);
+        QVERIFY(p->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("10000001")));
+        QCOMPARE(p->summaryGrid->value(QStringLiteral("zje")).toDouble(), -50.0);
+        QCOMPARE(p->linesGrid->rowCount(), 1);
+        p->tKhName->setText(QStringLiteral("200003"));
+        p->setGoodsList(); // lines follow the box, as typed
+        QCOMPARE(p->linesGrid->rowCount(), 0);
+
+        p->tKhName->clear();
+        QTest::keyClicks(p->tKhName, QStringLiteral("wkh"));
+        QVERIFY(w->RzPanelKh->isVisible());
+        QTest::keyClick(p->tKhName, Qt::Key_F5);
+        QVERIFY(!w->RzPanelKh->isVisible());
+        QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
+        QCOMPARE(p->summaryGrid->rowCount(), 2);
+
+        item(p->btnMenu->menu(), QStringLiteral("昨天(&U)"))->trigger();
+        QCOMPARE(p->tdateTo->date(), QDate(2024, 3, 19));
+        QCOMPARE(p->summaryGrid->rowCount(), 0);
+        item(p->btnMenu->menu(), QStringLiteral("本月(&Y)"))->trigger();
+        QTest::mouseClick(p->rLsb, Qt::LeftButton);
+        QCOMPARE(p->flowGrid->rowCount(), 2);
+        QTest::mouseClick(p->btnPrin, Qt::LeftButton);
+        QCOMPARE(m_print.jobs.size(), 1);
+        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户销售退货流水表")));
+
+        p->flowGrid->menu()->actions().at(2)->trigger(); // 回款明细(&Z)
+        QCOMPARE(w->tab(), TF_WlzwKh::ReceiptsTab);
+        QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("王客户"));
+        QCOMPARE(w->receiptsPage->tdateTo->date(), QDate(2024, 3, 20));
+        QCOMPARE(w->receiptsPage->grid->rowCount(), 8); // 王客户's of March: vouchers, sales, the refund
+        w->close();
+    }
+
+    // The period menus of tabs 4, 5 and 7 set their own tab's period and
+    // search it: nothing was received in February.
+    void periodMenusOfTheSummaryTabs()
+    {
+        TF_WlzwKh *w = openWindow();
+        for (CustomerStatsPage *p : {w->accountsPage, w->receiptsPage, w->eventsPage}) {
+            w->setTab(p == w->accountsPage ? TF_WlzwKh::AccountsTab
+                      : p == w->receiptsPage ? TF_WlzwKh::ReceiptsTab
+                                             : TF_WlzwKh::EventsTab);
+            p->search();
+            auto *menu = p->findChild<QToolButton *>(p->objectName().replace(QStringLiteral("cxTab"), QStringLiteral("btnMenu")));
+            QVERIFY(menu);
+            item(menu->menu(), QStringLiteral("上月(&Z)"))->trigger();
+            QCOMPARE(p->tdateFrom->date(), QDate(2024, 2, 1));
+            QCOMPARE(p->tdateTo->date(), QDate(2024, 2, 29));
+        }
+        QCOMPARE(w->receiptsPage->grid->rowCount(), 0);
+        QCOMPARE(w->eventsPage->grid->rowCount(), 0);
+        QVERIFY(w->accountsPage->grid->locate(QStringLiteral("kh_name"), QStringLiteral("王客户")));
+        QCOMPARE(w->accountsPage->grid->value(QStringLiteral("xsje")).toDouble(), 0.0); // 145 in March
+        w->close();
+    }
+
+    // "客户消费情况高级查询": the period and customer shown, typed signs
+    // dropped, the trimmed text returned on F5.
+    void keywordDialogReturnsTheKeyword()
+    {
+        auto *d = Forms::get<TF_WlzwKh_Cx>(QStringLiteral("TF_WlzwKh_Cx"));
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("客户消费情况高级查询"));
+        d->setContext(QStringLiteral("2024-03-01 至 2024-03-20"), QStringLiteral("王客户"));
+        onNextModal([d](QWidget *) {
+            QTest::keyClicks(d->tkey, QStringLiteral(" ab!%'c "));
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        QCOMPARE(d->exec(), int(QDialog::Accepted));
+        QCOMPARE(d->keyword(), QStringLiteral("abc"));
+        QCOMPARE(d->LGhsName->text(), QStringLiteral("王客户"));
+        QStringList captions;
+        for (QLabel *l : d->findChildren<QLabel *>())
+            captions << l->text();
+        for (const QString &c : {QStringLiteral("以下是您所选择的查询条件："), QStringLiteral("客户名称："),
+                                 QStringLiteral("商品信息：")})
+            QVERIFY2(captions.contains(c), qPrintable(c));
     }
 
     // "我方收款" on a sale still owed: the mode dialog, the voucher with the

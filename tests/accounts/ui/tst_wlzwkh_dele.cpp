@@ -5,13 +5,19 @@
 #include "accounts/ui/wlzwkh.h"
 #include "masterdata/ui/forms.h"
 #include "modal.h"
+#include "accounts/ui/wlzwkh_stats.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/printfake.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/tips.h"
 #include "purchasing/ui/forms.h"
 #include "sales/ui/forms.h"
+#include "sales/ui/xsth.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,12 +27,45 @@ using namespace customerworld;
 class TestWlzwKhDele : public SalesFixture {
     Q_OBJECT
 
-    TF_WlzwKh *openWindow()
+    TF_WlzwKh *openWindow(bool fromReturnWindow = false)
     {
         auto *w = Forms::get<TF_WlzwKh>(QStringLiteral("TF_WlzwKh"));
-        w->setRequest({TF_WlzwKh::Request::None, QString(), false});
+        w->setRequest({TF_WlzwKh::Request::None, QString(), fromReturnWindow});
         w->show();
         return w;
+    }
+
+    // Deletes the current row through the dialog with a reason; its title.
+    QString deleteCurrent(TF_WlzwKh *w, const QString &reason)
+    {
+        QString title;
+        int held = -1;
+        const QString number = w->cxGrid11->value(QStringLiteral("djh")).toString();
+        onNextModal([&](QWidget *d) {
+            title = d->findChild<QLabel *>("lTitle")->text();
+            // The box takes as much reason as the kind's log row has room for.
+            auto *box = d->findChild<QPlainTextEdit *>("tnote");
+            box->setPlainText(QString(250, QChar(u'错')));
+            held = int(box->toPlainText().size());
+            if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
+                d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_dele_" + title.mid(4, 2) + ".png");
+            d->findChild<QPlainTextEdit *>("tnote")->setPlainText(reason);
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+        if (held != CustomerDocumentDeletion::reasonLimit(number))
+            return QStringLiteral("the reason box held %1 characters").arg(held);
+        return title;
+    }
+
+    // A sale of 6 × 10 with 54 received and 6 written off, dated today.
+    QString postDiscountedSale()
+    {
+        auto s = sale({saleLine("10000001", "10", "6")}, "54", QStringLiteral("yh"));
+        s.number = QStringLiteral("XS240320010001");
+        s.date = QDate(2024, 3, 20);
+        const auto res = Sales::postSale(s, programPostingContext());
+        return res.ok ? res.number : res.error;
     }
 
 private slots:
@@ -92,6 +131,152 @@ private slots:
         QCOMPARE(w->cxGrid11->rowCount(), rows - 1);
         QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
         QCOMPARE(Forms::get<TF_Tips>(QStringLiteral("TF_Tips"))->text(), QStringLiteral("信息删除成功！"));
+        w->close();
+    }
+
+    // A return and a voucher are deleted without any refusal, each with its
+    // own title; the return's goods leave the warehouse again.
+    void deleteAReturnAndAVoucher()
+    {
+        TF_WlzwKh *w = openWindow();
+        const int rows = w->cxGrid11->rowCount();
+        const QString stock = scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'");
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), Return));
+        QCOMPARE(deleteCurrent(w, QStringLiteral("退错了")), QStringLiteral("即将删除销售退货单："));
+        QCOMPARE(scalar("select count(*) from jxc_xsthd where gl_djh=?", {Return}), QStringLiteral("0"));
+        QCOMPARE(Money::fromString(scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'")),
+                 Money::fromString(stock) - Money::fromInt(5));
+        QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
+                 CustomerDocumentDeletion::logPrefix(Return) + QStringLiteral("退错了"));
+
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
+        QCOMPARE(deleteCurrent(w, QStringLiteral("收错了")), QStringLiteral("即将删除销售收款单："));
+        QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {ForSale}), QStringLiteral("0"));
+        QCOMPARE(scalar("select count(*) from jxc_xjyh where gl_djh=?", {ForSale}), QStringLiteral("0"));
+        QCOMPARE(w->cxGrid11->rowCount(), rows - 2);
+        QCOMPARE(Forms::get<TF_Tips>(QStringLiteral("TF_Tips"))->text(), QStringLiteral("信息删除成功！"));
+        w->close();
+    }
+
+    // "整单退货": a voucher and a sale returned whole already are refused; a
+    // discounted sale opens the return window with its lines, the discount
+    // line included, and the refund due is what the customer paid.
+    void returnASaleWhole()
+    {
+        const QString saleNo = postDiscountedSale();
+        TF_WlzwKh *w = openWindow();
+        const QList<std::pair<QString, QString>> refused{
+            {OpenVoucher, QStringLiteral("单据") + OpenVoucher + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！")},
+            {Discounted, Sales::ReturnedWholeMessage}};
+        for (const auto &[number, message] : refused) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), number));
+            QString said;
+            answerNextBox(&said);
+            QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+            QCOMPARE(said, message);
+        }
+
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), saleNo));
+        int lines = -1;
+        Money due;
+        QString returnNo, whole, asked;
+        ModalSteps steps;
+        steps.then("TF_Xsth", [&](QWidget *d) {
+                 auto *ret = qobject_cast<TF_Xsth *>(d);
+                 lines = ret->lineGrid->rowCount();
+                 due = ret->payable();
+                 returnNo = ret->number();
+                 whole = ret->wholeSaleNo();
+                 if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
+                     d->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/wlzwkh_zdth.png");
+                 d->close();
+             })
+            .answer(QMessageBox::No, &asked);
+        steps.start();
+        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+        QCOMPARE(lines, 2);
+        QCOMPARE(due, Money::fromInt(54));
+        QCOMPARE(whole, saleNo);
+        QVERIFY(returnNo.startsWith(QStringLiteral("XT240320")));
+        QCOMPARE(asked, QStringLiteral("当前单据还未保存，是否保存？"));
+        // Closed without saving: the copied lines go, the sale stays open to return.
+        QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh=?", {returnNo}), QStringLiteral("0"));
+        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QStringLiteral("0"));
+        w->close();
+    }
+
+    // Opened from the return window, the sale goes under that window's number
+    // and the accounts window closes; a second sale is refused while it holds
+    // those lines.
+    void returnWholeIntoTheOpenReturnWindow()
+    {
+        const QString saleNo = postDiscountedSale();
+        auto *ret = Forms::get<TF_Xsth>(QStringLiteral("TF_Xsth"));
+        ret->show();
+        const QString returnNo = ret->number();
+        QVERIFY(!returnNo.isEmpty());
+
+        TF_WlzwKh *w = openWindow(true);
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), saleNo));
+        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(ret->number(), returnNo);
+        QCOMPARE(ret->lineGrid->rowCount(), 2);
+        QCOMPARE(ret->payable(), Money::fromInt(54));
+
+        w = openWindow(true);
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
+        QString said;
+        answerNextBox(&said);
+        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+        QCOMPARE(said, Sales::SaveReturnFirstMessage);
+        QVERIFY(w->isVisible());
+        w->close();
+        answerNextBox(nullptr, QMessageBox::No);
+        ret->close();
+    }
+
+    // "查看单据" on the receipts and events tabs, by button, menu and double
+    // click, previews the row's own document; an empty list previews nothing.
+    void viewFromReceiptsAndEvents()
+    {
+        RecordingPrintService print;
+        PrintServiceGuard guard(&print);
+        TF_WlzwKh *w = openWindow();
+        const QList<std::tuple<TF_WlzwKh::Tab, CustomerStatsPage *, QString, QString>> tabs{
+            {TF_WlzwKh::ReceiptsTab, w->receiptsPage, QStringLiteral("btn_ChaKan5"), QStringLiteral("查看单据(&Z)")},
+            {TF_WlzwKh::EventsTab, w->eventsPage, QStringLiteral("btn_ChaKan7"), QStringLiteral("查看单据(&Y)")}};
+        for (const auto &[tab, page, button, caption] : tabs) {
+            print.clear();
+            w->setTab(tab);
+            page->search();
+            QVERIFY(page->grid->locate(QStringLiteral("djh"), ForSale));
+            QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
+            QAction *menuView = nullptr;
+            for (QAction *a : page->grid->menu()->actions())
+                if (a->text() == caption)
+                    menuView = a;
+            QVERIFY2(menuView, qPrintable(caption));
+            menuView->trigger();
+            if (tab == TF_WlzwKh::EventsTab) {
+                QVERIFY(page->grid->locate(QStringLiteral("djh"), Return));
+                emit page->grid->rowDoubleClicked(0);
+            }
+            QCOMPARE(print.jobs.size(), tab == TF_WlzwKh::EventsTab ? 3 : 2);
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(print.jobs.at(i).report.name(), QStringLiteral("khsk"));
+                QVERIFY(print.jobs.at(i).report.html().contains(ForSale));
+            }
+            if (tab == TF_WlzwKh::EventsTab)
+                QVERIFY(print.jobs.at(2).report.html().contains(Return));
+
+            print.clear();
+            page->tKhName->setText(QStringLiteral("没有这个客户"));
+            page->search();
+            QCOMPARE(page->grid->rowCount(), 0);
+            QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
+            QCOMPARE(print.jobs.size(), 0);
+        }
         w->close();
     }
 };

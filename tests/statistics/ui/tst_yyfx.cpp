@@ -104,6 +104,12 @@ private slots:
         });
         m_form->openLink(QStringLiteral("kczk"));
         QCOMPARE(opened, QStringLiteral("TF_Kccx|库存商品变动查询"));
+        onNextModal([&](QWidget *w) {
+            opened = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('|') + w->windowTitle();
+            w->close();
+        });
+        m_form->openLink(QStringLiteral("fkskqk"));
+        QCOMPARE(opened, QStringLiteral("TF_Cwbb|财务报表管理"));
 
         m_set->dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
                             "values ('100002','收银员','','','','1111111111','','')");

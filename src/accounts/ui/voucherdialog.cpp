@@ -1,0 +1,310 @@
+#include "accounts/ui/voucherdialog.h"
+
+#include "accounts/documentprint.h"
+#include "accounts/ui/documentview.h"
+#include "core/codes.h"
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "platform/ui/combofill.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reported.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAddMethod = QStringLiteral("新增付款方式.....");
+const QString kAddAccount = QStringLiteral("新增付款账户.....");
+
+}
+
+void choiceLayout(QilanForm *form, const QString &text, const QString &title, const QList<QWidget *> &widgets,
+                  std::function<void()> onOk)
+{
+    auto *g = new QGroupBox(title, form);
+    auto *gv = new QVBoxLayout(g);
+    for (QWidget *w : widgets)
+        gv->addWidget(w);
+    auto *ok = named(new QPushButton(QStringLiteral("确定(F5)"), form), "btnOK");
+    auto *cancel = named(new QPushButton(QStringLiteral("取消(Esc)"), form), "btnCancel");
+    QObject::connect(ok, &QPushButton::clicked, form, std::move(onOk));
+    QObject::connect(cancel, &QPushButton::clicked, form, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    auto *v = new QVBoxLayout(form);
+    if (!text.isEmpty())
+        v->addWidget(new QLabel(text, form));
+    v->addWidget(g);
+    v->addLayout(row);
+}
+
+OneDocumentDifference::OneDocumentDifference(const Captions &captions, QWidget *parent)
+    : QilanForm(parent)
+    , m_captions(captions)
+{
+    setWindowTitle(QStringLiteral("差额处理"));
+    setFixedSize(420, 260);
+    rYfk = named(new QRadioButton(this), "rYfk");
+    rYh = named(new QRadioButton(this), "rYh");
+    rQk = named(new QRadioButton(this), "rQk");
+    tdate = named(new QDateEdit(this), "tdate");
+    tdate->setDisplayFormat(DisplayFormat::DayFormat);
+    tdate->setCalendarPopup(true);
+    auto *remind = new QWidget(this);
+    auto *h = new QHBoxLayout(remind);
+    h->setContentsMargins(18, 0, 0, 0);
+    h->addWidget(new QLabel(QStringLiteral("还款提醒时间："), remind));
+    h->addWidget(tdate);
+    h->addStretch(1);
+    choiceLayout(this, captions.text, QStringLiteral("差额处理选项"), {rYfk, rYh, rQk, remind}, [this] {
+        m_mode = rYfk->isChecked() ? QStringLiteral("yfk") : rYh->isChecked() ? QStringLiteral("yh") : QStringLiteral("qk");
+        accept();
+    });
+    for (QRadioButton *r : {rYfk, rYh, rQk})
+        connect(r, &QRadioButton::toggled, this, [this] { tdate->setEnabled(rQk->isChecked()); });
+}
+
+void OneDocumentDifference::setDifference(const Money &difference)
+{
+    const QString amount = difference.toString() + QStringLiteral("元");
+    rYfk->setText(m_captions.advance + amount);
+    rYh->setText(m_captions.writeOff + amount + QStringLiteral("进行核销"));
+    rQk->setText(m_captions.owing + amount);
+}
+
+void OneDocumentDifference::FormActivate()
+{
+    m_mode.clear();
+    tdate->setDate(Clock::today());
+    rQk->setChecked(true);
+    tdate->setEnabled(true);
+}
+
+VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
+    : QilanForm(parent)
+    , m_side(side)
+{
+    setWindowTitle(side.title);
+    setFixedSize(760, 560);
+    partyName = new QLabel(this);
+    partyName->setObjectName(side.party + QStringLiteral("name"));
+    partyName->setStyleSheet(QStringLiteral("color: #1f4e9a; font-weight: bold;"));
+    qkje = named(new QLabel(this), "qkje");
+    qkje->setStyleSheet(QStringLiteral("color: red;"));
+    tfkje = named(new QDoubleSpinBox(this), "tfkje");
+    tfkje->setDecimals(2);
+    tfkje->setRange(-99999.99, 99999999.99);
+    tfkje->setPrefix(QStringLiteral("￥"));
+    tfkje->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    tfkje->setGroupSeparatorShown(true);
+    comFkfs = named(new QComboBox(this), "comFkfs");
+    comYhzh = named(new QComboBox(this), "comYhzh");
+    comUser = named(new QComboBox(this), "comUser");
+    LYhzh = named(new QLabel(side.verb + QStringLiteral("账户："), this), "LYhzh");
+    tnote = named(new QLineEdit(this), "tnote");
+    tnote->setMaxLength(32);
+    ldjh = named(new QLabel(this), "ldjh");
+    tdate = named(new QDateEdit(this), "tdate");
+    tdate->setDisplayFormat(DisplayFormat::DayFormat);
+    tdate->setCalendarPopup(true);
+    btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
+    btnPrin = named(new QPushButton(QStringLiteral("打印(F8)"), this), "btnPrin");
+    cxGrid = named(new QilanGrid(this), "cxGrid");
+    const QString M = DisplayFormat::MoneyPattern;
+    cxGrid->setColumns({{"djh", "单据编号", 130}, {"yfje", "应付金额", 100, M}, {"sfje", "实付金额", 100, M},
+                        {"yhje", "优惠金额", 100, M}, {"wfje", "欠款金额", 100, M},
+                        {side.party + QStringLiteral("_sn"), {}, 0, {}, true},
+                        {side.party + QStringLiteral("_name"), {}, 0, {}, true}, {"dnote", {}, 0, {}, true}});
+    cxGrid->setFooter({{"djh", GridFooter::Count, "单据数量:"}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum},
+                       {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
+    cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
+    cxGrid->setSourceModel(dm().query(side.openItemsQuery));
+
+    auto *form = new QFormLayout;
+    form->addRow(side.partyCaption, partyName);
+    form->addRow(QStringLiteral("欠款金额："), qkje);
+    form->addRow(side.verb + QStringLiteral("金额："), tfkje);
+    form->addRow(side.verb + QStringLiteral("方式："), comFkfs);
+    form->addRow(LYhzh, comYhzh);
+    form->addRow(QStringLiteral("附加说明："), tnote);
+    auto *right = new QFormLayout;
+    right->addRow(QStringLiteral("单        号："), ldjh);
+    right->addRow(side.verb + QStringLiteral("日期："), tdate);
+    right->addRow(QStringLiteral("经  办  人："), comUser);
+    auto *top = new QHBoxLayout;
+    top->addLayout(form, 3);
+    top->addSpacing(16);
+    top->addLayout(right, 2);
+    auto *box = new QGroupBox(side.boxTitle, this);
+    auto *bv = new QVBoxLayout(box);
+    bv->addWidget(cxGrid);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnPrin);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(box, 1);
+    v->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (save())
+            accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnPrin, &QPushButton::clicked, this, &VoucherDialog::print);
+    connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (!m_filling)
+            runReported(this, [&] {
+                ldjh->setText(nextDocumentNoForDate(m_side.voucherTable, m_side.voucherColumn, m_side.voucherPrefix,
+                                                    d.toString(DisplayFormat::DayFormat)));
+            });
+    });
+    connect(comFkfs, &QComboBox::activated, this, [this](int i) {
+        if (comFkfs->itemText(i) != kAddMethod)
+            return;
+        Forms::showModal(QStringLiteral("TF_Fkfs"), this);
+        runReported(this, [this] { fillLists(); });
+        // The method added last stands last.
+        comFkfs->setCurrentIndex(comFkfs->count() > 1 ? comFkfs->count() - 1 : 0);
+    });
+    connect(comYhzh, &QComboBox::activated, this, [this](int i) {
+        if (comYhzh->itemText(i) != kAddAccount)
+            return;
+        Forms::showModal(QStringLiteral("TF_Yhzh"), this);
+        runReported(this, [this] { fillLists(); });
+    });
+}
+
+void VoucherDialog::setRequest(const QString &partySn, const QString &documentNo, const QString &warehouseName)
+{
+    m_partySn = partySn;
+    m_documentNo = documentNo;
+    m_warehouseName = warehouseName;
+}
+
+void VoucherDialog::fillLists()
+{
+    fillCombo(comUser, {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                        QStringLiteral("where %1<>0 and u_name<>'' and u_name is not null").arg(m_side.handlerRight)});
+    comUser->setCurrentIndex(0);
+    ComboSource methods{QStringLiteral("jxc_fkfs"), QStringLiteral("fk_name"), QStringLiteral("fk_sn")};
+    methods.extraItem = kAddMethod;
+    fillCombo(comFkfs, methods);
+    comFkfs->setCurrentIndex(comFkfs->count() > 1 ? 1 : 0);
+    ComboSource accounts{QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")};
+    accounts.extraItem = kAddAccount;
+    fillCombo(comYhzh, accounts);
+    comYhzh->setCurrentIndex(comYhzh->count() > 1 ? 1 : 0);
+}
+
+void VoucherDialog::FormActivate()
+{
+    m_filling = true;
+    runReported(this, [this] {
+        const auto [name, owing] = owed();
+        partyName->setText(name);
+        qkje->setText(DisplayFormat::money(owing.toDouble()));
+        tfkje->setValue(owing.toDouble());
+        // With cash and bank off the account is not offered, yet the money
+        // still goes through the first account.
+        const bool cashBank = gParamCashBank != QLatin1String("0") && gParamCashBank != QLatin1String("False");
+        LYhzh->setVisible(cashBank);
+        comYhzh->setVisible(cashBank);
+        tdate->setDate(Clock::today());
+        ldjh->setText(nextDocumentNo(m_side.voucherTable, m_side.voucherColumn, m_side.voucherPrefix));
+        tnote->clear();
+        fillLists();
+        openOpenItems();
+    });
+    m_filling = false;
+    tfkje->setFocus();
+    tfkje->selectAll();
+}
+
+void VoucherDialog::FormClose()
+{
+    dm().closeQuery(m_side.openItemsQuery);
+}
+
+VoucherDialog::Entry VoucherDialog::entry() const
+{
+    Entry e;
+    e.amount = Money::fromDouble(tfkje->value()).rounded(2);
+    e.method = comFkfs->currentText() == kAddMethod ? QString() : comFkfs->currentText();
+    e.accountName = comYhzh->currentText() == kAddAccount ? QString() : comYhzh->currentText();
+    e.handlerSn = comboKey(comUser);
+    e.note = tnote->text().trimmed();
+    e.warehouseName = m_warehouseName;
+    e.date = tdate->date();
+    e.number = ldjh->text();
+    return e;
+}
+
+bool VoucherDialog::confirmSave()
+{
+    return Msg::ask(this, QStringLiteral("单据保存后不能修改，是否确认保存？\r\n\r\n管理员可以在往来账目中删除错误的单据！"));
+}
+
+void VoucherDialog::print()
+{
+    // What the screen shows, before anything is saved.
+    DocumentPrint::Content c;
+    c.templateName = m_side.templateName;
+    const QString &p = m_side.party;
+    runReported(this, [&] {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select %1_tele,%1_address from jxc_%1xx where %1_sn=?").arg(p),
+                                      {m_partySn});
+        if (q.next()) {
+            c.variables[p + QStringLiteral("Tele")] = q.value(0).toString();
+            c.variables[p + QStringLiteral("Address")] = q.value(1).toString();
+        }
+    });
+    auto &v = c.variables;
+    v[QStringLiteral("bTitle")] = gCompanyShortName + m_side.verb + QStringLiteral("单");
+    v[QStringLiteral("comName")] = gCompanyName;
+    v[QStringLiteral("comTele")] = gCompanyTel;
+    v[QStringLiteral("comAddress")] = gCompanyAddress;
+    v[p + QStringLiteral("Name")] = partyName->text();
+    v[QStringLiteral("aname")] = gOperatorName;
+    v[QStringLiteral("uname")] = comUser->currentText();
+    v[QStringLiteral("djh")] = ldjh->text();
+    v[QStringLiteral("fkfs")] = comFkfs->currentText();
+    v[QStringLiteral("pnote")] = tnote->text();
+    const QMap<QString, QString> amount = DocumentPrint::voucherAmountVariables(entry().amount);
+    for (auto it = amount.begin(); it != amount.end(); ++it)
+        v[it.key()] = it.value();
+    printService().preview(DocumentPrint::report(c), this);
+}
+
+void VoucherDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F8) {
+        print();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
+}

@@ -1,0 +1,122 @@
+#pragma once
+#include "core/money.h"
+#include "platform/ui/qilanform.h"
+
+#include <QDate>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QilanGrid;
+
+// A group of choices with OK and Cancel under it, and the text above it when
+// one is given; F5 and Esc act as the buttons do. The difference dialogs of
+// both voucher kinds are built on it.
+void choiceLayout(QilanForm *form, const QString &text, const QString &title, const QList<QWidget *> &widgets,
+                  std::function<void()> onOk);
+
+// "差额处理" of a voucher for one document that pays less than it owes:
+// from the party's advance, written off, or left owing with a reminder day.
+class OneDocumentDifference : public QilanForm {
+    Q_OBJECT
+public:
+    void setDifference(const Money &difference);
+    void FormActivate() override;
+    // "yfk", "yh" or "qk" once confirmed; empty when cancelled.
+    QString mode() const { return m_mode; }
+    QRadioButton *rYfk, *rYh, *rQk;
+    QDateEdit *tdate;
+
+protected:
+    // The captions of the three choices, each followed by the amount.
+    struct Captions {
+        QString text, advance, writeOff, owing;
+    };
+    OneDocumentDifference(const Captions &captions, QWidget *parent);
+
+private:
+    Captions m_captions;
+    QString m_mode;
+};
+
+// The screen a voucher of money between the shop and one party is entered
+// on: the amount, method, account, handler, date and note, the party's open
+// documents under it, and the print of what is on screen. The customer
+// receipt and the supplier payment differ in their captions, tables and
+// service; each is a subclass that names them.
+class VoucherDialog : public QilanForm {
+    Q_OBJECT
+public:
+    // The party, the document the voucher is for (empty: spread over the
+    // open ones) and the warehouse of the row it starts from.
+    void setRequest(const QString &partySn, const QString &documentNo, const QString &warehouseName);
+    void FormActivate() override;
+    void FormClose() override;
+    // Checks, the difference choice, the question and the save; true when saved.
+    virtual bool save() = 0;
+    void print();
+
+    QLabel *partyName, *qkje, *ldjh, *LYhzh;
+    QDoubleSpinBox *tfkje;
+    QComboBox *comFkfs, *comYhzh, *comUser;
+    QLineEdit *tnote;
+    QDateEdit *tdate;
+    QPushButton *btnOK, *btnCancel, *btnPrin;
+    QilanGrid *cxGrid;
+
+protected:
+    // What tells one kind of voucher from the other on screen.
+    struct Side {
+        QString title;        // the window's caption
+        QString verb;         // "收款" or "付款"
+        QString party;        // table prefix of the party: "kh" or "ghs"
+        QString partyCaption; // "客户名称："
+        QString boxTitle;     // above the open documents
+        QString handlerRight; // the user column a handler must have set
+        QString voucherTable, voucherColumn, voucherPrefix;
+        QString templateName;
+        QString openItemsQuery;
+    };
+    VoucherDialog(const Side &side, QWidget *parent);
+
+    // The party's name and what it owes (on the one document, or in all).
+    virtual std::pair<QString, Money> owed() = 0;
+    virtual void openOpenItems() = 0;
+
+    // What the operator entered, as both services take it.
+    struct Entry {
+        Money amount;
+        QString method, accountName, handlerSn, note, warehouseName, number;
+        QDate date;
+    };
+    Entry entry() const;
+    // Puts the entry into a service's request (both name the fields alike).
+    template <class Request> void fill(Request &r) const
+    {
+        const Entry e = entry();
+        r.amount = e.amount;
+        r.method = e.method;
+        r.accountName = e.accountName;
+        r.handlerSn = e.handlerSn;
+        r.note = e.note;
+        r.warehouseName = e.warehouseName;
+        r.date = e.date;
+        r.number = e.number;
+    }
+    // Asks the question every voucher asks before it is saved.
+    bool confirmSave();
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+    QString m_partySn, m_documentNo, m_warehouseName;
+
+private:
+    void fillLists();
+    Side m_side;
+    bool m_filling = false;
+};

@@ -1,0 +1,46 @@
+#include "accounts/ui/wlzwkh_zdth.h"
+
+#include "accounts/partyledger.h"
+#include "accounts/ui/wlzwkh.h"
+#include "core/datamodule.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/reported.h"
+#include "sales/salesreturnposting.h"
+#include "sales/ui/xsth.h"
+
+void returnSaleWhole(TF_WlzwKh *w)
+{
+    if (w->cxGrid11->rowCount() == 0)
+        return;
+    const QString number = w->cxGrid11->value(QStringLiteral("djh")).toString();
+    if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Sale) {
+        Msg::info(w, QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！"));
+        return;
+    }
+    QString returned;
+    if (!runReported(w, [&] {
+            returned = dm().queryScalar(QStringLiteral("select 1 from jxc_lsxsd where gl_djh=? and ls_th='1'"), {number});
+        }))
+        return;
+    if (!returned.isEmpty()) {
+        Msg::info(w, Sales::ReturnedWholeMessage);
+        return;
+    }
+    const bool intoOpenReturn = w->request().fromReturnWindow;
+    auto *ret = Forms::get<TF_Xsth>(QStringLiteral("TF_Xsth"), w);
+    if (!ret)
+        return;
+    if (const QString error = ret->takeSale(number); !error.isEmpty()) {
+        Msg::info(w, error);
+        return;
+    }
+    if (intoOpenReturn) {
+        // The return window that opened this one carries on with the lines.
+        w->close();
+        return;
+    }
+    ret->exec();
+    w->btnSearch1Click();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class TF_WlzwKh;
+
+// "整单退货" of the customer accounts: the current sale copied whole into a
+// customer return. Opened from the return window, the lines go under that
+// window's own number and the accounts window closes; otherwise the return
+// window opens on them and the list is read again after it.
+void returnSaleWhole(TF_WlzwKh *window);
