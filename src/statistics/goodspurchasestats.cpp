@@ -77,7 +77,7 @@ Statement byClass(const Criteria &c)
     const QString where = GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, QString(), QString(), params);
     return GoodsStatistics::groupedSums(QStringLiteral("b.gc_sn,max(k.gc_name) as gcname,sum(x.sl) as sl,sum(x.zje) as zje"),
                                         where, params, QStringLiteral("join jxc_goodsclass k on k.gc_sn=b.gc_sn"),
-                                        c.classCode, QStringLiteral("b.gc_sn"));
+                                        c.classCode, QStringLiteral(" group by b.gc_sn order by b.gc_sn"));
 }
 
 }

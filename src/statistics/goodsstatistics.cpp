@@ -37,7 +37,7 @@ QString dayEnd(const QDate &day)
 }
 
 Statement groupedSums(const QString &columns, const QString &lineConditions, const Params &lineParams,
-                      const QString &joins, const QString &classCode, const QString &group)
+                      const QString &joins, const QString &classCode, const QString &tail)
 {
     Statement s;
     s.sql = QStringLiteral("select %1 from (select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
@@ -48,7 +48,7 @@ Statement groupedSums(const QString &columns, const QString &lineConditions, con
         s.sql += QStringLiteral(" where b.gc_sn like ? || '%'");
         s.params << classCode;
     }
-    s.sql += QStringLiteral(" group by %1 order by %1").arg(group);
+    s.sql += tail;
     return s;
 }
 
@@ -90,23 +90,29 @@ Statement salesLines(const SalesCriteria &c)
 }
 
 // A summary over the tab's lines: its own key columns and joins, then the
-// sums and the profit rate of the group.
+// sums and the profit rate of the group; without a group, one row per goods
+// with the goods' own sums, which need no second grouping.
 static Statement summary(const SalesCriteria &c, const QString &keys, const QString &joins, const QString &group)
 {
     SalesCriteria lines = c;
     lines.classCode.clear(); // applied to the goods, outside the sums per goods
     Params params;
     const QString where = conditions(lines, params);
-    return groupedSums(QStringLiteral("%1,sum(x.sl) as sl,sum(x.zje) as zje,sum(x.lr) as lr,%2 as lrl")
-                           .arg(keys, Rate.arg(QStringLiteral("sum(x.zje)"), QStringLiteral("sum(x.lr)"))),
-                       where, params, joins, c.classCode, group);
+    const QString sum = group.isEmpty() ? QStringLiteral("x.%1") : QStringLiteral("sum(x.%1)");
+    const QString figures = QStringLiteral("%1 as sl,%2 as zje,%3 as lr,%4 as lrl")
+                                .arg(sum.arg(QLatin1String("sl")), sum.arg(QLatin1String("zje")),
+                                     sum.arg(QLatin1String("lr")),
+                                     Rate.arg(sum.arg(QLatin1String("zje")), sum.arg(QLatin1String("lr"))));
+    return groupedSums(keys + QLatin1Char(',') + figures, where, params, joins, c.classCode,
+                       group.isEmpty() ? QStringLiteral(" order by x.g_sn")
+                                       : QStringLiteral(" group by %1 order by %1").arg(group));
 }
 
 Statement salesByGoods(const SalesCriteria &c)
 {
     // The supplier shown is the goods' latest one, not a party of the lines.
-    return summary(c, QStringLiteral("x.g_sn as g_sn,max(b.g_name) as gname,max(g.ghs_name) as ghsname"),
-                   QStringLiteral("left join jxc_ghsxx g on g.ghs_sn=b.ghs_sn"), QStringLiteral("x.g_sn"));
+    return summary(c, QStringLiteral("x.g_sn as g_sn,b.g_name as gname,g.ghs_name as ghsname"),
+                   QStringLiteral("left join jxc_ghsxx g on g.ghs_sn=b.ghs_sn"), QString());
 }
 
 Statement salesByClass(const SalesCriteria &c)

@@ -49,9 +49,9 @@ QString linesFrom(const QString &classCode);
 // so that the covering index of the movement list answers a period without
 // reading its rows: `x` holds g_sn, sl, zje and lr of the lines meeting
 // lineConditions (on `a` only), joined to the goods `b`, then `joins`; the
-// class (a code prefix on b) narrows the goods; grouped and ordered by group.
+// class (a code prefix on b) narrows the goods; tail groups and orders.
 Statement groupedSums(const QString &columns, const QString &lineConditions, const Params &lineParams,
-                      const QString &joins, const QString &classCode, const QString &group);
+                      const QString &joins, const QString &classCode, const QString &tail);
 
 // Line detail: gl_djh, gl_kdrq, ghs_name, g_sn, g_name, dw_name, gl_dj, gl_sl,
 // gl_zje, gl_lr, lrl, u_name, ck_name, gg_name, color_name, g_jm; newest first.
