@@ -52,8 +52,8 @@ struct Insert {
     QSqlQuery q;
     explicit Insert(const char *sql) : q(dm().db())
     {
-        if (!q.prepare(QLatin1String(sql)))
-            throw QStringLiteral("prepare: ") + QLatin1String(sql);
+        if (!q.prepare(QString::fromUtf8(sql)))
+            throw QStringLiteral("prepare: ") + QString::fromUtf8(sql);
     }
     void operator()(const QVariantList &values)
     {

@@ -174,16 +174,16 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
 
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
-    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单号"), 110},
+    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单号"), 105},
                              {"gl_kdrq", QStringLiteral("日期"), 85},
-                             {"ghs_name", QStringLiteral("供货商"), 100},
+                             {"ghs_name", QStringLiteral("供货商"), 90},
                              {"g_sn", QStringLiteral("商品编号"), 80},
                              {"g_name", QStringLiteral("商品名称"), 120},
                              {"ck_name", QStringLiteral("仓库"), 60},
                              {"dw_name", QStringLiteral("单位"), 40},
                              {"gl_dj", QStringLiteral("单价"), 75, money},
                              quantity("gl_sl", QStringLiteral("数量"), 55),
-                             {"gl_zje", QStringLiteral("总金额"), 90, money},
+                             {"gl_zje", QStringLiteral("总金额"), 115, money},
                              {"gg_name", QStringLiteral("规格型号"), 70},
                              {"color_name", QStringLiteral("颜色"), 45},
                              {"u_name", QStringLiteral("经办人"), 55},
@@ -200,7 +200,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
                              {"ggname", QStringLiteral("规格型号"), 100},
                              {"colorname", QStringLiteral("颜色"), 60},
                              quantity("sl", QStringLiteral("数量"), 80),
-                             {"zje", QStringLiteral("总金额"), 110, money},
+                             {"zje", QStringLiteral("总金额"), 130, money},
                              {"ghsname", QStringLiteral("供货商名称"), 150}});
     cxGrid2View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("品种合计：")},
                             {"gname", GridFooter::Count},
