@@ -4,8 +4,8 @@
 // with their documents; purchase receipts and returns), kept under /tmp
 // beside the big set so later runs start at once. Times, as the windows
 // read them (every row): each list of the goods sales statistics' first
-// tab for one month and for all time, the goods purchase statistics' lists,
-// and the single-goods figures.
+// tab for one month and for all time, the supplier tab for all time, the
+// goods purchase statistics' lists, and the single-goods figures.
 // Run: build/bench/bench_goodsstatistics   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_SHOTS=<folder> also saves the purchase statistics window)
 #include "benchstats.h"
@@ -213,6 +213,9 @@ int main(int argc, char **argv)
     bought.to = month.to;
     GoodsPurchaseStats::Criteria boughtAll = bought;
     boughtAll.from = all.from;
+    GoodsStatistics::SupplierCriteria supplierAll;
+    supplierAll.from = all.from;
+    supplierAll.to = all.to;
     using namespace GoodsStatistics;
     const QList<QPair<const char *, Statement>> lists = {
         {"sales lines, one month", salesLines(month)},
@@ -221,6 +224,7 @@ int main(int argc, char **argv)
         {"sales lines, all time", salesLines(all)},
         {"sales per goods, all time", salesByGoods(all)},
         {"sales per class, all time", salesByClass(all)},
+        {"purchases against sales per supplier, all time", salesBySupplier(supplierAll)},
         {"purchase lines, one month", GoodsPurchaseStats::lines(bought)},
         {"purchase lines, all time", GoodsPurchaseStats::lines(boughtAll)},
         {"purchases per goods, all time", GoodsPurchaseStats::byGoods(boughtAll)},

@@ -36,20 +36,39 @@ QString dayEnd(const QDate &day)
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
 }
 
-Statement groupedSums(const QString &columns, const QString &lineConditions, const Params &lineParams,
-                      const QString &joins, const QString &classCode, const QString &tail)
+QString periodCondition(const QString &column, const QDate &from, const QDate &to, Params &params)
 {
-    Statement s;
-    s.sql = QStringLiteral("select %1 from (select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
-                           "from jxc_goodslist a where%2 group by a.g_sn) x join jxc_goods b on x.g_sn=b.g_sn %3")
-                .arg(columns, lineConditions, joins);
-    s.params = lineParams;
-    if (!classCode.isEmpty()) {
-        s.sql += QStringLiteral(" where b.gc_sn like ? || '%'");
-        s.params << classCode;
-    }
-    s.sql += tail;
-    return s;
+    params << from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(to);
+    return QStringLiteral("%1>=? and %1<=?").arg(column);
+}
+
+QString keyCondition(const QString &alias, const QString &key, Params &params)
+{
+    if (key.isEmpty())
+        return {};
+    params << key << key << key;
+    return QStringLiteral("(%1g_sn like '%' || ? || '%' or %1g_jm like '%' || ? || '%' or %1g_name like '%' || ? || '%')")
+        .arg(alias);
+}
+
+QString classCondition(const QString &column, const QString &classCode, Params &params)
+{
+    params << classCode;
+    return column + QStringLiteral(" like ? || '%'");
+}
+
+QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
+                           const QString &classCode, const QString &key, Params &params, bool inDateOrder)
+{
+    // A unary plus keeps the planner off the index of a column.
+    QString where = QStringLiteral(" (%3a.gl_flag='%1' or %3a.gl_flag='%2') and ")
+                        .arg(QLatin1String(flag1), QLatin1String(flag2), inDateOrder ? QStringLiteral("+") : QString())
+                    + periodCondition(QStringLiteral("a.gl_kdrq"), from, to, params);
+    if (!classCode.isEmpty())
+        where += QStringLiteral(" and ") + classCondition(QStringLiteral("b.gc_sn"), classCode, params);
+    if (!key.isEmpty())
+        where += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
+    return where;
 }
 
 QString linesFrom(const QString &classCode)
@@ -58,24 +77,18 @@ QString linesFrom(const QString &classCode)
                                : QStringLiteral("jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn");
 }
 
-QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
-                           const QString &classCode, const QString &key, Params &params, bool inDateOrder)
+Statement groupedSums(const QString &columns, const QString &lineConditions, const Params &lineParams,
+                      const QString &joins, const QString &classCode, const QString &tail)
 {
-    // A unary plus keeps the planner off the index of a column.
-    QString where = QStringLiteral(" (%3a.gl_flag='%1' or %3a.gl_flag='%2') and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                        .arg(QLatin1String(flag1), QLatin1String(flag2),
-                             inDateOrder ? QStringLiteral("+") : QString());
-    params << from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(to);
-    if (!classCode.isEmpty()) {
-        where += QStringLiteral(" and b.gc_sn like ? || '%'");
-        params << classCode;
-    }
-    if (!key.isEmpty()) {
-        where += QStringLiteral(" and (a.g_sn like '%' || ? || '%' or a.g_jm like '%' || ? || '%'"
-                                " or a.g_name like '%' || ? || '%')");
-        params << key << key << key;
-    }
-    return where;
+    Statement s;
+    s.sql = QStringLiteral("select %1 from (select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
+                           "from jxc_goodslist a where%2 group by a.g_sn) x join jxc_goods b on x.g_sn=b.g_sn %3")
+                .arg(columns, lineConditions, joins);
+    s.params = lineParams;
+    if (!classCode.isEmpty())
+        s.sql += QStringLiteral(" where ") + classCondition(QStringLiteral("b.gc_sn"), classCode, s.params);
+    s.sql += tail;
+    return s;
 }
 
 Statement salesLines(const SalesCriteria &c)
@@ -119,6 +132,113 @@ Statement salesByClass(const SalesCriteria &c)
 {
     return summary(c, QStringLiteral("b.gc_sn,max(k.gc_name) as gcname"),
                    QStringLiteral("join jxc_goodsclass k on k.gc_sn=b.gc_sn"), QStringLiteral("b.gc_sn"));
+}
+
+namespace {
+
+// The period on the movement list `x` joined to the goods `y`, and the class
+// as a code prefix of the goods' class.
+QString supplierPeriod(const SupplierCriteria &c, Params &params)
+{
+    QString where = QStringLiteral(" and x.gl_kdrq>=? and x.gl_kdrq<=?");
+    params << c.from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(c.to);
+    if (!c.classCode.isEmpty()) {
+        where += QStringLiteral(" and y.gc_sn like ? || '%'");
+        params << c.classCode;
+    }
+    return where;
+}
+
+}
+
+Statement salesBySupplier(const SupplierCriteria &c)
+{
+    Statement s;
+    // Both sides only for goods whose latest supplier is on file, as the
+    // tab's note defines the supplier of a goods.
+    const QString side = QStringLiteral(
+        "(select %1 as ghs_sn,sum(x.gl_sl) as sl,sum(x.gl_zje) as je,%2 as lr from jxc_goodslist x "
+        "join jxc_goods y on x.g_sn=y.g_sn join jxc_ghsxx z on y.ghs_sn=z.ghs_sn "
+        "where (x.gl_flag='%3' or x.gl_flag='%4')");
+    QString purchases = side.arg(QStringLiteral("x.ghs_sn"), QStringLiteral("0"), QStringLiteral("cj"),
+                                 QStringLiteral("ct"));
+    purchases += supplierPeriod(c, s.params) + QStringLiteral(" group by x.ghs_sn)");
+    QString sales = side.arg(QStringLiteral("y.ghs_sn"), QStringLiteral("sum(x.gl_lr)"), QStringLiteral("xs"),
+                             QStringLiteral("xt"));
+    sales += supplierPeriod(c, s.params) + QStringLiteral(" group by y.ghs_sn)");
+    s.sql = QStringLiteral("select a.ghs_sn,a.ghs_name,coalesce(b.sl,0) as jhsl,coalesce(b.je,0) as jhje,"
+                           "coalesce(c.sl,0) as xssl,coalesce(c.je,0) as xsje,coalesce(c.lr,0) as xslr,"
+                           "%1 as xswcl,%2 as lrl from jxc_ghsxx a left join %3 b on a.ghs_sn=b.ghs_sn "
+                           "left join %4 c on a.ghs_sn=c.ghs_sn where 1=1")
+                .arg(Rate.arg(QStringLiteral("b.sl"), QStringLiteral("coalesce(c.sl,0)")),
+                     Rate.arg(QStringLiteral("c.je"), QStringLiteral("c.lr")), purchases, sales);
+    const auto equal = [&](const char *column, const QString &value) {
+        if (value.isEmpty())
+            return;
+        s.sql += QStringLiteral(" and a.%1=?").arg(QLatin1String(column));
+        s.params << value;
+    };
+    equal("ghs_sn", c.supplier);
+    equal("z_name", c.zone);
+    equal("gt_name", c.type);
+    s.sql += QStringLiteral(" order by a.ghs_sn");
+    return s;
+}
+
+Statement supplierLines(const SupplierCriteria &c, const QString &supplier)
+{
+    Statement s;
+    s.sql = QStringLiteral("select x.gl_djh,x.gl_kdrq,x.g_sn,x.g_name,x.gl_dj,x.gl_sl,x.gl_zje,x.gl_lr,%1 as lrl,"
+                           "x.dw_name,x.gg_name,x.color_name,x.ck_name,x.u_name,x.ghs_name from jxc_goodslist x "
+                           "join jxc_goods y on x.g_sn=y.g_sn where (x.gl_flag='xs' or x.gl_flag='xt') "
+                           "and y.ghs_sn=?")
+                .arg(Rate.arg(QStringLiteral("x.gl_zje"), QStringLiteral("x.gl_lr")));
+    s.params << supplier;
+    s.sql += supplierPeriod(c, s.params) + QStringLiteral(" order by x.gl_kdrq desc,x.id desc");
+    return s;
+}
+
+Statement memberLines(const MemberCriteria &c)
+{
+    // Sales and returns share one shape; returns are stored positive on
+    // their document lines and are shown negated.
+    const QString part = QStringLiteral(
+        "select b.%1 as xsrq,d.hy_bh,d.hy_name,d.hy_sn,a.g_sn,c.g_name,c.dw_name,a.%2_dj as dj,a.%2_dzl as dzl,"
+        "%3a.%2_sl as sl,%3a.%2_zje as zje,a.a_name,case b.pos_zffs when 1 then '现金结帐' when 2 then '储值卡结帐' "
+        "when 3 then '银行卡结帐' when 4 then '代金券结帐' when 5 then '联合结帐' when 6 then '计次卡结帐' "
+        "else '' end as zffs,b.%2_note as dnote,b.%2_zt as zt,%4 as dsort from %5 a join %6 b on a.gl_djh=b.gl_djh "
+        "join jxc_goods c on a.g_sn=c.g_sn join jxc_hyxx d on b.kh_sn=d.hy_sn "
+        "where c.g_jy=0 and c.g_sn<>'00000000'");
+    Statement s;
+    s.sql = QStringLiteral("select * from (")
+            + part.arg(QStringLiteral("ls_xsrq"), QStringLiteral("ls"), QString(), QStringLiteral("1"),
+                       QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_lsxsd"))
+            + QStringLiteral(" union all ")
+            + part.arg(QStringLiteral("th_xsrq"), QStringLiteral("th"), QStringLiteral("-"), QStringLiteral("2"),
+                       QStringLiteral("jxc_xsthsp"), QStringLiteral("jxc_xsthd"))
+            + QStringLiteral(") where xsrq>=? and xsrq<=?");
+    s.params << c.from.toString(QStringLiteral("yyyy-MM-dd")) << dayEnd(c.to);
+    // A picked member is matched whole: a code inside another member's code
+    // must not bring that member's lines.
+    if (!c.member.isEmpty()) {
+        s.sql += QStringLiteral(" and hy_sn=?");
+        s.params << c.member;
+    }
+    if (c.state == MemberCriteria::Wholesale)
+        s.sql += QStringLiteral(" and zt='pf'");
+    else if (c.state == MemberCriteria::Retail)
+        s.sql += QStringLiteral(" and zt<>'pf'");
+    s.sql += QStringLiteral(" order by dsort,xsrq desc,g_sn");
+    return s;
+}
+
+}
+
+namespace GoodsStatistics {
+
+QString salesConditions(const SalesCriteria &c, Params &params)
+{
+    return conditions(c, params);
 }
 
 }

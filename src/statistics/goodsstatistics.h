@@ -32,6 +32,15 @@ struct SalesCriteria {
 // The end bound of a period whose column holds a time of day after the date.
 QString dayEnd(const QDate &day);
 
+// Pieces of the statistics conditions, each appending its bound values.
+// The period over a date-text column, the last day to 23:59:59.
+QString periodCondition(const QString &column, const QDate &from, const QDate &to, Params &params);
+// A goods key against code, mnemonic and name of the table alias ("a." or
+// ""); empty when the key is empty.
+QString keyCondition(const QString &alias, const QString &key, Params &params);
+// The class and its sub-classes: the code as a prefix of the column.
+QString classCondition(const QString &column, const QString &classCode, Params &params);
+
 // The conditions every goods statistic shares, on the movement list `a`
 // joined to the goods `b`: lines of the two flags within the period (the end
 // day whole, time-stamped or not), the class as a code prefix, the goods
@@ -61,5 +70,42 @@ Statement salesLines(const SalesCriteria &c);
 Statement salesByGoods(const SalesCriteria &c);
 // One row per class that directly holds goods: gc_sn, gcname, sl, zje, lr, lrl.
 Statement salesByClass(const SalesCriteria &c);
+
+// The supplier tab's search. Sales count under the goods' latest supplier,
+// purchases under the supplier written on the purchase line.
+struct SupplierCriteria {
+    QDate from;
+    QDate to;
+    QString classCode; // empty: all classes; else the class and its sub-classes
+    QString supplier;  // one supplier's code; empty for every supplier
+    QString zone;      // the supplier's zone name; empty for all
+    QString type;      // the supplier's type name; empty for all
+};
+
+// One row per supplier, also those with nothing in the period: ghs_sn,
+// ghs_name, jhsl, jhje, xssl, xsje, xslr, xswcl (sold per purchased, %), lrl.
+Statement salesBySupplier(const SupplierCriteria &c);
+// The sale and return lines of the goods whose latest supplier is `supplier`:
+// gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_sl, gl_zje, gl_lr, lrl, dw_name,
+// gg_name, color_name, ck_name, u_name, ghs_name; newest first.
+Statement supplierLines(const SupplierCriteria &c, const QString &supplier);
+
+// The member tab's search over the sale and sales-return documents.
+struct MemberCriteria {
+    enum State { All, Wholesale, Retail };
+    QDate from;
+    QDate to;
+    QString member; // the member's code; empty for every member
+    State state = All;
+};
+
+// What members bought, sales first then returns (quantity and amount
+// negated), each newest first: xsrq, hy_bh, hy_name, hy_sn, g_sn, g_name,
+// dw_name, dj, dzl, sl, zje, a_name, zffs, dnote, zt. Lines equal in every
+// column are all kept. Disabled goods and the discount item are left out.
+Statement memberLines(const MemberCriteria &c);
+// The where-conditions of the tab's lines over the movement list aliased `a`
+// (and the goods `b`, when a class is chosen), with their values appended.
+QString salesConditions(const SalesCriteria &c, Params &params);
 
 }

@@ -10,6 +10,8 @@
 using namespace GoodsStatistics;
 
 Q_DECLARE_METATYPE(GoodsStatistics::SalesCriteria)
+Q_DECLARE_METATYPE(GoodsStatistics::SupplierCriteria)
+Q_DECLARE_METATYPE(GoodsStatistics::MemberCriteria)
 
 class tst_GoodsSalesStats : public QObject {
     Q_OBJECT
@@ -30,10 +32,9 @@ class tst_GoodsSalesStats : public QObject {
             QStringList cells;
             for (const QString &f : fields) {
                 const QVariant v = m->value(r, f);
-                cells << (f == QLatin1String("g_sn") || f == QLatin1String("gc_sn") || f == QLatin1String("gl_djh")
-                                  || f == QLatin1String("ghsname") || f == QLatin1String("gcname")
-                              ? v.toString()
-                              : Money::fromVariant(v).toFixed(2));
+                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
+                                    || v.typeId() == QMetaType::Int;
+                cells << (number ? Money::fromVariant(v).toFixed(2) : v.toString());
             }
             out << cells.join(QLatin1Char('|'));
         }
@@ -99,6 +100,92 @@ private slots:
         QFETCH(SalesCriteria, criteria);
         QFETCH(QStringList, goods);
         QCOMPARE(rows(salesByGoods(criteria), {"g_sn"}), goods);
+    }
+
+    void suppliers_data()
+    {
+        QTest::addColumn<SupplierCriteria>("criteria");
+        QTest::addColumn<QStringList>("expected"); // ghs_sn|jhsl|jhje|xssl|xsje|xslr|xswcl|lrl
+        SupplierCriteria c;
+        c.from = QDate(2026, 3, 1);
+        c.to = QDate(2026, 3, 31);
+        const QString s4 = QStringLiteral("S4|0.00|0.00|0.00|0.00|0.00|0.00|0.00");
+        const QString none = QStringLiteral("100001|0.00|0.00|0.00|0.00|0.00|0.00|0.00"); // the default supplier
+        QTest::newRow("month: every supplier, zeros too")
+            << c << QStringList({none, "S1|15.00|60.00|7.00|70.00|21.00|46.67|30.00", "S2|0.00|0.00|1.00|50.00|10.00|0.00|20.00",
+                                 "S3|0.00|0.00|2.00|0.00|5.00|0.00|0.00", s4});
+        SupplierCriteria k = c;
+        k.classCode = QStringLiteral("1001"); // G3's class 201001 holds the code further in
+        QTest::newRow("class prefix")
+            << k << QStringList({none, "S1|15.00|60.00|7.00|70.00|21.00|46.67|30.00", "S2|0.00|0.00|1.00|50.00|10.00|0.00|20.00",
+                                 "S3|0.00|0.00|0.00|0.00|0.00|0.00|0.00", s4});
+        k = c;
+        k.from = QDate(2026, 3, 31);
+        QTest::newRow("time-stamped last day")
+            << k << QStringList({none, "S1|0.00|0.00|0.00|0.00|0.00|0.00|0.00", "S2|0.00|0.00|1.00|50.00|10.00|0.00|20.00",
+                                 "S3|0.00|0.00|0.00|0.00|0.00|0.00|0.00", s4});
+        k = c;
+        k.supplier = QStringLiteral("S1");
+        QTest::newRow("one supplier") << k << QStringList({"S1|15.00|60.00|7.00|70.00|21.00|46.67|30.00"});
+        k = c;
+        k.zone = QStringLiteral("华东");
+        k.type = QStringLiteral("厂家");
+        QTest::newRow("zone and type") << k << QStringList({"S2|0.00|0.00|1.00|50.00|10.00|0.00|20.00"});
+        k.type = QStringLiteral("代理");
+        QTest::newRow("no such type") << k << QStringList();
+    }
+    void suppliers()
+    {
+        QFETCH(SupplierCriteria, criteria);
+        QFETCH(QStringList, expected);
+        QCOMPARE(GoodsSalesFixture::seedSuppliers(), QString());
+        QCOMPARE(rows(salesBySupplier(criteria), {"ghs_sn", "jhsl", "jhje", "xssl", "xsje", "xslr", "xswcl", "lrl"}),
+                 expected);
+    }
+
+    // The lines of a supplier row are the sales of the goods it last supplied.
+    void linesOfOneSupplier()
+    {
+        QCOMPARE(GoodsSalesFixture::seedSuppliers(), QString());
+        SupplierCriteria c;
+        c.from = QDate(2026, 3, 1);
+        c.to = QDate(2026, 3, 31);
+        QCOMPARE(rows(supplierLines(c, QStringLiteral("S1")), {"gl_djh", "gl_sl", "lrl"}),
+                 QStringList({"XT1|-3.00|30.00", "XS1|10.00|30.00"}));
+        QCOMPARE(rows(supplierLines(c, QStringLiteral("S4")), {"gl_djh"}), QStringList());
+    }
+
+    void members_data()
+    {
+        QTest::addColumn<MemberCriteria>("criteria");
+        QTest::addColumn<QStringList>("expected"); // hy_sn|sl|zje|zffs|zt
+        MemberCriteria c;
+        c.from = QDate(2026, 3, 1);
+        c.to = QDate(2026, 3, 31);
+        const QStringList retail = {"M1|1.00|10.00|现金结帐|qtxs", "M1|1.00|10.00|现金结帐|qtxs",
+                                    "M1|-1.00|-10.00|计次卡结帐|qtxs"};
+        QTest::newRow("all: equal lines both kept, returns last")
+            << c << (QStringList{"M10|2.00|20.00|储值卡结帐|pf"} + retail);
+        MemberCriteria k = c;
+        k.member = QStringLiteral("M1"); // M10's code begins with it
+        QTest::newRow("one member") << k << retail;
+        k = c;
+        k.state = MemberCriteria::Wholesale;
+        QTest::newRow("批发") << k << QStringList({"M10|2.00|20.00|储值卡结帐|pf"});
+        k.state = MemberCriteria::Retail;
+        QTest::newRow("零售") << k << retail;
+        k = c;
+        k.from = k.to = QDate(2026, 3, 5);
+        QTest::newRow("time-stamped day") << k << retail.mid(0, 2);
+    }
+    // See GoodsSalesFixture::seedMembers: equal lines, a wholesale member
+    // whose code begins with the other's, lines that are never listed.
+    void members()
+    {
+        QFETCH(MemberCriteria, criteria);
+        QFETCH(QStringList, expected);
+        QCOMPARE(GoodsSalesFixture::seedMembers(), QString());
+        QCOMPARE(rows(memberLines(criteria), {"hy_sn", "sl", "zje", "zffs", "zt"}), expected);
     }
 };
 

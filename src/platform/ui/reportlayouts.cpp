@@ -69,7 +69,14 @@ Report gridList(const GridPrint &g)
     t += QStringLiteral("<html><body style=\"font-size: 9pt;\">\n<h2 align=\"center\" style=\"font-size: 16pt;\">%1</h2>\n")
              .arg(Report::escape(g.title));
     if (!g.period.isEmpty()) t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(Report::escape(g.period));
-    t += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"border-collapse: collapse;\">\n<thead><tr>");
+    t += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"border-collapse: collapse;\">\n<thead>");
+    if (!g.bands.isEmpty()) {
+        t += QStringLiteral("<tr>");
+        for (const auto &band : g.bands)
+            t += QStringLiteral("<th colspan=\"%1\">%2</th>").arg(band.second).arg(Report::escape(band.first));
+        t += QStringLiteral("</tr>");
+    }
+    t += QStringLiteral("<tr>");
     for (const QString &c : g.captions) t += QStringLiteral("<th>%1</th>").arg(Report::escape(c));
     t += QStringLiteral("</tr></thead>\n");
     for (const QStringList &row : g.rows) {

@@ -13,6 +13,9 @@ struct GridPrint {
     QStringList captions;
     QList<QStringList> rows;
     QList<int> sumColumns;      // positions in captions whose sums the footer shows
+    // Headings over neighbouring columns, left to right: caption and the
+    // number of columns it spans. Empty: one heading row.
+    QList<QPair<QString, int>> bands;
 
     // The visible columns of a view in screen order, all rows of its model.
     static GridPrint fromView(const QTableView &view, const QString &title, const QString &period = QString());

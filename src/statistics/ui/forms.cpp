@@ -4,8 +4,11 @@
 #include "statistics/ui/cwbb.h"
 #include "statistics/ui/djcx.h"
 #include "statistics/ui/spcgtj.h"
+#include "statistics/ui/spxsph.h"
 #include "statistics/ui/spxstj.h"
 #include "statistics/ui/yyfx.h"
+#include "statistics/ui/ywycgtj.h"
+#include "statistics/ui/ywyxstj.h"
 
 namespace StatisticsUi {
 
@@ -16,6 +19,9 @@ void registerForms()
     Forms::add<TF_Spxstj>();
     Forms::add<TF_Spcgtj>();
     Forms::add<TF_Cwbb>();
+    Forms::add<TF_Ywyxstj>();
+    Forms::add<TF_Ywycgtj>();
+    Forms::add<TF_Spxsph>();
 }
 
 }

@@ -15,11 +15,15 @@
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
+#include "statistics/ui/spxstj_fx.h"
+#include "statistics/ui/spxstj_pages.h"
+#include "statistics/ui/spxstj_picker.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +40,16 @@ namespace {
 const QString AllClasses = QStringLiteral("所有类别");
 const QString AllWarehouses = QStringLiteral("所有仓库");
 const char *const Quantity = "0.00;-0.00";
+
+// A page of a tab widget carrying its own name, holding one widget.
+QWidget *page(QWidget *content, const char *name)
+{
+    auto *w = named(new QWidget, name);
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content);
+    return w;
+}
 
 QilanGrid *summaryGrid(QWidget *parent, const char *name, const GridColumn &first)
 {
@@ -67,27 +81,29 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     tsplb1->installEventFilter(this);
     comCk = named(new QComboBox(this), "comCk");
     auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("查询(F2)"));
+    auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("过滤"));
+    auto *btn_Fx = GoodsGrids::button(this, "btn_Fx", QStringLiteral("单品分析"));
     auto *btn_ChaKan = GoodsGrids::button(this, "btn_ChaKan", QStringLiteral("查看单据"));
     auto *btn_Prin = GoodsGrids::button(this, "btn_Prin", QStringLiteral("打印"));
     auto *btn_Export = GoodsGrids::button(this, "btn_Export", QStringLiteral("导出"));
     auto *btn_Exit = GoodsGrids::button(this, "btn_Exit", QStringLiteral("退出"));
 
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
-    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单据号"), 120},
-                             {"gl_kdrq", QStringLiteral("销售日期"), 130},
-                             {"ghs_name", QStringLiteral("客户名称"), 90},
-                             {"g_sn", QStringLiteral("商品编号"), 90},
-                             {"g_name", QStringLiteral("商品名称"), 120},
-                             {"dw_name", QStringLiteral("单位"), 45},
-                             {"gl_dj", QStringLiteral("销售单价"), 80, DisplayFormat::MoneyPattern},
-                             {"gl_sl", QStringLiteral("销售数量"), 70},
-                             {"gl_zje", QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern},
-                             {"gl_lr", QStringLiteral("利润"), 80, DisplayFormat::MoneyPattern},
-                             {"lrl", QStringLiteral("毛利率(%)"), 70},
-                             {"u_name", QStringLiteral("经办人"), 60},
-                             {"ck_name", QStringLiteral("仓库名称"), 70},
-                             {"gg_name", QStringLiteral("规格型号"), 80},
-                             {"color_name", QStringLiteral("颜色"), 50},
+    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单据号"), 100},
+                             {"gl_kdrq", QStringLiteral("销售日期"), 120},
+                             {"ghs_name", QStringLiteral("客户名称"), 65},
+                             {"g_sn", QStringLiteral("商品编号"), 70},
+                             {"g_name", QStringLiteral("商品名称"), 90},
+                             {"dw_name", QStringLiteral("单位"), 35},
+                             {"gl_dj", QStringLiteral("销售单价"), 65, DisplayFormat::MoneyPattern},
+                             {"gl_sl", QStringLiteral("销售数量"), 55, QStringLiteral("0.##")},
+                             {"gl_zje", QStringLiteral("总金额"), 75, DisplayFormat::MoneyPattern},
+                             {"gl_lr", QStringLiteral("利润"), 65, DisplayFormat::MoneyPattern},
+                             {"lrl", QStringLiteral("毛利率(%)"), 60, QStringLiteral("0.##")},
+                             {"u_name", QStringLiteral("经办人"), 50},
+                             {"ck_name", QStringLiteral("仓库名称"), 55},
+                             {"gg_name", QStringLiteral("规格型号"), 55},
+                             {"color_name", QStringLiteral("颜色"), 35},
                              {"g_jm", {}, 0, {}, true}});
     cxGrid1View->setFooter({{"gl_djh", GridFooter::Count, QStringLiteral("合计：")},
                             {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
@@ -106,9 +122,11 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
     GoodsGrids::stretch(cxGrid2View, QStringLiteral("gname"));
     GoodsGrids::stretch(cxGrid3View, QStringLiteral("gcname"));
-    cxGrid1View->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);
-    cxGrid1View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export);
-    cxGrid2View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export);
+    for (QilanGrid *g : {cxGrid1View, cxGrid2View}) {
+        g->addMenuAction(QStringLiteral("单品分析(&Y)"), btn_Fx);
+        g->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);
+        g->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export);
+    }
 
     auto *chartPage = new QWidget(this);
     DBChart_Tjh = named(new QilanChart(chartPage), "DBChart_Tjh");
@@ -120,11 +138,18 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     chartLayout->addLayout(chartRow);
     chartLayout->addWidget(DBChart_Tjh, 1);
 
-    cxTab1Pages = named(new QTabWidget(this), "cxTab1");
-    cxTab1Pages->addTab(cxGrid1View, QStringLiteral("销售商品明细表"));
-    cxTab1Pages->addTab(cxGrid2View, QStringLiteral("销售商品汇总表"));
-    cxTab1Pages->addTab(cxGrid3View, QStringLiteral("销售商品分类统计表"));
-    cxTab1Pages->addTab(chartPage, QStringLiteral("分类销售额图表显示"));
+    auto *tab1 = named(new QWidget, "cxTab1");
+    cxTab1Pages = named(new QTabWidget(tab1), "cxPageControl2");
+    cxTab1Pages->addTab(page(cxGrid1View, "cxTab21"), QStringLiteral("销售商品明细表"));
+    cxTab1Pages->addTab(page(cxGrid2View, "cxTab22"), QStringLiteral("销售商品汇总表"));
+    cxTab1Pages->addTab(page(cxGrid3View, "cxTab23"), QStringLiteral("销售商品分类统计表"));
+    cxTab1Pages->addTab(page(chartPage, "cxTab24"), QStringLiteral("分类销售额图表显示"));
+    m_suppliers = named(new SpxstjSupplierPage(this), "cxTab2");
+    m_members = named(new SpxstjMemberPage(this), "cxTab3");
+    cxPageControl = named(new QTabWidget(this), "cxPageControl");
+    cxPageControl->addTab(tab1, QStringLiteral("商品销售统计表"));
+    cxPageControl->addTab(m_suppliers, QStringLiteral("按供货商统计"));
+    cxPageControl->addTab(m_members, QStringLiteral("会员消费情况"));
 
     RzPanel_GClass = named(new QFrame(this), "RzPanel_GClass");
     RzPanel_GClass->setFrameShape(QFrame::Panel);
@@ -138,18 +163,21 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     RzPanel_GClass->hide();
 
     auto *filters = new QHBoxLayout;
-    period.addTo(filters, this);
-    filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), this));
+    period.addTo(filters, tab1);
+    filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), tab1));
     filters->addWidget(tName, 1);
-    filters->addWidget(new QLabel(QStringLiteral("商品类别："), this));
+    filters->addWidget(new QLabel(QStringLiteral("商品类别："), tab1));
     filters->addWidget(tsplb1);
-    filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
+    filters->addWidget(new QLabel(QStringLiteral("仓库："), tab1));
     filters->addWidget(comCk);
     filters->addWidget(btnSearch1);
+    auto *tab1Layout = new QVBoxLayout(tab1);
+    tab1Layout->setContentsMargins(4, 4, 4, 4);
+    tab1Layout->addLayout(filters);
+    tab1Layout->addWidget(cxTab1Pages, 1);
+    tab1Layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_Fx, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(cxTab1Pages, 1);
-    layout->addLayout(GoodsGrids::buttonRow({btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
+    layout->addWidget(cxPageControl, 1);
 
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj::btnSearch1Click);
     connect(tName, &QLineEdit::returnPressed, this, &TF_Spxstj::btnSearch1Click);
@@ -162,7 +190,15 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     connect(comCk, &QComboBox::currentIndexChanged, this, searchAfterChange);
     connect(rZxt, &QRadioButton::toggled, this, &TF_Spxstj::setChartValue);
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spxstj::btn_ChaKanClick);
-    connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Spxstj::btn_ChaKanClick);
+    connect(btn_Search1, &QPushButton::clicked, this, &TF_Spxstj::btn_Search1Click);
+    connect(btn_Fx, &QPushButton::clicked, this, &TF_Spxstj::btn_FxClick);
+    for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
+        connect(g, &QilanGrid::rowDoubleClicked, this, &TF_Spxstj::btn_FxClick);
+    connect(m_suppliers, &SpxstjSupplierPage::analyse, this, &TF_Spxstj::analyse);
+    connect(m_suppliers, &SpxstjSupplierPage::classBoxClicked, this, &TF_Spxstj::showClasses);
+    for (QPushButton *exit : {m_suppliers->btn_Exit2, m_members->btn_Exit3})
+        connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(cxPageControl, &QTabWidget::currentChanged, this, &TF_Spxstj::tabChanged);
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Spxstj::btn_PrinClick);
     connect(btn_Export, &QPushButton::clicked, this, &TF_Spxstj::btn_ExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
@@ -174,6 +210,9 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
 void TF_Spxstj::FormActivate()
 {
     m_activating = true;
+    cxPageControl->setCurrentIndex(0);
+    m_filter = {};
+    m_members->loadMembers(Clock::today());
     RzPanel_GClass->hide();
     tsplb1->setText(AllClasses);
     m_classCode1.clear();
@@ -203,21 +242,42 @@ void TF_Spxstj::loadClasses()
 
 bool TF_Spxstj::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == tsplb1 && event->type() == QEvent::MouseButtonPress) {
-        RzPanel_GClass->raise();
-        RzPanel_GClass->show();
-    }
+    if (watched == tsplb1 && event->type() == QEvent::MouseButtonPress)
+        showClasses();
     return QilanForm::eventFilter(watched, event);
+}
+
+void TF_Spxstj::showClasses()
+{
+    RzPanel_GClass->raise();
+    RzPanel_GClass->show();
+}
+
+void TF_Spxstj::tabChanged(int tab)
+{
+    RzPanel_GClass->hide();
+    if (m_activating)
+        return;
+    if (tab == 1)
+        m_suppliers->enter();
+    else if (tab == 2)
+        m_members->enter();
 }
 
 void TF_Spxstj::chooseClass()
 {
     QTreeWidgetItem *item = DBTreeView->currentItem();
+    RzPanel_GClass->hide();
+    // The class belongs to the tab whose box opened the tree.
+    if (cxPageControl->currentIndex() == 1) {
+        if (item)
+            m_suppliers->setClass(ClassTree::codeOf(item), item->text(0));
+        return;
+    }
     if (item) {
         m_classCode1 = ClassTree::codeOf(item);
         tsplb1->setText(item->text(0));
     }
-    RzPanel_GClass->hide();
     btnSearch1Click();
 }
 
@@ -231,6 +291,9 @@ SalesCriteria TF_Spxstj::criteria1() const
     c.key = sanitizeSearchText(tName->text().trimmed());
     if (comCk->currentIndex() > 0)
         c.warehouse = comCk->currentText();
+    c.party = m_filter.customer;
+    c.employee = m_filter.employee;
+    c.kind = m_filter.kind;
     return c;
 }
 
@@ -286,16 +349,70 @@ void TF_Spxstj::btn_PrinClick()
         return;
     static const QStringList titles = {QStringLiteral("销售统计报表"), QStringLiteral("销售商品汇总表"),
                                        QStringLiteral("销售商品分类统计表")};
-    GridPrint p = GridPrint::fromView(*g->view(), titles.at(page),
-                                      QStringLiteral("%1 至 %2  统计仓库：%3")
-                                          .arg(tdate11->date().toString(DisplayFormat::DayFormat),
-                                               tdate12->date().toString(DisplayFormat::DayFormat),
-                                               comCk->currentText().trimmed()));
-    printService().preview(ReportLayouts::gridList(p), this);
+    SpxstjUi::printList(this, g, titles.at(page), tdate11->date(), tdate12->date(),
+                        page == 0 ? QStringList{"gl_sl", "gl_zje", "gl_lr"} : QStringList{"sl", "zje", "lr"},
+                        QStringLiteral("统计仓库：") + comCk->currentText().trimmed());
 }
 
 void TF_Spxstj::btn_ExportClick()
 {
     if (QilanGrid *g = grid(cxTab1Pages->currentIndex()))
         g->exportWithDialog();
+}
+
+void TF_Spxstj::btn_Search1Click()
+{
+    if (!m_filterDialog)
+        m_filterDialog = new TF_Spxstj_Cx(this);
+    TF_Spxstj_Cx::Filter shown = m_filter;
+    shown.warehouse = comCk->currentIndex() > 0 ? comCk->currentText() : QString();
+    m_filterDialog->setFilter(shown);
+    if (m_filterDialog->exec() != QDialog::Accepted)
+        return;
+    m_filter = m_filterDialog->filter();
+    // The window's warehouse box is the one warehouse filter, so the two
+    // never disagree.
+    {
+        const QSignalBlocker block(comCk);
+        comCk->setCurrentIndex(qMax(0, comCk->findText(m_filter.warehouse)));
+    }
+    btnSearch1Click();
+}
+
+void TF_Spxstj::btn_FxClick()
+{
+    const int page = cxTab1Pages->currentIndex();
+    if (page > 1 || grid(page)->currentRow() < 0)
+        return;
+    analyse(grid(page)->value(QStringLiteral("g_sn")).toString(),
+            grid(page)->value(page == 0 ? QStringLiteral("g_name") : QStringLiteral("gname")).toString());
+}
+
+void TF_Spxstj::analyse(const QString &goods, const QString &name)
+{
+    // The discount item is no goods to analyse.
+    if (goods.isEmpty() || goods == QLatin1String("00000000"))
+        return;
+    if (!m_analysis)
+        m_analysis = new TF_Spxstj_Fx(this);
+    m_analysis->open(goods, name);
+    m_analysis->exec();
+}
+
+void TF_Spxstj::confirm()
+{
+    // F5 takes the row of the open supplier or member list.
+    for (SpxstjPicker *p : {m_suppliers->RzPanel_Ghs, m_members->RzPanel_Hy})
+        if (!p->isHidden())
+            p->take();
+}
+
+void TF_Spxstj::escape()
+{
+    for (QWidget *panel : std::initializer_list<QWidget *>{m_suppliers->RzPanel_Ghs, m_members->RzPanel_Hy, RzPanel_GClass})
+        if (!panel->isHidden()) {
+            panel->hide();
+            return;
+        }
+    QilanForm::escape();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/qilanform.h"
 #include "statistics/goodsstatistics.h"
+#include "statistics/ui/spxstj_cx.h"
 
 class ClassTree;
 class QComboBox;
@@ -12,9 +13,13 @@ class QTabWidget;
 class QilanChart;
 class QilanGrid;
 class QueryModel;
+class SpxstjMemberPage;
+class SpxstjSupplierPage;
+class TF_Spxstj_Fx;
 
 // "商品销售统计": what was sold over a period, net of returns, as lines, per
-// goods, per class and as a class chart. Reads only.
+// goods, per class and as a class chart; purchases against sales per
+// supplier; what members bought. Reads only.
 class TF_Spxstj : public QilanForm {
     Q_OBJECT
 public:
@@ -26,22 +31,44 @@ public:
     void btn_ChaKanClick();
     void btn_PrinClick();
     void btn_ExportClick();
+    // "过滤": the filter dialog, then the tab 1 search when confirmed.
+    void btn_Search1Click();
+    // "单品分析" on the goods of the tab 1 list in sight.
+    void btn_FxClick();
+    void analyse(const QString &goods, const QString &name);
 
     // The criteria tab 1 searches with; the class chosen here belongs to
     // this tab alone.
     GoodsStatistics::SalesCriteria criteria1() const;
     QilanGrid *grid(int page) const;
     QilanChart *chart() const { return DBChart_Tjh; }
+    SpxstjSupplierPage *supplierPage() const { return m_suppliers; }
+    SpxstjMemberPage *memberPage() const { return m_members; }
+    TF_Spxstj_Cx::Filter filter() const { return m_filter; }
+    TF_Spxstj_Cx *filterDialog() const { return m_filterDialog; }
+    TF_Spxstj_Fx *analysis() const { return m_analysis; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void confirm() override;
+    void escape() override;
 
 private:
     void loadClasses();
     void chooseClass();
+    void showClasses();
+    void tabChanged(int tab);
 
     bool m_activating = false;
     QString m_classCode1;
+    // Only a confirmed filter dialog changes it; each opening of the window
+    // starts without one.
+    TF_Spxstj_Cx::Filter m_filter;
+    TF_Spxstj_Cx *m_filterDialog = nullptr;
+    TF_Spxstj_Fx *m_analysis = nullptr;
+    QTabWidget *cxPageControl;
+    SpxstjSupplierPage *m_suppliers;
+    SpxstjMemberPage *m_members;
     QDateEdit *tdate11, *tdate12;
     QLineEdit *tName, *tsplb1;
     QComboBox *comCk;

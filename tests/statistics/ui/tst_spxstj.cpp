@@ -1,17 +1,30 @@
 #include "../goodssalesfixture.h"
+#include "modal.h"
 #include "testsupport.h"
+#include "typing.h"
 
+#include "platform/clock.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "statistics/ui/spxstj.h"
+#include "statistics/ui/spxstj_cx.h"
+#include "statistics/ui/spxstj_fx.h"
+#include "statistics/ui/spxstj_pages.h"
+#include "statistics/ui/spxstj_picker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -29,6 +42,16 @@ class tst_Spxstj : public QObject {
             out << g->value(r, QString::fromLatin1(field)).toString();
         return out;
     }
+    static void shot(QWidget &w, const char *variable)
+    {
+        if (qEnvironmentVariableIsEmpty(variable))
+            return;
+        // A chart lays out its axes on the next events; waiting elsewhere
+        // would let a queued modal answer act on the window in sight.
+        if (w.findChild<QilanChart *>())
+            QTest::qWait(300);
+        w.grab().save(qEnvironmentVariable(variable));
+    }
     static void march(TF_Spxstj &w)
     {
         w.findChild<QDateEdit *>(QStringLiteral("tdate11"))->setDate(QDate(2026, 3, 1));
@@ -40,7 +63,11 @@ private slots:
     {
         QCOMPARE(GoodsSalesFixture::open(m_set), QString());
     }
-    void cleanup() { m_set.reset(); }
+    void cleanup()
+    {
+        Clock::setSource({});
+        m_set.reset();
+    }
 
     // Open, set the month, search: the lines land; the summary page nets the
     // return; a class picked in the tree narrows to that class and its
@@ -61,7 +88,7 @@ private slots:
         QCOMPARE(column(w.grid(0), "gl_djh").first(), QStringLiteral("XS4"));
         march(w);
 
-        auto *pages = w.findChild<QTabWidget *>(QStringLiteral("cxTab1"));
+        auto *pages = w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"));
         pages->setCurrentIndex(1);
         QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G1", "G2", "G3"}));
         QCOMPARE(column(w.grid(1), "ghsname").first(), QStringLiteral("甲供货商"));
@@ -88,6 +115,206 @@ private slots:
         }
     }
 
+    // Tab 2 lists every supplier for the month; the row in sight lists its
+    // goods' sales; a class chosen on tab 2 narrows tab 2 only.
+    void supplierTab()
+    {
+        QCOMPARE(GoodsSalesFixture::seedSuppliers(), QString());
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        TF_Spxstj w;
+        w.resize(1024, 700);
+        w.show(); // activates the window
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(1);
+        SpxstjSupplierPage *p = w.supplierPage();
+        QCOMPARE(column(p->cxGrid21View, "ghs_sn"), QStringList({"100001", "S1", "S2", "S3", "S4"}));
+        QCOMPARE(p->cxGrid21View->footerText(QStringLiteral("ghs_name")), QStringLiteral("供货商数：5"));
+        p->cxGrid21View->setCurrentRow(1);
+        QCOMPARE(p->ghsname->text(), QStringLiteral("甲供货商"));
+        QCOMPARE(column(p->cxGrid22View, "gl_djh"), QStringList({"XT1", "XS1"}));
+        shot(w, "SPXSTJ_SHOT2");
+
+        // Typing a supplier opens the list; F5 takes the row and searches.
+        p->tghs->clear();
+        typeText(p->tghs, QStringLiteral("乙"));
+        QVERIFY(!p->RzPanel_Ghs->isHidden());
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(p->tghs->text(), QStringLiteral("乙供货商"));
+        QCOMPARE(column(p->cxGrid21View, "ghs_sn"), QStringList({"S2"}));
+        QCOMPARE(column(p->cxGrid22View, "gl_djh"), QStringList({"XS2"}));
+        // "查询全部供货商" lists them all again.
+        QTest::mouseClick(p->btnSearch, Qt::LeftButton);
+        p->chkGhsAll->setChecked(true);
+        QCOMPARE(p->tghs->text(), QStringLiteral("全部供货商"));
+        QCOMPARE(p->cxGrid21View->rowCount(), 5);
+
+        QTest::mouseClick(p->tsplb2, Qt::LeftButton);
+        QVERIFY(w.findChild<ClassTree *>(QStringLiteral("DBTreeView"))->select(4)); // 机油, 201001
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btnOk2")), Qt::LeftButton);
+        QCOMPARE(p->tsplb2->text(), QStringLiteral("机油"));
+        QCOMPARE(p->criteria().classCode, QStringLiteral("201001"));
+        QCOMPARE(p->cxGrid21View->value(3, QStringLiteral("xssl")).toDouble(), 2.0); // S3's G3
+        QCOMPARE(p->cxGrid21View->value(1, QStringLiteral("xssl")).toDouble(), 0.0);
+        QCOMPARE(w.criteria1().classCode, QString());
+
+        // "高级查询" narrows to a zone and reopens showing it.
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_zone(z_sn,z_name) values('Z1','华东')"), {}), 1);
+        QStringList zones;
+        ModalSteps steps;
+        steps.then(QStringLiteral("TF_Spxstj_Ghs"), [&](QWidget *d) {
+            auto *comDq = d->findChild<QComboBox *>(QStringLiteral("comDq"));
+            zones << comDq->currentText();
+            comDq->setCurrentIndex(comDq->findText(QStringLiteral("华东")));
+            shot(*d, "SPXSTJ_SHOT_GHS");
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        steps.then(QStringLiteral("TF_Spxstj_Ghs"), [&](QWidget *d) {
+            zones << d->findChild<QComboBox *>(QStringLiteral("comDq"))->currentText();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        steps.start();
+        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+        QCOMPARE(column(p->cxGrid21View, "ghs_sn"), QStringList({"S2"}));
+        QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
+        QCOMPARE(zones, QStringList({QStringLiteral("所有地区"), QStringLiteral("华东")}));
+        QCOMPARE(column(p->cxGrid21View, "ghs_sn"), QStringList({"S2"}));
+
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        QTest::mouseClick(p->btn_Prin2, Qt::LeftButton);
+        QCOMPARE(fake.jobs.size(), 1);
+        QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("供货商商品销售利润统计报表")));
+        QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("乙供货商")));
+    }
+
+    // Tab 3: a member picked from the list narrows tab 3 and leaves tab 1
+    // alone; "批发" keeps the wholesale lines; equal lines both show.
+    void memberTab()
+    {
+        QCOMPARE(GoodsSalesFixture::seedMembers(), QString());
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        TF_Spxstj w;
+        w.resize(1024, 700);
+        w.show(); // activates the window
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(2);
+        SpxstjMemberPage *p = w.memberPage();
+        QCOMPARE(column(p->cxGrid31View, "hy_name"),
+                 QStringList({QStringLiteral("李十"), QStringLiteral("张一"), QStringLiteral("张一"), QStringLiteral("张一")}));
+        QCOMPARE(p->cxGrid31View->footerText(QStringLiteral("xsrq")), QStringLiteral("记录数：4"));
+        typeText(p->tkh, QStringLiteral("张"));
+        QVERIFY(!p->RzPanel_Hy->isHidden());
+        shot(w, "SPXSTJ_SHOT_HY");
+        QTest::mouseClick(p->RzPanel_Hy->btnOk, Qt::LeftButton);
+        QCOMPARE(p->tkh->text(), QStringLiteral("张一"));
+        QCOMPARE(column(p->cxGrid31View, "zffs"),
+                 QStringList({QStringLiteral("现金结帐"), QStringLiteral("现金结帐"), QStringLiteral("计次卡结帐")}));
+        shot(w, "SPXSTJ_SHOT3");
+        p->comZt->setCurrentIndex(1);
+        QTest::mouseClick(p->btnSearch3, Qt::LeftButton);
+        QCOMPARE(p->cxGrid31View->rowCount(), 0);
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(0);
+        QCOMPARE(w.criteria1().party, QString());
+    }
+
+    // The filter dialog opens showing the filter in force; a confirmed
+    // choice narrows tab 1; a new opening of the window starts unfiltered.
+    void filterDialog()
+    {
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        TF_Spxstj w;
+        w.FormActivate();
+        QStringList shown;
+        const auto showing = [&shown](QWidget *d) {
+            shown << d->findChild<QComboBox *>(QStringLiteral("comCk"))->currentText() + QLatin1Char('|')
+                         + d->findChild<QComboBox *>(QStringLiteral("comDj"))->currentText() + QLatin1Char('|')
+                         + d->findChild<QComboBox *>(QStringLiteral("comUser"))->currentText();
+        };
+        {
+            ModalSteps steps;
+            steps.then(QStringLiteral("TF_Spxstj_Cx"), [&](QWidget *d) {
+                showing(d);
+                d->findChild<QComboBox *>(QStringLiteral("comDj"))->setCurrentIndex(2); // 退货单
+                QTest::keyClick(d, Qt::Key_F5);
+            });
+            steps.start();
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Search1")), Qt::LeftButton);
+        }
+        QCOMPARE(column(w.grid(0), "gl_djh"), QStringList({"XT1"}));
+        {
+            ModalSteps steps;
+            steps.then(QStringLiteral("TF_Spxstj_Cx"), [&](QWidget *d) {
+                showing(d);
+                shot(*d, "SPXSTJ_SHOT_CX");
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            steps.start();
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Search1")), Qt::LeftButton);
+        }
+        QCOMPARE(column(w.grid(0), "gl_djh"), QStringList({"XT1"})); // Esc changed nothing
+        w.FormActivate();
+        QCOMPARE(w.grid(0)->rowCount(), 4);
+        {
+            ModalSteps steps;
+            steps.then(QStringLiteral("TF_Spxstj_Cx"), [&](QWidget *d) {
+                showing(d);
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            steps.start();
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Search1")), Qt::LeftButton);
+        }
+        QCOMPARE(shown, QStringList({QStringLiteral("所有仓库|所有单据|所有员工"), QStringLiteral("所有仓库|退货单|所有员工"),
+                                     QStringLiteral("所有仓库|所有单据|所有员工")}));
+    }
+
+    // "单品分析" on a detail line opens the analysis of its goods: the nine
+    // figures, and a day chart of one point per day; never for the
+    // discount item; nothing from the class page.
+    void singleGoodsAnalysis()
+    {
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_lsxsd(gl_djh,ls_xsrq) values('XS1','2026-03-05')"), {}), 1);
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_lsxssp(gl_djh,g_sn,ls_sl,ls_zje) values('XS1','G1',10,100)"),
+                              {}),
+                 1);
+        TF_Spxstj w;
+        w.FormActivate();
+        QVERIFY(w.grid(0)->locate(QStringLiteral("g_sn"), QStringLiteral("G1")));
+        QStringList figures;
+        int points = -1, months = -1;
+        ModalSteps steps;
+        steps.then(QStringLiteral("TF_Spxstj_Fx"), [&](QWidget *d) {
+            auto *fx = qobject_cast<TF_Spxstj_Fx *>(d);
+            QCOMPARE(fx->spmc->text(), QStringLiteral("名G1"));
+            for (int r = 0; r < fx->cxGrid1View->rowCount(); ++r)
+                figures << fx->cxGrid1View->value(r, QStringLiteral("ts_note")).toString() + QLatin1Char('|')
+                               + fx->cxGrid1View->value(r, QStringLiteral("ts_dj")).toString();
+            shot(*d, "SPXSTJ_SHOT_FX1");
+            fx->cxPageControl->setCurrentIndex(1);
+            auto *line = qobject_cast<QLineSeries *>(fx->DBChart_Tjh->chart()->series().value(0));
+            points = line ? line->count() : -1; // G1 moved on the 5th and the 6th
+            shot(*d, "SPXSTJ_SHOT_FX");
+            fx->rYfx->click(); // this year by month: G1 moved in March and April
+            line = qobject_cast<QLineSeries *>(fx->DBChart_Tjh->chart()->series().value(0));
+            months = line ? line->count() : -1;
+            QCOMPARE(fx->nian1->value(), 2026);
+            QVERIFY(fx->RzPanel_Fx1->isHidden());
+            d->close();
+        });
+        steps.start();
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Fx")), Qt::LeftButton);
+        QCOMPARE(figures.size(), 9);
+        // No stock row: cost 0, so the margin is 100.
+        QCOMPARE(figures.mid(0, 2), QStringList({QStringLiteral("销售数量|10.00"), QStringLiteral("销售金额(元)|￥100.00")}));
+        QCOMPARE(figures.at(7), QStringLiteral("销售毛利率(%)|100.00"));
+        QCOMPARE(figures.last(), QStringLiteral("销售成本(元)|￥0.00"));
+        QCOMPARE(points, 2);
+        QCOMPARE(months, 2);
+        QCOMPARE(w.analysis()->goods(), QStringLiteral("G1"));
+        w.analyse(QStringLiteral("00000000"), QString()); // returns at once, no window
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(2);
+        w.btn_FxClick();
+        QCOMPARE(w.analysis()->goods(), QStringLiteral("G1"));
+    }
+
     void printsTheListInSight()
     {
         RecordingPrintService fake;
@@ -99,7 +326,7 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.first().action, QStringLiteral("preview"));
-        w.findChild<QTabWidget *>(QStringLiteral("cxTab1"))->setCurrentIndex(3);
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(3);
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1); // the chart page prints nothing
     }

@@ -116,8 +116,13 @@ private slots:
         gOperatorRole = QStringLiteral("100002");
         QCOMPARE(boxTextDuring([&] { m_form->openLink(QStringLiteral("bsbyqk")); }),
                  QStringLiteral("您没有权限进行报损报溢情况！"));
-        // A window this build lacks is named, not opened.
-        QVERIFY(boxTextDuring([&] { m_form->openLink(QStringLiteral("cwfx")); }).contains(QStringLiteral("商品销售排行")));
+        opened.clear();
+        onNextModal([&](QWidget *w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        m_form->openLink(QStringLiteral("cwfx"));
+        QCOMPARE(opened, QStringLiteral("TF_Spxsph"));
         opened.clear();
         onNextModal([&](QWidget *w) {
             opened = QString::fromLatin1(w->metaObject()->className());

@@ -1,0 +1,92 @@
+// The sales ranking and the slow movers on a shop-sized account set (see
+// bigset.h): its 1,000,000 movement rows (at scale 1) turned half into sale
+// lines with a time of day, one in ten of those customer returns, a quarter
+// in a second warehouse. Times each ranking as the window reads it (every
+// row into memory) for the last month and for all time.
+// Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchstats.h"
+#include "bigset.h"
+#include "core/datamodule.h"
+#include "core/fastquery.h"
+#include "statistics/salesranking.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRuns = 7;
+
+double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+void time(const char *label, const GoodsStatistics::Statement &s)
+{
+    std::vector<double> ms;
+    QElapsedTimer t;
+    qsizetype rows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        t.restart();
+        const QueryResult r = FastQuery::read(dm().db(), s.sql, s.params);
+        ms.push_back(since(t));
+        rows = r.rowCount();
+    }
+    std::printf("%s (%lld rows):", label, static_cast<long long>(rows));
+    printBenchStats("", ms);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    {
+        Transaction tx;
+        dm().execSql("update jxc_goodslist set gl_flag='xs',gl_kdrq=gl_kdrq||' 10:00:00',gl_lr=gl_zje*0.2,"
+                     "ghs_sn=substr('00000'||(id%5000),-6),ghs_name='客户'||(id%5000),"
+                     "ck_sn=case when id%4=0 then '100002' else '100001' end where id%2=0");
+        dm().execSql("update jxc_goodslist set gl_flag='xt',gl_sl=-gl_sl,gl_zje=-gl_zje,gl_lr=-gl_lr where id%20=0");
+        tx.commit();
+    }
+    dm().checkpoint(true);
+    const QString counts = dm().queryScalar(
+        "select sum(gl_flag in ('cj','ct'))||' purchase, '||sum(gl_flag in ('xs','xt'))||' sale rows' from jxc_goodslist");
+    std::printf("sale lines made in %.0f ms: %s; medians of %d runs\n", since(t), qPrintable(counts), kRuns);
+
+    const BigSet::Scale s = BigSet::scale();
+    const QDate last = s.lastDay();
+    SalesRanking::Criteria month;
+    month.from = QDate(last.year(), last.month(), 1);
+    month.to = last;
+    SalesRanking::Criteria all = month;
+    all.from = QDate(2010, 1, 1);
+    SalesRanking::Criteria oneWarehouse = month;
+    oneWarehouse.warehouse = QStringLiteral("100002");
+    SalesRanking::Criteria keyed = month;
+    keyed.key = BigSet::goodsSn(123).left(5);
+
+    time("  basic ranking, one month            ", SalesRanking::basic(month));
+    time("  basic ranking, one month, warehouse ", SalesRanking::basic(oneWarehouse));
+    time("  basic ranking, one month, key       ", SalesRanking::basic(keyed));
+    time("  basic ranking, all time             ", SalesRanking::basic(all));
+    time("  class ranking, one month            ", SalesRanking::byClass(month));
+    time("  pairs, one month                    ", SalesRanking::pairs(month));
+    time("  one goods' customers by name, all   ",
+         SalesRanking::customersOf(BigSet::goodsSn(7), all.from, all.to, SalesRanking::CustomerGroup::Name));
+    time("  slow movers, one month              ", SlowMovers::ranking(month));
+    time("  slow movers, all time               ", SlowMovers::ranking(all));
+    // The floor under the all-time figures: the sale lines summed per goods,
+    // no goods columns, no order.
+    time("  bare sums per goods, all time       ",
+         {QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),sum(gl_lr) from jxc_goodslist "
+                         "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=? group by g_sn"),
+          {QStringLiteral("2010-01-01"), GoodsStatistics::dayEnd(last)}});
+    return 0;
+}

@@ -1,0 +1,322 @@
+#include "statistics/salesmanstats.h"
+
+namespace {
+
+const QString Day = QStringLiteral("yyyy-MM-dd");
+
+// round(profit/amount*100,2), 0 when the amount is 0.
+QString rate(const QString &amount, const QString &profit)
+{
+    return QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) else 0 end").arg(amount, profit);
+}
+
+// The period of one branch, tested on its own date column before anything is
+// grouped, so a month reads only that month's rows.
+QString period(const QString &column, const QDate &from, const QDate &to, Params &params)
+{
+    params << from.toString(Day) << GoodsStatistics::dayEnd(to);
+    return QStringLiteral("%1>=? and %1<=?").arg(column);
+}
+
+// Adds " and column=?" for a value that is present.
+void equal(QString &where, Params &params, const QString &column, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    where += QStringLiteral(" and %1=?").arg(column);
+    params << value;
+}
+
+// The branches of a document list joined with UNION ALL (a branch's rows are
+// never merged with another's), filtered and ordered outside.
+Statement unionOf(const QList<Statement> &branches, const QString &outerWhere, const Params &outerParams)
+{
+    Statement s;
+    QStringList parts;
+    for (const Statement &b : branches) {
+        parts << b.sql;
+        s.params << b.params;
+    }
+    s.sql = QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) + QStringLiteral(") where 1=1")
+            + outerWhere + QStringLiteral(" order by rq desc,djh desc");
+    s.params << outerParams;
+    return s;
+}
+
+// The goods lines of a document from its line table, in entry order; a line
+// whose goods was deleted since still lists.
+Statement linesOf(const QString &table, const QString &key, const QString &prefix, const QString &number)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.g_sn,b.g_name,b.dw_name,a.%2dj as dj,a.%2sl as sl,a.%2zje as zje,"
+                           "b.gg_name,b.color_name from %1 a left join jxc_goods b on a.g_sn=b.g_sn "
+                           "where a.%3=? order by a.id")
+                .arg(table, prefix, key);
+    s.params << number;
+    return s;
+}
+
+}
+
+namespace SalesmanSalesStats {
+
+namespace {
+
+// Sales and returns, one row per document that has journal lines in the
+// period; customer, date, salesman, operator and warehouse from its lines.
+Statement journalDocuments(const Criteria &c, const QString &flag, const QString &header, const QString &due,
+                           const QString &paid, const QString &note, const QString &kindText)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.gl_djh as djh,max(a.ghs_sn) as khsn,max(a.ghs_name) as khname,"
+                           "max(a.gl_kdrq) as rq,max(%1) as yfje,max(%2) as sfje,sum(a.gl_lr) as lr,%3 as lrl,"
+                           "'%4' as fktype,max(a.u_name) as uname,max(b.%5) as dnote,max(a.a_name) as aname,"
+                           "max(a.ck_name) as ckname from jxc_goodslist a join %6 b on b.gl_djh=a.gl_djh "
+                           "where a.gl_flag='%7' and ")
+                .arg(due, paid, rate(QStringLiteral("max(%1)").arg(due), QStringLiteral("sum(a.gl_lr)")), kindText,
+                     note, header, flag);
+    s.sql += period(QStringLiteral("a.gl_kdrq"), c.from, c.to, s.params) + QStringLiteral(" group by a.gl_djh");
+    return s;
+}
+
+Statement receipts(const Criteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.kf_sn as djh,b.kh_sn as khsn,b.kh_name as khname,a.kf_fkrq as rq,"
+                           "case when a.kf_fkje<0 then -a.kf_fkje else 0 end as yfje,"
+                           "case when a.kf_fkje>0 then a.kf_fkje else 0 end as sfje,0 as lr,0 as lrl,"
+                           "a.kf_fkfs as fktype,c.u_name as uname,a.kf_note as dnote,a.a_name as aname,"
+                           "'' as ckname from jxc_khfk a join jxc_khxx b on a.kh_sn=b.kh_sn "
+                           "join jxc_user c on a.u_sn=c.u_sn where ");
+    s.sql += period(QStringLiteral("a.kf_fkrq"), c.from, c.to, s.params);
+    return s;
+}
+
+GoodsStatistics::SalesCriteria lineCriteria(const Criteria &c)
+{
+    GoodsStatistics::SalesCriteria g;
+    g.from = c.from;
+    g.to = c.to;
+    g.employee = c.salesman;
+    g.party = c.customer;
+    g.filterWarehouse = c.warehouse;
+    g.kind = c.kind;
+    return g;
+}
+
+}
+
+Statement documents(const Criteria &c)
+{
+    const bool all = c.kind.isEmpty();
+    QList<Statement> branches;
+    if (all || c.kind == QStringLiteral("销售单"))
+        branches << journalDocuments(c, QStringLiteral("xs"), QStringLiteral("jxc_lsxsd"),
+                                     QStringLiteral("b.ls_yfje+coalesce(b.ls_yhje,0)"), QStringLiteral("b.ls_sfje"),
+                                     QStringLiteral("ls_note"), QStringLiteral("销售付款"));
+    if (all || c.kind == QStringLiteral("退货单"))
+        branches << journalDocuments(c, QStringLiteral("xt"), QStringLiteral("jxc_xsthd"), QStringLiteral("b.th_yfje"),
+                                     QStringLiteral("b.th_sfje"), QStringLiteral("th_note"), QStringLiteral("退货支出"));
+    // A receipt has no warehouse, so any warehouse filter drops it.
+    if ((all || c.kind == QStringLiteral("付款单")) && c.warehouse.isEmpty())
+        branches << receipts(c);
+    if (branches.isEmpty())
+        return {};
+    QString where;
+    Params params;
+    equal(where, params, QStringLiteral("uname"), c.salesman);
+    equal(where, params, QStringLiteral("khsn"), c.customer);
+    equal(where, params, QStringLiteral("ckname"), c.warehouse);
+    return unionOf(branches, where, params);
+}
+
+Statement documentLines(const QString &number)
+{
+    if (number.startsWith(QStringLiteral("XS"), Qt::CaseInsensitive))
+        return linesOf(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("ls_"), number);
+    if (number.startsWith(QStringLiteral("XT"), Qt::CaseInsensitive))
+        return linesOf(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("th_"), number);
+    return {};
+}
+
+Statement goods(const Criteria &c)
+{
+    GoodsStatistics::SalesCriteria g;
+    g.from = c.from;
+    g.to = c.to;
+    g.employee = c.salesman;
+    Statement s;
+    s.sql = QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_sccs,g.g_bz,g.g_kc,"
+                           "s.sl,s.zje,s.lr from (select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,"
+                           "sum(a.gl_lr) as lr from jxc_goodslist a where")
+            + GoodsStatistics::salesConditions(g, s.params)
+            + QStringLiteral(" group by a.g_sn) s join jxc_goods g on g.g_sn=s.g_sn order by g.g_sn");
+    return s;
+}
+
+Statement goodsLines(const QString &goodsSn)
+{
+    Statement s;
+    s.sql = QStringLiteral("select gl_djh,gl_kdrq,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,gg_name,color_name,ghs_name "
+                           "from jxc_goodslist where g_sn=? and (gl_flag='xs' or gl_flag='xt') order by gl_djh,id");
+    s.params << goodsSn;
+    return s;
+}
+
+Statement lines(const Criteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.g_sn,a.g_name,a.gl_djh,a.gl_kdrq,a.dw_name,a.gl_dj,a.gl_sl,a.gl_zje,a.gl_lr,"
+                           "a.gg_name,a.color_name,a.ghs_name,%1 as lrl from jxc_goodslist a where")
+                .arg(rate(QStringLiteral("a.gl_zje"), QStringLiteral("a.gl_lr")));
+    s.sql += GoodsStatistics::salesConditions(lineCriteria(c), s.params)
+             + QStringLiteral(" order by a.gl_kdrq desc,a.gl_djh,a.id");
+    return s;
+}
+
+Statement performance(const QDate &from, const QDate &to, const QString &salesmanSn)
+{
+    Statement s;
+    // Each level names what the one inside computed, so no select list
+    // refers to an alias of its own.
+    s.sql = QStringLiteral(
+        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,sfje,hjje,hjje-sfje as wfje,u_tc,"
+        "sfje*u_tc*0.01 as tcje from ("
+        "select u_sn,u_name,yfje,thje,xssfje,thsfje,khfkje,xssfje+thsfje+khfkje as sfje,yfje-thje as hjje,u_tc from ("
+        "select a.u_sn,a.u_name,coalesce(b.yfje,0) as yfje,-coalesce(c.thje,0) as thje,"
+        "coalesce(b.sfje,0) as xssfje,coalesce(c.thsfje,0) as thsfje,coalesce(d.fkje,0) as khfkje,"
+        "coalesce(a.u_tc,0) as u_tc from jxc_user a "
+        "left join (select u_sn,sum(ls_yfje) as yfje,sum(ls_sfje) as sfje from jxc_lsxsd where ");
+    s.sql += period(QStringLiteral("ls_xsrq"), from, to, s.params);
+    s.sql += QStringLiteral(" group by u_sn) b on b.u_sn=a.u_sn "
+                            "left join (select u_sn,sum(th_yfje) as thje,sum(th_sfje) as thsfje from jxc_xsthd where ");
+    s.sql += period(QStringLiteral("th_xsrq"), from, to, s.params);
+    s.sql += QStringLiteral(" group by u_sn) c on c.u_sn=a.u_sn "
+                            "left join (select u_sn,sum(kf_fkje) as fkje from jxc_khfk where ");
+    s.sql += period(QStringLiteral("kf_fkrq"), from, to, s.params);
+    s.sql += QStringLiteral(" group by u_sn) d on d.u_sn=a.u_sn where a.u_name<>''");
+    equal(s.sql, s.params, QStringLiteral("a.u_sn"), salesmanSn);
+    s.sql += QStringLiteral(")) order by u_sn");
+    return s;
+}
+
+Statement customers(const QDate &from, const QDate &to, const QString &salesmanSn)
+{
+    Statement s;
+    s.sql = QStringLiteral(
+        "select kh_sn,kh_name,yfje,thje,sfje,yfje-thje as hjje,yfje-thje-sfje as wfje from ("
+        "select kh_id,kh_sn,kh_name,yfje,thje,received-thje as sfje from ("
+        "select a.id as kh_id,a.kh_sn,a.kh_name,b.yfje,-coalesce(c.thje,0) as thje,coalesce(b.sfje,0) as received "
+        "from jxc_khxx a join (select kh_sn,sum(ls_yfje) as yfje,sum(ls_sfje) as sfje from jxc_lsxsd "
+        "where u_sn=? and ");
+    s.params << salesmanSn;
+    s.sql += period(QStringLiteral("ls_xsrq"), from, to, s.params);
+    s.sql += QStringLiteral(" group by kh_sn) b on b.kh_sn=a.kh_sn "
+                            "left join (select kh_sn,sum(th_yfje) as thje from jxc_xsthd where u_sn=? and ");
+    s.params << salesmanSn;
+    s.sql += period(QStringLiteral("th_xsrq"), from, to, s.params);
+    s.sql += QStringLiteral(" group by kh_sn) c on c.kh_sn=a.kh_sn)) order by kh_id");
+    return s;
+}
+
+}
+
+namespace SalesmanPurchaseStats {
+
+namespace {
+
+Statement header(const Criteria &c, const QString &table, const QString &number, const QString &date,
+                 const QString &prefix, const QString &note, const QString &kindText)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.%2 as djh,a.ghs_sn,a.ck_sn,a.%3 as rq,a.%4yfje as yfje,a.%4sfje as sfje,"
+                           "'%6' as zflx,a.u_sn,a.%5 as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name "
+                           "from %1 a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn join jxc_user c on a.u_sn=c.u_sn "
+                           "join jxc_ckxx d on a.ck_sn=d.ck_sn where ")
+                .arg(table, number, date, prefix, note, kindText);
+    s.sql += period(QStringLiteral("a.") + date, c.from, c.to, s.params);
+    return s;
+}
+
+Statement payments(const Criteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.gf_sn as djh,a.ghs_sn,'' as ck_sn,a.gf_fkrq as rq,"
+                           "case when a.gf_fkje<0 then -a.gf_fkje else 0 end as yfje,"
+                           "case when a.gf_fkje>0 then a.gf_fkje else 0 end as sfje,a.gf_fkfs as zflx,a.u_sn,"
+                           "a.gf_note as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,'' as ck_name "
+                           "from jxc_ghsfk a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn join jxc_user c on a.u_sn=c.u_sn "
+                           "where a.gf_fkje<>0 and ");
+    s.sql += period(QStringLiteral("a.gf_fkrq"), c.from, c.to, s.params);
+    return s;
+}
+
+// The lines of the period that carry a document number, with the filters.
+QString lineConditions(const Criteria &c, Params &params)
+{
+    QString where = QStringLiteral(" (a.gl_flag='cj' or a.gl_flag='ct') and a.gl_djh<>'' and ")
+                    + period(QStringLiteral("a.gl_kdrq"), c.from, c.to, params);
+    equal(where, params, QStringLiteral("a.u_name"), c.salesman);
+    equal(where, params, QStringLiteral("a.ghs_sn"), c.supplier);
+    if (c.kind == QStringLiteral("进货单"))
+        where += QStringLiteral(" and a.gl_flag='cj'");
+    else if (c.kind == QStringLiteral("退货单"))
+        where += QStringLiteral(" and a.gl_flag='ct'");
+    equal(where, params, QStringLiteral("a.ck_sn"), c.warehouse);
+    return where;
+}
+
+}
+
+Statement documents(const Criteria &c)
+{
+    const bool all = c.kind.isEmpty();
+    QList<Statement> branches;
+    if (all || c.kind == QStringLiteral("进货单"))
+        branches << header(c, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("j_jhrq"),
+                           QStringLiteral("j_"), QStringLiteral("j_note"), QStringLiteral("采购进货"));
+    if (all || c.kind == QStringLiteral("退货单"))
+        branches << header(c, QStringLiteral("jxc_thd"), QStringLiteral("gl_djh"), QStringLiteral("th_thrq"),
+                           QStringLiteral("th_"), QStringLiteral("th_note"), QStringLiteral("采购退货"));
+    // A payment has no warehouse, so any warehouse filter drops it.
+    if ((all || c.kind == QStringLiteral("付款单")) && c.warehouse.isEmpty())
+        branches << payments(c);
+    if (branches.isEmpty())
+        return {};
+    QString where;
+    Params params;
+    equal(where, params, QStringLiteral("u_name"), c.salesman);
+    equal(where, params, QStringLiteral("ghs_sn"), c.supplier);
+    equal(where, params, QStringLiteral("ck_sn"), c.warehouse);
+    return unionOf(branches, where, params);
+}
+
+Statement documentLines(const QString &number)
+{
+    if (number.startsWith(QStringLiteral("CJ"), Qt::CaseInsensitive))
+        return linesOf(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("jh_"), number);
+    if (number.startsWith(QStringLiteral("CT"), Qt::CaseInsensitive))
+        return linesOf(QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), QStringLiteral("th_"), number);
+    return {};
+}
+
+Statement lines(const Criteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.gl_djh,a.gl_kdrq,a.g_sn,a.g_name,a.ck_name,a.ck_sn,a.dw_name,a.gg_name,"
+                           "a.color_name,a.u_name,a.gl_sl,a.gl_dj,a.gl_zje,a.ghs_name from jxc_goodslist a where");
+    s.sql += lineConditions(c, s.params) + QStringLiteral(" order by a.gl_kdrq,a.id");
+    return s;
+}
+
+Statement goods(const Criteria &c)
+{
+    Statement s;
+    s.sql = QStringLiteral("select a.g_sn,max(a.g_name) as gname,max(a.dw_name) as dwname,max(a.gg_name) as ggname,"
+                           "max(a.color_name) as colorname,max(a.ghs_name) as ghsname,sum(a.gl_sl) as sl,"
+                           "sum(a.gl_zje) as zje from jxc_goodslist a where");
+    s.sql += lineConditions(c, s.params) + QStringLiteral(" group by a.g_sn order by a.g_sn");
+    return s;
+}
+
+}

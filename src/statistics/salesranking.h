@@ -1,0 +1,50 @@
+#pragma once
+#include "statistics/goodsstatistics.h"
+
+#include <QDate>
+#include <QString>
+
+// Rankings of what sold over a period, read from the movement list. Sale
+// and customer-return lines carry their signs, so every sum is net of
+// returns; the discount goods "00000000" and disabled goods are left out of
+// the goods rankings, not out of the customer and pair rankings. Building a
+// ranking's statement counts the period's lines, to choose how it reads them.
+namespace SalesRanking {
+
+using GoodsStatistics::Statement;
+
+struct Criteria {
+    QDate from;
+    QDate to;
+    QString key;       // goods code, mnemonic or name, already sanitized
+    QString warehouse; // warehouse code; empty or "-1" for all
+    QString classCode; // the class ranking: the class and its sub-classes; empty = all
+};
+
+// One row per goods with a sale or return line: g_sn, g_name, g_kc (total
+// stock now, whatever the warehouse), xssl, xsje, xslr, lrl; most sold first.
+Statement basic(const Criteria &c);
+// The same within a class, with gc_name.
+Statement byClass(const Criteria &c);
+
+// How one goods' customers are grouped.
+enum class CustomerGroup { Type, Region, Name };
+// The customers of one goods, matched exactly by code or name: by type and
+// region kt_name, xssl, xsje (lines whose party is no customer record are
+// left out); by name khname, xssl, xsje, xslr, lrl.
+Statement customersOf(const QString &goods, const QDate &from, const QDate &to, CustomerGroup group);
+
+// One row per goods and party: gsn, gname, khname, xssl, xsje, xslr, lrl.
+Statement pairs(const Criteria &c);
+
+}
+
+namespace SlowMovers {
+
+// One row per goods with a purchase or a sale line in the period: g_sn,
+// g_name, cgsl (purchases net of purchase returns), xssl, g_kc and zzbl, the
+// sold share of purchases plus stock in percent (0 when that is 0 or nothing
+// sold); slowest first.
+GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c);
+
+}

@@ -1,0 +1,259 @@
+#include "../rankingfixture.h"
+#include "modal.h"
+#include "testsupport.h"
+#include "typing.h"
+#include "widgethelpers.h"
+
+#include "inventory/ui/kccx_jth.h"
+#include "platform/clock.h"
+#include "platform/ui/chart.h"
+#include "platform/ui/classtree.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/printfake.h"
+#include "statistics/ui/spxsph.h"
+
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPieSeries>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+class tst_Spxsph : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAccountSet> m_set;
+
+    template <class T> static T *child(QWidget &w, const char *name)
+    {
+        auto *c = w.findChild<T *>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no %s", name);
+        return c;
+    }
+    static QStringList column(QilanGrid *g, const char *field)
+    {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->value(r, QString::fromLatin1(field)).toString();
+        return out;
+    }
+    static QAction *menuItem(QToolButton *button, const QString &caption)
+    {
+        for (QAction *a : button->menu()->actions())
+            if (a->text() == caption)
+                return a;
+        qFatal("no menu item %s", qPrintable(caption));
+    }
+
+private slots:
+    void init()
+    {
+        QCOMPARE(RankingFixture::open(m_set), QString());
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        Clock::setSource({});
+        m_set.reset();
+    }
+
+    // A month as a new user walks it: the basic ranking for all warehouses
+    // and one, its charts, a class, one goods' customers picked from the
+    // goods panel, the pairs reached from tab 1's menu, the slow movers.
+    void walksTheTabs()
+    {
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        TF_Spxsph w;
+        w.resize(1024, 720);
+        w.show();
+        QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G1", "G3", "G2"}));
+        QCOMPARE(w.grid(1)->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：3"));
+        auto *comCk = child<QComboBox>(w, "comCk");
+        comCk->setCurrentIndex(comCk->findText(QStringLiteral("一号库")));
+        QCOMPARE(column(w.grid(1), "xssl"), QStringList({"6", "2"}));
+        QCOMPARE(w.grid(1)->value(0, QStringLiteral("g_kc")).toDouble(), 10.0); // total stock still
+        // Enter in the keyword box searches, as its hint says, and puts the
+        // goods panel that typing brought up away.
+        auto *tName1 = child<QLineEdit>(w, "tName1");
+        typeText(tName1, QStringLiteral("jmg3"));
+        QVERIFY(child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QTest::keyClick(tName1, Qt::Key_Return);
+        QVERIFY(!child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QCOMPARE(column(w.grid(1), "g_sn"), QStringList({"G3"}));
+        tName1->clear();
+        w.btnSearch1Click();
+
+        child<QTabWidget>(w, "cxPage1")->setCurrentIndex(1);
+        auto *bars = qobject_cast<QAbstractBarSeries *>(w.chart(1)->chart()->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets().value(0)->at(0), 60.0); // G1's amount in 一号库
+        child<QComboBox>(w, "comNr")->setCurrentIndex(1); // 销售数量
+        child<QRadioButton>(w, "rBzt")->setChecked(true);
+        auto *pie = qobject_cast<QPieSeries *>(w.chart(1)->chart()->series().value(0));
+        QVERIFY(pie);
+        QCOMPARE(pie->count(), 2);
+        QCOMPARE(pie->slices().first()->value(), 6.0);
+        child<QTabWidget>(w, "cxPage1")->setCurrentIndex(0);
+
+        auto *cxPage = child<QTabWidget>(w, "cxPage");
+        cxPage->setCurrentIndex(1);
+        QCOMPARE(column(w.grid(2), "g_sn"), QStringList({"G1", "G3", "G2"}));
+        QVERIFY(child<ClassTree>(w, "DBTreeView")->select(3)); // 子轮胎, a leaf
+        QCOMPARE(column(w.grid(2), "g_sn"), QStringList({"G3", "G2"}));
+
+        // Tab 3: typing brings up the goods panel; its OK fills the labels.
+        cxPage->setCurrentIndex(2);
+        // It opened on the goods last taken from the panel.
+        auto *tName3 = child<QLineEdit>(w, "tName3");
+        QCOMPARE(tName3->text(), QStringLiteral("名G3"));
+        QCOMPARE(child<QLabel>(w, "g_sn")->text(), QStringLiteral("G3"));
+        tName3->clear();
+        typeText(tName3, QStringLiteral("名G1"));
+        QVERIFY(child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QCOMPARE(column(w.findChild<QilanGrid *>(QStringLiteral("cxGridGoods")), "g_sn"), QStringList({"G1"}));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(!child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QCOMPARE(child<QLabel>(w, "dw_name")->text(), QStringLiteral("个"));
+        QCOMPARE(column(w.grid(3), "kt_name"), QStringList({"A级客户", "B级客户"}));
+        child<QTabWidget>(w, "cxPage3")->setCurrentIndex(2);
+        QCOMPARE(column(w.grid(3), "khname"), QStringList({"客户K1", "客户K2", "客户M9"}));
+        // Not an exact goods: F2 gives an empty ranking. Esc first puts
+        // the panel away, not the window.
+        tName3->clear();
+        typeText(tName3, QStringLiteral("名G"));
+        QVERIFY(child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QTest::keyClick(tName3, Qt::Key_Escape);
+        QVERIFY(!child<QWidget>(w, "RzPanel_Goods")->isVisible());
+        QVERIFY(w.isVisible());
+        QTest::keyClick(tName3, Qt::Key_F2);
+        QCOMPARE(w.grid(3)->rowCount(), 0);
+        QTest::mouseClick(child<QPushButton>(w, "btn_Prin3"), Qt::LeftButton);
+        QCOMPARE(fake.jobs.size(), 1);
+        const QString print3 = fake.jobs.last().report.templateHtml();
+        QVERIFY(print3.contains(QStringLiteral("按客户名称统计")));
+        QVERIFY(print3.contains(QStringLiteral("商品编号：G1")));
+
+        // Tab 1's menu: the customers of the current goods on tab 4.
+        cxPage->setCurrentIndex(0);
+        w.grid(1)->setCurrentRow(0);
+        menuAction(w.grid(1), QStringLiteral("该商品客户消费排行(&X)"))->trigger();
+        QCOMPARE(cxPage->currentIndex(), 3);
+        QCOMPARE(child<QLineEdit>(w, "tName4")->text(), QStringLiteral("名G1"));
+        QCOMPARE(column(w.grid(4), "khname"), QStringList({"客户K1", "客户K2", "客户M9"}));
+        child<QTabWidget>(w, "cxPage4")->setCurrentIndex(1);
+        QCOMPARE(qobject_cast<QPieSeries *>(w.chart(4)->chart()->series().value(0))->count(), 3);
+
+        cxPage->setCurrentIndex(4);
+        QCOMPARE(column(w.grid(5), "g_sn"), QStringList({"G2", "G3", "G4", "G1"}));
+        QCOMPARE(w.grid(5)->value(3, QStringLiteral("zzbl")).toDouble(), 36.67);
+        QTest::mouseClick(child<QPushButton>(w, "btn_Prin5"), Qt::LeftButton);
+        QCOMPARE(fake.jobs.size(), 2);
+        const QString print5 = fake.jobs.last().report.templateHtml();
+        QVERIFY(print5.contains(QStringLiteral("统计仓库：所有仓库")));
+        QVERIFY(print5.contains(QStringLiteral("36.67")));
+        if (!qEnvironmentVariableIsEmpty("SPXSPH_SHOTS")) {
+            const QString dir = qEnvironmentVariable("SPXSPH_SHOTS");
+            for (int i = 0; i < 5; ++i) {
+                cxPage->setCurrentIndex(i);
+                QApplication::processEvents();
+                w.grab().save(QStringLiteral("%1/spxsph-%2.png").arg(dir).arg(i + 1));
+            }
+            cxPage->setCurrentIndex(0);
+            child<QTabWidget>(w, "cxPage1")->setCurrentIndex(1);
+            QApplication::processEvents();
+            w.grab().save(dir + QStringLiteral("/spxsph-chart.png"));
+            w.goodsFilter(QString());
+            QApplication::processEvents();
+            w.grab().save(dir + QStringLiteral("/spxsph-panel.png"));
+        }
+    }
+
+    // The period menu ends today: "最近七天" spans eight days, "上月" in
+    // January is December of the year before.
+    void periodMenu_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("最近七天") << QDate(2026, 3, 22) << QStringLiteral("最近七天(&W)") << QDate(2026, 3, 15)
+                                  << QDate(2026, 3, 22);
+        QTest::newRow("上月 in January") << QDate(2026, 1, 15) << QStringLiteral("上月(&Z)") << QDate(2025, 12, 1)
+                                         << QDate(2025, 12, 31);
+        QTest::newRow("本月") << QDate(2026, 3, 31) << QStringLiteral("本月(&Y)") << QDate(2026, 3, 1) << QDate(2026, 3, 31);
+    }
+    void periodMenu()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, item);
+        Clock::freezeAt(QDateTime(today, QTime(9, 0)));
+        TF_Spxsph w;
+        w.FormActivate();
+        child<QTabWidget>(w, "cxPage")->setCurrentIndex(4);
+        menuItem(child<QToolButton>(w, "btnMenu5"), item)->trigger();
+        QTEST(child<QDateEdit>(w, "tdate51")->date(), "from");
+        QTEST(child<QDateEdit>(w, "tdate52")->date(), "to");
+        // The pick searched the tab at once.
+        QCOMPARE(w.criteria(5).to, child<QDateEdit>(w, "tdate52")->date());
+    }
+
+    // A goods on the purchase list: the question; "no" keeps the row, "yes"
+    // opens the dialog on the stored quantity; the return list takes it too.
+    void referenceLists()
+    {
+        TF_Spxsph w;
+        w.FormActivate();
+        QilanGrid *g = w.grid(1);
+        g->setCurrentRow(0);
+        QString seen;
+        onNextModal([&](QWidget *dlg) {
+            seen = dlg->windowTitle();
+            auto *tsl = dlg->findChild<QLineEdit *>(QStringLiteral("tsl"));
+            tsl->setText(QStringLiteral("3"));
+            click(dlg, "btnOK");
+        });
+        menuAction(g, QStringLiteral("添加到进货参考中(&Y)"))->trigger();
+        QCOMPARE(seen, QStringLiteral("输入参考进货数量"));
+        QCOMPARE(scalar("select count(*)||'|'||max(jt_sl) from jxc_ckjth where g_sn='G1' and jt_flag='j'"),
+                 QStringLiteral("1|3.0"));
+
+        QString question;
+        answerNextBox(&question, QMessageBox::No);
+        menuAction(g, QStringLiteral("添加到进货参考中(&Y)"))->trigger();
+        QCOMPARE(question, QStringLiteral("参考中已存在该商品，是否修改数量？"));
+        QCOMPARE(scalar("select count(*)||'|'||max(jt_sl) from jxc_ckjth where jt_flag='j'"), QStringLiteral("1|3.0"));
+
+        QString stored;
+        ModalSteps steps;
+        steps.answer(QMessageBox::Yes).then(QStringLiteral("TF_Kccx_Sele"), [&](QWidget *dlg) {
+            stored = dlg->findChild<QLineEdit *>(QStringLiteral("tsl"))->text();
+            dlg->findChild<QLineEdit *>(QStringLiteral("tsl"))->setText(QStringLiteral("8"));
+            click(dlg, "btnOK");
+        });
+        steps.start();
+        menuAction(g, QStringLiteral("添加到进货参考中(&Y)"))->trigger();
+        QCOMPARE(stored, QStringLiteral("3"));
+
+        onNextModal([](QWidget *dlg) { click(dlg, "btnOK"); });
+        menuAction(g, QStringLiteral("添加到退货参考中(&Z)"))->trigger();
+        QCOMPARE(scalar("select group_concat(jt_flag||jt_sl,',') from (select * from jxc_ckjth order by jt_flag)"),
+                 QStringLiteral("j8.0,t1.0"));
+
+        // Tab 4 ranks pairs, not goods: the menu has no reference items and
+        // the call does nothing there.
+        child<QTabWidget>(w, "cxPage")->setCurrentIndex(3);
+        w.addJth(QStringLiteral("j"));
+        QCOMPARE(scalar("select count(*) from jxc_ckjth"), QStringLiteral("2"));
+    }
+};
+
+QTEST_MAIN(tst_Spxsph)
+#include "tst_spxsph.moc"
