@@ -155,17 +155,26 @@ Statement salesBySupplier(const SupplierCriteria &c)
 {
     Statement s;
     // Both sides only for goods whose latest supplier is on file, as the
-    // tab's note defines the supplier of a goods.
-    const QString side = QStringLiteral(
-        "(select %1 as ghs_sn,sum(x.gl_sl) as sl,sum(x.gl_zje) as je,%2 as lr from jxc_goodslist x "
-        "join jxc_goods y on x.g_sn=y.g_sn join jxc_ghsxx z on y.ghs_sn=z.ghs_sn "
-        "where (x.gl_flag='%3' or x.gl_flag='%4')");
-    QString purchases = side.arg(QStringLiteral("x.ghs_sn"), QStringLiteral("0"), QStringLiteral("cj"),
-                                 QStringLiteral("ct"));
-    purchases += supplierPeriod(c, s.params) + QStringLiteral(" group by x.ghs_sn)");
-    QString sales = side.arg(QStringLiteral("y.ghs_sn"), QStringLiteral("sum(x.gl_lr)"), QStringLiteral("xs"),
-                             QStringLiteral("xt"));
-    sales += supplierPeriod(c, s.params) + QStringLiteral(" group by y.ghs_sn)");
+    // tab's note defines the supplier of a goods. The lines are summed per
+    // goods (purchases per supplier and goods) before the goods are joined,
+    // so the goods are looked up once each, not once per line.
+    const auto side = [&](const char *supplier, const char *profit, const char *lineSupplier, const char *flag1,
+                          const char *flag2) {
+        QString sql = QStringLiteral("(select %1 as ghs_sn,sum(p.sl) as sl,sum(p.je) as je,%2 as lr from (select "
+                                     "%3a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as je,sum(a.gl_lr) as lr "
+                                     "from jxc_goodslist a where (a.gl_flag='%4' or a.gl_flag='%5') and ")
+                          .arg(QLatin1String(supplier), QLatin1String(profit), QLatin1String(lineSupplier),
+                               QLatin1String(flag1), QLatin1String(flag2))
+                      + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, s.params)
+                      + QStringLiteral(" group by %1a.g_sn) p join jxc_goods y on p.g_sn=y.g_sn "
+                                       "join jxc_ghsxx z on y.ghs_sn=z.ghs_sn")
+                            .arg(QLatin1String(lineSupplier));
+        if (!c.classCode.isEmpty())
+            sql += QStringLiteral(" where ") + classCondition(QStringLiteral("y.gc_sn"), c.classCode, s.params);
+        return sql + QStringLiteral(" group by %1)").arg(QLatin1String(supplier));
+    };
+    const QString purchases = side("p.ghs_sn", "0", "a.ghs_sn,", "cj", "ct");
+    const QString sales = side("y.ghs_sn", "sum(p.lr)", "", "xs", "xt");
     s.sql = QStringLiteral("select a.ghs_sn,a.ghs_name,coalesce(b.sl,0) as jhsl,coalesce(b.je,0) as jhje,"
                            "coalesce(c.sl,0) as xssl,coalesce(c.je,0) as xsje,coalesce(c.lr,0) as xslr,"
                            "%1 as xswcl,%2 as lrl from jxc_ghsxx a left join %3 b on a.ghs_sn=b.ghs_sn "
