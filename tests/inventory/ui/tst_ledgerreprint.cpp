@@ -166,6 +166,7 @@ private slots:
         QTest::newRow("unknown prefix") << "ZZ240315010001";
         QTest::newRow("no such receipt") << "CJ240315019999";
         QTest::newRow("no such loss") << "BS240315019999";
+        QTest::newRow("no such split") << "CF240315019999";
         QTest::newRow("voucher without print") << "GF240315010001";
         QTest::newRow("quote") << "CJ' or '1'='1";
     }
