@@ -1,6 +1,6 @@
 #include "inventory/ui/bsby.h"
-#include "accounts/documentprint.h"
 
+#include "accounts/documentprint.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/combofill.h"
