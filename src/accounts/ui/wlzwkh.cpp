@@ -379,7 +379,7 @@ void TF_WlzwKh::btnRHkmxClick()
 
 void TF_WlzwKh::buildGrids()
 {
-    cxGrid11->setColumns({{"kh_name", "客户名称", 110}, {"rq", "日期", 124}, {"djh", "单据号", 116},
+    cxGrid11->setColumns({{"kh_name", "客户名称", 110}, {"rq", "日期", 90}, {"djh", "单据号", 116},
                           {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, M}, {"sfje", "实收金额", 88, M},
                           {"yhje", "优惠金额", 76, M}, {"wfje", "欠款金额", 88, M}, {"u_name", "经办人", 60},
                           {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"kh_sn", {}, 0, {}, true},

@@ -246,7 +246,7 @@ void CustomerGoodsPage::buildGrids()
         flow << GridColumn{"lr", "利润", 62, M} << GridColumn{"lrl", "利润率", 64, "0.00%"};
     flow << GridColumn{"dw_name", "单位", 32} << GridColumn{"gg_name", "规格型号", sales ? 56 : 60}
          << GridColumn{"color_name", "颜色", 32} << GridColumn{"ck_name", "仓库", 50}
-         << GridColumn{"u_name", "经办人", 46} << GridColumn{"ghs_name", "客户名称", sales ? 52 : 80}
+         << GridColumn{"u_name", "经办人", 46} << GridColumn{"ghs_name", "客户名称", sales ? 60 : 80}
          << GridColumn{"dnote", "备注", 36} << GridColumn{"g_jm", {}, 0, {}, true};
     flowGrid->setColumns(flow);
     QList<GridFooter> footer{{"gl_djh", GridFooter::Text, sales ? "单据合计：" : "记录数："},

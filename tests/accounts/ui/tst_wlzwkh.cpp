@@ -8,7 +8,9 @@
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_stats.h"
 #include "masterdata/ui/forms.h"
+#include "gridfit.h"
 #include "modal.h"
+#include "accounts/ui/wlzwkh_analysis.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -196,6 +198,38 @@ private slots:
         QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("即将删除销售收款单："));
         QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {OpenVoucher}), QStringLiteral("1"));
+        w->close();
+    }
+
+    // Every list of every tab and view, as a user clicks through them with
+    // the month's documents loaded: captions and cells whole (a return's
+    // date too, which carries the time it was saved), nothing scrolling
+    // sideways.
+    void everyListFitsTheWindow()
+    {
+        TF_WlzwKh *w = openWindow();
+        QCOMPARE(w->cxGrid11->rowCount(), 9);
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), Return));
+        QCOMPARE(w->cxGrid11->model()->index(w->cxGrid11->currentRow(), 1).data().toString(), QStringLiteral("2024-03-15"));
+        QStringList faults;
+        for (int t = TF_WlzwKh::DocumentsTab; t <= TF_WlzwKh::EventsTab; ++t) {
+            w->setTab(TF_WlzwKh::Tab(t));
+            const QString tab = w->cxPage->tabText(t);
+            faults << gridFitFaults(w, tab);
+            QWidget *page = w->cxPage->currentWidget();
+            for (QRadioButton *view : page->findChildren<QRadioButton *>()) {
+                if (!view->isVisible())
+                    continue;
+                view->click();
+                faults << gridFitFaults(w, tab + QLatin1Char('/') + view->text());
+            }
+            for (QTabWidget *inner : page->findChildren<QTabWidget *>())
+                for (int i = 0; i < inner->count(); ++i) {
+                    inner->setCurrentIndex(i);
+                    faults << gridFitFaults(w, tab + QLatin1Char('/') + inner->tabText(i));
+                }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         w->close();
     }
 
