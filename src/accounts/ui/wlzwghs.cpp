@@ -3,6 +3,7 @@
 #include "accounts/partyledger.h"
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/documentview.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "core/datamodule.h"
@@ -212,7 +213,7 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
     PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
     btn_GuoLv->setMenu(PopupMenu_Filter);
     btn_Export = pageButton(page, "btn_Export", QStringLiteral("导出"), [this] {
-        if (cxGrid1->rowCount() > 0)
+        if (listHasRows(cxGrid1, this))
             exportGrid(cxGrid1);
     });
     auto *btn_Exit = pageButton(page, "btn_Exit", QStringLiteral("退出"), [this] { close(); });

@@ -2,6 +2,7 @@
 
 #include "accounts/partyledger.h"
 #include "accounts/ui/documentview.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_consume.h"
@@ -229,7 +230,7 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
     });
     connect(btn_FuKuan, &QPushButton::clicked, this, &TF_WlzwKh::btn_FuKuanClick);
     connect(btn_Dele, &QPushButton::clicked, this, [this] {
-        if (cxGrid11->rowCount() == 0)
+        if (!listHasRows(cxGrid11, this))
             return;
         auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)); };
         const QString number = v("djh").toString();
@@ -606,7 +607,7 @@ void TF_WlzwKh::rSortRqClick()
 
 void TF_WlzwKh::btn_FuKuanClick()
 {
-    if (cxGrid11->rowCount() == 0)
+    if (!listHasRows(cxGrid11, this))
         return;
     const QString number = cxGrid11->value(QStringLiteral("djh")).toString();
     gSelPartySn = cxGrid11->value(QStringLiteral("kh_sn")).toString();
@@ -632,16 +633,9 @@ void TF_WlzwKh::btn_FuKuanClick()
     setDjDetailList();
 }
 
-void TF_WlzwKh::notYet(const QString &caption)
-{
-    if (cxGrid11->rowCount() == 0)
-        return;
-    Msg::info(this, Forms::unavailableText(caption));
-}
-
 void TF_WlzwKh::btn_ChaKanClick()
 {
-    if (cxGrid11->rowCount() == 0)
+    if (!listHasRows(cxGrid11, this))
         return;
     auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)).toString(); };
     const QString number = v("djh");
@@ -658,7 +652,7 @@ void TF_WlzwKh::btn_ChaKanClick()
 
 void TF_WlzwKh::btn_PrinClick()
 {
-    if (cxGrid11->rowCount() == 0)
+    if (!listHasRows(cxGrid11, this))
         return;
     const QString name = tKhName1->text().trimmed();
     const QString title = (name.isEmpty() ? QStringLiteral("所有客户") : name) + QStringLiteral("往来账务");
@@ -678,7 +672,7 @@ void TF_WlzwKh::btn_PrinClick()
 
 void TF_WlzwKh::btn_ExportClick()
 {
-    if (cxGrid11->rowCount() > 0)
+    if (listHasRows(cxGrid11, this))
         cxGrid11->exportWithDialog();
 }
 

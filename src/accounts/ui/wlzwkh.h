@@ -97,7 +97,6 @@ private:
     void buildGrids();
     void pageChanged(int index);
     void typedInto(QLineEdit *box);
-    void notYet(const QString &caption);
     void hidePanels();
     void buildStatsPages();
     void buildGoodsPages();

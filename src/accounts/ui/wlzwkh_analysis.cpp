@@ -1,5 +1,6 @@
 #include "accounts/ui/wlzwkh_analysis.h"
 
+#include "accounts/ui/emptylist.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -372,7 +373,7 @@ void CustomerAnalysisPage::btn_Prin6Click()
 {
     Report report;
     if (subTab() == Lost) {
-        if (lostGrid->rowCount() == 0)
+        if (!listHasRows(lostGrid, this))
             return;
         const QString note = QStringLiteral("最近") + QString::number(m_lostDays)
             + QStringLiteral("天没有发生业务往来的客户信息清单");
@@ -390,7 +391,7 @@ void CustomerAnalysisPage::btn_Prin6Click()
         report.setVariable(QStringLiteral("note"), note);
     } else {
         GroupView &v = subTab() == ByType ? byType : byRegion;
-        if (v.groups->rowCount() == 0)
+        if (!listHasRows(v.groups, this))
             return;
         const QString from = v.period.from->date().toString(DisplayFormat::DayFormat);
         const QString to = v.period.to->date().toString(DisplayFormat::DayFormat);
@@ -407,6 +408,6 @@ void CustomerAnalysisPage::btn_Prin6Click()
 void CustomerAnalysisPage::btn_Export6Click()
 {
     QilanGrid *g = subTab() == ByType ? byType.groups : subTab() == ByRegion ? byRegion.groups : lostGrid;
-    if (g->rowCount() > 0)
+    if (listHasRows(g, this))
         g->exportWithDialog();
 }

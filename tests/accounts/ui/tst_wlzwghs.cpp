@@ -1,6 +1,7 @@
 #include "accountswindowtest.h"
 
 #include "accounts/supplierstatistics.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
@@ -226,6 +227,18 @@ private slots:
         QCOMPARE(w->cxGrid1->rowCount(), 2);
         for (int r = 0; r < 2; ++r)
             QVERIFY(w->cxGrid1->value(r, QStringLiteral("djh")).toString().startsWith(QStringLiteral("CJ")));
+        w->close();
+    }
+
+    // A supplier without documents: each action of page 1 says why it does
+    // nothing instead of doing nothing.
+    void actionsOnAnEmptyListSayWhy()
+    {
+        TF_WlzwGhs *w = openWindow(QStringLiteral("cgjh1"), QStringLiteral("没有这个供货商"));
+        QCOMPARE(w->cxGrid1->rowCount(), 0);
+        for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
+            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+        QVERIFY(m_print.jobs.isEmpty());
         w->close();
     }
 

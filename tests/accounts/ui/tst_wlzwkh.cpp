@@ -1,5 +1,6 @@
 #include "../customerworld.h"
 
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/forms.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh.h"
@@ -233,6 +234,38 @@ private slots:
         w->close();
     }
 
+    // A customer without documents: every action of tab 1 and the prints and
+    // exports of the goods and analysis tabs say why they do nothing; on the
+    // monthly chart print and export ask for a list.
+    void actionsOnEmptyListsSayWhy()
+    {
+        TF_WlzwKh *w = openWindow(QStringLiteral("没有这个客户"));
+        QCOMPARE(w->cxGrid11->rowCount(), 0);
+        for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
+            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+
+        w->setTab(TF_WlzwKh::ConsumptionTab);
+        CustomerGoodsPage *c = w->consumePage;
+        c->tKhName->setText(QStringLiteral("没有这个客户"));
+        c->search();
+        QCOMPARE(c->summaryGrid->rowCount(), 0);
+        QCOMPARE(boxTextDuring([c] { c->btnPrin->click(); }), EmptyListMessage);
+        c->rTjt->click();
+        for (QPushButton *b : {c->btnPrin, c->btnExport})
+            QCOMPARE(boxTextDuring([b] { b->click(); }),
+                     QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
+        QVERIFY(m_print.jobs.isEmpty());
+
+        w->setTab(TF_WlzwKh::AnalysisTab);
+        CustomerAnalysisPage *a = w->analysisPage;
+        a->cxPage6->setCurrentIndex(2);
+        QCOMPARE(a->lostGrid->rowCount(), 0);
+        for (QPushButton *b : {a->btn_Prin6, a->btn_Export6})
+            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+        QVERIFY(m_print.jobs.isEmpty());
+        w->close();
+    }
+
     // Tab 1 exported and read back; the statement prints the filtered rows;
     // a sale, a return (positive) and a voucher viewed with the row's values.
     void exportPrintAndView()
@@ -383,7 +416,8 @@ private slots:
         QVERIFY(line);
         QCOMPARE(line->at(0).y(), 5.0);
         QCOMPARE(line->at(1).y(), 10.0);
-        QTest::mouseClick(p->btnPrin, Qt::LeftButton);
+        QCOMPARE(boxTextDuring([p] { p->btnPrin->click(); }),
+                 QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
         QCOMPARE(m_print.jobs.size(), 1); // nothing printed from the chart
 
         p->setView(CustomerGoodsPage::Summary);
