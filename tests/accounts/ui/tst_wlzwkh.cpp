@@ -536,6 +536,7 @@ private slots:
             .then(QString(), [&](QWidget *m) {
                 auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
                 owed = v ? v->qkje->text() : QString();
+                QTest::keyClick(v, Qt::Key_F8); // printed before it is saved
                 v->tfkje->setValue(30);
                 v->btnOK->click();
             })
@@ -550,6 +551,12 @@ private slots:
         QCOMPARE(modeCaption, QStringLiteral("为单据") + PartPaid + QStringLiteral("收款"));
         QCOMPARE(owed, QStringLiteral("￥40.00"));
         QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
+        QCOMPARE(m_print.jobs.size(), 1);
+        const Report &print = m_print.jobs.first().report;
+        QCOMPARE(print.name(), QStringLiteral("khsk"));
+        QCOMPARE(print.variable(QStringLiteral("khName")), QStringLiteral("王客户"));
+        QCOMPARE(print.variable(QStringLiteral("shi")), QStringLiteral("4"));
+        QVERIFY2(print.html().contains(QStringLiteral("开票日期：2024-03-20")), qPrintable(print.html()));
         QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {PartPaid}).toDouble(), 90.0);
         QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), PartPaid);
         QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("10"));
