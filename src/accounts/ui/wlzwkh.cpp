@@ -11,6 +11,7 @@
 #include "accounts/customerconsumption.h"
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
+#include "accounts/customerreceipt.h"
 #include "accounts/ui/wlzwkh_dele.h"
 #include "accounts/ui/wlzwkh_zdth.h"
 #include "platform/ui/tips.h"
@@ -374,8 +375,8 @@ void TF_WlzwKh::btnRHkmxClick()
     const JumpSource s = jumpSource(this);
     receiptsPage->setPeriod(s.from, s.to);
     receiptsPage->tKhName->setText(s.key);
+    m_keepReceiptFilter = true;
     setTab(ReceiptsTab);
-    receiptsPage->search();
 }
 
 void TF_WlzwKh::buildGrids()
@@ -528,6 +529,17 @@ void TF_WlzwKh::pageChanged(int index)
         returnsPage->reset();
     else if (index == AnalysisTab)
         analysisPage->prepare();
+    else if (CustomerStatsPage *p = statsPage(Tab(index))) {
+        // This month of all customers, unless a jump brought its own period
+        // and customer to the receipts.
+        if (!(p == receiptsPage && m_keepReceiptFilter)) {
+            const QDate today = Clock::today();
+            p->setPeriod(QDate(today.year(), today.month(), 1), today);
+            p->tKhName->clear();
+        }
+        m_keepReceiptFilter = false;
+        p->search();
+    }
 }
 
 void TF_WlzwKh::hidePanels()
@@ -611,6 +623,17 @@ void TF_WlzwKh::btn_FuKuanClick()
         return;
     const QString number = cxGrid11->value(QStringLiteral("djh")).toString();
     gSelPartySn = cxGrid11->value(QStringLiteral("kh_sn")).toString();
+    // The list also shows sales to members without a customer record; a
+    // voucher for them could never be saved.
+    CustomerReceiptService::Receipt probe;
+    probe.customerSn = gSelPartySn;
+    QString customer;
+    if (!runReported(this, [&] { customer = CustomerReceiptService::preview(probe).customerName; }))
+        return;
+    if (customer.isEmpty()) {
+        Msg::info(this, CustomerReceiptService::NoCustomerMessage);
+        return;
+    }
     QString sale;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Sale
         && Money::fromVariant(cxGrid11->value(QStringLiteral("wfje"))) > Money()) {

@@ -106,6 +106,7 @@ private:
 
     bool m_settingUp = false;
     bool m_hasRequest = false;
+    bool m_keepReceiptFilter = false; // the next visit of the receipts keeps their period and key
     Request m_request;
     QString m_docKey; // what tab 1 was last searched with
     QDate m_docFrom, m_docTo;

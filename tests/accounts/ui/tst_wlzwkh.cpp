@@ -1,5 +1,6 @@
 #include "../customerworld.h"
 
+#include "accounts/customerreceipt.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/forms.h"
 #include "accounts/ui/supplierpickpanel.h"
@@ -335,7 +336,8 @@ private slots:
         QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("wkh"));
         QCOMPARE(w->receiptsPage->grid->rowCount(), 2); // the two vouchers of that day, one of 0
 
-        w->setTab(TF_WlzwKh::AccountsTab);
+        w->setTab(TF_WlzwKh::AccountsTab); // afresh: this month, all customers
+        QVERIFY(a->tKhName->text().isEmpty());
         QTest::mouseClick(a->chkQk, Qt::LeftButton);
         QTest::mouseClick(a->btnPrin, Qt::LeftButton);
         QCOMPARE(m_print.jobs.size(), 1);
@@ -343,6 +345,7 @@ private slots:
         QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户")));
 
         a->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        a->tKhName->setText(QStringLiteral("wkh"));
         QTest::mouseClick(a->btnXsmx, Qt::LeftButton);
         QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
         QCOMPARE(w->tdate12->date(), QDate(2024, 3, 31));
@@ -561,6 +564,39 @@ private slots:
         QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), PartPaid);
         QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("10"));
         QCOMPARE(w->cxGrid13->rowCount(), 4);
+        w->close();
+    }
+
+    // A sale to a member without a customer record is listed, but there is
+    // no account to receive on: "我方收款" says so instead of opening a
+    // voucher that cannot be saved.
+    void noReceiptForAMemberWithoutCustomerRecord()
+    {
+        TF_WlzwKh *w = openWindow();
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
+        QCOMPARE(boxTextDuring([w] { w->btn_FuKuan->click(); }), CustomerReceiptService::NoCustomerMessage);
+        QCOMPARE(scalar("select count(*) from jxc_khfk"), QStringLiteral("5"));
+        w->close();
+    }
+
+    // Choosing the account summary, the receipts or the events shows this
+    // month of all customers at once, whatever the tab held before.
+    void statisticsTabsSearchWhenChosen()
+    {
+        TF_WlzwKh *w = openWindow();
+        const QList<std::pair<TF_WlzwKh::Tab, CustomerStatsPage *>> tabs{{TF_WlzwKh::AccountsTab, w->accountsPage},
+                                                                         {TF_WlzwKh::ReceiptsTab, w->receiptsPage},
+                                                                         {TF_WlzwKh::EventsTab, w->eventsPage}};
+        for (const auto &[tab, page] : tabs) {
+            page->tKhName->setText(QStringLiteral("没有这个客户"));
+            page->setPeriod(QDate(2020, 1, 1), QDate(2020, 1, 2));
+            w->setTab(TF_WlzwKh::DocumentsTab);
+            w->setTab(tab);
+            QVERIFY(page->tKhName->text().isEmpty());
+            QCOMPARE(page->tdateFrom->date(), QDate(2024, 3, 1));
+            QCOMPARE(page->tdateTo->date(), QDate(2024, 3, 20));
+            QVERIFY2(page->grid->rowCount() > 0, qPrintable(w->cxPage->tabText(tab)));
+        }
         w->close();
     }
 
