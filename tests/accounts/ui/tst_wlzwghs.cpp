@@ -20,6 +20,9 @@
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/forms.h"
 #include "widgethelpers.h"
+#include "gridfit.h"
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include <QApplication>
 #include <QComboBox>
@@ -227,6 +230,28 @@ private slots:
         QCOMPARE(w->cxGrid1->rowCount(), 2);
         for (int r = 0; r < 2; ++r)
             QVERIFY(w->cxGrid1->value(r, QStringLiteral("djh")).toString().startsWith(QStringLiteral("CJ")));
+        w->close();
+    }
+
+    // Every list of every page and view shows its captions and cells whole
+    // within the window, nothing scrolling sideways.
+    void everyListFitsTheWindow()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QVERIFY(w->cxGrid1->rowCount() > 0);
+        QStringList faults;
+        for (int p = 0; p < w->cxPage->count(); ++p) {
+            w->cxPage->setCurrentIndex(p);
+            const QString page = w->cxPage->tabText(p);
+            faults << gridFitFaults(w, page);
+            for (QRadioButton *view : w->cxPage->currentWidget()->findChildren<QRadioButton *>()) {
+                if (!view->isVisible())
+                    continue;
+                view->click();
+                faults << gridFitFaults(w, page + QLatin1Char('/') + view->text());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         w->close();
     }
 
