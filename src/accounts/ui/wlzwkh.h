@@ -97,7 +97,6 @@ private:
     void buildGrids();
     void pageChanged(int index);
     void typedInto(QLineEdit *box);
-    void notYet(const QString &caption);
     void hidePanels();
     void buildStatsPages();
     void buildGoodsPages();
@@ -107,6 +106,7 @@ private:
 
     bool m_settingUp = false;
     bool m_hasRequest = false;
+    bool m_keepReceiptFilter = false; // the next visit of the receipts keeps their period and key
     Request m_request;
     QString m_docKey; // what tab 1 was last searched with
     QDate m_docFrom, m_docTo;
