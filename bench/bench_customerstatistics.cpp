@@ -9,7 +9,8 @@
 // consumption by type and by region with the customers of one group
 // (tab 6), and the customers without business for 60 days on 2024-12-31
 // with the lines of one of them, each read until the whole list is in; the
-// customers lost once more without the index that serves them.
+// customers lost for 0 days (nearly everyone) and once more without the
+// index that serves them.
 // Run: build/bench/bench_customerstatistics   (QILAN_BENCH_SALES=100000 for fewer;
 // QILAN_BENCH_PLAN=1 prints the query plans; QILAN_BENCH_KEEP=file keeps a
 // copy of the seeded set)
@@ -190,7 +191,7 @@ int main(int argc, char **argv)
     {
         QVariantList p;
         const QString sql = CustomerStatistics::accountsSql(june, p);
-        plan("tab 4", sql, p);
+        plan("tab 4 (as one statement)", sql, p);
     }
     {
         QVariantList p;

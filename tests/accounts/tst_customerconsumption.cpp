@@ -265,8 +265,8 @@ private slots:
         QCOMPARE(cells(FastQuery::read(dm().db(), sql, p)), cells(plainLost(days, kToday)));
     }
 
-    // Every movement row is read for the customers lost: from the index by
-    // party alone, in its order, never from the table and a sort.
+    // The lines of the customers lost are read from the index by party
+    // alone, in its order, never from the table and grouped by a sort.
     void lostReadsTheCoveringIndex()
     {
         QVariantList p;
