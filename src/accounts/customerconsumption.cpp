@@ -104,11 +104,11 @@ QString lostSql(int days, const QDate &today, QVariantList &p)
     // recent.
     //
     // Only the codes of customers and members can be listed, and those with a
-    // line since the cutoff (read through the date index) cannot be lost: the
-    // lines of the codes left are read through the party index, not every
-    // sale and return line on file grouped by party. The flags are one range
-    // of that index (one seek a code instead of one a flag), checked exactly
-    // on each line.
+    // line since the cutoff (read through the day index, in the order the
+    // rows were written) cannot be lost: the lines of the codes left are
+    // read through the party index, not every sale and return line on file
+    // grouped by party. The flags are one range of that index (one seek a
+    // code instead of one a flag), checked exactly on each line.
     const QString cutoff = AccountSql::day(lostCutoff(days, today));
     p << cutoff << cutoff;
     return QStringLiteral(
@@ -118,7 +118,7 @@ QString lostSql(int days, const QDate &today, QVariantList &p)
                "round(coalesce(sum(gl_sl),0),4) as xssl,round(coalesce(sum(gl_zje),0),4) as xsje,"
                "round(coalesce(sum(gl_lr),0),4) as xslr from jxc_goodslist where gl_flag>='xs' and gl_flag<='xt' "
                "and +gl_flag in ('xs','xt') and ghs_sn in (select kh_sn from jxc_khxx union select hy_sn from jxc_hyxx except "
-               "select ghs_sn from jxc_goodslist where gl_flag in ('xs','xt') and gl_kdrq>=?) "
+               "select ghs_sn from jxc_goodslist where +gl_flag in ('xs','xt') and gl_kdrq>=?) "
                "group by ghs_sn having max(gl_kdrq)<?) b "
                "left join jxc_khxx a on a.kh_sn=b.ghs_sn left join jxc_hyxx h on h.hy_sn=b.ghs_sn "
                "where coalesce(a.kh_sn,h.hy_sn) is not null order by b.ghs_sn")
