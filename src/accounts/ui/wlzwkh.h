@@ -100,7 +100,6 @@ private:
     // The shared customer panel for the key box of tabs 2, 3, 4, 5 and 7:
     // narrowed by what was typed, or shown whole by the box's button.
     void pickFor(QLineEdit *box, bool typed);
-    void notYet(const QString &caption);
     void hidePanels();
     void buildStatsPages();
     void buildGoodsPages();
@@ -110,6 +109,7 @@ private:
 
     bool m_settingUp = false;
     bool m_hasRequest = false;
+    bool m_keepReceiptFilter = false; // the next visit of the receipts keeps their period and key
     Request m_request;
     QString m_docKey; // what tab 1 was last searched with
     QDate m_docFrom, m_docTo;
