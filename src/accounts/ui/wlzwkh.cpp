@@ -273,6 +273,9 @@ void TF_WlzwKh::buildStatsPages()
         connect(p, &CustomerStatsPage::viewAsked, this, [this](const QString &number) {
             DocumentPrint::view(this, number);
         });
+        connect(p, &CustomerStatsPage::pickAsked, this, &TF_WlzwKh::pickFor);
+        // Enter searches with the text as typed: the panel it opened goes.
+        connect(p->tKhName, &QLineEdit::returnPressed, RzPanelKh, &QWidget::hide);
     }
     connect(accountsPage->btnXsmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRXsmxClick);
     connect(accountsPage->btnThmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRThmxClick);
@@ -294,12 +297,7 @@ void TF_WlzwKh::buildGoodsPages()
             case CustomerGoodsPage::ReceiptsJump: btnRHkmxClick(); break;
             }
         });
-        connect(p, &CustomerGoodsPage::pickAsked, this, [this](QLineEdit *box, bool typed) {
-            if (typed)
-                typedInto(box);
-            else
-                RzPanelKh->popUp(box);
-        });
+        connect(p, &CustomerGoodsPage::pickAsked, this, &TF_WlzwKh::pickFor);
     }
 }
 
@@ -710,6 +708,14 @@ void TF_WlzwKh::typedInto(QLineEdit *box)
     }
     panel->filter(box->text());
     panel->popUp(box);
+}
+
+void TF_WlzwKh::pickFor(QLineEdit *box, bool typed)
+{
+    if (typed)
+        typedInto(box);
+    else
+        RzPanelKh->popUp(box);
 }
 
 void TF_WlzwKh::escape()

@@ -97,6 +97,9 @@ private:
     void buildGrids();
     void pageChanged(int index);
     void typedInto(QLineEdit *box);
+    // The shared customer panel for the key box of tabs 2, 3, 4, 5 and 7:
+    // narrowed by what was typed, or shown whole by the box's button.
+    void pickFor(QLineEdit *box, bool typed);
     void hidePanels();
     void buildStatsPages();
     void buildGoodsPages();

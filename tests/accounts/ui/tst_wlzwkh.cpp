@@ -475,6 +475,57 @@ private slots:
         w->close();
     }
 
+    // The key boxes of tabs 4, 5 and 7 open the shared customer panel as
+    // those of tabs 2 and 3 do: typing narrows it and F5 takes the customer
+    // into that tab's box and searches; the button beside the box shows it
+    // and Esc puts it away without closing the window; Enter searches with
+    // the text as typed and the panel goes.
+    void customerPanelOnTheSummaryTabs_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("picked"); // rows for 王客户 in March
+        QTest::addColumn<int>("typed");  // rows for the text "普通"
+        QTest::newRow("accounts") << int(TF_WlzwKh::AccountsTab) << 1 << 1;
+        QTest::newRow("receipts") << int(TF_WlzwKh::ReceiptsTab) << 8 << 0;
+        QTest::newRow("events") << int(TF_WlzwKh::EventsTab) << 7 << 0;
+    }
+    void customerPanelOnTheSummaryTabs()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, picked);
+        QFETCH(int, typed);
+        TF_WlzwKh *w = openWindow();
+        w->setTab(TF_WlzwKh::Tab(tab));
+        CustomerStatsPage *p = tab == TF_WlzwKh::AccountsTab   ? w->accountsPage
+                               : tab == TF_WlzwKh::ReceiptsTab ? w->receiptsPage
+                                                               : w->eventsPage;
+        QCOMPARE(p->btnKhSele->objectName(), QStringLiteral("btnKhSele%1").arg(tab + 1));
+        QTest::keyClicks(p->tKhName, QStringLiteral("wkh"));
+        QVERIFY(w->RzPanelKh->isVisible());
+        QCOMPARE(w->RzPanelKh->grid()->rowCount(), 1);
+        QTest::keyClick(p->tKhName, Qt::Key_F5);
+        QVERIFY(!w->RzPanelKh->isVisible());
+        QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
+        QCOMPARE(gSelPartySn, Customer);
+        QCOMPARE(p->grid->rowCount(), picked);
+
+        QTest::mouseClick(p->btnKhSele, Qt::LeftButton);
+        QVERIFY(w->RzPanelKh->isVisible());
+        if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
+            w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwkh_tab%1_panel.png").arg(tab + 1));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!w->RzPanelKh->isVisible());
+        QVERIFY(w->isVisible());
+
+        p->tKhName->clear();
+        typeText(p->tKhName, QStringLiteral("普通"));
+        QVERIFY(w->RzPanelKh->isVisible());
+        QTest::keyClick(p->tKhName, Qt::Key_Return);
+        QVERIFY(!w->RzPanelKh->isVisible());
+        QCOMPARE(p->grid->rowCount(), typed);
+        w->close();
+    }
+
     // The period menus of tabs 4, 5 and 7 set their own tab's period and
     // search it: nothing was received in February.
     void periodMenusOfTheSummaryTabs()
