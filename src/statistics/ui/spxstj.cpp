@@ -18,6 +18,7 @@
 #include "statistics/ui/spxstj_fx.h"
 #include "statistics/ui/spxstj_pages.h"
 #include "statistics/ui/spxstj_picker.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -119,9 +120,9 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     m_lines = GoodsGrids::ownModel(cxGrid1View);
     m_goods = GoodsGrids::ownModel(cxGrid2View);
     m_classes = GoodsGrids::ownModel(cxGrid3View);
-    GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
-    GoodsGrids::stretch(cxGrid2View, QStringLiteral("gname"));
-    GoodsGrids::stretch(cxGrid3View, QStringLiteral("gcname"));
+    StatWidgets::stretch(cxGrid1View, QStringLiteral("g_name"));
+    StatWidgets::stretch(cxGrid2View, QStringLiteral("gname"));
+    StatWidgets::stretch(cxGrid3View, QStringLiteral("gcname"));
     for (QilanGrid *g : {cxGrid1View, cxGrid2View}) {
         g->addMenuAction(QStringLiteral("单品分析(&Y)"), btn_Fx);
         g->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);
@@ -415,4 +416,21 @@ void TF_Spxstj::escape()
             return;
         }
     QilanForm::escape();
+}
+
+void TF_Spxstj::keyPressEvent(QKeyEvent *event)
+{
+    // Every search button reads "查询(F2)": F2 searches the tab in sight
+    // rather than locking the screen.
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        const int tab = cxPageControl->currentIndex();
+        if (tab == 1)
+            m_suppliers->btnSearch2Click();
+        else if (tab == 2)
+            m_members->btnSearch3Click();
+        else
+            btnSearch1Click();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
 }

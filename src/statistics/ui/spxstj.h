@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void confirm() override;
     void escape() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void loadClasses();

@@ -6,8 +6,16 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+class QilanGrid;
+
 // Small widgets the statistics windows share.
 namespace StatWidgets {
+
+// Lets the column take the room the others leave, but never less than its
+// own width: a plainly stretched column shrinks to a sliver (caption and
+// goods names cut) once the other columns need more than the view, where the
+// list should scroll sideways instead.
+void stretch(QilanGrid *grid, const QString &field);
 
 inline QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 {

@@ -186,6 +186,41 @@ private slots:
         QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("乙供货商")));
     }
 
+    // Every search button reads "查询(F2)": F2 searches the tab in sight
+    // instead of locking the screen.
+    void f2SearchesTheTabInSight()
+    {
+        QCOMPARE(GoodsSalesFixture::seedSuppliers(), QString());
+        QCOMPARE(GoodsSalesFixture::seedMembers(), QString());
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        int locks = 0;
+        QilanForm::setLockHandler([&locks](QWidget *) { ++locks; });
+        TF_Spxstj w;
+        w.resize(1024, 700);
+        w.show();
+        auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"));
+        const auto sold = [&] {
+            double sum = 0;
+            for (const QString &v : column(w.supplierPage()->cxGrid21View, "xssl"))
+                sum += v.toDouble();
+            return sum;
+        };
+        const QList<std::tuple<int, const char *, const char *, std::function<double()>>> cases = {
+            {0, "tdate11", "tdate12", [&] { return double(w.grid(0)->rowCount()); }},
+            {1, "tdate21", "tdate22", sold},
+            {2, "tdate31", "tdate32", [&] { return double(w.memberPage()->cxGrid31View->rowCount()); }}};
+        for (const auto &[tab, from, to, listed] : cases) {
+            tabs->setCurrentIndex(tab);
+            QVERIFY2(listed() > 0, from);
+            w.findChild<QDateEdit *>(QLatin1String(from))->setDate(QDate(2000, 1, 1));
+            w.findChild<QDateEdit *>(QLatin1String(to))->setDate(QDate(2000, 1, 1));
+            QTest::keyClick(&w, Qt::Key_F2);
+            QVERIFY2(listed() == 0, from);
+        }
+        QilanForm::setLockHandler({});
+        QCOMPARE(locks, 0);
+    }
+
     // Tab 3: a member picked from the list narrows tab 3 and leaves tab 1
     // alone; "批发" keeps the wholesale lines; equal lines both show.
     void memberTab()
