@@ -81,6 +81,11 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     tsplb1->setReadOnly(true);
     tsplb1->installEventFilter(this);
     comCk = named(new QComboBox(this), "comCk");
+    // Room for "所有仓库" and the hint in the skin's font: the filter row
+    // is full, so the class box gives way.
+    comCk->setMinimumWidth(110);
+    tName->setMinimumWidth(tName->fontMetrics().horizontalAdvance(tName->placeholderText()) + 40);
+    tsplb1->setMaximumWidth(100);
     auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("查询(F2)"));
     auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("过滤"));
     auto *btn_Fx = GoodsGrids::button(this, "btn_Fx", QStringLiteral("单品分析"));
@@ -206,6 +211,7 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     connect(btnOk2, &QPushButton::clicked, this, &TF_Spxstj::chooseClass);
     connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Spxstj::chooseClass);
     connect(btnExit2, &QPushButton::clicked, RzPanel_GClass, &QWidget::hide);
+    StatWidgets::fitCaptions(this);
 }
 
 void TF_Spxstj::FormActivate()

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "statistics/ui/spxstj_picker.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -87,6 +88,7 @@ TF_Spxstj_Cx::TF_Spxstj_Cx(QWidget *parent) : QilanForm(parent)
     });
     connect(btnOk, &QPushButton::clicked, this, &TF_Spxstj_Cx::confirm);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    StatWidgets::fitCaptions(this);
 }
 
 void TF_Spxstj_Cx::FormActivate()

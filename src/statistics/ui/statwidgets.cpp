@@ -4,62 +4,95 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 
 namespace {
 
-class ColumnFill : public QObject {
+// Widens the columns of a list to their captions as the window's skin draws
+// them (the declared widths are counted in the plain font, and the skin's
+// larger one cut "毛利率(%)" to "毛利率(%"), and lets one column take the
+// room the others leave, never less than its own width.
+class ColumnFit : public QObject {
 public:
-    ColumnFill(QilanGrid *grid, const QString &field) : QObject(grid), m_grid(grid), m_field(field)
+    explicit ColumnFit(QilanGrid *grid) : QObject(grid), m_grid(grid)
     {
+        setObjectName(QStringLiteral("columnFit"));
         QTableView *v = grid->view();
         v->viewport()->installEventFilter(this);
         QHeaderView *h = v->horizontalHeader();
+        h->installEventFilter(this);
         connect(h, &QHeaderView::sectionResized, this, [this](int column) {
-            if (column != m_grid->model()->columnOf(m_field))
+            if (column != m_grid->model()->columnOf(m_stretch))
                 refit();
         });
-        connect(h, &QHeaderView::sectionCountChanged, this, &ColumnFill::refit);
+        connect(h, &QHeaderView::sectionCountChanged, this, &ColumnFit::refit);
         // After the grid has put its own widths back.
-        connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFill::refit);
+        connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFit::refit);
+    }
+    static ColumnFit *of(QilanGrid *grid)
+    {
+        auto *fit = grid->findChild<ColumnFit *>(QStringLiteral("columnFit"), Qt::FindDirectChildrenOnly);
+        return fit ? fit : new ColumnFit(grid);
+    }
+    void setStretch(const QString &field)
+    {
+        m_stretch = field;
         refit();
+    }
+    void refit()
+    {
+        QHeaderView *h = m_grid->view()->horizontalHeader();
+        if (m_refitting || h->count() != m_grid->model()->columnCount())
+            return;
+        m_refitting = true;
+        const int stretch = m_stretch.isEmpty() ? -1 : m_grid->model()->columnOf(m_stretch);
+        int others = 0;
+        for (int c = 0; c < h->count(); ++c) {
+            if (c == stretch || h->isSectionHidden(c))
+                continue;
+            if (h->sectionSize(c) < captionWidth(c))
+                h->resizeSection(c, captionWidth(c));
+            others += h->sectionSize(c);
+        }
+        if (stretch >= 0) {
+            const GridColumn &col = m_grid->model()->columnAt(stretch);
+            const int own = qMax(col.width, captionWidth(stretch));
+            if (m_grid->view()->viewport()->width() - others >= own) {
+                if (h->sectionResizeMode(stretch) != QHeaderView::Stretch)
+                    h->setSectionResizeMode(stretch, QHeaderView::Stretch);
+            } else {
+                if (h->sectionResizeMode(stretch) != QHeaderView::Interactive)
+                    h->setSectionResizeMode(stretch, QHeaderView::Interactive);
+                h->resizeSection(stretch, own);
+            }
+        }
+        m_refitting = false;
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange
+            || event->type() == QEvent::StyleChange)
             refit();
         return false;
     }
 
 private:
-    void refit()
+    int captionWidth(int column) const
     {
-        const int c = m_grid->model()->columnOf(m_field);
         QHeaderView *h = m_grid->view()->horizontalHeader();
-        if (c < 0 || c >= h->count() || m_refitting)
-            return;
-        m_refitting = true;
-        const GridColumn &col = m_grid->model()->columnAt(c);
-        const int own = col.width > 0 ? col.width : h->fontMetrics().horizontalAdvance(col.caption) + 28;
-        int others = 0;
-        for (int i = 0; i < h->count(); ++i)
-            if (i != c && !h->isSectionHidden(i))
-                others += h->sectionSize(i);
-        if (m_grid->view()->viewport()->width() - others >= own) {
-            if (h->sectionResizeMode(c) != QHeaderView::Stretch)
-                h->setSectionResizeMode(c, QHeaderView::Stretch);
-        } else {
-            if (h->sectionResizeMode(c) != QHeaderView::Interactive)
-                h->setSectionResizeMode(c, QHeaderView::Interactive);
-            h->resizeSection(c, own);
-        }
-        m_refitting = false;
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        opt.section = column;
+        opt.text = m_grid->model()->headerData(column, Qt::Horizontal).toString();
+        return h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
     }
 
     QilanGrid *m_grid;
-    QString m_field;
+    QString m_stretch;
     bool m_refitting = false;
 };
 
@@ -67,6 +100,12 @@ private:
 
 namespace StatWidgets {
 
-void stretch(QilanGrid *grid, const QString &field) { new ColumnFill(grid, field); }
+void stretch(QilanGrid *grid, const QString &field) { ColumnFit::of(grid)->setStretch(field); }
+
+void fitCaptions(QWidget *window)
+{
+    for (QilanGrid *grid : window->findChildren<QilanGrid *>())
+        ColumnFit::of(grid)->refit();
+}
 
 }

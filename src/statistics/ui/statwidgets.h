@@ -16,6 +16,9 @@ namespace StatWidgets {
 // goods names cut) once the other columns need more than the view, where the
 // list should scroll sideways instead.
 void stretch(QilanGrid *grid, const QString &field);
+// Keeps every list of the window at least as wide as each column's caption
+// in the font the skin gives the headers.
+void fitCaptions(QWidget *window);
 
 inline QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 {

@@ -8,6 +8,7 @@
 #include "platform/ui/classtree.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
+#include "platform/ui/skins.h"
 #include "statistics/ui/spxstj.h"
 #include "statistics/ui/spxstj_cx.h"
 #include "statistics/ui/spxstj_fx.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -184,6 +187,37 @@ private slots:
         QCOMPARE(fake.jobs.size(), 1);
         QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("供货商商品销售利润统计报表")));
         QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("乙供货商")));
+    }
+
+    // The program draws its windows in the Blue skin, whose header font is
+    // larger than the plain one the widths were counted in: every caption
+    // of every list still shows whole.
+    void captionsShowWholeInTheSkin()
+    {
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        TF_Spxstj w;
+        w.resize(1000, 700);
+        w.show();
+        const auto pages = w.findChildren<QTabWidget *>();
+        for (QTabWidget *tabs : pages)
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+            }
+        int checked = 0;
+        for (QilanGrid *g : w.findChildren<QilanGrid *>()) {
+            QHeaderView *h = g->view()->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c) {
+                const QString caption = g->model()->headerData(c, Qt::Horizontal).toString();
+                if (h->isSectionHidden(c) || caption.isEmpty())
+                    continue;
+                ++checked;
+                QVERIFY2(h->sectionSize(c) >= h->fontMetrics().horizontalAdvance(caption) + 8,
+                         qPrintable(g->objectName() + " " + caption + " " + QString::number(h->sectionSize(c))));
+            }
+        }
+        qApp->setStyleSheet(QString());
+        QVERIFY(checked > 40);
     }
 
     // Every search button reads "查询(F2)": F2 searches the tab in sight
