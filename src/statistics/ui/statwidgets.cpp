@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -96,9 +98,53 @@ private:
     bool m_refitting = false;
 };
 
+// Sizes a button to its caption and the padding its style draws around it:
+// the plain style's 80-pixel floor would push a month bar past 1024 pixels,
+// while a fixed width cut the caption once the skin's padding came in
+// ("今日统计(F3)", the "▼" of the period menu).
+class ButtonFit : public QObject {
+public:
+    explicit ButtonFit(QPushButton *button) : QObject(button), m_button(button)
+    {
+        button->installEventFilter(this);
+        refit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange
+            || event->type() == QEvent::StyleChange)
+            refit();
+        return false;
+    }
+
+private:
+    void refit()
+    {
+        QStyleOptionButton opt;
+        opt.initFrom(m_button);
+        opt.text = m_button->text();
+        // Measured wide enough that no floor of the style applies.
+        const int wide = 400;
+        const QSize box = m_button->style()->sizeFromContents(QStyle::CT_PushButton, &opt,
+                                                              QSize(wide, m_button->fontMetrics().height()), m_button);
+        m_button->setFixedWidth(m_button->fontMetrics().horizontalAdvance(m_button->text()) + box.width() - wide + 4);
+    }
+
+    QPushButton *m_button;
+};
+
 }
 
 namespace StatWidgets {
+
+QPushButton *button(QWidget *parent, const char *name, const char *caption)
+{
+    auto *b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
+    new ButtonFit(b);
+    return b;
+}
 
 void stretch(QilanGrid *grid, const QString &field) { ColumnFit::of(grid)->setStretch(field); }
 

@@ -29,15 +29,7 @@ inline QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 }
 
 // Narrow buttons: several bars of them share a 1024-pixel screen.
-inline QPushButton *button(QWidget *parent, const char *name, const char *caption)
-{
-    auto *b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
-    b->setMaximumWidth(qstrlen(caption) <= 3 ? 28 : 92);
-    // The style's 80-pixel floor would push a month bar past 1024 pixels;
-    // the caption itself is the floor.
-    b->setMinimumWidth(qMin(b->maximumWidth(), b->fontMetrics().horizontalAdvance(b->text()) + 16));
-    return b;
-}
+QPushButton *button(QWidget *parent, const char *name, const char *caption);
 
 // The month range "nian1 年 yue1 月 至 nian2 年 yue2 月" of the monthly views.
 struct MonthRange {
