@@ -12,13 +12,36 @@
 
 namespace {
 
+// Sizes its widgets again whenever the skin may have changed their measure.
+class Refit : public QObject {
+public:
+    using QObject::QObject;
+    virtual void refit() = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Polish:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            refit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 // Widens the columns of a list to their captions as the window's skin draws
 // them (the declared widths are counted in the plain font, and the skin's
 // larger one cut "毛利率(%)" to "毛利率(%"), and lets one column take the
 // room the others leave, never less than its own width.
-class ColumnFit : public QObject {
+class ColumnFit : public Refit {
 public:
-    explicit ColumnFit(QilanGrid *grid) : QObject(grid), m_grid(grid)
+    explicit ColumnFit(QilanGrid *grid) : Refit(grid), m_grid(grid)
     {
         setObjectName(QStringLiteral("columnFit"));
         QTableView *v = grid->view();
@@ -43,7 +66,7 @@ public:
         m_stretch = field;
         refit();
     }
-    void refit()
+    void refit() override
     {
         QHeaderView *h = m_grid->view()->horizontalHeader();
         if (m_refitting || h->count() != m_grid->model()->columnCount())
@@ -73,15 +96,6 @@ public:
         m_refitting = false;
     }
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange
-            || event->type() == QEvent::StyleChange)
-            refit();
-        return false;
-    }
-
 private:
     int captionWidth(int column) const
     {
@@ -102,25 +116,15 @@ private:
 // the plain style's 80-pixel floor would push a month bar past 1024 pixels,
 // while a fixed width cut the caption once the skin's padding came in
 // ("今日统计(F3)", the "▼" of the period menu).
-class ButtonFit : public QObject {
+class ButtonFit : public Refit {
 public:
-    explicit ButtonFit(QPushButton *button) : QObject(button), m_button(button)
+    explicit ButtonFit(QPushButton *button) : Refit(button), m_button(button)
     {
         button->installEventFilter(this);
         refit();
     }
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange
-            || event->type() == QEvent::StyleChange)
-            refit();
-        return false;
-    }
-
-private:
-    void refit()
+    void refit() override
     {
         QStyleOptionButton opt;
         opt.initFrom(m_button);
@@ -131,6 +135,8 @@ private:
                                                               QSize(wide, m_button->fontMetrics().height()), m_button);
         m_button->setFixedWidth(m_button->fontMetrics().horizontalAdvance(m_button->text()) + box.width() - wide + 4);
     }
+
+private:
 
     QPushButton *m_button;
 };
