@@ -7,6 +7,7 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
 #include "platform/ui/reported.h"
@@ -531,6 +532,8 @@ void TF_Cwbb::btnPrinClick()
                 {{QStringLiteral("date1"), day(m_day3)}}, this);
         break;
     default:
+        // The charts have no printed form; a silent button read as broken.
+        Msg::info(this, QStringLiteral("财务图表不能打印，请切换到应收应付表、经营情况表或资产负债表！"));
         break;
     }
 }

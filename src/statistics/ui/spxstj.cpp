@@ -12,6 +12,7 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
@@ -198,7 +199,8 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spxstj::btn_ChaKanClick);
     connect(btn_Search1, &QPushButton::clicked, this, &TF_Spxstj::btn_Search1Click);
     connect(btn_Fx, &QPushButton::clicked, this, &TF_Spxstj::btn_FxClick);
-    for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
+    // A double click on a class row analyses nothing and says nothing.
+    for (QilanGrid *g : {cxGrid1View, cxGrid2View})
         connect(g, &QilanGrid::rowDoubleClicked, this, &TF_Spxstj::btn_FxClick);
     connect(m_suppliers, &SpxstjSupplierPage::analyse, this, &TF_Spxstj::analyse);
     connect(m_suppliers, &SpxstjSupplierPage::classBoxClicked, this, &TF_Spxstj::showClasses);
@@ -341,15 +343,34 @@ void TF_Spxstj::setChartValue()
         DBChart_Tjh->addBars(data.labels, data.values);
 }
 
+// The chart and the summaries have no document or goods behind a point or
+// row to act on; a button that did nothing there read as broken.
+bool TF_Spxstj::refusedOnChart() const
+{
+    if (cxTab1Pages->currentIndex() != 3)
+        return false;
+    Msg::info(const_cast<TF_Spxstj *>(this),
+              QStringLiteral("图表界面不能进行此操作，请切换到销售商品明细表、汇总表或分类统计表！"));
+    return true;
+}
+
 void TF_Spxstj::btn_ChaKanClick()
 {
-    if (cxTab1Pages->currentIndex() != 0 || cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0)
+    if (refusedOnChart())
+        return;
+    if (cxTab1Pages->currentIndex() != 0) {
+        Msg::info(this, QStringLiteral("请在销售商品明细表中选择要查看的单据！"));
+        return;
+    }
+    if (cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0)
         return;
     DocumentPrint::viewReprint(this, cxGrid1View->value(QStringLiteral("gl_djh")).toString());
 }
 
 void TF_Spxstj::btn_PrinClick()
 {
+    if (refusedOnChart())
+        return;
     const int page = cxTab1Pages->currentIndex();
     QilanGrid *g = grid(page);
     if (!g)
@@ -363,6 +384,8 @@ void TF_Spxstj::btn_PrinClick()
 
 void TF_Spxstj::btn_ExportClick()
 {
+    if (refusedOnChart())
+        return;
     if (QilanGrid *g = grid(cxTab1Pages->currentIndex()))
         g->exportWithDialog();
 }
@@ -388,8 +411,14 @@ void TF_Spxstj::btn_Search1Click()
 
 void TF_Spxstj::btn_FxClick()
 {
+    if (refusedOnChart())
+        return;
     const int page = cxTab1Pages->currentIndex();
-    if (page > 1 || grid(page)->currentRow() < 0)
+    if (page == 2) {
+        Msg::info(this, QStringLiteral("请在销售商品明细表或汇总表中选择要分析的商品！"));
+        return;
+    }
+    if (grid(page)->currentRow() < 0)
         return;
     analyse(grid(page)->value(QStringLiteral("g_sn")).toString(),
             grid(page)->value(page == 0 ? QStringLiteral("g_name") : QStringLiteral("gname")).toString());

@@ -55,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool refusedOnChart() const;
     void loadClasses();
     void chooseClass();
     void showClasses();

@@ -379,8 +379,10 @@ private slots:
         QCOMPARE(months, 2);
         QCOMPARE(w.analysis()->goods(), QStringLiteral("G1"));
         w.analyse(QStringLiteral("00000000"), QString()); // returns at once, no window
+        // The class list has no goods to analyse, and says so.
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(2);
-        w.btn_FxClick();
+        QCOMPARE(boxTextDuring([&] { w.btn_FxClick(); }),
+                 QStringLiteral("请在销售商品明细表或汇总表中选择要分析的商品！"));
         QCOMPARE(w.analysis()->goods(), QStringLiteral("G1"));
     }
 
@@ -395,9 +397,17 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.first().action, QStringLiteral("preview"));
+        // The chart page prints, exports, views and analyses nothing, and
+        // says why instead of leaving the button looking broken; the
+        // summary has no document to view.
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(3);
-        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
-        QCOMPARE(fake.jobs.size(), 1); // the chart page prints nothing
+        for (const char *button : {"btn_Prin", "btn_Export", "btn_ChaKan", "btn_Fx"})
+            QCOMPARE(boxTextDuring([&] { click(&w, button); }),
+                     QStringLiteral("图表界面不能进行此操作，请切换到销售商品明细表、汇总表或分类统计表！"));
+        QCOMPARE(fake.jobs.size(), 1);
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(1);
+        QCOMPARE(boxTextDuring([&] { click(&w, "btn_ChaKan"); }),
+                 QStringLiteral("请在销售商品明细表中选择要查看的单据！"));
     }
 };
 
