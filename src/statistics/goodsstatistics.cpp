@@ -9,14 +9,9 @@ const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) e
 // The conditions every tab-1 query shares, on the movement list `a` joined
 // to the goods `b`. The class matches as a code prefix, so a class takes in
 // its sub-classes and never an unrelated class that merely contains the code.
-QString conditions(const SalesCriteria &c, Params &params)
+QString conditions(const SalesCriteria &c, Params &params, bool inDateOrder = false)
 {
-    QString where = QStringLiteral(" (a.gl_flag='xs' or a.gl_flag='xt') and ")
-                    + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, params);
-    if (!c.classCode.isEmpty())
-        where += QStringLiteral(" and ") + classCondition(QStringLiteral("b.gc_sn"), c.classCode, params);
-    if (!c.key.isEmpty())
-        where += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), c.key, params);
+    QString where = movementConditions("xs", "xt", c.from, c.to, c.classCode, c.key, params, inDateOrder);
     const auto equal = [&](const char *column, const QString &value) {
         if (value.isEmpty())
             return;
@@ -62,34 +57,75 @@ QString classCondition(const QString &column, const QString &classCode, Params &
     return column + QStringLiteral(" like ? || '%'");
 }
 
+QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
+                           const QString &classCode, const QString &key, Params &params, bool inDateOrder)
+{
+    // A unary plus keeps the planner off the index of a column.
+    QString where = QStringLiteral(" (%3a.gl_flag='%1' or %3a.gl_flag='%2') and ")
+                        .arg(QLatin1String(flag1), QLatin1String(flag2), inDateOrder ? QStringLiteral("+") : QString())
+                    + periodCondition(QStringLiteral("a.gl_kdrq"), from, to, params);
+    if (!classCode.isEmpty())
+        where += QStringLiteral(" and ") + classCondition(QStringLiteral("b.gc_sn"), classCode, params);
+    if (!key.isEmpty())
+        where += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
+    return where;
+}
+
+QString linesFrom(const QString &classCode)
+{
+    return classCode.isEmpty() ? QStringLiteral("jxc_goodslist a")
+                               : QStringLiteral("jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn");
+}
+
+Statement groupedSums(const QString &columns, const QString &lineConditions, const Params &lineParams,
+                      const QString &joins, const QString &classCode, const QString &tail)
+{
+    Statement s;
+    s.sql = QStringLiteral("select %1 from (select a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
+                           "from jxc_goodslist a where%2 group by a.g_sn) x join jxc_goods b on x.g_sn=b.g_sn %3")
+                .arg(columns, lineConditions, joins);
+    s.params = lineParams;
+    if (!classCode.isEmpty())
+        s.sql += QStringLiteral(" where ") + classCondition(QStringLiteral("b.gc_sn"), classCode, s.params);
+    s.sql += tail;
+    return s;
+}
+
 Statement salesLines(const SalesCriteria &c)
 {
     Statement s;
     s.sql = QStringLiteral("select a.gl_djh,a.gl_kdrq,a.ghs_name,a.g_sn,a.g_name,a.dw_name,a.gl_dj,a.gl_sl,"
                            "a.gl_zje,a.gl_lr,%1 as lrl,a.u_name,a.ck_name,a.gg_name,a.color_name,a.g_jm "
-                           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn where")
-                .arg(Rate.arg(QStringLiteral("a.gl_zje"), QStringLiteral("a.gl_lr")));
-    s.sql += conditions(c, s.params) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
+                           "from %2 where")
+                .arg(Rate.arg(QStringLiteral("a.gl_zje"), QStringLiteral("a.gl_lr")), linesFrom(c.classCode));
+    s.sql += conditions(c, s.params, true) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
     return s;
 }
 
 // A summary over the tab's lines: its own key columns and joins, then the
-// sums and the profit rate of the group.
+// sums and the profit rate of the group; without a group, one row per goods
+// with the goods' own sums, which need no second grouping.
 static Statement summary(const SalesCriteria &c, const QString &keys, const QString &joins, const QString &group)
 {
-    Statement s;
-    s.sql = QStringLiteral("select %1,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr,%2 as lrl "
-                           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn %3 where")
-                .arg(keys, Rate.arg(QStringLiteral("sum(a.gl_zje)"), QStringLiteral("sum(a.gl_lr)")), joins);
-    s.sql += conditions(c, s.params) + QStringLiteral(" group by %1 order by %1").arg(group);
-    return s;
+    SalesCriteria lines = c;
+    lines.classCode.clear(); // applied to the goods, outside the sums per goods
+    Params params;
+    const QString where = conditions(lines, params);
+    const QString sum = group.isEmpty() ? QStringLiteral("x.%1") : QStringLiteral("sum(x.%1)");
+    const QString figures = QStringLiteral("%1 as sl,%2 as zje,%3 as lr,%4 as lrl")
+                                .arg(sum.arg(QLatin1String("sl")), sum.arg(QLatin1String("zje")),
+                                     sum.arg(QLatin1String("lr")),
+                                     Rate.arg(sum.arg(QLatin1String("zje")), sum.arg(QLatin1String("lr"))));
+    return groupedSums(keys + QLatin1Char(',') + figures, where, params, joins, c.classCode,
+                       group.isEmpty() ? QStringLiteral(" order by x.g_sn")
+                                       : QStringLiteral(" group by %1 order by %1").arg(group));
 }
 
 Statement salesByGoods(const SalesCriteria &c)
 {
     // The supplier shown is the goods' latest one, not a party of the lines.
-    return summary(c, QStringLiteral("a.g_sn,max(a.g_name) as gname,max(g.ghs_name) as ghsname"),
-                   QStringLiteral("left join jxc_ghsxx g on g.ghs_sn=b.ghs_sn"), QStringLiteral("a.g_sn"));
+    return summary(c, QStringLiteral("x.g_sn as g_sn,b.g_name as gname,g.ghs_name as ghsname"),
+                   QStringLiteral("left join jxc_ghsxx g on g.ghs_sn=b.ghs_sn"), QString());
 }
 
 Statement salesByClass(const SalesCriteria &c)
@@ -119,17 +155,26 @@ Statement salesBySupplier(const SupplierCriteria &c)
 {
     Statement s;
     // Both sides only for goods whose latest supplier is on file, as the
-    // tab's note defines the supplier of a goods.
-    const QString side = QStringLiteral(
-        "(select %1 as ghs_sn,sum(x.gl_sl) as sl,sum(x.gl_zje) as je,%2 as lr from jxc_goodslist x "
-        "join jxc_goods y on x.g_sn=y.g_sn join jxc_ghsxx z on y.ghs_sn=z.ghs_sn "
-        "where (x.gl_flag='%3' or x.gl_flag='%4')");
-    QString purchases = side.arg(QStringLiteral("x.ghs_sn"), QStringLiteral("0"), QStringLiteral("cj"),
-                                 QStringLiteral("ct"));
-    purchases += supplierPeriod(c, s.params) + QStringLiteral(" group by x.ghs_sn)");
-    QString sales = side.arg(QStringLiteral("y.ghs_sn"), QStringLiteral("sum(x.gl_lr)"), QStringLiteral("xs"),
-                             QStringLiteral("xt"));
-    sales += supplierPeriod(c, s.params) + QStringLiteral(" group by y.ghs_sn)");
+    // tab's note defines the supplier of a goods. The lines are summed per
+    // goods (purchases per supplier and goods) before the goods are joined,
+    // so the goods are looked up once each, not once per line.
+    const auto side = [&](const char *supplier, const char *profit, const char *lineSupplier, const char *flag1,
+                          const char *flag2) {
+        QString sql = QStringLiteral("(select %1 as ghs_sn,sum(p.sl) as sl,sum(p.je) as je,%2 as lr from (select "
+                                     "%3a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as je,sum(a.gl_lr) as lr "
+                                     "from jxc_goodslist a where (a.gl_flag='%4' or a.gl_flag='%5') and ")
+                          .arg(QLatin1String(supplier), QLatin1String(profit), QLatin1String(lineSupplier),
+                               QLatin1String(flag1), QLatin1String(flag2))
+                      + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, s.params)
+                      + QStringLiteral(" group by %1a.g_sn) p join jxc_goods y on p.g_sn=y.g_sn "
+                                       "join jxc_ghsxx z on y.ghs_sn=z.ghs_sn")
+                            .arg(QLatin1String(lineSupplier));
+        if (!c.classCode.isEmpty())
+            sql += QStringLiteral(" where ") + classCondition(QStringLiteral("y.gc_sn"), c.classCode, s.params);
+        return sql + QStringLiteral(" group by %1)").arg(QLatin1String(supplier));
+    };
+    const QString purchases = side("p.ghs_sn", "0", "a.ghs_sn,", "cj", "ct");
+    const QString sales = side("y.ghs_sn", "sum(p.lr)", "", "xs", "xt");
     s.sql = QStringLiteral("select a.ghs_sn,a.ghs_name,coalesce(b.sl,0) as jhsl,coalesce(b.je,0) as jhje,"
                            "coalesce(c.sl,0) as xssl,coalesce(c.je,0) as xsje,coalesce(c.lr,0) as xslr,"
                            "%1 as xswcl,%2 as lrl from jxc_ghsxx a left join %3 b on a.ghs_sn=b.ghs_sn "

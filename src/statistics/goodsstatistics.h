@@ -41,6 +41,27 @@ QString keyCondition(const QString &alias, const QString &key, Params &params);
 // The class and its sub-classes: the code as a prefix of the column.
 QString classCondition(const QString &column, const QString &classCode, Params &params);
 
+// The conditions every goods statistic shares, on the movement list `a`
+// joined to the goods `b`: lines of the two flags within the period (the end
+// day whole, time-stamped or not), the class as a code prefix, the goods
+// keyword against code, mnemonic and name. Empty class or key: no condition.
+// inDateOrder steers a list read newest first to the date index, which
+// needs no sort, away from the kind index, whose two kinds must be merged.
+QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
+                           const QString &classCode, const QString &key, Params &params, bool inDateOrder = false);
+// The movement list `a` as a detail list reads it: joined to the goods `b`
+// only when a class narrows it (goods with movements cannot be deleted, so
+// the join would drop nothing but cost a look-up per line).
+QString linesFrom(const QString &classCode);
+
+// A summary whose lines are summed per goods first, over the lines alone,
+// so that the covering index of the movement list answers a period without
+// reading its rows: `x` holds g_sn, sl, zje and lr of the lines meeting
+// lineConditions (on `a` only), joined to the goods `b`, then `joins`; the
+// class (a code prefix on b) narrows the goods; tail groups and orders.
+Statement groupedSums(const QString &columns, const QString &lineConditions, const Params &lineParams,
+                      const QString &joins, const QString &classCode, const QString &tail);
+
 // Line detail: gl_djh, gl_kdrq, ghs_name, g_sn, g_name, dw_name, gl_dj, gl_sl,
 // gl_zje, gl_lr, lrl, u_name, ck_name, gg_name, color_name, g_jm; newest first.
 Statement salesLines(const SalesCriteria &c);

@@ -15,42 +15,50 @@ struct Net {
     Money year[2], month[2], day[2]; // [0] quantity, [1] amount
 };
 
-// Net sales of a scope in the three periods; the scope is a condition on the
-// lines `x` and the goods `z`, with its one bound value.
-Net netSales(const QString &scope, const Params &values, const QDate &today)
+// Net sales of all goods, of the class (its sub-classes too) and of the
+// item, in the three periods, read in one pass over the year's lines: the
+// year is the widest period, and its headers are found through the date
+// index as a range of the date text.
+void netSales(const QString &goods, const QString &classCode, const QDate &today, Net *all, Net *cls, Net *item)
 {
     const QString y = today.toString(QStringLiteral("yyyy"));
     const QString m = today.toString(QStringLiteral("yyyy-MM"));
     const QString d = today.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString nextYear = QString::number(today.year() + 1);
     const QString part = QStringLiteral(
-        "select h.%1 as rq,%6x.%2_sl as sl,%6x.%2_zje as je from %3 x join %4 h on x.gl_djh=h.gl_djh "
-        "left join jxc_goods z on x.g_sn=z.g_sn where h.%1 like ? || '%' and %5");
+        "select h.%1 as rq,x.g_sn as g,%4x.%2_sl as sl,%4x.%2_zje as je from %3 x join %5 h on x.gl_djh=h.gl_djh "
+        "where h.%1>=? and h.%1<?");
     // Return lines are stored positive: they count against the sales.
     const QString lines = part.arg(QStringLiteral("ls_xsrq"), QStringLiteral("ls"), QStringLiteral("jxc_lsxssp"),
-                                   QStringLiteral("jxc_lsxsd"), scope, QString())
+                                   QString(), QStringLiteral("jxc_lsxsd"))
                           + QStringLiteral(" union all ")
                           + part.arg(QStringLiteral("th_xsrq"), QStringLiteral("th"), QStringLiteral("jxc_xsthsp"),
-                                     QStringLiteral("jxc_xsthd"), scope, QStringLiteral("-"));
+                                     QStringLiteral("-"), QStringLiteral("jxc_xsthd"));
+    const char *const scopes[] = {"1", "c", "i"};
     QString sums;
-    for (int p = 0; p < 3; ++p)
-        for (const char *col : {"sl", "je"})
-            sums += QStringLiteral("%1coalesce(sum(case when substr(rq,1,%2)=? then %3 end),0)")
-                        .arg(sums.isEmpty() ? QString() : QStringLiteral(","))
-                        .arg(p == 0 ? 4 : p == 1 ? 7 : 10)
-                        .arg(QLatin1String(col));
-    // The year is the widest period, so only the year's lines are read.
-    Params params = {y, y, m, m, d, d, y};
-    params << values << y << values;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select ") + sums + QStringLiteral(" from (") + lines
-                                      + QStringLiteral(")"),
-                                  params);
-    Net n;
-    if (q.next()) {
-        Money *cells[] = {&n.year[0], &n.year[1], &n.month[0], &n.month[1], &n.day[0], &n.day[1]};
-        for (int i = 0; i < 6; ++i)
-            *cells[i] = Money::fromVariant(q.value(i));
-    }
-    return n;
+    Params params;
+    for (const char *scope : scopes)
+        for (int p = 0; p < 3; ++p)
+            for (const char *col : {"sl", "je"}) {
+                sums += QStringLiteral("%1coalesce(sum(case when substr(rq,1,%2)=? and %3 then %4 end),0)")
+                            .arg(sums.isEmpty() ? QString() : QStringLiteral(","))
+                            .arg(p == 0 ? 4 : p == 1 ? 7 : 10)
+                            .arg(QLatin1String(scope), QLatin1String(col));
+                params << (p == 0 ? y : p == 1 ? m : d);
+            }
+    params << classCode << goods << y << nextYear << y << nextYear;
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select ") + sums
+            + QStringLiteral(" from (select rq,sl,je,g in (select g_sn from jxc_goods where gc_sn like ? || '%') as c,"
+                             "g=? as i from (")
+            + lines + QStringLiteral("))"),
+        params);
+    if (!q.next())
+        return;
+    int i = 0;
+    for (Net *n : {all, cls, item})
+        for (Money *cell : {&n->year[0], &n->year[1], &n->month[0], &n->month[1], &n->day[0], &n->day[1]})
+            *cell = Money::fromVariant(q.value(i++));
 }
 
 Money percent(Money part, Money whole)
@@ -64,9 +72,8 @@ QList<Figure> figures(const QString &goods, const QDate &today, QString *error)
 {
     try {
         const QString classCode = dm().queryScalar(QStringLiteral("select gc_sn from jxc_goods where g_sn=?"), {goods});
-        const Net all = netSales(QStringLiteral("1=1"), {}, today);
-        const Net cls = netSales(QStringLiteral("z.gc_sn like ? || '%'"), {classCode}, today);
-        const Net item = netSales(QStringLiteral("x.g_sn=?"), {goods}, today);
+        Net all, cls, item;
+        netSales(goods, classCode, today, &all, &cls, &item);
         const Money cost = Money::fromVariant(
             dm().queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? order by id limit 1"), {goods}));
         QList<Figure> out;

@@ -50,9 +50,9 @@ PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const ch
     return p;
 }
 
-void PeriodPickers::addTo(QHBoxLayout *row, QWidget *labelParent) const
+void PeriodPickers::addTo(QHBoxLayout *row, QWidget *labelParent, const QString &label) const
 {
-    row->addWidget(new QLabel(QStringLiteral("查询日期："), labelParent));
+    row->addWidget(new QLabel(label.isEmpty() ? QStringLiteral("查询日期：") : label, labelParent));
     row->addWidget(from);
     row->addWidget(new QLabel(QStringLiteral("至"), labelParent));
     row->addWidget(to);

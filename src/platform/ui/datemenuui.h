@@ -22,8 +22,9 @@ struct PeriodPickers {
     QDateEdit *from = nullptr;
     QDateEdit *to = nullptr;
     QToolButton *menu = nullptr;
-    // "查询日期：" from "至" to and the menu button, appended to a row.
-    void addTo(QHBoxLayout *row, QWidget *labelParent) const;
+    // label ("查询日期：" unless given) from "至" to and the menu button,
+    // appended to a row.
+    void addTo(QHBoxLayout *row, QWidget *labelParent, const QString &label = QString()) const;
 };
 PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
                                  std::function<void()> onPick);

@@ -3,6 +3,7 @@
 #include "platform/ui/formregistry.h"
 #include "statistics/ui/cwbb.h"
 #include "statistics/ui/djcx.h"
+#include "statistics/ui/spcgtj.h"
 #include "statistics/ui/spxsph.h"
 #include "statistics/ui/spxstj.h"
 #include "statistics/ui/yyfx.h"
@@ -16,6 +17,7 @@ void registerForms()
     Forms::add<TF_Djcx>();
     Forms::add<TF_Yyfx>();
     Forms::add<TF_Spxstj>();
+    Forms::add<TF_Spcgtj>();
     Forms::add<TF_Cwbb>();
     Forms::add<TF_Ywyxstj>();
     Forms::add<TF_Ywycgtj>();

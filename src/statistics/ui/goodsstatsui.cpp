@@ -1,0 +1,99 @@
+#include "statistics/ui/goodsstatsui.h"
+
+#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/querymodel.h"
+#include "documents/ui/goodsgrids.h"
+#include "platform/displayformat.h"
+#include "platform/ui/chart.h"
+#include "platform/ui/classtree.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/reportlayouts.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+GoodsClassPanel::GoodsClassPanel(QWidget *window, QLineEdit *box) : QFrame(window), m_box(box)
+{
+    setObjectName(QStringLiteral("RzPanel_GClass"));
+    setFrameShape(QFrame::Panel);
+    setAutoFillBackground(true);
+    m_tree = named(new ClassTree(this), "DBTreeView");
+    auto *btnOk2 = GoodsGrids::button(this, "btnOk2", QStringLiteral("确定"));
+    auto *btnExit2 = GoodsGrids::button(this, "btnExit2", QStringLiteral("退出"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tree, 1);
+    layout->addLayout(GoodsGrids::buttonRow({btnOk2, btnExit2}));
+    hide();
+    box->setReadOnly(true);
+    box->installEventFilter(this);
+    connect(btnOk2, &QPushButton::clicked, this, &GoodsClassPanel::choose);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &GoodsClassPanel::choose);
+    connect(btnExit2, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void GoodsClassPanel::reload()
+{
+    QList<ClassNode> nodes;
+    try {
+        QSqlQuery q = dm().openSelect(QStringLiteral("select gc_cid,gc_pid,gc_name,gc_sn from jxc_goodsclass order by id"));
+        while (q.next())
+            nodes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
+    } catch (const DbError &e) {
+        Msg::warn(parentWidget(), e.message());
+    }
+    m_tree->setNodes(nodes);
+    m_tree->expandAll();
+}
+
+bool GoodsClassPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::MouseButtonPress) {
+        raise();
+        show();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void GoodsClassPanel::choose()
+{
+    hide();
+    if (QTreeWidgetItem *item = m_tree->currentItem())
+        emit chosen(ClassTree::codeOf(item), item->text(0));
+}
+
+namespace GoodsStatsUi {
+
+void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,
+                    bool pie)
+{
+    chart->clear();
+    chart->setLegendVisible(false);
+    chart->setTitle(title);
+    chart->setAxisTitle(axisTitle);
+    const QilanChart::Series data = QilanChart::columns(classes, QStringLiteral("gcname"), QStringLiteral("zje"));
+    if (pie)
+        chart->addPie(data.labels, data.values, QilanChart::PieLabels::LabelAndPercent);
+    else
+        chart->addBars(data.labels, data.values);
+}
+
+void previewList(QWidget *parent, const QilanGrid &grid, const QString &title, const QString &heading,
+                 const QDate &from, const QDate &to)
+{
+    const QString d1 = from.toString(DisplayFormat::DayFormat);
+    const QString d2 = to.toString(DisplayFormat::DayFormat);
+    Report r = ReportLayouts::gridList(GridPrint::fromView(*grid.view(), title, heading + d1 + QStringLiteral(" 至 ") + d2));
+    r.setVariable(QStringLiteral("date1"), d1);
+    r.setVariable(QStringLiteral("date2"), d2);
+    printService().preview(r, parent);
+}
+
+}

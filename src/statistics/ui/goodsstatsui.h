@@ -1,0 +1,43 @@
+#pragma once
+#include <QFrame>
+
+class ClassTree;
+class QDate;
+class QLineEdit;
+class QilanChart;
+class QilanGrid;
+class QueryModel;
+
+// The goods class tree that floats over a statistics window: a click in the
+// class box shows it; "确定" (`btnOk2`) or a double click takes the current
+// class, "退出" (`btnExit2`) hides it.
+class GoodsClassPanel : public QFrame {
+    Q_OBJECT
+public:
+    GoodsClassPanel(QWidget *window, QLineEdit *box);
+    // Reads the classes again; a failure is shown.
+    void reload();
+    ClassTree *tree() const { return m_tree; }
+
+signals:
+    void chosen(const QString &classCode, const QString &className);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void choose();
+    QLineEdit *m_box;
+    ClassTree *m_tree;
+};
+
+namespace GoodsStatsUi {
+// The class chart: one bar (or pie slice, label and percent) per class of
+// the rows, from their gcname and zje; no legend.
+void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,
+                    bool pie);
+// Previews the grid as shown, under the title and "heading from 至 to", with
+// the period also as the variables date1 and date2.
+void previewList(QWidget *parent, const QilanGrid &grid, const QString &title, const QString &heading,
+                 const QDate &from, const QDate &to);
+}
