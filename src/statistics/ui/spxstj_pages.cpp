@@ -82,8 +82,7 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
     tghs = named(new QLineEdit(AllSuppliers, this), "tghs");
     tghs->setPlaceholderText(QStringLiteral("回车键开始查询"));
     TypingFilter::install(tghs);
-    btnSearch = GoodsGrids::button(this, QStringLiteral("btnSearch"), QStringLiteral("..."));
-    btnSearch->setFixedWidth(28);
+    btnSearch = StatWidgets::button(this, "btnSearch", "...");
     tsplb2 = named(new QLineEdit(AllClasses, this), "tsplb2");
     tsplb2->setReadOnly(true);
     tsplb2->installEventFilter(this);
@@ -314,8 +313,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
     tkh = named(new QLineEdit(this), "tkh");
     tkh->setPlaceholderText(QStringLiteral("回车键开始查询"));
     TypingFilter::install(tkh);
-    btnSearch_3 = GoodsGrids::button(this, QStringLiteral("btnSearch_3"), QStringLiteral("..."));
-    btnSearch_3->setFixedWidth(28);
+    btnSearch_3 = StatWidgets::button(this, "btnSearch_3", "...");
     comZt = named(new QComboBox(this), "comZt");
     comZt->addItems({QStringLiteral("所有"), QStringLiteral("批发"), QStringLiteral("零售")});
     btnSearch3 = GoodsGrids::button(this, QStringLiteral("btnSearch3"), QStringLiteral("查询(F2)"));

@@ -148,6 +148,7 @@ namespace StatWidgets {
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
     auto *b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
+    b->setAutoDefault(false);
     new ButtonFit(b);
     return b;
 }

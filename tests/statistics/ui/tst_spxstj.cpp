@@ -38,6 +38,7 @@ class tst_Spxstj : public QObject {
 
     std::unique_ptr<TempAccountSet> m_set;
 
+    static QTabWidget *tabs0(QWidget &w) { return w.findChild<QTabWidget *>(QStringLiteral("cxPageControl")); }
     static QStringList column(QilanGrid *g, const char *field)
     {
         QStringList out;
@@ -216,6 +217,18 @@ private slots:
                          qPrintable(g->objectName() + " " + caption + " " + QString::number(h->sectionSize(c))));
             }
         }
+        // The pickers' "..." as well, in the window and in the filter dialog.
+        QList<QPushButton *> buttons = w.findChildren<QPushButton *>();
+        ModalSteps().then(QStringLiteral("TF_Spxstj_Cx"), [&](QWidget *d) {
+            buttons << d->findChildren<QPushButton *>();
+            for (QPushButton *b : buttons)
+                if (b->isVisibleTo(b->window()) && !b->text().isEmpty())
+                    QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 20,
+                             qPrintable(b->objectName() + " " + QString::number(b->width())));
+            QTest::keyClick(d, Qt::Key_Escape);
+        }).start();
+        tabs0(w)->setCurrentIndex(0);
+        click(&w, "btn_Search1");
         qApp->setStyleSheet(QString());
         QVERIFY(checked > 40);
     }
