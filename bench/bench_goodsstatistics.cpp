@@ -7,6 +7,7 @@
 // tab for one month and for all time, the supplier tab for all time, the
 // goods purchase statistics' lists, and the single-goods figures.
 // Run: build/bench/bench_goodsstatistics   (QILAN_BIGSET_SCALE=0.1 for a tenth;
+// QILAN_BENCH_ONLY=<text> times only the lines whose label holds it;
 // QILAN_BENCH_SHOTS=<folder> also saves the purchase statistics window)
 #include "benchstats.h"
 #include "bigset.h"
@@ -177,6 +178,9 @@ std::unique_ptr<TF_DataModule> open(QString *error)
 // Medians of `runs` calls of run(), which hands back the rows it read.
 void time(const char *label, const std::function<qsizetype(int run)> &run)
 {
+    const QString only = qEnvironmentVariable("QILAN_BENCH_ONLY");
+    if (!only.isEmpty() && !QString::fromUtf8(label).contains(only))
+        return;
     std::vector<double> ms;
     QElapsedTimer t;
     qsizetype rows = 0;
