@@ -221,22 +221,28 @@ int main(int argc, char **argv)
     supplierAll.from = all.from;
     supplierAll.to = all.to;
     using namespace GoodsStatistics;
-    const QList<QPair<const char *, Statement>> lists = {
-        {"sales lines, one month", salesLines(month)},
-        {"sales per goods, one month", salesByGoods(month)},
-        {"sales per class, one month", salesByClass(month)},
-        {"sales lines, all time", salesLines(all)},
-        {"sales per goods, all time", salesByGoods(all)},
-        {"sales per class, all time", salesByClass(all)},
-        {"purchases against sales per supplier, all time", salesBySupplier(supplierAll)},
-        {"purchase lines, one month", GoodsPurchaseStats::lines(bought)},
-        {"purchase lines, all time", GoodsPurchaseStats::lines(boughtAll)},
-        {"purchases per goods, all time", GoodsPurchaseStats::byGoods(boughtAll)},
-        {"purchases per class, all time", GoodsPurchaseStats::byClass(boughtAll)},
+    // Building a statement is timed with its reading: the supplier list sums
+    // its lines while it builds.
+    const QList<QPair<const char *, std::function<Statement()>>> lists = {
+        {"sales lines, one month", [&] { return salesLines(month); }},
+        {"sales per goods, one month", [&] { return salesByGoods(month); }},
+        {"sales per class, one month", [&] { return salesByClass(month); }},
+        {"sales lines, all time", [&] { return salesLines(all); }},
+        {"sales per goods, all time", [&] { return salesByGoods(all); }},
+        {"sales per class, all time", [&] { return salesByClass(all); }},
+        {"purchases against sales per supplier, all time", [&] { return salesBySupplier(supplierAll); }},
+        {"  the same read wholly in SQL", [&] { return salesBySupplierInSql(supplierAll); }},
+        {"purchase lines, one month", [&] { return GoodsPurchaseStats::lines(bought); }},
+        {"purchase lines, all time", [&] { return GoodsPurchaseStats::lines(boughtAll); }},
+        {"purchases per goods, all time", [&] { return GoodsPurchaseStats::byGoods(boughtAll); }},
+        {"purchases per class, all time", [&] { return GoodsPurchaseStats::byClass(boughtAll); }},
     };
     // Every row read, as the windows read them.
     for (const auto &[label, statement] : lists)
-        time(label, [&](int) { return FastQuery::read(dm().db(), statement.sql, statement.params).rowCount(); });
+        time(label, [&](int) {
+            const Statement s = statement();
+            return FastQuery::read(dm().db(), s.sql, s.params).rowCount();
+        });
 
     bool failed = false;
     time("single-goods figures (rows: figures)", [&](int run) {
