@@ -250,6 +250,13 @@ int main(int argc, char **argv)
         failed = failed || figures.isEmpty();
         return figures.size();
     });
+    // The first goods sits in class 1000, whose code begins the code of a
+    // tenth of all goods: its class is summed over the year's documents.
+    time("single-goods figures, class of a tenth of the goods", [&](int) {
+        const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(0), lastDay(), &error);
+        failed = failed || figures.isEmpty();
+        return figures.size();
+    });
     if (failed) {
         std::fprintf(stderr, "single goods: %s\n", qPrintable(error));
         return 1;

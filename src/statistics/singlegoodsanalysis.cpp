@@ -30,69 +30,104 @@ void prefixRange(const QString &prefix, Params &params)
 }
 
 // Sale lines, and return lines (stored positive) negated, whose header date
-// lies in a range bound as two values, narrowed by `scope` on the line `x`.
-QString linesOf(const QString &scope)
+// lies in a range bound as two values, narrowed by `scope` on the line `x`;
+// `extra` adds columns.
+QString linesOf(const QString &scope, const QString &extra = QString())
 {
-    const QString part = QStringLiteral("select h.%1 as rq,%4x.%2_sl as sl,%4x.%2_zje as je from %3 x join %5 h "
+    const QString part = QStringLiteral("select h.%1 as rq,%4x.%2_sl as sl,%4x.%2_zje as je%7 from %3 x join %5 h "
                                         "on x.gl_djh=h.gl_djh where h.%1>=? and h.%1<?%6");
     return part.arg(QStringLiteral("ls_xsrq"), QStringLiteral("ls"), QStringLiteral("jxc_lsxssp"), QString(),
-                    QStringLiteral("jxc_lsxsd"), scope)
+                    QStringLiteral("jxc_lsxsd"), scope, extra)
            + QStringLiteral(" union all ")
            + part.arg(QStringLiteral("th_xsrq"), QStringLiteral("th"), QStringLiteral("jxc_xsthsp"),
-                      QStringLiteral("-"), QStringLiteral("jxc_xsthd"), scope);
+                      QStringLiteral("-"), QStringLiteral("jxc_xsthd"), scope, extra);
 }
 
-void readPair(const QString &sql, const Params &params, Money *pair)
-{
-    QSqlQuery q = dm().openSelect(sql, params);
-    if (q.next()) {
-        pair[0] = Money::fromVariant(q.value(0));
-        pair[1] = Money::fromVariant(q.value(1));
-    }
-}
-
-// Net sales of the lines in `scope` for the three periods. A narrow scope
-// (one goods, a small class) is found through the goods index of the lines,
-// so the year's few lines are split by period in one statement. A wide one
-// reads the year's headers through their date index, and each period is a
-// statement of plain sums: telling the periods apart line by line would cost
-// more than reading the short month and day ranges again.
-Net net(const Periods &p, const QString &scope, const Params &scopeParams, bool narrow)
+// Net sales of the lines in a narrow scope (one goods, a small class) for
+// the three periods: found through the goods index of the lines, the year's
+// few lines are split by period in one statement.
+Net narrowNet(const Periods &p, const QString &scope, const Params &scopeParams)
 {
     Net n;
     Money *cells[3] = {n.year, n.month, n.day};
-    if (narrow) {
-        Params params;
-        QString sums = QStringLiteral("coalesce(sum(sl),0),coalesce(sum(je),0)");
-        for (int i = 1; i < 3; ++i) {
-            for (const char *col : {"sl", "je"}) {
-                sums += QStringLiteral(",coalesce(sum(case when rq>=? and rq<? then %1 end),0)").arg(QLatin1String(col));
-                prefixRange(p.text[i], params);
-            }
+    Params params;
+    QString sums = QStringLiteral("coalesce(sum(sl),0),coalesce(sum(je),0)");
+    for (int i = 1; i < 3; ++i) {
+        for (const char *col : {"sl", "je"}) {
+            sums += QStringLiteral(",coalesce(sum(case when rq>=? and rq<? then %1 end),0)").arg(QLatin1String(col));
+            prefixRange(p.text[i], params);
         }
-        for (int side = 0; side < 2; ++side) {
-            prefixRange(p.text[0], params);
-            params += scopeParams;
-        }
-        QSqlQuery q = dm().openSelect(QStringLiteral("select ") + sums + QStringLiteral(" from (")
-                                          + linesOf(scope) + QLatin1Char(')'),
-                                      params);
-        if (q.next())
-            for (int i = 0; i < 6; ++i)
-                cells[i / 2][i % 2] = Money::fromVariant(q.value(i));
-        return n;
     }
+    for (int side = 0; side < 2; ++side) {
+        prefixRange(p.text[0], params);
+        params += scopeParams;
+    }
+    QSqlQuery q = dm().openSelect(QStringLiteral("select ") + sums + QStringLiteral(" from (") + linesOf(scope)
+                                      + QLatin1Char(')'),
+                                  params);
+    if (q.next())
+        for (int i = 0; i < 6; ++i)
+            cells[i / 2][i % 2] = Money::fromVariant(q.value(i));
+    return n;
+}
+
+// Net sales of all goods for the three periods, read through the date index
+// of the headers, each period a statement of plain sums: telling the periods
+// apart line by line would cost more than reading the short month and day
+// ranges again.
+Net allNet(const Periods &p)
+{
+    Net n;
+    Money *cells[3] = {n.year, n.month, n.day};
     for (int i = 0; i < 3; ++i) {
         Params params;
-        for (int side = 0; side < 2; ++side) {
+        for (int side = 0; side < 2; ++side)
             prefixRange(p.text[i], params);
-            params += scopeParams;
+        QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(sum(sl),0),coalesce(sum(je),0) from (")
+                                          + linesOf(QString()) + QLatin1Char(')'),
+                                      params);
+        if (q.next()) {
+            cells[i][0] = Money::fromVariant(q.value(0));
+            cells[i][1] = Money::fromVariant(q.value(1));
         }
-        readPair(QStringLiteral("select coalesce(sum(sl),0),coalesce(sum(je),0) from (") + linesOf(scope)
-                     + QLatin1Char(')'),
-                 params, cells[i]);
     }
     return n;
+}
+
+// Net sales of all goods and of a wide class, in one pass over the year's
+// headers: the class's goods are found once (each costs a read of its goods
+// row), and each line is tested against them and split by period.
+void allAndWideClassNet(const Periods &p, const QString &classPattern, Net *all, Net *cls)
+{
+    Params params{classPattern};
+    QString sums;
+    for (const char *scope : {"1", "c"})
+        for (int i = 0; i < 3; ++i)
+            for (const char *col : {"sl", "je"}) {
+                if (i == 0) {
+                    sums += QStringLiteral("%1coalesce(sum(case when %2 then %3 end),0)")
+                                .arg(sums.isEmpty() ? QString() : QStringLiteral(","), QLatin1String(scope),
+                                     QLatin1String(col));
+                    continue;
+                }
+                sums += QStringLiteral(",coalesce(sum(case when %1 and rq>=? and rq<? then %2 end),0)")
+                            .arg(QLatin1String(scope), QLatin1String(col));
+                prefixRange(p.text[i], params);
+            }
+    for (int side = 0; side < 2; ++side)
+        prefixRange(p.text[0], params);
+    // The plus keeps the class test off the goods index of the lines.
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("with cls(g) as materialized (select g_sn from jxc_goods where gc_sn like ?) select ") + sums
+            + QStringLiteral(" from (") + linesOf(QString(), QStringLiteral(",+x.g_sn in cls as c"))
+            + QLatin1Char(')'),
+        params);
+    if (!q.next())
+        return;
+    int column = 0;
+    for (Net *n : {all, cls})
+        for (Money *cell : {&n->year[0], &n->year[1], &n->month[0], &n->month[1], &n->day[0], &n->day[1]})
+            *cell = Money::fromVariant(q.value(column++));
 }
 
 // A class holding more than this share of all goods is summed over the
@@ -106,8 +141,7 @@ void netSales(const QString &goods, const QString &classCode, const QDate &today
 {
     const Periods p{{today.toString(QStringLiteral("yyyy")), today.toString(QStringLiteral("yyyy-MM")),
                      today.toString(QStringLiteral("yyyy-MM-dd"))}};
-    *all = net(p, QString(), {}, false);
-    *item = net(p, QStringLiteral(" and x.g_sn=?"), {goods}, true);
+    *item = narrowNet(p, QStringLiteral(" and x.g_sn=?"), {goods});
     const QString pattern = classCode + QLatin1Char('%');
     // Only the plan depends on these counts, never a figure: the highest id
     // stands for the number of goods, and the class is counted no further
@@ -118,12 +152,12 @@ void netSales(const QString &goods, const QString &classCode, const QDate &today
         dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_goods where gc_sn like ? limit ?)"),
                          {pattern, limit})
             .toLongLong();
-    const bool narrow = classGoods < limit;
-    // The plus keeps a wide class off the goods index, on the date index.
-    *cls = net(p,
-               QStringLiteral(" and %1x.g_sn in (select g_sn from jxc_goods where gc_sn like ?)")
-                   .arg(narrow ? QString() : QStringLiteral("+")),
-               {pattern}, narrow);
+    if (classGoods < limit) {
+        *all = allNet(p);
+        *cls = narrowNet(p, QStringLiteral(" and x.g_sn in (select g_sn from jxc_goods where gc_sn like ?)"), {pattern});
+    } else {
+        allAndWideClassNet(p, pattern, all, cls);
+    }
 }
 
 Money percent(Money part, Money whole)
