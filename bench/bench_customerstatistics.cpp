@@ -9,9 +9,11 @@
 // consumption by type and by region with the customers of one group
 // (tab 6), and the customers without business for 60 days on 2024-12-31
 // with the lines of one of them, each read until the whole list is in; the
-// customers lost once more without the index that serves them.
+// customers lost for 0 days (nearly everyone) and once more without the
+// index that serves them.
 // Run: build/bench/bench_customerstatistics   (QILAN_BENCH_SALES=100000 for fewer;
-// QILAN_BENCH_PLAN=1 prints the query plans)
+// QILAN_BENCH_PLAN=1 prints the query plans; QILAN_BENCH_KEEP=file keeps a
+// copy of the seeded set)
 #include "accounts/customerconsumption.h"
 #include "accounts/customerstatistics.h"
 #include "benchstats.h"
@@ -178,6 +180,10 @@ int main(int argc, char **argv)
                 "medians of %d runs\n",
                 kCustomers, sales, kReturns, kVouchers, t.nsecsElapsed() / 1e6, kRuns);
     dm().checkpoint(true);
+    // A copy of the seeded set for looking at the statements by hand.
+    const QString keep = qEnvironmentVariable("QILAN_BENCH_KEEP");
+    if (!keep.isEmpty())
+        dm().execSql(QStringLiteral("vacuum into ?"), {keep});
 
     const CustomerStatistics::Filter june{QString(), QDate(2024, 6, 1), QDate(2024, 6, 30)};
     const CustomerConsumption::Filter byType{Grouping::Type, june.from, june.to, QString()};
@@ -185,7 +191,7 @@ int main(int argc, char **argv)
     {
         QVariantList p;
         const QString sql = CustomerStatistics::accountsSql(june, p);
-        plan("tab 4", sql, p);
+        plan("tab 4 (as one statement)", sql, p);
     }
     {
         QVariantList p;
@@ -225,6 +231,9 @@ int main(int argc, char **argv)
     const QString lost = dm().query(CustomerConsumption::LostQuery)->value(0, QStringLiteral("kh_sn")).toString();
     timeList("tab 6 lines of the first lost customer", CustomerConsumption::LostLinesQuery,
              [&] { CustomerConsumption::openLostLines(lost, 60, kToday); });
+    // Nearly every customer has a line before today: the whole list.
+    timeList("tab 6 customers lost, 0 days", CustomerConsumption::LostQuery,
+             [&] { CustomerConsumption::openLost(0, kToday); });
     // The same statement without the covering index of the movement rows by
     // party: the whole list is read through the table and sorted.
     dm().execSql("drop index ix_jxc_goodslist_ghs_sn_gl_flag_gl_kdrq_gl_sl_gl_zje_gl_lr");

@@ -2,7 +2,9 @@
 // bigset.h): its 1,000,000 movement rows (at scale 1) turned half into sale
 // lines with a time of day, one in ten of those customer returns, a quarter
 // in a second warehouse. Times each ranking as the window reads it (every
-// row into memory) for the last month and for all time.
+// row into memory) for the last month and for all time; the all-time basic
+// ranking and slow movers both as read (summed in code, the choice of path
+// included) and as their plain statements, whose rows they give.
 // Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchstats.h"
 #include "bigset.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -20,19 +23,24 @@ constexpr int kRuns = 7;
 
 double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-void time(const char *label, const GoodsStatistics::Statement &s)
+void time(const char *label, const std::function<QueryResult()> &read)
 {
     std::vector<double> ms;
     QElapsedTimer t;
     qsizetype rows = 0;
     for (int run = 0; run < kRuns; ++run) {
         t.restart();
-        const QueryResult r = FastQuery::read(dm().db(), s.sql, s.params);
+        const QueryResult r = read();
         ms.push_back(since(t));
         rows = r.rowCount();
     }
     std::printf("%s (%lld rows):", label, static_cast<long long>(rows));
     printBenchStats("", ms);
+}
+
+void time(const char *label, const GoodsStatistics::Statement &s)
+{
+    time(label, [&] { return FastQuery::read(dm().db(), s.sql, s.params); });
 }
 
 }
@@ -75,13 +83,18 @@ int main(int argc, char **argv)
     time("  basic ranking, one month            ", SalesRanking::basic(month));
     time("  basic ranking, one month, warehouse ", SalesRanking::basic(oneWarehouse));
     time("  basic ranking, one month, key       ", SalesRanking::basic(keyed));
-    time("  basic ranking, all time             ", SalesRanking::basic(all));
+    // The two all-time lists as the window reads them (choosing the path
+    // included), then the plain statements they replace.
+    time("  basic ranking, all time             ", [&] { return SalesRanking::readBasic(all); });
+    time("  slow movers, all time               ", [&] { return SlowMovers::read(all); });
+    time("  basic ranking, all time, statement  ", SalesRanking::basic(all));
+    time("  basic ranking, one month, as read   ", [&] { return SalesRanking::readBasic(month); });
     time("  class ranking, one month            ", SalesRanking::byClass(month));
     time("  pairs, one month                    ", SalesRanking::pairs(month));
     time("  one goods' customers by name, all   ",
          SalesRanking::customersOf(BigSet::goodsSn(7), all.from, all.to, SalesRanking::CustomerGroup::Name));
     time("  slow movers, one month              ", SlowMovers::ranking(month));
-    time("  slow movers, all time               ", SlowMovers::ranking(all));
+    time("  slow movers, all time, statement    ", SlowMovers::ranking(all));
     // The floor under the all-time figures: the sale lines summed per goods,
     // no goods columns, no order.
     time("  bare sums per goods, all time       ",

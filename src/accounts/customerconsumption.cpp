@@ -102,13 +102,23 @@ QString lostSql(int days, const QDate &today, QVariantList &p)
     // one line on that day or later keeps the customer. The text comparison
     // with the bare day counts a time-stamped line of the cutoff day as
     // recent.
-    p << AccountSql::day(lostCutoff(days, today));
+    //
+    // Only the codes of customers and members can be listed, and those with a
+    // line since the cutoff (read through the day index, in the order the
+    // rows were written) cannot be lost: the lines of the codes left are
+    // read through the party index, not every sale and return line on file
+    // grouped by party. The flags are one range of that index (one seek a
+    // code instead of one a flag), checked exactly on each line.
+    const QString cutoff = AccountSql::day(lostCutoff(days, today));
+    p << cutoff << cutoff;
     return QStringLiteral(
                "select b.ghs_sn as kh_sn,%1 as kh_name,coalesce(a.kh_lxr,'') as kh_lxr,"
                "coalesce(a.kh_tele,nullif(h.hy_mobile,''),h.hy_tele,'') as kh_tele,coalesce(a.kt_name,'') as kt_name,"
                "coalesce(a.z_name,'') as z_name,b.xssl,b.xsje,b.xslr from (select ghs_sn,"
                "round(coalesce(sum(gl_sl),0),4) as xssl,round(coalesce(sum(gl_zje),0),4) as xsje,"
-               "round(coalesce(sum(gl_lr),0),4) as xslr from jxc_goodslist where +gl_flag in ('xs','xt') "
+               "round(coalesce(sum(gl_lr),0),4) as xslr from jxc_goodslist where gl_flag>='xs' and gl_flag<='xt' "
+               "and +gl_flag in ('xs','xt') and ghs_sn in (select kh_sn from jxc_khxx union select hy_sn from jxc_hyxx except "
+               "select ghs_sn from jxc_goodslist where +gl_flag in ('xs','xt') and gl_kdrq>=?) "
                "group by ghs_sn having max(gl_kdrq)<?) b "
                "left join jxc_khxx a on a.kh_sn=b.ghs_sn left join jxc_hyxx h on h.hy_sn=b.ghs_sn "
                "where coalesce(a.kh_sn,h.hy_sn) is not null order by b.ghs_sn")

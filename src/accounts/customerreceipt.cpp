@@ -109,7 +109,7 @@ Result receive(const Receipt &r, const Documents::PostingContext &context)
     const QString day = r.date.toString(kDay);
     const auto outcome = Documents::runPosting(Documents::Kind::CustomerReceipt, context, QString(), [&](Documents::Posting &posting) {
         if (v.customerName.isEmpty())
-            throw DbError(QStringLiteral("请选择客户！"));
+            throw DbError(NoCustomerMessage);
         const QString handlerName = posting.nameOf(QStringLiteral("jxc_user"), QStringLiteral("u_name"),
                                                    QStringLiteral("u_sn"), r.handlerSn);
         const QString number = posting.takeNumber(r.date, r.number);

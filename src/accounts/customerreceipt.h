@@ -38,6 +38,8 @@ struct Preview {
 };
 
 inline const QString NegativeMessage = QStringLiteral("收款金额不能为负数！");
+// A sale to a member who has no customer record has no account to receive on.
+inline const QString NoCustomerMessage = QStringLiteral("该单据的客户不在客户资料中，不能收款！");
 inline const QString NoHandlerMessage = QStringLiteral("请选择经办人！经办人在“员工设置”中添加。");
 
 // What is owed, whether the amount is refused, and which choices the

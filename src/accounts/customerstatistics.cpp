@@ -2,7 +2,10 @@
 
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
+#include "core/fastquery.h"
 #include "core/querymodel.h"
+
+#include <QHash>
 
 namespace CustomerStatistics {
 
@@ -33,34 +36,136 @@ void open(const QString &name, QString (*build)(const Filter &, QVariantList &),
 
 } // namespace
 
+namespace {
+
+// The period's sales, returns and vouchers in one union, each arm read
+// through its own date column, summed per customer code once; every amount
+// keeps its own column. For a customer with business the account columns
+// follow from these sums alone.
+QString accountSums(const Filter &f, QVariantList &p)
+{
+    QString arms = QStringLiteral("select kh_sn,coalesce(ls_yfje,0) as xs,coalesce(ls_sfje,0) as xssf,0 as th,"
+                                  "0 as thsf,0 as fk from jxc_lsxsd where 1=1");
+    arms += armPeriod(QStringLiteral("ls_xsrq"), f, p);
+    arms += QStringLiteral(" union all select kh_sn,0,0,coalesce(th_yfje,0),coalesce(th_sfje,0),0 from jxc_xsthd "
+                           "where 1=1");
+    arms += armPeriod(QStringLiteral("th_xsrq"), f, p);
+    arms += QStringLiteral(" union all select kh_sn,0,0,0,0,coalesce(kf_fkje,0) from jxc_khfk where 1=1");
+    arms += armPeriod(QStringLiteral("kf_fkrq"), f, p);
+    return QStringLiteral("select kh_sn,sum(xs) as xsje,sum(xssf) as sfje,sum(th) as thje,sum(thsf) as thsfje,"
+                          "sum(fk) as fkje from (%1) group by kh_sn")
+        .arg(arms);
+}
+
+const QString kAccountColumns = QStringLiteral(
+    "xsje,thje,round(xsje+thje,4) as hjje,round(xsje+thje,4) as ysje,ssje,round(xsje+thje-ssje,4) as qkje");
+
+// The customers as the list shows them, each record once (forbidden ones
+// too), in the order they were entered.
+QString accountCustomers(const Filter &f, QVariantList &p)
+{
+    return QStringLiteral("select a.kh_sn,a.kh_name,a.kh_jm from jxc_khxx a where 1=1")
+        + AccountSql::anyLike({QStringLiteral("a.kh_name"), QStringLiteral("a.kh_jm")}, AccountSql::searchKey(f.key), p)
+        + QStringLiteral(" order by a.id");
+}
+
+// Codes compare as SQLite's NOCASE does: ASCII letters folded, nothing else.
+QByteArray codeKey(const QueryResult &r, int row)
+{
+    const char *text = nullptr;
+    int bytes = 0;
+    if (r.textAt(row, 0, &text, &bytes))
+        return QByteArray(text, bytes).toLower();
+    const QVariant v = r.value(row, 0);
+    return v.isNull() ? QByteArray() : v.toString().toUtf8().toLower();
+}
+
+void copyCell(QueryResult &to, const QueryResult &from, int row, int column)
+{
+    const char *text = nullptr;
+    int bytes = 0;
+    if (from.textAt(row, column, &text, &bytes))
+        return to.appendText(text, bytes);
+    const QVariant v = from.value(row, column);
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return to.appendInteger(v.toLongLong());
+    case QMetaType::Double:
+        return to.appendReal(v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return to.appendBlob(b.constData(), int(b.size()));
+    }
+    default:
+        return to.appendNull();
+    }
+}
+
+} // namespace
+
 QString accountsSql(const Filter &f, QVariantList &p)
 {
-    const QString from = AccountSql::day(f.from);
-    const QString to = AccountSql::dayEnd(f.to);
-    // The sums are joined per customer and each missing one counts as 0:
-    // an empty sum would make the total, the receivable and the open amount
+    // A customer without business in the period gets 0 for each kind: an
+    // empty sum would make the total, the receivable and the open amount
     // empty too, and the owing filter would drop the customer.
     QString sql = QStringLiteral(
-        "select kh_sn,kh_name,kh_jm,xsje,thje,round(xsje+thje,4) as hjje,round(xsje+thje,4) as ysje,ssje,"
-        "round(xsje+thje-ssje,4) as qkje from (select a.id as sid,a.kh_sn,a.kh_name,a.kh_jm,"
-        "coalesce(c.xsje,0) as xsje,coalesce(d.thje,0) as thje,"
-        "coalesce(c.sfje,0)+coalesce(d.thsfje,0)+coalesce(g.fkje,0) as ssje from jxc_khxx a "
-        "left join (select kh_sn,sum(coalesce(ls_yfje,0)) as xsje,sum(coalesce(ls_sfje,0)) as sfje from jxc_lsxsd "
-        "where ls_xsrq>=? and ls_xsrq<=? group by kh_sn) c on a.kh_sn=c.kh_sn "
-        "left join (select kh_sn,sum(coalesce(th_yfje,0)) as thje,sum(coalesce(th_sfje,0)) as thsfje from jxc_xsthd "
-        "where th_xsrq>=? and th_xsrq<=? group by kh_sn) d on a.kh_sn=d.kh_sn "
-        "left join (select kh_sn,sum(coalesce(kf_fkje,0)) as fkje from jxc_khfk where kf_fkrq>=? and kf_fkrq<=? "
-        "group by kh_sn) g on a.kh_sn=g.kh_sn where 1=1");
-    for (int i = 0; i < 3; ++i)
-        p << from << to;
+                      "select kh_sn,kh_name,kh_jm,%1 from (select a.id as sid,a.kh_sn,a.kh_name,a.kh_jm,"
+                      "coalesce(s.xsje,0) as xsje,coalesce(s.thje,0) as thje,"
+                      "coalesce(s.sfje,0)+coalesce(s.thsfje,0)+coalesce(s.fkje,0) as ssje from jxc_khxx a left join (")
+                      .arg(kAccountColumns);
+    sql += accountSums(f, p);
+    sql += QStringLiteral(") s on a.kh_sn=s.kh_sn where 1=1");
     sql += AccountSql::anyLike({QStringLiteral("a.kh_name"), QStringLiteral("a.kh_jm")}, AccountSql::searchKey(f.key), p);
     sql += QStringLiteral(") order by sid");
     return sql;
 }
 
+QueryResult readAccounts(const Filter &f)
+{
+    // The rows of accountsSql, read as two lists and joined here: SQLite
+    // joins the sums of the period to every customer through a lookup index
+    // it builds anew on each opening, which costs more than reading both.
+    QVariantList cp, sp;
+    const QString customersSql = accountCustomers(f, cp);
+    const QString sumsSql = QStringLiteral("select kh_sn,%1 from (select kh_sn,xsje,thje,sfje+thsfje+fkje as ssje "
+                                           "from (")
+                                .arg(kAccountColumns)
+        + accountSums(f, sp) + QStringLiteral("))");
+    const QueryResult customers = FastQuery::read(dm().db(), customersSql, cp);
+    const QueryResult sums = FastQuery::read(dm().db(), sumsSql, sp);
+    QHash<QByteArray, int> sumsOf;
+    sumsOf.reserve(sums.rowCount());
+    for (int r = 0; r < sums.rowCount(); ++r)
+        if (!sums.value(r, 0).isNull())
+            sumsOf.insert(codeKey(sums, r), r);
+
+    QueryResult out;
+    out.fields = customers.fields + sums.fields.mid(1);
+    const int amounts = int(sums.fields.size()) - 1;
+    for (int r = 0; r < customers.rowCount(); ++r) {
+        for (int c = 0; c < customers.columnCount(); ++c)
+            copyCell(out, customers, r, c);
+        const auto found = customers.value(r, 0).isNull() ? sumsOf.cend() : sumsOf.constFind(codeKey(customers, r));
+        if (found != sumsOf.cend()) {
+            for (int c = 1; c <= amounts; ++c)
+                copyCell(out, sums, *found, c);
+        } else {
+            // As SQLite gives them for no business: the bare sums 0, the
+            // rounded ones 0.0.
+            out.appendInteger(0);
+            out.appendInteger(0);
+            out.appendReal(0);
+            out.appendReal(0);
+            out.appendInteger(0);
+            out.appendReal(0);
+        }
+    }
+    return out;
+}
+
 void openAccounts(const Filter &f)
 {
-    open(AccountsQuery, &accountsSql, f);
+    dm().query(AccountsQuery)->setResult(readAccounts(f));
 }
 
 QString receiptsSql(const Filter &f, QVariantList &p)

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/fastquery.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -25,6 +27,8 @@ inline const QString EventsQuery = QStringLiteral("Q_Khsj");
 // customer has no rows of its kind, so a customer who owes is never hidden
 // behind an empty sum.
 QString accountsSql(const Filter &f, QVariantList &params);
+// The same rows, read faster than the statement gives them.
+QueryResult readAccounts(const Filter &f);
 void openAccounts(const Filter &f);
 // Vouchers (all, those of 0 too) and the money taken at a sale or refunded
 // at a return (negative), ordered by number.

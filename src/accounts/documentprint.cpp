@@ -227,8 +227,8 @@ bool saleDocument(Content &c, const QString &number, bool sale, Party party)
               sale ? QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ls_dj*a.ls_dzl as sj,b.g_sptm "
                                     "from jxc_lsxssp a,jxc_goods b where a.ls_dzl>0 and a.g_sn=b.g_sn and a.gl_djh=? "
                                     "order by a.id")
-                   : QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_xsthsp a,"
-                                    "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+                   : QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.th_dj*a.th_dzl as sj,b.g_sptm "
+                                    "from jxc_xsthsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
               number);
     return true;
 }
@@ -271,6 +271,7 @@ void transfer(Content &c, const QString &number)
                            "left join jxc_ckxx b on a.ck_out=b.ck_sn left join jxc_ckxx d on a.ck_in=d.ck_sn "
                            "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?"),
             {number}, {QStringLiteral("ckOut"), QStringLiteral("ckIn"), QStringLiteral("uName"), QStringLiteral("jhDate")});
+    c.variables[QStringLiteral("gl_djh")] = number;
     // The value at today's retail prices, as the transfer's own print shows it.
     const QStringList total = readRow(
         c, QStringLiteral("select sum(a.db_sl*b.g_sj) from jxc_dbsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=?"),
@@ -285,6 +286,7 @@ void transfer(Content &c, const QString &number)
 void lossOrOverflow(Content &c, const QString &number, bool loss)
 {
     c.variables[QStringLiteral("title")] = loss ? QStringLiteral("商品报损单") : QStringLiteral("商品报溢单");
+    c.variables[QStringLiteral("gl_djh")] = number;
     // Table and column names are constants of the two kinds.
     const QString p = loss ? QStringLiteral("bs") : QStringLiteral("by");
     const QString header = loss ? QStringLiteral("jxc_bsd") : QStringLiteral("jxc_byd");
@@ -302,6 +304,41 @@ void lossOrOverflow(Content &c, const QString &number, bool loss)
                                "where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
                     .arg(p, lines),
                 number);
+}
+
+// A split or bundle: the header with the goods it takes apart or puts
+// together, and its lines with the warehouse of each. Both kinds print
+// under the same variable names.
+void splitOrBundle(Content &c, const QString &number, bool bundle)
+{
+    // Table and column names are constants of the two kinds.
+    const QString p = bundle ? QStringLiteral("kb") : QStringLiteral("cf");
+    const QString header = bundle ? QStringLiteral("jxc_kbd") : QStringLiteral("jxc_cfd");
+    const QString lines = bundle ? QStringLiteral("jxc_kbsp") : QStringLiteral("jxc_cfsp");
+    appendLines(c,
+                QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.ck_name from %1 a "
+                               "join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
+                               "where a.gl_djh=? order by a.id")
+                    .arg(lines),
+                number);
+    const QStringList h = readRow(
+        c,
+        QStringLiteral("select a.gl_djh,a.%1_%1rq,a.a_name,c.ck_name,d.u_name,b.g_name,a.g_sn,b.dw_name,b.gg_name,"
+                       "b.color_name,a.%1_note,a.%1_cbj,a.%1_sl from %2 a join jxc_goods b on a.g_sn=b.g_sn "
+                       "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?")
+            .arg(p, header),
+        {number},
+        {QStringLiteral("gl_djh"), QStringLiteral("jhDate"), QStringLiteral("aName"), QStringLiteral("ckName"),
+         QStringLiteral("uName"), QStringLiteral("gName"), QStringLiteral("gSn"), QStringLiteral("dwName"),
+         QStringLiteral("ggName"), QStringLiteral("colorName"), QStringLiteral("cfNote")});
+    const Money cost = Money::fromString(h.value(11));
+    const Money qty = Money::fromString(h.value(12));
+    c.variables[QStringLiteral("cfCbj")] = cost.toFixed(2);
+    c.variables[QStringLiteral("cfSl")] = qty.toString();
+    // The header's own value, not the sum of its lines, and never cut to a
+    // whole number: a split of 3 at 2.50 is worth 7.50.
+    c.variables[QStringLiteral("cfZje")] = (qty * cost).toFixed(2);
+    c.variables[QStringLiteral("comName")] = gCompanyName;
 }
 
 } // namespace
@@ -369,12 +406,15 @@ QString reprintTemplate(const QString &number)
         {QStringLiteral("KF"), QStringLiteral("khsk")},  {QStringLiteral("CJ"), QStringLiteral("cgjh")},
         {QStringLiteral("CT"), QStringLiteral("cgth")},  {QStringLiteral("GF"), QStringLiteral("ghsfukuan")},
         {QStringLiteral("DB"), QStringLiteral("kcdbd")}, {QStringLiteral("BS"), QStringLiteral("bsby")},
-        {QStringLiteral("BY"), QStringLiteral("bsby")},
+        {QStringLiteral("BY"), QStringLiteral("bsby")},  {QStringLiteral("CF"), QStringLiteral("cfd")},
+        {QStringLiteral("KB"), QStringLiteral("kbd")},
     };
     return templates.value(number.left(2).toUpper());
 }
 
-Content reprint(const QString &number)
+namespace {
+
+Content readReprint(const QString &number)
 {
     const QString name = reprintTemplate(number);
     if (name.isEmpty())
@@ -406,9 +446,21 @@ Content reprint(const QString &number)
         receiptVoucher(c, number, Party::Member);
     } else if (prefix == QLatin1String("DB")) {
         transfer(c, number);
+    } else if (prefix == QLatin1String("CF") || prefix == QLatin1String("KB")) {
+        splitOrBundle(c, number, prefix == QLatin1String("KB"));
     } else {
         lossOrOverflow(c, number, prefix == QLatin1String("BS"));
     }
+    return c;
+}
+
+} // namespace
+
+Content reprint(const QString &number, const QMap<QString, QString> &overrides)
+{
+    Content c = readReprint(number);
+    if (!c.isEmpty())
+        setVariables(c, overrides);
     return c;
 }
 

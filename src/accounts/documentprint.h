@@ -9,8 +9,9 @@
 // What a saved document prints: the template it uses, its variables and,
 // for goods documents, its lines. The one place every window that reprints
 // a document by its number reads from: the supplier and customer accounts
-// through content(), the document query and the salesman view through
-// reprint(). No window here: the view is built from this.
+// through content(), the document query, the salesman view, the stock
+// ledger and the split and bundle window through reprint(). No window here:
+// the view is built from this.
 namespace DocumentPrint {
 
 struct Content {
@@ -36,15 +37,18 @@ QMap<QString, QString> voucherAmountVariables(const Money &amount);
 
 namespace DocumentPrint {
 
-// Any saved document of the nine kinds the document list shows, by the
-// prefix of its number: "XS", "XT", "KF", "CJ", "CT", "GF", "DB", "BS", "BY".
-// Unlike content(), which prints a return the way the supplier accounts
-// show it, this prints what the document's own window printed: a purchase
-// return's stored (negative) amounts, a customer return's made positive,
-// a voucher's amount as entered. An unknown prefix runs no statement and
-// gives an empty content; a vanished header gives the template with empty
-// fields. Throws DbError.
-Content reprint(const QString &number);
+// Any saved document with a print of its own, by the prefix of its number:
+// "XS", "XT", "KF", "CJ", "CT", "GF", "DB", "BS", "BY" (the kinds the
+// document list shows), "CF" and "KB" (splits and bundles, as their window
+// prints them). Unlike content(), which prints a return the way the supplier
+// accounts show it, this prints what the document's own window printed: a
+// purchase return's stored (negative) amounts, a customer return's made
+// positive, a voucher's amount as entered. Values the caller's row shows
+// (the stock ledger's date, warehouse and handler) are handed in as
+// overrides under the variable's name and win over what is read here. An
+// unknown prefix runs no statement and gives an empty content; a vanished
+// header gives the template with empty fields. Throws DbError.
+Content reprint(const QString &number, const QMap<QString, QString> &overrides = {});
 
 // The template a number's kind prints with; empty for an unknown prefix.
 QString reprintTemplate(const QString &number);

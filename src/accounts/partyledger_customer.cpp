@@ -52,7 +52,8 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
         .arg(kPartyName, kPartyJm, kPartyJoin);
     sql += arm(QStringLiteral("a.ls_xsrq"));
     sql += QStringLiteral(
-        " union all select a.gl_djh,a.kh_sn,a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
+        // A return carries the time it was saved; the list shows days.
+        " union all select a.gl_djh,a.kh_sn,a.ck_sn,substr(a.th_xsrq,1,10),coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
         "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),0,'销售退货支出',a.u_sn,a.a_name,a.th_note,%1,%2,"
         "c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
         .arg(kPartyName, kPartyJm, kPartyJoin);

@@ -1,6 +1,17 @@
 #include "statistics/salesranking.h"
 
 #include "core/datamodule.h"
+#include "core/dberror.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 using GoodsStatistics::keyCondition;
 using GoodsStatistics::Statement;
@@ -10,6 +21,7 @@ namespace {
 
 const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) else 0 end");
 const QString SaleFlags = QStringLiteral("gl_flag in ('xs','xt')");
+const QString SlowMoverFlags = QStringLiteral("gl_flag in ('cj','ct','xs','xt')");
 
 QString warehouseCondition(const QString &warehouse, Params &params)
 {
@@ -19,19 +31,29 @@ QString warehouseCondition(const QString &warehouse, Params &params)
     return QStringLiteral(" and ck_sn=?");
 }
 
-// The movement list as the sums should read it. Through the date index
-// each line of the period is a jump into the table; once the period holds
-// more than about two lines in five, reading the table straight through is
-// cheaper (on a shop-sized set an all-time slow-mover list by a third). Counting the period's lines reads
-// the index alone.
-QString movementSource(const QString &flags, const QDate &from, const QDate &to)
+// Whether the period holds more than about two lines in five of the
+// movement list. Through the date index each line of the period is a jump
+// into the table; past that share, reading the table straight through is
+// cheaper (on a shop-sized set an all-time slow-mover list by a third).
+// Counting the period's lines reads the index alone.
+bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
 {
+    const qint64 all = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goodslist")).toLongLong();
+    const qint64 most = all * 2 / 5 + 1;
     Params p;
     const QString period = periodCondition(QStringLiteral("gl_kdrq"), from, to, p);
-    const qint64 lines = dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist where %1 and %2").arg(flags, period), p)
+    p << most; // counting stops there
+    const qint64 lines = dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_goodslist where %1 and %2 limit ?)")
+                                              .arg(flags, period),
+                                          p)
                              .toLongLong();
-    const qint64 all = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goodslist")).toLongLong();
-    return lines * 5 > all * 2 ? QStringLiteral("jxc_goodslist not indexed") : QStringLiteral("jxc_goodslist");
+    return lines >= most;
+}
+
+// The movement list as the sums should read it.
+QString movementSource(const QString &flags, const QDate &from, const QDate &to)
+{
+    return periodHoldsMost(flags, from, to) ? QStringLiteral("jxc_goodslist not indexed") : QStringLiteral("jxc_goodslist");
 }
 
 // The movement lines of the period (and warehouse), per goods, kept apart
@@ -64,7 +86,423 @@ Statement goodsRanking(const SalesRanking::Criteria &c, bool withClass)
     return s;
 }
 
+
+// ---- Goods lists summed in code ---------------------------------------
+//
+// The figures must come out as the statements give them, so the values are
+// kept as SQLite keeps them (NULL, integer or real) and every step does what
+// SQLite's own operator would.
+
+// A cell that is neither NULL nor a number where a number belongs, a goods
+// code that is no text, a value bound in a way not handled here: the
+// statement is read instead, and SQLite converts as it always does.
+struct NotPlain {};
+
+struct Value {
+    enum Kind { Null, Integer, Real } kind = Null;
+    qint64 i = 0;
+    double r = 0;
+
+    static Value integer(qint64 v) { return {Integer, v, 0}; }
+    static Value real(double v) { return {Real, 0, v}; }
+    double number() const { return kind == Integer ? double(i) : r; }
+    bool isZero() const { return kind == Integer ? i == 0 : r == 0; }
+    void appendTo(QueryResult &out) const
+    {
+        if (kind == Null)
+            out.appendNull();
+        else if (kind == Integer)
+            out.appendInteger(i);
+        else
+            out.appendReal(r);
+    }
+};
+
+// The statement's rows straight through SQLite, one call per row. Reading
+// them into a result first cost as much again as summing them.
+class Rows {
+public:
+    Rows(const QString &sql, const Params &params)
+    {
+        m_db = FastQuery::handleOf(dm().db());
+        if (!m_db)
+            throw DbError(QStringLiteral("数据库没有连接"));
+        sqlite3_stmt *st = nullptr;
+        const int prepared = sqlite3_prepare16_v2(m_db, sql.constData(), int(sql.size() * sizeof(QChar)), &st, nullptr);
+        m_st.reset(st); // finalized on every way out, a failed bind included
+        if (prepared != SQLITE_OK)
+            fail();
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params.at(i);
+            if (v.typeId() != QMetaType::QString)
+                throw NotPlain{};
+            const QString &text = *static_cast<const QString *>(v.constData());
+            const int rc = text.isNull() ? sqlite3_bind_null(st, i + 1)
+                                         : sqlite3_bind_text16(st, i + 1, text.constData(),
+                                                               int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK)
+                fail();
+        }
+    }
+
+    bool next()
+    {
+        const int rc = sqlite3_step(m_st.get());
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    // A text cell's bytes, valid until the next row; null data for NULL.
+    std::string_view text(int column) const
+    {
+        switch (sqlite3_column_type(m_st.get(), column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_TEXT:
+            return {reinterpret_cast<const char *>(sqlite3_column_text(m_st.get(), column)),
+                    size_t(sqlite3_column_bytes(m_st.get(), column))};
+        default:
+            throw NotPlain{};
+        }
+    }
+    Value number(int column) const
+    {
+        switch (sqlite3_column_type(m_st.get(), column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return Value::integer(sqlite3_column_int64(m_st.get(), column));
+        case SQLITE_FLOAT:
+            return Value::real(sqlite3_column_double(m_st.get(), column));
+        default:
+            throw NotPlain{};
+        }
+    }
+
+private:
+    [[noreturn]] void fail() { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+    struct Finalize {
+        void operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
+    };
+    sqlite3 *m_db = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalize> m_st;
+};
+
+// sum() as SQLite adds: NULLs skipped, NULL when nothing was added, whole
+// while only whole numbers came, else the real total, added in line order.
+struct Sum {
+    qint64 count = 0;
+    qint64 whole = 0;
+    double total = 0;
+    bool real = false;
+
+    void add(const Value &v)
+    {
+        if (v.kind == Value::Null)
+            return;
+        ++count;
+        if (v.kind == Value::Integer) {
+            total += double(v.i);
+            if (!real && __builtin_add_overflow(whole, v.i, &whole))
+                real = true;
+        } else {
+            total += v.r;
+            real = true;
+        }
+    }
+    Value value() const
+    {
+        if (count == 0)
+            return {};
+        return real ? Value::real(total) : Value::integer(whole);
+    }
+};
+
+// SQL's a+b.
+Value plus(const Value &a, const Value &b)
+{
+    if (a.kind == Value::Null || b.kind == Value::Null)
+        return {};
+    qint64 whole = 0;
+    if (a.kind == Value::Integer && b.kind == Value::Integer && !__builtin_add_overflow(a.i, b.i, &whole))
+        return Value::integer(whole);
+    return Value::real(a.number() + b.number());
 }
+
+// SQL's round(x,2): SQLite prints the value to two places with its own
+// printf and reads it back; two places read back exactly as SQLite reads them.
+double roundTwo(double r)
+{
+    if (r < -4503599627370496.0 || r > 4503599627370496.0)
+        return r;
+    char printed[400];
+    sqlite3_snprintf(int(sizeof printed), printed, "%.*f", 2, r);
+    double back = 0;
+    const char *end = printed + std::strlen(printed);
+    if (std::from_chars(printed, end, back).ptr != end)
+        throw NotPlain{};
+    return back;
+}
+
+// The rate column: case when whole<>0 then round(part*100.0/whole,2) else 0 end.
+Value rate(const Value &part, const Value &whole)
+{
+    if (whole.kind == Value::Null || whole.isZero())
+        return Value::integer(0);
+    if (part.kind == Value::Null)
+        return {};
+    return Value::real(roundTwo(part.number() * 100.0 / whole.number()));
+}
+
+// ORDER BY on a number: NULL first, then by value.
+int compareNumbers(const Value &a, const Value &b)
+{
+    if (a.kind == Value::Null || b.kind == Value::Null)
+        return int(b.kind == Value::Null) - int(a.kind == Value::Null);
+    if (a.kind == Value::Integer && b.kind == Value::Integer)
+        return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+    const long double x = a.kind == Value::Integer ? (long double)a.i : a.r;
+    const long double y = b.kind == Value::Integer ? (long double)b.i : b.r;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// Goods codes to their places, open addressing: every movement line looks
+// its code up, and a table of nodes cost a cache miss more per line.
+class CodeTable {
+public:
+    // The place of the code; -1 when it is not in the table.
+    int find(std::string_view code) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const size_t hash = std::hash<std::string_view>{}(code);
+        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+            const Slot &slot = m_slots[i];
+            if (slot.place < 0)
+                return -1;
+            if (slot.hash == hash && codeOf(slot) == code)
+                return slot.place;
+        }
+    }
+    // The place of the code, given the next place when it is new.
+    int place(std::string_view code)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const size_t hash = std::hash<std::string_view>{}(code);
+        size_t i = hash & mask();
+        for (; m_slots[i].place >= 0; i = (i + 1) & mask())
+            if (m_slots[i].hash == hash && codeOf(m_slots[i]) == code)
+                return m_slots[i].place;
+        m_slots[i] = {hash, m_codes.size(), code.size(), int(m_count++)};
+        m_codes.append(code);
+        return m_slots[i].place;
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        size_t at = 0;
+        size_t bytes = 0;
+        int place = -1;
+    };
+    size_t mask() const { return m_slots.size() - 1; }
+    std::string_view codeOf(const Slot &s) const { return std::string_view(m_codes).substr(s.at, s.bytes); }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(1024, m_slots.size() * 2));
+        old.swap(m_slots);
+        for (const Slot &s : old) {
+            if (s.place < 0)
+                continue;
+            size_t i = s.hash & mask();
+            while (m_slots[i].place >= 0)
+                i = (i + 1) & mask();
+            m_slots[i] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::string m_codes;
+    size_t m_count = 0;
+};
+
+// The goods that can be ranked (enabled, not the discount goods), read once
+// straight through the table, each code with a place for the sums of its
+// lines. Goods sharing a code share the place, as the join gives each of
+// them the code's sums.
+template<int N>
+class RankableGoods {
+public:
+    struct Row {
+        size_t code, codeBytes, name, nameBytes;
+        bool nameNull;
+        Value stock;
+        int place;
+    };
+
+    explicit RankableGoods(const QString &key)
+    {
+        Params params;
+        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_kc from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000'");
+        if (!key.isEmpty())
+            sql += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
+        for (Rows goods(sql, params); goods.next();) {
+            const std::string_view code = goods.text(0);
+            const std::string_view name = goods.text(1);
+            const int place = m_places.place(code);
+            if (size_t(place) == m_sums.size()) {
+                m_sums.emplace_back();
+                m_moved.push_back(false);
+            }
+            m_rows.push_back({m_texts.size(), code.size(), m_texts.size() + code.size(), name.size(),
+                              name.data() == nullptr, goods.number(2), place});
+            m_texts.append(code).append(name);
+        }
+    }
+
+    // The sums a line of the code adds to; nullptr when no goods here has it.
+    std::array<Sum, N> *of(std::string_view code)
+    {
+        if (!code.data())
+            return nullptr; // a NULL code joins no goods
+        const int place = m_places.find(code);
+        if (place < 0)
+            return nullptr;
+        m_moved[size_t(place)] = true;
+        return &m_sums[size_t(place)];
+    }
+
+    // The goods that had lines, ranked first when before(compareNumbers of
+    // their figures) holds, then by code in the binary collation, as the
+    // statements order them; figure(sums, stock) gives a goods' figure.
+    template<class Figure, class Before>
+    std::vector<std::pair<const Row *, Value>> ranked(Figure figure, Before before) const
+    {
+        std::vector<std::pair<const Row *, Value>> out;
+        out.reserve(m_rows.size());
+        for (const Row &r : m_rows)
+            if (m_moved[size_t(r.place)])
+                out.emplace_back(&r, figure(m_sums[size_t(r.place)], r.stock));
+        std::sort(out.begin(), out.end(), [&](const auto &a, const auto &b) {
+            const int c = compareNumbers(a.second, b.second);
+            return c != 0 ? before(c) : code(*a.first) < code(*b.first);
+        });
+        return out;
+    }
+
+    const std::array<Sum, N> &sums(const Row &r) const { return m_sums[size_t(r.place)]; }
+    std::string_view code(const Row &r) const { return std::string_view(m_texts).substr(r.code, r.codeBytes); }
+    void appendCodeAndName(QueryResult &out, const Row &r) const
+    {
+        out.appendText(m_texts.data() + r.code, int(r.codeBytes));
+        if (r.nameNull)
+            out.appendNull();
+        else
+            out.appendText(m_texts.data() + r.name, int(r.nameBytes));
+    }
+
+private:
+    std::string m_texts;
+    std::vector<Row> m_rows;
+    CodeTable m_places;
+    std::vector<std::array<Sum, N>> m_sums;
+    std::vector<bool> m_moved;
+};
+
+QueryResult mergedBasic(const SalesRanking::Criteria &c)
+{
+    RankableGoods<3> goods(c.key);
+    Params params;
+    QString sql = QStringLiteral("select g_sn,gl_sl,gl_zje,gl_lr from jxc_goodslist not indexed where ") + SaleFlags
+                  + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
+    sql += warehouseCondition(c.warehouse, params);
+    for (Rows lines(sql, params); lines.next();) {
+        if (auto *s = goods.of(lines.text(0)))
+            for (int k = 0; k < 3; ++k)
+                (*s)[size_t(k)].add(lines.number(k + 1));
+    }
+    const auto rows = goods.ranked([](const std::array<Sum, 3> &s, const Value &) { return s[0].value(); },
+                                   [](int c) { return c > 0; }); // most sold first
+
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
+                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+    for (const auto &[row, sold] : rows) {
+        goods.appendCodeAndName(out, *row);
+        row->stock.appendTo(out);
+        const Value je = goods.sums(*row)[1].value(), lr = goods.sums(*row)[2].value();
+        sold.appendTo(out);
+        je.appendTo(out);
+        lr.appendTo(out);
+        rate(lr, je).appendTo(out);
+    }
+    return out;
+}
+
+QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
+{
+    RankableGoods<2> goods{QString()}; // the key narrows the lines here
+    Params params;
+    // The four kinds are told apart here: SQLite tests a list of more than
+    // two values through a look-up in a table of its own, on every line.
+    QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl from jxc_goodslist not indexed where ")
+                  + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
+    if (!c.key.isEmpty())
+        sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, params);
+    sql += warehouseCondition(c.warehouse, params);
+    // [0] purchases net of returns, [1] sales net of returns; a line of the
+    // other side adds a whole 0, as the statement's case does.
+    for (Rows lines(sql, params); lines.next();) {
+        const std::string_view flag = lines.text(1);
+        const bool purchase = flag == "cj" || flag == "ct";
+        if (!purchase && flag != "xs" && flag != "xt")
+            continue;
+        if (auto *s = goods.of(lines.text(0))) {
+            const Value quantity = lines.number(2);
+            (*s)[0].add(purchase ? quantity : Value::integer(0));
+            (*s)[1].add(purchase ? Value::integer(0) : quantity);
+        }
+    }
+    const auto rows = goods.ranked(
+        [](const std::array<Sum, 2> &s, const Value &stock) { return rate(s[1].value(), plus(s[0].value(), stock)); },
+        [](int c) { return c < 0; }); // slowest first
+
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
+                  QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
+    for (const auto &[row, ratio] : rows) {
+        goods.appendCodeAndName(out, *row);
+        goods.sums(*row)[0].value().appendTo(out);
+        goods.sums(*row)[1].value().appendTo(out);
+        row->stock.appendTo(out);
+        ratio.appendTo(out);
+    }
+    return out;
+}
+
+// Reads a goods list the way the path (or, on Auto, the period) says.
+QueryResult readList(SalesRanking::Path path, const QString &flags, const SalesRanking::Criteria &c,
+                     QueryResult (*merged)(const SalesRanking::Criteria &), Statement (*statement)(const SalesRanking::Criteria &))
+{
+    using SalesRanking::Path;
+    if (path == Path::Auto)
+        path = periodHoldsMost(flags, c.from, c.to) ? Path::Merged : Path::Statement;
+    if (path == Path::Merged) {
+        try {
+            return merged(c);
+        } catch (const NotPlain &) {
+            // A value SQLite would convert its own way: let it.
+        }
+    }
+    const Statement s = statement(c);
+    return FastQuery::read(dm().db(), s.sql, s.params);
+}
+
+}
+
 
 namespace SalesRanking {
 
@@ -76,6 +514,11 @@ Statement basic(const Criteria &c)
 Statement byClass(const Criteria &c)
 {
     return goodsRanking(c, true);
+}
+
+QueryResult readBasic(const Criteria &c, Path path)
+{
+    return readList(path, SaleFlags, c, mergedBasic, basic);
 }
 
 Statement customersOf(const QString &goods, const QDate &from, const QDate &to, CustomerGroup group)
@@ -129,7 +572,7 @@ Statement ranking(const SalesRanking::Criteria &c)
     // with ratio 0 rather than left out.
     Statement s;
     const QString ratio = Rate.arg(QStringLiteral("(m.cgsl+a.g_kc)"), QStringLiteral("m.xssl"));
-    const QString flags = QStringLiteral("gl_flag in ('cj','ct','xs','xt')");
+    const QString &flags = SlowMoverFlags;
     s.sql = QStringLiteral("select a.g_sn,a.g_name,m.cgsl,m.xssl,a.g_kc,%1 as zzbl from "
                            "(select g_sn,sum(case when gl_flag in ('cj','ct') then gl_sl else 0 end) as cgsl,"
                            "sum(case when gl_flag in ('xs','xt') then gl_sl else 0 end) as xssl from %2 "
@@ -142,6 +585,11 @@ Statement ranking(const SalesRanking::Criteria &c)
     s.sql += QStringLiteral(" group by g_sn) m join jxc_goods a on a.g_sn=m.g_sn "
                             "where a.g_jy=0 and a.g_sn<>'00000000' order by zzbl,a.g_sn");
     return s;
+}
+
+QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path)
+{
+    return readList(path, SlowMoverFlags, c, mergedSlowMovers, ranking);
 }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/fastquery.h"
 #include "statistics/goodsstatistics.h"
 
 #include <QDate>
@@ -27,6 +28,17 @@ Statement basic(const Criteria &c);
 // The same within a class, with gc_name.
 Statement byClass(const Criteria &c);
 
+// How a goods list is read. A period holding most of the movement list (all
+// time, a whole year) is summed in code over one straight read of the lines
+// and merged with one straight read of the goods: SQLite can only group the
+// lines by goods through a sort, and that sort was most of the time. A
+// shorter period runs the statement, which reaches its lines by the date
+// index. Either way the rows, their order and their values are the same.
+enum class Path { Auto, Statement, Merged };
+
+// The rows of basic(c), read on the data module's connection; throws DbError.
+QueryResult readBasic(const Criteria &c, Path path = Path::Auto);
+
 // How one goods' customers are grouped.
 enum class CustomerGroup { Type, Region, Name };
 // The customers of one goods, matched exactly by code or name: by type and
@@ -46,5 +58,7 @@ namespace SlowMovers {
 // sold share of purchases plus stock in percent (0 when that is 0 or nothing
 // sold); slowest first.
 GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c);
+// The rows of ranking(c), read as SalesRanking::readBasic reads.
+QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path = SalesRanking::Path::Auto);
 
 }

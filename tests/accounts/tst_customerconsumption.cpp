@@ -1,6 +1,8 @@
 #include "customerworld.h"
 
 #include "accounts/customerconsumption.h"
+#include "accounts/accountsql.h"
+#include "core/fastquery.h"
 #include "core/querymodel.h"
 
 using namespace customerworld;
@@ -70,6 +72,37 @@ void seedMarch()
     line("xs", "XS5", "2024-03-11", "300004", "4", "40", "8");
     line("xs", "XS6", "2024-02-29 23:59:59", "300005", "9", "90", "9");
     line("xs", "XS7", "2024-03-12", "399999", "5", "50", "5"); // neither customer nor member
+}
+
+// Every cell of a result as its kind and full value, row after row.
+QStringList cells(const QueryResult &r)
+{
+    QStringList out;
+    for (int row = 0; row < r.rowCount(); ++row)
+        for (int c = 0; c < r.columnCount(); ++c) {
+            const QVariant v = r.value(row, c);
+            out << r.fields.at(c) + QLatin1Char('=') + QString::fromLatin1(v.typeName()) + QLatin1Char(' ')
+                    + (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        }
+    return out;
+}
+
+// The customers lost as one statement over every sale and return line
+// grouped by party: the reference the faster statement must agree with.
+QueryResult plainLost(int days, const QDate &today)
+{
+    return FastQuery::read(
+        dm().db(),
+        QStringLiteral(
+            "select b.ghs_sn as kh_sn,coalesce(a.kh_name,h.hy_name) as kh_name,coalesce(a.kh_lxr,'') as kh_lxr,"
+            "coalesce(a.kh_tele,nullif(h.hy_mobile,''),h.hy_tele,'') as kh_tele,coalesce(a.kt_name,'') as kt_name,"
+            "coalesce(a.z_name,'') as z_name,b.xssl,b.xsje,b.xslr from (select ghs_sn,"
+            "round(coalesce(sum(gl_sl),0),4) as xssl,round(coalesce(sum(gl_zje),0),4) as xsje,"
+            "round(coalesce(sum(gl_lr),0),4) as xslr from jxc_goodslist where gl_flag in ('xs','xt') "
+            "group by ghs_sn having max(gl_kdrq)<?) b "
+            "left join jxc_khxx a on a.kh_sn=b.ghs_sn left join jxc_hyxx h on h.hy_sn=b.ghs_sn "
+            "where coalesce(a.kh_sn,h.hy_sn) is not null order by b.ghs_sn"),
+        {AccountSql::day(CustomerConsumption::lostCutoff(days, today))});
 }
 
 }
@@ -200,8 +233,40 @@ private slots:
         QCOMPARE(got, rows);
     }
 
-    // Every movement row is read for the customers lost: from the index by
-    // party alone, in its order, never from the table and a sort.
+    // The statement for the customers lost gives the rows, kinds and values
+    // of the plain one, cell for cell: codes differing in case only, a
+    // customer who is also a member, a second record under one code, lines
+    // without a date, a recent purchase under a lost customer's code.
+    void lostReadAsTheStatement_data()
+    {
+        QTest::addColumn<int>("days");
+        for (int days : {60, 59, 30, 0, 3650})
+            QTest::newRow(qPrintable(QString::number(days))) << days;
+    }
+    void lostReadAsTheStatement()
+    {
+        QFETCH(int, days);
+        seedMarch();
+        customer("ab01", "大小写", QStringLiteral("A级客户"), QString());
+        customer("cd01", "大小写二", QString(), QString());
+        customer("300001", "甲二", QString(), QString());
+        customer("200001", "王客户", QString(), QString());
+        line("xs", "XS11", "2024-01-05", "AB01", "1", "0.1", "0.1");
+        line("xs", "XS12", "2024-03-19", "Ab01", "1", "0.2", "0.1");
+        line("xs", "XS13", "2024-01-05", "CD01", "1", "0.1", "0.1");
+        line("xt", "XT13", "2024-01-06 10:00:00", "cd01", "-1", "-0.3", "-0.1");
+        line("xs", "XS14", "2023-06-01", "200001", "2", "20", "2");
+        line("xs", "XS15", "2023-07-01", "200002", "1", "10", "1");
+        line("cj", "CJ15", "2024-03-19", "200002", "9", "90", "0");
+        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_sl,gl_zje,gl_lr,ghs_sn) "
+                     "values ('xs','XS16','10000001',1,1,1,'300005')");
+        QVariantList p;
+        const QString sql = CustomerConsumption::lostSql(days, kToday, p);
+        QCOMPARE(cells(FastQuery::read(dm().db(), sql, p)), cells(plainLost(days, kToday)));
+    }
+
+    // The lines of the customers lost are read from the index by party
+    // alone, in its order, never from the table and grouped by a sort.
     void lostReadsTheCoveringIndex()
     {
         QVariantList p;

@@ -1,6 +1,8 @@
 #include "customerworld.h"
 
 #include "accounts/customerstatistics.h"
+#include "accounts/accountsql.h"
+#include "core/fastquery.h"
 #include "core/querymodel.h"
 
 using namespace customerworld;
@@ -78,6 +80,44 @@ QString rows(QueryModel *m, const QString &amount)
     return out.join(QLatin1Char(','));
 }
 
+// Every cell of a result as its kind and full value, row after row: two
+// ways of reading a list agree only when these agree.
+QStringList cells(const QueryResult &r)
+{
+    QStringList out;
+    for (int row = 0; row < r.rowCount(); ++row)
+        for (int c = 0; c < r.columnCount(); ++c) {
+            const QVariant v = r.value(row, c);
+            out << r.fields.at(c) + QLatin1Char('=')
+                    + (v.isNull()                            ? QStringLiteral("null")
+                           : v.typeId() == QMetaType::Double ? QStringLiteral("real ") + QString::number(v.toDouble(), 'g', 17)
+                           : v.typeId() == QMetaType::LongLong ? QStringLiteral("int ") + v.toString()
+                                                               : QStringLiteral("text ") + v.toString());
+        }
+    return out;
+}
+
+// The account list as one statement of three sums joined apart, the plain
+// way to write it: the reference the faster reading must agree with.
+QueryResult plainAccounts(const CustomerStatistics::Filter &f)
+{
+    const QString from = AccountSql::day(f.from), to = AccountSql::dayEnd(f.to);
+    QVariantList p{from, to, from, to, from, to};
+    QString sql = QStringLiteral(
+        "select kh_sn,kh_name,kh_jm,xsje,thje,round(xsje+thje,4) as hjje,round(xsje+thje,4) as ysje,ssje,"
+        "round(xsje+thje-ssje,4) as qkje from (select a.id as sid,a.kh_sn,a.kh_name,a.kh_jm,"
+        "coalesce(c.xsje,0) as xsje,coalesce(d.thje,0) as thje,"
+        "coalesce(c.sfje,0)+coalesce(d.thsfje,0)+coalesce(g.fkje,0) as ssje from jxc_khxx a "
+        "left join (select kh_sn,sum(coalesce(ls_yfje,0)) as xsje,sum(coalesce(ls_sfje,0)) as sfje from jxc_lsxsd "
+        "where ls_xsrq>=? and ls_xsrq<=? group by kh_sn) c on a.kh_sn=c.kh_sn "
+        "left join (select kh_sn,sum(coalesce(th_yfje,0)) as thje,sum(coalesce(th_sfje,0)) as thsfje from jxc_xsthd "
+        "where th_xsrq>=? and th_xsrq<=? group by kh_sn) d on a.kh_sn=d.kh_sn "
+        "left join (select kh_sn,sum(coalesce(kf_fkje,0)) as fkje from jxc_khfk where kf_fkrq>=? and kf_fkrq<=? "
+        "group by kh_sn) g on a.kh_sn=g.kh_sn where 1=1");
+    sql += AccountSql::anyLike({QStringLiteral("a.kh_name"), QStringLiteral("a.kh_jm")}, AccountSql::searchKey(f.key), p);
+    return FastQuery::read(dm().db(), sql + QStringLiteral(") order by sid"), p);
+}
+
 }
 
 class TestCustomerStatistics : public SalesFixture {
@@ -126,6 +166,46 @@ private slots:
         for (const char *f : {"xsje", "thje", "hjje", "ysje", "ssje", "qkje"})
             got << money(m->value(r, f));
         QCOMPARE(got.join(QLatin1Char('/')), row);
+    }
+
+    // The account list read in two parts and joined in code gives the rows,
+    // kinds and values of the one statement, cell for cell: codes differing
+    // in case only, a second record under one code, a record without a
+    // code, empty amounts, sums that are not exact in binary, and keys.
+    void accountsReadAsTheStatement_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("all, March") << QString() << kFrom << kTo;
+        QTest::newRow("all, one day") << QString() << QDate(2024, 3, 15) << QDate(2024, 3, 15);
+        QTest::newRow("all, no business") << QString() << QDate(2025, 1, 1) << QDate(2025, 1, 31);
+        QTest::newRow("by name") << QStringLiteral("王") << kFrom << kTo;
+        QTest::newRow("by mnemonic, any case") << QStringLiteral("mix") << kFrom << kTo;
+        QTest::newRow("key as text") << QStringLiteral("x' or '1'='1") << kFrom << kTo;
+    }
+    void accountsReadAsTheStatement()
+    {
+        QFETCH(QString, key);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid) values ('ab01','混合客户','MIX',0),"
+                     "('200001','王客户二','WKH2',0),(null,'无编号','WBH',0)");
+        dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn) values "
+                     "('XS9001','AB01','100001','2024-03-10',0.1,0.1,'100002'),"
+                     "('XS9002','ab01','100001','2024-03-31 23:00:00',0.2,null,'100002'),"
+                     "('XS9003','ab01','100001','2024-03-12',null,0.3,'100002')");
+        dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn) values "
+                     "('XT9001','Ab01','100001','2024-03-11 10:00:00',-0.1,null,'100002')");
+        dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,u_sn,kh_sn) values "
+                     "('KF9001','2024-03-20','现金',0.7,0.7,'100002','AB01'),('KF9002','2024-03-20','现金',null,0,'100002','ab01')");
+        const CustomerStatistics::Filter f{key, from, to};
+        const QStringList plain = cells(plainAccounts(f));
+        QVariantList p;
+        QCOMPARE(cells(FastQuery::read(dm().db(), CustomerStatistics::accountsSql(f, p), p)), plain);
+        QCOMPARE(cells(CustomerStatistics::readAccounts(f)), plain);
+        CustomerStatistics::openAccounts(f);
+        QCOMPARE(cells(waited(CustomerStatistics::AccountsQuery)->result()), plain);
     }
 
     void accountKeyMatchesNameOrMnemonicAndIsBound()

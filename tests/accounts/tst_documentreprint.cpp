@@ -81,10 +81,11 @@ private slots:
                             << QStringList{"ckName"} << 0;
         QTest::newRow("DB") << Transfer << "kcdbd"
                             << Vars{{"jhDate", "2024-05-07"}, {"ckIn", "二号仓库"}, {"uName", "李销售"},
-                                    {"yf", capitals("60.00")}}
+                                    {"yf", capitals("60.00")}, {"gl_djh", Transfer}}
                             << QStringList{co, "sf"} << 1;
         QTest::newRow("BS") << Loss << "bsby"
-                            << Vars{{"title", "商品报损单"}, {"jhDate", "2024-05-08"}, {"aName", "admin"}, {"dNote", "搬运损坏"}}
+                            << Vars{{"title", "商品报损单"}, {"jhDate", "2024-05-08"}, {"aName", "admin"}, {"dNote", "搬运损坏"},
+                                    {"gl_djh", Loss}}
                             << QStringList{co, "yf"} << 1;
         QTest::newRow("BY") << Overflow << "bsby"
                             << Vars{{"title", "商品报溢单"}, {"jhDate", "2024-05-09"}, {"dNote", "盘盈"}}
@@ -133,6 +134,14 @@ private slots:
         QVERIFY(sale.lines.isEmpty());
         QCOMPARE(sale.variables.value(QStringLiteral("sf")), capitals("118.00"));
 
+        // A customer return's lines carry the price after the rate, which
+        // its template prints beside the list price.
+        dm().execSql("update jxc_xsthsp set th_dzl=0.9 where gl_djh=?", {CustomerReturn});
+        const DocumentPrint::Content xt = DocumentPrint::reprint(CustomerReturn);
+        const int xtSj = xt.lineFields.indexOf(QStringLiteral("sj"));
+        QVERIFY(xtSj >= 0);
+        QCOMPARE(Money::fromString(xt.lines.at(0).at(xtSj)).toFixed(2), QStringLiteral("54.00"));
+
         // The transfer values its lines at the retail price.
         const DocumentPrint::Content db = DocumentPrint::reprint(Transfer);
         QCOMPARE(Money::fromString(db.lines.at(0).at(db.lineFields.indexOf(QStringLiteral("zje")))).toFixed(2),
@@ -167,6 +176,45 @@ private slots:
             QCOMPARE(gone.variables.value(field), QString());
             QVERIFY(DocumentPrint::content(number).isEmpty());
         }
+    }
+
+    // A split and a bundle print their header goods with the header's own
+    // value and their lines with each line's warehouse; a handler who is
+    // gone leaves his name empty, a vanished bundle its fields.
+    void splitAndBundle()
+    {
+        dm().execSql("insert into jxc_cfd (gl_djh,ck_sn,cf_cfrq,g_sn,cf_cbj,cf_sl,u_sn,a_name,cf_note) "
+                     "values ('CF240510010001','100001','2024-05-10','30000001',2.5,3,'999999','admin','拆开')");
+        dm().execSql("insert into jxc_cfsp (gl_djh,g_sn,cf_dj,cf_sl,cf_zje,ck_sn,a_name) values "
+                     "('CF240510010001','30000002',1.25,4,5,'100002','admin'),"
+                     "('CF240510010001','30000003',1.25,2,2.5,'100001','admin')");
+        const DocumentPrint::Content cf = DocumentPrint::reprint(QStringLiteral("CF240510010001"));
+        QCOMPARE(cf.templateName, QStringLiteral("cfd"));
+        const Vars want{{"gl_djh", "CF240510010001"}, {"jhDate", "2024-05-10"}, {"gSn", "30000001"}, {"cfCbj", "2.50"},
+                        {"cfSl", "3"}, {"cfZje", "7.50"}, {"cfNote", "拆开"}, {"aName", "admin"}, {"uName", ""}};
+        for (auto it = want.cbegin(); it != want.cend(); ++it)
+            QVERIFY2(cf.variables.value(it.key()) == it.value(), qPrintable(it.key() + ": " + cf.variables.value(it.key())));
+        QVERIFY(!cf.variables.value(QStringLiteral("gName")).isEmpty());
+        QCOMPARE(cf.lines.size(), 2);
+        QCOMPARE(cf.lines.at(0).at(cf.lineFields.indexOf(QStringLiteral("ck_name"))), QStringLiteral("二号仓库"));
+
+        const DocumentPrint::Content kb = DocumentPrint::reprint(QStringLiteral("KB240510019999"));
+        QCOMPARE(kb.templateName, QStringLiteral("kbd"));
+        QVERIFY(kb.variables.contains(QStringLiteral("gName")));
+        QCOMPARE(kb.variables.value(QStringLiteral("gName")), QString());
+        QVERIFY(kb.lines.isEmpty());
+    }
+
+    // Values a caller's row shows win over what is read; an unknown kind
+    // stays empty whatever is handed in.
+    void overridesWin()
+    {
+        const DocumentPrint::Content c =
+            DocumentPrint::reprint(Receipt, {{"jhDate", "2024-05-02"}, {"uName", "王五"}});
+        QCOMPARE(c.variables.value(QStringLiteral("jhDate")), QStringLiteral("2024-05-02"));
+        QCOMPARE(c.variables.value(QStringLiteral("uName")), QStringLiteral("王五"));
+        QCOMPARE(c.variables.value(QStringLiteral("Note")), QStringLiteral("首批进货"));
+        QVERIFY(DocumentPrint::reprint(QStringLiteral("ZZ240501010001"), {{"jhDate", "2024-05-02"}}).isEmpty());
     }
 
     // Digit boxes and capitals of a voucher amount. The sign is never put in

@@ -5,6 +5,7 @@
 #include "core/querymodel.h"
 #include "statistics/salesranking.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace SalesRanking;
@@ -40,6 +41,60 @@ class tst_SalesRanking : public QObject {
         c.to = QDate(2026, 3, 31);
         c.warehouse = warehouse;
         return c;
+    }
+
+
+    // Each cell as its kind (integer, real, text, NULL) and its value, reals
+    // to six places: the lines of a goods may be added in another order.
+    static QStringList cells(const QueryResult &r)
+    {
+        QStringList out{r.fields.join(QLatin1Char(','))};
+        for (int row = 0; row < r.rowCount(); ++row) {
+            QStringList line;
+            for (int c = 0; c < r.columnCount(); ++c) {
+                const QVariant v = r.value(row, c);
+                const QString text = v.isNull()                          ? QStringLiteral("NULL")
+                                     : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6)
+                                                                       : v.toString();
+                line << QString::fromLatin1(v.metaType().name()) + QLatin1Char(':') + text;
+            }
+            out << line.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // Lines the statements meet rarely: figures left NULL, a goods whose
+    // stock is NULL, a sale of a goods no longer on file, goods never moved,
+    // a line without a goods code and a goods whose code is empty,
+    // two hundred random lines with cents and times of day in both
+    // warehouses, and rates that fall on a rounding half.
+    static void awkwardLines()
+    {
+        const char *const sql[] = {
+            "insert into jxc_goods(g_sn,g_name,g_kc,g_jy) values('G6','名G6',2,0),('G7','名G7',null,0),"
+            "('G8','名G8',3,0),('G9',null,1,0),('GA','名GA',0,0),('','名空',1,0)",
+            "insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) values"
+            "('xs','2026-03-14 09:00:00','GA',null,null,null,'W1'),('cj','2026-03-14','G7',3,30,0,'W1'),"
+            "('xs','2026-03-15 09:00:00','G1',null,8,null,'W1'),('xs','2026-03-15','GX',4,40,8,'W1'),"
+            "('xs','2026-03-16','G9',8,8,1.0005,'W2'),('xs','2026-03-16','G8',2,16,2.0004,'W1'),"
+            "('xt','2026-03-17','G6',-1,-3,-1,'W2'),(null,'2026-03-17','G6',5,5,5,'W1'),"
+            "('xs','2026-03-18','',1,2,1,'W1'),('xs','2026-03-18',null,7,7,7,'W1'),('cj','2026-03-18',null,7,7,7,'W1')",
+        };
+        for (const char *s : sql)
+            QVERIFY2(dm().execSql(QString::fromUtf8(s)) >= 0, s);
+        QRandomGenerator random(48);
+        const char *const flags[] = {"cj", "ct", "xs", "xt", "xs", "bs"};
+        const char *const goods[] = {"G1", "G2", "G3", "G4", "G6", "G7", "G8", "G9", "00000000", "G5"};
+        for (int i = 0; i < 200; ++i) {
+            const double cents = random.bounded(-5000, 20000) / 100.0;
+            QVERIFY(dm().execSql("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) "
+                                 "values(?,?,?,?,?,?,?)",
+                                 {flags[random.bounded(6)],
+                                  QDate(2026, 3, 1).addDays(random.bounded(45)).toString(Qt::ISODate)
+                                      + (i % 2 ? QStringLiteral(" 23:59:59") : QString()),
+                                  goods[random.bounded(10)], random.bounded(1, 30), cents, cents / 3,
+                                  i % 3 ? QStringLiteral("W1") : QStringLiteral("W2")})
+                    >= 0);
+        }
     }
 
 private slots:
@@ -148,6 +203,46 @@ private slots:
     {
         QFETCH(Criteria, criteria);
         QTEST(rows(SlowMovers::ranking(criteria), {"g_sn", "cgsl", "xssl", "g_kc", "zzbl"}), "expected");
+    }
+
+    // The goods lists summed in code give the statements' rows cell for
+    // cell; a figure SQLite would have to convert (a text) makes them read
+    // the statement.
+    void mergedPathGivesTheStatementsRows_data()
+    {
+        QTest::addColumn<Criteria>("criteria");
+        QTest::addColumn<bool>("textFigure");
+        const Criteria m = march();
+        Criteria all = m;
+        all.from = QDate(2010, 1, 1);
+        all.to = QDate(2026, 12, 31);
+        QTest::newRow("March") << m << false;
+        QTest::newRow("all time") << all << false;
+        QTest::newRow("all time, W1") << Criteria{all.from, all.to, {}, QStringLiteral("W1"), {}} << false;
+        QTest::newRow("all time, \"-1\"") << Criteria{all.from, all.to, {}, QStringLiteral("-1"), {}} << false;
+        QTest::newRow("all time, key") << Criteria{all.from, all.to, QStringLiteral("jmg"), {}, {}} << false;
+        QTest::newRow("no line") << Criteria{QDate(2020, 1, 1), QDate(2020, 1, 31), {}, {}, {}} << false;
+        QTest::newRow("a text figure") << all << true;
+    }
+    void mergedPathGivesTheStatementsRows()
+    {
+        QFETCH(Criteria, criteria);
+        QFETCH(bool, textFigure);
+        awkwardLines();
+        if (textFigure)
+            QVERIFY(dm().execSql("update jxc_goodslist set gl_sl='两个' where g_sn='G4'") > 0);
+        const QStringList basic = cells(readBasic(criteria, Path::Statement));
+        QCOMPARE(cells(readBasic(criteria, Path::Merged)), basic);
+        QCOMPARE(cells(readBasic(criteria)), basic);
+        const QStringList slow = cells(SlowMovers::read(criteria, Path::Statement));
+        QCOMPARE(cells(SlowMovers::read(criteria, Path::Merged)), slow);
+        QCOMPARE(cells(SlowMovers::read(criteria)), slow);
+        // The fixture reaches what it is there for.
+        if (criteria.warehouse.isEmpty() && criteria.key.isEmpty() && criteria.from.year() == 2010) {
+            QVERIFY(basic.size() > 8);
+            QVERIFY(basic.filter(QStringLiteral("GA|")).constFirst().contains(QStringLiteral("NULL")));
+            QVERIFY(slow.filter(QStringLiteral("G7|")).constFirst().endsWith(QStringLiteral("qlonglong:0")));
+        }
     }
 };
 

@@ -8,15 +8,7 @@ namespace DocumentPrint {
 
 Report report(const Content &content)
 {
-    Report r(content.templateName);
-    r.clearVariables();
-    ReportDataset lines;
-    lines.fields = content.lineFields;
-    lines.rows = content.lines;
-    r.setDataset(lines);
-    for (auto it = content.variables.begin(); it != content.variables.end(); ++it)
-        r.setVariable(it.key(), it.value());
-    return r;
+    return Report::filled(content.templateName, content.variables, {content.lineFields, content.lines});
 }
 
 namespace {

@@ -292,6 +292,8 @@ void VoucherDialog::print()
     v[QStringLiteral("aname")] = gOperatorName;
     v[QStringLiteral("uname")] = comUser->currentText();
     v[QStringLiteral("djh")] = ldjh->text();
+    // The voucher is dated the day it is saved, as its reprint is.
+    v[QStringLiteral("kpDate")] = DocumentPrint::printDay();
     v[QStringLiteral("fkfs")] = comFkfs->currentText();
     v[QStringLiteral("pnote")] = tnote->text();
     const QMap<QString, QString> amount = DocumentPrint::voucherAmountVariables(entry().amount);

@@ -3,6 +3,7 @@
 #include "accounts/partyledger.h"
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/documentview.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "core/datamodule.h"
@@ -212,7 +213,7 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
     PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
     btn_GuoLv->setMenu(PopupMenu_Filter);
     btn_Export = pageButton(page, "btn_Export", QStringLiteral("导出"), [this] {
-        if (cxGrid1->rowCount() > 0)
+        if (listHasRows(cxGrid1, this))
             exportGrid(cxGrid1);
     });
     auto *btn_Exit = pageButton(page, "btn_Exit", QStringLiteral("退出"), [this] { close(); });
@@ -449,11 +450,12 @@ void TF_WlzwGhs::buildGrids()
     cxGrid21->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"g_kc", GridFooter::Sum}});
     cxGrid21->setSourceModel(dm().query(SupplierStatistics::SupplySummaryQuery));
-    cxGrid22->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "开单日期", 84}, {"g_sn", "商品编号", 90},
-                          {"g_name", "商品名称", 140}, {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 60},
-                          {"gl_zje", "总金额", 90, M}, {"dw_name", "单位", 44}, {"gg_name", "规格型号", 80},
-                          {"color_name", "颜色", 50}, {"ck_name", "仓库", 70}, {"u_name", "经办人", 60},
-                          {"ghs_name", "供货商名称", 120}, {"j_note", "备注", 100}, {"g_jm", {}, 0, {}, true}});
+    // Fourteen columns share the window's width, as on the customer side.
+    cxGrid22->setColumns({{"gl_djh", "单据号", 116}, {"gl_kdrq", "开单日期", 84}, {"g_sn", "商品编号", 68},
+                          {"g_name", "商品名称", 96}, {"gl_dj", "单价", 70, M}, {"gl_sl", "数量", 44},
+                          {"gl_zje", "总金额", 80, M}, {"dw_name", "单位", 36}, {"gg_name", "规格型号", 60},
+                          {"color_name", "颜色", 36}, {"ck_name", "仓库", 50}, {"u_name", "经办人", 50},
+                          {"ghs_name", "供货商名称", 80}, {"j_note", "备注", 48}, {"g_jm", {}, 0, {}, true}});
     cxGrid22->setFooter({{"gl_djh", GridFooter::Text, "品种合计："}, {"gl_kdrq", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
     cxGrid22->setSourceModel(dm().query(SupplierStatistics::SupplyFlowQuery));
@@ -466,11 +468,12 @@ void TF_WlzwGhs::buildGrids()
                          {"xssl", GridFooter::Sum}, {"xsje", GridFooter::Sum}, {"xslr", GridFooter::Sum},
                          {"gkc", GridFooter::Sum}});
     cxGrid31->setSourceModel(dm().query(SupplierStatistics::SalesSummaryQuery));
-    cxGrid32->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "销售日期", 130}, {"g_sn", "商品编号", 90},
-                          {"g_name", "商品名称", 130}, {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 60},
-                          {"gl_zje", "总金额", 90, M}, {"gl_lr", "利润", 80, M}, {"lrl", "利润率(%)", 70, "0.00"},
-                          {"dw_name", "单位", 44}, {"gg_name", "规格型号", 80}, {"color_name", "颜色", 50},
-                          {"ck_name", "仓库", 70}, {"u_name", "经办人", 60}, {"ghs_name", "客户名称", 100}});
+    // Counter sales carry the time of the sale.
+    cxGrid32->setColumns({{"gl_djh", "单据号", 118}, {"gl_kdrq", "销售日期", 146}, {"g_sn", "商品编号", 70},
+                          {"g_name", "商品名称", 64}, {"gl_dj", "单价", 56, M}, {"gl_sl", "数量", 38},
+                          {"gl_zje", "总金额", 66, M}, {"gl_lr", "利润", 56, M}, {"lrl", "利润率(%)", 68, "0.00"},
+                          {"dw_name", "单位", 34}, {"gg_name", "规格型号", 60}, {"color_name", "颜色", 34},
+                          {"ck_name", "仓库", 40}, {"u_name", "经办人", 48}, {"ghs_name", "客户名称", 60}});
     cxGrid32->setFooter({{"gl_djh", GridFooter::Text, "记录数："}, {"gl_kdrq", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
     cxGrid32->setSourceModel(dm().query(SupplierStatistics::SalesFlowQuery));

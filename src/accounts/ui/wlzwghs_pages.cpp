@@ -3,6 +3,7 @@
 #include "accounts/ui/wlzwghs.h"
 
 #include "accounts/partyledger.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
@@ -178,7 +179,7 @@ void TF_WlzwGhs::filterPopUpMenu(const QString &key, int kind)
 
 void TF_WlzwGhs::payNow()
 {
-    if (cxGrid1->rowCount() == 0)
+    if (!listHasRows(cxGrid1, this))
         return;
     const QString number = cxGrid1->value(QStringLiteral("djh")).toString();
     gSelSupplierSn = cxGrid1->value(QStringLiteral("ghs_sn")).toString();
@@ -210,7 +211,7 @@ void TF_WlzwGhs::reloadDocuments(const QString &number)
 
 void TF_WlzwGhs::deleteDocument()
 {
-    if (cxGrid1->rowCount() == 0)
+    if (!listHasRows(cxGrid1, this))
         return;
     auto v = [this](const char *field) { return cxGrid1->value(QString::fromLatin1(field)); };
     const QString number = v("djh").toString();
@@ -233,7 +234,7 @@ void TF_WlzwGhs::deleteDocument()
 
 void TF_WlzwGhs::returnWhole()
 {
-    if (cxGrid1->rowCount() == 0)
+    if (!listHasRows(cxGrid1, this))
         return;
     const QString receipt = cxGrid1->value(QStringLiteral("djh")).toString();
     if (PartyLedger::kindOf(receipt) != PartyLedger::DocKind::Receipt) {
@@ -273,7 +274,7 @@ void TF_WlzwGhs::viewDocument()
 
 void TF_WlzwGhs::viewRow(QilanGrid *grid, const RowFields &f)
 {
-    if (grid->rowCount() == 0)
+    if (!listHasRows(grid, this))
         return;
     auto v = [grid](const char *field) { return grid->value(QString::fromLatin1(field)).toString(); };
     const QString number = v(f.number);
@@ -290,7 +291,7 @@ void TF_WlzwGhs::viewRow(QilanGrid *grid, const RowFields &f)
 
 void TF_WlzwGhs::printDocuments()
 {
-    if (cxGrid1->rowCount() == 0)
+    if (!listHasRows(cxGrid1, this))
         return;
     printList(cxGrid1, QStringLiteral("供货商往来账务"), tdate1, tdate2,
               {{"rq", "日期"}, {"ghs_name", "供货商名称"}, {"djh", "单据号"}, {"zflx", "类型"}, {"yfje", "应付金额"},

@@ -2,6 +2,7 @@
 
 #include "accounts/partyledger.h"
 #include "accounts/ui/documentview.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_consume.h"
@@ -10,6 +11,7 @@
 #include "accounts/customerconsumption.h"
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
+#include "accounts/customerreceipt.h"
 #include "accounts/ui/wlzwkh_dele.h"
 #include "accounts/ui/wlzwkh_zdth.h"
 #include "platform/ui/tips.h"
@@ -229,7 +231,7 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
     });
     connect(btn_FuKuan, &QPushButton::clicked, this, &TF_WlzwKh::btn_FuKuanClick);
     connect(btn_Dele, &QPushButton::clicked, this, [this] {
-        if (cxGrid11->rowCount() == 0)
+        if (!listHasRows(cxGrid11, this))
             return;
         auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)); };
         const QString number = v("djh").toString();
@@ -271,6 +273,9 @@ void TF_WlzwKh::buildStatsPages()
         connect(p, &CustomerStatsPage::viewAsked, this, [this](const QString &number) {
             DocumentPrint::view(this, number);
         });
+        connect(p, &CustomerStatsPage::pickAsked, this, &TF_WlzwKh::pickFor);
+        // Enter searches with the text as typed: the panel it opened goes.
+        connect(p->tKhName, &QLineEdit::returnPressed, RzPanelKh, &QWidget::hide);
     }
     connect(accountsPage->btnXsmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRXsmxClick);
     connect(accountsPage->btnThmx, &QPushButton::clicked, this, &TF_WlzwKh::btnRThmxClick);
@@ -292,12 +297,7 @@ void TF_WlzwKh::buildGoodsPages()
             case CustomerGoodsPage::ReceiptsJump: btnRHkmxClick(); break;
             }
         });
-        connect(p, &CustomerGoodsPage::pickAsked, this, [this](QLineEdit *box, bool typed) {
-            if (typed)
-                typedInto(box);
-            else
-                RzPanelKh->popUp(box);
-        });
+        connect(p, &CustomerGoodsPage::pickAsked, this, &TF_WlzwKh::pickFor);
     }
 }
 
@@ -373,13 +373,13 @@ void TF_WlzwKh::btnRHkmxClick()
     const JumpSource s = jumpSource(this);
     receiptsPage->setPeriod(s.from, s.to);
     receiptsPage->tKhName->setText(s.key);
+    m_keepReceiptFilter = true;
     setTab(ReceiptsTab);
-    receiptsPage->search();
 }
 
 void TF_WlzwKh::buildGrids()
 {
-    cxGrid11->setColumns({{"kh_name", "客户名称", 110}, {"rq", "日期", 124}, {"djh", "单据号", 116},
+    cxGrid11->setColumns({{"kh_name", "客户名称", 110}, {"rq", "日期", 90}, {"djh", "单据号", 116},
                           {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, M}, {"sfje", "实收金额", 88, M},
                           {"yhje", "优惠金额", 76, M}, {"wfje", "欠款金额", 88, M}, {"u_name", "经办人", 60},
                           {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"kh_sn", {}, 0, {}, true},
@@ -527,6 +527,17 @@ void TF_WlzwKh::pageChanged(int index)
         returnsPage->reset();
     else if (index == AnalysisTab)
         analysisPage->prepare();
+    else if (CustomerStatsPage *p = statsPage(Tab(index))) {
+        // This month of all customers, unless a jump brought its own period
+        // and customer to the receipts.
+        if (!(p == receiptsPage && m_keepReceiptFilter)) {
+            const QDate today = Clock::today();
+            p->setPeriod(QDate(today.year(), today.month(), 1), today);
+            p->tKhName->clear();
+        }
+        m_keepReceiptFilter = false;
+        p->search();
+    }
 }
 
 void TF_WlzwKh::hidePanels()
@@ -606,10 +617,21 @@ void TF_WlzwKh::rSortRqClick()
 
 void TF_WlzwKh::btn_FuKuanClick()
 {
-    if (cxGrid11->rowCount() == 0)
+    if (!listHasRows(cxGrid11, this))
         return;
     const QString number = cxGrid11->value(QStringLiteral("djh")).toString();
     gSelPartySn = cxGrid11->value(QStringLiteral("kh_sn")).toString();
+    // The list also shows sales to members without a customer record; a
+    // voucher for them could never be saved.
+    CustomerReceiptService::Receipt probe;
+    probe.customerSn = gSelPartySn;
+    QString customer;
+    if (!runReported(this, [&] { customer = CustomerReceiptService::preview(probe).customerName; }))
+        return;
+    if (customer.isEmpty()) {
+        Msg::info(this, CustomerReceiptService::NoCustomerMessage);
+        return;
+    }
     QString sale;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Sale
         && Money::fromVariant(cxGrid11->value(QStringLiteral("wfje"))) > Money()) {
@@ -632,16 +654,9 @@ void TF_WlzwKh::btn_FuKuanClick()
     setDjDetailList();
 }
 
-void TF_WlzwKh::notYet(const QString &caption)
-{
-    if (cxGrid11->rowCount() == 0)
-        return;
-    Msg::info(this, Forms::unavailableText(caption));
-}
-
 void TF_WlzwKh::btn_ChaKanClick()
 {
-    if (cxGrid11->rowCount() == 0)
+    if (!listHasRows(cxGrid11, this))
         return;
     auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)).toString(); };
     const QString number = v("djh");
@@ -658,7 +673,7 @@ void TF_WlzwKh::btn_ChaKanClick()
 
 void TF_WlzwKh::btn_PrinClick()
 {
-    if (cxGrid11->rowCount() == 0)
+    if (!listHasRows(cxGrid11, this))
         return;
     const QString name = tKhName1->text().trimmed();
     const QString title = (name.isEmpty() ? QStringLiteral("所有客户") : name) + QStringLiteral("往来账务");
@@ -678,7 +693,7 @@ void TF_WlzwKh::btn_PrinClick()
 
 void TF_WlzwKh::btn_ExportClick()
 {
-    if (cxGrid11->rowCount() > 0)
+    if (listHasRows(cxGrid11, this))
         cxGrid11->exportWithDialog();
 }
 
@@ -693,6 +708,14 @@ void TF_WlzwKh::typedInto(QLineEdit *box)
     }
     panel->filter(box->text());
     panel->popUp(box);
+}
+
+void TF_WlzwKh::pickFor(QLineEdit *box, bool typed)
+{
+    if (typed)
+        typedInto(box);
+    else
+        RzPanelKh->popUp(box);
 }
 
 void TF_WlzwKh::escape()

@@ -97,7 +97,9 @@ private:
     void buildGrids();
     void pageChanged(int index);
     void typedInto(QLineEdit *box);
-    void notYet(const QString &caption);
+    // The shared customer panel for the key box of tabs 2, 3, 4, 5 and 7:
+    // narrowed by what was typed, or shown whole by the box's button.
+    void pickFor(QLineEdit *box, bool typed);
     void hidePanels();
     void buildStatsPages();
     void buildGoodsPages();
@@ -107,6 +109,7 @@ private:
 
     bool m_settingUp = false;
     bool m_hasRequest = false;
+    bool m_keepReceiptFilter = false; // the next visit of the receipts keeps their period and key
     Request m_request;
     QString m_docKey; // what tab 1 was last searched with
     QDate m_docFrom, m_docTo;

@@ -1,5 +1,6 @@
 #include "accounts/ui/wlzwkh_analysis.h"
 
+#include "accounts/ui/emptylist.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -208,8 +209,8 @@ QWidget *CustomerAnalysisPage::buildLostTab()
     lostGrid->setSourceModel(dm().query(CustomerConsumption::LostQuery));
     lostGrid->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { btn_Export6Click(); });
     lostLines = grid(page, "cxGrid66");
-    lostLines->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "开单日期", 145}, {"g_sn", "商品编号", 90},
-                           {"g_name", "商品名称", 150}, {"dw_name", "单位", 50}, {"gg_name", "规格型号", 90},
+    lostLines->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "开单日期", 135}, {"g_sn", "商品编号", 90},
+                           {"g_name", "商品名称", 140}, {"dw_name", "单位", 50}, {"gg_name", "规格型号", 90},
                            {"color_name", "颜色", 60}, {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 70},
                            {"gl_zje", "总金额", 100, M}});
     lostLines->setFooter({{"gl_djh", GridFooter::Text, "单据合计："}, {"gl_kdrq", GridFooter::Count},
@@ -372,7 +373,7 @@ void CustomerAnalysisPage::btn_Prin6Click()
 {
     Report report;
     if (subTab() == Lost) {
-        if (lostGrid->rowCount() == 0)
+        if (!listHasRows(lostGrid, this))
             return;
         const QString note = QStringLiteral("最近") + QString::number(m_lostDays)
             + QStringLiteral("天没有发生业务往来的客户信息清单");
@@ -390,7 +391,7 @@ void CustomerAnalysisPage::btn_Prin6Click()
         report.setVariable(QStringLiteral("note"), note);
     } else {
         GroupView &v = subTab() == ByType ? byType : byRegion;
-        if (v.groups->rowCount() == 0)
+        if (!listHasRows(v.groups, this))
             return;
         const QString from = v.period.from->date().toString(DisplayFormat::DayFormat);
         const QString to = v.period.to->date().toString(DisplayFormat::DayFormat);
@@ -407,6 +408,6 @@ void CustomerAnalysisPage::btn_Prin6Click()
 void CustomerAnalysisPage::btn_Export6Click()
 {
     QilanGrid *g = subTab() == ByType ? byType.groups : subTab() == ByRegion ? byRegion.groups : lostGrid;
-    if (g->rowCount() > 0)
+    if (listHasRows(g, this))
         g->exportWithDialog();
 }

@@ -1,6 +1,7 @@
 #include "accounts/ui/wlzwkh_consume.h"
 
 #include "accounts/accountsql.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/wlzwkh_cx.h"
 #include "core/datamodule.h"
 #include "core/lookup.h"
@@ -246,7 +247,7 @@ void CustomerGoodsPage::buildGrids()
         flow << GridColumn{"lr", "利润", 62, M} << GridColumn{"lrl", "利润率", 64, "0.00%"};
     flow << GridColumn{"dw_name", "单位", 32} << GridColumn{"gg_name", "规格型号", sales ? 56 : 60}
          << GridColumn{"color_name", "颜色", 32} << GridColumn{"ck_name", "仓库", 50}
-         << GridColumn{"u_name", "经办人", 46} << GridColumn{"ghs_name", "客户名称", sales ? 52 : 80}
+         << GridColumn{"u_name", "经办人", 46} << GridColumn{"ghs_name", "客户名称", sales ? 60 : 80}
          << GridColumn{"dnote", "备注", 36} << GridColumn{"g_jm", {}, 0, {}, true};
     flowGrid->setColumns(flow);
     QList<GridFooter> footer{{"gl_djh", GridFooter::Text, sales ? "单据合计：" : "记录数："},
@@ -379,6 +380,18 @@ void CustomerGoodsPage::setChartValue()
         DBChart_Tjh->addBars(s.labels, s.values);
 }
 
+// The grid a print or an export works on, with the reason told when there
+// is none: the chart has no list, an empty list nothing to give.
+QilanGrid *CustomerGoodsPage::listToHandOut()
+{
+    QilanGrid *g = visibleGrid();
+    if (!g) {
+        Msg::info(this, QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
+        return nullptr;
+    }
+    return listHasRows(g, this) ? g : nullptr;
+}
+
 QilanGrid *CustomerGoodsPage::visibleGrid() const
 {
     switch (view()) {
@@ -411,8 +424,8 @@ void CustomerGoodsPage::applyGoodsKeyword(const QString &text)
 
 void CustomerGoodsPage::print()
 {
-    QilanGrid *g = visibleGrid();
-    if (!g || g->rowCount() == 0)
+    QilanGrid *g = listToHandOut();
+    if (!g)
         return;
     const bool sales = m_side == Side::Sales;
     const QString key = tKhName->text().trimmed();
@@ -444,7 +457,6 @@ void CustomerGoodsPage::print()
 
 void CustomerGoodsPage::exportGrid()
 {
-    QilanGrid *g = visibleGrid();
-    if (g && g->rowCount() > 0)
+    if (QilanGrid *g = listToHandOut())
         g->exportWithDialog();
 }

@@ -53,6 +53,7 @@ public:
     void print();
     void exportGrid();
     // The list grid of the ticked view; none on the chart.
+    QilanGrid *listToHandOut();
     QilanGrid *visibleGrid() const;
 
     QLineEdit *tKhName;

@@ -59,6 +59,8 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
     tKhName->setPlaceholderText(QStringLiteral("空白为全部客户，回车键开始查询"));
     tKhName->setMinimumWidth(160);
     TypingFilter::install(tKhName);
+    btnKhSele = named(new QToolButton(this), nameOf("btnKhSele", n).constData());
+    btnKhSele->setText(QStringLiteral("..."));
     const PeriodPickers period = buildPeriodPickers(this, nameOf("tdate", n, "1").constData(),
                                                     nameOf("tdate", n, "2").constData(),
                                                     nameOf("btnMenu", n).constData(), [this] { search(); });
@@ -68,6 +70,7 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("客户："), this));
     row->addWidget(tKhName, 1);
+    row->addWidget(btnKhSele);
     row->addWidget(new QLabel(QStringLiteral("日期："), this));
     row->addWidget(tdateFrom);
     row->addWidget(new QLabel(QStringLiteral("至"), this));
@@ -119,6 +122,8 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
 
     connect(btnSearch, &QPushButton::clicked, this, &CustomerStatsPage::search);
     connect(tKhName, &QLineEdit::returnPressed, this, &CustomerStatsPage::search);
+    connect(tKhName, &QLineEdit::textEdited, this, [this] { emit pickAsked(tKhName, true); });
+    connect(btnKhSele, &QToolButton::clicked, this, [this] { emit pickAsked(tKhName, false); });
     connect(btnPrin, &QPushButton::clicked, this, &CustomerStatsPage::print);
     connect(btnExport, &QPushButton::clicked, this, &CustomerStatsPage::exportGrid);
 }

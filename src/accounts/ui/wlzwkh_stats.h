@@ -6,6 +6,7 @@ class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QilanGrid;
 
 // One statistics tab of the customer accounts window: customer key, period,
@@ -27,6 +28,7 @@ public:
     void exportGrid();
 
     QLineEdit *tKhName;
+    QToolButton *btnKhSele; // shows the window's customer panel
     QDateEdit *tdateFrom, *tdateTo;
     QPushButton *btnSearch, *btnPrin, *btnExport, *btnExit;
     QPushButton *btnXsmx = nullptr, *btnThmx = nullptr, *btnHkmx = nullptr; // accounts only
@@ -36,6 +38,8 @@ public:
 signals:
     // "查看单据" on a receipts or events row.
     void viewAsked(const QString &number);
+    // The key box was typed into or its picker button pressed.
+    void pickAsked(QLineEdit *box, bool typed);
 
 private:
     void buildGrid();

@@ -1,6 +1,7 @@
 #include "accounts/ui/wlzwkh_zdth.h"
 
 #include "accounts/partyledger.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/wlzwkh.h"
 #include "core/datamodule.h"
 #include "platform/ui/formregistry.h"
@@ -12,7 +13,7 @@
 
 void returnSaleWhole(TF_WlzwKh *w)
 {
-    if (w->cxGrid11->rowCount() == 0)
+    if (!listHasRows(w->cxGrid11, w))
         return;
     const QString number = w->cxGrid11->value(QStringLiteral("djh")).toString();
     if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Sale) {

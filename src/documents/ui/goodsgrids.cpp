@@ -22,11 +22,16 @@ QueryModel *ownModel(QilanGrid *grid)
 
 bool fill(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params)
 {
+    return fill(window, model, [&] { return FastQuery::read(dm().db(), sql, params); });
+}
+
+bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()> &read)
+{
     // The old rows go first: holding them while the new ones are read would
     // double what a long list costs.
     model->setResult(QueryResult());
     try {
-        model->setResult(FastQuery::read(dm().db(), sql, params));
+        model->setResult(read());
         return true;
     } catch (const DbError &e) {
         Msg::warn(window, e.message());

@@ -2,9 +2,12 @@
 // Small pieces the goods picker and the line dialog share: a grid that owns
 // the rows it shows (read straight through SQLite with bound values), and the
 // buttons every document dialog carries.
+#include "core/fastquery.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 class QDialog;
 class QHBoxLayout;
@@ -20,6 +23,8 @@ QueryModel *ownModel(QilanGrid *grid);
 // Replaces the rows; false (and a warning to the operator) when the
 // statement fails, which leaves the grid empty.
 bool fill(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params = {});
+// The same with rows a service reads in its own way (throwing DbError).
+bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()> &read);
 // The column takes the width the others leave, so the grid fills its width.
 void stretch(QilanGrid *grid, const QString &field);
 QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption);

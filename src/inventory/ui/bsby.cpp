@@ -1,5 +1,6 @@
 #include "inventory/ui/bsby.h"
 
+#include "accounts/documentprint.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/combofill.h"
@@ -313,27 +314,11 @@ void TF_Bsby::previewSaved()
     if (number.isEmpty())
         return;
     try {
-        Report report;
-        if (savedReport(query->kind(), number, &report))
-            printService().preview(report, this);
+        const DocumentPrint::Content c = DocumentPrint::reprint(number);
+        printService().preview(Report::filled(c.templateName, c.variables, {c.lineFields, c.lines}), this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
-}
-
-bool TF_Bsby::savedReport(LossOverflowKind kind, const QString &number, Report *report)
-{
-    const KindText &t = text(kind);
-    QSqlQuery h = dm().openSelect(
-        QStringLiteral("select a.%1,a.%2_note,a.a_name,b.ck_name,c.u_name from %3 a left join jxc_ckxx b on "
-                       "a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?")
-            .arg(t.date, t.p, t.header),
-        {number});
-    if (!h.next())
-        return false;
-    *report = documentReport(kind, number, h.value(0).toString(), h.value(3).toString(), h.value(4).toString(),
-                             h.value(1).toString(), h.value(2).toString());
-    return true;
 }
 
 void TF_Bsby::advancedQuery()

@@ -60,9 +60,6 @@ public:
     static Report documentReport(Inventory::LossOverflowKind kind, const QString &number, const QString &date,
                                  const QString &warehouse, const QString &handler, const QString &note,
                                  const QString &operatorName);
-    // The report of a saved document read by its number; false when there is
-    // no such document. Throws DbError.
-    static bool savedReport(Inventory::LossOverflowKind kind, const QString &number, Report *report);
 
     QComboBox *comDjlx;
     QLabel *LabelTitle, *LabelRq = nullptr;

@@ -152,9 +152,6 @@ public:
     void enter();
     // The printed document of the current header; throws DbError.
     Report documentReport() const;
-    // The printed split or bundle of that number; an unknown number gives
-    // a report without header values. Throws DbError.
-    static Report documentReport(bool bundles, const QString &number);
     bool hasDocument() const;
 
     QComboBox *comType;

@@ -1,5 +1,6 @@
 #include "inventory/ui/cfkb.h"
 
+#include "accounts/documentprint.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "inventory/ui/stockdocui.h"
@@ -190,43 +191,8 @@ void CfkbQueryPanel::refreshLines()
 
 Report CfkbQueryPanel::documentReport() const
 {
-    return documentReport(bundles(), docGrid->value(QStringLiteral("gl_djh")).toString());
-}
-
-Report CfkbQueryPanel::documentReport(bool bundles, const QString &number)
-{
-    const Names n = namesOf(bundles);
-    Report report(bundles ? QStringLiteral("kbd") : QStringLiteral("cfd"));
-    QSqlQuery lines = dm().openSelect(linesSql(n), {number});
-    report.setDataset(ReportDataset::fromQuery(lines));
-    QSqlQuery h = dm().openSelect(
-        QStringLiteral("select a.*,b.g_name,c.ck_name,b.dw_name,b.gg_name,b.color_name,d.u_name from %1 a "
-                       "join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                       "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?")
-            .arg(n.header),
-        {number});
-    const bool found = h.next();
-    auto text = [&](const QString &field) { return found ? h.value(field).toString() : QString(); };
-    const Money cost = found ? Money::fromVariant(h.value(n.cost)) : Money();
-    const Money qty = found ? Money::fromVariant(h.value(n.qty)) : Money();
-    report.setVariable(QStringLiteral("gl_djh"), text(QStringLiteral("gl_djh")));
-    report.setVariable(QStringLiteral("jhDate"), text(n.date));
-    report.setVariable(QStringLiteral("aName"), text(QStringLiteral("a_name")));
-    report.setVariable(QStringLiteral("ckName"), text(QStringLiteral("ck_name")));
-    report.setVariable(QStringLiteral("uName"), text(QStringLiteral("u_name")));
-    report.setVariable(QStringLiteral("gName"), text(QStringLiteral("g_name")));
-    report.setVariable(QStringLiteral("gSn"), text(QStringLiteral("g_sn")));
-    report.setVariable(QStringLiteral("dwName"), text(QStringLiteral("dw_name")));
-    report.setVariable(QStringLiteral("ggName"), text(QStringLiteral("gg_name")));
-    report.setVariable(QStringLiteral("colorName"), text(QStringLiteral("color_name")));
-    report.setVariable(QStringLiteral("cfCbj"), cost.toFixed(2));
-    report.setVariable(QStringLiteral("cfSl"), qty.toString());
-    // The header's own value, not the sum of its lines, and never cut to a
-    // whole number: a split of 3 at 2.50 is worth 7.50.
-    report.setVariable(QStringLiteral("cfZje"), (qty * cost).toFixed(2));
-    report.setVariable(QStringLiteral("cfNote"), text(n.note));
-    report.setVariable(QStringLiteral("comName"), gCompanyName);
-    return report;
+    const DocumentPrint::Content c = DocumentPrint::reprint(docGrid->value(QStringLiteral("gl_djh")).toString());
+    return Report::filled(c.templateName, c.variables, {c.lineFields, c.lines});
 }
 
 // ================================================================ filter dialog

@@ -138,7 +138,8 @@ void TF_Kccx_Mx::btn_ChaKanClick()
 {
     if (cxGrid1View->currentRow() < 0)
         return;
-    LedgerReprint::preview(this, cxGrid1View->value(QStringLiteral("djh")).toString());
+    auto value = [&](const char *field) { return cxGrid1View->value(QString::fromLatin1(field)).toString(); };
+    LedgerReprint::preview(this, value("djh"), {value("rq"), value("ck_name"), value("u_name")});
 }
 
 void TF_Kccx_Mx::exportLedger()

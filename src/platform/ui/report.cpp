@@ -263,6 +263,16 @@ QPageLayout ReportPage::layout() const
 
 // ---------------------------------------------------------------- report
 
+Report Report::filled(const QString &templateName, const QMap<QString, QString> &variables, const ReportDataset &lines)
+{
+    Report r(templateName);
+    r.clearVariables();
+    r.setDataset(lines);
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        r.setVariable(it.key(), it.value());
+    return r;
+}
+
 bool Report::load(const QString &name)
 {
     m_name = name;

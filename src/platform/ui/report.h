@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -82,6 +83,10 @@ public:
     // layout when there is none) and missingTemplateMessage() tells so; the
     // print service shows that message once per print or preview.
     bool load(const QString &name);
+    // The template of that name holding only the given variables and lines:
+    // a print whose values were all read elsewhere.
+    static Report filled(const QString &templateName, const QMap<QString, QString> &variables,
+                         const ReportDataset &lines);
     void setTemplate(const QString &html, const QString &name = QString());
     QString name() const { return m_name; }
     QString templateHtml() const { return m_template; }

@@ -7,6 +7,7 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
 #include "platform/ui/reported.h"
@@ -71,13 +72,6 @@ void preview(QilanGrid *grid, const QString &title, const QString &line, const Q
     printService().preview(r, parent);
 }
 
-// The name column takes the width the amounts leave.
-void stretch(QilanGrid *grid, const char *field)
-{
-    grid->view()->horizontalHeader()->setSectionResizeMode(grid->model()->columnOf(QLatin1String(field)),
-                                                           QHeaderView::Stretch);
-}
-
 QilanChart::Series series(const QList<Point> &points)
 {
     QilanChart::Series s;
@@ -113,6 +107,7 @@ TF_Cwbb::TF_Cwbb(QWidget *parent) : QilanForm(parent)
     connect(btnPrin, &QPushButton::clicked, this, &TF_Cwbb::btnPrinClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(m_page, &QTabWidget::currentChanged, this, &TF_Cwbb::pageChanged);
+    StatWidgets::fitCaptions(this);
 }
 
 QWidget *TF_Cwbb::buildAccountsTab()
@@ -136,7 +131,7 @@ QWidget *TF_Cwbb::buildAccountsTab()
                           {"dwlx", QStringLiteral("单位类型"), 100},
                           {"ysje", QStringLiteral("我方应收金额"), 140, DisplayFormat::MoneyPattern},
                           {"yfje", QStringLiteral("我方应付金额"), 140, DisplayFormat::MoneyPattern}});
-    stretch(m_grid11, "dwname");
+    StatWidgets::stretch(m_grid11, QStringLiteral("dwname"));
     m_grid11->setFooter({{"dwname", GridFooter::Text, QStringLiteral("合计：")},
                          {"ysje", GridFooter::Sum},
                          {"yfje", GridFooter::Sum}});
@@ -215,7 +210,7 @@ QWidget *TF_Cwbb::buildStatementTab()
                           {"ts_note", QStringLiteral("科目名称"), 150},
                           {"ts_dj", QStringLiteral("发生金额"), 110, DisplayFormat::MoneyPattern},
                           {"ts_zje", QStringLiteral("累计金额"), 110, DisplayFormat::MoneyPattern}});
-    stretch(m_grid21, "ts_note");
+    StatWidgets::stretch(m_grid21, QStringLiteral("ts_note"));
     m_grid21->setSourceModel(m_statement);
 
     m_grid22 = named(new QilanGrid(tab), "cxGrid22");
@@ -278,7 +273,7 @@ QWidget *TF_Cwbb::buildBalanceTab()
     m_grid2->setColumns({{"g_sn", {}, 0, {}, true},
                          {"ts_note", QStringLiteral("科目名称"), 300},
                          {"ts_zje", QStringLiteral("期末金额"), 160, DisplayFormat::MoneyPattern}});
-    stretch(m_grid2, "ts_note");
+    StatWidgets::stretch(m_grid2, QStringLiteral("ts_note"));
     m_grid2->setSourceModel(m_balance);
 
     auto *layout = new QVBoxLayout(tab);
@@ -537,6 +532,8 @@ void TF_Cwbb::btnPrinClick()
                 {{QStringLiteral("date1"), day(m_day3)}}, this);
         break;
     default:
+        // The charts have no printed form; a silent button read as broken.
+        Msg::info(this, QStringLiteral("财务图表不能打印，请切换到应收应付表、经营情况表或资产负债表！"));
         break;
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,7 +105,7 @@ QilanGrid *grid(QWidget *parent, const char *name, const QList<GridColumn> &colu
     *model = GoodsGrids::ownModel(g);
     g->setColumns(columns);
     if (!stretchField.isEmpty())
-        GoodsGrids::stretch(g, stretchField);
+        StatWidgets::stretch(g, stretchField);
     return g;
 }
 
@@ -123,7 +124,7 @@ SalesmanPartyPanel::SalesmanPartyPanel(Party party, QWidget *parent) : QFrame(pa
                       {prefix + QStringLiteral("name"),
                        customers ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 200},
                       {prefix + QStringLiteral("jm"), {}, 0, {}, true}});
-    GoodsGrids::stretch(list, prefix + QStringLiteral("name"));
+    StatWidgets::stretch(list, prefix + QStringLiteral("name"));
     btnOk2 = GoodsGrids::button(this, QStringLiteral("btnOk2"), QStringLiteral("确定"));
     btnExit2 = GoodsGrids::button(this, QStringLiteral("btnExit2"), QStringLiteral("退出"));
     auto *v = new QVBoxLayout(this);
@@ -213,6 +214,7 @@ SalesmanFilterDialog::SalesmanFilterDialog(SalesmanPartyPanel::Party party, QWid
     });
     connect(btnOk, &QPushButton::clicked, this, &SalesmanFilterDialog::confirm);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    StatWidgets::fitCaptions(this);
 }
 
 bool SalesmanFilterDialog::purchases() const

@@ -18,6 +18,7 @@
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -70,7 +71,7 @@ QilanGrid *rankingGrid(QWidget *parent, const char *name, const QList<GridColumn
     g->setColumns(columns);
     g->setFooter(footer);
     GoodsGrids::ownModel(g);
-    GoodsGrids::stretch(g, stretch);
+    StatWidgets::stretch(g, stretch);
     return g;
 }
 
@@ -336,6 +337,7 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
         if (!m_initFlag)
             btnSearch2Click();
     });
+    StatWidgets::fitCaptions(this);
 }
 
 QWidget *TF_Spxsph::buildTab(int n, const char *keyCaption, bool withWarehouse)
@@ -399,7 +401,7 @@ void TF_Spxsph::buildGoodsPanel()
                              {"gg_name", QStringLiteral("规格型号"), 80}, {"color_name", QStringLiteral("颜色"), 50},
                              {"g_bz", QStringLiteral("备注"), 80}, {"g_jm", {}, 0, {}, true}});
     m_goods = GoodsGrids::ownModel(cxGridGoods);
-    GoodsGrids::stretch(cxGridGoods, QStringLiteral("g_name"));
+    StatWidgets::stretch(cxGridGoods, QStringLiteral("g_name"));
     auto *btnOk = GoodsGrids::button(RzPanel_Goods, QStringLiteral("btnOk"), QStringLiteral("确定(F5)"));
     auto *btnExit = GoodsGrids::button(RzPanel_Goods, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     auto *panel = new QVBoxLayout(RzPanel_Goods);
@@ -505,7 +507,8 @@ void TF_Spxsph::fill(int tab, const Statement &s, QilanGrid *g)
 
 void TF_Spxsph::btnSearch1Click()
 {
-    fill(1, basic(criteria(1)));
+    const Criteria c = criteria(1);
+    GoodsGrids::fill(this, modelOf(m_tab[0].grid), [&] { return readBasic(c); });
     if (cxPage1->currentIndex() == 1)
         setTab1Chart();
 }
@@ -537,7 +540,8 @@ void TF_Spxsph::btnSearch4Click()
 
 void TF_Spxsph::btnSearch5Click()
 {
-    fill(5, SlowMovers::ranking(criteria(5)));
+    const Criteria c = criteria(5);
+    GoodsGrids::fill(this, modelOf(m_tab[4].grid), [&] { return SlowMovers::read(c); });
 }
 
 void TF_Spxsph::searchActive()

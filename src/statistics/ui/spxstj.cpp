@@ -12,12 +12,14 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
 #include "statistics/ui/spxstj_fx.h"
 #include "statistics/ui/spxstj_pages.h"
 #include "statistics/ui/spxstj_picker.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -80,6 +82,11 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     tsplb1->setReadOnly(true);
     tsplb1->installEventFilter(this);
     comCk = named(new QComboBox(this), "comCk");
+    // Room for "所有仓库" and the hint in the skin's font: the filter row
+    // is full, so the class box gives way.
+    comCk->setMinimumWidth(110);
+    tName->setMinimumWidth(tName->fontMetrics().horizontalAdvance(tName->placeholderText()) + 40);
+    tsplb1->setMaximumWidth(100);
     auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("查询(F2)"));
     auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("过滤"));
     auto *btn_Fx = GoodsGrids::button(this, "btn_Fx", QStringLiteral("单品分析"));
@@ -119,9 +126,9 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     m_lines = GoodsGrids::ownModel(cxGrid1View);
     m_goods = GoodsGrids::ownModel(cxGrid2View);
     m_classes = GoodsGrids::ownModel(cxGrid3View);
-    GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
-    GoodsGrids::stretch(cxGrid2View, QStringLiteral("gname"));
-    GoodsGrids::stretch(cxGrid3View, QStringLiteral("gcname"));
+    StatWidgets::stretch(cxGrid1View, QStringLiteral("g_name"));
+    StatWidgets::stretch(cxGrid2View, QStringLiteral("gname"));
+    StatWidgets::stretch(cxGrid3View, QStringLiteral("gcname"));
     for (QilanGrid *g : {cxGrid1View, cxGrid2View}) {
         g->addMenuAction(QStringLiteral("单品分析(&Y)"), btn_Fx);
         g->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);
@@ -192,7 +199,8 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spxstj::btn_ChaKanClick);
     connect(btn_Search1, &QPushButton::clicked, this, &TF_Spxstj::btn_Search1Click);
     connect(btn_Fx, &QPushButton::clicked, this, &TF_Spxstj::btn_FxClick);
-    for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
+    // A double click on a class row analyses nothing and says nothing.
+    for (QilanGrid *g : {cxGrid1View, cxGrid2View})
         connect(g, &QilanGrid::rowDoubleClicked, this, &TF_Spxstj::btn_FxClick);
     connect(m_suppliers, &SpxstjSupplierPage::analyse, this, &TF_Spxstj::analyse);
     connect(m_suppliers, &SpxstjSupplierPage::classBoxClicked, this, &TF_Spxstj::showClasses);
@@ -205,6 +213,7 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     connect(btnOk2, &QPushButton::clicked, this, &TF_Spxstj::chooseClass);
     connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Spxstj::chooseClass);
     connect(btnExit2, &QPushButton::clicked, RzPanel_GClass, &QWidget::hide);
+    StatWidgets::fitCaptions(this);
 }
 
 void TF_Spxstj::FormActivate()
@@ -334,15 +343,34 @@ void TF_Spxstj::setChartValue()
         DBChart_Tjh->addBars(data.labels, data.values);
 }
 
+// The chart and the summaries have no document or goods behind a point or
+// row to act on; a button that did nothing there read as broken.
+bool TF_Spxstj::refusedOnChart() const
+{
+    if (cxTab1Pages->currentIndex() != 3)
+        return false;
+    Msg::info(const_cast<TF_Spxstj *>(this),
+              QStringLiteral("图表界面不能进行此操作，请切换到销售商品明细表、汇总表或分类统计表！"));
+    return true;
+}
+
 void TF_Spxstj::btn_ChaKanClick()
 {
-    if (cxTab1Pages->currentIndex() != 0 || cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0)
+    if (refusedOnChart())
+        return;
+    if (cxTab1Pages->currentIndex() != 0) {
+        Msg::info(this, QStringLiteral("请在销售商品明细表中选择要查看的单据！"));
+        return;
+    }
+    if (cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0)
         return;
     DocumentPrint::viewReprint(this, cxGrid1View->value(QStringLiteral("gl_djh")).toString());
 }
 
 void TF_Spxstj::btn_PrinClick()
 {
+    if (refusedOnChart())
+        return;
     const int page = cxTab1Pages->currentIndex();
     QilanGrid *g = grid(page);
     if (!g)
@@ -356,6 +384,8 @@ void TF_Spxstj::btn_PrinClick()
 
 void TF_Spxstj::btn_ExportClick()
 {
+    if (refusedOnChart())
+        return;
     if (QilanGrid *g = grid(cxTab1Pages->currentIndex()))
         g->exportWithDialog();
 }
@@ -381,8 +411,14 @@ void TF_Spxstj::btn_Search1Click()
 
 void TF_Spxstj::btn_FxClick()
 {
+    if (refusedOnChart())
+        return;
     const int page = cxTab1Pages->currentIndex();
-    if (page > 1 || grid(page)->currentRow() < 0)
+    if (page == 2) {
+        Msg::info(this, QStringLiteral("请在销售商品明细表或汇总表中选择要分析的商品！"));
+        return;
+    }
+    if (grid(page)->currentRow() < 0)
         return;
     analyse(grid(page)->value(QStringLiteral("g_sn")).toString(),
             grid(page)->value(page == 0 ? QStringLiteral("g_name") : QStringLiteral("gname")).toString());
@@ -415,4 +451,21 @@ void TF_Spxstj::escape()
             return;
         }
     QilanForm::escape();
+}
+
+void TF_Spxstj::keyPressEvent(QKeyEvent *event)
+{
+    // Every search button reads "查询(F2)": F2 searches the tab in sight
+    // rather than locking the screen.
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        const int tab = cxPageControl->currentIndex();
+        if (tab == 1)
+            m_suppliers->btnSearch2Click();
+        else if (tab == 2)
+            m_members->btnSearch3Click();
+        else
+            btnSearch1Click();
+        return;
+    }
+    QilanForm::keyPressEvent(event);
 }

@@ -52,8 +52,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void confirm() override;
     void escape() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool refusedOnChart() const;
     void loadClasses();
     void chooseClass();
     void showClasses();

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "statistics/ui/spxstj_picker.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,8 +44,7 @@ TF_Spxstj_Cx::TF_Spxstj_Cx(QWidget *parent) : QilanForm(parent)
     tKh = named(new QLineEdit(this), "tKh");
     tKh->setPlaceholderText(QStringLiteral("客户编号、名称或简码"));
     TypingFilter::install(tKh);
-    btnSearch = GoodsGrids::button(this, QStringLiteral("btnSearch"), QStringLiteral("..."));
-    btnSearch->setFixedWidth(28);
+    btnSearch = StatWidgets::button(this, "btnSearch", "...");
     btnOk = GoodsGrids::button(this, QStringLiteral("btnOk"), QStringLiteral("确定(F5)"));
     btnExit = GoodsGrids::button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     RzPanel_Kh = new SpxstjPicker({"RzPanel_Kh", "cxGridKhView",
@@ -87,6 +87,7 @@ TF_Spxstj_Cx::TF_Spxstj_Cx(QWidget *parent) : QilanForm(parent)
     });
     connect(btnOk, &QPushButton::clicked, this, &TF_Spxstj_Cx::confirm);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    StatWidgets::fitCaptions(this);
 }
 
 void TF_Spxstj_Cx::FormActivate()

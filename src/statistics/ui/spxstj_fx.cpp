@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "statistics/singlegoodsanalysis.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget *parent) : QilanForm(parent)
                              {"ts_sl", QStringLiteral("当月合计"), 130, {}, false, false, false, Qt::AlignRight | Qt::AlignVCenter},
                              {"ts_zje", QStringLiteral("当日合计"), 130, {}, false, false, false, Qt::AlignRight | Qt::AlignVCenter}});
     cxGrid1View->setSourceModel(m_table);
-    GoodsGrids::stretch(cxGrid1View, QStringLiteral("ts_note"));
+    StatWidgets::stretch(cxGrid1View, QStringLiteral("ts_note"));
 
     auto *chartPage = new QWidget(this);
     rRfx = named(new QRadioButton(QStringLiteral("按日分析"), chartPage), "rRfx");
@@ -116,6 +117,7 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget *parent) : QilanForm(parent)
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch1Click);
     connect(btnSearch2, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch2Click);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    StatWidgets::fitCaptions(this);
 }
 
 void TF_Spxstj_Fx::open(const QString &goodsSn, const QString &goodsName)

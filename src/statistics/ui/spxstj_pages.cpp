@@ -14,6 +14,7 @@
 #include "platform/ui/reportlayouts.h"
 #include "statistics/ui/spxstj_ghs.h"
 #include "statistics/ui/spxstj_picker.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,8 +82,7 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
     tghs = named(new QLineEdit(AllSuppliers, this), "tghs");
     tghs->setPlaceholderText(QStringLiteral("回车键开始查询"));
     TypingFilter::install(tghs);
-    btnSearch = GoodsGrids::button(this, QStringLiteral("btnSearch"), QStringLiteral("..."));
-    btnSearch->setFixedWidth(28);
+    btnSearch = StatWidgets::button(this, "btnSearch", "...");
     tsplb2 = named(new QLineEdit(AllClasses, this), "tsplb2");
     tsplb2->setReadOnly(true);
     tsplb2->installEventFilter(this);
@@ -126,8 +126,8 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
                              {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
     m_suppliers = GoodsGrids::ownModel(cxGrid21View);
     m_lines = GoodsGrids::ownModel(cxGrid22View);
-    GoodsGrids::stretch(cxGrid21View, QStringLiteral("ghs_name"));
-    GoodsGrids::stretch(cxGrid22View, QStringLiteral("g_name"));
+    StatWidgets::stretch(cxGrid21View, QStringLiteral("ghs_name"));
+    StatWidgets::stretch(cxGrid22View, QStringLiteral("g_name"));
     cxGrid21View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export2);
 
     RzPanel_Ghs = new SpxstjPicker({"RzPanel_Ghs", "cxGridGhsView",
@@ -313,8 +313,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
     tkh = named(new QLineEdit(this), "tkh");
     tkh->setPlaceholderText(QStringLiteral("回车键开始查询"));
     TypingFilter::install(tkh);
-    btnSearch_3 = GoodsGrids::button(this, QStringLiteral("btnSearch_3"), QStringLiteral("..."));
-    btnSearch_3->setFixedWidth(28);
+    btnSearch_3 = StatWidgets::button(this, "btnSearch_3", "...");
     comZt = named(new QComboBox(this), "comZt");
     comZt->addItems({QStringLiteral("所有"), QStringLiteral("批发"), QStringLiteral("零售")});
     btnSearch3 = GoodsGrids::button(this, QStringLiteral("btnSearch3"), QStringLiteral("查询(F2)"));
@@ -338,7 +337,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
     cxGrid31View->setFooter({{"xsrq", GridFooter::Count, QStringLiteral("记录数：")},
                              {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     m_lines = GoodsGrids::ownModel(cxGrid31View);
-    GoodsGrids::stretch(cxGrid31View, QStringLiteral("g_name"));
+    StatWidgets::stretch(cxGrid31View, QStringLiteral("g_name"));
     cxGrid31View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export3);
     RzPanel_Hy = new SpxstjPicker({"RzPanel_Hy", "cxGrid4View",
                                    {{"hy_bh", QStringLiteral("会员卡号"), 90}, {"hy_name", QStringLiteral("会员姓名"), 90},

@@ -3,6 +3,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/named.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,7 +39,7 @@ void SpxstjPicker::popup(QWidget *anchor, const QString &text)
 {
     if (m_stale && GoodsGrids::fill(parentWidget(), m_rows, m_sql, m_params)) {
         m_stale = false;
-        GoodsGrids::stretch(grid, m_setup.nameField);
+        StatWidgets::stretch(grid, m_setup.nameField);
     }
     grid->setKeyword(text.trimmed(), m_setup.keyFields);
     QWidget *host = parentWidget();

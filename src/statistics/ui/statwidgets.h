@@ -6,8 +6,19 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+class QilanGrid;
+
 // Small widgets the statistics windows share.
 namespace StatWidgets {
+
+// Lets the column take the room the others leave, but never less than its
+// own width: a plainly stretched column shrinks to a sliver (caption and
+// goods names cut) once the other columns need more than the view, where the
+// list should scroll sideways instead.
+void stretch(QilanGrid *grid, const QString &field);
+// Keeps every list of the window at least as wide as each column's caption
+// in the font the skin gives the headers.
+void fitCaptions(QWidget *window);
 
 inline QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 {
@@ -18,15 +29,7 @@ inline QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 }
 
 // Narrow buttons: several bars of them share a 1024-pixel screen.
-inline QPushButton *button(QWidget *parent, const char *name, const char *caption)
-{
-    auto *b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
-    b->setMaximumWidth(qstrlen(caption) <= 3 ? 28 : 92);
-    // The style's 80-pixel floor would push a month bar past 1024 pixels;
-    // the caption itself is the floor.
-    b->setMinimumWidth(qMin(b->maximumWidth(), b->fontMetrics().horizontalAdvance(b->text()) + 16));
-    return b;
-}
+QPushButton *button(QWidget *parent, const char *name, const char *caption);
 
 // The month range "nian1 年 yue1 月 至 nian2 年 yue2 月" of the monthly views.
 struct MonthRange {

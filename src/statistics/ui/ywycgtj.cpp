@@ -8,6 +8,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/named.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -155,6 +156,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : QilanForm(parent)
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Ywycgtj::btn_PrinClick);
     connect(btn_Export, &QPushButton::clicked, this, &TF_Ywycgtj::btn_ExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+    StatWidgets::fitCaptions(this);
 }
 
 void TF_Ywycgtj::FormActivate()

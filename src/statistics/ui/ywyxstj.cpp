@@ -10,6 +10,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/named.h"
+#include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -255,6 +256,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
     connect(btn_Export2, &QPushButton::clicked, this, &TF_Ywyxstj::btn_ExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
     connect(btn_Exit2, &QPushButton::clicked, this, &QDialog::close);
+    StatWidgets::fitCaptions(this);
 }
 
 void TF_Ywyxstj::FormActivate()

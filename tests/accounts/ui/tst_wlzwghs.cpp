@@ -1,6 +1,7 @@
 #include "accountswindowtest.h"
 
 #include "accounts/supplierstatistics.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
@@ -19,6 +20,9 @@
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/forms.h"
 #include "widgethelpers.h"
+#include "gridfit.h"
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include <QApplication>
 #include <QComboBox>
@@ -226,6 +230,40 @@ private slots:
         QCOMPARE(w->cxGrid1->rowCount(), 2);
         for (int r = 0; r < 2; ++r)
             QVERIFY(w->cxGrid1->value(r, QStringLiteral("djh")).toString().startsWith(QStringLiteral("CJ")));
+        w->close();
+    }
+
+    // Every list of every page and view shows its captions and cells whole
+    // within the window, nothing scrolling sideways.
+    void everyListFitsTheWindow()
+    {
+        TF_WlzwGhs *w = openWindow();
+        QVERIFY(w->cxGrid1->rowCount() > 0);
+        QStringList faults;
+        for (int p = 0; p < w->cxPage->count(); ++p) {
+            w->cxPage->setCurrentIndex(p);
+            const QString page = w->cxPage->tabText(p);
+            faults << gridFitFaults(w, page);
+            for (QRadioButton *view : w->cxPage->currentWidget()->findChildren<QRadioButton *>()) {
+                if (!view->isVisible())
+                    continue;
+                view->click();
+                faults << gridFitFaults(w, page + QLatin1Char('/') + view->text());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        w->close();
+    }
+
+    // A supplier without documents: each action of page 1 says why it does
+    // nothing instead of doing nothing.
+    void actionsOnAnEmptyListSayWhy()
+    {
+        TF_WlzwGhs *w = openWindow(QStringLiteral("cgjh1"), QStringLiteral("没有这个供货商"));
+        QCOMPARE(w->cxGrid1->rowCount(), 0);
+        for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
+            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+        QVERIFY(m_print.jobs.isEmpty());
         w->close();
     }
 

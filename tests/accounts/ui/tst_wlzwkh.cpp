@@ -1,5 +1,7 @@
 #include "../customerworld.h"
 
+#include "accounts/customerreceipt.h"
+#include "accounts/ui/emptylist.h"
 #include "accounts/ui/forms.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh.h"
@@ -8,7 +10,9 @@
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_stats.h"
 #include "masterdata/ui/forms.h"
+#include "gridfit.h"
 #include "modal.h"
+#include "accounts/ui/wlzwkh_analysis.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -199,6 +203,70 @@ private slots:
         w->close();
     }
 
+    // Every list of every tab and view, as a user clicks through them with
+    // the month's documents loaded: captions and cells whole (a return's
+    // date too, which carries the time it was saved), nothing scrolling
+    // sideways.
+    void everyListFitsTheWindow()
+    {
+        TF_WlzwKh *w = openWindow();
+        QCOMPARE(w->cxGrid11->rowCount(), 9);
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), Return));
+        QCOMPARE(w->cxGrid11->model()->index(w->cxGrid11->currentRow(), 1).data().toString(), QStringLiteral("2024-03-15"));
+        QStringList faults;
+        for (int t = TF_WlzwKh::DocumentsTab; t <= TF_WlzwKh::EventsTab; ++t) {
+            w->setTab(TF_WlzwKh::Tab(t));
+            const QString tab = w->cxPage->tabText(t);
+            faults << gridFitFaults(w, tab);
+            QWidget *page = w->cxPage->currentWidget();
+            for (QRadioButton *view : page->findChildren<QRadioButton *>()) {
+                if (!view->isVisible())
+                    continue;
+                view->click();
+                faults << gridFitFaults(w, tab + QLatin1Char('/') + view->text());
+            }
+            for (QTabWidget *inner : page->findChildren<QTabWidget *>())
+                for (int i = 0; i < inner->count(); ++i) {
+                    inner->setCurrentIndex(i);
+                    faults << gridFitFaults(w, tab + QLatin1Char('/') + inner->tabText(i));
+                }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        w->close();
+    }
+
+    // A customer without documents: every action of tab 1 and the prints and
+    // exports of the goods and analysis tabs say why they do nothing; on the
+    // monthly chart print and export ask for a list.
+    void actionsOnEmptyListsSayWhy()
+    {
+        TF_WlzwKh *w = openWindow(QStringLiteral("没有这个客户"));
+        QCOMPARE(w->cxGrid11->rowCount(), 0);
+        for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
+            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+
+        w->setTab(TF_WlzwKh::ConsumptionTab);
+        CustomerGoodsPage *c = w->consumePage;
+        c->tKhName->setText(QStringLiteral("没有这个客户"));
+        c->search();
+        QCOMPARE(c->summaryGrid->rowCount(), 0);
+        QCOMPARE(boxTextDuring([c] { c->btnPrin->click(); }), EmptyListMessage);
+        c->rTjt->click();
+        for (QPushButton *b : {c->btnPrin, c->btnExport})
+            QCOMPARE(boxTextDuring([b] { b->click(); }),
+                     QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
+        QVERIFY(m_print.jobs.isEmpty());
+
+        w->setTab(TF_WlzwKh::AnalysisTab);
+        CustomerAnalysisPage *a = w->analysisPage;
+        a->cxPage6->setCurrentIndex(2);
+        QCOMPARE(a->lostGrid->rowCount(), 0);
+        for (QPushButton *b : {a->btn_Prin6, a->btn_Export6})
+            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+        QVERIFY(m_print.jobs.isEmpty());
+        w->close();
+    }
+
     // Tab 1 exported and read back; the statement prints the filtered rows;
     // a sale, a return (positive) and a voucher viewed with the row's values.
     void exportPrintAndView()
@@ -268,7 +336,8 @@ private slots:
         QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("wkh"));
         QCOMPARE(w->receiptsPage->grid->rowCount(), 2); // the two vouchers of that day, one of 0
 
-        w->setTab(TF_WlzwKh::AccountsTab);
+        w->setTab(TF_WlzwKh::AccountsTab); // afresh: this month, all customers
+        QVERIFY(a->tKhName->text().isEmpty());
         QTest::mouseClick(a->chkQk, Qt::LeftButton);
         QTest::mouseClick(a->btnPrin, Qt::LeftButton);
         QCOMPARE(m_print.jobs.size(), 1);
@@ -276,6 +345,7 @@ private slots:
         QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户")));
 
         a->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        a->tKhName->setText(QStringLiteral("wkh"));
         QTest::mouseClick(a->btnXsmx, Qt::LeftButton);
         QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
         QCOMPARE(w->tdate12->date(), QDate(2024, 3, 31));
@@ -349,7 +419,8 @@ private slots:
         QVERIFY(line);
         QCOMPARE(line->at(0).y(), 5.0);
         QCOMPARE(line->at(1).y(), 10.0);
-        QTest::mouseClick(p->btnPrin, Qt::LeftButton);
+        QCOMPARE(boxTextDuring([p] { p->btnPrin->click(); }),
+                 QStringLiteral("统计图界面不能进行此操作，请切换到汇总表或流水表！"));
         QCOMPARE(m_print.jobs.size(), 1); // nothing printed from the chart
 
         p->setView(CustomerGoodsPage::Summary);
@@ -401,6 +472,57 @@ private slots:
         QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("王客户"));
         QCOMPARE(w->receiptsPage->tdateTo->date(), QDate(2024, 3, 20));
         QCOMPARE(w->receiptsPage->grid->rowCount(), 8); // 王客户's of March: vouchers, sales, the refund
+        w->close();
+    }
+
+    // The key boxes of tabs 4, 5 and 7 open the shared customer panel as
+    // those of tabs 2 and 3 do: typing narrows it and F5 takes the customer
+    // into that tab's box and searches; the button beside the box shows it
+    // and Esc puts it away without closing the window; Enter searches with
+    // the text as typed and the panel goes.
+    void customerPanelOnTheSummaryTabs_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("picked"); // rows for 王客户 in March
+        QTest::addColumn<int>("typed");  // rows for the text "普通"
+        QTest::newRow("accounts") << int(TF_WlzwKh::AccountsTab) << 1 << 1;
+        QTest::newRow("receipts") << int(TF_WlzwKh::ReceiptsTab) << 8 << 0;
+        QTest::newRow("events") << int(TF_WlzwKh::EventsTab) << 7 << 0;
+    }
+    void customerPanelOnTheSummaryTabs()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, picked);
+        QFETCH(int, typed);
+        TF_WlzwKh *w = openWindow();
+        w->setTab(TF_WlzwKh::Tab(tab));
+        CustomerStatsPage *p = tab == TF_WlzwKh::AccountsTab   ? w->accountsPage
+                               : tab == TF_WlzwKh::ReceiptsTab ? w->receiptsPage
+                                                               : w->eventsPage;
+        QCOMPARE(p->btnKhSele->objectName(), QStringLiteral("btnKhSele%1").arg(tab + 1));
+        QTest::keyClicks(p->tKhName, QStringLiteral("wkh"));
+        QVERIFY(w->RzPanelKh->isVisible());
+        QCOMPARE(w->RzPanelKh->grid()->rowCount(), 1);
+        QTest::keyClick(p->tKhName, Qt::Key_F5);
+        QVERIFY(!w->RzPanelKh->isVisible());
+        QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
+        QCOMPARE(gSelPartySn, Customer);
+        QCOMPARE(p->grid->rowCount(), picked);
+
+        QTest::mouseClick(p->btnKhSele, Qt::LeftButton);
+        QVERIFY(w->RzPanelKh->isVisible());
+        if (qEnvironmentVariableIsSet("QILAN_SHOTS"))
+            w->grab().save(qEnvironmentVariable("QILAN_SHOTS") + QStringLiteral("/wlzwkh_tab%1_panel.png").arg(tab + 1));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!w->RzPanelKh->isVisible());
+        QVERIFY(w->isVisible());
+
+        p->tKhName->clear();
+        typeText(p->tKhName, QStringLiteral("普通"));
+        QVERIFY(w->RzPanelKh->isVisible());
+        QTest::keyClick(p->tKhName, Qt::Key_Return);
+        QVERIFY(!w->RzPanelKh->isVisible());
+        QCOMPARE(p->grid->rowCount(), typed);
         w->close();
     }
 
@@ -468,6 +590,7 @@ private slots:
             .then(QString(), [&](QWidget *m) {
                 auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
                 owed = v ? v->qkje->text() : QString();
+                QTest::keyClick(v, Qt::Key_F8); // printed before it is saved
                 v->tfkje->setValue(30);
                 v->btnOK->click();
             })
@@ -482,10 +605,49 @@ private slots:
         QCOMPARE(modeCaption, QStringLiteral("为单据") + PartPaid + QStringLiteral("收款"));
         QCOMPARE(owed, QStringLiteral("￥40.00"));
         QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
+        QCOMPARE(m_print.jobs.size(), 1);
+        const Report &print = m_print.jobs.first().report;
+        QCOMPARE(print.name(), QStringLiteral("khsk"));
+        QCOMPARE(print.variable(QStringLiteral("khName")), QStringLiteral("王客户"));
+        QCOMPARE(print.variable(QStringLiteral("shi")), QStringLiteral("4"));
+        QVERIFY2(print.html().contains(QStringLiteral("开票日期：2024-03-20")), qPrintable(print.html()));
         QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {PartPaid}).toDouble(), 90.0);
         QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), PartPaid);
         QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("10"));
         QCOMPARE(w->cxGrid13->rowCount(), 4);
+        w->close();
+    }
+
+    // A sale to a member without a customer record is listed, but there is
+    // no account to receive on: "我方收款" says so instead of opening a
+    // voucher that cannot be saved.
+    void noReceiptForAMemberWithoutCustomerRecord()
+    {
+        TF_WlzwKh *w = openWindow();
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
+        QCOMPARE(boxTextDuring([w] { w->btn_FuKuan->click(); }), CustomerReceiptService::NoCustomerMessage);
+        QCOMPARE(scalar("select count(*) from jxc_khfk"), QStringLiteral("5"));
+        w->close();
+    }
+
+    // Choosing the account summary, the receipts or the events shows this
+    // month of all customers at once, whatever the tab held before.
+    void statisticsTabsSearchWhenChosen()
+    {
+        TF_WlzwKh *w = openWindow();
+        const QList<std::pair<TF_WlzwKh::Tab, CustomerStatsPage *>> tabs{{TF_WlzwKh::AccountsTab, w->accountsPage},
+                                                                         {TF_WlzwKh::ReceiptsTab, w->receiptsPage},
+                                                                         {TF_WlzwKh::EventsTab, w->eventsPage}};
+        for (const auto &[tab, page] : tabs) {
+            page->tKhName->setText(QStringLiteral("没有这个客户"));
+            page->setPeriod(QDate(2020, 1, 1), QDate(2020, 1, 2));
+            w->setTab(TF_WlzwKh::DocumentsTab);
+            w->setTab(tab);
+            QVERIFY(page->tKhName->text().isEmpty());
+            QCOMPARE(page->tdateFrom->date(), QDate(2024, 3, 1));
+            QCOMPARE(page->tdateTo->date(), QDate(2024, 3, 20));
+            QVERIFY2(page->grid->rowCount() > 0, qPrintable(w->cxPage->tabText(tab)));
+        }
         w->close();
     }
 

@@ -62,6 +62,12 @@ class TestLedgerReprint : public SalesFixture {
                      "values ('KB240315010001','10000001',2,2,4,'100001','admin')");
     }
 
+    // The numbers the postings gave the sale and its return, for the table rows naming them.
+    QString posted(const QString &number) const
+    {
+        return number == "SALE" ? m_sale : number == "RETURN" ? m_return : number;
+    }
+
 private slots:
     void init()
     {
@@ -107,12 +113,8 @@ private slots:
         QFETCH(QString, templateName);
         QFETCH(int, lines);
         QFETCH(QStringList, variables);
-        if (number == "SALE")
-            number = m_sale;
-        else if (number == "RETURN")
-            number = m_return;
         Report r;
-        QVERIFY(LedgerReprint::report(number, &r));
+        QVERIFY(LedgerReprint::report(posted(number), &r));
         QCOMPARE(r.name(), templateName);
         QVERIFY2(r.missingTemplateMessage().isEmpty(), qPrintable(r.missingTemplateMessage()));
         QCOMPARE(r.dataset().rows.size(), lines);
@@ -124,6 +126,39 @@ private slots:
             QVERIFY2(!r.variable(v).contains(QStringLiteral("负")), qPrintable(v));
     }
 
+    // The ledger line's date, warehouse and handler print in place of the
+    // document's on the kinds whose header has them; an empty value leaves
+    // the document's own.
+    void ledgerLineValues_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("line"); // date, warehouse, handler
+        QTest::addColumn<QStringList>("printed"); // jhDate, ckName, uName
+        const QStringList line{"2024-03-16", "二号仓库", "李四"};
+        QTest::newRow("receipt") << "CJ240315010001" << line << line;
+        QTest::newRow("purchase return") << "CT240315010001" << line << line;
+        QTest::newRow("sale") << "SALE" << line << line;
+        QTest::newRow("customer return") << "RETURN" << line << line;
+        QTest::newRow("transfer: no warehouse of its own")
+            << "DB240315010001" << line << QStringList{"2024-03-16", "", "李四"};
+        QTest::newRow("loss keeps its header") << "BS240315010001" << line << QStringList{"2024-03-15", "主仓库", "张采购"};
+        QTest::newRow("split keeps its header") << "CF240315010001" << line << QStringList{"2024-03-15", "主仓库", "张采购"};
+        QTest::newRow("empty values") << "CJ240315010001" << QStringList{"", "", ""}
+                                      << QStringList{"2024-03-15", "主仓库", "张采购"};
+    }
+
+    void ledgerLineValues()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, line);
+        QFETCH(QStringList, printed);
+        Report r;
+        QVERIFY(LedgerReprint::report(posted(number), &r, {line[0], line[1], line[2]}));
+        QCOMPARE(r.variable("jhDate"), printed[0]);
+        QCOMPARE(r.variable("ckName"), printed[1]);
+        QCOMPARE(r.variable("uName"), printed[2]);
+    }
+
     void refusedNumbers_data()
     {
         QTest::addColumn<QString>("number");
@@ -131,6 +166,7 @@ private slots:
         QTest::newRow("unknown prefix") << "ZZ240315010001";
         QTest::newRow("no such receipt") << "CJ240315019999";
         QTest::newRow("no such loss") << "BS240315019999";
+        QTest::newRow("no such split") << "CF240315019999";
         QTest::newRow("voucher without print") << "GF240315010001";
         QTest::newRow("quote") << "CJ' or '1'='1";
     }
@@ -170,6 +206,7 @@ private slots:
         emit w.cxGrid1View->rowDoubleClicked(0);
         QCOMPARE(printer.jobs.size(), 2);
         QCOMPARE(printer.jobs[1].report.name(), QString("kcdbd"));
+        QCOMPARE(printer.jobs[1].report.variable("jhDate"), w.cxGrid1View->value("rq").toString());
         // An empty ledger prints nothing.
         w.setFilter("ZZ");
         QCOMPARE(w.cxGrid1View->rowCount(), 0);

@@ -1,4 +1,5 @@
 #include "businessfixture.h"
+#include "modal.h"
 #include "testsupport.h"
 
 #include "core/datamodule.h"
@@ -165,8 +166,9 @@ private slots:
         QCOMPARE(m_form->chartPoint(1).value.toString(), QStringLiteral("100"));
         child<QRadioButton>("rQxt")->setChecked(true);
         QCOMPARE(m_form->chartPoints(), 2);
-        // Printing the charts page prints nothing.
-        QTest::mouseClick(child<QPushButton>("btn_Prin"), Qt::LeftButton);
+        // The charts page prints nothing and says so.
+        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(child<QPushButton>("btn_Prin"), Qt::LeftButton); }),
+                 QStringLiteral("财务图表不能打印，请切换到应收应付表、经营情况表或资产负债表！"));
         QCOMPARE(rec.jobs.size(), 3);
     }
 };

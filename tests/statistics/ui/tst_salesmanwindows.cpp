@@ -15,11 +15,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -230,6 +232,29 @@ private slots:
         w.findChild<QPushButton *>(QStringLiteral("btn_Prin"))->click();
         QCOMPARE(fake.jobs.size(), 5);
         QVERIFY(fake.jobs.last().report.templateHtml().contains(QStringLiteral("所有员工商品销售汇总表")));
+    }
+
+    // The line lists have more columns than the window is wide: the goods
+    // name keeps its width and the list scrolls sideways, instead of the
+    // name shrinking to a sliver that cuts its caption and every name.
+    void lineListsKeepTheGoodsNameReadable()
+    {
+        TF_Ywyxstj sales;
+        TF_Ywycgtj purchases;
+        const QList<std::tuple<QDialog *, QTabWidget *, int, QilanGrid *>> cases = {
+            {&sales, sales.cxTab1Pages, 2, sales.cxGrid3View}, {&purchases, purchases.cxPage, 1, purchases.cxGrid2View}};
+        for (const auto &[window, pages, page, grid] : cases) {
+            window->resize(1000, 700);
+            window->show();
+            pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            QHeaderView *h = grid->view()->horizontalHeader();
+            const int name = grid->model()->columnOf(QStringLiteral("g_name"));
+            QVERIFY2(h->sectionSize(name) >= h->fontMetrics().horizontalAdvance(QStringLiteral("商品名称")) + 8,
+                     qPrintable(grid->objectName() + QString::number(h->sectionSize(name))));
+            QVERIFY(h->length() > grid->view()->viewport()->width());
+            window->hide();
+        }
     }
 
     void purchasesFromSalesmanView()

@@ -8,6 +8,7 @@
 #include "platform/ui/classtree.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
+#include "platform/ui/skins.h"
 #include "statistics/ui/spxstj.h"
 #include "statistics/ui/spxstj_cx.h"
 #include "statistics/ui/spxstj_fx.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -35,6 +38,7 @@ class tst_Spxstj : public QObject {
 
     std::unique_ptr<TempAccountSet> m_set;
 
+    static QTabWidget *tabs0(QWidget &w) { return w.findChild<QTabWidget *>(QStringLiteral("cxPageControl")); }
     static QStringList column(QilanGrid *g, const char *field)
     {
         QStringList out;
@@ -186,6 +190,84 @@ private slots:
         QVERIFY(fake.jobs.first().report.templateHtml().contains(QStringLiteral("乙供货商")));
     }
 
+    // The program draws its windows in the Blue skin, whose header font is
+    // larger than the plain one the widths were counted in: every caption
+    // of every list still shows whole.
+    void captionsShowWholeInTheSkin()
+    {
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        TF_Spxstj w;
+        w.resize(1000, 700);
+        w.show();
+        const auto pages = w.findChildren<QTabWidget *>();
+        for (QTabWidget *tabs : pages)
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+            }
+        int checked = 0;
+        for (QilanGrid *g : w.findChildren<QilanGrid *>()) {
+            QHeaderView *h = g->view()->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c) {
+                const QString caption = g->model()->headerData(c, Qt::Horizontal).toString();
+                if (h->isSectionHidden(c) || caption.isEmpty())
+                    continue;
+                ++checked;
+                QVERIFY2(h->sectionSize(c) >= h->fontMetrics().horizontalAdvance(caption) + 8,
+                         qPrintable(g->objectName() + " " + caption + " " + QString::number(h->sectionSize(c))));
+            }
+        }
+        // The pickers' "..." as well, in the window and in the filter dialog.
+        QList<QPushButton *> buttons = w.findChildren<QPushButton *>();
+        ModalSteps().then(QStringLiteral("TF_Spxstj_Cx"), [&](QWidget *d) {
+            buttons << d->findChildren<QPushButton *>();
+            for (QPushButton *b : buttons)
+                if (b->isVisibleTo(b->window()) && !b->text().isEmpty())
+                    QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 20,
+                             qPrintable(b->objectName() + " " + QString::number(b->width())));
+            QTest::keyClick(d, Qt::Key_Escape);
+        }).start();
+        tabs0(w)->setCurrentIndex(0);
+        click(&w, "btn_Search1");
+        qApp->setStyleSheet(QString());
+        QVERIFY(checked > 40);
+    }
+
+    // Every search button reads "查询(F2)": F2 searches the tab in sight
+    // instead of locking the screen.
+    void f2SearchesTheTabInSight()
+    {
+        QCOMPARE(GoodsSalesFixture::seedSuppliers(), QString());
+        QCOMPARE(GoodsSalesFixture::seedMembers(), QString());
+        Clock::freezeAt(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        int locks = 0;
+        QilanForm::setLockHandler([&locks](QWidget *) { ++locks; });
+        TF_Spxstj w;
+        w.resize(1024, 700);
+        w.show();
+        auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("cxPageControl"));
+        const auto sold = [&] {
+            double sum = 0;
+            for (const QString &v : column(w.supplierPage()->cxGrid21View, "xssl"))
+                sum += v.toDouble();
+            return sum;
+        };
+        const QList<std::tuple<int, const char *, const char *, std::function<double()>>> cases = {
+            {0, "tdate11", "tdate12", [&] { return double(w.grid(0)->rowCount()); }},
+            {1, "tdate21", "tdate22", sold},
+            {2, "tdate31", "tdate32", [&] { return double(w.memberPage()->cxGrid31View->rowCount()); }}};
+        for (const auto &[tab, from, to, listed] : cases) {
+            tabs->setCurrentIndex(tab);
+            QVERIFY2(listed() > 0, from);
+            w.findChild<QDateEdit *>(QLatin1String(from))->setDate(QDate(2000, 1, 1));
+            w.findChild<QDateEdit *>(QLatin1String(to))->setDate(QDate(2000, 1, 1));
+            QTest::keyClick(&w, Qt::Key_F2);
+            QVERIFY2(listed() == 0, from);
+        }
+        QilanForm::setLockHandler({});
+        QCOMPARE(locks, 0);
+    }
+
     // Tab 3: a member picked from the list narrows tab 3 and leaves tab 1
     // alone; "批发" keeps the wholesale lines; equal lines both show.
     void memberTab()
@@ -310,8 +392,10 @@ private slots:
         QCOMPARE(months, 2);
         QCOMPARE(w.analysis()->goods(), QStringLiteral("G1"));
         w.analyse(QStringLiteral("00000000"), QString()); // returns at once, no window
+        // The class list has no goods to analyse, and says so.
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(2);
-        w.btn_FxClick();
+        QCOMPARE(boxTextDuring([&] { w.btn_FxClick(); }),
+                 QStringLiteral("请在销售商品明细表或汇总表中选择要分析的商品！"));
         QCOMPARE(w.analysis()->goods(), QStringLiteral("G1"));
     }
 
@@ -326,9 +410,17 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.first().action, QStringLiteral("preview"));
+        // The chart page prints, exports, views and analyses nothing, and
+        // says why instead of leaving the button looking broken; the
+        // summary has no document to view.
         w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(3);
-        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn_Prin")), Qt::LeftButton);
-        QCOMPARE(fake.jobs.size(), 1); // the chart page prints nothing
+        for (const char *button : {"btn_Prin", "btn_Export", "btn_ChaKan", "btn_Fx"})
+            QCOMPARE(boxTextDuring([&] { click(&w, button); }),
+                     QStringLiteral("图表界面不能进行此操作，请切换到销售商品明细表、汇总表或分类统计表！"));
+        QCOMPARE(fake.jobs.size(), 1);
+        w.findChild<QTabWidget *>(QStringLiteral("cxPageControl2"))->setCurrentIndex(1);
+        QCOMPARE(boxTextDuring([&] { click(&w, "btn_ChaKan"); }),
+                 QStringLiteral("请在销售商品明细表中选择要查看的单据！"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
+#include "platform/ui/skins.h"
 #include "statistics/ui/yyfx.h"
 
 #include <QComboBox>
@@ -137,6 +138,28 @@ private slots:
         });
         m_form->openLink(QStringLiteral("cgqk"));
         QCOMPARE(opened, QStringLiteral("TF_Spcgtj"));
+    }
+
+    // In the program's Blue skin, whose buttons carry wide padding, every
+    // button of every tab still shows its whole caption, "今日统计(F3)" and
+    // the period menu's "▼" among them, and the window still fits the screen.
+    void buttonsShowTheirCaptionsInTheSkin()
+    {
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        TF_Yyfx w;
+        w.show();
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (QPushButton *b : w.findChildren<QPushButton *>()) {
+            if (b->text().isEmpty())
+                continue;
+            ++checked;
+            QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 20,
+                     qPrintable(b->text() + " " + QString::number(b->width())));
+        }
+        QVERIFY(w.minimumSizeHint().width() <= 1024);
+        qApp->setStyleSheet(QString());
+        QVERIFY(checked >= 10);
     }
 
     void printsAndTabs()
