@@ -1,4 +1,5 @@
 #include "sales/ui/qtxs.h"
+#include "platform/ui/captionfit.h"
 
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -88,7 +89,7 @@ void TF_Qtxs::buildLayout()
     TypingFilter::install(tbh);
     tbh->installEventFilter(this);
     btnSele = button(this, "btnSele", "...");
-    btnSele->setFixedWidth(32);
+    CaptionFit::button(btnSele);
     btnCx = button(this, "btnCx", "查询(F2)");
     btnClear = button(this, "btnClear", "清除信息(F3)");
     auto *card = new QHBoxLayout;
