@@ -85,7 +85,9 @@ void TF_Qtxs::buildLayout()
 
     tbh = named(new QLineEdit(this), "tbh");
     tbh->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码"));
-    tbh->setMinimumWidth(220);
+    // With the hint beside it in the skin's font the card row has to fit
+    // a 1024-pixel screen.
+    tbh->setMinimumWidth(180);
     TypingFilter::install(tbh);
     tbh->installEventFilter(this);
     btnSele = button(this, "btnSele", "...");

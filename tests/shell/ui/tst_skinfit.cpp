@@ -185,7 +185,10 @@ QStringList faultsOf(QWidget *window, const QString &where)
     window->show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    const QSize own = window->size().expandedTo(window->minimumSize());
+    // A window that takes the whole screen follows the screen it is on (the
+    // test platform's is not 1024×768); what it cannot shrink below counts.
+    const bool fillsScreen = window->isMaximized() || window->isFullScreen();
+    const QSize own = fillsScreen ? window->minimumSize() : window->size().expandedTo(window->minimumSize());
     if (own.width() > Screen.width() || own.height() > Screen.height())
         faults << QStringLiteral("%1 %2×%3 is larger than the screen").arg(where).arg(own.width()).arg(own.height());
     window->resize(window->size().boundedTo(Screen));
@@ -296,7 +299,7 @@ private slots:
 
 private:
     // Known and not yet mended, by window/control.
-    static constexpr const char *Allowed[] = {"TF_Hygl_Add ", "TF_Qtxs "};
+    static constexpr const char *Allowed[] = {"\x01"};
 };
 
 QTEST_MAIN(TestSkinFit)
