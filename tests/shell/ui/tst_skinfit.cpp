@@ -1,5 +1,5 @@
 // Every window of the program in the skin it is drawn in: no caption of a
-// button, label, check box, tab or group box may be cut off, and no window
+// button, label, check box, list box, tab or group box may be cut off, and no window
 // may be larger than a 1024×768 screen. The list of what is cut names the
 // window, the control and its text, so a new fault reads at once.
 #include "app/forms.h"
@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -123,6 +125,19 @@ bool groupTitleCut(QGroupBox *g)
     return title.right() >= g->width();
 }
 
+// The chosen entry of a list box against the room beside its arrow.
+bool comboCut(QComboBox *c)
+{
+    if (c->currentText().isEmpty())
+        return false;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.currentText = c->currentText();
+    opt.editable = false;
+    const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    return c->fontMetrics().horizontalAdvance(c->currentText()) > room.width() + 1;
+}
+
 QStringList tabFaults(QTabBar *bar)
 {
     QStringList out;
@@ -169,6 +184,9 @@ QStringList cutCaptions(QWidget *window, const QString &where)
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
             if (groupTitleCut(g))
                 note(g, g->title());
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            if (!c->isEditable() && comboCut(c))
+                note(c, c->currentText());
         } else if (auto *t = qobject_cast<QTabBar *>(w)) {
             for (const QString &text : tabFaults(t))
                 note(t, text);
@@ -235,8 +253,9 @@ private slots:
         gOperatorRole.clear();
     }
 
-    // The detector itself: a button narrower than its caption in the skin
-    // is found, one sized to its caption is not.
+    // The detector itself: a button, check box and list box narrower than
+    // their texts in the skin are found; a button sized to its caption and
+    // a roomy label are not.
     void detectorSeesACutButton()
     {
         QDialog d;
@@ -252,11 +271,16 @@ private slots:
         auto *label = new QLabel(QStringLiteral("会员卡号："), &d);
         label->setObjectName("label");
         label->setGeometry(0, 110, 200, 24);
+        auto *combo = new QComboBox(&d);
+        combo->setObjectName("combo");
+        combo->addItem(QStringLiteral("所有操作员"));
+        combo->setGeometry(0, 140, 60, 27);
         d.resize(300, 200);
         const QStringList faults = faultsOf(&d, "probe");
         d.hide();
         QCOMPARE(faults.filter("probe/narrow").size(), 1);
         QCOMPARE(faults.filter("probe/check").size(), 1);
+        QCOMPARE(faults.filter("probe/combo").size(), 1);
         QVERIFY2(faults.filter("probe/fits").isEmpty(), qPrintable(faults.join('\n')));
         QVERIFY2(faults.filter("probe/label").isEmpty(), qPrintable(faults.join('\n')));
     }
