@@ -7,6 +7,7 @@
 // tab for one month and for all time, the supplier tab for all time, the
 // goods purchase statistics' lists, and the single-goods figures.
 // Run: build/bench/bench_goodsstatistics   (QILAN_BIGSET_SCALE=0.1 for a tenth;
+// QILAN_BENCH_ONLY=<text> times only the lines whose label holds it;
 // QILAN_BENCH_SHOTS=<folder> also saves the purchase statistics window)
 #include "benchstats.h"
 #include "bigset.h"
@@ -177,6 +178,9 @@ std::unique_ptr<TF_DataModule> open(QString *error)
 // Medians of `runs` calls of run(), which hands back the rows it read.
 void time(const char *label, const std::function<qsizetype(int run)> &run)
 {
+    const QString only = qEnvironmentVariable("QILAN_BENCH_ONLY");
+    if (!only.isEmpty() && !QString::fromUtf8(label).contains(only))
+        return;
     std::vector<double> ms;
     QElapsedTimer t;
     qsizetype rows = 0;
@@ -217,26 +221,39 @@ int main(int argc, char **argv)
     supplierAll.from = all.from;
     supplierAll.to = all.to;
     using namespace GoodsStatistics;
-    const QList<QPair<const char *, Statement>> lists = {
-        {"sales lines, one month", salesLines(month)},
-        {"sales per goods, one month", salesByGoods(month)},
-        {"sales per class, one month", salesByClass(month)},
-        {"sales lines, all time", salesLines(all)},
-        {"sales per goods, all time", salesByGoods(all)},
-        {"sales per class, all time", salesByClass(all)},
-        {"purchases against sales per supplier, all time", salesBySupplier(supplierAll)},
-        {"purchase lines, one month", GoodsPurchaseStats::lines(bought)},
-        {"purchase lines, all time", GoodsPurchaseStats::lines(boughtAll)},
-        {"purchases per goods, all time", GoodsPurchaseStats::byGoods(boughtAll)},
-        {"purchases per class, all time", GoodsPurchaseStats::byClass(boughtAll)},
+    // Building a statement is timed with its reading: the supplier list sums
+    // its lines while it builds.
+    const QList<QPair<const char *, std::function<Statement()>>> lists = {
+        {"sales lines, one month", [&] { return salesLines(month); }},
+        {"sales per goods, one month", [&] { return salesByGoods(month); }},
+        {"sales per class, one month", [&] { return salesByClass(month); }},
+        {"sales lines, all time", [&] { return salesLines(all); }},
+        {"sales per goods, all time", [&] { return salesByGoods(all); }},
+        {"sales per class, all time", [&] { return salesByClass(all); }},
+        {"purchases against sales per supplier, all time", [&] { return salesBySupplier(supplierAll); }},
+        {"  the same read wholly in SQL", [&] { return salesBySupplierInSql(supplierAll); }},
+        {"purchase lines, one month", [&] { return GoodsPurchaseStats::lines(bought); }},
+        {"purchase lines, all time", [&] { return GoodsPurchaseStats::lines(boughtAll); }},
+        {"purchases per goods, all time", [&] { return GoodsPurchaseStats::byGoods(boughtAll); }},
+        {"purchases per class, all time", [&] { return GoodsPurchaseStats::byClass(boughtAll); }},
     };
     // Every row read, as the windows read them.
     for (const auto &[label, statement] : lists)
-        time(label, [&](int) { return FastQuery::read(dm().db(), statement.sql, statement.params).rowCount(); });
+        time(label, [&](int) {
+            const Statement s = statement();
+            return FastQuery::read(dm().db(), s.sql, s.params).rowCount();
+        });
 
     bool failed = false;
     time("single-goods figures (rows: figures)", [&](int run) {
         const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(run * 997), lastDay(), &error);
+        failed = failed || figures.isEmpty();
+        return figures.size();
+    });
+    // The first goods sits in class 1000, whose code begins the code of a
+    // tenth of all goods: its class is summed over the year's documents.
+    time("single-goods figures, class of a tenth of the goods", [&](int) {
+        const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(0), lastDay(), &error);
         failed = failed || figures.isEmpty();
         return figures.size();
     });

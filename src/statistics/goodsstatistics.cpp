@@ -1,5 +1,16 @@
 #include "statistics/goodsstatistics.h"
 
+#include "core/dberror.h"
+#include "core/fastquery.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace GoodsStatistics {
 
 namespace {
@@ -151,36 +162,21 @@ QString supplierPeriod(const SupplierCriteria &c, Params &params)
 
 }
 
-Statement salesBySupplier(const SupplierCriteria &c)
+namespace {
+
+// Every supplier on file with the sums per supplier of the purchases `b` and
+// the sales `c` (sl, je, lr; sideParams their bound values) and the rates,
+// narrowed to the criteria's supplier, zone and type.
+Statement supplierRows(const SupplierCriteria &c, const QString &purchases, const QString &sales, const Params &sideParams)
 {
     Statement s;
-    // Both sides only for goods whose latest supplier is on file, as the
-    // tab's note defines the supplier of a goods. The lines are summed per
-    // goods (purchases per supplier and goods) before the goods are joined,
-    // so the goods are looked up once each, not once per line.
-    const auto side = [&](const char *supplier, const char *profit, const char *lineSupplier, const char *flag1,
-                          const char *flag2) {
-        QString sql = QStringLiteral("(select %1 as ghs_sn,sum(p.sl) as sl,sum(p.je) as je,%2 as lr from (select "
-                                     "%3a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as je,sum(a.gl_lr) as lr "
-                                     "from jxc_goodslist a where (a.gl_flag='%4' or a.gl_flag='%5') and ")
-                          .arg(QLatin1String(supplier), QLatin1String(profit), QLatin1String(lineSupplier),
-                               QLatin1String(flag1), QLatin1String(flag2))
-                      + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, s.params)
-                      + QStringLiteral(" group by %1a.g_sn) p join jxc_goods y on p.g_sn=y.g_sn "
-                                       "join jxc_ghsxx z on y.ghs_sn=z.ghs_sn")
-                            .arg(QLatin1String(lineSupplier));
-        if (!c.classCode.isEmpty())
-            sql += QStringLiteral(" where ") + classCondition(QStringLiteral("y.gc_sn"), c.classCode, s.params);
-        return sql + QStringLiteral(" group by %1)").arg(QLatin1String(supplier));
-    };
-    const QString purchases = side("p.ghs_sn", "0", "a.ghs_sn,", "cj", "ct");
-    const QString sales = side("y.ghs_sn", "sum(p.lr)", "", "xs", "xt");
     s.sql = QStringLiteral("select a.ghs_sn,a.ghs_name,coalesce(b.sl,0) as jhsl,coalesce(b.je,0) as jhje,"
                            "coalesce(c.sl,0) as xssl,coalesce(c.je,0) as xsje,coalesce(c.lr,0) as xslr,"
                            "%1 as xswcl,%2 as lrl from jxc_ghsxx a left join %3 b on a.ghs_sn=b.ghs_sn "
                            "left join %4 c on a.ghs_sn=c.ghs_sn where 1=1")
                 .arg(Rate.arg(QStringLiteral("b.sl"), QStringLiteral("coalesce(c.sl,0)")),
                      Rate.arg(QStringLiteral("c.je"), QStringLiteral("c.lr")), purchases, sales);
+    s.params = sideParams;
     const auto equal = [&](const char *column, const QString &value) {
         if (value.isEmpty())
             return;
@@ -192,6 +188,188 @@ Statement salesBySupplier(const SupplierCriteria &c)
     equal("gt_name", c.type);
     s.sql += QStringLiteral(" order by a.ghs_sn");
     return s;
+}
+
+}
+
+Statement salesBySupplierInSql(const SupplierCriteria &c)
+{
+    Params params;
+    // Both sides only for goods whose latest supplier is on file, as the
+    // tab's note defines the supplier of a goods. The lines are summed per
+    // goods (purchases per supplier and goods) before the goods are joined,
+    // so the goods are looked up once each, not once per line.
+    const auto side = [&](const char *supplier, const char *profit, const char *lineSupplier, const char *flag1,
+                          const char *flag2) {
+        QString sql = QStringLiteral("(select %1 as ghs_sn,sum(p.sl) as sl,sum(p.je) as je,%2 as lr from (select "
+                                     "%3a.g_sn,sum(a.gl_sl) as sl,sum(a.gl_zje) as je,sum(a.gl_lr) as lr "
+                                     "from jxc_goodslist a where (a.gl_flag='%4' or a.gl_flag='%5') and ")
+                          .arg(QLatin1String(supplier), QLatin1String(profit), QLatin1String(lineSupplier),
+                               QLatin1String(flag1), QLatin1String(flag2))
+                      + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, params)
+                      + QStringLiteral(" group by %1a.g_sn) p join jxc_goods y on p.g_sn=y.g_sn "
+                                       "join jxc_ghsxx z on y.ghs_sn=z.ghs_sn")
+                            .arg(QLatin1String(lineSupplier));
+        if (!c.classCode.isEmpty())
+            sql += QStringLiteral(" where ") + classCondition(QStringLiteral("y.gc_sn"), c.classCode, params);
+        return sql + QStringLiteral(" group by %1)").arg(QLatin1String(supplier));
+    };
+    const QString purchases = side("p.ghs_sn", "0", "a.ghs_sn,", "cj", "ct");
+    const QString sales = side("y.ghs_sn", "sum(p.lr)", "", "xs", "xt");
+    return supplierRows(c, purchases, sales, params);
+}
+
+namespace {
+
+// A code as its NOCASE column compares it: bytes with only A to Z folded.
+// It points into the read rows, which outlive every use of it.
+struct Code {
+    QByteArrayView bytes;
+    static char fold(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch; }
+    bool operator==(const Code &o) const
+    {
+        if (bytes.size() != o.bytes.size())
+            return false;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (fold(bytes[i]) != fold(o.bytes[i]))
+                return false;
+        return true;
+    }
+};
+size_t qHash(const Code &c, size_t seed = 0)
+{
+    size_t h = 1469598103934665603ULL ^ seed;
+    for (const char ch : c.bytes)
+        h = (h ^ uchar(Code::fold(ch))) * 1099511628211ULL;
+    return h;
+}
+
+// The rows of one read, with their codes and figures taken out cell by cell.
+struct Rows {
+    QueryResult r;
+    // Texts that the result keeps in another form, held for the codes that
+    // point at them.
+    std::vector<std::unique_ptr<QByteArray>> held;
+
+    // A NULL code matches nothing, as in a join.
+    std::optional<Code> code(int row, int column)
+    {
+        const char *text = nullptr;
+        int bytes = 0;
+        if (r.textAt(row, column, &text, &bytes))
+            return Code{QByteArrayView(text, bytes)};
+        const QVariant v = r.value(row, column);
+        if (v.isNull())
+            return std::nullopt;
+        held.push_back(std::make_unique<QByteArray>(v.toString().toUtf8()));
+        return Code{QByteArrayView(*held.back())};
+    }
+    // SQL's sum() passes over NULL.
+    double number(int row, int column) const { return r.value(row, column).toDouble(); }
+};
+
+// Sums as SQL's sum() makes them, in doubles.
+struct Sums {
+    double sl = 0, je = 0, lr = 0;
+};
+
+}
+
+Statement salesBySupplier(const SupplierCriteria &c)
+{
+    // Grouping a shop's years of lines per goods in SQL sorts every line;
+    // here they are summed in one pass over the covering date index each and
+    // matched to the goods in a hash, and only the sums per supplier go back
+    // into the statement, to be joined to the suppliers and rated as before.
+    try {
+        const QSqlDatabase db = dm().db();
+        const auto read = [&](const QString &sql, const Params &params) {
+            auto rows = std::make_unique<Rows>();
+            rows->r = FastQuery::read(db, sql, params);
+            return rows;
+        };
+        // The suppliers on file, each code as often as it is there.
+        const auto suppliers = read(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_sn is not null"), {});
+        QHash<Code, int> onFile;
+        for (int i = 0; i < suppliers->r.rowCount(); ++i)
+            ++onFile[*suppliers->code(i, 0)];
+        // Each goods row whose latest supplier is on file counts its lines
+        // once for every supplier row its code matches, as the joins do.
+        Params goodsParams;
+        QString goodsSql = QStringLiteral("select g_sn,ghs_sn from jxc_goods where g_sn is not null and ghs_sn is not null");
+        if (!c.classCode.isEmpty())
+            goodsSql += QStringLiteral(" and ") + classCondition(QStringLiteral("gc_sn"), c.classCode, goodsParams);
+        const auto goods = read(goodsSql, goodsParams);
+        QHash<Code, QList<Code>> supplierOf;
+        for (int i = 0; i < goods->r.rowCount(); ++i) {
+            const Code supplier = *goods->code(i, 1);
+            const int times = onFile.value(supplier);
+            QList<Code> &to = supplierOf[*goods->code(i, 0)];
+            for (int n = 0; n < times; ++n)
+                to.append(supplier);
+        }
+
+        const auto lines = [&](const char *columns, const char *flag1, const char *flag2) {
+            Params params;
+            const QString sql = QStringLiteral("select %1 from jxc_goodslist a where (a.gl_flag='%2' or a.gl_flag='%3') and ")
+                                    .arg(QLatin1String(columns), QLatin1String(flag1), QLatin1String(flag2))
+                                + periodCondition(QStringLiteral("a.gl_kdrq"), c.from, c.to, params);
+            return read(sql, params);
+        };
+        // Purchases count under the supplier of the line, for goods that
+        // have their latest supplier on file.
+        QHash<Code, Sums> bought, sold;
+        const auto purchases = lines("a.ghs_sn,a.g_sn,a.gl_sl,a.gl_zje", "cj", "ct");
+        for (int i = 0; i < purchases->r.rowCount(); ++i) {
+            const auto supplier = purchases->code(i, 0);
+            const auto code = purchases->code(i, 1);
+            const auto found = code ? supplierOf.constFind(*code) : supplierOf.cend();
+            if (!supplier || found == supplierOf.cend() || found->isEmpty())
+                continue;
+            Sums &to = bought[*supplier];
+            for (qsizetype n = found->size(); n > 0; --n) {
+                to.sl += purchases->number(i, 2);
+                to.je += purchases->number(i, 3);
+            }
+        }
+        // Sales count under the goods' latest supplier.
+        const auto sales = lines("a.g_sn,a.gl_sl,a.gl_zje,a.gl_lr", "xs", "xt");
+        QHash<Code, Sums> perGoods;
+        for (int i = 0; i < sales->r.rowCount(); ++i)
+            if (const auto code = sales->code(i, 0)) {
+                Sums &g = perGoods[*code];
+                g.sl += sales->number(i, 1);
+                g.je += sales->number(i, 2);
+                g.lr += sales->number(i, 3);
+            }
+        for (auto g = perGoods.cbegin(); g != perGoods.cend(); ++g)
+            for (const Code &supplier : supplierOf.value(g.key())) {
+                Sums &to = sold[supplier];
+                to.sl += g->sl;
+                to.je += g->je;
+                to.lr += g->lr;
+            }
+
+        QJsonArray rows;
+        const auto put = [&](const QHash<Code, Sums> &side, bool purchase) {
+            for (auto it = side.cbegin(); it != side.cend(); ++it)
+                rows.append(QJsonArray{QString::fromUtf8(it.key().bytes), purchase ? 1 : 0, it->sl, it->je, it->lr});
+        };
+        put(bought, true);
+        put(sold, false);
+        // One side's sums per supplier out of the bound list; the suppliers'
+        // NOCASE code column matches a code whatever its case.
+        const QString side = QStringLiteral(
+            "(select json_extract(value,'$[0]') as ghs_sn,0.0+json_extract(value,'$[2]') as sl,"
+            "0.0+json_extract(value,'$[3]') as je,0.0+json_extract(value,'$[4]') as lr from json_each(?) "
+            "where json_extract(value,'$[1]')=%1)");
+        const QString list = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+        return supplierRows(c, side.arg(1), side.arg(0), {list, list});
+    } catch (const DbError &) {
+        // The statement that reads it all in SQL meets the same fault when it
+        // is run, and the window reports it as it reports any list.
+        return salesBySupplierInSql(c);
+    }
 }
 
 Statement supplierLines(const SupplierCriteria &c, const QString &supplier)

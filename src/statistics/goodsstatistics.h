@@ -85,6 +85,9 @@ struct SupplierCriteria {
 // One row per supplier, also those with nothing in the period: ghs_sn,
 // ghs_name, jhsl, jhje, xssl, xsje, xslr, xswcl (sold per purchased, %), lrl.
 Statement salesBySupplier(const SupplierCriteria &c);
+// The same list read wholly in SQL: what salesBySupplier falls back on when
+// its own reading fails, and the reference its figures are held to.
+Statement salesBySupplierInSql(const SupplierCriteria &c);
 // The sale and return lines of the goods whose latest supplier is `supplier`:
 // gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_sl, gl_zje, gl_lr, lrl, dw_name,
 // gg_name, color_name, ck_name, u_name, ghs_name; newest first.

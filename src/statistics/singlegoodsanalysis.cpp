@@ -15,50 +15,149 @@ struct Net {
     Money year[2], month[2], day[2]; // [0] quantity, [1] amount
 };
 
-// Net sales of all goods, of the class (its sub-classes too) and of the
-// item, in the three periods, read in one pass over the year's lines: the
-// year is the widest period, and its headers are found through the date
-// index as a range of the date text.
-void netSales(const QString &goods, const QString &classCode, const QDate &today, Net *all, Net *cls, Net *item)
+// The texts a period's dates begin with: year, month, day of today.
+struct Periods {
+    QString text[3];
+};
+
+// The dates that begin with `prefix`, as a range the date indexes answer:
+// from the prefix itself up to the prefix with its last character raised.
+void prefixRange(const QString &prefix, Params &params)
 {
-    const QString y = today.toString(QStringLiteral("yyyy"));
-    const QString m = today.toString(QStringLiteral("yyyy-MM"));
-    const QString d = today.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString nextYear = QString::number(today.year() + 1);
-    const QString part = QStringLiteral(
-        "select h.%1 as rq,x.g_sn as g,%4x.%2_sl as sl,%4x.%2_zje as je from %3 x join %5 h on x.gl_djh=h.gl_djh "
-        "where h.%1>=? and h.%1<?");
-    // Return lines are stored positive: they count against the sales.
-    const QString lines = part.arg(QStringLiteral("ls_xsrq"), QStringLiteral("ls"), QStringLiteral("jxc_lsxssp"),
-                                   QString(), QStringLiteral("jxc_lsxsd"))
-                          + QStringLiteral(" union all ")
-                          + part.arg(QStringLiteral("th_xsrq"), QStringLiteral("th"), QStringLiteral("jxc_xsthsp"),
-                                     QStringLiteral("-"), QStringLiteral("jxc_xsthd"));
-    const char *const scopes[] = {"1", "c", "i"};
-    QString sums;
+    QString next = prefix;
+    next.back() = QChar(next.back().unicode() + 1);
+    params << prefix << next;
+}
+
+// Sale lines, and return lines (stored positive) negated, whose header date
+// lies in a range bound as two values, narrowed by `scope` on the line `x`;
+// `extra` adds columns.
+QString linesOf(const QString &scope, const QString &extra = QString())
+{
+    const QString part = QStringLiteral("select h.%1 as rq,%4x.%2_sl as sl,%4x.%2_zje as je%7 from %3 x join %5 h "
+                                        "on x.gl_djh=h.gl_djh where h.%1>=? and h.%1<?%6");
+    return part.arg(QStringLiteral("ls_xsrq"), QStringLiteral("ls"), QStringLiteral("jxc_lsxssp"), QString(),
+                    QStringLiteral("jxc_lsxsd"), scope, extra)
+           + QStringLiteral(" union all ")
+           + part.arg(QStringLiteral("th_xsrq"), QStringLiteral("th"), QStringLiteral("jxc_xsthsp"),
+                      QStringLiteral("-"), QStringLiteral("jxc_xsthd"), scope, extra);
+}
+
+// Net sales of the lines in a narrow scope (one goods, a small class) for
+// the three periods: found through the goods index of the lines, the year's
+// few lines are split by period in one statement.
+Net narrowNet(const Periods &p, const QString &scope, const Params &scopeParams)
+{
+    Net n;
+    Money *cells[3] = {n.year, n.month, n.day};
     Params params;
-    for (const char *scope : scopes)
-        for (int p = 0; p < 3; ++p)
+    QString sums = QStringLiteral("coalesce(sum(sl),0),coalesce(sum(je),0)");
+    for (int i = 1; i < 3; ++i) {
+        for (const char *col : {"sl", "je"}) {
+            sums += QStringLiteral(",coalesce(sum(case when rq>=? and rq<? then %1 end),0)").arg(QLatin1String(col));
+            prefixRange(p.text[i], params);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        prefixRange(p.text[0], params);
+        params += scopeParams;
+    }
+    QSqlQuery q = dm().openSelect(QStringLiteral("select ") + sums + QStringLiteral(" from (") + linesOf(scope)
+                                      + QLatin1Char(')'),
+                                  params);
+    if (q.next())
+        for (int i = 0; i < 6; ++i)
+            cells[i / 2][i % 2] = Money::fromVariant(q.value(i));
+    return n;
+}
+
+// Net sales of all goods for the three periods, read through the date index
+// of the headers, each period a statement of plain sums: telling the periods
+// apart line by line would cost more than reading the short month and day
+// ranges again.
+Net allNet(const Periods &p)
+{
+    Net n;
+    Money *cells[3] = {n.year, n.month, n.day};
+    for (int i = 0; i < 3; ++i) {
+        Params params;
+        for (int side = 0; side < 2; ++side)
+            prefixRange(p.text[i], params);
+        QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(sum(sl),0),coalesce(sum(je),0) from (")
+                                          + linesOf(QString()) + QLatin1Char(')'),
+                                      params);
+        if (q.next()) {
+            cells[i][0] = Money::fromVariant(q.value(0));
+            cells[i][1] = Money::fromVariant(q.value(1));
+        }
+    }
+    return n;
+}
+
+// Net sales of all goods and of a wide class, in one pass over the year's
+// headers: the class's goods are found once (each costs a read of its goods
+// row), and each line is tested against them and split by period.
+void allAndWideClassNet(const Periods &p, const QString &classPattern, Net *all, Net *cls)
+{
+    Params params{classPattern};
+    QString sums;
+    for (const char *scope : {"1", "c"})
+        for (int i = 0; i < 3; ++i)
             for (const char *col : {"sl", "je"}) {
-                sums += QStringLiteral("%1coalesce(sum(case when substr(rq,1,%2)=? and %3 then %4 end),0)")
-                            .arg(sums.isEmpty() ? QString() : QStringLiteral(","))
-                            .arg(p == 0 ? 4 : p == 1 ? 7 : 10)
+                if (i == 0) {
+                    sums += QStringLiteral("%1coalesce(sum(case when %2 then %3 end),0)")
+                                .arg(sums.isEmpty() ? QString() : QStringLiteral(","), QLatin1String(scope),
+                                     QLatin1String(col));
+                    continue;
+                }
+                sums += QStringLiteral(",coalesce(sum(case when %1 and rq>=? and rq<? then %2 end),0)")
                             .arg(QLatin1String(scope), QLatin1String(col));
-                params << (p == 0 ? y : p == 1 ? m : d);
+                prefixRange(p.text[i], params);
             }
-    params << classCode << goods << y << nextYear << y << nextYear;
+    for (int side = 0; side < 2; ++side)
+        prefixRange(p.text[0], params);
+    // The plus keeps the class test off the goods index of the lines.
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select ") + sums
-            + QStringLiteral(" from (select rq,sl,je,g in (select g_sn from jxc_goods where gc_sn like ? || '%') as c,"
-                             "g=? as i from (")
-            + lines + QStringLiteral("))"),
+        QStringLiteral("with cls(g) as materialized (select g_sn from jxc_goods where gc_sn like ?) select ") + sums
+            + QStringLiteral(" from (") + linesOf(QString(), QStringLiteral(",+x.g_sn in cls as c"))
+            + QLatin1Char(')'),
         params);
     if (!q.next())
         return;
-    int i = 0;
-    for (Net *n : {all, cls, item})
+    int column = 0;
+    for (Net *n : {all, cls})
         for (Money *cell : {&n->year[0], &n->year[1], &n->month[0], &n->month[1], &n->day[0], &n->day[1]})
-            *cell = Money::fromVariant(q.value(i++));
+            *cell = Money::fromVariant(q.value(column++));
+}
+
+// A class holding more than this share of all goods is summed over the
+// year's headers: going through its goods one by one would visit more lines
+// of other years, scattered over the file, than the year holds.
+constexpr int WideClassShare = 64;
+
+// Net sales of all goods, of the class (its sub-classes too) and of the
+// item, in the three periods.
+void netSales(const QString &goods, const QString &classCode, const QDate &today, Net *all, Net *cls, Net *item)
+{
+    const Periods p{{today.toString(QStringLiteral("yyyy")), today.toString(QStringLiteral("yyyy-MM")),
+                     today.toString(QStringLiteral("yyyy-MM-dd"))}};
+    *item = narrowNet(p, QStringLiteral(" and x.g_sn=?"), {goods});
+    const QString pattern = classCode + QLatin1Char('%');
+    // Only the plan depends on these counts, never a figure: the highest id
+    // stands for the number of goods, and the class is counted no further
+    // than the share that makes it wide.
+    const qint64 allGoods = dm().queryScalar(QStringLiteral("select coalesce(max(id),0) from jxc_goods")).toLongLong();
+    const qint64 limit = allGoods / WideClassShare + 1;
+    const qint64 classGoods =
+        dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_goods where gc_sn like ? limit ?)"),
+                         {pattern, limit})
+            .toLongLong();
+    if (classGoods < limit) {
+        *all = allNet(p);
+        *cls = narrowNet(p, QStringLiteral(" and x.g_sn in (select g_sn from jxc_goods where gc_sn like ?)"), {pattern});
+    } else {
+        allAndWideClassNet(p, pattern, all, cls);
+    }
 }
 
 Money percent(Money part, Money whole)

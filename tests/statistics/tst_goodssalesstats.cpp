@@ -143,6 +143,37 @@ private slots:
                  expected);
     }
 
+    // The list summed in code holds to the list read wholly in SQL, also where
+    // codes differ in case, a goods code is held twice, a line's goods or
+    // supplier is gone, and a supplier sits on file twice.
+    void suppliersSummedInCodeAsInSql()
+    {
+        QCOMPARE(GoodsSalesFixture::seedSuppliers(), QString());
+        const QStringList failed = {
+            GoodsSalesFixture::line("cj", "CJ7", "2026-03-09", "g1", 4, 16, 0, "s1"),
+            GoodsSalesFixture::line("xs", "XS7", "2026-03-09", "g2", 2, 30, 6),
+            GoodsSalesFixture::line("xs", "XS8", "2026-03-09", "GONE", 9, 90, 9),
+            GoodsSalesFixture::line("cj", "CJ8", "2026-03-09", "G3", 3, 9, 0, "NOBODY"),
+            GoodsSalesFixture::line("ct", "CT8", "2026-03-09", "G3", -1, -3, 0, nullptr),
+        };
+        QCOMPARE(failed.join(QString()), QString());
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_goods(g_sn,g_name,gc_sn,ghs_sn) values('G3','重复','201001','s3')")), 1);
+        QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_ghsxx(ghs_sn,ghs_name) values('s2','乙的重复')")), 1);
+        const QStringList fields = {"ghs_sn", "jhsl", "jhje", "xssl", "xsje", "xslr", "xswcl", "lrl"};
+        SupplierCriteria c;
+        c.from = QDate(2026, 3, 1);
+        c.to = QDate(2026, 3, 31);
+        SupplierCriteria k = c;
+        k.classCode = QStringLiteral("2010");
+        for (const SupplierCriteria &criteria : {c, k}) {
+            const QStringList inCode = rows(salesBySupplier(criteria), fields);
+            QCOMPARE(inCode, rows(salesBySupplierInSql(criteria), fields));
+            QVERIFY(inCode.size() > 4);
+        }
+        // G3 is held twice, once under S3 and once under s3, each on file once.
+        QVERIFY(rows(salesBySupplier(c), fields).contains(QStringLiteral("S3|0.00|0.00|4.00|0.00|10.00|0.00|0.00")));
+    }
+
     // The lines of a supplier row are the sales of the goods it last supplied.
     void linesOfOneSupplier()
     {

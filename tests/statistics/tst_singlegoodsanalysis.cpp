@@ -61,6 +61,34 @@ private slots:
                               "11|60.00|60.00|0.00", "12|100.00|100.00|0.00", "13|0.00|0.00|0.00"}));
     }
 
+    // A small class is read through its goods, a class holding most goods
+    // through the year's documents; both give the same figures, the day's
+    // among them. Today G1 sold 2 for 30 (of 4 for 50 in all, 3 for 40 in its
+    // class); a line of a goods no longer on file counts for all goods only.
+    void figuresAlikeForASmallAndAWideClass_data()
+    {
+        QTest::addColumn<int>("otherGoods");
+        QTest::newRow("class wide among few goods") << 0;
+        QTest::newRow("class small among many goods") << 200;
+    }
+    void figuresAlikeForASmallAndAWideClass()
+    {
+        QFETCH(int, otherGoods);
+        for (int i = 0; i < otherGoods; ++i)
+            QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_goods(g_sn,g_name,gc_sn) values(?,'其他','3001')"),
+                                  {QStringLiteral("F%1").arg(i)}),
+                     1);
+        document(true, "XS6", "2026-03-31 20:15:00", "G1", 2, 30);
+        document(true, "XS7", "2026-03-31", "G2", 1, 10);
+        document(true, "XS8", "2026-03-31", "GONE", 1, 10);
+        document(true, "XS9", "2026-03-30", "G3", 7, 70);
+        // Year: item 8 for 90 of all 42 for 330 and of its class 14 for 150.
+        QCOMPARE(table(QStringLiteral("G1")),
+                 QStringList({"5|8.00|8.00|2.00", "6|90.00|90.00|30.00", "7|19.05|19.05|50.00",
+                              "8|27.27|27.27|60.00", "9|57.14|57.14|66.67", "10|60.00|60.00|75.00",
+                              "11|90.00|90.00|30.00", "12|100.00|100.00|100.00", "13|0.00|0.00|0.00"}));
+    }
+
     void costFromTheFirstStockRow()
     {
         QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_kcsp(g_sn,ck_sn,kc_cbj) values('G1','01',7.5)")), 1);

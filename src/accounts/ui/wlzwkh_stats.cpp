@@ -1,5 +1,7 @@
 #include "accounts/ui/wlzwkh_stats.h"
 
+#include "accounts/ui/emptylist.h"
+
 #include "accounts/customerstatistics.h"
 #include "core/datamodule.h"
 #include "core/money.h"
@@ -104,7 +106,10 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
             if (grid->rowCount() > 0)
                 emit viewAsked(grid->value(QStringLiteral("djh")).toString());
         };
-        connect(view, &QPushButton::clicked, this, ask);
+        connect(view, &QPushButton::clicked, this, [this, ask] {
+            if (listHasRows(grid, this))
+                ask();
+        });
         connect(grid, &QilanGrid::rowDoubleClicked, this, ask);
         grid->addMenuAction(n == 5 ? QStringLiteral("查看单据(&Z)") : QStringLiteral("查看单据(&Y)"), view);
     }
@@ -205,7 +210,7 @@ void CustomerStatsPage::applyOwingFilter()
 
 void CustomerStatsPage::print()
 {
-    if (grid->rowCount() == 0)
+    if (!listHasRows(grid, this))
         return;
     const QString name = tKhName->text().trimmed();
     const QString from = tdateFrom->date().toString(DisplayFormat::DayFormat);
@@ -244,6 +249,6 @@ void CustomerStatsPage::print()
 
 void CustomerStatsPage::exportGrid()
 {
-    if (grid->rowCount() > 0)
+    if (listHasRows(grid, this))
         grid->exportWithDialog();
 }

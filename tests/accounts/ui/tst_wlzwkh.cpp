@@ -264,6 +264,20 @@ private slots:
         for (QPushButton *b : {a->btn_Prin6, a->btn_Export6})
             QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
         QVERIFY(m_print.jobs.isEmpty());
+
+        for (auto [tab, page] : {std::pair{TF_WlzwKh::ReceiptsTab, w->receiptsPage},
+                                 std::pair{TF_WlzwKh::EventsTab, w->eventsPage}}) {
+            w->setTab(tab);
+            page->tKhName->setText(QStringLiteral("没有这个客户"));
+            page->search();
+            QCOMPARE(page->grid->rowCount(), 0);
+            auto *view = page->findChild<QPushButton *>(
+                tab == TF_WlzwKh::ReceiptsTab ? QStringLiteral("btn_ChaKan5") : QStringLiteral("btn_ChaKan7"));
+            QVERIFY(view);
+            for (QPushButton *b : {view, page->btnPrin, page->btnExport})
+                QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+        }
+        QVERIFY(m_print.jobs.isEmpty());
         w->close();
     }
 

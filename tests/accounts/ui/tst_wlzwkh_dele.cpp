@@ -6,6 +6,7 @@
 #include "masterdata/ui/forms.h"
 #include "modal.h"
 #include "accounts/ui/wlzwkh_stats.h"
+#include "accounts/ui/emptylist.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/printfake.h"
 #include "platform/ui/grid.h"
@@ -274,7 +275,8 @@ private slots:
             page->tKhName->setText(QStringLiteral("没有这个客户"));
             page->search();
             QCOMPARE(page->grid->rowCount(), 0);
-            QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
+            QPushButton *view = page->findChild<QPushButton *>(button);
+            QCOMPARE(boxTextDuring([view] { view->click(); }), EmptyListMessage);
             QCOMPARE(print.jobs.size(), 0);
         }
         w->close();
