@@ -19,6 +19,7 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::Resize:
         case QEvent::Polish:
         case QEvent::FontChange:
         case QEvent::StyleChange:

@@ -4,6 +4,7 @@
 // window, the control and its text, so a new fault reads at once.
 #include "app/forms.h"
 #include "core/globals.h"
+#include "platform/ui/captionfit.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/skins.h"
 #include "shell/ui/mainform.h"
@@ -283,6 +284,27 @@ private slots:
         QCOMPARE(faults.filter("probe/combo").size(), 1);
         QVERIFY2(faults.filter("probe/fits").isEmpty(), qPrintable(faults.join('\n')));
         QVERIFY2(faults.filter("probe/label").isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // A button sized to its caption keeps it whole when the skin or the
+    // font changes after it was built.
+    void fittedButtonFollowsSkinAndFont()
+    {
+        QDialog d;
+        auto *b = new QPushButton(QStringLiteral("..."), &d);
+        b->setObjectName("fitted");
+        CaptionFit::button(b);
+        d.resize(400, 100);
+        QVERIFY(faultsOf(&d, "probe").isEmpty());
+        const int before = b->width();
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 30px; }"));
+        QVERIFY2(faultsOf(&d, "probe").isEmpty(), qPrintable(faultsOf(&d, "probe").join('\n')));
+        QVERIFY(b->width() >= before + 40);
+        QFont big = b->font();
+        big.setPointSize(big.pointSize() * 2);
+        b->setFont(big);
+        QVERIFY2(faultsOf(&d, "probe").isEmpty(), qPrintable(faultsOf(&d, "probe").join('\n')));
+        d.hide();
     }
 
     void everyWindowShowsItsCaptionsWhole()
