@@ -8,6 +8,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/skins.h"
 #include "shell/ui/mainform.h"
+#include "businessfixture.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -307,10 +308,22 @@ private slots:
         d.hide();
     }
 
+    // On an empty account set, and on one with goods, members, partners,
+    // documents and money, whose names and figures some windows show as
+    // they open.
+    void everyWindowShowsItsCaptionsWhole_data()
+    {
+        QTest::addColumn<bool>("seeded");
+        QTest::newRow("empty") << false;
+        QTest::newRow("seeded") << true;
+    }
     void everyWindowShowsItsCaptionsWhole()
     {
+        QFETCH(bool, seeded);
         TempAccountSet set;
         QVERIFY(set.ok());
+        if (seeded)
+            QCOMPARE(BusinessFixture::seedFinance(), QString());
         ModalCloser closer;
         QStringList faults;
         {
