@@ -1,5 +1,5 @@
 // Every window of the program in the skin it is drawn in: no caption of a
-// button, label, check box, list box, tab or group box may be cut off, and no window
+// button, label, check box, list box, date, tab or group box may be cut off, and no window
 // may be larger than a 1024×768 screen. The list of what is cut names the
 // window, the control and its text, so a new fault reads at once.
 #include "app/forms.h"
@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QStyleOptionSpinBox>
 #include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -189,6 +191,13 @@ QStringList cutCaptions(QWidget *window, const QString &where)
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             if (!c->isEditable() && comboCut(c))
                 note(c, c->currentText());
+        } else if (auto *e = qobject_cast<QDateTimeEdit *>(w)) {
+            QStyleOptionSpinBox opt;
+            opt.initFrom(e);
+            opt.subControls = QStyle::SC_SpinBoxEditField;
+            const QRect room = e->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, e);
+            if (e->fontMetrics().horizontalAdvance(e->text()) + 4 > room.width())
+                note(e, e->text());
         } else if (auto *t = qobject_cast<QTabBar *>(w)) {
             for (const QString &text : tabFaults(t))
                 note(t, text);
@@ -277,12 +286,17 @@ private slots:
         combo->setObjectName("combo");
         combo->addItem(QStringLiteral("所有操作员"));
         combo->setGeometry(0, 140, 60, 27);
+        auto *day = new QDateEdit(QDate(2026, 12, 1), &d);
+        day->setObjectName("day");
+        day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        day->setGeometry(100, 140, 70, 27);
         d.resize(300, 200);
         const QStringList faults = faultsOf(&d, "probe");
         d.hide();
         QCOMPARE(faults.filter("probe/narrow").size(), 1);
         QCOMPARE(faults.filter("probe/check").size(), 1);
         QCOMPARE(faults.filter("probe/combo").size(), 1);
+        QCOMPARE(faults.filter("probe/day").size(), 1);
         QVERIFY2(faults.filter("probe/fits").isEmpty(), qPrintable(faults.join('\n')));
         QVERIFY2(faults.filter("probe/label").isEmpty(), qPrintable(faults.join('\n')));
     }
