@@ -1,4 +1,5 @@
 #include "documents/ui/documentform.h"
+#include "platform/ui/captionfit.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
 #include "documents/ui/modelfill.h"
@@ -51,7 +52,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     b->setText(caption);
     b->setAutoDefault(false);
     if (caption == QLatin1String("..."))
-        b->setFixedWidth(28);
+        CaptionFit::button(b);
     return b;
 }
 

@@ -1,4 +1,5 @@
 #include "inventory/ui/cfkb.h"
+#include "platform/ui/captionfit.h"
 
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -104,7 +105,7 @@ QWidget *CfkbWizard::buildStep1()
     tsp->setObjectName(name("tspcf", "tspkb"));
     tsp->setPlaceholderText(QStringLiteral("输入编号、名称或助记码查找"));
     btnPick1 = named(new QPushButton(QStringLiteral("..."), RzPanel1), s ? "btnGoodsSele" : "btnSpeedKb1");
-    btnPick1->setFixedWidth(32);
+    CaptionFit::button(btnPick1);
     tsl = new QLineEdit(QStringLiteral("1"), RzPanel1);
     tsl->setObjectName(name("tslcf", "tslkb"));
     tsl->setValidator(new QIntValidator(0, 9999999, tsl));
@@ -211,7 +212,7 @@ QWidget *CfkbWizard::buildStep2()
     tsp1->setPlaceholderText(QStringLiteral("输入编号、名称或助记码查找"));
     TypingFilter::install(tsp1);
     btnPick2 = named(new QPushButton(QStringLiteral("..."), RzPanel2), s ? "btnGoodsSele1" : "btnGoodsSele1kb");
-    btnPick2->setFixedWidth(32);
+    CaptionFit::button(btnPick2);
     btnAdd = named(new QPushButton(QStringLiteral("新增商品"), RzPanel2), s ? "btnAdd" : "btnAddkb");
     btnModi = named(new QPushButton(QStringLiteral("修改商品"), RzPanel2), s ? "btnTab2Modi" : "btnTab2Modikb");
     btnDele = named(new QPushButton(QStringLiteral("删除商品"), RzPanel2), s ? "btnDele" : "btnDelekb");

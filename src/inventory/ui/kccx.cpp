@@ -1,4 +1,5 @@
 #include "inventory/ui/kccx.h"
+#include "platform/ui/captionfit.h"
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
@@ -41,15 +42,6 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVBoxLayout>
-
-namespace {
-// A button only as wide as its caption (and its menu arrow): the rows of
-// buttons beside their boxes then fit a 1024-pixel screen.
-void fitToCaption(QPushButton *b)
-{
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + (b->menu() ? 40 : 24));
-}
-}
 
 TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
 {
@@ -167,7 +159,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
     options->addWidget(chkJy);
     options->addStretch();
     for (QPushButton *b : {btn_Ckmx, btn_Xgjj, btn_Cz, btn_Jhck, btn_Thck, btn_Cfkb, btn_Prin, btn_Export, btn_Exit}) {
-        fitToCaption(b);
+        CaptionFit::button(b);
         options->addWidget(b);
     }
     auto *body = new QHBoxLayout;
@@ -273,7 +265,7 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
     tName->setMinimumWidth(tName->fontMetrics().horizontalAdvance(tName->placeholderText()) + 16);
     top->addWidget(tName, 1);
     for (QPushButton *b : {btnMenu, btnSearch1, btnCkmx1, btnPrin2, btnExport2, btnExit2})
-        fitToCaption(b);
+        CaptionFit::button(b);
     for (QPushButton *b : {btnSearch1, btnCkmx1, btnPrin2, btnExport2, btnExit2})
         top->addWidget(b);
     auto *layout = new QVBoxLayout(page);

@@ -78,6 +78,8 @@ TF_Kcpd_Cx::TF_Kcpd_Cx(QWidget *parent)
     tdate2 = dayBox(this, "tdate2");
     comCk = named(new QComboBox(this), "comCk");
     comUser = named(new QComboBox(this), "comUser");
+    for (QComboBox *c : {comCk, comUser})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     btnOK = button(this, "确定(F5)", "btnOK");
     btnExit = button(this, "退出(Esc)", "btnExit");
     auto *layout = new QVBoxLayout(this);
@@ -103,6 +105,10 @@ void TF_Kcpd_Cx::FormActivate()
     thisMonth(tdate1, tdate2);
     fillWarehouseChoice(comCk, this);
     CountUi::fillOperators(comUser);
+    // Filled after the first layout, which shared the row out by stretch
+    // and cut "所有仓库" and "所有操作员" in the skin's font.
+    for (QComboBox *c : {comCk, comUser})
+        c->setMinimumWidth(c->sizeHint().width());
 }
 
 TF_Kcpd::TF_Kcpd(QWidget *parent)

@@ -27,6 +27,7 @@ ReminderTiming::ReminderTiming(QWidget *parent) : QWidget(parent)
     comTxfs = named(new QComboBox(this), "comTxfs");
     comTxfs->addItems({QStringLiteral("提醒一次"), QStringLiteral("每日提醒"), QStringLiteral("每周提醒"), QStringLiteral("每月提醒")});
     comAdmin = named(new QComboBox(this), "comAdmin");
+    comAdmin->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tdate = reminderDateEdit(this, QStringLiteral("tdate"));
     m_timeLabel = new QLabel(QStringLiteral("提醒时间："), this);
 
@@ -87,6 +88,9 @@ void ReminderTiming::fillTargets()
 {
     fillKeyedList(comAdmin, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
                   QStringLiteral("全体人员"));
+    // Filled after the first layout: without a floor the grid cut
+    // "全体人员" in the skin's font.
+    comAdmin->setMinimumWidth(comAdmin->sizeHint().width());
 }
 
 void ReminderTiming::reset()

@@ -53,6 +53,9 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     key->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码，F2开始查询"));
     TypingFilter::install(key);
     comHyfl = named(new QComboBox(this), "comHyfl");
+    // Filled when the window shows, after its first layout: it widens to the
+    // entries then, as the skin's font would cut "所有等级".
+    comHyfl->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     comStatus = named(new QComboBox(this), "comStatus");
     comStatus->addItems({QStringLiteral("所有状态"), QStringLiteral("可用状态"), QStringLiteral("不可用状态")});
     list()->keywordRow()->insertWidget(0, comStatus);

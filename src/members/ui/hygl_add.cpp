@@ -117,6 +117,9 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : QilanForm(parent)
     l1->addWidget(editor->memberGroup);
     l1->addWidget(cxInner, 1);
     l1->addWidget(RzPanel_Hy, 1);
+    // Hidden from the start, as every showing hides it: laid out beside the
+    // detail pages at the first showing it made the window taller than the screen.
+    RzPanel_Hy->hide();
     l1->addLayout(buttonRow({btnSave, btnExit}));
 
     // Page 2: a run of cards.

@@ -33,6 +33,13 @@ bool isRegistered(const QString &className)
     return registry().factories.contains(className);
 }
 
+QStringList registeredNames()
+{
+    QStringList names = registry().factories.keys();
+    names.sort();
+    return names;
+}
+
 QDialog *form(const QString &className, QWidget *parent)
 {
     Registry &r = registry();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -13,6 +14,8 @@ using Factory = std::function<QDialog *(QWidget *parent)>;
 
 bool registerForm(const QString &className, Factory factory);
 bool isRegistered(const QString &className);
+// Every registered class name, sorted (tests walk all windows with it).
+QStringList registeredNames();
 // The window of that class, created on first call; nullptr when unknown.
 QDialog *form(const QString &className, QWidget *parent = nullptr);
 // Typed access to a registered window.

@@ -1,4 +1,5 @@
 #include "sales/ui/qtxs.h"
+#include "platform/ui/captionfit.h"
 
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -84,11 +85,13 @@ void TF_Qtxs::buildLayout()
 
     tbh = named(new QLineEdit(this), "tbh");
     tbh->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码"));
-    tbh->setMinimumWidth(220);
+    // With the hint beside it in the skin's font the card row has to fit
+    // a 1024-pixel screen.
+    tbh->setMinimumWidth(180);
     TypingFilter::install(tbh);
     tbh->installEventFilter(this);
     btnSele = button(this, "btnSele", "...");
-    btnSele->setFixedWidth(32);
+    CaptionFit::button(btnSele);
     btnCx = button(this, "btnCx", "查询(F2)");
     btnClear = button(this, "btnClear", "清除信息(F3)");
     auto *card = new QHBoxLayout;

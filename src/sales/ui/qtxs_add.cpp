@@ -1,4 +1,5 @@
 #include "sales/ui/qtxs_add.h"
+#include "platform/ui/captionfit.h"
 
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -91,7 +92,7 @@ void TF_Qtxs_Add::buildLayout()
     tKey->setMinimumWidth(260);
     TypingFilter::install(tKey);
     btnSele = named(new QPushButton(QStringLiteral("..."), this), "btnSele");
-    btnSele->setFixedWidth(32);
+    CaptionFit::button(btnSele);
     auto *entry = new QHBoxLayout;
     entry->addWidget(new QLabel(QStringLiteral("输入商品编号或名称："), this));
     entry->addWidget(tKey);
@@ -162,7 +163,7 @@ void TF_Qtxs_Add::buildLayout()
     comNote->setEditable(true);
     comNote->setMinimumWidth(220);
     btnDjbz = named(new QPushButton(QStringLiteral("..."), this), "btnDjbz");
-    btnDjbz->setFixedWidth(32);
+    CaptionFit::button(btnDjbz);
     rXj = named(new QRadioButton(QStringLiteral("现金结账"), this), "rXj");
     rCzk = named(new QRadioButton(QStringLiteral("储值卡结账"), this), "rCzk");
     rDjq = named(new QRadioButton(QStringLiteral("代金券结账"), this), "rDjq");

@@ -100,7 +100,7 @@ TF_MainForm::TF_MainForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("TF_MainForm"));
     setWindowTitle(QString::fromUtf8(Brand::ProductName));
-    resize(1180, 760);
+    resize(1000, 720);
     Forms::setDefaultParent(this);
 
     auto *desktop = new DesktopBackground(this);

@@ -1,4 +1,5 @@
 #include "system/ui/backup.h"
+#include "platform/ui/captionfit.h"
 #include "platform/ui/named.h"
 
 #include "system/backup.h"
@@ -67,7 +68,7 @@ BackupFormBase::BackupFormBase(QWidget *parent)
     tPath = named(new QLineEdit(pageBackup), "tPath");
     tPath->setMinimumWidth(300);
     btnBack = named(new QPushButton(QStringLiteral("..."), pageBackup), "btnBack");
-    btnBack->setFixedWidth(32);
+    CaptionFit::button(btnBack);
     chkExit = named(new QCheckBox(QStringLiteral("系统退出时自动备份"), pageBackup), "chkExit");
     ProgressBar1 = progressBar(pageBackup, "ProgressBar1");
     Image1 = named(new QToolButton(pageBackup), "Image1");
@@ -202,7 +203,7 @@ TF_Backup::TF_Backup(QWidget *parent)
     cxPage->addTab(pageRestore, QStringLiteral("恢复数据"));
     tPath1 = named(new QLineEdit(pageRestore), "tPath1");
     btnRestore = named(new QPushButton(QStringLiteral("..."), pageRestore), "btnRestore");
-    btnRestore->setFixedWidth(32);
+    CaptionFit::button(btnRestore);
     ProgressBar2 = progressBar(pageRestore, "ProgressBar2");
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(QStringLiteral("恢复文件："), pageRestore));

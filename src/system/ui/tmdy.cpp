@@ -1,4 +1,5 @@
 #include "system/ui/tmdy.h"
+#include "platform/ui/captionfit.h"
 
 #include "core/datamodule.h"
 #include "system/labels.h"
@@ -45,7 +46,7 @@ TF_Tmdy::TF_Tmdy(QWidget *parent) : ListForm(parent)
     m_code->setToolTip(QStringLiteral("回车键开始查询"));
     TypingFilter::install(m_code);
     auto *btnDrop = named(new QPushButton(QStringLiteral("..."), this), "btnGoods");
-    btnDrop->setFixedWidth(28);
+    CaptionFit::button(btnDrop);
     m_copies = copiesEdit(this);
     auto *btnAdd = named(new QPushButton(QStringLiteral("增加(F4)"), this), "btnAdd");
     auto *top = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "platform/ui/inputfilter.h"
+#include "platform/ui/captionfit.h"
 #include "platform/ui/named.h"
 #include "system/ui/ztgl.h"
 
@@ -155,7 +156,7 @@ ZtFileForm::ZtFileForm(QWidget *parent)
     tPath->setReadOnly(true);
     tPath->setMinimumWidth(280);
     btnBack = named(new QPushButton(QStringLiteral("..."), this), "btnBack");
-    btnBack->setFixedWidth(32);
+    CaptionFit::button(btnBack);
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setRange(0, 100);
     btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");

@@ -223,7 +223,8 @@ private slots:
             buttons << d->findChildren<QPushButton *>();
             for (QPushButton *b : buttons)
                 if (b->isVisibleTo(b->window()) && !b->text().isEmpty())
-                    QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 20,
+                    // The skin's side padding and border: 2 × 8 + 2.
+                    QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 18,
                              qPrintable(b->objectName() + " " + QString::number(b->width())));
             QTest::keyClick(d, Qt::Key_Escape);
         }).start();
