@@ -7,7 +7,6 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
@@ -39,12 +38,7 @@ bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()>
     }
 }
 
-void stretch(QilanGrid *grid, const QString &field)
-{
-    const int column = grid->model()->columnOf(field);
-    if (column >= 0)
-        grid->view()->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
-}
+void stretch(QilanGrid *grid, const QString &field) { grid->setStretchColumn(field); }
 
 QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption)
 {

@@ -190,8 +190,13 @@ QilanGrid::QilanGrid(QWidget *parent)
             m_model->sort(col, order);
     });
     connect(h, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        if (!m_applyingWidths)
-            m_widths.insert(m_model->fieldAt(col).toLower(), size);
+        if (!m_applyingWidths) {
+            // Qt's stretch sizing is no width the window chose.
+            QHeaderView *h = m_view->horizontalHeader();
+            if (h->sectionResizeMode(col) != QHeaderView::Stretch && !h->stretchLastSection())
+                m_widths.insert(m_model->fieldAt(col).toLower(), size);
+            fitStretch();
+        }
         refreshBars();
     });
     connect(h, &QHeaderView::sectionMoved, this, &QilanGrid::refreshBars);
@@ -210,6 +215,8 @@ QilanGrid::QilanGrid(QWidget *parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
     m_view->viewport()->installEventFilter(this);
+    // A new skin or font changes what the captions need.
+    h->installEventFilter(this);
 }
 
 void QilanGrid::setSourceModel(QAbstractItemModel *source) { m_model->setSourceModel(source); }
@@ -223,13 +230,106 @@ void QilanGrid::setColumns(const QList<GridColumn> &columns)
 
 void QilanGrid::setColumnHidden(const QString &field, bool hidden) { m_model->setColumnHidden(field, hidden); }
 
+void QilanGrid::setStretchColumn(const QString &field)
+{
+    const QString key = field.toLower();
+    QHeaderView *h = m_view->horizontalHeader();
+    const int old = m_model->columnOf(m_stretch);
+    if (!m_stretch.isEmpty() && key != m_stretch && old >= 0 && old < h->count()) {
+        m_applyingWidths = true;
+        h->resizeSection(old, qMax(m_widths.value(m_stretch, 100), captionWidth(old)));
+        m_applyingWidths = false;
+    }
+    m_stretch = key;
+    fitStretch();
+}
+
+int QilanGrid::captionWidth(int column) const
+{
+    const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
+    if (caption.isEmpty())
+        return 0;
+    QHeaderView *h = m_view->horizontalHeader();
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.section = column;
+    opt.text = caption;
+    const int styled = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
+    // Some styles size a section by its padding alone; the text must fit all the same.
+    return qMax(styled, h->fontMetrics().horizontalAdvance(caption) + 8);
+}
+
 void QilanGrid::applyWidths()
 {
+    QHeaderView *h = m_view->horizontalHeader();
+    if (h->count() != m_model->columnCount())
+        return;
     m_applyingWidths = true;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_view->setColumnWidth(c, m_widths.value(m_model->fieldAt(c).toLower(), 100));
+    adoptStretch();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        m_view->setColumnWidth(c, qMax(m_widths.value(m_model->fieldAt(c).toLower(), 100), captionWidth(c)));
+    }
     m_applyingWidths = false;
+    fitStretch();
     refreshBars();
+}
+
+void QilanGrid::adoptStretch()
+{
+    // Qt's own stretch squeezes the column to a sliver once the others fill
+    // the list; fitStretch() does the same with a floor instead.
+    // The header's stretch of its last section is taken the same way.
+    QHeaderView *h = m_view->horizontalHeader();
+    const bool applying = m_applyingWidths;
+    m_applyingWidths = true;
+    if (h->stretchLastSection()) {
+        h->setStretchLastSection(false);
+        m_stretchLast = true;
+    }
+    for (int c = 0; c < h->count() && c < m_model->columnCount(); ++c) {
+        if (h->sectionResizeMode(c) == QHeaderView::Stretch) {
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+            m_stretch = m_model->fieldAt(c).toLower();
+        }
+    }
+    m_applyingWidths = applying;
+}
+
+int QilanGrid::stretchedColumn() const
+{
+    if (!m_stretch.isEmpty())
+        return m_model->columnOf(m_stretch);
+    if (!m_stretchLast)
+        return -1;
+    const QHeaderView *h = m_view->horizontalHeader();
+    for (int v = h->count() - 1; v >= 0; --v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            return h->logicalIndex(v);
+    return -1;
+}
+
+void QilanGrid::fitStretch()
+{
+    if (m_applyingWidths)
+        return;
+    adoptStretch();
+    QHeaderView *h = m_view->horizontalHeader();
+    if (h->count() != m_model->columnCount())
+        return;
+    const int stretch = stretchedColumn();
+    if (stretch < 0 || stretch >= h->count())
+        return;
+    int others = 0;
+    for (int c = 0; c < h->count(); ++c)
+        if (c != stretch && !h->isSectionHidden(c))
+            others += h->sectionSize(c);
+    const int own = qMax(m_widths.value(m_model->fieldAt(stretch).toLower(), 100), captionWidth(stretch));
+    const int width = qMax(own, m_view->viewport()->width() - others);
+    if (h->sectionSize(stretch) != width) {
+        m_applyingWidths = true;
+        h->resizeSection(stretch, width);
+        m_applyingWidths = false;
+    }
 }
 
 void QilanGrid::refreshBars()
@@ -332,6 +432,20 @@ void QilanGrid::mirrorButtons(const QList<QAbstractButton *> &buttons, QChar fir
 
 bool QilanGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->horizontalHeader()) {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::Polish:
+            applyWidths();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fitStretch();
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::RightButton && !m_menu->isEmpty()) {

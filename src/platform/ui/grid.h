@@ -60,6 +60,17 @@ public:
     void setSourceModel(QAbstractItemModel *source);
     void setColumns(const QList<GridColumn> &columns);
     void setColumnHidden(const QString &field, bool hidden);
+    // The column takes the room the other columns leave, so the list fills
+    // its width, but never less than its own width: with no room left the
+    // list scrolls sideways instead of squeezing it. "" = none. A column a
+    // window sets to QHeaderView::Stretch itself, or the header's stretched
+    // last section, is taken the same way.
+    void setStretchColumn(const QString &field);
+    QString stretchColumn() const { return m_stretch; }
+    // The narrowest a column may be: its caption in the header's font and
+    // style padding (the skin's header font is larger than the plain one
+    // the widths are counted in).
+    int captionWidth(int column) const;
     void setFooter(const QList<GridFooter> &items);
     void setBands(const QList<GridBand> &bands);
     void setRowNumbers(bool on);
@@ -110,6 +121,9 @@ protected:
 
 private:
     void applyWidths();
+    void adoptStretch();
+    int stretchedColumn() const;
+    void fitStretch();
     void refreshBars();
 
     QTableView *m_view;
@@ -119,6 +133,8 @@ private:
     QMenu *m_menu;
     QHash<QString, int> m_widths; // by lower-case field
     bool m_applyingWidths = false;
+    QString m_stretch; // lower-case field of the column that fills the width
+    bool m_stretchLast = false; // else the last column shown does
     friend class GridFooterBar;
     friend class GridBandBar;
 };

@@ -107,7 +107,6 @@ TF_Cwbb::TF_Cwbb(QWidget *parent) : QilanForm(parent)
     connect(btnPrin, &QPushButton::clicked, this, &TF_Cwbb::btnPrinClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(m_page, &QTabWidget::currentChanged, this, &TF_Cwbb::pageChanged);
-    StatWidgets::fitCaptions(this);
 }
 
 QWidget *TF_Cwbb::buildAccountsTab()

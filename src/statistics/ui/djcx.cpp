@@ -99,7 +99,6 @@ TF_Djcx::TF_Djcx(QWidget *parent) : QilanForm(parent)
     // The lines follow the row the operator picks (click or keys), so they
     // never describe another document than the one the print would show.
     connect(m_list, &QilanGrid::currentRowChanged, this, &TF_Djcx::setDjDetail);
-    StatWidgets::fitCaptions(this);
 }
 
 void TF_Djcx::FormActivate()

@@ -214,7 +214,6 @@ SalesmanFilterDialog::SalesmanFilterDialog(SalesmanPartyPanel::Party party, QWid
     });
     connect(btnOk, &QPushButton::clicked, this, &SalesmanFilterDialog::confirm);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    StatWidgets::fitCaptions(this);
 }
 
 bool SalesmanFilterDialog::purchases() const

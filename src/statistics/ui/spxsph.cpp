@@ -337,7 +337,6 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
         if (!m_initFlag)
             btnSearch2Click();
     });
-    StatWidgets::fitCaptions(this);
 }
 
 QWidget *TF_Spxsph::buildTab(int n, const char *keyCaption, bool withWarehouse)

@@ -213,7 +213,6 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     connect(btnOk2, &QPushButton::clicked, this, &TF_Spxstj::chooseClass);
     connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Spxstj::chooseClass);
     connect(btnExit2, &QPushButton::clicked, RzPanel_GClass, &QWidget::hide);
-    StatWidgets::fitCaptions(this);
 }
 
 void TF_Spxstj::FormActivate()

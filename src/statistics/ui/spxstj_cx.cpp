@@ -87,7 +87,6 @@ TF_Spxstj_Cx::TF_Spxstj_Cx(QWidget *parent) : QilanForm(parent)
     });
     connect(btnOk, &QPushButton::clicked, this, &TF_Spxstj_Cx::confirm);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    StatWidgets::fitCaptions(this);
 }
 
 void TF_Spxstj_Cx::FormActivate()

@@ -117,7 +117,6 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget *parent) : QilanForm(parent)
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch1Click);
     connect(btnSearch2, &QPushButton::clicked, this, &TF_Spxstj_Fx::btnSearch2Click);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    StatWidgets::fitCaptions(this);
 }
 
 void TF_Spxstj_Fx::open(const QString &goodsSn, const QString &goodsName)

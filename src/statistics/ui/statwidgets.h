@@ -11,14 +11,9 @@ class QilanGrid;
 // Small widgets the statistics windows share.
 namespace StatWidgets {
 
-// Lets the column take the room the others leave, but never less than its
-// own width: a plainly stretched column shrinks to a sliver (caption and
-// goods names cut) once the other columns need more than the view, where the
-// list should scroll sideways instead.
+// Lets the column take the room the others leave, never less than its own
+// width (QilanGrid::setStretchColumn).
 void stretch(QilanGrid *grid, const QString &field);
-// Keeps every list of the window at least as wide as each column's caption
-// in the font the skin gives the headers.
-void fitCaptions(QWidget *window);
 
 inline QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 {

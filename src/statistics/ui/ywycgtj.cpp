@@ -156,7 +156,6 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : QilanForm(parent)
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Ywycgtj::btn_PrinClick);
     connect(btn_Export, &QPushButton::clicked, this, &TF_Ywycgtj::btn_ExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    StatWidgets::fitCaptions(this);
 }
 
 void TF_Ywycgtj::FormActivate()

@@ -256,7 +256,6 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
     connect(btn_Export2, &QPushButton::clicked, this, &TF_Ywyxstj::btn_ExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
     connect(btn_Exit2, &QPushButton::clicked, this, &QDialog::close);
-    StatWidgets::fitCaptions(this);
 }
 
 void TF_Ywyxstj::FormActivate()

@@ -135,7 +135,6 @@ TF_Yyfx::TF_Yyfx(QWidget *parent) : QilanForm(parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_page);
     connect(m_page, &QTabWidget::currentChanged, this, &TF_Yyfx::pageChanged);
-    StatWidgets::fitCaptions(this);
 }
 
 QWidget *TF_Yyfx::buildSummaryTab()

@@ -1,11 +1,13 @@
 #include "core/querymodel.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/skins.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -437,6 +439,92 @@ private slots:
             QCOMPARE(other.rowCount(), 500);
         }
         db.close();
+    }
+
+    // The program draws its lists in the Blue skin, whose header font is
+    // larger than the plain one the widths are counted in.
+    void captionsFitInTheSkin()
+    {
+        QilanGrid g;
+        g.setColumns({{"g_sn", "商品编码", 80},
+                      {"g_jj", "毛利率(%)", 30, "0.00"},   // set narrower than its caption
+                      {"g_jm", "规格型号", 200}});
+        g.setSourceModel(goodsModel(&g));
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QHeaderView *h = g.view()->horizontalHeader();
+        const int plain = h->sectionSize(1);
+        const QFont plainFont = h->font();
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        QCoreApplication::processEvents();
+        QVERIFY2(h->font().pointSizeF() != plainFont.pointSizeF() || h->font().family() != plainFont.family(),
+                 "the skin gives the headers a font of its own");
+        for (int c = 0; c < 3; ++c) {
+            const QString caption = g.model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(h->sectionSize(c) >= h->fontMetrics().horizontalAdvance(caption) + 8,
+                     qPrintable(caption + " " + QString::number(h->sectionSize(c))));
+        }
+        QVERIFY(h->sectionSize(1) > 30);
+        QVERIFY(h->sectionSize(1) != plain);       // re-measured when the skin came
+        QCOMPARE(h->sectionSize(2), 200);          // a column wide enough keeps its width
+        // Columns set again under the skin are measured at once.
+        g.setColumns({{"g_sn", "商品编码", 10}, {"g_jj", "毛利率(%)", 30, "0.00"}});
+        QVERIFY(h->sectionSize(0) >= h->fontMetrics().horizontalAdvance("商品编码") + 8);
+        qApp->setStyleSheet(QString());
+    }
+
+    // A stretched column fills what the others leave; with nothing left it
+    // keeps its own width and the list scrolls sideways, instead of being
+    // squeezed to a sliver that cuts every name.
+    void stretchNeverSqueezes_data()
+    {
+        QTest::addColumn<bool>("skin");
+        QTest::addColumn<bool>("byHeader"); // a window setting Qt's stretch mode itself
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("skin") << true << false;
+        QTest::newRow("skin, header stretch mode") << true << true;
+    }
+    void stretchNeverSqueezes()
+    {
+        QFETCH(bool, skin);
+        QFETCH(bool, byHeader);
+        if (skin)
+            QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        QilanGrid g;
+        g.setColumns({{"g_sn", "商品编码", 250}, {"g_name", "商品名称", 160}, {"g_jj", "预设进价", 250, "0.00"}});
+        g.setSourceModel(goodsModel(&g));
+        QHeaderView *h = g.view()->horizontalHeader();
+        if (byHeader)
+            h->setSectionResizeMode(1, QHeaderView::Stretch);
+        else
+            g.setStretchColumn("g_name");
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCoreApplication::processEvents();
+        const auto total = [&] { return h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2); };
+        // Room: the name takes the rest and the list fills its width exactly.
+        QVERIFY(h->sectionSize(1) > 160);
+        QCOMPARE(total(), g.view()->viewport()->width());
+        QVERIFY(!g.view()->horizontalScrollBar()->isVisible());
+        // No room: its own width, and a scroll bar.
+        g.resize(500, 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(h->sectionSize(1), 160);
+        QVERIFY(total() > g.view()->viewport()->width());
+        QVERIFY(g.view()->horizontalScrollBar()->isVisible());
+        // Room again, also after the rows are read anew.
+        g.resize(1000, 300);
+        g.setSourceModel(goodsModel(&g));
+        QCoreApplication::processEvents();
+        QCOMPARE(total(), g.view()->viewport()->width());
+        QCOMPARE(h->sectionSize(0), 250);
+        // Widening another column takes from the stretched one, down to its width.
+        h->resizeSection(0, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(h->sectionSize(1), 160);
+        qApp->setStyleSheet(QString());
     }
 
     void bandsAndRowNumbers()

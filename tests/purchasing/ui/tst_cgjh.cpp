@@ -6,6 +6,8 @@
 #include "masterdata/ui/forms.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
+#include "platform/ui/skins.h"
+#include "gridfit.h"
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/cgjh_save_cecl.h"
 
@@ -263,6 +265,23 @@ private slots:
         QCOMPARE(form->lineGrid->height(), before);
         QVERIFY(form->lineGrid->height() >= 10 * form->lineGrid->view()->verticalHeader()->defaultSectionSize());
         QVERIFY(form->chooser->geometry().bottom() < form->height());
+    }
+
+    // In the program's Blue skin, at 1024x768, the lines and the supplier
+    // chooser show every caption and every goods name whole.
+    void listsShowWholeInTheSkin()
+    {
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        form->resize(1024, 740);
+        scan("6901");
+        scan("6902");
+        QCoreApplication::processEvents();
+        QStringList faults = gridFitFaults(form, QStringLiteral("lines"));
+        form->btnSeleGhs->click();
+        QVERIFY(form->chooser->isVisible());
+        faults << gridFitFaults(form, QStringLiteral("chooser"));
+        qApp->setStyleSheet(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
 private:
