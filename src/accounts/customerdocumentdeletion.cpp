@@ -1,5 +1,7 @@
 #include "accounts/customerdocumentdeletion.h"
 
+#include "accounts/deletionframe.h"
+
 #include "accounts/partyledger.h"
 #include "accounts/voucherallocation.h"
 #include "core/datamodule.h"
@@ -44,29 +46,13 @@ struct Posted {
     Money qty, cost, amount;
 };
 
-QString checkReason(const QString &number, const QString &reason)
-{
-    const QString r = sanitizeInputText(reason.trimmed());
-    if (r.isEmpty())
-        return ReasonRequiredMessage;
-    if (r.size() > reasonLimit(number))
-        return QStringLiteral("删除原因不能超过%1个字！").arg(reasonLimit(number));
-    return QString();
-}
-
-// Runs one deletion in the posting frame: the reason checked first, the
-// refusal again inside the transaction, the log row before any change.
+// Runs one deletion in the shared frame with this side's refusal and log text.
 template <class Write>
 PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
                            const PostingContext &context, Write &&write)
 {
-    return Documents::runPosting(kind, context, checkReason(number, reason), [&](Posting &p) {
-        if (const QString held = refusal(number); !held.isEmpty())
-            throw DbError(held);
-        writeLog(logPrefix(number) + sanitizeInputText(reason.trimmed()), context.operatorName);
-        write(p);
-        return number;
-    });
+    return DeletionFrame::run(kind, number, reason, reasonLimit(number), context, refusal, logPrefix,
+                              std::forward<Write>(write));
 }
 
 bool readSale(const QString &number, SaleHeader &h)

@@ -1,5 +1,7 @@
 #include "accounts/supplierdocumentdeletion.h"
 
+#include "accounts/deletionframe.h"
+
 #include "accounts/partyledger.h"
 #include "accounts/voucherallocation.h"
 #include "core/datamodule.h"
@@ -64,11 +66,6 @@ PostedLines readLines(const QString &sql, const QString &number)
     return out;
 }
 
-void logDeletion(const QString &number, const QString &reason, const QString &operatorName)
-{
-    writeLog(logPrefix(number) + sanitizeInputText(reason.trimmed()), operatorName);
-}
-
 // Voucher rows a receipt's own posting wrote (the advance it drew on) go with
 // it, and the advance comes back to the supplier.
 void dropOwnDeductions(Posting &p, const QString &number, const QString &supplierSn)
@@ -80,29 +77,13 @@ void dropOwnDeductions(Posting &p, const QString &number, const QString &supplie
     dm().execSql(QStringLiteral("delete from jxc_ghsfk where gl_djh=?"), {number});
 }
 
-QString checkReason(const QString &number, const QString &reason)
-{
-    const QString r = sanitizeInputText(reason.trimmed());
-    if (r.isEmpty())
-        return ReasonRequiredMessage;
-    if (r.size() > reasonLimit(number))
-        return QStringLiteral("删除原因不能超过%1个字！").arg(reasonLimit(number));
-    return QString();
-}
-
-// Runs one deletion in the posting frame; the reason is checked first and
-// the document's own refusal again inside the transaction.
+// Runs one deletion in the shared frame with this side's refusal and log text.
 template <class Write>
 PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
                            const PostingContext &context, Write &&write)
 {
-    return Documents::runPosting(kind, context, checkReason(number, reason), [&](Posting &p) {
-        if (const QString held = refusal(number); !held.isEmpty())
-            throw DbError(held);
-        logDeletion(number, reason, context.operatorName);
-        write(p);
-        return number;
-    });
+    return DeletionFrame::run(kind, number, reason, reasonLimit(number), context, refusal, logPrefix,
+                              std::forward<Write>(write));
 }
 
 // Stock and the month's figures of a receipt (sign −1) or return (+1) taken

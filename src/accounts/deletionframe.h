@@ -1,0 +1,45 @@
+#pragma once
+#include "core/dberror.h"
+#include "core/oplog.h"
+#include "core/textutil.h"
+#include "documents/postingframe.h"
+
+#include <QString>
+
+// The frame every deletion of a saved document or voucher runs in, on either
+// side: the reason checked first, the document's own refusal checked again
+// inside the transaction (another operator may have paid it meanwhile), the
+// log row written before any change, then the reversal itself.
+namespace DeletionFrame {
+
+inline const QString ReasonRequiredMessage = QStringLiteral("删除原因不能为空！");
+
+// "" when the reason is usable; what is wrong with it otherwise.
+inline QString checkReason(const QString &reason, int limit)
+{
+    const QString r = sanitizeInputText(reason.trimmed());
+    if (r.isEmpty())
+        return ReasonRequiredMessage;
+    if (r.size() > limit)
+        return QStringLiteral("删除原因不能超过%1个字！").arg(limit);
+    return QString();
+}
+
+// Runs `write` for the document in one posting; `refusal(number)` gives why
+// it may not be deleted ("" when it may), `logPrefix(number)` the log text
+// before the reason, and `limit` the characters of reason that fit the log.
+template <class Refusal, class LogPrefix, class Write>
+Documents::PostingOutcome run(Documents::Kind kind, const QString &number, const QString &reason, int limit,
+                              const Documents::PostingContext &context, Refusal &&refusal, LogPrefix &&logPrefix,
+                              Write &&write)
+{
+    return Documents::runPosting(kind, context, checkReason(reason, limit), [&](Documents::Posting &p) {
+        if (const QString held = refusal(number); !held.isEmpty())
+            throw DbError(held);
+        writeLog(logPrefix(number) + sanitizeInputText(reason.trimmed()), context.operatorName);
+        write(p);
+        return number;
+    });
+}
+
+}
