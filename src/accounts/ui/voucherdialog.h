@@ -1,6 +1,9 @@
 #pragma once
 #include "core/money.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/reported.h"
 
 #include <QDate>
 #include <functional>
@@ -110,6 +113,48 @@ protected:
     }
     // Asks the question every voucher asks before it is saved.
     bool confirmSave();
+
+    // The save of either voucher: the entry put into the request, the
+    // service's preview with its refusal, the difference dialog of an
+    // automatic voucher (AutoDifference) or of one document (OneDifference)
+    // when the amount leaves something open, the question, then the posting.
+    template <class AutoDifference, class OneDifference, class Request, class PreviewFn, class PostFn>
+    bool saveVoucher(Request &r, PreviewFn &&preview, PostFn &&post)
+    {
+        fill(r);
+        decltype(preview(r)) v;
+        if (!runReported(this, [&] { v = preview(r); }))
+            return false;
+        if (!v.refusal.isEmpty()) {
+            Msg::info(this, v.refusal);
+            return false;
+        }
+        if (!v.choices.isEmpty()) {
+            if (m_documentNo.isEmpty()) {
+                auto *dlg = Forms::get<AutoDifference>(
+                    QString::fromLatin1(AutoDifference::staticMetaObject.className()), this);
+                dlg->setDifference(v.difference(), v.choices.contains(QStringLiteral("yh")));
+                dlg->exec();
+                r.settleMode = dlg->mode();
+            } else {
+                auto *dlg = Forms::get<OneDifference>(
+                    QString::fromLatin1(OneDifference::staticMetaObject.className()), this);
+                dlg->setDifference(v.difference());
+                dlg->exec();
+                r.settleMode = dlg->mode();
+            }
+            if (r.settleMode.isEmpty())
+                return false;
+        }
+        if (!confirmSave())
+            return false;
+        const auto res = post(r);
+        if (!res.ok) {
+            Msg::info(this, res.error);
+            return false;
+        }
+        return true;
+    }
 
     void keyPressEvent(QKeyEvent *event) override;
 

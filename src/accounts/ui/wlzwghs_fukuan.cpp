@@ -114,36 +114,8 @@ bool TF_WlzwGhs_FuKuan::save()
     SupplierPaymentService::Payment p;
     p.supplierSn = m_partySn;
     p.receiptNo = m_documentNo;
-    fill(p);
     p.operatorName = gOperatorName;
-    SupplierPaymentService::Preview v;
-    if (!runReported(this, [&] { v = SupplierPaymentService::preview(p); }))
-        return false;
-    if (!v.refusal.isEmpty()) {
-        Msg::info(this, v.refusal);
-        return false;
-    }
-    if (!v.choices.isEmpty()) {
-        if (m_documentNo.isEmpty()) {
-            auto *dlg = Forms::get<TF_WlzwGhs_Fukuan_Chae>(QStringLiteral("TF_WlzwGhs_Fukuan_Chae"), this);
-            dlg->setDifference(v.difference(), v.choices.contains(QStringLiteral("yh")));
-            dlg->exec();
-            p.settleMode = dlg->mode();
-        } else {
-            auto *dlg = Forms::get<TF_Wlzwghs_Fukuan_Chae2>(QStringLiteral("TF_Wlzwghs_Fukuan_Chae2"), this);
-            dlg->setDifference(v.difference());
-            dlg->exec();
-            p.settleMode = dlg->mode();
-        }
-        if (p.settleMode.isEmpty())
-            return false;
-    }
-    if (!confirmSave())
-        return false;
-    const auto res = SupplierPaymentService::pay(p, programPostingContext());
-    if (!res.ok) {
-        Msg::info(this, res.error);
-        return false;
-    }
-    return true;
+    return saveVoucher<TF_WlzwGhs_Fukuan_Chae, TF_Wlzwghs_Fukuan_Chae2>(
+        p, [](const SupplierPaymentService::Payment &q) { return SupplierPaymentService::preview(q); },
+        [](const SupplierPaymentService::Payment &q) { return SupplierPaymentService::pay(q, programPostingContext()); });
 }

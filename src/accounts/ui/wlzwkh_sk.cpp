@@ -113,35 +113,9 @@ bool TF_WlzwKh_SK::save()
     CustomerReceiptService::Receipt r;
     r.customerSn = m_partySn;
     r.saleNo = m_documentNo;
-    fill(r);
-    CustomerReceiptService::Preview v;
-    if (!runReported(this, [&] { v = CustomerReceiptService::preview(r); }))
-        return false;
-    if (!v.refusal.isEmpty()) {
-        Msg::info(this, v.refusal);
-        return false;
-    }
-    if (!v.choices.isEmpty()) {
-        if (m_documentNo.isEmpty()) {
-            auto *dlg = Forms::get<TF_Wlzwkh_Sk_Chae2>(QStringLiteral("TF_Wlzwkh_Sk_Chae2"), this);
-            dlg->setDifference(v.difference(), v.choices.contains(QStringLiteral("yh")));
-            dlg->exec();
-            r.settleMode = dlg->mode();
-        } else {
-            auto *dlg = Forms::get<TF_WlzwKh_Sk_Chae>(QStringLiteral("TF_WlzwKh_Sk_Chae"), this);
-            dlg->setDifference(v.difference());
-            dlg->exec();
-            r.settleMode = dlg->mode();
-        }
-        if (r.settleMode.isEmpty())
-            return false;
-    }
-    if (!confirmSave())
-        return false;
-    const auto res = CustomerReceiptService::receive(r, programPostingContext());
-    if (!res.ok) {
-        Msg::info(this, res.error);
-        return false;
-    }
-    return true;
+    return saveVoucher<TF_Wlzwkh_Sk_Chae2, TF_WlzwKh_Sk_Chae>(
+        r, [](const CustomerReceiptService::Receipt &q) { return CustomerReceiptService::preview(q); },
+        [](const CustomerReceiptService::Receipt &q) {
+            return CustomerReceiptService::receive(q, programPostingContext());
+        });
 }
