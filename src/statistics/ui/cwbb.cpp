@@ -130,7 +130,7 @@ QWidget *TF_Cwbb::buildAccountsTab()
                           {"dwlx", QStringLiteral("单位类型"), 100},
                           {"ysje", QStringLiteral("我方应收金额"), 140, DisplayFormat::MoneyPattern},
                           {"yfje", QStringLiteral("我方应付金额"), 140, DisplayFormat::MoneyPattern}});
-    StatWidgets::stretch(m_grid11, QStringLiteral("dwname"));
+    m_grid11->setStretchColumn(QStringLiteral("dwname"));
     m_grid11->setFooter({{"dwname", GridFooter::Text, QStringLiteral("合计：")},
                          {"ysje", GridFooter::Sum},
                          {"yfje", GridFooter::Sum}});
@@ -209,7 +209,7 @@ QWidget *TF_Cwbb::buildStatementTab()
                           {"ts_note", QStringLiteral("科目名称"), 150},
                           {"ts_dj", QStringLiteral("发生金额"), 110, DisplayFormat::MoneyPattern},
                           {"ts_zje", QStringLiteral("累计金额"), 110, DisplayFormat::MoneyPattern}});
-    StatWidgets::stretch(m_grid21, QStringLiteral("ts_note"));
+    m_grid21->setStretchColumn(QStringLiteral("ts_note"));
     m_grid21->setSourceModel(m_statement);
 
     m_grid22 = named(new QilanGrid(tab), "cxGrid22");
@@ -272,7 +272,7 @@ QWidget *TF_Cwbb::buildBalanceTab()
     m_grid2->setColumns({{"g_sn", {}, 0, {}, true},
                          {"ts_note", QStringLiteral("科目名称"), 300},
                          {"ts_zje", QStringLiteral("期末金额"), 160, DisplayFormat::MoneyPattern}});
-    StatWidgets::stretch(m_grid2, QStringLiteral("ts_note"));
+    m_grid2->setStretchColumn(QStringLiteral("ts_note"));
     m_grid2->setSourceModel(m_balance);
 
     auto *layout = new QVBoxLayout(tab);

@@ -105,7 +105,7 @@ QilanGrid *grid(QWidget *parent, const char *name, const QList<GridColumn> &colu
     *model = GoodsGrids::ownModel(g);
     g->setColumns(columns);
     if (!stretchField.isEmpty())
-        StatWidgets::stretch(g, stretchField);
+        g->setStretchColumn(stretchField);
     return g;
 }
 
@@ -124,7 +124,7 @@ SalesmanPartyPanel::SalesmanPartyPanel(Party party, QWidget *parent) : QFrame(pa
                       {prefix + QStringLiteral("name"),
                        customers ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 200},
                       {prefix + QStringLiteral("jm"), {}, 0, {}, true}});
-    StatWidgets::stretch(list, prefix + QStringLiteral("name"));
+    list->setStretchColumn(prefix + QStringLiteral("name"));
     btnOk2 = GoodsGrids::button(this, QStringLiteral("btnOk2"), QStringLiteral("确定"));
     btnExit2 = GoodsGrids::button(this, QStringLiteral("btnExit2"), QStringLiteral("退出"));
     auto *v = new QVBoxLayout(this);

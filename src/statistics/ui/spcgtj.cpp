@@ -217,9 +217,9 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     m_lines = GoodsGrids::ownModel(cxGrid1View);
     m_goods = GoodsGrids::ownModel(cxGrid2View);
     m_classes = GoodsGrids::ownModel(cxGrid3View);
-    GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
-    GoodsGrids::stretch(cxGrid2View, QStringLiteral("gname"));
-    GoodsGrids::stretch(cxGrid3View, QStringLiteral("gcname"));
+    cxGrid1View->setStretchColumn(QStringLiteral("g_name"));
+    cxGrid2View->setStretchColumn(QStringLiteral("gname"));
+    cxGrid3View->setStretchColumn(QStringLiteral("gcname"));
     for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
         g->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
 

@@ -71,7 +71,7 @@ QilanGrid *rankingGrid(QWidget *parent, const char *name, const QList<GridColumn
     g->setColumns(columns);
     g->setFooter(footer);
     GoodsGrids::ownModel(g);
-    StatWidgets::stretch(g, stretch);
+    g->setStretchColumn(stretch);
     return g;
 }
 
@@ -400,7 +400,7 @@ void TF_Spxsph::buildGoodsPanel()
                              {"gg_name", QStringLiteral("规格型号"), 80}, {"color_name", QStringLiteral("颜色"), 50},
                              {"g_bz", QStringLiteral("备注"), 80}, {"g_jm", {}, 0, {}, true}});
     m_goods = GoodsGrids::ownModel(cxGridGoods);
-    StatWidgets::stretch(cxGridGoods, QStringLiteral("g_name"));
+    cxGridGoods->setStretchColumn(QStringLiteral("g_name"));
     auto *btnOk = GoodsGrids::button(RzPanel_Goods, QStringLiteral("btnOk"), QStringLiteral("确定(F5)"));
     auto *btnExit = GoodsGrids::button(RzPanel_Goods, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     auto *panel = new QVBoxLayout(RzPanel_Goods);

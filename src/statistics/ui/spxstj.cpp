@@ -126,9 +126,9 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     m_lines = GoodsGrids::ownModel(cxGrid1View);
     m_goods = GoodsGrids::ownModel(cxGrid2View);
     m_classes = GoodsGrids::ownModel(cxGrid3View);
-    StatWidgets::stretch(cxGrid1View, QStringLiteral("g_name"));
-    StatWidgets::stretch(cxGrid2View, QStringLiteral("gname"));
-    StatWidgets::stretch(cxGrid3View, QStringLiteral("gcname"));
+    cxGrid1View->setStretchColumn(QStringLiteral("g_name"));
+    cxGrid2View->setStretchColumn(QStringLiteral("gname"));
+    cxGrid3View->setStretchColumn(QStringLiteral("gcname"));
     for (QilanGrid *g : {cxGrid1View, cxGrid2View}) {
         g->addMenuAction(QStringLiteral("单品分析(&Y)"), btn_Fx);
         g->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);

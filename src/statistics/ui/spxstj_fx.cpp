@@ -49,7 +49,7 @@ TF_Spxstj_Fx::TF_Spxstj_Fx(QWidget *parent) : QilanForm(parent)
                              {"ts_sl", QStringLiteral("当月合计"), 130, {}, false, false, false, Qt::AlignRight | Qt::AlignVCenter},
                              {"ts_zje", QStringLiteral("当日合计"), 130, {}, false, false, false, Qt::AlignRight | Qt::AlignVCenter}});
     cxGrid1View->setSourceModel(m_table);
-    StatWidgets::stretch(cxGrid1View, QStringLiteral("ts_note"));
+    cxGrid1View->setStretchColumn(QStringLiteral("ts_note"));
 
     auto *chartPage = new QWidget(this);
     rRfx = named(new QRadioButton(QStringLiteral("按日分析"), chartPage), "rRfx");

@@ -126,8 +126,8 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
                              {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
     m_suppliers = GoodsGrids::ownModel(cxGrid21View);
     m_lines = GoodsGrids::ownModel(cxGrid22View);
-    StatWidgets::stretch(cxGrid21View, QStringLiteral("ghs_name"));
-    StatWidgets::stretch(cxGrid22View, QStringLiteral("g_name"));
+    cxGrid21View->setStretchColumn(QStringLiteral("ghs_name"));
+    cxGrid22View->setStretchColumn(QStringLiteral("g_name"));
     cxGrid21View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export2);
 
     RzPanel_Ghs = new SpxstjPicker({"RzPanel_Ghs", "cxGridGhsView",
@@ -337,7 +337,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
     cxGrid31View->setFooter({{"xsrq", GridFooter::Count, QStringLiteral("记录数：")},
                              {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     m_lines = GoodsGrids::ownModel(cxGrid31View);
-    StatWidgets::stretch(cxGrid31View, QStringLiteral("g_name"));
+    cxGrid31View->setStretchColumn(QStringLiteral("g_name"));
     cxGrid31View->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export3);
     RzPanel_Hy = new SpxstjPicker({"RzPanel_Hy", "cxGrid4View",
                                    {{"hy_bh", QStringLiteral("会员卡号"), 90}, {"hy_name", QStringLiteral("会员姓名"), 90},

@@ -39,7 +39,7 @@ void SpxstjPicker::popup(QWidget *anchor, const QString &text)
 {
     if (m_stale && GoodsGrids::fill(parentWidget(), m_rows, m_sql, m_params)) {
         m_stale = false;
-        StatWidgets::stretch(grid, m_setup.nameField);
+        grid->setStretchColumn(m_setup.nameField);
     }
     grid->setKeyword(text.trimmed(), m_setup.keyFields);
     QWidget *host = parentWidget();

@@ -15,6 +15,4 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
     return b;
 }
 
-void stretch(QilanGrid *grid, const QString &field) { grid->setStretchColumn(field); }
-
 }

@@ -11,10 +11,6 @@ class QilanGrid;
 // Small widgets the statistics windows share.
 namespace StatWidgets {
 
-// Lets the column take the room the others leave, never less than its own
-// width (QilanGrid::setStretchColumn).
-void stretch(QilanGrid *grid, const QString &field);
-
 inline QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 {
     auto *s = named(new QSpinBox(parent), name);
