@@ -3,6 +3,7 @@
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
 #include "core/fastquery.h"
+#include "core/nocase.h"
 #include "core/querymodel.h"
 
 #include <QHash>
@@ -69,15 +70,19 @@ QString accountCustomers(const Filter &f, QVariantList &p)
         + QStringLiteral(" order by a.id");
 }
 
-// Codes compare as SQLite's NOCASE does: ASCII letters folded, nothing else.
+// A code as its NOCASE column compares it, as a hash key.
 QByteArray codeKey(const QueryResult &r, int row)
 {
     const char *text = nullptr;
     int bytes = 0;
+    QByteArray key;
     if (r.textAt(row, 0, &text, &bytes))
-        return QByteArray(text, bytes).toLower();
-    const QVariant v = r.value(row, 0);
-    return v.isNull() ? QByteArray() : v.toString().toUtf8().toLower();
+        key = QByteArray(text, bytes);
+    else if (const QVariant v = r.value(row, 0); !v.isNull())
+        key = v.toString().toUtf8();
+    for (char &ch : key)
+        ch = NoCase::fold(ch);
+    return key;
 }
 
 void copyCell(QueryResult &to, const QueryResult &from, int row, int column)

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fastquery.h"
+#include "core/nocase.h"
 
 #include <QSqlQuery>
 
@@ -135,20 +136,6 @@ private:
     bool m_row = false;
 };
 
-// Goods codes compare as the code column's NOCASE collation does: bytes,
-// with only A to Z folded.
-int compareCodes(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype n = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar x = uchar(a[i]) >= 'A' && uchar(a[i]) <= 'Z' ? uchar(a[i]) + 32 : uchar(a[i]);
-        const uchar y = uchar(b[i]) >= 'A' && uchar(b[i]) <= 'Z' ? uchar(b[i]) + 32 : uchar(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 void stock(const QString &warehouse, Summary &s)
 {
     // Each goods in use is valued at its average cost (rounded up from the
@@ -175,10 +162,10 @@ void stock(const QString &warehouse, Summary &s)
         if (held.isNull(0))
             continue;
         const QByteArrayView code = held.key();
-        while (goods.atRow() && (goods.isNull(0) || compareCodes(goods.key(), code) < 0))
+        while (goods.atRow() && (goods.isNull(0) || NoCase::compare(goods.key(), code) < 0))
             goods.next();
         // A code held by two goods rows counts once for each, as a join would.
-        for (; goods.atRow() && !goods.isNull(0) && compareCodes(goods.key(), code) == 0; goods.next()) {
+        for (; goods.atRow() && !goods.isNull(0) && NoCase::compare(goods.key(), code) == 0; goods.next()) {
             const double qty = held.real(1);
             quantity += qty;
             if (qty > 0 ? !held.isNull(2) : !goods.isNull(1)) {

@@ -2,6 +2,7 @@
 
 #include "core/dberror.h"
 #include "core/fastquery.h"
+#include "core/nocase.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -221,27 +222,15 @@ Statement salesBySupplierInSql(const SupplierCriteria &c)
 
 namespace {
 
-// A code as its NOCASE column compares it: bytes with only A to Z folded.
-// It points into the read rows, which outlive every use of it.
+// A code as its NOCASE column compares it. It points into the read rows,
+// which outlive every use of it.
 struct Code {
     QByteArrayView bytes;
-    static char fold(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch; }
-    bool operator==(const Code &o) const
-    {
-        if (bytes.size() != o.bytes.size())
-            return false;
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            if (fold(bytes[i]) != fold(o.bytes[i]))
-                return false;
-        return true;
-    }
+    bool operator==(const Code &o) const { return NoCase::equal(bytes, o.bytes); }
 };
 size_t qHash(const Code &c, size_t seed = 0)
 {
-    size_t h = 1469598103934665603ULL ^ seed;
-    for (const char ch : c.bytes)
-        h = (h ^ uchar(Code::fold(ch))) * 1099511628211ULL;
-    return h;
+    return NoCase::hash(c.bytes, seed);
 }
 
 // The rows of one read, with their codes and figures taken out cell by cell.
