@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
+#include "core/nocase.h"
 
 #include <sqlite3.h>
 
@@ -268,6 +269,16 @@ int compareNumbers(const Value &a, const Value &b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+// Codes as their NOCASE columns compare them.
+bool sameCode(std::string_view a, std::string_view b)
+{
+    return NoCase::equal(QByteArrayView(a.data(), qsizetype(a.size())), QByteArrayView(b.data(), qsizetype(b.size())));
+}
+int compareCodes(std::string_view a, std::string_view b)
+{
+    return NoCase::compare(QByteArrayView(a.data(), qsizetype(a.size())), QByteArrayView(b.data(), qsizetype(b.size())));
+}
+
 // Goods codes to their places, open addressing: every movement line looks
 // its code up, and a table of nodes cost a cache miss more per line.
 class CodeTable {
@@ -277,12 +288,12 @@ public:
     {
         if (m_slots.empty())
             return -1;
-        const size_t hash = std::hash<std::string_view>{}(code);
+        const size_t hash = NoCase::hash(QByteArrayView(code.data(), qsizetype(code.size())));
         for (size_t i = hash & mask();; i = (i + 1) & mask()) {
             const Slot &slot = m_slots[i];
             if (slot.place < 0)
                 return -1;
-            if (slot.hash == hash && codeOf(slot) == code)
+            if (slot.hash == hash && sameCode(codeOf(slot), code))
                 return slot.place;
         }
     }
@@ -291,10 +302,10 @@ public:
     {
         if ((m_count + 1) * 2 > m_slots.size())
             grow();
-        const size_t hash = std::hash<std::string_view>{}(code);
+        const size_t hash = NoCase::hash(QByteArrayView(code.data(), qsizetype(code.size())));
         size_t i = hash & mask();
         for (; m_slots[i].place >= 0; i = (i + 1) & mask())
-            if (m_slots[i].hash == hash && codeOf(m_slots[i]) == code)
+            if (m_slots[i].hash == hash && sameCode(codeOf(m_slots[i]), code))
                 return m_slots[i].place;
         m_slots[i] = {hash, m_codes.size(), code.size(), int(m_count++)};
         m_codes.append(code);
@@ -376,8 +387,8 @@ public:
     }
 
     // The goods that had lines, ranked first when before(compareNumbers of
-    // their figures) holds, then by code in the binary collation, as the
-    // statements order them; figure(sums, stock) gives a goods' figure.
+    // their figures) holds, then by code in the code column's collation, as
+    // the statements order them; figure(sums, stock) gives a goods' figure.
     template<class Figure, class Before>
     std::vector<std::pair<const Row *, Value>> ranked(Figure figure, Before before) const
     {
@@ -388,7 +399,7 @@ public:
                 out.emplace_back(&r, figure(m_sums[size_t(r.place)], r.stock));
         std::sort(out.begin(), out.end(), [&](const auto &a, const auto &b) {
             const int c = compareNumbers(a.second, b.second);
-            return c != 0 ? before(c) : code(*a.first) < code(*b.first);
+            return c != 0 ? before(c) : compareCodes(code(*a.first), code(*b.first)) < 0;
         });
         return out;
     }
