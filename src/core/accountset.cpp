@@ -1,6 +1,7 @@
 #include "core/accountset.h"
 
 #include "core/datamodule.h"
+#include "core/salesdays.h"
 #include "core/schema.h"
 #include "platform/apppaths.h"
 #include "platform/fileops.h"
@@ -61,6 +62,9 @@ bool eachRow(sqlite3 *db, const char *sql, const QString &bind, Row row, QString
 QString missingSchema(sqlite3 *db, QString *error)
 {
     for (const Schema::Table &t : Schema::tables()) {
+        // Derived from the other tables and made at opening when missing.
+        if (t.name == QLatin1String(SalesDays::Table))
+            continue;
         QSet<QString> present;
         if (!eachRow(db, "select lower(name) from pragma_table_info(?)", t.name,
                      [&](const QString &name) { present.insert(name); }, error))
@@ -224,6 +228,12 @@ bool openDefault(TF_DataModule &dm, QString *error)
     // cannot take it still opens, its lists only slower.
     try {
         Schema::createMissingIndexes(dm);
+    } catch (const DbError &) {
+    }
+    // The same for the sales summary; the statistics read the lines
+    // themselves while it is not in place.
+    try {
+        SalesDays::ensure(dm);
     } catch (const DbError &) {
     }
 

@@ -1,5 +1,7 @@
 #include "core/schema.h"
 
+#include "core/salesdays.h"
+
 #include "core/accountset.h"
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
@@ -36,7 +38,7 @@ constexpr const char *kCreationOrder[] = {
     "jxc_hyxssp", "jxc_hyxsd", "jxc_poskx", "jxc_dhd", "jxc_dhzp", "jxc_crk", "jxc_rjd",
     "jxc_rjsp", "jxc_sptjtmp", "jxc_sptjb", "jxc_tkc", "jxc_zpxx", "jxc_zpjh", "jxc_zsd",
     "jxc_zszp", "jxc_hyyh", "jxc_hyzdy", "jxc_hycs", "jxc_hyxf", "jxc_hycstmp", "jxc_hycsjl",
-    "jxc_hyzp", "jxc_jbgl2",
+    "jxc_hyzp", "jxc_jbgl2", "jxc_xsrhz",
 };
 
 // Recreated after the business tables when goods are kept but stock per
@@ -260,6 +262,8 @@ void recreate(TF_DataModule &dm, const std::function<void(const Target &)> &work
     dm.closeAllQueries();
     Transaction tx(dm);
     work(accountSetTarget(dm));
+    // The sales summary follows whatever was made anew.
+    SalesDays::rebuild(dm);
     tx.commit();
 }
 

@@ -47,7 +47,7 @@ struct Table {
 };
 
 // --- the registry -----------------------------------------------------------
-// Every table of an account set, in creation order (122 tables).
+// Every table of an account set, in creation order (123 tables).
 const QList<Table> &tables();
 // The table of that name (case-insensitive), or nullptr.
 const Table *table(const QString &name);

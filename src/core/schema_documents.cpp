@@ -39,6 +39,10 @@ const std::vector<TableDef> &documentTables()
              "gl_djh:v16 g_sn:v32 th_dj:m th_sl:m th_zje:m a_name:v32 th_dzl:m th_zhje:m t_ph:v64 "
              "t_scrq:v16",
              "gl_djh; g_sn"},
+        // Net sales per day and class, kept by triggers (see salesdays.h).
+        {"jxc_xsrhz", Business,
+             "rq:v10 lx:i gc_sn:v16 xs_sl:i xs_zje:i xs_n:i th_sl:i th_zje:i th_n:i",
+             "!lx,gc_sn,rq"},
         {"jxc_kcdbd", Business,
              "gl_djh:v16 ck_out:v8 ck_in:v8 db_dbrq:v20 u_sn:v8 db_note:v200 a_name:v32",
              "!gl_djh; db_dbrq"},

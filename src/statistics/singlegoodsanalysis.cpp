@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
+#include "core/salesdays.h"
 
 #include <QSqlQuery>
 
@@ -30,22 +31,21 @@ void prefixRange(const QString &prefix, Params &params)
 }
 
 // Sale lines, and return lines (stored positive) negated, whose header date
-// lies in a range bound as two values, narrowed by `scope` on the line `x`;
-// `extra` adds columns.
-QString linesOf(const QString &scope, const QString &extra = QString())
+// lies in a range bound as two values, narrowed by `scope` on the line `x`.
+QString linesOf(const QString &scope)
 {
-    const QString part = QStringLiteral("select h.%1 as rq,%4x.%2_sl as sl,%4x.%2_zje as je%7 from %3 x join %5 h "
+    const QString part = QStringLiteral("select h.%1 as rq,%4x.%2_sl as sl,%4x.%2_zje as je from %3 x join %5 h "
                                         "on x.gl_djh=h.gl_djh where h.%1>=? and h.%1<?%6");
     return part.arg(QStringLiteral("ls_xsrq"), QStringLiteral("ls"), QStringLiteral("jxc_lsxssp"), QString(),
-                    QStringLiteral("jxc_lsxsd"), scope, extra)
+                    QStringLiteral("jxc_lsxsd"), scope)
            + QStringLiteral(" union all ")
            + part.arg(QStringLiteral("th_xsrq"), QStringLiteral("th"), QStringLiteral("jxc_xsthsp"),
-                      QStringLiteral("-"), QStringLiteral("jxc_xsthd"), scope, extra);
+                      QStringLiteral("-"), QStringLiteral("jxc_xsthd"), scope);
 }
 
-// Net sales of the lines in a narrow scope (one goods, a small class) for
-// the three periods: found through the goods index of the lines, the year's
-// few lines are split by period in one statement.
+// Net sales of the lines in a scope for the three periods, the year's lines
+// split by period in one statement: for one goods they are found through the
+// goods index of the lines.
 Net narrowNet(const Periods &p, const QString &scope, const Params &scopeParams)
 {
     Net n;
@@ -71,69 +71,34 @@ Net narrowNet(const Periods &p, const QString &scope, const Params &scopeParams)
     return n;
 }
 
-// Net sales of all goods for the three periods, read through the date index
-// of the headers, each period a statement of plain sums: telling the periods
-// apart line by line would cost more than reading the short month and day
-// ranges again.
-Net allNet(const Periods &p)
+// Net sales of all goods (`cls` false) or of the classes matching
+// `pattern`, for the three periods, from the day summary: a year is a few
+// hundred rows per class.
+Net summedNet(const Periods &p, bool cls, const QString &pattern)
 {
     Net n;
     Money *cells[3] = {n.year, n.month, n.day};
-    for (int i = 0; i < 3; ++i) {
-        Params params;
-        for (int side = 0; side < 2; ++side)
+    Params params;
+    QString sums = QStringLiteral("coalesce(sum(xs_sl-th_sl),0),coalesce(sum(xs_zje-th_zje),0)");
+    for (int i = 1; i < 3; ++i) {
+        for (const char *col : {"sl", "zje"}) {
+            sums += QStringLiteral(",coalesce(sum(case when rq>=? and rq<? then xs_%1-th_%1 end),0)")
+                        .arg(QLatin1String(col));
             prefixRange(p.text[i], params);
-        QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(sum(sl),0),coalesce(sum(je),0) from (")
-                                          + linesOf(QString()) + QLatin1Char(')'),
-                                      params);
-        if (q.next()) {
-            cells[i][0] = Money::fromVariant(q.value(0));
-            cells[i][1] = Money::fromVariant(q.value(1));
         }
     }
+    params << (cls ? 1 : 0) << (cls ? pattern : QString(QLatin1String("")));
+    prefixRange(p.text[0], params);
+    QSqlQuery q = dm().openSelect(QStringLiteral("select ") + sums
+                                      + QStringLiteral(" from jxc_xsrhz where lx=? and gc_sn ")
+                                      + (cls ? QStringLiteral("like ?") : QStringLiteral("=?"))
+                                      + QStringLiteral(" and rq>=? and rq<?"),
+                                  params);
+    if (q.next())
+        for (int i = 0; i < 6; ++i)
+            cells[i / 2][i % 2] = Money::fromRaw(q.value(i).toLongLong());
     return n;
 }
-
-// Net sales of all goods and of a wide class, in one pass over the year's
-// headers: the class's goods are found once (each costs a read of its goods
-// row), and each line is tested against them and split by period.
-void allAndWideClassNet(const Periods &p, const QString &classPattern, Net *all, Net *cls)
-{
-    Params params{classPattern};
-    QString sums;
-    for (const char *scope : {"1", "c"})
-        for (int i = 0; i < 3; ++i)
-            for (const char *col : {"sl", "je"}) {
-                if (i == 0) {
-                    sums += QStringLiteral("%1coalesce(sum(case when %2 then %3 end),0)")
-                                .arg(sums.isEmpty() ? QString() : QStringLiteral(","), QLatin1String(scope),
-                                     QLatin1String(col));
-                    continue;
-                }
-                sums += QStringLiteral(",coalesce(sum(case when %1 and rq>=? and rq<? then %2 end),0)")
-                            .arg(QLatin1String(scope), QLatin1String(col));
-                prefixRange(p.text[i], params);
-            }
-    for (int side = 0; side < 2; ++side)
-        prefixRange(p.text[0], params);
-    // The plus keeps the class test off the goods index of the lines.
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("with cls(g) as materialized (select g_sn from jxc_goods where gc_sn like ?) select ") + sums
-            + QStringLiteral(" from (") + linesOf(QString(), QStringLiteral(",+x.g_sn in cls as c"))
-            + QLatin1Char(')'),
-        params);
-    if (!q.next())
-        return;
-    int column = 0;
-    for (Net *n : {all, cls})
-        for (Money *cell : {&n->year[0], &n->year[1], &n->month[0], &n->month[1], &n->day[0], &n->day[1]})
-            *cell = Money::fromVariant(q.value(column++));
-}
-
-// A class holding more than this share of all goods is summed over the
-// year's headers: going through its goods one by one would visit more lines
-// of other years, scattered over the file, than the year holds.
-constexpr int WideClassShare = 64;
 
 // Net sales of all goods, of the class (its sub-classes too) and of the
 // item, in the three periods.
@@ -143,21 +108,15 @@ void netSales(const QString &goods, const QString &classCode, const QDate &today
                      today.toString(QStringLiteral("yyyy-MM-dd"))}};
     *item = narrowNet(p, QStringLiteral(" and x.g_sn=?"), {goods});
     const QString pattern = classCode + QLatin1Char('%');
-    // Only the plan depends on these counts, never a figure: the highest id
-    // stands for the number of goods, and the class is counted no further
-    // than the share that makes it wide.
-    const qint64 allGoods = dm().queryScalar(QStringLiteral("select coalesce(max(id),0) from jxc_goods")).toLongLong();
-    const qint64 limit = allGoods / WideClassShare + 1;
-    const qint64 classGoods =
-        dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_goods where gc_sn like ? limit ?)"),
-                         {pattern, limit})
-            .toLongLong();
-    if (classGoods < limit) {
-        *all = allNet(p);
-        *cls = narrowNet(p, QStringLiteral(" and x.g_sn in (select g_sn from jxc_goods where gc_sn like ?)"), {pattern});
-    } else {
-        allAndWideClassNet(p, pattern, all, cls);
+    if (SalesDays::intact(dm())) {
+        *all = summedNet(p, false, QString());
+        *cls = summedNet(p, true, pattern);
+        return;
     }
+    // Without the summary (a set that could not be given it), the lines
+    // themselves.
+    *all = narrowNet(p, QString(), {});
+    *cls = narrowNet(p, QStringLiteral(" and x.g_sn in (select g_sn from jxc_goods where gc_sn like ?)"), {pattern});
 }
 
 Money percent(Money part, Money whole)

@@ -9,7 +9,8 @@
 // The sales of one goods item this year, this month and today, set against
 // all goods and against its class (sub-classes included), with cost, gross
 // profit and margin. Sales net of returns, read from the sale and
-// sales-return documents.
+// sales-return documents: the item's from its lines, all goods' and the
+// class's from the day summary the database keeps of them (salesdays.h).
 namespace SingleGoodsAnalysis {
 
 struct Figure {

@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "core/querymodel.h"
+#include "core/salesdays.h"
 #include "statistics/singlegoodsanalysis.h"
 
 #include <QtTest>
@@ -61,27 +62,26 @@ private slots:
                               "11|60.00|60.00|0.00", "12|100.00|100.00|0.00", "13|0.00|0.00|0.00"}));
     }
 
-    // A small class is read through its goods, a class holding most goods
-    // through the year's documents; both give the same figures, the day's
-    // among them. Today G1 sold 2 for 30 (of 4 for 50 in all, 3 for 40 in its
-    // class); a line of a goods no longer on file counts for all goods only.
-    void figuresAlikeForASmallAndAWideClass_data()
+    // The day summary and, on a set without it in place, the lines give the
+    // same figures, the day's among them. Today G1 sold 2 for 30 (of 4 for
+    // 50 in all, 3 for 40 in its class); a line of a goods no longer on file
+    // counts for all goods only.
+    void figuresAlikeFromTheSummaryAndTheLines_data()
     {
-        QTest::addColumn<int>("otherGoods");
-        QTest::newRow("class wide among few goods") << 0;
-        QTest::newRow("class small among many goods") << 200;
+        QTest::addColumn<bool>("summary");
+        QTest::newRow("day summary") << true;
+        QTest::newRow("lines, summary not in place") << false;
     }
-    void figuresAlikeForASmallAndAWideClass()
+    void figuresAlikeFromTheSummaryAndTheLines()
     {
-        QFETCH(int, otherGoods);
-        for (int i = 0; i < otherGoods; ++i)
-            QCOMPARE(dm().execSql(QStringLiteral("insert into jxc_goods(g_sn,g_name,gc_sn) values(?,'其他','3001')"),
-                                  {QStringLiteral("F%1").arg(i)}),
-                     1);
+        QFETCH(bool, summary);
         document(true, "XS6", "2026-03-31 20:15:00", "G1", 2, 30);
         document(true, "XS7", "2026-03-31", "G2", 1, 10);
         document(true, "XS8", "2026-03-31", "GONE", 1, 10);
         document(true, "XS9", "2026-03-30", "G3", 7, 70);
+        if (!summary)
+            dm().execSql(QStringLiteral("drop trigger tr_xsrhz_goods_upd"));
+        QCOMPARE(SalesDays::intact(dm()), summary);
         // Year: item 8 for 90 of all 42 for 330 and of its class 14 for 150.
         QCOMPARE(table(QStringLiteral("G1")),
                  QStringList({"5|8.00|8.00|2.00", "6|90.00|90.00|30.00", "7|19.05|19.05|50.00",
