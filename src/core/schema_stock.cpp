@@ -14,7 +14,7 @@ const std::vector<TableDef> &stockTables()
              "gl_dzl:m gl_zje:m gl_lr:m u_name:v32 a_name:v32 ck_sn:v8 ck_name:v64 ghs_sn:v8 "
              "ghs_name:v128 gg_name:v64 color_name:v64 gl_sysl:m gl_fdmc:v64 gl_dqkc:m t_ph:v64 "
              "t_scrq:v16",
-             "gl_djh; g_sn,gl_kdrq; ghs_sn,gl_flag,gl_kdrq,gl_sl,gl_zje,gl_lr; "
+             "gl_djh; g_sn,gl_kdrq,gl_flag,gl_sl,gl_zje,gl_lr; ghs_sn,gl_flag,gl_kdrq,gl_sl,gl_zje,gl_lr; "
              "gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr; gl_kdrq"},
         {"jxc_tempspbd", Business,
              "t_rq:v16 g_sn:v32 g_name:v64 t_cg:m t_ct:m t_cj:m t_xs:m t_xt:m t_xj:m a_name:v32",

@@ -15,10 +15,9 @@ QString source(const Criteria &c)
     return from;
 }
 
-QString conditions(const Criteria &c, Params &params, bool inDateOrder)
+QString conditions(const Criteria &c, Params &params, GoodsStatistics::LinePlan plan)
 {
-    QString where =
-        GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, c.classCode, c.key, params, inDateOrder);
+    QString where = GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, c.classCode, c.key, params, plan);
     const Find &f = c.find;
     if (!f.supplierSn.isEmpty()) {
         where += QStringLiteral(" and a.ghs_sn=?");
@@ -47,11 +46,11 @@ QString conditions(const Criteria &c, Params &params, bool inDateOrder)
 
 // The lines of the search with the supplier beside them, as columns, then
 // grouping and order.
-static Statement select(const Criteria &c, const char *columns, const char *tail, bool inDateOrder)
+static Statement select(const Criteria &c, const char *columns, const char *tail, GoodsStatistics::LinePlan plan)
 {
     Statement s;
     s.sql = QStringLiteral("select %1 from %2 where").arg(QLatin1String(columns), source(c));
-    s.sql += conditions(c, s.params, inDateOrder) + QLatin1String(tail);
+    s.sql += conditions(c, s.params, plan) + QLatin1String(tail);
     return s;
 }
 
@@ -60,7 +59,7 @@ Statement lines(const Criteria &c)
     return select(c,
                   "a.gl_djh,a.gl_kdrq,a.ghs_name,a.g_sn,a.g_name,a.ck_name,a.dw_name,a.gl_dj,a.gl_sl,a.gl_zje,"
                   "a.gg_name,a.color_name,a.u_name,a.g_jm,a.a_name",
-                  " order by a.gl_kdrq desc,a.id desc", true);
+                  " order by a.gl_kdrq desc,a.id desc", GoodsStatistics::LinePlan::DateOrder);
 }
 
 Statement byGoods(const Criteria &c)
@@ -68,13 +67,14 @@ Statement byGoods(const Criteria &c)
     return select(c,
                   "a.g_sn,max(a.g_name) as gname,max(a.dw_name) as dwname,max(a.gg_name) as ggname,"
                   "max(a.color_name) as colorname,sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,max(a.ghs_name) as ghsname",
-                  " group by a.g_sn order by a.g_sn", false);
+                  " group by a.g_sn order by a.g_sn", GoodsStatistics::LinePlan::Free);
 }
 
 Statement byClass(const Criteria &c)
 {
     Params params;
-    const QString where = GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, QString(), QString(), params);
+    const QString where = GoodsStatistics::movementConditions("cj", "ct", c.from, c.to, QString(), QString(), params,
+                                                              GoodsStatistics::sumsPlan("cj", "ct", c.from, c.to));
     return GoodsStatistics::groupedSums(QStringLiteral("b.gc_sn,max(k.gc_name) as gcname,sum(x.sl) as sl,sum(x.zje) as zje"),
                                         where, params, QStringLiteral("join jxc_goodsclass k on k.gc_sn=b.gc_sn"),
                                         c.classCode, QStringLiteral(" group by b.gc_sn order by b.gc_sn"));

@@ -1,5 +1,6 @@
 #include "statistics/goodsstatistics.h"
 
+#include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/fastquery.h"
 #include "core/nocase.h"
@@ -21,9 +22,9 @@ const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) e
 // The conditions every tab-1 query shares, on the movement list `a` joined
 // to the goods `b`. The class matches as a code prefix, so a class takes in
 // its sub-classes and never an unrelated class that merely contains the code.
-QString conditions(const SalesCriteria &c, Params &params, bool inDateOrder = false)
+QString conditions(const SalesCriteria &c, Params &params, LinePlan plan = LinePlan::Free)
 {
-    QString where = movementConditions("xs", "xt", c.from, c.to, c.classCode, c.key, params, inDateOrder);
+    QString where = movementConditions("xs", "xt", c.from, c.to, c.classCode, c.key, params, plan);
     const auto equal = [&](const char *column, const QString &value) {
         if (value.isEmpty())
             return;
@@ -70,17 +71,34 @@ QString classCondition(const QString &column, const QString &classCode, Params &
 }
 
 QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
-                           const QString &classCode, const QString &key, Params &params, bool inDateOrder)
+                           const QString &classCode, const QString &key, Params &params, LinePlan plan)
 {
     // A unary plus keeps the planner off the index of a column.
+    const QString off = QStringLiteral("+");
     QString where = QStringLiteral(" (%3a.gl_flag='%1' or %3a.gl_flag='%2') and ")
-                        .arg(QLatin1String(flag1), QLatin1String(flag2), inDateOrder ? QStringLiteral("+") : QString())
-                    + periodCondition(QStringLiteral("a.gl_kdrq"), from, to, params);
+                        .arg(QLatin1String(flag1), QLatin1String(flag2), plan == LinePlan::Free ? QString() : off)
+                    + periodCondition((plan == LinePlan::GoodsOrder ? off : QString()) + QStringLiteral("a.gl_kdrq"),
+                                      from, to, params);
     if (!classCode.isEmpty())
         where += QStringLiteral(" and ") + classCondition(QStringLiteral("b.gc_sn"), classCode, params);
     if (!key.isEmpty())
         where += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
     return where;
+}
+
+LinePlan sumsPlan(const char *flag1, const char *flag2, const QDate &from, const QDate &to)
+{
+    const qint64 rows = dm().queryScalar(QStringLiteral("select coalesce(max(id),0) from jxc_goodslist")).toLongLong();
+    const qint64 limit = rows / 8 + 1;
+    Params params{QLatin1String(flag1), QLatin1String(flag2)};
+    const QString inPeriod = periodCondition(QStringLiteral("gl_kdrq"), from, to, params);
+    params << limit;
+    const qint64 found = dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_goodslist where "
+                                                         "gl_flag in (?,?) and ")
+                                              + inPeriod + QStringLiteral(" limit ?)"),
+                                          params)
+                             .toLongLong();
+    return found >= limit ? LinePlan::GoodsOrder : LinePlan::Free;
 }
 
 QString linesFrom(const QString &classCode)
@@ -110,7 +128,7 @@ Statement salesLines(const SalesCriteria &c)
                            "a.gl_zje,a.gl_lr,%1 as lrl,a.u_name,a.ck_name,a.gg_name,a.color_name,a.g_jm "
                            "from %2 where")
                 .arg(Rate.arg(QStringLiteral("a.gl_zje"), QStringLiteral("a.gl_lr")), linesFrom(c.classCode));
-    s.sql += conditions(c, s.params, true) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
+    s.sql += conditions(c, s.params, LinePlan::DateOrder) + QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
     return s;
 }
 
@@ -121,8 +139,12 @@ static Statement summary(const SalesCriteria &c, const QString &keys, const QStr
 {
     SalesCriteria lines = c;
     lines.classCode.clear(); // applied to the goods, outside the sums per goods
+    // Only the kind among the filters is in the goods index.
+    const bool onlyIndexed = c.key.isEmpty() && c.warehouse.isEmpty() && c.party.isEmpty()
+                             && c.filterWarehouse.isEmpty() && c.employee.isEmpty();
     Params params;
-    const QString where = conditions(lines, params);
+    const QString where =
+        conditions(lines, params, onlyIndexed ? sumsPlan("xs", "xt", c.from, c.to) : LinePlan::Free);
     const QString sum = group.isEmpty() ? QStringLiteral("x.%1") : QStringLiteral("sum(x.%1)");
     const QString figures = QStringLiteral("%1 as sl,%2 as zje,%3 as lr,%4 as lrl")
                                 .arg(sum.arg(QLatin1String("sl")), sum.arg(QLatin1String("zje")),

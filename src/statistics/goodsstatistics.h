@@ -45,10 +45,20 @@ QString classCondition(const QString &column, const QString &classCode, Params &
 // joined to the goods `b`: lines of the two flags within the period (the end
 // day whole, time-stamped or not), the class as a code prefix, the goods
 // keyword against code, mnemonic and name. Empty class or key: no condition.
-// inDateOrder steers a list read newest first to the date index, which
-// needs no sort, away from the kind index, whose two kinds must be merged.
+// The plan steers the reading: DateOrder sends a list read newest first to
+// the date index, which needs no sort, away from the kind index, whose two
+// kinds must be merged; GoodsOrder sends sums per goods over a long period
+// to the goods index that covers them, which needs no sort either.
+enum class LinePlan { Free, DateOrder, GoodsOrder };
 QString movementConditions(const char *flag1, const char *flag2, const QDate &from, const QDate &to,
-                           const QString &classCode, const QString &key, Params &params, bool inDateOrder = false);
+                           const QString &classCode, const QString &key, Params &params,
+                           LinePlan plan = LinePlan::Free);
+// The plan for sums per goods of the lines of two kinds in a period, with no
+// condition on other columns of the lines: GoodsOrder when the period holds
+// an eighth of the movement list or more (reading the whole goods index then
+// costs less than sorting the period's lines), else Free. Only the speed
+// depends on it, never a figure.
+LinePlan sumsPlan(const char *flag1, const char *flag2, const QDate &from, const QDate &to);
 // The movement list `a` as a detail list reads it: joined to the goods `b`
 // only when a class narrows it (goods with movements cannot be deleted, so
 // the join would drop nothing but cost a look-up per line).

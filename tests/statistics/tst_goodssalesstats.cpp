@@ -102,6 +102,43 @@ private slots:
         QCOMPARE(rows(salesByGoods(criteria), {"g_sn"}), goods);
     }
 
+    // Sums per goods over a period holding much of the movement list read
+    // the goods index that covers them, grouped in its order with no sort; a short
+    // period, or a filter on a column outside that index, is left to the
+    // planner. The figures are the same either way (netOfReturns, filters).
+    void sumsOverALongPeriodReadTheGoodsIndex_data()
+    {
+        QTest::addColumn<SalesCriteria>("criteria");
+        QTest::addColumn<int>("linesBefore"); // sales lines added in an earlier year
+        QTest::addColumn<bool>("goodsIndex");
+        SalesCriteria c;
+        c.from = QDate(2000, 1, 1);
+        c.to = QDate(2030, 12, 31);
+        QTest::newRow("all time") << c << 60 << true;
+        c.warehouse = QStringLiteral("主仓");
+        QTest::newRow("all time, one warehouse") << c << 60 << false;
+        QTest::newRow("one month of few lines") << month() << 60 << false;
+        QTest::newRow("one month of most lines") << month() << 0 << true;
+    }
+    void sumsOverALongPeriodReadTheGoodsIndex()
+    {
+        QFETCH(SalesCriteria, criteria);
+        QFETCH(int, linesBefore);
+        QFETCH(bool, goodsIndex);
+        for (int i = 0; i < linesBefore; ++i)
+            QCOMPARE(GoodsSalesFixture::line("xs", "XS9", "2025-01-01", "G1", 1, 1, 0), QString());
+        const Statement s = salesByGoods(criteria);
+        QSqlQuery plan = dm().openSelect(QStringLiteral("explain query plan ") + s.sql, s.params);
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        const QString all = steps.join(QStringLiteral(" | "));
+        QCOMPARE(all.contains(QLatin1String("COVERING INDEX ix_jxc_goodslist_g_sn_gl_kdrq_gl_flag_gl_sl_gl_zje_gl_lr")),
+                 goodsIndex);
+        if (goodsIndex)
+            QVERIFY2(!all.contains(QLatin1String("TEMP B-TREE FOR GROUP BY")), qPrintable(all));
+    }
+
     void suppliers_data()
     {
         QTest::addColumn<SupplierCriteria>("criteria");
