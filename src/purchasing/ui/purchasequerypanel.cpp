@@ -454,9 +454,10 @@ void setupSupplierGrid(QilanGrid *g, bool withCode)
                  {QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70},
                  {QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100},
                  {QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160}});
+    // The code is always in the model; hidden where it is not shown.
     if (!withCode)
-        cols.append({QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 80});
-    cols.append({QStringLiteral("ghs_sn"), {}, 0, {}, true});
+        cols.append({{QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 80},
+                     {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
     g->setColumns(cols);
     g->setFooter({{QStringLiteral("ghs_name"), GridFooter::Count}});
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QTableView>
 
 class TestCgth : public WindowTest {
     Q_OBJECT
@@ -59,6 +60,29 @@ private slots:
     {
         m_guard.reset();
         closeSet();
+    }
+
+    // The supplier picker of the return query shows the code column once, at
+    // its own width, with the code whole.
+    void supplierPickerShowsTheCodeWhole()
+    {
+        auto *picker = Forms::get<TF_Cgth_Zdth_Search_GhsSele>("TF_Cgth_Zdth_Search_GhsSele");
+        picker->show();
+        QilanGrid *grid = picker->grid();
+        QTRY_VERIFY(grid->rowCount() > 0);
+        QTableView *view = grid->view();
+        int shown = 0;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || view->model()->headerData(c, Qt::Horizontal).toString() != "编号")
+                continue;
+            ++shown;
+            const QString code = view->model()->index(0, c).data().toString();
+            QVERIFY(!code.isEmpty());
+            QVERIFY2(view->columnWidth(c) >= view->fontMetrics().horizontalAdvance(code) + 8,
+                     qPrintable(QString::number(view->columnWidth(c))));
+        }
+        QCOMPARE(shown, 1);
+        picker->close();
     }
 
     // Lines left under the next number show with the payable they add up to,
