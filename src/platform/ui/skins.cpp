@@ -86,6 +86,9 @@ QString recoloured(const QString &sheet, const Palette &p)
         last = m.capturedEnd();
     }
     out += QStringView(sheet).mid(last);
+    // The arrows are pictures: a dark skin takes their light drawing.
+    if (p.dark)
+        out.replace(QLatin1String("-dark.png)"), QLatin1String("-light.png)"));
     return out;
 }
 

@@ -3,6 +3,10 @@
 #include "platform/ui/skins.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QDir>
 #include <QPushButton>
 #include <QSet>
@@ -50,6 +54,57 @@ private slots:
         QVERIFY(qApp->styleSheet() != Skins::sheet("Blue"));
         // Reds keep their meaning in every scheme.
         QVERIFY(Skins::sheet("Pumpkin").contains("#c00000"));
+    }
+
+    // A list box, a date with its calendar and a number box show their
+    // arrows, drawn dark on a light skin and light on a dark one; every
+    // picture a sheet names is there.
+    void arrowsShowInLightAndDarkSkins_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("Blue") << "Blue" << false;
+        QTest::newRow("Black") << "Black" << true;
+    }
+    void arrowsShowInLightAndDarkSkins()
+    {
+        QFETCH(QString, skin);
+        QFETCH(bool, dark);
+        const QString sheet = Skins::sheet(skin);
+        static const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+        int pictures = 0;
+        for (auto it = url.globalMatch(sheet); it.hasNext(); ++pictures) {
+            const QString path = it.next().captured(1);
+            QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+            QCOMPARE(path.contains("-light."), dark);
+        }
+        QVERIFY(pictures >= 2);
+        QVERIFY(Skins::apply(skin));
+        QWidget w;
+        auto *combo = new QComboBox(&w);
+        combo->addItem("主仓库");
+        auto *date = new QDateEdit(&w);
+        date->setCalendarPopup(true);
+        auto *number = new QSpinBox(&w);
+        const QList<QWidget *> boxes{combo, date, number};
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setGeometry(0, i * 40, 160, 28);
+        w.resize(200, 130);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QWidget *box : boxes) {
+            // The right end of the box, where the arrow stands, holds pixels
+            // far from its background: the arrow.
+            const QImage img = box->grab().toImage();
+            const QRect end(img.width() - 18, 3, 15, img.height() - 6);
+            const QColor ground = img.pixelColor(end.left() + 1, end.top() + 1);
+            int far = 0;
+            for (int y = end.top(); y <= end.bottom(); ++y)
+                for (int x = end.left(); x <= end.right(); ++x)
+                    far += std::abs(img.pixelColor(x, y).lightness() - ground.lightness()) > 80;
+            QVERIFY2(far >= 4, qPrintable(QString("%1 in %2: %3").arg(box->metaObject()->className(), skin).arg(far)));
+        }
+        QVERIFY(Skins::apply("Blue"));
     }
 
     void ownFileWinsUnknownNameFallsBackToBlue()

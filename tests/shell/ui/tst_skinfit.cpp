@@ -237,6 +237,8 @@ QStringList faultsOf(QWidget *window, const QString &where)
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
             faults << cutCaptions(tabs->widget(i), where);
+            if (!shots.isEmpty())
+                window->grab().save(QStringLiteral("%1/%2-%3-%4.png").arg(shots, where, tabs->objectName()).arg(i));
         }
         tabs->setCurrentIndex(was);
     }
