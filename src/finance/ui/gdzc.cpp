@@ -228,8 +228,8 @@ void TF_Gdzc::setQczcLabel()
 {
     runReported(this, [&] {
         const FA::Totals t = FA::totals();
-        gdzcze->setText(QStringLiteral("固定资产总额：") + DisplayFormat::money(t.total.toDouble()) + QStringLiteral("元"));
-        qcje->setText(QStringLiteral("期初金额：") + DisplayFormat::money(t.opening.toDouble()) + QStringLiteral("元"));
+        gdzcze->setText(QStringLiteral("固定资产总额：") + DisplayFormat::format(t.total.toDouble(), QStringLiteral(",0.00")) + QStringLiteral("元"));
+        qcje->setText(QStringLiteral("期初金额：") + DisplayFormat::format(t.opening.toDouble(), QStringLiteral(",0.00")) + QStringLiteral("元"));
     });
 }
 

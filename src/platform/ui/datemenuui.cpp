@@ -40,7 +40,7 @@ PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const ch
         d->setDisplayFormat(DisplayFormat::DayFormat);
     }
     p.menu = named(new QToolButton(parent), menuName);
-    p.menu->setArrowType(Qt::DownArrow);
+    p.menu->setText(QStringLiteral("▼"));
     p.menu->setPopupMode(QToolButton::InstantPopup);
     p.menu->setMenu(buildDateMenu(p.menu, [p, onPick](const QDate &from, const QDate &to) {
         p.from->setDate(from);
