@@ -299,9 +299,29 @@ int QilanGrid::stretchedColumn() const
 {
     if (!m_stretch.isEmpty())
         return m_model->columnOf(m_stretch);
-    if (!m_stretchLast)
-        return -1;
     const QHeaderView *h = m_view->horizontalHeader();
+    if (m_stretchLast) {
+        for (int v = h->count() - 1; v >= 0; --v)
+            if (!h->isSectionHidden(h->logicalIndex(v)))
+                return h->logicalIndex(v);
+        return -1;
+    }
+    // No column chosen: the widest text column fills the list, so no list
+    // ends in a blank strip; figures and ticks keep the width they were given.
+    int widest = -1;
+    int widestWidth = -1;
+    for (int c = 0; c < h->count() && c < m_model->columnCount(); ++c) {
+        const GridColumn &col = m_model->columnAt(c);
+        if (h->isSectionHidden(c) || !col.pattern.isEmpty() || col.tick)
+            continue;
+        const int width = m_widths.value(col.field.toLower(), 100);
+        if (width > widestWidth) {
+            widest = c;
+            widestWidth = width;
+        }
+    }
+    if (widest >= 0)
+        return widest;
     for (int v = h->count() - 1; v >= 0; --v)
         if (!h->isSectionHidden(h->logicalIndex(v)))
             return h->logicalIndex(v);
@@ -323,13 +343,22 @@ void QilanGrid::fitStretch()
     for (int c = 0; c < h->count(); ++c)
         if (c != stretch && !h->isSectionHidden(c))
             others += h->sectionSize(c);
-    const int own = qMax(m_widths.value(m_model->fieldAt(stretch).toLower(), 100), captionWidth(stretch));
-    const int width = qMax(own, m_view->viewport()->width() - others);
-    if (h->sectionSize(stretch) != width) {
-        m_applyingWidths = true;
-        h->resizeSection(stretch, width);
-        m_applyingWidths = false;
+    const QString field = m_model->fieldAt(stretch).toLower();
+    m_applyingWidths = true;
+    // A column that filled the list before gives the room back.
+    const int before = m_fitted.isEmpty() || m_fitted == field ? -1 : m_model->columnOf(m_fitted);
+    if (before >= 0 && before < h->count()) {
+        const int own = qMax(m_widths.value(m_fitted, 100), captionWidth(before));
+        if (!h->isSectionHidden(before))
+            others -= h->sectionSize(before) - own;
+        h->resizeSection(before, own);
     }
+    m_fitted = field;
+    const int own = qMax(m_widths.value(field, 100), captionWidth(stretch));
+    const int width = qMax(own, m_view->viewport()->width() - others);
+    if (h->sectionSize(stretch) != width)
+        h->resizeSection(stretch, width);
+    m_applyingWidths = false;
 }
 
 void QilanGrid::refreshBars()

@@ -62,7 +62,8 @@ public:
     void setColumnHidden(const QString &field, bool hidden);
     // The column takes the room the other columns leave, so the list fills
     // its width, but never less than its own width: with no room left the
-    // list scrolls sideways instead of squeezing it. "" = none. A column a
+    // list scrolls sideways instead of squeezing it. "" = the widest text
+    // column (none of figures or ticks: the last one shown). A column a
     // window sets to QHeaderView::Stretch itself, or the header's stretched
     // last section, is taken the same way.
     void setStretchColumn(const QString &field);
@@ -135,6 +136,7 @@ private:
     bool m_applyingWidths = false;
     QString m_stretch; // lower-case field of the column that fills the width
     bool m_stretchLast = false; // else the last column shown does
+    QString m_fitted; // lower-case field of the column fitStretch() widened last
     friend class GridFooterBar;
     friend class GridBandBar;
 };

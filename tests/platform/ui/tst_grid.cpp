@@ -467,7 +467,7 @@ private slots:
         }
         QVERIFY(h->sectionSize(1) > 30);
         QVERIFY(h->sectionSize(1) != plain);       // re-measured when the skin came
-        QCOMPARE(h->sectionSize(2), 200);          // a column wide enough keeps its width
+        QVERIFY(h->sectionSize(2) >= 200);         // a column wide enough keeps its width (and fills the list)
         // Columns set again under the skin are measured at once.
         g.setColumns({{"g_sn", "商品编码", 10}, {"g_jj", "毛利率(%)", 30, "0.00"}});
         QVERIFY(h->sectionSize(0) >= h->fontMetrics().horizontalAdvance("商品编码") + 8);
@@ -525,6 +525,40 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(h->sectionSize(1), 160);
         qApp->setStyleSheet(QString());
+    }
+
+    // With no column chosen, the widest text column fills the list; figures
+    // keep their widths. Hiding it hands the room to the next widest, and it
+    // gets its own width back when shown again.
+    void widestTextColumnFillsWhenNoneIsChosen()
+    {
+        QilanGrid g;
+        g.setColumns({{"g_sn", "商品编码", 90}, {"g_name", "商品名称", 160}, {"g_jj", "预设进价", 250, "0.00"}});
+        g.setSourceModel(goodsModel(&g));
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCoreApplication::processEvents();
+        QHeaderView *h = g.view()->horizontalHeader();
+        const auto total = [&] {
+            int sum = 0;
+            for (int c = 0; c < h->count(); ++c)
+                sum += h->isSectionHidden(c) ? 0 : h->sectionSize(c);
+            return sum;
+        };
+        QCOMPARE(total(), g.view()->viewport()->width());
+        QVERIFY(h->sectionSize(1) > 160);
+        QCOMPARE(h->sectionSize(0), 90);
+        QCOMPARE(h->sectionSize(2), 250);
+        g.setColumnHidden("g_name", true);
+        QCoreApplication::processEvents();
+        const int code = g.model()->columnOf("g_sn");
+        QVERIFY(h->sectionSize(code) > 90);
+        QCOMPARE(total(), g.view()->viewport()->width());
+        g.setColumnHidden("g_name", false);
+        QCoreApplication::processEvents();
+        QCOMPARE(h->sectionSize(g.model()->columnOf("g_sn")), 90);
+        QCOMPARE(total(), g.view()->viewport()->width());
     }
 
     void bandsAndRowNumbers()
