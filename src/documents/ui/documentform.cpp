@@ -139,6 +139,8 @@ void DocumentForm::buildHeader()
     btnUser->setVisible(m_setup.pickersButtons);
 
     m_header = new QGridLayout;
+    // The number is a bare label: keep it clear of the caption beside it.
+    m_header->setHorizontalSpacing(12);
     auto row = [](QWidget *a, QWidget *b = nullptr) {
         auto *l = new QHBoxLayout;
         l->setSpacing(2);
