@@ -98,7 +98,8 @@ void OtherEntryDialog::fillTypes(const QString &select)
     if (!fillCombo(comFy, source, &error))
         Msg::warn(this, error);
     const int chosen = select.isEmpty() ? -1 : comFy->findText(select);
-    comFy->setCurrentIndex(chosen >= 0 ? chosen : comFy->count() > 1 ? 1 : 0);
+    // The add item is no type: without a type of this kind the box stays empty.
+    comFy->setCurrentIndex(chosen >= 0 ? chosen : comFy->count() > 1 ? 1 : -1);
     m_filling = false;
 }
 

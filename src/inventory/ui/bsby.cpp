@@ -405,6 +405,9 @@ TF_Bsby_Confirm::TF_Bsby_Confirm(QWidget *parent)
         v->addWidget(p, 1);
         m_panels[i] = p;
     }
+    // One kind at a time (present() picks it): two panels would leave each
+    // list a single row.
+    m_panels[1]->hide();
     auto *buttons = new QHBoxLayout;
     StockDocUi::okExitButtons(this, buttons, QStringLiteral("btnSave"));
     v->addLayout(buttons);

@@ -26,6 +26,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -89,6 +90,10 @@ TF_Qcjz::TF_Qcjz(QWidget *parent) : QilanForm(parent)
     classPage->addWidget(classTabs);
     classPage->addWidget(m_goods2);
     classPage->setStretchFactor(1, 1);
+    // Left to their own wishes the tree takes most of the page and the goods
+    // list shows one column; the tree keeps room for both its tabs.
+    classTabs->tabBar()->setUsesScrollButtons(false);
+    classPage->setSizes({160, 320});
     m_pages->addTab(classPage, QStringLiteral("商品分类表"));
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->addLayout(keyRow);

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,7 +80,10 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     tree = new GoodsClassTree(this);
     classList = new QilanGrid(this);
     classList->setObjectName(QStringLiteral("cxGridClass"));
-    classList->setColumns({{QStringLiteral("gc_name"), QString(), 180}, {QStringLiteral("gc_sn"), {}, 0, {}, true}});
+    classList->setColumns({{QStringLiteral("gc_name"), QString(), 120}, {QStringLiteral("gc_sn"), {}, 0, {}, true}});
+    // A bare list of names: a header would only repeat the field name.
+    classList->view()->horizontalHeader()->hide();
+    classList->setStretchColumn(QStringLiteral("gc_name"));
     classList->setFooter({{QStringLiteral("gc_name"), GridFooter::Count, QStringLiteral("合计: ")}});
     classList->setSourceModel(dm().query(kClasses2));
     pageClass = new QTabWidget(this);

@@ -30,6 +30,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 namespace {
@@ -90,7 +92,6 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     tClass = edit(this, "tClass");
     tClass->setReadOnly(true);
     tClass->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
-    tClass->setMinimumWidth(tClass->fontMetrics().horizontalAdvance(tClass->placeholderText()) + 16);
     tClass->installEventFilter(this);
     btnClass = button(this, "btnClass", QStringLiteral("…"));
     btnClass->setStyleSheet(QStringLiteral("color: red;"));
@@ -265,6 +266,28 @@ void GoodsEditForm::fillDictionaryCombos()
                            std::pair{ComDw, Dictionary::Kind::Unit}}) {
         DictionaryList::refillCombo(c, kind, QString());
     }
+}
+
+void GoodsEditForm::showEvent(QShowEvent *event)
+{
+    fitClassHint();
+    QilanForm::showEvent(event);
+}
+
+void GoodsEditForm::fitClassHint()
+{
+    // The skin's font and padding come in only when the box is polished, so
+    // a width counted when the box is built cut the hint short.
+    QStyleOptionFrame opt;
+    opt.initFrom(tClass);
+    opt.lineWidth = tClass->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, tClass);
+    const QMargins text = tClass->textMargins();
+    const QMargins own = tClass->contentsMargins();
+    // QLineEdit keeps two pixels on each side of its text, and one for the cursor.
+    const int content = tClass->fontMetrics().horizontalAdvance(tClass->placeholderText()) + 5 + text.left()
+                      + text.right() + own.left() + own.right();
+    const QSize box(content, tClass->fontMetrics().height());
+    tClass->setMinimumWidth(tClass->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, box, tClass).width());
 }
 
 void GoodsEditForm::showClassPanel()

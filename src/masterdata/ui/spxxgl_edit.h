@@ -51,6 +51,7 @@ protected:
     // Runs after one of those lists closed (kind: Dictionary::Kind).
     virtual void dictionaryClosed(int kind) { Q_UNUSED(kind); }
     void resetBoxes();
+    void showEvent(QShowEvent *event) override;
     // The boxes, an optional panel beside them, and the tips and buttons below.
     void layOut(QWidget *side);
 
@@ -62,6 +63,8 @@ protected:
     bool m_classPanelNeedsClasses = true;
 
 private:
+    // As wide as the class hint in the font and padding the box is drawn with.
+    void fitClassHint();
     void commissionKindChanged(int kind);
     void openDictionary(QComboBox *combo, int kind);
     void openPrices();

@@ -24,7 +24,14 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
     setObjectName(QStringLiteral("TF_Cgjh_Ghs"));
     setWindowTitle(QStringLiteral("往来单位管理"));
     auto *basic = new QGroupBox(QStringLiteral("基本信息"), this);
-    auto *form = new QFormLayout(basic);
+    // Contact data on the left, the account on the right: in one column the
+    // box took most of the window and left the quotes three rows.
+    auto *contact = new QFormLayout;
+    auto *account = new QFormLayout;
+    auto *columns = new QHBoxLayout(basic);
+    columns->addLayout(contact, 3);
+    columns->addSpacing(24);
+    columns->addLayout(account, 2);
     const QList<QPair<QLabel **, const char *>> labels = {
         {&lname, "单位名称："}, {&llxr, "联  系  人："}, {&ltele, "联系电话："}, {&laddress, "联系地址："},
         {&lnote, "备        注："}, {&lyfk, "应  付  款："}, {&lsfk, "实  付  款："}, {&lqk, "欠款："}};
@@ -32,14 +39,14 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
     for (int i = 0; i < labels.size(); ++i) {
         *labels.at(i).first = new QLabel(basic);
         (*labels.at(i).first)->setObjectName(names.at(i));
-        form->addRow(QString::fromUtf8(labels.at(i).second), *labels.at(i).first);
+        (i < 5 ? contact : account)->addRow(QString::fromUtf8(labels.at(i).second), *labels.at(i).first);
     }
 
     auto *quotes = new QGroupBox(QStringLiteral("报价信息"), this);
     quoteGrid = new QilanGrid(quotes);
     quoteGrid->setObjectName(QStringLiteral("cxGridZjbj"));
     quoteGrid->setColumns({{"g_sn", QStringLiteral("商品编号"), 90},
-                           {"g_name", QStringLiteral("商品名称"), 150},
+                           {"g_name", QStringLiteral("商品名称"), 130},
                            {"gb_bjrq", QStringLiteral("报价日期"), 90},
                            {"gb_bj", QStringLiteral("报价"), 70, QStringLiteral("0.00")},
                            {"g_jj", QStringLiteral("预设进价"), 70, QStringLiteral("0.00")},
@@ -47,7 +54,8 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
                            {"dw_name", QStringLiteral("单位"), 50},
                            {"gg_name", QStringLiteral("规格型号"), 80},
                            {"color_name", QStringLiteral("颜色"), 60},
-                           {"gb_note", QStringLiteral("备注"), 140}});
+                           {"gb_note", QStringLiteral("备注"), 100}});
+    quoteGrid->setStretchColumn(QStringLiteral("gb_note"));
     quoteGrid->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"g_name", GridFooter::Count}});
     quoteGrid->setSourceModel(dm().query(QStringLiteral("Q_Zjbj")));
     connect(quoteGrid, &QilanGrid::rowDoubleClicked, this, &TF_Cgjh_Ghs::openQuote);
@@ -63,7 +71,7 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
     layout->addWidget(basic);
     layout->addWidget(quotes, 1);
     layout->addLayout(buttons);
-    resize(820, 520);
+    resize(900, 600);
 }
 
 void TF_Cgjh_Ghs::FormActivate()

@@ -15,10 +15,14 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
     setWindowTitle(QStringLiteral("往来单位信息"));
     auto *box = new QGroupBox(QStringLiteral("基本信息"), this);
     auto *form = new QFormLayout(box);
+    // Room for a partner's name or address beside the captions; the labels
+    // alone would size the dialog to its captions and cut every value.
+    const int valueWidth = box->fontMetrics().horizontalAdvance(QString(20, QChar(0x56FD)));
     auto label = [&](QLabel *&l, const char *name, const QString &caption) {
         l = new QLabel(box);
         l->setObjectName(QLatin1String(name));
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(valueWidth);
         form->addRow(caption, l);
     };
     label(lname, "lname", QStringLiteral("单位名称："));

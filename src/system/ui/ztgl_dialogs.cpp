@@ -27,6 +27,8 @@ QLineEdit *textBox(QWidget *parent, const char *name)
 {
     auto *e = named(new QLineEdit(parent), name);
     e->setMaxLength(kTextLength);
+    // Wide enough to read a long name; the dialog was no wider than its flags.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(kTextLength / 2, QChar(0x5E10))));
     TypingFilter::install(e);
     return e;
 }

@@ -112,13 +112,16 @@ private slots:
 
         dm().execSql("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values ('房租',0,'')");
         auto *fy = shown<TF_Fyjsr>("TF_Fyjsr");
-        onNextModal([](QWidget *w) {
+        QString shownType;
+        onNextModal([&shownType](QWidget *w) {
             auto *add = qobject_cast<TF_Fyjsr_Add *>(w);
+            shownType = add->comFy->currentText();
             add->tfyje->setValue(0.5);
             add->btnPrinClick();
             add->btnOK->click();
         });
         fy->btn_Zjfy->click();
+        QCOMPARE(shownType, QString("房租")); // the first type is proposed
         QCOMPARE(printer.jobs.last().report.variable("fen"), QString("0"));
         QCOMPARE(printer.jobs.last().report.variable("jiao"), QString("5"));
         QCOMPARE(printer.jobs.last().report.variable("yuan"), QString());
@@ -137,16 +140,18 @@ private slots:
     void expenseWithoutTypeRefused()
     {
         auto *fy = shown<TF_Fyjsr>("TF_Fyjsr");
-        QString refused;
+        QString refused, shownType;
         onNextModal([&](QWidget *w) {
             auto *add = qobject_cast<TF_Fyjsr_Add1 *>(w);
             // No income type: only the add item is offered, which is no type.
             QCOMPARE(add->comFy->count(), 1);
+            shownType = add->comFy->currentText();
             add->tfyje->setValue(5);
             refused = boxTextDuring([&] { add->btnOK->click(); });
             add->btnExit->click();
         });
         fy->btn_Zjsr->click();
+        QCOMPARE(shownType, QString()); // the add item is not shown as the value
         QCOMPARE(refused, QString("请选择收入类型！"));
         QCOMPARE(scalar("select count(*) from jxc_yyfy").toInt(), 0);
     }

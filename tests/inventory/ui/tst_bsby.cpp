@@ -9,11 +9,13 @@
 #include "platform/ui/printfake.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace stockfixture;
 
@@ -96,6 +98,10 @@ private slots:
             auto *c = qobject_cast<TF_Bsby_Confirm *>(d);
             QCOMPARE(c->windowTitle(), QString("报损确认"));
             QCOMPARE(c->grid(Inventory::LossOverflowKind::Loss)->value(0, "tmp_kc").toString(), QString("4"));
+            // Only the loss list shows, with room for the lines.
+            QTableView *lines = c->grid(Inventory::LossOverflowKind::Loss)->view();
+            QVERIFY(!c->grid(Inventory::LossOverflowKind::Overflow)->isVisible());
+            QVERIFY(lines->viewport()->height() >= 8 * lines->verticalHeader()->defaultSectionSize());
             QTest::keyClick(d, Qt::Key_Escape);
         });
         escape.start();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace stockfixture;
 
@@ -56,6 +57,7 @@ private slots:
         lay(Main, "10000001", "10", "5");
         lay(Main, "10000002", "4", "50");
         lay(Second, "10000001", "1", "6");
+        dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('0101','滤芯',1,2)");
         form = Forms::get<TF_Kcdb>("TF_Kcdb");
         QVERIFY(form);
         form->show();
@@ -79,6 +81,11 @@ private slots:
         ModalSteps m;
         m.then("TF_Kcdb_Add", [](QWidget *w) {
             auto *picker = qobject_cast<TF_Kcdb_Add *>(w);
+            // The class tree lists the classes below the root.
+            auto *tree = picker->findChild<QTreeWidget *>("DBTreeView");
+            QVERIFY(tree);
+            QCOMPARE(tree->topLevelItemCount(), 1);
+            QCOMPARE(tree->topLevelItem(0)->text(0), QString("滤芯"));
             // Only the source's rows, with its stock.
             QCOMPARE(picker->goodsGrid->rowCount(), 2);
             QCOMPARE(picker->goodsGrid->value(0, "kc_sl").toString(), QString("10"));

@@ -7,6 +7,7 @@
 #include "inventory/ui/kcpd_pd.h"
 #include "inventory/ui/kcpdui.h"
 #include "platform/clock.h"
+#include "platform/ui/classtree.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
@@ -92,6 +93,7 @@ private slots:
         lay(Main, "10000001", "10", "5");
         lay(Main, "10000002", "5", "40");
         lay(Second, "10000001", "4", "5");
+        dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('0101','滤芯',1,2)");
         previous = setPrintService(&printer);
         form = Forms::get<TF_Kcpd>("TF_Kcpd");
         QVERIFY(form);
@@ -114,6 +116,9 @@ private slots:
         entry.then("TF_Kcpd_Add", [&](QWidget *w) {
             auto *add = qobject_cast<TF_Kcpd_Add *>(w);
             QCOMPARE(add->gldjh->text(), QString("PD240315090000"));
+            // The class tree lists the classes below the root.
+            QCOMPARE(add->DBTreeView->topLevelItemCount(), 1);
+            QCOMPARE(add->DBTreeView->topLevelItem(0)->text(0), QString("滤芯"));
             QVERIFY(add->comCk->isEnabled());
             QCOMPARE(add->cxGridView->rowCount(), 2);
             add->tnote->setText("月底");

@@ -91,6 +91,10 @@ private slots:
         QilanGrid *goods = w->goodsGrid();
         QCOMPARE(goods->objectName(), QString("cxGrid2"));
         QCOMPARE(goods->rowCount(), 2); // the first class without sub-classes is chosen
+        // The goods, not the tree, take the larger part of the page.
+        QCoreApplication::processEvents();
+        const int tree = w->findChild<QWidget *>("tvClass")->width();
+        QVERIFY2(goods->width() > tree, qPrintable(QString("goods %1, tree %2").arg(goods->width()).arg(tree)));
     }
 
     void noWarehouseSendsToTheWarehouseList()

@@ -19,11 +19,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -223,6 +227,43 @@ private slots:
         QVERIFY(nameCol >= 0);
         QCOMPARE(table.cell(1, nameCol), QString("全合成机油 5W30"));
         list->close();
+    }
+
+    // The flat class list is a bare column of names across the whole list.
+    void classListIsNamesAcrossItsWidth()
+    {
+        GoodsClass::create(1, "机油");
+        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
+        list->show();
+        list->pageClass->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QTableView *view = list->classList->view();
+        QCOMPARE(list->classList->rowCount(), 1);
+        QVERIFY(view->horizontalHeader()->isHidden());
+        QCOMPARE(view->horizontalHeader()->length(), view->viewport()->width());
+        list->close();
+    }
+
+    // The class box keeps its hint whole once a skin's padding and larger
+    // font come in.
+    void classHintShowsWholeInALargerFont()
+    {
+        GoodsClass::create(1, "机油");
+        auto *dlg = Forms::get<TF_Spxxgl_Add>("TF_Spxxgl_Add");
+        dlg->setStyleSheet("QLineEdit { padding: 2px 14px; font-size: 20px; }");
+        dlg->show();
+        QCoreApplication::processEvents();
+        QLineEdit *box = dlg->tClass;
+        QCOMPARE(box->placeholderText(), QString("请点击红色按钮,选择商品分类!"));
+        QStyleOptionFrame opt;
+        opt.initFrom(box);
+        opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+        const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+        // QLineEdit draws its text two pixels in from each side of that.
+        const int room = contents.width() - box->textMargins().left() - box->textMargins().right() - 4;
+        const int need = box->fontMetrics().horizontalAdvance(box->placeholderText());
+        QVERIFY2(room >= need, qPrintable(QString("room %1, hint %2").arg(room).arg(need)));
+        dlg->close();
     }
 
     void pictureSavedFromBitmap()

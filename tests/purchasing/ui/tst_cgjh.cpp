@@ -9,6 +9,7 @@
 #include "platform/ui/skins.h"
 #include "gridfit.h"
 #include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgjh_ghs.h"
 #include "purchasing/ui/cgjh_save_cecl.h"
 
 #include <QApplication>
@@ -282,6 +283,29 @@ private slots:
         faults << gridFitFaults(form, QStringLiteral("chooser"));
         qApp->setStyleSheet(QString());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The supplier's details leave the quotes most of the window, each
+    // column whole, in the skin.
+    void supplierDetailsLeaveTheQuotesTheirRoom()
+    {
+        for (const char *goods : {"10000001", "10000002", "10000003"})
+            dm().execSql("insert into jxc_ghsbj (g_sn,gb_bj,ghs_sn,gb_bjrq,gb_note) values (?,7.5,'100002','2024-03-01','')",
+                         {QString::fromLatin1(goods)});
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        auto *d = Forms::get<TF_Cgjh_Ghs>("TF_Cgjh_Ghs");
+        d->openFor("100002");
+        d->show();
+        QCoreApplication::processEvents();
+        const int quoted = d->quoteGrid->rowCount();
+        const QStringList faults = gridFitFaults(d, QStringLiteral("quotes"));
+        QTableView *quotes = d->quoteGrid->view();
+        const int rows = quotes->viewport()->height() / quotes->verticalHeader()->defaultSectionSize();
+        d->close();
+        qApp->setStyleSheet(QString());
+        QCOMPARE(quoted, 3);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(rows >= 8, qPrintable(QString::number(rows)));
     }
 
 private:

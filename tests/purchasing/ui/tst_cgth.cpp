@@ -10,11 +10,13 @@
 #include "platform/ui/printfake.h"
 #include "purchasing/ui/cgth.h"
 #include "purchasing/ui/cgth_add.h"
+#include "purchasing/ui/cgth_ghs.h"
 #include "purchasing/ui/purchasequerypanel.h"
 #include "purchasing/ui/zdth.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -321,6 +323,22 @@ private slots:
         QCOMPARE(r.variable("ckName"), form->comCk->currentText());
         QCOMPARE(r.dataset().rows.size(), 1);
         QVERIFY(r.html().contains("刹车片"));
+    }
+
+    // A supplier without contact data still gets a dialog with room for a
+    // name and an address beside the captions.
+    void partnerDetailsHaveRoomForTheirValues()
+    {
+        auto *d = Forms::get<TF_Cgth_Ghs>("TF_Cgth_Ghs");
+        d->openFor("ghs", "100002");
+        d->show();
+        QCoreApplication::processEvents();
+        auto *name = d->findChild<QLabel *>("lname");
+        QCOMPARE(name->text(), QString("华东配件"));
+        const int longName = name->fontMetrics().horizontalAdvance(QString("湖北省十堰市张湾区车城路汽配城"));
+        for (const char *value : {"lname", "address", "note"})
+            QVERIFY2(d->findChild<QLabel *>(value)->width() >= longName, value);
+        d->close();
     }
 };
 
