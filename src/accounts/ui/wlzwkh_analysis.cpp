@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -145,20 +146,17 @@ QWidget *CustomerAnalysisPage::buildGroupTab(GroupView &v, int n)
     v.caption = named(new QLabel(page), type ? "lkhxx" : "lKhZone");
     v.caption->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
 
+    // The caption of the customers stands in a row of its own over both
+    // lists, so the two start level and their header rows line up.
     auto *tablePanel = named(new QWidget, ("RzPanel" + num).constData());
-    auto *right = new QWidget(tablePanel);
-    auto *rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
-    rv->addWidget(v.caption);
-    rv->addWidget(v.customers, 1);
-    auto *split = new QSplitter(Qt::Horizontal, tablePanel);
-    split->addWidget(v.groups);
-    split->addWidget(right);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
-    auto *tv = new QVBoxLayout(tablePanel);
+    auto *tv = new QGridLayout(tablePanel);
     tv->setContentsMargins(0, 0, 0, 0);
-    tv->addWidget(split);
+    tv->addWidget(v.caption, 0, 1);
+    tv->addWidget(v.groups, 1, 0);
+    tv->addWidget(v.customers, 1, 1);
+    tv->setColumnStretch(0, 1);
+    tv->setColumnStretch(1, 1);
+    tv->setRowStretch(1, 1);
     v.drawing = named(new QilanChart, ("DBChart" + num).constData());
     v.drawing->setTitle(type ? QStringLiteral("按客户类型统计") : QStringLiteral("按所属地区统计"));
     v.panels = new QStackedWidget(page);

@@ -7,18 +7,24 @@
 #include <QBarSet>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 QilanChart::QilanChart(QWidget *parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
     chart()->legend()->hide();
     chart()->setAnimationOptions(QChart::NoAnimation);
+    m_margins = chart()->margins();
+    m_axisTitleItem = new QGraphicsSimpleTextItem(chart());
+    m_axisTitleItem->hide();
+    connect(chart(), &QChart::plotAreaChanged, this, &QilanChart::placeAxisTitle);
 }
 
 QilanChart::Series QilanChart::columns(QAbstractItemModel &model, const QString &labelField, const QString &valueField)
@@ -51,6 +57,7 @@ void QilanChart::clear()
         delete a;
     }
     c->legend()->hide();
+    hideAxisTitle();
 }
 
 void QilanChart::setTitle(const QString &title) { chart()->setTitle(title); }
@@ -70,6 +77,61 @@ QColor QilanChart::colorAt(int i)
     return kPalette[i % kPaletteSize];
 }
 
+namespace {
+// Chinese written down a column keeps each character upright; brackets take
+// their vertical forms so they open and close the column.
+QString downwards(const QString &text)
+{
+    QStringList chars;
+    for (QChar c : text) {
+        if (c.isSpace())
+            continue;
+        if (c == QLatin1Char('(') || c == QChar(0xFF08))
+            c = QChar(0xFE35);
+        else if (c == QLatin1Char(')') || c == QChar(0xFF09))
+            c = QChar(0xFE36);
+        chars << QString(c);
+    }
+    return chars.join(QLatin1Char('\n'));
+}
+}
+
+// Qt turns a value axis title a quarter round, which leaves Chinese small,
+// blurred and lying on its side; the axis keeps the title as its text and
+// the chart writes it itself, in a margin made for it.
+void QilanChart::showAxisTitle(const QBrush &brush)
+{
+    const QString text = downwards(m_axisTitle);
+    if (text.isEmpty()) {
+        hideAxisTitle();
+        return;
+    }
+    // In the window's own font: Qt's axis title font is too small for Chinese.
+    m_axisTitleItem->setFont(font());
+    m_axisTitleItem->setBrush(brush);
+    m_axisTitleItem->setText(text);
+    m_axisTitleItem->show();
+    QMargins room = m_margins;
+    room.setLeft(room.left() + int(std::ceil(m_axisTitleItem->boundingRect().width())) + 6);
+    chart()->setMargins(room);
+    placeAxisTitle();
+}
+
+void QilanChart::hideAxisTitle()
+{
+    m_axisTitleItem->hide();
+    chart()->setMargins(m_margins);
+}
+
+void QilanChart::placeAxisTitle()
+{
+    if (!m_axisTitleItem->isVisible())
+        return;
+    const QRectF plot = chart()->plotArea();
+    const qreal h = m_axisTitleItem->boundingRect().height();
+    m_axisTitleItem->setPos(m_margins.left(), std::max<qreal>(0, plot.center().y() - h / 2));
+}
+
 void QilanChart::addWithAxes(QAbstractSeries *series, const QStringList &labels, const QVector<double> &values, int n)
 {
     chart()->addSeries(series);
@@ -82,12 +144,14 @@ void QilanChart::addWithAxes(QAbstractSeries *series, const QStringList &labels,
     x->append(labels.mid(0, n));
     auto *y = new QValueAxis;
     y->setTitleText(m_axisTitle);
+    y->setTitleVisible(false);
     y->setRange(std::min(0.0, minValue), maxValue > 0 ? maxValue * 1.1 : 1.0);
     y->applyNiceNumbers();
     chart()->addAxis(x, Qt::AlignBottom);
     chart()->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    showAxisTitle(y->titleBrush());
 }
 
 void QilanChart::addBars(const QStringList &labels, const QVector<double> &values, bool showValues)
@@ -151,6 +215,7 @@ QImage QilanChart::toImage(const QSize &size)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (chart()->layout())
         chart()->layout()->activate();
+    placeAxisTitle();
     QImage img(size, QImage::Format_ARGB32);
     img.fill(Qt::white);
     QPainter p(&img);

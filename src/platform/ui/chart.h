@@ -4,6 +4,7 @@
 #include <QVector>
 
 class QAbstractItemModel;
+class QGraphicsSimpleTextItem;
 
 // The charts of the statistics windows: one series at a time, fed from a
 // label column and a value column.
@@ -31,7 +32,8 @@ public:
     // Removes every series and axis and hides the legend; the title stays.
     void clear();
     void setTitle(const QString &title);
-    // Title of the value axis of the next bar or line series.
+    // Title of the value axis of the next bar or line series, written down
+    // the left side one character under the other, each upright.
     void setAxisTitle(const QString &title);
     void addBars(const QStringList &labels, const QVector<double> &values, bool showValues = true);
     void addLine(const QStringList &labels, const QVector<double> &values, int width = 2);
@@ -45,5 +47,10 @@ public:
 
 private:
     void addWithAxes(QAbstractSeries *series, const QStringList &labels, const QVector<double> &values, int n);
+    void showAxisTitle(const QBrush &brush);
+    void hideAxisTitle();
+    void placeAxisTitle();
     QString m_axisTitle;
+    QGraphicsSimpleTextItem *m_axisTitleItem;
+    QMargins m_margins; // the chart's own, before room is made for the axis title
 };

@@ -81,7 +81,11 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
     , m_goodsLines(new QSqlQueryModel(this))
     , m_detail(new QSqlQueryModel(this))
 {
-    tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名、简码或卡号"));
+    // The top row is full (four views beside the dates): a hint short enough
+    // to show whole, and a box never narrower than it in the skin's font.
+    tchkKey->setPlaceholderText(QStringLiteral("单号、会员或卡号"));
+    tchkKey->ensurePolished();
+    tchkKey->setMinimumWidth(tchkKey->fontMetrics().horizontalAdvance(tchkKey->placeholderText()) + 16);
     docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80),
                          col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
                          col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),

@@ -203,6 +203,9 @@ QWidget *TF_Yyfx::buildSummaryTab()
         }
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(3, 1);
+        // A block with fewer figures than its neighbour keeps its rows under
+        // its link at the common spacing; the spare height stays below them.
+        grid->setRowStretch(1 + (k + 1) / 2, 1);
         blocks->addWidget(box, i / 2, i % 2);
         ++i;
     }

@@ -20,6 +20,8 @@
 #include <QStackedWidget>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
 
 using namespace customerworld;
 
@@ -67,6 +69,15 @@ class TestWlzwKhAnalysis : public SalesFixture {
     RecordingPrintService m_print;
     PrintService *m_previous = nullptr;
 
+    static TF_WlzwKh *openAnalysis()
+    {
+        auto *w = Forms::get<TF_WlzwKh>(QStringLiteral("TF_WlzwKh"));
+        w->setRequest({});
+        w->show();
+        w->setTab(TF_WlzwKh::AnalysisTab);
+        return w;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -93,16 +104,33 @@ private slots:
         closeSales();
     }
 
+    // The groups and the customers of the current group stand side by
+    // side: their header rows line up, the caption above the customers
+    // filled or not.
+    void groupAndCustomerListsStartLevel()
+    {
+        TF_WlzwKh *w = openAnalysis();
+        CustomerAnalysisPage *p = w->analysisPage;
+        auto headerTop = [w](QilanGrid *g) { return g->view()->horizontalHeader()->mapTo(w, QPoint(0, 0)).y(); };
+        for (auto sub : {CustomerAnalysisPage::ByType, CustomerAnalysisPage::ByRegion}) {
+            p->setSubTab(sub);
+            CustomerAnalysisPage::GroupView &v = sub == CustomerAnalysisPage::ByType ? p->byType : p->byRegion;
+            QCoreApplication::processEvents();
+            QVERIFY(!v.caption->text().isEmpty());
+            QCOMPARE(headerTop(v.groups), headerTop(v.customers));
+            v.caption->clear();
+            QCoreApplication::processEvents();
+            QCOMPARE(headerTop(v.groups), headerTop(v.customers));
+        }
+    }
+
     // By type as a table with the customers of the current type, filtered
     // by a chosen type, then as a chart whose value combo redraws without
     // reading again; by region; the customers lost at 60 and at 0 days with
     // their lines and print.
     void searchChartAndLostCustomers()
     {
-        auto *w = Forms::get<TF_WlzwKh>(QStringLiteral("TF_WlzwKh"));
-        w->setRequest({});
-        w->show();
-        w->setTab(TF_WlzwKh::AnalysisTab);
+        TF_WlzwKh *w = openAnalysis();
         CustomerAnalysisPage *p = w->analysisPage;
         CustomerAnalysisPage::GroupView &t = p->byType;
         QCOMPARE(p->subTab(), CustomerAnalysisPage::ByType);

@@ -1,6 +1,8 @@
 #include "platform/ui/chart.h"
 
 #include <QBarSet>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
@@ -63,6 +65,57 @@ private slots:
             return n;
         };
         QVERIFY(inked(empty) * 10 < inked(img));
+    }
+
+    // The value axis title reads down the left side, each character upright
+    // and at full size, centred on the plot and clear of the axis labels;
+    // the axis keeps the text but Qt's own quarter-turned title is not drawn.
+    void axisTitleStandsUpright()
+    {
+        QilanChart chart;
+        chart.setAxisTitle("销售额(元)");
+        chart.addBars({"甲", "乙"}, {1200, 800});
+        const QImage img = chart.toImage(QSize(640, 400));
+        QAbstractAxis *axis = chart.chart()->axes(Qt::Vertical).value(0);
+        QVERIFY(axis);
+        QCOMPARE(axis->titleText(), QStringLiteral("销售额(元)"));
+        QVERIFY(!axis->isTitleVisible());
+        QGraphicsSimpleTextItem *title = nullptr;
+        for (QGraphicsItem *i : chart.scene()->items())
+            if (auto *t = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(i))
+                title = t;
+        QVERIFY(title && title->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("销\n售\n额\n︵\n元\n︶"));
+        QVERIFY(title->sceneTransform().type() <= QTransform::TxTranslate);
+        QVERIFY(QFontMetrics(title->font()).height() >= QFontMetrics(axis->labelsFont()).height());
+
+        const QRect r = title->sceneBoundingRect().toAlignedRect();
+        const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea());
+        QVERIFY(qAbs(r.center().y() - plot.center().y()) <= 2);
+        auto ink = [&img](int x, int top, int bottom) {
+            int n = 0;
+            for (int y = top; y <= bottom; ++y)
+                n += qGray(img.pixel(x, y)) < 200;
+            return n;
+        };
+        int inked = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            inked += ink(x, r.top(), r.bottom());
+        QVERIFY(inked > 100);
+        // A clear column between the title and the labels of the axis.
+        bool gap = false;
+        for (int x = r.right() + 1; x < int(plot.left()) && !gap; ++x)
+            gap = ink(x, 0, img.height() - 1) == 0;
+        QVERIFY(gap);
+
+        // Without axes, or with no title, nothing is written and the room goes back.
+        const QMargins margins = chart.chart()->margins();
+        chart.clear();
+        QVERIFY(!title->isVisible());
+        QVERIFY(chart.chart()->margins().left() < margins.left());
+        chart.setAxisTitle(QString());
+        chart.addLine({"1月", "2月"}, {1, 2});
+        QVERIFY(!title->isVisible());
     }
 
     void lineAndPie()

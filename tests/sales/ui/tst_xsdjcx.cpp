@@ -6,6 +6,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
+#include "platform/ui/skins.h"
 #include "sales/ui/xsdjcx.h"
 #include "sales/ui/xsth.h"
 
@@ -86,6 +87,24 @@ private slots:
         QVERIFY(!query->chartShown() && !query->chartPage->isVisible());
         QCOMPARE(p->docGrid->rowCount(), 1);
         query->close();
+    }
+
+    // The search box shows the whole of its hint, in the program's skin as
+    // well, and the window still fits the screen.
+    void searchBoxShowsItsWholeHint()
+    {
+        for (const QString skin : {QString(), QStringLiteral("Blue")}) {
+            if (!skin.isEmpty())
+                QVERIFY(Skins::apply(skin));
+            query->show();
+            QCoreApplication::processEvents();
+            QLineEdit *key = query->panel->tchkKey;
+            const int hint = key->fontMetrics().horizontalAdvance(key->placeholderText());
+            QVERIFY2(key->width() >= hint + 14, qPrintable(skin + QLatin1Char(' ') + QString::number(key->width())));
+            QVERIFY(query->width() <= 1024);
+            query->hide();
+        }
+        qApp->setStyleSheet(QString());
     }
 
     // From the documents list a sale goes whole into a new return shown on

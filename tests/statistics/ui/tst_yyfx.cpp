@@ -162,6 +162,19 @@ private slots:
         QVERIFY(checked >= 10);
     }
 
+    // A block with fewer figures than the block beside it (transfers beside
+    // loss and overflow, stock beside payments) keeps its rows where the
+    // fullest block has them instead of spreading them over its height.
+    void shortBlocksKeepTheCommonRowSpacing()
+    {
+        QCoreApplication::processEvents();
+        auto top = [this](const char *figure) { return m_form->findChild<QLabel *>(figure)->y(); };
+        for (const char *first : {"xsds", "djzs", "bsds", "kczl", "ghsds", "xscb"})
+            QVERIFY2(top(first) == top("cgds"), first);
+        for (const char *second : {"drzl", "bssl", "yfghs", "xsmll"})
+            QVERIFY2(top(second) == top("cgsl"), second);
+    }
+
     void printsAndTabs()
     {
         RecordingPrintService rec;
