@@ -56,13 +56,15 @@ TF_Kccb::TF_Kccb(QWidget *parent)
     btnExit1 = named(new QPushButton(QStringLiteral("退出"), this), "btnExit1");
 
     cxGrid1 = named(new QilanGrid(this), "cxGrid1View");
+    // Quantities stand right, as the amounts beside them do.
+    constexpr Qt::Alignment Figure = Qt::AlignRight | Qt::AlignVCenter;
     cxGrid1->setColumns({{"js_rq", QStringLiteral("结算月份"), 80},
                          {"ckname", QStringLiteral("仓库名称"), 100},
-                         {"sl", QStringLiteral("库存数量"), 80},
+                         {"sl", QStringLiteral("库存数量"), 80, {}, false, false, false, Figure},
                          {"zje", QStringLiteral("库存总成本"), 100, kMoney},
-                         {"cgsl", QStringLiteral("进货数量"), 80},
+                         {"cgsl", QStringLiteral("进货数量"), 80, {}, false, false, false, Figure},
                          {"cgje", QStringLiteral("进货总金额"), 100, kMoney},
-                         {"xssl", QStringLiteral("销售数量"), 80},
+                         {"xssl", QStringLiteral("销售数量"), 80, {}, false, false, false, Figure},
                          {"xsje", QStringLiteral("销售总金额"), 100, kMoney},
                          {"xslr", QStringLiteral("销售利润"), 100, kMoney},
                          {"xscb", {}, 0, {}, true}});

@@ -121,16 +121,22 @@ TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("cxPage"));
-    auto *docsPage = new QSplitter(m_pages);
+    // The two lists share the page side by side: their columns are sized so
+    // both show whole, figures and footers included, on a 1024-wide screen.
+    auto *docsTab = new QWidget(m_pages);
+    auto *docsPage = new QSplitter(docsTab);
+    auto *docsTabLayout = new QVBoxLayout(docsTab);
+    docsTabLayout->setContentsMargins(6, 6, 6, 6);
+    docsTabLayout->addWidget(docsPage);
     auto *docsGroup = new QGroupBox(QStringLiteral("采购/销售情况"), docsPage);
     m_docs = new QilanGrid(docsGroup);
     m_docs->setObjectName(QStringLiteral("cxGrid1"));
-    m_docs->setColumns({{"djh", QStringLiteral("单据号"), 120},
-                        {"ck_name", QStringLiteral("仓库名称"), 90},
-                        {"yfje", QStringLiteral("应付金额"), 90, DisplayFormat::MoneyPattern},
-                        {"sfje", QStringLiteral("实付金额"), 90, DisplayFormat::MoneyPattern},
-                        {"u_name", QStringLiteral("经办人"), 70},
-                        {"zflx", QStringLiteral("单据类型"), 80},
+    m_docs->setColumns({{"djh", QStringLiteral("单据号"), 105},
+                        {"ck_name", QStringLiteral("仓库名称"), 66},
+                        {"yfje", QStringLiteral("应付金额"), 85, DisplayFormat::MoneyPattern},
+                        {"sfje", QStringLiteral("实付金额"), 85, DisplayFormat::MoneyPattern},
+                        {"u_name", QStringLiteral("经办人"), 60},
+                        {"zflx", QStringLiteral("单据类型"), 66},
                         {"u_sn", {}, 0, {}, true},
                         {"dsort", {}, 0, {}, true}});
     m_docs->setFooter({{"djh", GridFooter::Count, QStringLiteral("记录数：")},
@@ -140,17 +146,19 @@ TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
     auto *linesGroup = new QGroupBox(QStringLiteral("详细内容"), docsPage);
     m_lines = new QilanGrid(linesGroup);
     m_lines->setObjectName(QStringLiteral("cxGrid2"));
-    m_lines->setColumns({{"g_sn", QStringLiteral("商品编号"), 80},
-                         {"g_name", QStringLiteral("商品名称"), 120},
-                         {"dw_name", QStringLiteral("单位"), 50},
+    m_lines->setColumns({{"g_sn", QStringLiteral("商品编号"), 75},
+                         {"g_name", QStringLiteral("商品名称"), 90},
+                         {"dw_name", QStringLiteral("单位"), 40},
                          {"dj", QStringLiteral("单价"), 70, DisplayFormat::MoneyPattern},
-                         {"sl", QStringLiteral("数量"), 60},
+                         {"sl", QStringLiteral("数量"), 50},
                          {"zje", QStringLiteral("总金额"), 80, DisplayFormat::MoneyPattern}});
     m_lines->setFooter({{"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     (new QVBoxLayout(linesGroup))->addWidget(m_lines);
     docsPage->addWidget(docsGroup);
     docsPage->addWidget(linesGroup);
-    m_pages->addTab(docsPage, QStringLiteral("单据记录"));
+    docsPage->setStretchFactor(0, 53);
+    docsPage->setStretchFactor(1, 47);
+    m_pages->addTab(docsTab, QStringLiteral("单据记录"));
 
     auto *notePage = new QWidget(m_pages);
     auto *noteGroup = new QGroupBox(QStringLiteral("备注"), notePage);

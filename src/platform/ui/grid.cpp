@@ -307,12 +307,13 @@ int QilanGrid::stretchedColumn() const
         return -1;
     }
     // No column chosen: the widest text column fills the list, so no list
-    // ends in a blank strip; figures and ticks keep the width they were given.
+    // ends in a blank strip; figures (patterned or set right) and ticks keep
+    // the width they were given.
     int widest = -1;
     int widestWidth = -1;
     for (int c = 0; c < h->count() && c < m_model->columnCount(); ++c) {
         const GridColumn &col = m_model->columnAt(c);
-        if (h->isSectionHidden(c) || !col.pattern.isEmpty() || col.tick)
+        if (h->isSectionHidden(c) || !col.pattern.isEmpty() || col.tick || (col.align & Qt::AlignRight))
             continue;
         const int width = m_widths.value(col.field.toLower(), 100);
         if (width > widestWidth) {

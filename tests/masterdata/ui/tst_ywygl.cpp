@@ -9,6 +9,10 @@
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
+#include "platform/ui/skins.h"
+
+#include <QHeaderView>
+#include <QTableView>
 
 #include <QDateEdit>
 #include <QFrame>
@@ -74,6 +78,21 @@ private slots:
         QCOMPARE(fake.jobs[0].action, QString("preview"));
         QCOMPARE(fake.jobs[0].report.variable("fen"), QString("6"));
         QCOMPARE(fake.jobs[0].report.variable("wan"), QStringLiteral("￥"));
+    }
+
+    // Both lists of the documents page show whole side by side in the
+    // skin, on a 1024-wide screen: no sideways scrolling, footers included.
+    void documentListsShowWholeSideBySide()
+    {
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        m_w->resize(1000, 640);
+        QCoreApplication::processEvents();
+        for (QilanGrid *g : {m_w->documents(), m_w->lines()}) {
+            QHeaderView *h = g->view()->horizontalHeader();
+            QVERIFY2(h->length() <= g->view()->viewport()->width(),
+                     qPrintable(QString("%1: %2 > %3").arg(g->objectName()).arg(h->length()).arg(g->view()->viewport()->width())));
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void employeeWithoutDocuments()
