@@ -18,6 +18,11 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 GoodsClassPanel::GoodsClassPanel(QWidget *window, QLineEdit *box) : QFrame(window), m_box(box)
@@ -70,6 +75,30 @@ void GoodsClassPanel::choose()
 }
 
 namespace GoodsStatsUi {
+
+QLineEdit *classBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QLineEdit(QStringLiteral("所有类别"), parent), name);
+    box->setReadOnly(true);
+    box->setCursor(Qt::PointingHandCursor);
+    // Room for "所有类别" beside the arrow in the skin's font and padding.
+    box->ensurePolished();
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->text()) + 42);
+    // The arrow says the box opens a list; its press is the box's own.
+    // Drawn at its own size in the middle of the icon, never scaled up.
+    const QImage glyph(QStringLiteral(":/shipped/skinfiles/arrow-down-dark.png"));
+    QPixmap icon(16, 16);
+    icon.fill(Qt::transparent);
+    QPainter(&icon).drawImage((16 - glyph.width()) / 2, (16 - glyph.height()) / 2, glyph);
+    QAction *arrow = box->addAction(QIcon(icon), QLineEdit::TrailingPosition);
+    QObject::connect(arrow, &QAction::triggered, box, [box] {
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &press);
+    });
+    return box;
+}
 
 void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,
                     bool pie)

@@ -32,6 +32,10 @@ private:
 };
 
 namespace GoodsStatsUi {
+// The read-only class box of a filter row, reading "所有类别": a click on it,
+// or on the arrow at its end, shows the window's class tree (the window
+// watches the box for the mouse press).
+QLineEdit *classBox(QWidget *parent, const char *name);
 // The class chart: one bar (or pie slice, label and percent) per class of
 // the rows, from their gcname and zje; no legend.
 void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,

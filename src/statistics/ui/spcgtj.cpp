@@ -164,7 +164,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     tName = named(new QLineEdit(this), "tName");
     tName->setPlaceholderText(QStringLiteral("回车键开始查询"));
     TypingFilter::install(tName);
-    tsplb = named(new QLineEdit(AllClasses, this), "tsplb");
+    tsplb = GoodsStatsUi::classBox(this, "tsplb");
     auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("统计(F2)"));
     auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("高级查找"));
     auto *btn_ChaKan = GoodsGrids::button(this, "btn_ChaKan", QStringLiteral("查看单据"));

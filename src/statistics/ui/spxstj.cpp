@@ -1,4 +1,5 @@
 #include "statistics/ui/spxstj.h"
+#include "statistics/ui/goodsstatsui.h"
 
 #include "accounts/ui/documentview.h"
 #include "core/datamodule.h"
@@ -78,15 +79,14 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     tName = named(new QLineEdit(this), "tName");
     tName->setPlaceholderText(QStringLiteral("回车键开始查询"));
     TypingFilter::install(tName);
-    tsplb1 = named(new QLineEdit(AllClasses, this), "tsplb1");
-    tsplb1->setReadOnly(true);
+    tsplb1 = GoodsStatsUi::classBox(this, "tsplb1");
     tsplb1->installEventFilter(this);
     comCk = named(new QComboBox(this), "comCk");
     // Room for "所有仓库" and the hint in the skin's font: the filter row
     // is full, so the class box gives way.
     comCk->setMinimumWidth(110);
-    tName->setMinimumWidth(tName->fontMetrics().horizontalAdvance(tName->placeholderText()) + 40);
-    tsplb1->setMaximumWidth(100);
+    tName->setMinimumWidth(tName->fontMetrics().horizontalAdvance(tName->placeholderText()) + 24);
+    tsplb1->setMaximumWidth(120);
     auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("查询(F2)"));
     auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("过滤"));
     auto *btn_Fx = GoodsGrids::button(this, "btn_Fx", QStringLiteral("单品分析"));

@@ -1,4 +1,5 @@
 #include "statistics/ui/spxstj_pages.h"
+#include "statistics/ui/goodsstatsui.h"
 
 #include "accounts/ui/documentview.h"
 #include "core/querymodel.h"
@@ -83,8 +84,7 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
     tghs->setPlaceholderText(QStringLiteral("回车键开始查询"));
     TypingFilter::install(tghs);
     btnSearch = StatWidgets::button(this, "btnSearch", "...");
-    tsplb2 = named(new QLineEdit(AllClasses, this), "tsplb2");
-    tsplb2->setReadOnly(true);
+    tsplb2 = GoodsStatsUi::classBox(this, "tsplb2");
     tsplb2->installEventFilter(this);
     btnSearch2 = GoodsGrids::button(this, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"));
     btnGjcx = GoodsGrids::button(this, QStringLiteral("btnGjcx"), QStringLiteral("高级查询"));

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QAction>
 #include <QtTest>
 
 class tst_Spxstj : public QObject {
@@ -98,7 +99,13 @@ private slots:
         QCOMPARE(column(w.grid(1), "ghsname").first(), QStringLiteral("甲供货商"));
 
         auto *tree = w.findChild<ClassTree *>(QStringLiteral("DBTreeView"));
-        QTest::mouseClick(w.findChild<QLineEdit *>(QStringLiteral("tsplb1")), Qt::LeftButton);
+        // The arrow at the end of the class box opens the tree as the box does.
+        auto *classBox = w.findChild<QLineEdit *>(QStringLiteral("tsplb1"));
+        QCOMPARE(classBox->actions().size(), 1);
+        classBox->actions().first()->trigger();
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("RzPanel_GClass"))->isHidden());
+        w.findChild<QWidget *>(QStringLiteral("RzPanel_GClass"))->hide();
+        QTest::mouseClick(classBox, Qt::LeftButton);
         QVERIFY(!w.findChild<QWidget *>(QStringLiteral("RzPanel_GClass"))->isHidden());
         QVERIFY(tree->select(2));
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btnOk2")), Qt::LeftButton);
