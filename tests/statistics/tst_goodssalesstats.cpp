@@ -1,8 +1,7 @@
 #include "goodssalesfixture.h"
+#include "statementrows.h"
 #include "testsupport.h"
 
-#include "core/money.h"
-#include "core/querymodel.h"
 #include "statistics/goodsstatistics.h"
 
 #include <QtTest>
@@ -18,27 +17,9 @@ class tst_GoodsSalesStats : public QObject {
 
     std::unique_ptr<TempAccountSet> m_set;
 
-    static QueryModel *run(const Statement &s)
-    {
-        QueryModel *m = dm().openQuery(QStringLiteral("Q_tst"), s.sql, s.params);
-        m->waitComplete();
-        return m;
-    }
     static QStringList rows(const Statement &s, const QStringList &fields)
     {
-        QueryModel *m = run(s);
-        QStringList out;
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (const QString &f : fields) {
-                const QVariant v = m->value(r, f);
-                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
-                                    || v.typeId() == QMetaType::Int;
-                cells << (number ? Money::fromVariant(v).toFixed(2) : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
+        return statementRows(s.sql, s.params, fields);
     }
     static SalesCriteria month()
     {

@@ -1,8 +1,7 @@
 #include "salesmanfixture.h"
+#include "statementrows.h"
 #include "testsupport.h"
 
-#include "core/money.h"
-#include "core/querymodel.h"
 #include "statistics/salesmanstats.h"
 
 #include <QtTest>
@@ -12,23 +11,9 @@ Q_DECLARE_METATYPE(SalesmanPurchaseStats::Criteria)
 
 namespace {
 
-// The rows of a statement as "a|b|c" texts; numbers with two decimals.
 QStringList rows(const Statement &s, const QStringList &fields)
 {
-    QueryModel *m = dm().openQuery(QStringLiteral("Q_tst"), s.sql, s.params);
-    m->waitComplete();
-    QStringList out;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (const QString &f : fields) {
-            const QVariant v = m->value(r, f);
-            const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
-                                || v.typeId() == QMetaType::Int;
-            cells << (number ? Money::fromVariant(v).toFixed(2) : v.toString());
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return statementRows(s.sql, s.params, fields);
 }
 
 QStringList column(const Statement &s, const QString &field)

@@ -232,15 +232,8 @@ void QilanGrid::setColumnHidden(const QString &field, bool hidden) { m_model->se
 
 void QilanGrid::setStretchColumn(const QString &field)
 {
-    const QString key = field.toLower();
-    QHeaderView *h = m_view->horizontalHeader();
-    const int old = m_model->columnOf(m_stretch);
-    if (!m_stretch.isEmpty() && key != m_stretch && old >= 0 && old < h->count()) {
-        m_applyingWidths = true;
-        h->resizeSection(old, qMax(m_widths.value(m_stretch, 100), captionWidth(old)));
-        m_applyingWidths = false;
-    }
-    m_stretch = key;
+    // fitStretch() gives the column that filled the list before its own width back.
+    m_stretch = field.toLower();
     fitStretch();
 }
 

@@ -559,6 +559,12 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(h->sectionSize(g.model()->columnOf("g_sn")), 90);
         QCOMPARE(total(), g.view()->viewport()->width());
+        // A column chosen later takes the room; the one that had it shrinks back.
+        g.setStretchColumn("g_sn");
+        QCoreApplication::processEvents();
+        QCOMPARE(h->sectionSize(g.model()->columnOf("g_name")), 160);
+        QVERIFY(h->sectionSize(g.model()->columnOf("g_sn")) > 90);
+        QCOMPARE(total(), g.view()->viewport()->width());
     }
 
     void bandsAndRowNumbers()
