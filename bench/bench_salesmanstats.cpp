@@ -34,6 +34,8 @@ bool reshape()
 {
     Transaction tx;
     const char *steps[] = {
+        // The set's own sales go: the receipts become this benchmark's sales.
+        "delete from jxc_lsxssp", "delete from jxc_lsxsd", "delete from jxc_goodslist where gl_flag='xs'",
         "create temp table m as select j_sn,rowid as r,"
         "case when rowid%10<8 then 'XS' when rowid%10<9 then 'XT' else 'CJ' end as k,"
         "'Y'||printf('%02d',rowid%20+1) as u,'K'||printf('%05d',rowid%1000+1) as kh from jxc_jhd",

@@ -1,6 +1,7 @@
 #include "bigset.h"
 
 #include "core/accountset.h"
+#include "core/salesdays.h"
 #include "platform/apppaths.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 namespace BigSet {
 
@@ -107,6 +109,126 @@ QByteArray goodsName(int i)
     return u8(QString::fromUtf8(kWords[i % kWordCount][0]) + QStringLiteral(" 型号%1").arg(i));
 }
 
+// The daily figures (jxc_tempyyfx) the postings keep, summed per day.
+class DayFigures {
+public:
+    explicit DayFigures(const Scale &s)
+        : m_first(s.firstDay()), m_days(size_t(s.days))
+    {
+    }
+    void purchase(const QDate &d, double qty, double amount)
+    {
+        Day &x = at(d);
+        x.cgsl += qty;
+        x.cgje += amount;
+    }
+    void sale(const QDate &d, double qty, double amount, double cost)
+    {
+        Day &x = at(d);
+        x.xssl += qty;
+        x.xsje += amount;
+        x.xscb += cost;
+    }
+    void write(Writer &w)
+    {
+        sqlite3_stmt *st = w.prepare("insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
+                                     "values (?,?,?,?,?,?,?,'admin')");
+        for (size_t i = 0; i < m_days.size(); ++i) {
+            const Day &x = m_days[i];
+            w.row(st, u8(m_first.addDays(qint64(i)).toString(QStringLiteral("yyyy-MM-dd"))), x.cgsl, money(x.cgje), x.xssl,
+                  money(x.xsje), money(x.xscb), money(x.xsje - x.xscb));
+        }
+    }
+
+private:
+    struct Day {
+        double cgsl = 0, cgje = 0, xssl = 0, xsje = 0, xscb = 0;
+    };
+    static double money(double v) { return std::round(v * 10000) / 10000; }
+    Day &at(const QDate &d) { return m_days[size_t(m_first.daysTo(d))]; }
+    QDate m_first;
+    std::vector<Day> m_days;
+};
+
+// Sales as the postings write them: the header, the lines, one movement row
+// per line (the member in the party columns, the profit against the
+// reference price), the member's spend and the day's figures. The sales
+// summary per day and class is built from the lines afterwards (its triggers
+// are dropped while filling; opening the set puts them back).
+void fillSales(Writer &w, const Scale &s, DayFigures &days)
+{
+    w.exec("drop trigger if exists tr_xsrhz_xs_line_ins");
+    w.exec("drop trigger if exists tr_xsrhz_xs_head_ins");
+    sqlite3_stmt *level = w.prepare("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp) values (?,?,?,0,?,?)");
+    w.row(level, "100002", "普通会员", 0.95, 1000.0, 0);
+    w.row(level, "100003", "批发会员", 0.9, 99999.0, 1);
+    sqlite3_stmt *stored = w.prepare("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) "
+                                     "values ('100002','储值优惠',0,1,0,0)");
+    w.row(stored);
+
+    std::vector<double> spend(size_t(s.members), 0.0);
+    sqlite3_stmt *head = w.prepare(
+        "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,a_name,ls_note,ls_th,ls_qk,pos_zffs,"
+        "hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,ls_zt,pos_sdjf,pos_xfcs,ls_lr) "
+        "values (?,?,'100001','100001',?,?,?,0,'admin','',0,0,1,?,?,0,0,0,?,0,0,?)");
+    sqlite3_stmt *line = w.prepare("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_sl,ls_dj,ls_zje,ls_dzl,ls_zhje) "
+                                   "values (?,?,'admin',?,?,?,1,?)");
+    sqlite3_stmt *move = w.prepare(
+        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,"
+        "ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) "
+        "values ('xs',?,?,?,?,?,?,?,?,?,?,'','admin','100001','主仓库',?,?,?,?,?,'',0,1)");
+    const QByteArray walkInName = "无卡客户";
+    for (int r = 0; r < s.sales; ++r) {
+        const QByteArray no = u8(saleNo(r));
+        const QDate d = saleDay(r);
+        const bool counter = isCounterSale(r);
+        // Counter sales carry the time they were rung up, wholesale sales the day.
+        const QString dayText = d.toString(QStringLiteral("yyyy-MM-dd"));
+        const QByteArray when = u8(counter ? dayText + QStringLiteral(" %1:%2:%3")
+                                                          .arg(9 + r % 12, 2, 10, QLatin1Char('0'))
+                                                          .arg(r % 60, 2, 10, QLatin1Char('0'))
+                                                          .arg((r * 7) % 60, 2, 10, QLatin1Char('0'))
+                                           : dayText);
+        const int k = saleMember(r);
+        const QByteArray member = u8(memberSn(k));
+        const QByteArray memberName = k == 0 ? walkInName : u8(QStringLiteral("会员%1").arg(k));
+        double total = 0, cost = 0;
+        int qtySum = 0;
+        for (int l = 0; l < s.linesPerSale; ++l) {
+            const int g = int((qint64(r) * 137 + qint64(l) * (s.goods / s.linesPerSale)) % s.goods);
+            const double jj = price(g);
+            const double sj = std::round(jj * 130) / 100;
+            const int q = 1 + (r + 2 * l) % 4;
+            const QByteArray gsn = u8(goodsSn(g));
+            total += sj * q;
+            cost += jj * q;
+            qtySum += q;
+            w.row(line, no, gsn, double(q), sj, sj * q, sj * q);
+            w.row(move, no, when, gsn, goodsName(g), u8(QString::fromLatin1(kWords[g % kWordCount][1]) + QString::number(g)),
+                  kUnits[g % 5], sj, double(q), sj * q, std::round((sj - jj) * q * 10000) / 10000, member, memberName,
+                  u8(QStringLiteral("规格%1").arg(g % 200)), u8(QStringLiteral("颜色%1").arg(g % 12)), double(q));
+        }
+        w.row(head, no, member, when, total, total, member, total, counter ? "qtxs" : "pf", total - cost);
+        spend[size_t(k)] += total;
+        days.sale(d, qtySum, total, cost);
+    }
+
+    // Members: every third one owes money on the card (a negative balance).
+    sqlite3_stmt *mem = w.prepare(
+        "insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hy_jm,hy_status,hl_sn,hh_sn,hy_mm,hy_jf,hy_zhje,hy_ye,hy_zje,"
+        "hy_jrrq,hy_dqrq,hy_sj,hy_qx,hy_cs,hy_syje,hy_xjsyje,hy_glnl,hy_sex,hy_mobile,hy_cg) "
+        "values (?,'',?,?,?,1,?,?,'',?,?,0,?,?,'',0,0,0,0,0,0,?,?,0)");
+    for (int k = 1; k < s.members; ++k)
+        w.row(mem, u8(memberSn(k)), u8(QStringLiteral("HY%1").arg(k, 6, 10, QLatin1Char('0'))),
+              u8(QStringLiteral("会员%1").arg(k)), u8(QStringLiteral("HY%1").arg(k)), k % 2 ? "100003" : "100002",
+              k % 5 ? "100001" : "100002", std::floor(spend[size_t(k)] / 10), k % 3 == 0 ? -100.0 - k % 500 : double(k % 200),
+              std::round(spend[size_t(k)] * 100) / 100,
+              u8(s.firstDay().addDays(k % s.days).toString(QStringLiteral("yyyy-MM-dd"))), k % 2 ? "男" : "女",
+              u8(QString::number(13900000000LL + k)));
+    sqlite3_stmt *walkIn = w.prepare("update jxc_hyxx set hy_zje=? where hy_sn=?");
+    w.row(walkIn, std::round(spend[0] * 100) / 100, u8(WalkInMemberSn));
+}
+
 void fill(const QString &dbPath, const Scale &s)
 {
     Writer w(dbPath);
@@ -131,7 +253,7 @@ void fill(const QString &dbPath, const Scale &s)
     sqlite3_stmt *goods = w.prepare(
         "insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cbj,g_zdkc,g_cgpl,g_xspl,g_jy,"
         "gc_cid,gc_sn,dw_name,gg_name,color_name,g_sccs,g_bz,ghs_sn,g_tjsp,g_tjqx,g_dxdz,g_iszp,g_zpjf,g_dzll,g_hyj,g_tj) "
-        "values (?,?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,0,0,0,0,0,1,0,0)");
+        "values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,?,?,?,0,0,0,0,0,1,0,0)");
     sqlite3_stmt *stock = w.prepare("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,'100001')");
     for (int i = 0; i < s.goods; ++i) {
         const int c = i % s.classes;
@@ -140,7 +262,7 @@ void fill(const QString &dbPath, const Scale &s)
         const QByteArray sn = u8(goodsSn(i));
         w.row(goods, sn, goodsName(i), u8(QString::fromLatin1(kWords[i % kWordCount][1]) + QString::number(i)),
               u8(QString::number(6900000000000LL + i)), jj, std::round(jj * 130) / 100, kc, jj, jj, jj, 5,
-              s.receipts * s.linesPerReceipt / s.goods, goodsClassCid(c), u8(classSn(c)), kUnits[i % 5],
+              s.receipts * s.linesPerReceipt / s.goods, s.sales * s.linesPerSale / s.goods, goodsClassCid(c), u8(classSn(c)), kUnits[i % 5],
               u8(QStringLiteral("规格%1").arg(i % 200)), u8(QStringLiteral("颜色%1").arg(i % 12)), "麒澜配件厂", "",
               u8(supplierSn(i % s.suppliers)));
         w.row(stock, double(kc), jj, sn);
@@ -161,9 +283,11 @@ void fill(const QString &dbPath, const Scale &s)
         "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,"
         "ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) "
         "values ('cj',?,?,?,?,?,?,?,?,?,0,'','admin','100001','主仓库',?,?,?,?,?,'',0,1)");
+    DayFigures days(s);
     for (int r = 0; r < s.receipts; ++r) {
         const QByteArray no = u8(receiptNo(r));
-        const QByteArray day = u8(receiptDay(r).toString(QStringLiteral("yyyy-MM-dd")));
+        const QDate receiptDate = receiptDay(r);
+        const QByteArray day = u8(receiptDate.toString(QStringLiteral("yyyy-MM-dd")));
         const int supplier = (r * 7919) % s.suppliers;
         const QByteArray supSn = u8(supplierSn(supplier));
         const QByteArray supName = supplier == 0 ? QByteArray("普通供货商") : u8(QStringLiteral("供货商%1").arg(supplier));
@@ -174,6 +298,7 @@ void fill(const QString &dbPath, const Scale &s)
             const int q = quantity(r, l);
             const QByteArray gsn = u8(goodsSn(g));
             total += p * q;
+            days.purchase(receiptDate, q, p * q);
             w.row(line, no, gsn, p, double(q), p * q);
             w.row(move, no, day, gsn, goodsName(g), u8(QString::fromLatin1(kWords[g % kWordCount][1]) + QString::number(g)),
                   kUnits[g % 5], p, double(q), p * q, supSn, supName, u8(QStringLiteral("规格%1").arg(g % 200)),
@@ -181,6 +306,8 @@ void fill(const QString &dbPath, const Scale &s)
         }
         w.row(head, no, supSn, day, total, total);
     }
+    fillSales(w, s, days);
+    days.write(w);
     w.exec("COMMIT");
     w.exec("PRAGMA journal_mode=WAL");
 }
@@ -200,6 +327,8 @@ Scale scale()
     s.suppliers = scaled(s.suppliers, f, 20);
     s.receipts = scaled(s.receipts, f, 100);
     s.days = scaled(s.days, f, 30);
+    s.members = scaled(s.members, f, 100);
+    s.sales = scaled(s.sales, f, 100);
     return s;
 }
 
@@ -208,7 +337,7 @@ QString home()
     const QString dir = qEnvironmentVariable("QILAN_BIGSET_DIR");
     const Scale s = scale();
     const QString base = dir.isEmpty() ? QDir::tempPath() : dir;
-    return QDir(base).filePath(QStringLiteral("qilan-bigset-%1-%2").arg(s.goods).arg(s.receipts));
+    return QDir(base).filePath(QStringLiteral("qilan-bigset-%1-%2-%3").arg(s.goods).arg(s.receipts).arg(s.sales));
 }
 
 // Class nodes 100.., so that every goods code is the three digits of its
@@ -229,14 +358,46 @@ QDate receiptDay(int r)
     return s.firstDay().addDays(qint64(r) * s.days / s.receipts);
 }
 
-QString receiptNo(int r)
+namespace {
+
+// Document r of `count` spread over the days: its prefix, the day and its
+// counter within the day, as the program numbers them.
+QString documentNo(const char *prefix, int r, int count)
 {
     const Scale s = scale();
-    const qint64 d = qint64(r) * s.days / s.receipts;
-    const qint64 firstOfDay = (d * s.receipts + s.days - 1) / s.days;
-    return QStringLiteral("CJ") + receiptDay(r).toString(QStringLiteral("yyMMdd")) + QLatin1Char('0')
+    const qint64 d = qint64(r) * s.days / count;
+    const qint64 firstOfDay = (d * count + s.days - 1) / s.days;
+    return QLatin1String(prefix) + s.firstDay().addDays(d).toString(QStringLiteral("yyMMdd")) + QLatin1Char('0')
         + QString::number(10001 + r - firstOfDay);
 }
+
+}
+
+QString receiptNo(int r)
+{
+    return documentNo("CJ", r, scale().receipts);
+}
+
+QString memberSn(int k) { return QString::number(100001 + k); }
+
+QString saleNo(int r)
+{
+    return documentNo("XS", r, scale().sales);
+}
+
+QDate saleDay(int r)
+{
+    const Scale s = scale();
+    return s.firstDay().addDays(qint64(r) * s.days / s.sales);
+}
+
+int saleMember(int r)
+{
+    const Scale s = scale();
+    return r % 3 == 0 ? 0 : 1 + int((qint64(r) * 7919) % (s.members - 1));
+}
+
+bool isCounterSale(int r) { return r % 3 != 1; }
 
 bool ensure(QString *error)
 {
@@ -244,8 +405,8 @@ bool ensure(QString *error)
     if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("data/jxc.mdb"))))
         return true;
     const Scale s = scale();
-    std::printf("building the benchmark account set (%d goods, %d receipts) in %s ...\n", s.goods, s.receipts,
-                qPrintable(dir));
+    std::printf("building the benchmark account set (%d goods, %d receipts, %d members, %d sales) in %s ...\n", s.goods,
+                s.receipts, s.members, s.sales, qPrintable(dir));
     std::fflush(stdout);
     QElapsedTimer t;
     t.start();
@@ -264,6 +425,13 @@ bool ensure(QString *error)
                 throw e;
         }
         fill(QDir(building).filePath(QStringLiteral("data/jxc.mdb")), s);
+        // Opening it again builds the sales summary and puts its triggers back.
+        TF_DataModule module;
+        QString e;
+        if (!AccountSet::openDefault(module, &e))
+            throw e;
+        if (!SalesDays::intact(module))
+            throw QStringLiteral("sales summary not rebuilt");
     } catch (const QString &e) {
         AppPaths::setHome(oldHome);
         if (error)

@@ -1,8 +1,12 @@
 #pragma once
 // A shop-sized account set for the benchmarks: goods in classes, suppliers,
 // purchase receipts with their lines, the movement list of those lines and a
-// stock row for every goods. It is built once with bare prepared inserts and
-// kept under /tmp (or QILAN_BIGSET_DIR), so every benchmark run after the
+// stock row for every goods; and the sales side: members in three levels,
+// sales with their lines and movement rows, two in three of them counter sales
+// (a time of day on the header and the rows), the walk-in member buying a
+// third of them, the daily figures and the sales summary per day and class.
+// It is built once with bare prepared inserts shaped like the postings' rows
+// and kept under /tmp (or QILAN_BIGSET_DIR), so every benchmark run after the
 // first starts at once.
 //
 // QILAN_BIGSET_SCALE scales every count (default 1: 300,000 goods); 0.1 gives a
@@ -23,7 +27,10 @@ struct Scale {
     int suppliers = 1000;       // with the default supplier
     int receipts = 100000;
     int linesPerReceipt = 10;   // receipts × lines = lines = movement rows
-    int days = 730;             // receipts spread evenly over these days
+    int days = 730;             // receipts and sales spread evenly over these days
+    int members = 50000;        // with the walk-in member 100001
+    int sales = 200000;
+    int linesPerSale = 5;       // sales × lines = sale lines = sale movement rows
     QDate lastDay() const { return QDate(2024, 12, 31); }
     QDate firstDay() const { return lastDay().addDays(1 - days); }
 };
@@ -45,6 +52,16 @@ QString supplierSn(int s);
 // Number of receipt r (0-based) and its day.
 QString receiptNo(int r);
 QDate receiptDay(int r);
+
+// The sales side. Member number k (0 is the walk-in member 100001, who buys
+// every third sale); sale r's number, day, member and kind.
+inline const QString WalkInMemberSn = QStringLiteral("100001");
+QString memberSn(int k);
+QString saleNo(int r);
+QDate saleDay(int r);
+int saleMember(int r);
+// Counter sales ("qtxs", stamped with a time) or wholesale sales ("pf", a day).
+bool isCounterSale(int r);
 
 } // namespace BigSet
 
