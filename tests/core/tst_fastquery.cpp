@@ -1,5 +1,6 @@
 #include "core/fastquery.h"
 #include "core/fieldtext.h"
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "testsupport.h"
 
@@ -297,6 +298,55 @@ private slots:
         openFirstScreen("Q_N", "select id from n order by id");
         QVERIFY(m->isComplete());
         QCOMPARE(m->rowCount(), 300);
+    }
+
+    // A list of one's own: the first screen at once and the rest behind it,
+    // or, paged, the rest only when asked; either way the whole list in the
+    // end, and inside a transaction the whole at once.
+    void ownListFirstScreenOrPaged()
+    {
+        dm().execSql("create table p (id integer primary key, v text)");
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "insert into p select i,'行'||i from n");
+        const QString sql = QStringLiteral("select id,v from p where id>? order by id desc");
+        QueryModel screen;
+        readFirstScreen(&screen, sql, {0});
+        QCOMPARE(screen.rowCount(), FirstScreenRows);
+        screen.waitComplete();
+        QCOMPARE(screen.rowCount(), 300);
+        QCOMPARE(screen.value(299, "id").toInt(), 1);
+
+        PagedQueryModel paged;
+        paged.open(sql, {0}, 100);
+        QCOMPARE(paged.rowCount(), 100);
+        QCOMPARE(paged.property("complete"), QVariant(false));
+        QTest::qWait(50);
+        QCOMPARE(paged.rowCount(), 100); // nothing read unasked
+        paged.readDeferred();
+        QSignalSpy done(&paged, &QueryModel::completed);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(paged.rowCount(), 300);
+        QCOMPARE(paged.property("complete"), QVariant(true));
+        QCOMPARE(paged.value(0, "id").toInt(), 300);
+
+        paged.open(sql, {250}, 100); // 50 rows: the whole list
+        QCOMPARE(paged.rowCount(), 50);
+        QVERIFY(paged.isWhole());
+        paged.open(sql, {0}, 100);
+        paged.waitComplete(); // a print or an export asks for all of it
+        QCOMPARE(paged.rowCount(), 300);
+        paged.close();
+        QCOMPARE(paged.rowCount(), 0);
+        QVERIFY(paged.isWhole());
+
+        Transaction t;
+        dm().execSql("delete from p where id>120");
+        paged.open(sql, {0}, 100);
+        QCOMPARE(paged.rowCount(), 120);
+        QVERIFY(paged.isWhole());
+        readFirstScreen(&screen, sql, {0});
+        QCOMPARE(screen.rowCount(), 120);
+        QVERIFY(screen.isComplete());
     }
 
 private:

@@ -1,0 +1,83 @@
+#include "core/pagedquerymodel.h"
+
+#include "core/datamodule.h"
+
+struct PagedQueryModel::Deferred {
+    QString dbPath, sql;
+    QVariantList params;
+};
+
+PagedQueryModel::PagedQueryModel(QObject *parent) : QueryModel(parent) {}
+
+PagedQueryModel::~PagedQueryModel() = default;
+
+namespace {
+
+// The file a worker can read the rest from; empty when it cannot (inside a
+// transaction a worker would not see what the transaction wrote).
+QString restPath()
+{
+    const QString path = dm().databasePath();
+    if (dm().inTransaction() || path == QLatin1String(":memory:"))
+        return QString();
+    return path;
+}
+
+// The first rows, or the whole select when no worker can read the rest;
+// `more` tells whether there may be more.
+QueryResult readFirst(const QString &sql, const QVariantList &params, int firstRows, const QString &path, bool *more)
+{
+    *more = false;
+    if (path.isEmpty())
+        return FastQuery::read(dm().db(), sql, params);
+    QueryResult first = FastQuery::read(dm().db(), sql + QStringLiteral(" limit ") + QString::number(firstRows), params);
+    *more = first.rowCount() >= firstRows;
+    return first;
+}
+
+}
+
+void readFirstScreen(QueryModel *model, const QString &sql, const QVariantList &params, int firstRows)
+{
+    // The old rows go first: holding them while the new ones are read would
+    // double what a long list costs.
+    model->setResult(QueryResult());
+    const QString path = restPath();
+    bool more = false;
+    model->setResult(readFirst(sql, params, firstRows, path, &more));
+    if (more)
+        model->readRest(path, sql, params);
+}
+
+void PagedQueryModel::open(const QString &sql, const QVariantList &params, int firstRows)
+{
+    m_deferred.reset();
+    setResult(QueryResult());
+    const QString path = restPath();
+    bool more = false;
+    QueryResult first = readFirst(sql, params, firstRows, path, &more);
+    if (more)
+        m_deferred = std::make_unique<Deferred>(Deferred{path, sql, params});
+    // Set after the rest is noted, so the grids see a part at their first look.
+    setResult(std::move(first));
+}
+
+void PagedQueryModel::close()
+{
+    m_deferred.reset();
+    setResult(QueryResult());
+}
+
+void PagedQueryModel::readDeferred()
+{
+    if (!m_deferred)
+        return;
+    const std::unique_ptr<Deferred> d = std::move(m_deferred);
+    readRest(d->dbPath, d->sql, d->params);
+}
+
+void PagedQueryModel::waitComplete()
+{
+    readDeferred();
+    QueryModel::waitComplete();
+}
