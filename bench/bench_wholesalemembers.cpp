@@ -7,6 +7,7 @@
 #include "accounts/wholesalememberqueries.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "testsupport.h"
 
@@ -103,9 +104,11 @@ int main(int argc, char *argv[])
 
     const MemberFilter owing{QString(), QStringLiteral("100002"), Owing::Owing, std::nullopt};
     timeIt("members, level and owing, first screen:", [&] { return openMembers(owing)->rowCount() > 0; });
+    PagedQueryModel lines;
     timeIt("  the same with the member's lines:      ", [&] {
         QueryModel *list = openMembers(owing);
-        return list->rowCount() > 0 && openMemberLines(list->value(0, "hy_sn").toString())->rowCount() > 0;
+        openMemberLines(&lines, list->value(0, "hy_sn").toString());
+        return list->rowCount() > 0 && lines.rowCount() > 0;
     });
     timeIt("members, level and owing, whole list:   ", [&] { return openMembersWhole(owing)->rowCount() > 0; });
     const PeriodFilter june{QDate(2024, 6, 1), QDate(2024, 6, 30), QString()};

@@ -1,7 +1,10 @@
 #include "accounts/wholesalememberqueries.h"
 
 #include "accounts/accountsql.h"
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
+
+#include <algorithm>
 
 namespace WholesaleMemberQueries {
 
@@ -71,11 +74,27 @@ QueryModel *openMembersWhole(const MemberFilter &f)
     return openWhole(MembersQuery, sql, p);
 }
 
-QueryModel *openMemberLines(const QString &memberSn)
+QString memberLinesSql(const QString &memberSn)
 {
-    return openWhole(MemberLinesQuery,
-                     QStringLiteral("select * from jxc_goodslist where ghs_sn=? and gl_flag in ('xs','xt') order by id desc"),
-                     {memberSn});
+    // Newest first is the movement list's own order. A member with a large
+    // share of the list (the walk-in member) finds its newest lines soonest
+    // by reading the list backwards; through the member index every one of
+    // its lines would be sorted before the first showed. Counting up to that
+    // share reads the index alone and stops there.
+    const qint64 all = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goodslist")).toLongLong();
+    const qint64 share = std::max<qint64>(qint64(FirstScreenRows) * 50, all / 50);
+    const qint64 lines =
+        dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_goodslist where ghs_sn=? and "
+                                        "gl_flag in ('xs','xt') limit ?)"),
+                         {memberSn, share})
+            .toLongLong();
+    return QStringLiteral("select * from jxc_goodslist%1 where ghs_sn=? and gl_flag in ('xs','xt') order by id desc")
+        .arg(lines >= share ? QStringLiteral(" not indexed") : QString());
+}
+
+void openMemberLines(PagedQueryModel *lines, const QString &memberSn)
+{
+    lines->open(memberLinesSql(memberSn), {memberSn});
 }
 
 QString consumptionSql(const PeriodFilter &f, Params &params)
@@ -119,7 +138,7 @@ QueryModel *openPayments(const PeriodFilter &f)
 
 void closeAll()
 {
-    for (const QString &name : {MembersQuery, MemberLinesQuery, ConsumptionQuery, PaymentsQuery})
+    for (const QString &name : {MembersQuery, ConsumptionQuery, PaymentsQuery})
         dm().closeQuery(name);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+class PagedQueryModel;
 class QueryModel;
 
 // The statements of the wholesale member accounts: the members with their
@@ -13,7 +14,6 @@ class QueryModel;
 namespace WholesaleMemberQueries {
 
 inline const QString MembersQuery = QStringLiteral("Q_Hyxx4");
-inline const QString MemberLinesQuery = QStringLiteral("Q_GListC");
 inline const QString ConsumptionQuery = QStringLiteral("Q_GListD");
 inline const QString PaymentsQuery = QStringLiteral("Q_Hyxf");
 
@@ -38,8 +38,11 @@ QueryModel *openMembers(const MemberFilter &f);
 // The whole list at once, for standing on a member again after a payment.
 QueryModel *openMembersWhole(const MemberFilter &f);
 
-// The movement lines of a member's sales and sales returns, newest first.
-QueryModel *openMemberLines(const QString &memberSn);
+// The movement lines of a member's sales and sales returns, newest first,
+// into the window's list: the first page at once, the rest when asked (the
+// walk-in member's history holds a third of every sale).
+QString memberLinesSql(const QString &memberSn);
+void openMemberLines(PagedQueryModel *lines, const QString &memberSn);
 
 // Wholesale sale lines and wholesale return lines (quantity and amount
 // negative) of the period, newest first; counter sales are left out.

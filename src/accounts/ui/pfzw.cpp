@@ -3,6 +3,7 @@
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
 #include "core/dberror.h"
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
 #include "members/ui/hygl_gjcx.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -116,7 +118,8 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
                           {"gl_kdrq", "销售日期", 130}});
     cxGrid12->setFooter({{"g_sn", GridFooter::Text, "记录数："}, {"g_name", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
-    cxGrid12->setSourceModel(dm().query(MemberLinesQuery));
+    m_lines = new PagedQueryModel(this);
+    cxGrid12->setSourceModel(m_lines);
     cxGrid21->setColumns({{"xsrq", "消费日期", 140}, {"hy_bh", "会员卡号", 70}, {"hy_name", "会员姓名", 76},
                           {"g_sn", "商品编号", 76}, {"g_name", "商品名称", 110}, {"dw_name", "单位", 40},
                           {"dj", "单价", 70, M}, {"dzl", "折扣率", 50, "0.00;0.00"}, {"zhj", "折后价", 70, M},
@@ -131,6 +134,12 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
     cxGrid3->setSourceModel(dm().query(PaymentsQuery));
 
     connect(cxGrid11, &QilanGrid::currentRowChanged, this, [this] { setHyDetial(); });
+    // A long history's rest is read when the operator scrolls to its end.
+    QScrollBar *linesBar = cxGrid12->view()->verticalScrollBar();
+    connect(linesBar, &QScrollBar::valueChanged, this, [this, linesBar](int value) {
+        if (value == linesBar->maximum())
+            m_lines->readDeferred();
+    });
     cxGrid11->addMenuAction(QStringLiteral("会员付款(&V)"), btn_FuKuan);
     cxGrid11->addMenuAction(QStringLiteral("高级查询(&W)"), btn_Search1);
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_Pfzw::pageChanged);
@@ -246,6 +255,7 @@ QWidget *TF_Pfzw::buildPeriodPage(const char *pageName, QLineEdit *&box, QDateEd
 void TF_Pfzw::FormActivate()
 {
     m_activating = true;
+    m_linesOf.clear();
     gname->clear();
     cxPage->setCurrentIndex(MembersPage);
     ComboSource levels{QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QString()};
@@ -260,6 +270,8 @@ void TF_Pfzw::FormActivate()
 
 void TF_Pfzw::FormClose()
 {
+    m_linesOf.clear();
+    m_lines->close();
     closeAll();
 }
 
@@ -331,12 +343,17 @@ void TF_Pfzw::setHyDetial()
 {
     if (cxGrid11->rowCount() == 0) {
         gname->clear();
-        dm().closeQuery(MemberLinesQuery);
+        m_linesOf.clear();
+        m_lines->close();
         return;
     }
     gname->setText(cxGrid11->value(QStringLiteral("hy_name")).toString());
     const QString sn = cxGrid11->value(QStringLiteral("hy_sn")).toString();
-    runReported(this, [&] { openMemberLines(sn); });
+    if (sn == m_linesOf)
+        return;
+    m_linesOf = sn;
+    if (!runReported(this, [&] { openMemberLines(m_lines, sn); }))
+        m_linesOf.clear();
 }
 
 void TF_Pfzw::btnSearch2Click()
@@ -370,6 +387,7 @@ void TF_Pfzw::btn_FuKuanClick()
     runReported(this, [&] { openMembersWhole(f); });
     if (!cxGrid11->locate(QStringLiteral("hy_sn"), sn) && cxGrid11->rowCount() > 0)
         cxGrid11->setCurrentRow(qMin(row, cxGrid11->rowCount() - 1));
+    m_linesOf.clear();
     setHyDetial();
 }
 

@@ -7,6 +7,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class PagedQueryModel;
 class QPushButton;
 class QTabWidget;
 class QilanGrid;
@@ -68,4 +69,8 @@ private:
                          const QList<QPair<QString, QString>> &columns, const QStringList &sums);
 
     bool m_activating = false;
+    // The member whose lines are open under the list; a row change to the
+    // same member (the list re-read, its rest coming in) reads nothing.
+    QString m_linesOf;
+    PagedQueryModel *m_lines;
 };

@@ -1,4 +1,5 @@
 #include "accounts/ui/pfzw.h"
+#include "core/querymodel.h"
 #include "core/globals.h"
 #include "members/ui/hygl_gjcx.h"
 #include "members/ui/hyxf.h"
@@ -18,7 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -141,6 +144,31 @@ private slots:
     // Page 2 lists wholesale sales and returns (negative) of this month,
     // never the counter sale; page 3 the payment with its amount stored,
     // never the count-card top-up; each page prints and exports.
+    // The walk-in member stands first with a long history: its first page
+    // shows with the footers waiting, the rest comes when the operator
+    // scrolls to its end, newest first as a whole read gives it.
+    void longHistoryReadWhenAsked()
+    {
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<250) "
+                     "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_dj,gl_sl,gl_zje,ghs_sn) "
+                     "select 'xs','QT'||i,'2024-03-01 10:00:00','G1','配件',2,1,2,'100001' from n");
+        TF_Pfzw *w = openWindow();
+        QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_sn")).toString(), QStringLiteral("100001"));
+        QCOMPARE(w->cxGrid12->rowCount(), FirstScreenRows);
+        QCOMPARE(w->cxGrid12->value(0, "gl_djh").toString(), QStringLiteral("QT250"));
+        QCOMPARE(w->cxGrid12->footerText(QStringLiteral("gl_zje")), QStringLiteral("…"));
+        QTest::qWait(50); // nothing is read behind the operator's back
+        QCOMPARE(w->cxGrid12->rowCount(), FirstScreenRows);
+
+        QScrollBar *bar = w->cxGrid12->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(w->cxGrid12->rowCount(), 250);
+        QCOMPARE(w->cxGrid12->value(249, "gl_djh").toString(), QStringLiteral("QT1"));
+        QCOMPARE(w->cxGrid12->footerText(QStringLiteral("gl_zje")), QStringLiteral("￥500.00"));
+        w->close();
+    }
+
     void periodPagesPrintAndExport()
     {
         TF_Pfzw *w = openWindow();
