@@ -416,6 +416,7 @@ void TF_Xsdjcx::buildChartPage()
         chartOfGoods(goodsGrid->value(QStringLiteral("g_sn")).toString(), goodsGrid->value(QStringLiteral("g_name")).toString());
     };
     auto showGoods = [this] {
+        readGoods();
         goodsPanel->show();
         goodsGrid->setKeyword(tTjtKey->text().trimmed(),
                               {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
@@ -449,6 +450,18 @@ void TF_Xsdjcx::FormActivate()
     rZxt->setChecked(true);
     tTjtKey->clear();
     goodsPanel->hide();
+    // Read again when the panel shows, so it lists the goods as they are then.
+    m_goodsRead = false;
+    m_goods->clear();
+    panel->tchkKey->setText(o.key);
+    panel->runQuery();
+}
+
+void TF_Xsdjcx::readGoods()
+{
+    if (m_goodsRead)
+        return;
+    m_goodsRead = true;
     try {
         DocumentQueryPanel::fillGrid(goodsGrid, m_goods,
                                      QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,"
@@ -456,10 +469,9 @@ void TF_Xsdjcx::FormActivate()
                                                     "where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id"),
                                      {});
     } catch (const DbError &e) {
+        m_goodsRead = false;
         Msg::warn(this, e.message());
     }
-    panel->tchkKey->setText(o.key);
-    panel->runQuery();
 }
 
 void TF_Xsdjcx::FormClose()

@@ -95,6 +95,9 @@ private:
     bool m_hasOpening = false;
     bool m_pickForReturn = false;
     QSqlQueryModel *m_goods;
+    // The chart's goods list is read when its panel first shows.
+    bool m_goodsRead = false;
+    void readGoods();
     QStringList m_labels;
     QVector<double> m_values, m_amounts, m_quantities, m_profits;
 };

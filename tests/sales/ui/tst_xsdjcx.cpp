@@ -74,6 +74,12 @@ private slots:
         QCOMPARE(query->chartValues(), QVector<double>{90});
         query->rQxt->click();
         QCOMPARE(query->chartValues(), QVector<double>{90});
+        // The chart's goods list is read when its panel shows, not before.
+        QCOMPARE(query->goodsGrid->rowCount(), 0);
+        QTest::keyClicks(query->tTjtKey, "10000002");
+        QVERIFY(query->goodsPanel->isVisible());
+        QCOMPARE(query->goodsGrid->rowCount(), 1);
+        QCOMPARE(query->goodsGrid->value("g_name").toString(), QString("刹车片"));
         query->chartOfGoods("10000002", "刹车片");
         QCOMPARE(query->chartValues(), QVector<double>{60});
         // The list buttons have nothing to act on under the chart and say so.
