@@ -48,29 +48,44 @@ QString goodsSelect(const char *header, const char *key, const char *date, const
         .arg(sort);
 }
 
+// The nine kinds' selects, in kind order.
+const QStringList &listParts()
+{
+    static const QStringList parts = {
+        goodsSelect("jxc_jhd", "j_sn", "j_jhrq", "j", "采购进货单", "jxc_ghsxx", "ghs_sn", "ghs_name",
+                    "coalesce(a.j_sn2,'')", 1),
+        goodsSelect("jxc_thd", "gl_djh", "th_thrq", "th", "采购退货单", "jxc_ghsxx", "ghs_sn", "ghs_name", "''", 2),
+        voucherSelect("gf", "jxc_ghsfk", "jxc_ghsxx", "ghs_sn", "ghs_name", 3),
+        goodsSelect("jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", "jxc_hyxx", "hy_sn", "hy_name",
+                    "coalesce(a.gl_djh2,'')", 4),
+        goodsSelect("jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", "jxc_hyxx", "hy_sn", "hy_name", "''", 5),
+        voucherSelect("kf", "jxc_khfk", "jxc_khxx", "kh_sn", "kh_name", 6),
+        stockSelect("jxc_kcdbd", "db_dbrq", "db_note", "库存调拨单", "ck_out", 7),
+        stockSelect("jxc_bsd", "bs_bsrq", "bs_note", "商品报损单", "ck_sn", 8),
+        stockSelect("jxc_byd", "by_byrq", "by_note", "商品报溢单", "ck_sn", 9),
+    };
+    return parts;
+}
+
 } // namespace
 
 QString listSql()
 {
-    static const QString sql = [] {
-        const QStringList parts = {
-            goodsSelect("jxc_jhd", "j_sn", "j_jhrq", "j", "采购进货单", "jxc_ghsxx", "ghs_sn", "ghs_name",
-                        "coalesce(a.j_sn2,'')", 1),
-            goodsSelect("jxc_thd", "gl_djh", "th_thrq", "th", "采购退货单", "jxc_ghsxx", "ghs_sn", "ghs_name", "''", 2),
-            voucherSelect("gf", "jxc_ghsfk", "jxc_ghsxx", "ghs_sn", "ghs_name", 3),
-            goodsSelect("jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", "jxc_hyxx", "hy_sn", "hy_name",
-                        "coalesce(a.gl_djh2,'')", 4),
-            goodsSelect("jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", "jxc_hyxx", "hy_sn", "hy_name", "''", 5),
-            voucherSelect("kf", "jxc_khfk", "jxc_khxx", "kh_sn", "kh_name", 6),
-            stockSelect("jxc_kcdbd", "db_dbrq", "db_note", "库存调拨单", "ck_out", 7),
-            stockSelect("jxc_bsd", "bs_bsrq", "bs_note", "商品报损单", "ck_sn", 8),
-            stockSelect("jxc_byd", "by_byrq", "by_note", "商品报溢单", "ck_sn", 9),
-        };
-        // Numbers are unique across kinds, so nothing is to be collapsed.
-        return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) +
-               QStringLiteral(") order by dsort,djh");
-    }();
+    // Numbers are unique across kinds, so nothing is to be collapsed.
+    static const QString sql = QStringLiteral("select * from (") + listParts().join(QStringLiteral(" union all ")) +
+                               QStringLiteral(") order by dsort,djh");
     return sql;
+}
+
+QString firstRowsSql(int rows)
+{
+    // Each kind's first rows by number come from its number index and stop
+    // there; the whole list sorts every document of a kind first.
+    QStringList parts;
+    for (const QString &part : listParts())
+        parts << QStringLiteral("select * from (%1 order by djh limit %2)").arg(part).arg(rows);
+    return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) +
+           QStringLiteral(") order by dsort,djh limit ") + QString::number(rows);
 }
 
 QString linesSql(const QString &number)

@@ -10,6 +10,9 @@ namespace DocumentQuery {
 // djh2, dsort; by kind, then number. A document whose party, employee or
 // warehouse row is gone is still listed, with an empty name.
 QString listSql();
+// The first `rows` rows of listSql, in its order, read without sorting every
+// document: the window shows them while the whole list is read behind.
+QString firstRowsSql(int rows);
 
 // Lines (sl, g_sn, g_name, dw_name, gg_name, color_name) of the document
 // bound to the one parameter, in entry order. Empty for the two voucher

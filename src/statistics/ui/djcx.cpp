@@ -2,6 +2,7 @@
 
 #include "accounts/ui/documentview.h"
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 #include "platform/displayformat.h"
 #include "platform/ui/grid.h"
@@ -117,7 +118,11 @@ void TF_Djcx::FormClose()
 void TF_Djcx::setInitValue()
 {
     m_list->clearFilter();
-    runReported(this, [this] { m_list->setSourceModel(dm().openQuery(QList1, DocumentQuery::listSql())); });
+    // The first screen at once, every document behind it on a worker.
+    runReported(this, [this] {
+        m_list->setSourceModel(openFirstPart(QList1, DocumentQuery::firstRowsSql(FirstScreenRows), {},
+                                             DocumentQuery::listSql(), {}, FirstScreenRows));
+    });
     setDjDetail();
 }
 

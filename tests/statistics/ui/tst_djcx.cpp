@@ -2,6 +2,7 @@
 #include "testsupport.h"
 #include "typing.h"
 
+#include "core/fastquery.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "accounts/ui/documentview.h"
@@ -106,6 +107,25 @@ private slots:
         m = list();
         QCOMPARE(m->rowCount(), 10);
         QCOMPARE(m->value(rowOf(m, Transfer), QStringLiteral("u_name")).toString(), QString());
+    }
+
+    // The window's first screen is the start of the whole list, however
+    // many rows it takes and wherever it stops among the kinds.
+    void firstRowsStartTheWholeList()
+    {
+        dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_note,gl_djh,gf_je,u_sn,a_name,ghs_sn) values "
+                     "('GF240503010002','2024-05-03','期初应付',-300,'','',-300,?,'admin',?)",
+                     {Salesman, Supplier});
+        const QueryResult whole = FastQuery::read(dm().db(), DocumentQuery::listSql());
+        QCOMPARE(whole.rowCount(), 10);
+        for (int rows : {1, 3, 4, 9, 10, 200}) {
+            const QueryResult first = FastQuery::read(dm().db(), DocumentQuery::firstRowsSql(rows));
+            QCOMPARE(first.rowCount(), qMin(rows, 10));
+            QCOMPARE(first.fields, whole.fields);
+            for (int r = 0; r < first.rowCount(); ++r)
+                for (int c = 0; c < whole.columnCount(); ++c)
+                    QCOMPARE(first.value(r, c), whole.value(r, c));
+        }
     }
 
     void linesOfAKind_data()
