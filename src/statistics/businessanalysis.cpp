@@ -6,7 +6,9 @@
 
 #include <QSqlQuery>
 
+#include <atomic>
 #include <sqlite3.h>
+#include <thread>
 
 namespace BusinessAnalysis {
 
@@ -96,7 +98,7 @@ void transfers(const Period &period, const QString &warehouse, Summary &s)
 // One statement stepped by hand, so that two of them can be read side by side.
 class Stepper {
 public:
-    Stepper(const char *sql, const QByteArray &param) : m_db(FastQuery::handleOf(dm().db()))
+    Stepper(sqlite3 *db, const char *sql, const QByteArray &param) : m_db(db)
     {
         if (!m_db || sqlite3_prepare_v2(m_db, sql, -1, &m_st, nullptr) != SQLITE_OK)
             throw DbError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开！"));
@@ -136,7 +138,82 @@ private:
     bool m_row = false;
 };
 
-void stock(const QString &warehouse, Summary &s)
+} // namespace
+
+// The stock figures of the last valuation and what they were read from. They
+// are read again only when the set may have changed since: a write on this
+// connection (its count of changes grows), a commit by another connection
+// (its data version moves), another connection (each gets a number of its
+// own once, which a connection opened later at the same address lacks) or
+// another warehouse. Inside a transaction nothing is kept or taken: a
+// rollback would leave figures of rows no longer there.
+struct StockFigures {
+    qint64 connection = 0;
+    sqlite3_int64 changes = -1;
+    qint64 dataVersion = -1;
+    QString warehouse;
+    Money quantity, value;
+};
+
+namespace {
+
+StockFigures &lastValuation()
+{
+    static StockFigures figures;
+    return figures;
+}
+
+qint64 scalar(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    qint64 v = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+void connectionNumberOf(sqlite3_context *c, int, sqlite3_value **)
+{
+    sqlite3_result_int64(c, sqlite3_int64(reinterpret_cast<quintptr>(sqlite3_user_data(c))));
+}
+
+qint64 connectionNumber(sqlite3 *db)
+{
+    static quintptr next = 0;
+    if (const qint64 n = scalar(db, "select qilan_valued_connection()"))
+        return n;
+    const quintptr n = ++next;
+    if (sqlite3_create_function_v2(db, "qilan_valued_connection", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   reinterpret_cast<void *>(n), connectionNumberOf, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+        return 0; // never matches: every run values the stock
+    return qint64(n);
+}
+
+// What the figures of this warehouse would be read from now; connection 0
+// when they cannot be kept.
+StockFigures currentState(const QString &warehouse)
+{
+    StockFigures now;
+    sqlite3 *db = FastQuery::handleOf(dm().db());
+    if (!db || !sqlite3_get_autocommit(db) || dm().inTransaction())
+        return now;
+    now.connection = connectionNumber(db);
+    now.changes = sqlite3_total_changes64(db);
+    now.dataVersion = scalar(db, "pragma data_version");
+    now.warehouse = warehouse;
+    return now;
+}
+
+bool sameState(const StockFigures &a, const StockFigures &b)
+{
+    return a.connection != 0 && a.connection == b.connection && a.changes == b.changes
+           && a.dataVersion == b.dataVersion && a.warehouse == b.warehouse;
+}
+
+// The stock quantity and value of the warehouse, read over the connection.
+void valueStock(sqlite3 *db, const QString &warehouse, Money &stockQuantity, Money &stockValue)
 {
     // Each goods in use is valued at its average cost (rounded up from the
     // fourth decimal to cents) while its stock is above zero, at its reference
@@ -148,14 +225,14 @@ void stock(const QString &warehouse, Summary &s)
     // the ones the join gives: the average cost is rounded by SQLite, and the
     // sums add the same doubles in the same order.
     const QByteArray ck = oneWarehouse(warehouse) ? warehouse.toUtf8() : QByteArray();
-    Stepper held(ck.isNull() ? "select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
+    Stepper held(db, ck.isNull() ? "select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
                                "round(sum(kc_sl*kc_cbj)/sum(kc_sl)+0.0005,2)*sum(kc_sl) end "
                                "from jxc_kcsp group by g_sn having sum(kc_sl)<>0 order by g_sn"
                              : "select g_sn,sum(kc_sl),case when sum(kc_sl)>0 then "
                                "round(sum(kc_sl*kc_cbj)/sum(kc_sl)+0.0005,2)*sum(kc_sl) end "
                                "from jxc_kcsp where ck_sn=? group by g_sn having sum(kc_sl)<>0 order by g_sn",
                  ck);
-    Stepper goods("select g_sn,g_jj from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_sn", QByteArray());
+    Stepper goods(db, "select g_sn,g_jj from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_sn", QByteArray());
     double quantity = 0, value = 0;
     bool anyValue = false;
     for (; held.atRow(); held.next()) {
@@ -174,8 +251,41 @@ void stock(const QString &warehouse, Summary &s)
             }
         }
     }
-    s.stockQuantity = Money::fromDouble(quantity);
-    s.stockValue = anyValue ? Money::fromDouble(value) : Money();
+    stockQuantity = Money::fromDouble(quantity);
+    stockValue = anyValue ? Money::fromDouble(value) : Money();
+}
+
+// The figures of the last valuation when nothing changed since; else
+// nullptr, and `now` holds what a new valuation is to be kept under.
+const StockFigures *keptFigures(const QString &warehouse, StockFigures &now)
+{
+    now = currentState(warehouse);
+    const StockFigures &last = lastValuation();
+    return sameState(now, last) ? &last : nullptr;
+}
+
+void keep(StockFigures now, Money quantity, Money value)
+{
+    if (now.connection == 0)
+        return;
+    now.quantity = quantity;
+    now.value = value;
+    lastValuation() = now;
+}
+
+void stock(const QString &warehouse, Summary &s)
+{
+    StockFigures now;
+    if (const StockFigures *kept = keptFigures(warehouse, now)) {
+        s.stockQuantity = kept->quantity;
+        s.stockValue = kept->value;
+        return;
+    }
+    sqlite3 *db = FastQuery::handleOf(dm().db());
+    if (!db)
+        throw DbError(QStringLiteral("数据库未打开！"));
+    valueStock(db, warehouse, s.stockQuantity, s.stockValue);
+    keep(now, s.stockQuantity, s.stockValue);
 }
 
 // Count and sum of a voucher table; vouchers belong to no warehouse.
@@ -239,7 +349,7 @@ Period Period::of(const QDate &from, const QDate &to)
     return {from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")};
 }
 
-Summary summary(const Period &period, const QString &warehouse)
+Summary summary(const Period &period, const QString &warehouse, bool withStock)
 {
     Summary s;
     s.purchases = documentBlock(kPurchases, period, warehouse);
@@ -249,10 +359,98 @@ Summary summary(const Period &period, const QString &warehouse)
     transfers(period, warehouse, s);
     s.losses = documentBlock(kLosses, period, warehouse);
     s.overflows = documentBlock(kOverflows, period, warehouse);
-    stock(warehouse, s);
+    if (withStock)
+        stock(warehouse, s);
     payments(period, warehouse, s);
     profit(period, warehouse, s);
     return s;
+}
+
+struct StockValuation::Reading {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    Money quantity, value;
+    QString error;
+    std::thread worker;
+};
+
+StockValuation::StockValuation() : m_state(std::make_unique<StockFigures>()) {}
+
+StockValuation::~StockValuation() { stop(); }
+
+void StockValuation::stop()
+{
+    if (!m_reading)
+        return;
+    m_reading->cancel = true;
+    m_reading->worker.join();
+    m_reading.reset();
+}
+
+void StockValuation::start(const QString &warehouse)
+{
+    stop();
+    m_error.clear();
+    if (const StockFigures *kept = keptFigures(warehouse, *m_state)) {
+        m_quantity = kept->quantity;
+        m_value = kept->value;
+        return;
+    }
+    const QString path = dm().databasePath();
+    if (m_state->connection == 0 || path.isEmpty() || path == QLatin1String(":memory:")) {
+        // No worker can see this state: read it here, at once.
+        Summary s;
+        try {
+            stock(warehouse, s);
+        } catch (const DbError &e) {
+            m_error = e.message();
+        }
+        m_quantity = s.stockQuantity;
+        m_value = s.stockValue;
+        return;
+    }
+    m_reading = std::make_unique<Reading>();
+    Reading *r = m_reading.get();
+    r->worker = std::thread([r, path, warehouse] {
+        sqlite3 *db = nullptr;
+        try {
+            if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                != SQLITE_OK)
+                throw DbError(QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+            sqlite3_busy_timeout(db, 5000);
+            sqlite3_progress_handler(db, 1000, [](void *cancel) { return int(static_cast<std::atomic<bool> *>(cancel)->load()); },
+                                     &r->cancel);
+            valueStock(db, warehouse, r->quantity, r->value);
+        } catch (const DbError &e) {
+            r->error = e.message();
+        }
+        sqlite3_close(db);
+        r->done = true;
+    });
+}
+
+bool StockValuation::ready()
+{
+    if (m_reading && m_reading->done.load())
+        take();
+    return !m_reading;
+}
+
+void StockValuation::wait()
+{
+    if (m_reading)
+        take();
+}
+
+void StockValuation::take()
+{
+    m_reading->worker.join();
+    const std::unique_ptr<Reading> r = std::move(m_reading);
+    m_error = r->error;
+    m_quantity = r->quantity;
+    m_value = r->value;
+    if (m_error.isEmpty())
+        keep(*m_state, m_quantity, m_value);
 }
 
 QString count(qint64 documents)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 // The one summary of the whole business over a period: purchasing, sales,
 // transfers, loss and overflow, current stock, payments and receipts, sales
 // profit; and the daily and monthly analyses behind it. Reads only; every
@@ -37,8 +39,44 @@ struct Summary {
 };
 
 // `warehouse` is a ck_sn or AllWarehouses. Vouchers carry no warehouse and
-// are always counted in full.
-Summary summary(const Period &period, const QString &warehouse);
+// are always counted in full. The stock figures are read again only when
+// the set may have changed since they were last read; without withStock
+// they are left at 0 (a window reads them through StockValuation).
+Summary summary(const Period &period, const QString &warehouse, bool withStock = true);
+
+struct StockFigures;
+
+// The current stock figures on their own, for a window that shows the rest
+// of the summary at once: known at once when nothing changed since they
+// were last read, else read on a worker over a connection of its own to the
+// account-set file (inside a transaction at once, on this connection).
+class StockValuation {
+public:
+    StockValuation();
+    ~StockValuation();
+    StockValuation(const StockValuation &) = delete;
+    StockValuation &operator=(const StockValuation &) = delete;
+
+    // A reading still under way is called off.
+    void start(const QString &warehouse);
+    // True once the figures are in: quantity(), value(), error().
+    bool ready();
+    // Blocks until they are.
+    void wait();
+    Money quantity() const { return m_quantity; }
+    Money value() const { return m_value; }
+    QString error() const { return m_error; }
+
+private:
+    struct Reading;
+    void stop();
+    void take();
+
+    std::unique_ptr<Reading> m_reading;
+    std::unique_ptr<StockFigures> m_state;
+    Money m_quantity, m_value;
+    QString m_error;
+};
 
 // Display forms of the summary labels.
 QString count(qint64 documents);

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace BusinessAnalysis;
 
@@ -16,6 +17,35 @@ class tst_BusinessAnalysis : public QObject {
     std::unique_ptr<TempAccountSet> m_set;
 
     static void exec(const QString &sql, const QVariantList &p = {}) { dm().execSql(sql, p); }
+
+    static void someStock()
+    {
+        exec("insert into jxc_goods (g_sn,g_jj,g_jy) values ('A',5,0),('B',7,0)");
+        exec("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('A','01',3,10),('A','02',1,12.1),('B','01',2,3)");
+    }
+    // The stock quantity and value one join of goods and stock gives.
+    static std::pair<Money, Money> joined(const QString &ck)
+    {
+        const QString where = ck == AllWarehouses ? QString() : QStringLiteral(" where ck_sn='%1'").arg(ck);
+        QSqlQuery q = dm().openSelect(
+            "select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
+            "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp" + where + " group by g_sn) a "
+            "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'");
+        if (!q.next())
+            return {};
+        return {Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1))};
+    }
+    // The summary's stock figures are the join's.
+    static bool valuedAsJoined(const QString &ck)
+    {
+        const auto [quantity, value] = joined(ck);
+        const Summary s = may(ck);
+        const bool same = s.stockQuantity == quantity && s.stockValue == value;
+        if (!same)
+            qWarning() << ck << s.stockQuantity.toString() << quantity.toString() << s.stockValue.toString()
+                       << value.toString();
+        return same;
+    }
 
     static void header(const char *table, const char *key, const char *day, const QString &no, const QString &when,
                        const QString &ck)
@@ -217,17 +247,68 @@ private slots:
         exec("delete from jxc_goods");
         exec("insert into jxc_goods (g_sn,g_jj,g_jy) values " + goods);
         exec("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values " + stock);
-        for (const QString &ck : {AllWarehouses, QStringLiteral("01"), QStringLiteral("02")}) {
-            const QString where = ck == AllWarehouses ? QString() : QStringLiteral(" where ck_sn='%1'").arg(ck);
-            QSqlQuery q = dm().openSelect(
-                "select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
-                "from (select g_sn,sum(kc_sl) as kcsl,sum(kc_sl*kc_cbj) as kcje from jxc_kcsp" + where + " group by g_sn) a "
-                "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'");
-            QVERIFY(q.next());
-            const Summary s = may(ck);
-            QCOMPARE(s.stockQuantity, Money::fromVariant(q.value(0)));
-            QCOMPARE(s.stockValue, Money::fromVariant(q.value(1)));
+        for (const QString &ck : {AllWarehouses, QStringLiteral("01"), QStringLiteral("02")})
+            QVERIFY(valuedAsJoined(ck));
+    }
+
+    // The figures are read again after any change: a write here, a write
+    // committed by another connection, a price of goods with stock below
+    // zero; a change rolled back leaves the figures of before it.
+    void stockFiguresFollowEveryChange()
+    {
+        someStock();
+        QVERIFY(valuedAsJoined(AllWarehouses));
+        const Summary before = may();
+        QCOMPARE(may().stockValue, before.stockValue); // nothing changed
+
+        exec("update jxc_kcsp set kc_sl=kc_sl+1 where rowid=(select min(rowid) from jxc_kcsp)");
+        QVERIFY(valuedAsJoined(AllWarehouses));
+        QVERIFY(may().stockQuantity != before.stockQuantity);
+
+        exec("update jxc_kcsp set kc_sl=-3 where rowid=(select min(rowid) from jxc_kcsp)");
+        exec("update jxc_goods set g_jj=g_jj+100");
+        QVERIFY(valuedAsJoined(AllWarehouses));
+
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(dm().databasePath().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "update jxc_kcsp set kc_cbj=kc_cbj*2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        QVERIFY(valuedAsJoined(AllWarehouses));
+
+        const Summary committed = may();
+        {
+            Transaction t;
+            exec("delete from jxc_kcsp");
+            QCOMPARE(may().stockQuantity, Money());
         }
+        QCOMPARE(may().stockQuantity, committed.stockQuantity);
+        QCOMPARE(may().stockValue, committed.stockValue);
+    }
+
+    // Read on a worker the figures are the join's; unchanged, they are
+    // known at once; inside a transaction they are read at once, with what
+    // the transaction wrote.
+    void stockValuedBehindTheSummary()
+    {
+        someStock();
+        exec("update jxc_kcsp set kc_sl=kc_sl+2");
+        StockValuation v;
+        for (const QString &ck : {AllWarehouses, QStringLiteral("01")}) {
+            v.start(ck);
+            v.wait();
+            QVERIFY(v.ready());
+            QCOMPARE(v.error(), QString());
+            QCOMPARE(std::make_pair(v.quantity(), v.value()), joined(ck));
+        }
+        v.start(QStringLiteral("01"));
+        QVERIFY(v.ready());
+        QCOMPARE(v.quantity(), joined(QStringLiteral("01")).first);
+
+        Transaction t;
+        exec("delete from jxc_kcsp where ck_sn='01'");
+        v.start(QStringLiteral("01"));
+        QVERIFY(v.ready());
+        QCOMPARE(v.quantity(), Money());
     }
 
     void monthlyRange()

@@ -36,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace BusinessAnalysis;
@@ -135,6 +136,12 @@ TF_Yyfx::TF_Yyfx(QWidget *parent) : QilanForm(parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_page);
     connect(m_page, &QTabWidget::currentChanged, this, &TF_Yyfx::pageChanged);
+    m_stockPoll = new QTimer(this);
+    m_stockPoll->setInterval(15);
+    connect(m_stockPoll, &QTimer::timeout, this, [this] {
+        if (m_stock.ready())
+            showStock();
+    });
 }
 
 QWidget *TF_Yyfx::buildSummaryTab()
@@ -435,8 +442,6 @@ void TF_Yyfx::showSummary(const Summary &s)
     setText("byds", count(s.overflows.documents));
     setText("bysl", quantity(s.overflows.quantity));
     setText("byje", yuan(s.overflows.amount));
-    setText("kczl", quantity(s.stockQuantity));
-    setText("kczj", yuan(s.stockValue));
     setText("ghsds", count(s.supplierVouchers));
     setText("khds", count(s.customerVouchers));
     setText("yfghs", settlement(s.supplierDue));
@@ -455,7 +460,32 @@ void TF_Yyfx::btnSearch1Click()
     setText("date3", Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     setText("week", weekdayName());
     const QString ck = m_warehouse->currentIndex() < 0 ? AllWarehouses : comboKey(m_warehouse);
-    runReported(this, [&] { showSummary(summary(Period::of(m_from1->date(), m_to1->date()), ck.isEmpty() ? AllWarehouses : ck)); });
+    const QString warehouse = ck.isEmpty() ? AllWarehouses : ck;
+    if (!runReported(this, [&] { showSummary(summary(Period::of(m_from1->date(), m_to1->date()), warehouse, false)); }))
+        return;
+    // The whole stock is valued behind the rest (or known at once when
+    // nothing changed since it last was).
+    m_stock.start(warehouse);
+    if (m_stock.ready()) {
+        showStock();
+        return;
+    }
+    setText("kczl", QStringLiteral("…"));
+    setText("kczj", QStringLiteral("…"));
+    m_stockPoll->start();
+}
+
+void TF_Yyfx::showStock()
+{
+    m_stockPoll->stop();
+    if (!m_stock.error().isEmpty()) {
+        setText("kczl", QString());
+        setText("kczj", QString());
+        Msg::warn(this, m_stock.error());
+        return;
+    }
+    setText("kczl", quantity(m_stock.quantity()));
+    setText("kczj", yuan(m_stock.value()));
 }
 
 void TF_Yyfx::btnSearch11Click()
@@ -547,6 +577,10 @@ void TF_Yyfx::openLink(const QString &name)
 
 void TF_Yyfx::btnPrin1Click()
 {
+    if (m_stockPoll->isActive()) {
+        m_stock.wait();
+        showStock();
+    }
     Report r;
     r.setTemplate(summaryTemplate(), QStringLiteral("营业(综合)分析"));
     r.setVariable(QStringLiteral("date1"), m_from1->date().toString(DisplayFormat::DayFormat));

@@ -11,6 +11,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 class QilanChart;
 class QilanGrid;
 
@@ -60,4 +61,8 @@ private:
     QilanChart *m_chartDaily, *m_chartMonthly;
     QHash<QString, QLabel *> m_labels;
     bool m_loading = false;
+    // The stock figures come in behind the rest of the summary.
+    BusinessAnalysis::StockValuation m_stock;
+    QTimer *m_stockPoll;
+    void showStock();
 };

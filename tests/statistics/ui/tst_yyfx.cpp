@@ -72,6 +72,14 @@ private slots:
         QCOMPARE(m_form->figure("cgds"), QStringLiteral("0"));
         QCOMPARE(m_form->figure("cgje"), QStringLiteral("0元"));
         QCOMPARE(m_form->figure("yfghs"), QStringLiteral("0.00元"));
+        // The stock figures come in behind the rest, as the summary gives them.
+        QTRY_VERIFY(!m_form->figure("kczj").startsWith(QStringLiteral("…")));
+        const BusinessAnalysis::Summary today =
+            BusinessAnalysis::summary(BusinessAnalysis::Period::of(QDate(2024, 5, 9), QDate(2024, 5, 9)),
+                                      BusinessAnalysis::AllWarehouses);
+        QVERIFY(today.stockQuantity != Money());
+        QCOMPARE(m_form->figure("kczl"), BusinessAnalysis::quantity(today.stockQuantity));
+        QCOMPARE(m_form->figure("kczj"), BusinessAnalysis::yuan(today.stockValue));
 
         openMay();
         QCOMPARE(m_form->figure("cgds"), QStringLiteral("1"));
