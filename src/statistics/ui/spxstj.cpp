@@ -1,8 +1,11 @@
 #include "statistics/ui/spxstj.h"
+
+#include "core/pagedquerymodel.h"
 #include "statistics/ui/goodsstatsui.h"
 
 #include "accounts/ui/documentview.h"
 #include "core/datamodule.h"
+#include "core/pagedquerymodel.h"
 #include "core/textutil.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/clock.h"
@@ -322,7 +325,18 @@ void TF_Spxstj::btnSearch1Click()
     // Only the list in sight is read, so a page change re-reads its own.
     const Statement s = page == 0 ? salesLines(c) : page == 1 ? salesByGoods(c) : salesByClass(c);
     QueryModel *model = page == 0 ? m_lines : page == 1 ? m_goods : m_classes;
-    GoodsGrids::fill(this, model, s.sql, s.params);
+    if (page == 0) {
+        // A long period's lines: the first screen at once, the rest on a
+        // worker, the footers waiting for it.
+        try {
+            readFirstScreen(model, s.sql, s.params);
+        } catch (const DbError &e) {
+            model->setResult(QueryResult());
+            Msg::warn(this, e.message());
+        }
+    } else {
+        GoodsGrids::fill(this, model, s.sql, s.params);
+    }
     if (page == 3)
         setChartValue();
 }
