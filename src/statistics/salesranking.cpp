@@ -24,9 +24,14 @@ const QString Rate = QStringLiteral("case when %1<>0 then round(%2*100.0/%1,2) e
 const QString SaleFlags = QStringLiteral("gl_flag in ('xs','xt')");
 const QString SlowMoverFlags = QStringLiteral("gl_flag in ('cj','ct','xs','xt')");
 
+bool allWarehouses(const QString &warehouse)
+{
+    return warehouse.isEmpty() || warehouse == QLatin1String("-1");
+}
+
 QString warehouseCondition(const QString &warehouse, Params &params)
 {
-    if (warehouse.isEmpty() || warehouse == QLatin1String("-1"))
+    if (allWarehouses(warehouse))
         return {};
     params << warehouse;
     return QStringLiteral(" and ck_sn=?");
@@ -51,10 +56,30 @@ bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
     return lines >= most;
 }
 
-// The movement list as the sums should read it.
-QString movementSource(const QString &flags, const QDate &from, const QDate &to)
+// The index of kind and day that also holds the goods and the figures: a
+// long period read through it never touches the table, whose rows are many
+// times larger. A set that could not take the index reads the table.
+const QString CoveringKindIndex = QStringLiteral("ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr");
+
+bool hasCoveringKindIndex()
 {
-    return periodHoldsMost(flags, from, to) ? QStringLiteral("jxc_goodslist not indexed") : QStringLiteral("jxc_goodslist");
+    return !dm().queryScalar(QStringLiteral("select 1 from sqlite_master where type='index' and name=?"),
+                             {CoveringKindIndex})
+                .isEmpty();
+}
+
+// A long period's movement lines read straight through: through the kind
+// index when the reading needs no other column (`covered`), else the table.
+QString longPeriodSource(bool covered)
+{
+    return covered && hasCoveringKindIndex() ? QStringLiteral("jxc_goodslist indexed by ") + CoveringKindIndex
+                                             : QStringLiteral("jxc_goodslist not indexed");
+}
+
+// The movement list as the sums should read it.
+QString movementSource(const QString &flags, const QDate &from, const QDate &to, bool covered)
+{
+    return periodHoldsMost(flags, from, to) ? longPeriodSource(covered) : QStringLiteral("jxc_goodslist");
 }
 
 // The movement lines of the period (and warehouse), per goods, kept apart
@@ -62,7 +87,7 @@ QString movementSource(const QString &flags, const QDate &from, const QDate &to)
 QString salesPerGoods(const SalesRanking::Criteria &c, Params &params)
 {
     QString sql = QStringLiteral("(select g_sn,sum(gl_sl) as xssl,sum(gl_zje) as xsje,sum(gl_lr) as xslr from ")
-                  + movementSource(SaleFlags, c.from, c.to) + QStringLiteral(" where ")
+                  + movementSource(SaleFlags, c.from, c.to, allWarehouses(c.warehouse)) + QStringLiteral(" where ")
                   + SaleFlags + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     sql += warehouseCondition(c.warehouse, params);
     return sql + QStringLiteral(" group by g_sn) b");
@@ -427,7 +452,8 @@ QueryResult mergedBasic(const SalesRanking::Criteria &c)
 {
     RankableGoods<3> goods(c.key);
     Params params;
-    QString sql = QStringLiteral("select g_sn,gl_sl,gl_zje,gl_lr from jxc_goodslist not indexed where ") + SaleFlags
+    QString sql = QStringLiteral("select g_sn,gl_sl,gl_zje,gl_lr from ") + longPeriodSource(allWarehouses(c.warehouse))
+                  + QStringLiteral(" where ") + SaleFlags
                   + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     sql += warehouseCondition(c.warehouse, params);
     for (Rows lines(sql, params); lines.next();) {
@@ -457,9 +483,12 @@ QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
 {
     RankableGoods<2> goods{QString()}; // the key narrows the lines here
     Params params;
-    // The four kinds are told apart here: SQLite tests a list of more than
-    // two values through a look-up in a table of its own, on every line.
-    QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl from jxc_goodslist not indexed where ")
+    // Through the kind index the four kinds are its ranges; reading the
+    // table, they are told apart here (SQLite tests a list of more than two
+    // values through a look-up in a table of its own, on every line).
+    const bool covered = c.key.isEmpty() && allWarehouses(c.warehouse);
+    QString sql = QStringLiteral("select g_sn,gl_flag,gl_sl from ") + longPeriodSource(covered) + QStringLiteral(" where ")
+                  + (covered ? SlowMoverFlags + QStringLiteral(" and ") : QString())
                   + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, params);
     if (!c.key.isEmpty())
         sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, params);
@@ -564,7 +593,7 @@ Statement pairs(const Criteria &c)
     s.sql = QStringLiteral("select g_sn as gsn,max(g_name) as gname,max(ghs_name) as khname,sum(gl_sl) as xssl,"
                            "sum(gl_zje) as xsje,sum(gl_lr) as xslr,%1 as lrl from %2 where ")
                 .arg(Rate.arg(QStringLiteral("sum(gl_zje)"), QStringLiteral("sum(gl_lr)")),
-                     movementSource(SaleFlags, c.from, c.to))
+                     movementSource(SaleFlags, c.from, c.to, false))
             + SaleFlags + QStringLiteral(" and ") + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, s.params);
     if (!c.key.isEmpty())
         s.sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, s.params);
@@ -588,7 +617,7 @@ Statement ranking(const SalesRanking::Criteria &c)
                            "(select g_sn,sum(case when gl_flag in ('cj','ct') then gl_sl else 0 end) as cgsl,"
                            "sum(case when gl_flag in ('xs','xt') then gl_sl else 0 end) as xssl from %2 "
                            "where %3 and ")
-                .arg(ratio, movementSource(flags, c.from, c.to), flags)
+                .arg(ratio, movementSource(flags, c.from, c.to, c.key.isEmpty() && allWarehouses(c.warehouse)), flags)
             + periodCondition(QStringLiteral("gl_kdrq"), c.from, c.to, s.params);
     if (!c.key.isEmpty())
         s.sql += QStringLiteral(" and ") + keyCondition(QString(), c.key, s.params);
