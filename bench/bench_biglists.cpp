@@ -4,6 +4,7 @@
 // by a bare prepared statement through the SQLite C API in the same run.
 // Run: build/bench/bench_biglists [purchase]  (the period page and the purchase views only)   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_SHOTS=<folder> also saves the windows as PNG files)
+#include "benchbare.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "inventory/stockquery.h"
@@ -33,45 +34,7 @@ const QByteArray kDetail = "select id,ghs_name,gl_kdrq,gl_djh,g_sn,g_name,gl_dj,
 
 double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-// Peak resident memory of the process so far, in MiB.
-double peakMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Steps through every row of the statement touching each cell the way a
-// reader must (a number as a number, a text as its bytes); returns rows.
-int bareRead(sqlite3 *db, const char *sql, const std::vector<QByteArray> &params = {})
-{
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
-        return -1;
-    }
-    for (size_t i = 0; i < params.size(); ++i)
-        sqlite3_bind_text(st, int(i + 1), params[i].constData(), int(params[i].size()), SQLITE_STATIC);
-    int rows = 0;
-    size_t bytes = 0;
-    const int cols = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < cols; ++c) {
-            sqlite3_value *v = sqlite3_column_value(st, c);
-            if (sqlite3_value_type(v) == SQLITE_TEXT)
-                bytes += size_t(sqlite3_value_bytes(v)) + (sqlite3_value_text(v) ? 0 : 1);
-            else
-                bytes += size_t(sqlite3_value_int64(v) & 1);
-        }
-    }
-    sqlite3_finalize(st);
-    return bytes == size_t(-1) ? -1 : rows;
-}
+double peakMiB() { return memoryMiB("VmHWM:"); }
 
 // A list opened first screen first: the time to its first rows and the time
 // until all of them are in (read on a worker), beside the bare read.

@@ -1,10 +1,9 @@
 // The sales ranking and the slow movers on a shop-sized account set (see
-// bigset.h): its 1,000,000 movement rows (at scale 1) turned half into sale
-// lines with a time of day, one in ten of those customer returns, a quarter
-// in a second warehouse. Times each ranking as the window reads it (every
-// row into memory) for the last month and for all time; the all-time basic
-// ranking and slow movers both as read (summed in code, the choice of path
-// included) and as their plain statements, whose rows they give.
+// bigset.h): its 1,000,000 sale movement rows beside as many purchase rows.
+// Times each ranking as the window reads it (every row into memory) for the
+// last month and for all time; the all-time basic ranking and slow movers
+// both as read (summed in code, the choice of path included) and as their
+// plain statements, whose rows they give; and the bare sums under them.
 // Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchstats.h"
 #include "bigset.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 3;
 
 double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -48,25 +47,14 @@ void time(const char *label, const GoodsStatistics::Statement &s)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    BigAccountSet set(BigAccountSet::Mode::Copy);
+    BigAccountSet set;
     if (!set.ok()) {
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
         return 1;
     }
-    QElapsedTimer t;
-    t.start();
-    {
-        Transaction tx;
-        dm().execSql("update jxc_goodslist set gl_flag='xs',gl_kdrq=gl_kdrq||' 10:00:00',gl_lr=gl_zje*0.2,"
-                     "ghs_sn=substr('00000'||(id%5000),-6),ghs_name='客户'||(id%5000),"
-                     "ck_sn=case when id%4=0 then '100002' else '100001' end where id%2=0");
-        dm().execSql("update jxc_goodslist set gl_flag='xt',gl_sl=-gl_sl,gl_zje=-gl_zje,gl_lr=-gl_lr where id%20=0");
-        tx.commit();
-    }
-    dm().checkpoint(true);
     const QString counts = dm().queryScalar(
         "select sum(gl_flag in ('cj','ct'))||' purchase, '||sum(gl_flag in ('xs','xt'))||' sale rows' from jxc_goodslist");
-    std::printf("sale lines made in %.0f ms: %s; medians of %d runs\n", since(t), qPrintable(counts), kRuns);
+    std::printf("%s; medians of %d runs\n", qPrintable(counts), kRuns);
 
     const BigSet::Scale s = BigSet::scale();
     const QDate last = s.lastDay();

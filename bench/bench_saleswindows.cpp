@@ -1,0 +1,221 @@
+// The sales-side windows on the shop-sized account set (see bigset.h), each
+// opened as the menu opens it: 批发会员账务 (its first member is the walk-in
+// member, with a third of the sales), 销售单据查询, 单据查询, 营业分析 and
+// 商品销售统计 searched over the set's last year. Each figure is the time from
+// the open (or the search) to the first screen shown, then until every list
+// a worker reads is in, and the peak memory of the process; beside it the
+// statements the window ran on its own connection meanwhile, replayed bare
+// through the SQLite C API (every row stepped). Medians of 3 runs.
+// Run: build/bench/bench_saleswindows [wholesale|salesquery|documentquery|business|goodsstats]
+// (no argument: every row, each in a process of its own so that the memory
+// figures are the window's own)   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchbare.h"
+#include "benchstats.h"
+#include "bigset.h"
+#include "core/datamodule.h"
+#include "core/fastquery.h"
+#include "core/querymodel.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
+#include "platform/ui/qilanform.h"
+#include "accounts/ui/pfzw.h"
+#include "sales/ui/xsdjcx.h"
+#include "statistics/ui/djcx.h"
+#include "statistics/ui/spxstj.h"
+#include "statistics/ui/yyfx.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRuns = 3;
+
+double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// The selects run on the data module's connection while tracing, with their
+// values written in, to be replayed bare.
+QList<QByteArray> g_traced;
+bool g_tracing = false;
+
+int traced(unsigned, void *, void *p, void *)
+{
+    if (!g_tracing)
+        return 0;
+    auto *st = static_cast<sqlite3_stmt *>(p);
+    if (!sqlite3_stmt_readonly(st))
+        return 0;
+    if (char *sql = sqlite3_expanded_sql(st)) {
+        g_traced << QByteArray(sql);
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+// Every QueryModel under the window (the named queries the grids show and
+// the grids' own models).
+QList<QueryModel *> modelsOf(QWidget *w)
+{
+    QList<QueryModel *> out;
+    for (QilanGrid *g : w->findChildren<QilanGrid *>()) {
+        if (auto *q = qobject_cast<QueryModel *>(g->model()->sourceModel()); q && !out.contains(q))
+            out << q;
+    }
+    return out;
+}
+
+struct Figures {
+    std::vector<double> first, all, bare;
+    qint64 bareRows = 0;
+    int statements = 0;
+};
+
+// One run: `act` opens or searches; the first screen is what it shows when
+// it returns and the events are through; `all` when every list is in.
+void run(sqlite3 *bare, QWidget *window, const std::function<void()> &act, Figures &f,
+         const std::function<bool()> &settled = {})
+{
+    g_traced.clear();
+    g_tracing = true;
+    QElapsedTimer t;
+    t.start();
+    act();
+    QApplication::processEvents();
+    f.first.push_back(since(t));
+    g_tracing = false;
+    for (QueryModel *m : modelsOf(window))
+        m->waitComplete();
+    while (settled && !settled())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    f.all.push_back(since(t));
+    t.restart();
+    qint64 rows = 0;
+    for (const QByteArray &sql : std::as_const(g_traced))
+        rows += bareRead(bare, sql.constData());
+    f.bare.push_back(since(t));
+    f.bareRows = rows;
+    f.statements = int(g_traced.size());
+}
+
+void print(const char *label, const Figures &f)
+{
+    const double first = benchStats(f.first).median, all = benchStats(f.all).median, b = benchStats(f.bare).median;
+    std::printf("%-30s first screen %8.1f ms, all in %8.1f ms (first run %.1f / %.1f ms) | bare %8.1f ms (%d statements, "
+                "%lld rows) | first/bare %.2f | peak %.0f MiB, now %.0f MiB\n",
+                label, first, all, f.first.front(), f.all.front(), b, f.statements, static_cast<long long>(f.bareRows),
+                b > 0 ? first / b : 0.0, memoryMiB("VmHWM:"), memoryMiB("VmRSS:"));
+    std::fflush(stdout);
+}
+
+// Opens the window kRuns times as the menu does (created once, shown each
+// time); `first` reports on the first opening, `settled` tells when a figure
+// read behind the lists is in.
+template <class Form>
+void openRuns(sqlite3 *bare, const char *className, const char *label, const std::function<void(Form *)> &first = {},
+              const std::function<bool(Form *)> &settled = {})
+{
+    Figures f;
+    for (int i = 0; i < kRuns; ++i) {
+        auto *form = Forms::get<Form>(QString::fromLatin1(className));
+        run(bare, form, [&] { form->show(); }, f, settled ? std::function<bool()>([&] { return settled(form); }) : nullptr);
+        if (i == 0 && first)
+            first(form);
+        form->close();
+        QApplication::processEvents();
+    }
+    print(label, f);
+}
+
+int runRow(const QString &row, sqlite3 *bare)
+{
+    const BigSet::Scale s = BigSet::scale();
+    if (row == QLatin1String("wholesale")) {
+        openRuns<TF_Pfzw>(bare, "TF_Pfzw", "批发会员账务 open", [](TF_Pfzw *form) {
+            std::printf("  members shown %d, the first member's lines %d (footer %s)\n", form->cxGrid11->rowCount(),
+                        form->cxGrid12->rowCount(), qPrintable(form->cxGrid12->footerText(QStringLiteral("gl_zje"))));
+        });
+    } else if (row == QLatin1String("salesquery")) {
+        openRuns<TF_Xsdjcx>(bare, "TF_Xsdjcx", "销售单据查询 open");
+    } else if (row == QLatin1String("documentquery")) {
+        openRuns<TF_Djcx>(bare, "TF_Djcx", "单据查询 open",
+                          [](TF_Djcx *form) { std::printf("  documents listed %d\n", form->list()->rowCount()); });
+    } else if (row == QLatin1String("business")) {
+        // All in once the stock figures are shown.
+        openRuns<TF_Yyfx>(
+            bare, "TF_Yyfx", "营业分析 open",
+            [](TF_Yyfx *form) {
+                std::printf("  stock %s, %s\n", qPrintable(form->figure(QStringLiteral("kczl"))),
+                            qPrintable(form->figure(QStringLiteral("kczj"))));
+            },
+            [](TF_Yyfx *form) { return !form->figure(QStringLiteral("kczj")).startsWith(QStringLiteral("…")); });
+    } else if (row == QLatin1String("goodsstats")) {
+        auto *form = Forms::get<TF_Spxstj>(QStringLiteral("TF_Spxstj"));
+        Figures open;
+        run(bare, form, [&] { form->show(); }, open);
+        print("商品销售统计 open (this month)", open);
+        const QDate last = s.lastDay();
+        Figures year;
+        for (int i = 0; i < kRuns; ++i) {
+            run(bare, form, [&] {
+                form->findChild<QDateEdit *>(QStringLiteral("tdate11"))->setDate(last.addYears(-1).addDays(1));
+                form->findChild<QDateEdit *>(QStringLiteral("tdate12"))->setDate(last);
+                form->btnSearch1Click();
+            }, year);
+            if (i == 0)
+                std::printf("  lines of the year: first screen %d rows\n", form->grid(0)->rowCount());
+        }
+        print("商品销售统计 a year, lines", year);
+        std::printf("  lines of the year, all in: %d rows, footer %s / %s\n", form->grid(0)->rowCount(),
+                    qPrintable(form->grid(0)->footerText(QStringLiteral("gl_djh"))),
+                    qPrintable(form->grid(0)->footerText(QStringLiteral("gl_zje"))));
+        form->close();
+    } else {
+        std::fprintf(stderr, "unknown row %s\n", qPrintable(row));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QStringList rows{QStringLiteral("wholesale"), QStringLiteral("salesquery"), QStringLiteral("documentquery"),
+                           QStringLiteral("business"), QStringLiteral("goodsstats")};
+    if (argc < 2) {
+        // Each row in a process of its own, so that its memory is its own.
+        QCoreApplication app(argc, argv);
+        int rc = 0;
+        for (const QString &row : rows) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QCoreApplication::applicationFilePath(), {row});
+            p.waitForFinished(-1);
+            rc |= p.exitCode();
+        }
+        return rc;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BigAccountSet set;
+    if (!set.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+        return 1;
+    }
+    sqlite3_trace_v2(FastQuery::handleOf(dm().db()), SQLITE_TRACE_PROFILE, traced, nullptr);
+    sqlite3 *bare = nullptr;
+    sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    const BigSet::Scale s = BigSet::scale();
+    std::printf("[%s] %d goods, %d members, %d sales with %d lines; medians of %d runs; peak before %.0f MiB\n", argv[1],
+                s.goods, s.members, s.sales, s.sales * s.linesPerSale, kRuns, memoryMiB("VmHWM:"));
+    const int rc = runRow(QString::fromLatin1(argv[1]), bare);
+    sqlite3_close(bare);
+    return rc;
+}
