@@ -74,8 +74,11 @@ private slots:
         QCOMPARE(query->chartValues(), QVector<double>{90});
         query->rQxt->click();
         QCOMPARE(query->chartValues(), QVector<double>{90});
-        // The chart's goods list is read when its panel shows, not before.
+        // The chart's goods list is read when its panel shows, not before:
+        // goods put in a class after the window opened are listed.
         QCOMPARE(query->goodsGrid->rowCount(), 0);
+        dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('01','配件',1,2)");
+        dm().execSql("update jxc_goods set gc_sn='01' where g_sn in ('10000001','10000002')");
         QTest::keyClicks(query->tTjtKey, "10000002");
         QVERIFY(query->goodsPanel->isVisible());
         QCOMPARE(query->goodsGrid->rowCount(), 1);
