@@ -2,8 +2,8 @@
 #include "core/money.h"
 
 // The payment taken at the desk for member money: how it was paid, what was
-// due and what was handed over. The journals record the money applied, never
-// the amount tendered, so that the shift hand-over counts what stayed in the till.
+// due and what was handed over. The count-card and membership journals record
+// the money applied; a top-up's journal row records what was handed over.
 namespace Members {
 
 enum class PayKind { Cash, Card, Voucher, Combined };
@@ -39,6 +39,18 @@ struct MemberPayment {
         case PayKind::Card: return {Money(), due, Money()};
         case PayKind::Voucher: return {Money(), Money(), due};
         case PayKind::Combined: return {cash - change(), card, voucher};
+        }
+        return {};
+    }
+    // As handed over: the single kind's amount tendered in its column, or
+    // the combined payment's three parts.
+    PaymentSplit tenderedSplit() const
+    {
+        switch (kind) {
+        case PayKind::Cash: return {tendered, Money(), Money()};
+        case PayKind::Card: return {Money(), tendered, Money()};
+        case PayKind::Voucher: return {Money(), Money(), tendered};
+        case PayKind::Combined: return {cash, card, voucher};
         }
         return {};
     }

@@ -70,7 +70,9 @@ Documents::PostingOutcome topUp(const TopUp &t, const Documents::PostingContext 
         refusal = QStringLiteral("付款金额不足，不能保存！");
     return Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &p) {
         TopUpBooks books;
-        writeTopUp(p, books, t.memberSn, t.paid, t.credited, t.note.trimmed(), t.payment.appliedSplit(), points);
+        // The journal row keeps what was handed over (120 for 100 due gives
+        // 20 back); the till and the cash journal take the amount paid.
+        writeTopUp(p, books, t.memberSn, t.paid, t.credited, t.note.trimmed(), t.payment.tenderedSplit(), points);
         return QString();
     });
 }

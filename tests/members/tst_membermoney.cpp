@@ -17,15 +17,17 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("paid"); // tendered, or cash/card/voucher
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("split"); // xf_xj/xf_xyk/xf_djq applied
-        QTest::newRow("cash exact") << int(PayKind::Cash) << "100" << "0" << "100/0/0";
-        QTest::newRow("cash 120, change 20") << int(PayKind::Cash) << "120" << "20" << "100/0/0";
-        QTest::newRow("cash 80 short") << int(PayKind::Cash) << "80" << "-20" << "";
-        QTest::newRow("card 100") << int(PayKind::Card) << "100" << "0" << "0/100/0";
-        QTest::newRow("voucher 110") << int(PayKind::Voucher) << "110" << "10" << "0/0/100";
-        QTest::newRow("combined 50+30+20") << int(PayKind::Combined) << "50/30/20" << "0" << "50/30/20";
-        QTest::newRow("combined 70+30+20, change from cash") << int(PayKind::Combined) << "70/30/20" << "20" << "50/30/20";
-        QTest::newRow("combined 50+30+10 short") << int(PayKind::Combined) << "50/30/10" << "-10" << "";
+        QTest::addColumn<QString>("split");    // xf_xj/xf_xyk/xf_djq applied
+        QTest::addColumn<QString>("tendered"); // the same as handed over
+        QTest::newRow("cash exact") << int(PayKind::Cash) << "100" << "0" << "100/0/0" << "100/0/0";
+        QTest::newRow("cash 120, change 20") << int(PayKind::Cash) << "120" << "20" << "100/0/0" << "120/0/0";
+        QTest::newRow("cash 80 short") << int(PayKind::Cash) << "80" << "-20" << "" << "";
+        QTest::newRow("card 100") << int(PayKind::Card) << "100" << "0" << "0/100/0" << "0/100/0";
+        QTest::newRow("voucher 110") << int(PayKind::Voucher) << "110" << "10" << "0/0/100" << "0/0/110";
+        QTest::newRow("combined 50+30+20") << int(PayKind::Combined) << "50/30/20" << "0" << "50/30/20" << "50/30/20";
+        QTest::newRow("combined 70+30+20, change from cash")
+            << int(PayKind::Combined) << "70/30/20" << "20" << "50/30/20" << "70/30/20";
+        QTest::newRow("combined 50+30+10 short") << int(PayKind::Combined) << "50/30/10" << "-10" << "" << "";
     }
     void paymentSplit()
     {
@@ -45,12 +47,16 @@ private slots:
         QTEST(p.change().toString(), "change");
         QCOMPARE(p.enough(), !split.isEmpty());
         if (p.enough()) {
-            const PaymentSplit s = p.appliedSplit();
-            QCOMPARE(s.cash.toString() + "/" + s.card.toString() + "/" + s.voucher.toString(), split);
+            const auto text = [](const PaymentSplit &s) {
+                return s.cash.toString() + "/" + s.card.toString() + "/" + s.voucher.toString();
+            };
+            QCOMPARE(text(p.appliedSplit()), split);
+            QTEST(text(p.tenderedSplit()), "tendered");
         }
     }
 
-    // 100 paid in cash (120 handed over) on a card type of factor 1.1.
+    // 100 paid in cash (120 handed over) on a card type of factor 1.1: the
+    // journal row keeps the 120 handed over, the till and cash journal the 100.
     void topUpRows()
     {
         QCOMPARE(StoredValue::factorOf("200001").toString(), QString("1.1"));
@@ -60,12 +66,12 @@ private slots:
                                             points());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_xyk,xf_djq,xf_czk,a_name,xf_note,xf_zt from jxc_hyxf"),
-                 QString("200001/2024-03-15 10:20:30/100/10/100/0/0/0/admin/备注/储值卡续费"));
+                 QString("200001/2024-03-15 10:20:30/100/10/120/0/0/0/admin/备注/储值卡续费"));
         QCOMPARE(row("select xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,a_name,xj_note,xj_kmmc from jxc_xjyh"),
                  QString("2024-03-15//储值卡续费/100//王会员/200001//admin/备注/现金"));
         QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), QString("100"));
         QCOMPARE(row("select hy_zhje,hy_jf from jxc_hyxx where hy_sn='200001'"), QString("110/3"));
-        // A combined payment records what it applied.
+        // A combined payment records its three parts as handed over.
         MemberPayment comb;
         comb.kind = PayKind::Combined;
         comb.due = Money::fromInt(100);
@@ -73,7 +79,7 @@ private slots:
         comb.card = Money::fromInt(30);
         comb.voucher = Money::fromInt(20);
         QVERIFY(StoredValue::topUp({"200001", Money::fromInt(100), Money::fromInt(100), "", comb}, context(), points()).ok);
-        QCOMPARE(row("select xf_xj,xf_xyk,xf_djq from jxc_hyxf order by id desc"), QString("50/30/20"));
+        QCOMPARE(row("select xf_xj,xf_xyk,xf_djq from jxc_hyxf order by id desc"), QString("60/30/20"));
     }
 
     void topUpPoints_data()
