@@ -144,9 +144,10 @@ PostingResult postSplit(const Split &s, const PostingContext &context)
             productsValue += l.amount;
         }
 
-        // Stored as products − split: a value lost is an expense (negative),
-        // as every reader of the expenses, the bundle and the loss take it.
-        p.day.expense(day, QStringLiteral("拆分成本差额"), productsValue - value, s.handlerSn,
+        // Stored as split − products: positive when the products carry less
+        // value than the split goods gave up. The operating statement reads
+        // an expense row as −amount, so such a loss lowers 其他费用 there.
+        p.day.expense(day, QStringLiteral("拆分成本差额"), value - productsValue, s.handlerSn,
                       QStringLiteral("拆分单") + number + QStringLiteral("成本差额"), s.operatorName, QStringLiteral("费用"));
         p.log(number, products.size(), s.operatorName);
         return number;

@@ -39,15 +39,15 @@ private slots:
     }
     void cleanup() { close(); }
 
-    // Split 2 of a goods costing 5 into 4 of one product: products − split
-    // goes to the expenses (a loss negative), none when they match.
+    // Split 2 of a goods costing 5 into 4 of one product: split − products
+    // goes to the expenses (a value lost positive), none when they match.
     void costDifference_data()
     {
         QTest::addColumn<QString>("cost");
         QTest::addColumn<QString>("expFy"); // fy_lx/fy_je/fy_sc, "" for none
-        QTest::newRow("products worth less") << "1.5" << "拆分成本差额/-4/费用";
+        QTest::newRow("products worth less") << "1.5" << "拆分成本差额/4/费用";
         QTest::newRow("values match") << "2.5" << "";
-        QTest::newRow("products worth more") << "3" << "拆分成本差额/2/费用";
+        QTest::newRow("products worth more") << "3" << "拆分成本差额/-2/费用";
     }
     void costDifference()
     {
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(row("select ck_sn,cf_cfrq,g_sn,cf_cbj,cf_sl,cf_note,u_sn,a_name from jxc_cfd where gl_djh=?", {res.number}),
                  QString("100001/2024-03-15/10000002/5/2.5/拆成单片/100002/admin"));
         QCOMPARE(row("select count(*),sum(cf_zje) from jxc_cfsp where gl_djh=?", {res.number}), QString("2/11.6665"));
-        QCOMPARE(scalar("select fy_je from jxc_yyfy"), QString("-0.8335"));
+        QCOMPARE(scalar("select fy_je from jxc_yyfy"), QString("0.8335"));
         QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"), "增加拆分单" + res.number + "，共2种商品");
         QCOMPARE(scalar("select count(*) from jxc_goodslist"), QString("0"));
     }

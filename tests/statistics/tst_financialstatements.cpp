@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "core/datamodule.h"
+#include "inventory/splitposting.h"
 #include "statistics/financialstatements.h"
 
 #include <QSqlQuery>
@@ -165,6 +166,38 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QStringList, expected);
         QCOMPARE(rows(FinancialStatements::operatingStatement(Period::of(from, to)), true), expected);
+    }
+
+    // A split of 1 at 12.50 into 2 at 5.00 books 2.50 as its cost difference;
+    // the statement reads an expense row as −amount, as it reads every
+    // expense type, so 其他费用 falls by 2.50 and the profit rises by it.
+    void splitDifferenceAsTheStatementReadsIt()
+    {
+        Inventory::Split s;
+        s.warehouseSn = QStringLiteral("100001");
+        s.goodsSn = QStringLiteral("30000006");
+        s.quantity = Money::fromInt(1);
+        s.handlerSn = BusinessFixture::Salesman;
+        s.date = QDate(2024, 5, 20);
+        s.operatorName = QStringLiteral("admin");
+        Inventory::SplitProduct p;
+        p.goodsSn = QStringLiteral("30000003");
+        p.warehouseSn = QStringLiteral("100001");
+        p.quantity = Money::fromInt(2);
+        p.price = Money::fromInt(5);
+        p.amount = Money::fromInt(10);
+        s.products << p;
+        const Money otherBefore = rowOf("202").period;
+        const auto res = Inventory::postSplit(s, Documents::PostingContext::forOperator("admin"));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(scalar("select fy_je from jxc_yyfy where fy_lx='拆分成本差额'"), QString("2.5"));
+        Row split;
+        for (const Row &r : FinancialStatements::operatingStatement(may()))
+            if (r.caption.trimmed() == QStringLiteral("拆分成本差额"))
+                split = r;
+        QCOMPARE(split.item, Item::ExpenseType);
+        QCOMPARE(split.period.toString(), QString("-2.5"));
+        QCOMPARE(rowOf("202").period, otherBefore - Money::fromString(u"2.5"));
     }
 
     void operatingStatementWithManyTypes()

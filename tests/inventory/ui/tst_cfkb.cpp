@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn='10000003'", {Main}), QString("1/1"));
         QCOMPARE(row("select js_sl,js_zje from jxc_kcjs where js_rq='2024-03' and ck_sn=?", {Second}), QString("1/2"));
         // Products worth 9 for 10 given up: a loss of 1.
-        QCOMPARE(row("select fy_lx,fy_je from jxc_yyfy"), QString("拆分成本差额/-1"));
+        QCOMPARE(row("select fy_lx,fy_je from jxc_yyfy"), QString("拆分成本差额/1"));
         QCOMPARE(w->step(), 1);
         QVERIFY(w->number() != number);
     }
