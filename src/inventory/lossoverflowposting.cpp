@@ -82,8 +82,11 @@ Confirmation confirmLossOverflow(const LossOverflow &d, const PostingContext &co
     try {
         Transaction tx;
         c.warehouseName = warehouseNameOf(d.warehouseSn);
-        if (d.kind == LossOverflowKind::Loss)
-            Ledger::StockBook(context.stock).checkLimit(d.warehouseSn, goodsQuantities(d.lines), k.verb);
+        if (d.kind == LossOverflowKind::Loss) {
+            c.shortfall = Ledger::StockBook(context.stock).shortfall(d.warehouseSn, goodsQuantities(d.lines), k.verb);
+            if (!c.shortfall.isEmpty())
+                c.shortfall += BelowZeroQuestion;
+        }
         dm().execSql(QStringLiteral("delete from jxc_cfsptmp"));
         // The stock shown is the goods' total over all warehouses.
         QHash<QString, Money> after;
@@ -135,13 +138,9 @@ PostingResult postLossOverflow(const LossOverflow &d, quint64 ticket, const Post
 
     const QString day = d.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = day.left(7);
-    const bool loss = d.kind == LossOverflowKind::Loss;
 
     const PostingResult result = runPosting(k.kind, context, refusal, [&](Posting &p) {
         warehouseNameOf(d.warehouseSn);
-        // Checked again: stock may have moved since the confirmation.
-        if (loss)
-            p.stock.checkLimit(d.warehouseSn, goodsQuantities(d.lines), k.verb);
         p.stock.prepareMonth(month);
 
         const QString number = p.takeNumberWithLines(d.date, d.number, d.lines, d.operatorName);

@@ -41,6 +41,9 @@ struct Confirmation {
     Money total;
     QList<ConfirmationRow> rows;
     quint64 ticket = 0; // hands the confirmation to exactly one posting
+    // A loss is booked even when it takes the warehouse below zero; while
+    // that is not allowed, the question to ask first ("" when none).
+    QString shortfall;
 };
 
 // Checks the document and fills the confirmation scratch table.

@@ -17,4 +17,8 @@ using PostingResult = Documents::PostingOutcome;
 // component carries its own warehouse and its unit cost as the price.
 using StockLine = Documents::DocumentLine;
 
+// Follows the shortfall a transfer or a loss would leave while stock below
+// zero is not allowed; the operator may go on.
+inline const QString BelowZeroQuestion = QStringLiteral("，保存后库存将小于零，是否继续？");
+
 }

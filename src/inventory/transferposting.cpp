@@ -58,7 +58,6 @@ PostingResult postTransfer(const Transfer &t, const PostingContext &context)
         for (const StockLine &l : t.lines)
             if (!l.isDiscount() && !p.stock.held(t.fromWarehouseSn, l.goodsSn).exists)
                 throw DbError(missingAtSource(p.stock.goodsName(l.goodsSn)));
-        p.stock.checkLimit(t.fromWarehouseSn, goodsQuantities(t.lines), QStringLiteral("调拨"));
 
         const QString number = p.takeNumberWithLines(t.date, t.number, t.lines, t.operatorName);
         dm().execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) "
@@ -82,6 +81,17 @@ PostingResult postTransfer(const Transfer &t, const PostingContext &context)
         p.log(number, t.lines.size(), t.operatorName);
         return number;
     });
+}
+
+QString transferShortfall(const Transfer &t, const PostingContext &context)
+{
+    try {
+        Ledger::StockBook stock(context.stock);
+        const QString what = stock.shortfall(t.fromWarehouseSn, goodsQuantities(t.lines), QStringLiteral("调拨"));
+        return what.isEmpty() ? what : what + BelowZeroQuestion;
+    } catch (const DbError &) {
+        return QString(); // the posting reports an unreadable stock
+    }
 }
 
 QString transferRefusal(const Transfer &t)

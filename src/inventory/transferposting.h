@@ -27,4 +27,8 @@ PostingResult postTransfer(const Transfer &t, const Documents::PostingContext &c
 // the transfer may go on to the operator's confirmation.
 QString transferRefusal(const Transfer &t);
 
+// Goods are moved even when that takes the source below zero; while that is
+// not allowed, the question the window asks first ("" when there is none).
+QString transferShortfall(const Transfer &t, const Documents::PostingContext &context);
+
 }

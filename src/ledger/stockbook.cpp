@@ -148,10 +148,10 @@ QString StockBook::goodsName(const QString &goodsSn)
     return name.isEmpty() ? goodsSn : name;
 }
 
-void StockBook::checkLimit(const QString &warehouseSn, const GoodsQuantities &wanted, const QString &verb)
+QString StockBook::shortfall(const QString &warehouseSn, const GoodsQuantities &wanted, const QString &verb)
 {
     if (!negativeForbidden())
-        return;
+        return QString();
     QList<QString> order;
     QHash<QString, Money> sum;
     for (const auto &[goods, qty] : wanted) {
@@ -164,9 +164,10 @@ void StockBook::checkLimit(const QString &warehouseSn, const GoodsQuantities &wa
     for (const QString &g : order) {
         const Money have = held(warehouseSn, g).qty;
         if (sum[g] > have)
-            throw DbError(QStringLiteral("商品“%1”的库存数量为%2，小于%3数量%4，不允许负库存，不能保存！")
-                              .arg(goodsName(g), have.toString(), verb, sum[g].toString()));
+            return QStringLiteral("商品“%1”的库存数量为%2，小于%3数量%4")
+                .arg(goodsName(g), have.toString(), verb, sum[g].toString());
     }
+    return QString();
 }
 
 void StockBook::insertRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost, Money sold)
@@ -226,6 +227,14 @@ void StockBook::add(const QString &warehouseSn, const QString &goodsSn, Money qt
     forget(warehouseSn, goodsSn);
     if (m_addRow.exec({qty.toVariant(), warehouseSn, goodsSn}) == 0)
         insertRow(warehouseSn, goodsSn, qty, costOfNewRow, Money());
+}
+
+void StockBook::moveAtReference(const QString &warehouseSn, const QString &goodsSn, Money qty)
+{
+    forget(warehouseSn, goodsSn);
+    if (m_addRow.exec({qty.toVariant(), warehouseSn, goodsSn}) == 0)
+        insertRow(warehouseSn, goodsSn, qty, Money::fromString(m_reference.scalar({goodsSn})), Money());
+    moveTotal(goodsSn, qty);
 }
 
 bool StockBook::setQuantity(const QString &warehouseSn, const QString &goodsSn, Money qty)

@@ -56,10 +56,12 @@ public:
     // The goods' name, or its code when it has none.
     QString goodsName(const QString &goodsSn);
     bool negativeForbidden() const { return !m_settings.allowNegativeStock; }
-    // Refuses, with the goods named, taking a warehouse below zero while that
-    // is forbidden. Quantities of one goods are added up; the discount goods
-    // is no stock and is left out.
-    void checkLimit(const QString &warehouseSn, const GoodsQuantities &wanted, const QString &verb);
+    // While stock below zero is not allowed, the first goods the quantities
+    // would take below zero in the warehouse, said as "商品“…”的库存数量为…，
+    // 小于<verb>数量…"; "" when none would or it is allowed. Quantities of one
+    // goods are added up; the discount goods is no stock and is left out.
+    // A window asks with it; no posting refuses by it.
+    QString shortfall(const QString &warehouseSn, const GoodsQuantities &wanted, const QString &verb);
 
     // A receipt: stock and moving-average cost in the warehouse and in
     // total, last purchase price, purchase count and supplier of the goods.
@@ -78,6 +80,10 @@ public:
     // overflows, split and bundle): a held row changes in quantity and keeps
     // its average cost; a new row takes costOfNewRow.
     void add(const QString &warehouseSn, const QString &goodsSn, Money qty, Money costOfNewRow);
+    // Stock that moves at no price of its own in a warehouse and in total (a
+    // gift redeemed, changed or deleted): a held row keeps its cost, a new
+    // row takes the goods' reference purchase price.
+    void moveAtReference(const QString &warehouseSn, const QString &goodsSn, Money qty);
     // A counted quantity: the held row's stock becomes qty, its cost stays.
     // False when the warehouse holds no row of the goods.
     bool setQuantity(const QString &warehouseSn, const QString &goodsSn, Money qty);
@@ -116,7 +122,7 @@ private:
     Statement m_insert{QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,?,?)")};
     Statement m_setRow{QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=? where ck_sn=? and g_sn=?")};
     Statement m_setQuantity{QStringLiteral("update jxc_kcsp set kc_sl=? where ck_sn=? and g_sn=?")};
-    Statement m_addRow{QStringLiteral("update jxc_kcsp set kc_sl=round(kc_sl+?,4) where ck_sn=? and g_sn=?")};
+    Statement m_addRow{QStringLiteral("update jxc_kcsp set kc_sl=round(coalesce(kc_sl,0)+?,4) where ck_sn=? and g_sn=?")};
     Statement m_soldRow{QStringLiteral("update jxc_kcsp set kc_sl=round(coalesce(kc_sl,0)+?,4),"
                                        "kc_xssl=round(coalesce(kc_xssl,0)-?,4) where ck_sn=? and g_sn=?")};
     Statement m_total{QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=?")};
@@ -127,7 +133,7 @@ private:
     Statement m_sold{QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)+?,4),g_xspl=coalesce(g_xspl,0)+1 "
                                     "where g_sn=?")};
     Statement m_uncount{QStringLiteral("update jxc_goods set g_cgpl=coalesce(g_cgpl,0)-1 where g_sn=?")};
-    Statement m_moveTotal{QStringLiteral("update jxc_goods set g_kc=round(g_kc+?,4) where g_sn=?")};
+    Statement m_moveTotal{QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)+?,4) where g_sn=?")};
     Statement m_averaged{QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=? where g_sn=?")};
     Statement m_reference{QStringLiteral("select g_jj from jxc_goods where g_sn=?")};
     Statement m_name{QStringLiteral("select g_name from jxc_goods where g_sn=?")};

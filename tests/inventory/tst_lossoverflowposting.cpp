@@ -270,42 +270,33 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("allowZero");
         QTest::addColumn<QString>("costMethod");
-        QTest::addColumn<bool>("posted");
-        QTest::newRow("loss, allowed") << "loss" << "1" << "0" << true;
-        QTest::newRow("loss, forbidden 0") << "loss" << "0" << "0" << false;
-        QTest::newRow("loss, forbidden False") << "loss" << "False" << "0" << false;
-        QTest::newRow("loss, costing option 1") << "loss" << "True" << "1" << false;
-        QTest::newRow("overflow, forbidden 0") << "overflow" << "0" << "0" << true;
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("after"); // the warehouse's stock after posting
+        QTest::newRow("loss, allowed") << "loss" << "1" << "0" << false << "-0.5";
+        QTest::newRow("loss, forbidden 0") << "loss" << "0" << "0" << true << "-0.5";
+        QTest::newRow("loss, forbidden False") << "loss" << "False" << "0" << true << "-0.5";
+        QTest::newRow("loss, costing option 1") << "loss" << "True" << "1" << true << "-0.5";
+        QTest::newRow("overflow, forbidden 0") << "overflow" << "0" << "0" << false << "4.5";
     }
+    // A loss found is booked even below zero: where stock may not go below
+    // zero the confirmation carries the question the window asks first.
     void stockLimit()
     {
         QFETCH(QString, kind);
         QFETCH(QString, allowZero);
         QFETCH(QString, costMethod);
-        QFETCH(bool, posted);
+        QFETCH(bool, asked);
         allowNegativeStock(allowZero, costMethod);
         lay(Main, "10000001", "2", "5");
         lay(Second, "10000001", "8", "5"); // the total would cover it; the warehouse does not
-        const auto res = confirmAndPost(document(kindOf(kind), {line("10000001", "2.5", "8")}));
-        QCOMPARE(res.ok, posted);
-        if (!posted) {
-            QCOMPARE(res.error, QString("商品“机油滤芯”的库存数量为2，小于报损数量2.5，不允许负库存，不能保存！"));
-            QCOMPARE(scalar("select kc_sl from jxc_kcsp where ck_sn=?", {Main}), QString("2"));
-        }
-    }
-
-    void stockTakenAfterTheConfirmationIsStillRefused()
-    {
-        allowNegativeStock("0", "0");
-        lay(Main, "10000001", "3", "5");
-        const auto d = document(LossOverflowKind::Loss, {line("10000001", "2", "8")});
+        const auto d = document(kindOf(kind), {line("10000001", "2.5", "8")});
         const auto c = Inventory::confirmLossOverflow(d, programPostingContext());
-        QVERIFY(c.ok);
-        dm().execSql("update jxc_kcsp set kc_sl=1");
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.shortfall,
+                 asked ? QString("商品“机油滤芯”的库存数量为2，小于报损数量2.5，保存后库存将小于零，是否继续？") : QString());
         const auto res = Inventory::postLossOverflow(d, c.ticket, programPostingContext());
-        QVERIFY(!res.ok);
-        QVERIFY2(res.error.contains("不允许负库存"), qPrintable(res.error));
-        QCOMPARE(scalar("select count(*) from jxc_bsd"), QString("0"));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QTEST(scalar("select kc_sl from jxc_kcsp where ck_sn=?", {Main}), "after");
     }
 
     void failureLeavesNothing_data()

@@ -217,33 +217,36 @@ private slots:
         QTest::addColumn<QString>("allowZero");
         QTest::addColumn<QString>("costMethod");
         QTest::addColumn<QString>("qty");
-        QTest::addColumn<bool>("posted");
-        QTest::newRow("allowed, beyond stock") << "1" << "0" << "3.5" << true;
-        QTest::newRow("allowed by True, beyond stock") << "True" << "0" << "3.5" << true;
-        QTest::newRow("forbidden 0, beyond stock") << "0" << "0" << "3.5" << false;
-        QTest::newRow("forbidden False, beyond stock") << "False" << "0" << "3.5" << false;
-        QTest::newRow("costing option 1, beyond stock") << "1" << "1" << "3.5" << false;
-        QTest::newRow("forbidden, exactly the stock") << "0" << "0" << "3" << true;
-        QTest::newRow("forbidden, two lines adding up beyond") << "0" << "0" << "2+1.5" << false;
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("allowed, beyond stock") << "1" << "0" << "3.5" << false;
+        QTest::newRow("allowed by True, beyond stock") << "True" << "0" << "3.5" << false;
+        QTest::newRow("forbidden 0, beyond stock") << "0" << "0" << "3.5" << true;
+        QTest::newRow("forbidden False, beyond stock") << "False" << "0" << "3.5" << true;
+        QTest::newRow("costing option 1, beyond stock") << "1" << "1" << "3.5" << true;
+        QTest::newRow("forbidden, exactly the stock") << "0" << "0" << "3" << false;
+        QTest::newRow("forbidden, two lines adding up beyond") << "0" << "0" << "2+1.5" << true;
     }
+    // Goods held before the books agree are moved whatever the setting: where
+    // stock may not go below zero the window asks first, and the source goes
+    // below zero when the operator goes on.
     void stockLimit()
     {
         QFETCH(QString, allowZero);
         QFETCH(QString, costMethod);
         QFETCH(QString, qty);
-        QFETCH(bool, posted);
+        QFETCH(bool, asked);
         allowNegativeStock(allowZero, costMethod);
         lay(Main, "10000001", "3", "5");
         Transfer t = transfer({});
         for (const QString &q : qty.split('+'))
             t.lines << stockLine("10000001", q.toLatin1());
+        QCOMPARE(Inventory::transferShortfall(t, programPostingContext()),
+                 asked ? QString("商品“机油滤芯”的库存数量为3，小于调拨数量3.5，保存后库存将小于零，是否继续？") : QString());
         const auto res = Inventory::postTransfer(t, programPostingContext());
-        QCOMPARE(res.ok, posted);
-        if (!posted) {
-            QCOMPARE(res.error, QString("商品“机油滤芯”的库存数量为3，小于调拨数量3.5，不允许负库存，不能保存！"));
-            QCOMPARE(scalar("select kc_sl from jxc_kcsp where ck_sn=?", {Main}), QString("3"));
-            QCOMPARE(scalar("select count(*) from jxc_kcdbd"), QString("0"));
-        }
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(scalar("select kc_sl from jxc_kcsp where ck_sn=?", {Main}),
+                 (Money::fromInt(3) - Money::fromString(qty.section('+', 0, 0)) - Money::fromString(qty.section('+', 1, 1)))
+                     .toString());
     }
 
     void failureLeavesNothing_data()

@@ -242,6 +242,9 @@ bool TF_Bsby::settle(const Money &, const Money &)
         Msg::info(this, c.error);
         return false;
     }
+    // A loss found is booked even below zero; the operator is asked first.
+    if (!c.shortfall.isEmpty() && !Msg::ask(this, c.shortfall))
+        return false;
     auto *dlg = Forms::get<TF_Bsby_Confirm>(QStringLiteral("TF_Bsby_Confirm"), this);
     if (!dlg)
         return false;

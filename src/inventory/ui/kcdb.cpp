@@ -197,6 +197,17 @@ QString TF_Kcdb::refusal() const
     return Inventory::transferRefusal(t);
 }
 
+// Goods held before the books agree may be moved: a transfer that takes the
+// source below zero is asked about, never refused.
+bool TF_Kcdb::settle(const Money &, const Money &)
+{
+    Inventory::Transfer t;
+    t.fromWarehouseSn = comboKey(comCk);
+    t.lines = draft().lines();
+    const QString question = Inventory::transferShortfall(t, programPostingContext());
+    return question.isEmpty() || Msg::ask(this, question);
+}
+
 PostingOutcome TF_Kcdb::post()
 {
     Inventory::Transfer t;

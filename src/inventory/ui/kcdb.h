@@ -76,6 +76,7 @@ protected:
     Money payableOfDraft() const override { return {}; }
     void documentStarted() override;
     QString refusal() const override;
+    bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
     QDialog *createPicker() override;
     QDialog *createLineDialog(qint64 lineId) override;

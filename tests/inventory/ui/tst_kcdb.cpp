@@ -124,6 +124,27 @@ private slots:
         QVERIFY(form->comCk->isEnabled());
     }
 
+    // Where stock may not go below zero, moving more than the source holds
+    // is asked about: "否" saves nothing, "是" moves the goods.
+    void beyondTheSourcesStockIsAsked()
+    {
+        allowNegativeStock("0", "0");
+        addDraftLine("10000001", "12");
+        const QString question = "商品“机油滤芯”的库存数量为10，小于调拨数量12，保存后库存将小于零，是否继续？";
+        ModalSteps no;
+        no.answer(QMessageBox::No);
+        no.start();
+        form->btnOK->click();
+        QCOMPARE(no.seen, QStringList{question});
+        QCOMPARE(scalar("select count(*) from jxc_kcdbd"), QString("0"));
+        ModalSteps yes;
+        yes.answer(QMessageBox::Yes).answer(QMessageBox::Yes);
+        yes.start();
+        form->btnOK->click();
+        QCOMPARE(yes.seen, (QStringList{question, "单据保存后不能再修改，是否确认保存！"}));
+        QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}), QString("-2"));
+    }
+
     // A save stopped by a check keeps the window open with its lines, also
     // when it came from the close question.
     void closeWithYesThatStopsKeepsTheWindow()
