@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
 #include "ledger/memberbook.h"
+#include "ledger/stockbook.h"
 
 #include <QSqlQuery>
 
@@ -61,21 +62,14 @@ Money pointsOf(const QString &memberSn)
     return Money::fromString(dm().queryScalar(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn=?"), {memberSn}));
 }
 
-// Moves the gift warehouse's row and the goods' total by the change; a
-// warehouse without a row of the goods gets one, so the two never part.
+// Moves the gift warehouse's row and the goods' total by the change through
+// the stock book; a warehouse without a row of the goods gets one at the
+// reference purchase price, so the two never part.
 void moveGiftStock(const QString &warehouseSn, const QString &goodsSn, const Money &change)
 {
     if (warehouseSn.isEmpty())
         return;
-    const int moved = dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(coalesce(kc_sl,0)+?,4) where ck_sn=? "
-                                                  "and g_sn=?"),
-                                   {change.toVariant(), warehouseSn, goodsSn});
-    if (moved == 0)
-        dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select ?,coalesce(g_jj,0),0,"
-                                    "g_sn,? from jxc_goods where g_sn=? order by id limit 1"),
-                     {change.toVariant(), warehouseSn, goodsSn});
-    dm().execSql(QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)+?,4) where g_sn=?"),
-                 {change.toVariant(), goodsSn});
+    Ledger::StockBook().moveAtReference(warehouseSn, goodsSn, change);
 }
 
 void movePoints(const QString &memberSn, const Money &change)

@@ -194,6 +194,13 @@ private slots:
         QVERIFY(!checkRedeem(Member, "10000002", m("5")).beyondStock);
         QCOMPARE(redeem(Member, "10000002", m("7"), "admin", today), QString());
         QCOMPARE(state(), QString("580|-2|-2"));
+        // A gift warehouse without a row of the goods gets one at the
+        // reference purchase price, and the total follows.
+        dm().execSql("update jxc_goods set g_zpck='100001' where g_sn='10000002'");
+        QCOMPARE(redeem(Member, "10000002", m("1"), "admin", today), QString());
+        QCOMPARE(row("select kc_sl,kc_cbj,kc_xssl from jxc_kcsp where ck_sn='100001' and g_sn='10000002'"),
+                 "-1/" + scalar("select g_jj from jxc_goods where g_sn='10000002'") + "/0");
+        QCOMPARE(scalar("select g_kc from jxc_goods where g_sn='10000002'"), QString("-3"));
     }
 
     void giftFailureLeavesNothing_data()
