@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "core/linerange.h"
 
 #include <cmath>
 
@@ -190,6 +191,14 @@ std::optional<Money> Money::checkedMul(Money a, Money b)
     if (!a.fitsAccountSet() || !b.fitsAccountSet())
         return std::nullopt;
     return inRange(a * b);
+}
+
+QString lineRangeError(Money price, Money quantity, Money rate)
+{
+    const std::optional<Money> net = Money::checkedMul(price, rate);
+    if (!net || !quantity.fitsAccountSet() || !Money::checkedMul(*net, quantity))
+        return OutOfRangeMessage;
+    return QString();
 }
 
 QString outOfRangeError(std::initializer_list<Money> values)

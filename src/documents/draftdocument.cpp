@@ -1,5 +1,6 @@
 #include "documents/draftdocument.h"
 
+#include "core/linerange.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
@@ -90,6 +91,10 @@ QString DraftDocument::addLine(const DocumentLine &line, qint64 *draftId)
 {
     if (line.quantity.isZero())
         return ZeroQuantity;
+    if (const QString e = lineRangeError(line.price, line.quantity, m_kind->lineDiscount ? line.discountRate
+                                                                                          : Money::fromInt(1));
+        !e.isEmpty())
+        return e;
     DocumentLine l = line;
     // A sales line's amount is after its discount rate.
     l.amount = m_kind->lineDiscount ? l.price * l.discountRate * l.quantity : l.extended();
@@ -99,6 +104,7 @@ QString DraftDocument::addLine(const DocumentLine &line, qint64 *draftId)
         DraftRows::insert(*m_kind, m_number, l, l.operatorName);
         if (draftId)
             *draftId = dm().lastInsertId();
+        DraftRows::requireTotalInRange(*m_kind, m_number);
     });
 }
 
@@ -106,15 +112,23 @@ QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Mone
 {
     if (quantity.isZero())
         return ZeroQuantity;
-    return inOneTransaction([&] { DraftRows::change(*m_kind, m_number, draftId, price, quantity, rate); });
+    if (const QString e = lineRangeError(price, quantity, m_kind->lineDiscount ? rate : Money::fromInt(1)); !e.isEmpty())
+        return e;
+    return inOneTransaction([&] {
+        DraftRows::change(*m_kind, m_number, draftId, price, quantity, rate);
+        DraftRows::requireTotalInRange(*m_kind, m_number);
+    });
 }
 
 QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note)
 {
     if (quantity.isZero())
         return ZeroQuantity;
+    if (const QString e = lineRangeError(price, quantity); !e.isEmpty())
+        return e;
     return inOneTransaction([&] {
         DraftRows::change(*m_kind, m_number, draftId, price, quantity);
+        DraftRows::requireTotalInRange(*m_kind, m_number);
         if (m_kind->lineNote)
             dm().execSql(QStringLiteral("update %1 set %2_note=? where %3=? and id=?")
                              .arg(m_kind->lineTable, m_kind->linePrefix, m_kind->lineNumberColumn),
@@ -127,8 +141,11 @@ QString DraftDocument::changePlacedLine(qint64 draftId, const Money &price, cons
 {
     if (quantity.isZero())
         return ZeroQuantity;
+    if (const QString e = lineRangeError(price, quantity); !e.isEmpty())
+        return e;
     return inOneTransaction([&] {
         DraftRows::change(*m_kind, m_number, draftId, price, quantity);
+        DraftRows::requireTotalInRange(*m_kind, m_number);
         if (m_kind->lineWarehouse)
             dm().execSql(QStringLiteral("update %1 set ck_sn=? where %2=? and id=?")
                              .arg(m_kind->lineTable, m_kind->lineNumberColumn),

@@ -135,6 +135,17 @@ void change(const DocumentKind &k, const QString &number, qint64 id, const Money
                      {quantity.toVariant(), number, id});
 }
 
+void requireTotalInRange(const DocumentKind &k, const QString &number)
+{
+    if (!k.linePrice)
+        return;
+    const QString total = dm().queryScalar(
+        QStringLiteral("select coalesce(sum(%1),0) from %2 where %3=?").arg(k.amountColumn(), k.lineTable, k.lineNumberColumn),
+        {number});
+    if (!Money::fromDouble(total.toDouble()).fitsAccountSet())
+        throw DbError(OutOfRangeMessage);
+}
+
 void remove(const DocumentKind &k, const QString &number, qint64 id)
 {
     dm().execSql(QStringLiteral("delete from %1 where %2=? and id=?").arg(k.lineTable, k.lineNumberColumn), {number, id});

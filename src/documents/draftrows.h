@@ -18,6 +18,9 @@ void insert(const DocumentKind &kind, const QString &number, const DocumentLine 
 void change(const DocumentKind &kind, const QString &number, qint64 id, const Money &price, const Money &quantity,
             const Money &rate = Money::fromInt(1));
 void remove(const DocumentKind &kind, const QString &number, qint64 id);
+// Refuses with OutOfRangeMessage when the amounts of the lines under the
+// number no longer add up to what the account set holds.
+void requireTotalInRange(const DocumentKind &kind, const QString &number);
 void removeAll(const DocumentKind &kind, const QString &number);
 void move(const DocumentKind &kind, const QString &from, const QString &to);
 // The goods columns "a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name" of a

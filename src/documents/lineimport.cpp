@@ -1,5 +1,6 @@
 #include "documents/lineimport.h"
 
+#include "core/linerange.h"
 #include "core/datamodule.h"
 #include "documents/stagedlines.h"
 #include "platform/workbook.h"
@@ -18,12 +19,21 @@ Examined stageTable(const WorkbookTable &table, const QString &operatorName, con
 {
     Examined result;
     QList<Staged> rows;
+    Money total;
     try {
         for (int i = 0; i < table.rows.size(); ++i) {
             if (blank(table.rows.at(i)))
                 continue;
             Staged row;
-            result.error = examine(table, i, i + 2 /* below the title row, counted from 1 */, &row);
+            const int sheetRow = i + 2; // below the title row, counted from 1
+            result.error = examine(table, i, sheetRow, &row);
+            if (result.error.isEmpty() && !row.skipped) {
+                total += Money::fromVariant(row.amount);
+                if (!lineRangeError(Money::fromVariant(row.price), Money::fromVariant(row.quantity)).isEmpty())
+                    result.error = OutOfRangeRowMessage.arg(sheetRow);
+                else if (!total.fitsAccountSet())
+                    result.error = OutOfRangeTotalMessage;
+            }
             if (!result.error.isEmpty())
                 break;
             if (!row.skipped)

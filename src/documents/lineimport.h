@@ -1,4 +1,6 @@
 #pragma once
+#include "core/money.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,6 +37,11 @@ struct Examined {
 // Examines one row of the table (its position, and its row number in the
 // sheet for messages) into *out; a text refuses the whole file.
 using Examine = std::function<QString(const WorkbookTable &table, int row, int sheetRow, Staged *out)>;
+
+// A row whose price, quantity or amount, or rows whose amounts together, lie
+// beyond what the account set holds refuse the whole file.
+inline const QString OutOfRangeRowMessage = QStringLiteral("第%1行的金额超出范围，请检查数量和单价，不能进行导入操作！");
+inline const QString OutOfRangeTotalMessage = QStringLiteral("导入商品的金额合计超出范围，不能进行导入操作！");
 
 // True when no cell holds more than blanks.
 bool blank(const QStringList &cells);

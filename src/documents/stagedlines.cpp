@@ -1,5 +1,6 @@
 #include "documents/stagedlines.h"
 
+#include "core/linerange.h"
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
 #include "documents/draftrows.h"
@@ -26,6 +27,14 @@ StagedLines StagedLines::ofRow(qint64 id)
     } catch (const DbError &) {
         return StagedLines(QString());
     }
+}
+
+void StagedLines::requireTotalInRange(const QString &operatorName)
+{
+    const QString total =
+        dm().queryScalar(QStringLiteral("select coalesce(sum(ts_zje),0) from jxc_tempspxf where a_name=?"), {operatorName});
+    if (!Money::fromDouble(total.toDouble()).fitsAccountSet())
+        throw DbError(OutOfRangeMessage);
 }
 
 DocumentLines StagedLines::read(const QString &operatorName)
@@ -86,12 +95,15 @@ QString StagedLines::stageRated(const QString &goodsSn, const Money &price, cons
 {
     if (quantity.isZero())
         return ZeroQuantity;
+    if (const QString e = lineRangeError(price, quantity, rate); !e.isEmpty())
+        return e;
     return inOneTransaction([&] {
         dm().execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,?,?)"),
                      {goodsSn, price.toVariant(), quantity.toVariant(), (price * rate * quantity).toVariant(),
                       rate.toVariant(), m_operator});
         if (id)
             *id = dm().lastInsertId();
+        requireTotalInRange(m_operator);
     });
 }
 
@@ -104,10 +116,13 @@ QString StagedLines::changeRated(qint64 id, const Money &price, const Money &rat
 {
     if (quantity.isZero())
         return ZeroQuantity;
+    if (const QString e = lineRangeError(price, quantity, rate); !e.isEmpty())
+        return e;
     return inOneTransaction([&] {
         dm().execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ts_dzl=? where id=? and a_name=?"),
                      {price.toVariant(), quantity.toVariant(), (price * rate * quantity).toVariant(), rate.toVariant(),
                       id, m_operator});
+        requireTotalInRange(m_operator);
     });
 }
 

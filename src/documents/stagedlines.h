@@ -15,6 +15,10 @@ public:
     explicit StagedLines(const QString &operatorName);
     // Part of a caller's transaction: the operator's rows go; throws DbError.
     static void removeAllOf(const QString &operatorName);
+    // Part of a caller's transaction: refuses with OutOfRangeMessage when the
+    // operator's staged amounts no longer add up to what the account set
+    // holds; throws DbError.
+    static void requireTotalInRange(const QString &operatorName);
     // The list the row belongs to (for callers that hold only a row's id).
     static StagedLines ofRow(qint64 id);
 
@@ -30,7 +34,9 @@ public:
     // Sum of the staged amounts.
     Money total() const;
 
-    // Amount = price × quantity. A quantity of 0 is refused with "数量不能为0！".
+    // Amount = price × quantity. A quantity of 0 is refused with "数量不能为0！";
+    // a price, quantity, amount or total beyond what the account set holds
+    // with OutOfRangeMessage, and nothing is written.
     QString stage(const QString &goodsSn, const Money &price, const Money &quantity, qint64 *id = nullptr);
     QString change(qint64 id, const Money &price, const Money &quantity);
     // A sales picker's rows carry a discount rate: amount = price × rate × quantity.

@@ -1,7 +1,9 @@
 #include "sales/counterlines.h"
 
+#include "core/linerange.h"
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
+#include "documents/stagedlines.h"
 
 namespace Sales::CounterLines {
 
@@ -9,9 +11,9 @@ namespace {
 
 const QString ParkFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-QString refuseQuantity(const Money &quantity)
+QString refuseLine(const Money &price, const Money &rate, const Money &quantity)
 {
-    return quantity.isZero() ? QStringLiteral("数量不能为0！") : QString();
+    return quantity.isZero() ? QStringLiteral("数量不能为0！") : lineRangeError(price, quantity, rate);
 }
 
 }
@@ -19,7 +21,7 @@ QString refuseQuantity(const Money &quantity)
 QString stage(const QString &operatorName, const QString &memberSn, const QString &goodsSn, const Money &price,
               const Money &rate, const Money &quantity, qint64 *id)
 {
-    const QString refusal = refuseQuantity(quantity);
+    const QString refusal = refuseLine(price, rate, quantity);
     if (!refusal.isEmpty())
         return refusal;
     const Money net = price * rate;
@@ -30,12 +32,13 @@ QString stage(const QString &operatorName, const QString &memberSn, const QStrin
                       (net * quantity).toVariant(), operatorName});
         if (id)
             *id = dm().lastInsertId();
+        Documents::StagedLines::requireTotalInRange(operatorName);
     });
 }
 
 QString change(const QString &operatorName, qint64 id, const Money &price, const Money &rate, const Money &quantity)
 {
-    const QString refusal = refuseQuantity(quantity);
+    const QString refusal = refuseLine(price, rate, quantity);
     if (!refusal.isEmpty())
         return refusal;
     const Money net = price * rate;
@@ -44,6 +47,7 @@ QString change(const QString &operatorName, qint64 id, const Money &price, const
                                     "where id=? and a_name=?"),
                      {price.toVariant(), quantity.toVariant(), rate.toVariant(), net.toVariant(),
                       (net * quantity).toVariant(), id, operatorName});
+        Documents::StagedLines::requireTotalInRange(operatorName);
     });
 }
 

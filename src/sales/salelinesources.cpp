@@ -1,8 +1,12 @@
 #include "sales/salelinesources.h"
 
+#include "core/linerange.h"
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
 #include "documents/documentline.h"
+#include "documents/documentkind.h"
+#include "documents/draftrows.h"
+#include "documents/stagedlines.h"
 
 namespace Sales {
 
@@ -15,6 +19,7 @@ QString copyReceiptLines(const QString &saleNo, const QString &receiptNo, const 
                                     "select ?,b.g_sn,c.g_sj,b.jh_sl,c.g_sj*b.jh_sl,1,c.g_sj*b.jh_sl,?,0,0 "
                                     "from jxc_jhsp b,jxc_goods c where b.g_sn=c.g_sn and b.g_sn<>? and b.j_sn=? order by b.id"),
                      {saleNo, operatorName, Documents::DiscountGoodsSn, receiptNo});
+        Documents::DraftRows::requireTotalInRange(Documents::documentKind(Documents::Kind::Sale), saleNo);
     });
 }
 
@@ -24,7 +29,9 @@ QString transferSaleRefusal(const TransferSaleLine &line)
         return QStringLiteral("数量不能为0，重新输入！");
     if (line.supplierSn.trimmed().isEmpty())
         return QStringLiteral("供货商必须输入！");
-    return QString();
+    if (const QString e = lineRangeError(line.salePrice, line.quantity); !e.isEmpty())
+        return e;
+    return lineRangeError(line.transferPrice, line.quantity);
 }
 
 QString addTransferSaleLine(const QString &number, const TransferSaleLine &line)
@@ -38,6 +45,7 @@ QString addTransferSaleLine(const QString &number, const TransferSaleLine &line)
                                     "values (?,?,?,?,?,?,1,?,?,1,?)"),
                      {number, line.salePrice.toVariant(), line.quantity.toVariant(), total, line.goodsSn, line.operatorName,
                       total, line.transferPrice.toVariant(), line.supplierSn});
+        Documents::DraftRows::requireTotalInRange(Documents::documentKind(Documents::Kind::Sale), number);
     });
 }
 
@@ -51,6 +59,7 @@ QString stageTransferSaleLine(const TransferSaleLine &line)
                      {line.goodsSn, line.salePrice.toVariant(), line.quantity.toVariant(),
                       (line.salePrice * line.quantity).toVariant(), line.transferPrice.toVariant(), line.operatorName,
                       line.supplierSn});
+        Documents::StagedLines::requireTotalInRange(line.operatorName);
     });
 }
 

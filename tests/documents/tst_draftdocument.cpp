@@ -121,6 +121,52 @@ private slots:
         QCOMPARE(b.lines().size(), 1);
     }
 
+    // A price, quantity, amount or total beyond what the account set holds
+    // is refused with the one message, on a document's lines and on the
+    // picker's staged rows alike, and nothing is written: 9,999,999 ×
+    // 99,999,999 is refused, not stored capped.
+    void amountsBeyondTheRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<bool>("first"); // a first line of 300,000,000,000 is there already
+        QTest::newRow("price × quantity") << "9999999" << "99999999" << "1" << false;
+        QTest::newRow("price alone") << "600000000000" << "1" << "1" << false;
+        QTest::newRow("quantity alone") << "0" << "600000000000" << "1" << false;
+        QTest::newRow("price × rate × quantity") << "400000000000" << "1" << "1.5" << false;
+        QTest::newRow("the total") << "300000000000" << "1" << "1" << true;
+    }
+    void amountsBeyondTheRangeAreRefused()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, qty);
+        QFETCH(QString, rate);
+        QFETCH(bool, first);
+        const Money p = Money::fromString(price), q = Money::fromString(qty), r = Money::fromString(rate);
+        DraftDocument d(Kind::Sale);
+        QVERIFY(d.activate(QDate(2024, 3, 15)).ok);
+        StagedLines staged(QStringLiteral("admin"));
+        qint64 id = 0, stagedId = 0;
+        QCOMPARE(d.addLine(line("10000001", first ? "300000000000" : "10", "1"), &id), QString());
+        QCOMPARE(staged.stage("10000001", first ? m("300000000000") : m("10"), m("1"), &stagedId), QString());
+        const QString before = scalar("select group_concat(ls_zje) from jxc_lsxssp") + "|"
+                               + scalar("select group_concat(ts_zje) from jxc_tempspxf");
+        DocumentLine l = line("10000001", "0", "1");
+        l.price = p;
+        l.quantity = q;
+        l.discountRate = r;
+        QCOMPARE(d.addLine(l), OutOfRangeMessage);
+        QCOMPARE(staged.stageRated("10000001", p, r, q), OutOfRangeMessage);
+        if (!first) {
+            QCOMPARE(d.changeLine(id, p, q, r), OutOfRangeMessage);
+            QCOMPARE(staged.changeRated(stagedId, p, r, q), OutOfRangeMessage);
+        }
+        QCOMPARE(scalar("select group_concat(ls_zje) from jxc_lsxssp") + "|"
+                     + scalar("select group_concat(ts_zje) from jxc_tempspxf"),
+                 before);
+    }
+
     void stagedRowsBelongToTheirOperatorAndBecomeLines()
     {
         StagedLines mine(QStringLiteral("admin")), theirs(QStringLiteral("other"));

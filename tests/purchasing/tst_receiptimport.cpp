@@ -109,6 +109,9 @@ private slots:
             << "bad" << QString("第3行的数量“5个”不是有效的数字，不能进行导入操作！");
         QTest::newRow("price not a number")
             << "badprice" << QString("第2行的单价“八元”不是有效的数字，不能进行导入操作！");
+        QTest::newRow("amount beyond the range")
+            << "huge" << QString("第3行的金额超出范围，请检查数量和单价，不能进行导入操作！");
+        QTest::newRow("total beyond the range") << "hugetotal" << QString("导入商品的金额合计超出范围，不能进行导入操作！");
         QTest::newRow("sheet not named like the file") << "sheet" << WorkbookReader::failureMessage();
         QTest::newRow("not a workbook") << "foreign" << WorkbookReader::failureMessage();
     }
@@ -121,6 +124,11 @@ private slots:
             path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", 8, 1), line("10000002", "刹车片", 50, "5个")});
         else if (file == "badprice")
             path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", "八元", 1)});
+        else if (file == "huge")
+            path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", 8, 1), line("10000002", "刹车片", 9999999, 99999999)});
+        else if (file == "hugetotal")
+            path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", 300000000000LL, 1),
+                                            line("10000002", "刹车片", 300000000000LL, 1)});
         else if (file == "sheet")
             path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", 8, 1)}, "Sheet1");
         else {
