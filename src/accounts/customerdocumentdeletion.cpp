@@ -9,6 +9,7 @@
 #include "core/textutil.h"
 #include "documents/documentline.h"
 #include "documents/postingframe.h"
+#include "documents/wholereturn.h"
 #include "sales/memberfigures.h"
 #include "sales/salesbook.h"
 
@@ -103,9 +104,11 @@ Posted postedLines(const QString &number, int sign)
 }
 
 // The counted lines' stock moved back the other way; the day's goods
-// changes answered by counter-rows of today.
+// changes answered by counter-rows of today. Moving stock counts a sale on
+// the goods; `uncount` takes back that count and, for a sale, the one its
+// posting added (a return's count stays).
 void takeBackStock(Posting &p, const Sales::SalesLinesOf &back, const Documents::DocumentLines &lines,
-                   Ledger::DayColumn column)
+                   Ledger::DayColumn column, int uncount)
 {
     const QString today = p.context.today.toString(kDay);
     Sales::SalesBook sales(p);
@@ -113,9 +116,8 @@ void takeBackStock(Posting &p, const Sales::SalesLinesOf &back, const Documents:
         if (l.isDiscount())
             continue;
         sales.moveStock(back, l);
-        // Moving stock counts a sale on the goods; the deletion takes back
-        // both that count and the one the document's own posting added.
-        dm().execSql(QStringLiteral("update jxc_goods set g_xspl=coalesce(g_xspl,0)-2 where g_sn=?"), {l.goodsSn});
+        dm().execSql(QStringLiteral("update jxc_goods set g_xspl=coalesce(g_xspl,0)-? where g_sn=?"),
+                     {uncount, l.goodsSn});
         if (l.quantity > Money())
             p.movement.dayGoods(today, l.goodsSn, column, -l.quantity, p.context.operatorName);
     }
@@ -165,7 +167,7 @@ void takeBackSale(Posting &p, const QString &number, const SaleHeader &h)
 
     const Sales::SalesLinesOf back{number, h.day, QString(), h.warehouseSn, QString(), QString(),
                                    h.memberSn, QString(), p.context.operatorName, -1};
-    takeBackStock(p, back, posted.lines, Ledger::DayColumn::Sale);
+    takeBackStock(p, back, posted.lines, Ledger::DayColumn::Sale, 2);
     Sales::SalesBook(p).moveFigures(back, {posted.qty, posted.cost, posted.amount});
 
     // The member: spend, points and stored value as the posting moved them,
@@ -175,6 +177,8 @@ void takeBackSale(Posting &p, const QString &number, const SaleHeader &h)
     // a wholesale sale counted its payable (the movement rows' sum) and left
     // what it did not receive on the stored value.
     Sales::MemberChange change{h.memberSn, -1, Money(), Money(), posted.lines, Money(), Money()};
+    change.number = number;
+    change.deleting = true;
     const bool onCard = p.context.points.pointsOnStoredValue;
     if (h.counter()) {
         change.spend = -h.charged;
@@ -222,7 +226,34 @@ QString refusal(const QString &number)
                        "and coalesce(k.kf_je,0)<>0 "
                        "union all select 1 from jxc_khfk where gl_djh=? and coalesce(kf_je,0)<>0 limit 1"),
         {number, number});
-    return paid.isEmpty() ? QString() : PaidByVoucherMessage;
+    if (!paid.isEmpty())
+        return PaidByVoucherMessage;
+    const QStringList returns = returnsAfter(number);
+    return returns.isEmpty() ? QString() : ReturnedSinceMessage.arg(returns.join(QStringLiteral("、")));
+}
+
+QStringList returnsAfter(const QString &saleNo)
+{
+    QSqlQuery s = dm().openSelect(
+        QStringLiteral("select coalesce(hy_sn,kh_sn),coalesce(pos_zffs,0) from jxc_lsxsd where gl_djh=?"), {saleNo});
+    if (!s.next() || s.value(1).toInt() == kCountCardUse)
+        return {};
+    const QString memberSn = s.value(0).toString();
+    s.finish();
+    // Made since: posted after the sale, as the movement list's rows tell
+    // (a wholesale sale's date has no time, and a return may be dated back).
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select h.gl_djh from jxc_xsthd h where h.hy_sn=? "
+                       "and exists (select 1 from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.g_sn<>? and l.g_sn in "
+                       "(select g_sn from jxc_lsxssp where gl_djh=?)) "
+                       "and (select max(id) from jxc_goodslist where gl_djh=h.gl_djh)>"
+                       "coalesce((select min(id) from jxc_goodslist where gl_djh=?),0) "
+                       "order by h.th_xsrq,h.gl_djh"),
+        {memberSn, Documents::DiscountGoodsSn, saleNo, saleNo});
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
 }
 
 PostingOutcome deleteSale(const QString &number, const QString &reason, const PostingContext &given)
@@ -279,14 +310,17 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         p.cash.reverseJournal(number);
         const Sales::SalesLinesOf back{number, day, QString(), warehouseSn, QString(), QString(),
                                        memberSn, QString(), context.operatorName, +1};
-        takeBackStock(p, back, posted.lines, Ledger::DayColumn::SaleReturn);
+        takeBackStock(p, back, posted.lines, Ledger::DayColumn::SaleReturn, 1);
         Sales::SalesBook(p).moveFigures(back, {posted.qty, posted.cost, due});
-        // The spend the refund took back, the points on the amount (at the
+        // The spend the refund took back, the points the return took (at the
         // counter only under the rule that earns them on every payment), and
         // a refund put on the stored value taken off it again.
-        const Money pointsBase = counter && !context.points.pointsOnStoredValue ? Money() : due;
         if (p.member.read(memberSn).exists)
-            Sales::MemberFigures(p).post({memberSn, +1, refunded, pointsBase, posted.lines, due, toCard});
+            Sales::MemberFigures(p).post({memberSn, +1, refunded, due, posted.lines, due, toCard,
+                                          !counter || context.points.pointsOnStoredValue, number, true});
+        p.member.forgetPoints(number);
+        // A sale this return took back whole may be returned whole again.
+        Documents::WholeReturn::untie(number);
 
         dm().execSql(QStringLiteral("delete from jxc_xsthd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});

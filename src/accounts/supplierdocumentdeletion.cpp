@@ -9,6 +9,7 @@
 #include "core/textutil.h"
 #include "documents/documentline.h"
 #include "documents/postingframe.h"
+#include "documents/wholereturn.h"
 
 #include <QSqlQuery>
 
@@ -186,6 +187,8 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         // back the refund as bought and the payable as stock value.
         p.day.move(h.day, {lines.quantity, -h.paid}, context.operatorName);
         p.stock.moveMonth(month, h.warehouseSn, {lines.quantity, -h.payable, lines.quantity, -h.paid});
+        // A receipt this return took back whole may be returned whole again.
+        Documents::WholeReturn::untie(number);
         dm().execSql(QStringLiteral("delete from jxc_thd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_thsp where gl_djh=?"), {number});
         p.movement.forget(number);

@@ -63,7 +63,7 @@ QString missingSchema(sqlite3 *db, QString *error)
 {
     for (const Schema::Table &t : Schema::tables()) {
         // Derived from the other tables and made at opening when missing.
-        if (t.name == QLatin1String(SalesDays::Table))
+        if (t.name == QLatin1String(SalesDays::Table) || Schema::addedLater(t.name))
             continue;
         QSet<QString> present;
         if (!eachRow(db, "select lower(name) from pragma_table_info(?)", t.name,
@@ -224,6 +224,11 @@ bool openDefault(TF_DataModule &dm, QString *error)
     }
     if (!dm.openDatabaseFile(path, &why))
         return fail(path, why);
+    // A set made before a table joined the registry gets it now.
+    try {
+        Schema::createMissingTables(dm);
+    } catch (const DbError &) {
+    }
     // A set made before an index joined the registry gets it now; one that
     // cannot take it still opens, its lists only slower.
     try {

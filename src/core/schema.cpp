@@ -38,8 +38,12 @@ constexpr const char *kCreationOrder[] = {
     "jxc_hyxssp", "jxc_hyxsd", "jxc_poskx", "jxc_dhd", "jxc_dhzp", "jxc_crk", "jxc_rjd",
     "jxc_rjsp", "jxc_sptjtmp", "jxc_sptjb", "jxc_tkc", "jxc_zpxx", "jxc_zpjh", "jxc_zsd",
     "jxc_zszp", "jxc_hyyh", "jxc_hyzdy", "jxc_hycs", "jxc_hyxf", "jxc_hycstmp", "jxc_hycsjl",
-    "jxc_hyzp", "jxc_jbgl2", "jxc_xsrhz",
+    "jxc_hyzp", "jxc_jbgl2", "jxc_zdth", "jxc_djjf", "jxc_xsrhz",
 };
+
+// Tables that joined the registry after account sets were in use: a set
+// without them still passes validation and gets them when it is opened.
+constexpr const char *kAddedLater[] = {"jxc_zdth", "jxc_djjf"};
 
 // Recreated after the business tables when goods are kept but stock per
 // warehouse, suppliers and customers start again.
@@ -378,6 +382,23 @@ void createMissingIndexes(TF_DataModule &dm)
     for (const Table &t : tables())
         for (const QString &sql : indexSql(t, QStringLiteral("if not exists ")))
             dm.execSql(sql);
+    tx.commit();
+}
+
+bool addedLater(const QString &name)
+{
+    for (const char *later : kAddedLater)
+        if (name.compare(QLatin1String(later), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void createMissingTables(TF_DataModule &dm)
+{
+    Transaction tx(dm);
+    for (const char *name : kAddedLater)
+        if (!dm.tableExists(QString::fromLatin1(name)))
+            create(tableOrThrow(QString::fromLatin1(name)), accountSetTarget(dm));
     tx.commit();
 }
 

@@ -47,7 +47,7 @@ struct Table {
 };
 
 // --- the registry -----------------------------------------------------------
-// Every table of an account set, in creation order (123 tables).
+// Every table of an account set, in creation order (125 tables).
 const QList<Table> &tables();
 // The table of that name (case-insensitive), or nullptr.
 const Table *table(const QString &name);
@@ -73,6 +73,11 @@ QStringList createIndexSql(const Table &t);
 // index of the registry that the open set lacks is made, in one
 // transaction. Throws DbError.
 void createMissingIndexes(TF_DataModule &dm);
+// Tables that joined the registry after account sets were in use: a set that
+// lacks one still passes validation, and opening it makes the table, in one
+// transaction. Throws DbError.
+bool addedLater(const QString &table);
+void createMissingTables(TF_DataModule &dm);
 
 // --- creation ----------------------------------------------------------------
 // Drops the table when present, creates it, inserts its default rows and its

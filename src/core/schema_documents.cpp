@@ -43,6 +43,14 @@ const std::vector<TableDef> &documentTables()
         {"jxc_xsrhz", Business,
              "rq:v10 lx:i gc_sn:v16 xs_sl:i xs_zje:i xs_n:i th_sl:i th_zje:i th_n:i",
              "!lx,gc_sn,rq"},
+        // A return that took a document back whole (a sale, or a purchase
+        // receipt) and that document, so deleting the return clears its mark.
+        {"jxc_zdth", Business, "th_djh:v16 gl_djh:v16", "th_djh"},
+        // What a sales document did to its member's points: the points moved
+        // (jf_jf), the points the referrers' shares were counted from (jf_fx)
+        // and the change of the carried remainder (jf_ye), each signed as
+        // written; deleting the document takes back exactly these.
+        {"jxc_djjf", Business, "gl_djh:v16 hy_sn:v8 jf_jf:m jf_fx:m jf_ye:m", "gl_djh"},
         {"jxc_kcdbd", Business,
              "gl_djh:v16 ck_out:v8 ck_in:v8 db_dbrq:v20 u_sn:v8 db_note:v200 a_name:v32",
              "!gl_djh; db_dbrq"},

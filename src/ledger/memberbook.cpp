@@ -68,8 +68,10 @@ PointsAward MemberBook::award(const QString &memberSn, const MemberRow &m, Money
     if (m_settings.carryRemainder)
         a.remainder = amount - a.points * perPoint;
 
-    if (m_settings.multiLevel && !m_settings.referrerRatio.isZero())
-        shareWithReferrers(memberSn, sign < 0 ? -a.points : a.points, m_settings.referrerRatio);
+    if (m_settings.multiLevel && !m_settings.referrerRatio.isZero()) {
+        a.shared = sign < 0 ? -a.points : a.points;
+        shareWithReferrers(memberSn, a.shared, m_settings.referrerRatio);
+    }
 
     const Money multiple = wholePart(m_settings.multiple);
     const QString today = m_today.toString(QStringLiteral("yyyy-MM-dd"));
@@ -132,6 +134,51 @@ void MemberBook::shareWithReferrers(const QString &memberSn, const Money &points
             return;
         current = referrer;
     }
+}
+
+void MemberBook::recordPoints(const QString &number, const QString &memberSn, const PointsRecord &r)
+{
+    dm().execSql(QStringLiteral("insert into jxc_djjf (gl_djh,hy_sn,jf_jf,jf_fx,jf_ye) values (?,?,?,?,?)"),
+                 {number, memberSn, r.points.toVariant(), r.shared.toVariant(), r.remainder.toVariant()});
+}
+
+PointsRecord MemberBook::recordedPoints(const QString &number)
+{
+    PointsRecord r;
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select coalesce(jf_jf,0),coalesce(jf_fx,0),coalesce(jf_ye,0) from jxc_djjf where gl_djh=? "
+                       "order by id limit 1"),
+        {number});
+    if (q.next()) {
+        r.exists = true;
+        r.points = Money::fromVariant(q.value(0));
+        r.shared = Money::fromVariant(q.value(1));
+        r.remainder = Money::fromVariant(q.value(2));
+    }
+    return r;
+}
+
+void MemberBook::forgetPoints(const QString &number)
+{
+    dm().execSql(QStringLiteral("delete from jxc_djjf where gl_djh=?"), {number});
+}
+
+PointsAward MemberBook::takeBack(const QString &memberSn, const MemberRow &m, const PointsRecord &r)
+{
+    PointsAward a;
+    a.points = r.points;
+    a.remainder = m.remainder - r.remainder;
+    a.level = m.level;
+    if (!r.shared.isZero() && m_settings.referrerRatio.raw() > 0) {
+        a.shared = -r.shared;
+        shareWithReferrers(memberSn, a.shared, m_settings.referrerRatio);
+    }
+    if (m.followsPoints) {
+        const QString level = levelFor(m.points - r.points);
+        if (!level.isEmpty())
+            a.level = level;
+    }
+    return a;
 }
 
 void MemberBook::addSpend(const QString &memberSn, Money amount)

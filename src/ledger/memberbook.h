@@ -27,6 +27,15 @@ struct PointsAward {
     Money points;    // whole points, the multiple applied
     Money remainder; // the amount below one point carried to the next sale
     QString level;
+    Money shared;    // the points the referrers' shares came from, signed as given; 0 when none
+};
+
+// What one document did to its member's points (jxc_djjf), signed as
+// written: the points, the points the referrers' shares were counted from,
+// and the change of the carried remainder.
+struct PointsRecord {
+    bool exists = false;
+    Money points, shared, remainder;
 };
 
 // Whole part of an amount, cut toward zero.
@@ -51,6 +60,16 @@ public:
     // the ratio; re-grades referrers whose class follows their points. The
     // walk ends at a member already passed, so a referrer loop cannot run forever.
     static void shareWithReferrers(const QString &memberSn, const Money &points, const Money &referrerRatio);
+
+    // The points a document moved, kept beside it; read back and dropped
+    // when the document is deleted.
+    void recordPoints(const QString &number, const QString &memberSn, const PointsRecord &r);
+    PointsRecord recordedPoints(const QString &number);
+    void forgetPoints(const QString &number);
+    // The award that takes a recorded one back exactly, to settle with sign
+    // −1: the same points, the remainder moved back by its change, the
+    // referrers' shares taken back, the class following the points.
+    PointsAward takeBack(const QString &memberSn, const MemberRow &m, const PointsRecord &r);
 
     void addSpend(const QString &memberSn, Money amount);
     // Points, carried remainder, class and stored value after a document.

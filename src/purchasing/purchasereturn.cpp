@@ -6,6 +6,7 @@
 #include "documents/draftdocument.h"
 #include "documents/draftrows.h"
 #include "documents/postingframe.h"
+#include "documents/wholereturn.h"
 
 namespace PurchaseReturn {
 
@@ -163,8 +164,10 @@ Result post(const Doc &d, const PostingContext &context)
                                d.supplierName.trimmed(), -l.quantity, QVariant()});
             p.movement.dayGoods(date, l.goodsSn, Ledger::DayColumn::PurchaseReturn, l.quantity, d.operatorName);
         }
-        if (!d.wholeReturnOf.isEmpty())
+        if (!d.wholeReturnOf.isEmpty()) {
             dm().execSql(QStringLiteral("update jxc_jhd set j_th=1 where j_sn=?"), {d.wholeReturnOf});
+            Documents::WholeReturn::tie(number, d.wholeReturnOf);
+        }
         p.log(number, lines.size(), d.operatorName);
         return number;
     });

@@ -100,9 +100,11 @@ CounterReturnResult postCounterReturn(const CounterReturn &r, const PostingConte
         StagedLines::removeAllOf(r.operatorName);
 
         // Points come back only under the rule that earns them on every
-        // payment; the card type's bonus comes back whatever the rule.
-        const Money pointsBase = context.points.pointsOnStoredValue ? r.refund : Money();
-        result.member = MemberFigures(p).post({r.memberSn, -1, -r.refund, pointsBase, lines, r.refund, -split.stored});
+        // payment; under the other no points move, the class stays and the
+        // carried remainder is cleared. The card type's bonus comes back
+        // whatever the rule.
+        result.member = MemberFigures(p).post({r.memberSn, -1, -r.refund, r.refund, lines, r.refund, -split.stored,
+                                               context.points.pointsOnStoredValue, number});
         return number;
     });
     static_cast<PostingOutcome &>(result) = outcome;

@@ -203,7 +203,7 @@ CounterSaleResult postCounterSale(const CounterSale &s, const PostingContext &gi
         StagedLines::removeAllOf(s.operatorName);
 
         MemberFigures figures(p);
-        result.member = figures.post({s.memberSn, +1, s.charged, split.pointsBase, lines, split.pointsBase, -split.stored});
+        result.member = figures.post({s.memberSn, +1, s.charged, split.pointsBase, lines, split.pointsBase, -split.stored, true, number});
         result.due = due;
         result.discount = discount;
         return number;

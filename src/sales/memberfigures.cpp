@@ -30,10 +30,26 @@ MemberResult MemberFigures::post(const MemberChange &c)
     Money amount = m_posting.context.points.specialPriceEarns ? c.pointsBase : pointsAmountOf(c.lines, false);
     if (c.pointsBase < amount)
         amount = c.pointsBase;
-    const Ledger::PointsAward award = book.award(c.memberSn, m, amount, c.direction);
+    // A document deleted takes back the points it recorded; one posted
+    // before points were recorded is counted again the other way.
+    const Ledger::PointsRecord kept = c.deleting ? book.recordedPoints(c.number) : Ledger::PointsRecord();
+    Ledger::PointsAward award;
+    award.level = m.level;
+    int pointsSign = c.direction;
+    if (kept.exists) {
+        award = book.takeBack(c.memberSn, m, kept);
+        pointsSign = -1;
+    } else if (c.earnsPoints) {
+        award = book.award(c.memberSn, m, amount, c.direction);
+    }
     const Money bonus = book.cardBonus(m.cardType, c.bonusBase);
     r.bonus = c.direction < 0 ? -bonus : bonus;
-    book.settle(c.memberSn, award, c.storedChange + r.bonus, c.direction);
+    book.settle(c.memberSn, award, c.storedChange + r.bonus, pointsSign);
+    if (c.deleting)
+        book.forgetPoints(c.number);
+    else if (!c.number.isEmpty() && m.exists)
+        book.recordPoints(c.number, c.memberSn,
+                          {true, pointsSign < 0 ? -award.points : award.points, award.shared, award.remainder - m.remainder});
     r.points = award.points;
     r.remainder = award.remainder;
     r.level = award.level;

@@ -35,6 +35,9 @@ struct MemberChange {
     Documents::DocumentLines lines; // special-price goods left out unless they earn
     Money bonusBase;       // the card type's bonus is computed on it, positive
     Money storedChange;    // the stored value moves by it besides the bonus
+    bool earnsPoints = true; // false: no points move, the class stays, the remainder is cleared
+    QString number;        // the document; the points it moved are kept beside it
+    bool deleting = false; // the document is being deleted: its kept points are taken back
 };
 
 // What was written; for the tests and the print.

@@ -103,7 +103,7 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         sales.postLines(of, posted);
 
         p.log(number, s.lines.size(), s.operatorName);
-        figures.post({s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference});
+        figures.post({s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference, true, number});
         return number;
     });
     SaleResult result;

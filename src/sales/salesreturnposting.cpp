@@ -4,6 +4,7 @@
 #include "core/onetransaction.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
+#include "documents/wholereturn.h"
 #include "platform/clock.h"
 #include "sales/memberfigures.h"
 #include "sales/salesbook.h"
@@ -92,9 +93,11 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
 
         p.log(number, r.lines.size(), r.operatorName);
         if (parties.member.exists)
-            MemberFigures(p).post({r.memberSn, -1, -r.refunded, due, r.lines, due, Money()});
-        if (!r.wholeSaleNo.isEmpty())
+            MemberFigures(p).post({r.memberSn, -1, -r.refunded, due, r.lines, due, Money(), true, number});
+        if (!r.wholeSaleNo.isEmpty()) {
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_th='1' where gl_djh=?"), {r.wholeSaleNo});
+            WholeReturn::tie(number, r.wholeSaleNo);
+        }
         return number;
     });
 }

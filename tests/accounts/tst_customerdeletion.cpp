@@ -74,6 +74,25 @@ CustomerReceiptService::Result receive(const QString &saleNo, const char *amount
     return res;
 }
 
+// A return of 1 × 10000002 at 45, refunded in full, on the day given.
+QString partReturn(const QDate &day = QDate(2024, 3, 15), const QString &goods = QStringLiteral("10000002"))
+{
+    Sales::SalesReturn r;
+    r.number = "XT" + day.toString("yyMMdd") + "010001";
+    r.memberSn = Customer;
+    r.warehouseSn = QStringLiteral("100001");
+    r.handlerSn = QStringLiteral("100002");
+    r.date = day;
+    r.lines << saleLine(goods, "45", "1");
+    r.refunded = Money::fromInt(45);
+    r.accountName = QStringLiteral("现金");
+    r.operatorName = gOperatorName;
+    const auto res = Sales::postSalesReturn(r, programPostingContext());
+    if (!res.ok)
+        qWarning() << res.error;
+    return res.number;
+}
+
 QString drawOf(const QString &saleNo)
 {
     return scalar("select kf_sn from jxc_khfk where gl_djh=? and kf_je=0", {saleNo});
@@ -175,6 +194,10 @@ class TestCustomerDeletion : public QObject {
             r.operatorName = gOperatorName;
             return {Sales::postCounterReturn(r, programPostingContext()).number};
         }
+        if (name == "sale, part returned") {
+            const QString saleNo = postSale("paid");
+            return {partReturn(), saleNo};
+        }
         if (name == "whole return of a written-off sale") {
             const QString saleNo = postSale("yh");
             return {Sales::postSalesReturn(wholeReturnOf(saleNo), programPostingContext()).number, saleNo};
@@ -271,6 +294,12 @@ private slots:
         for (const char *s : {"counter, discount, card part", "counter, charged above due", "counter, stored value",
                               "counter, discount, card part, rule 0"})
             QTest::newRow(s) << QString::fromLatin1(s) << "10";
+        // Remainders carried at 30 a point, from 7 carried before: the
+        // deletions take back exactly the points and the change of the
+        // remainder each document made, whatever was carried when deleted.
+        for (const char *s : {"sale, part returned, carried", "counter return, cash, carried",
+                              "counter return, stored value, rule 0, carried"})
+            QTest::newRow(s) << QString::fromLatin1(s) << "30";
         for (const char *s : {"count-card use", "return picked yesterday", "whole return of a written-off sale",
                               "counter return, cash", "counter return, stored value",
                               "counter return, stored value, rule 0",
@@ -283,21 +312,76 @@ private slots:
         QFETCH(QString, scenario);
         QFETCH(QString, perPoint);
         gPointsAmountPerPoint = perPoint;
+        if (scenario.endsWith(", carried")) {
+            gPointsCarryRemainder = QStringLiteral("True");
+            dm().execSql("update jxc_hyxx set hy_ye=7 where hy_sn=?", {Customer});
+            scenario.chop(9);
+        }
         Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(21, 45, 10)));
-        const auto before = m_probe->dumpAll(Kept);
+        // A return counts a sale on each goods it takes back, and its
+        // deletion leaves that count: compared on its own.
+        const QStringList kept = Kept + QStringList{"jxc_goods.g_xspl"};
+        const auto before = m_probe->dumpAll(kept);
+        const QString countsBefore = scalar("select sum(g_xspl) from jxc_goods");
         const QStringList daySums = dayGoodsSums();
         const QStringList numbers = postScenario(scenario);
         QVERIFY(!numbers.contains(QString()));
-        QVERIFY(m_probe->dumpAll(Kept) != before);
+        QVERIFY(m_probe->dumpAll(kept) != before);
+        int returnLines = 0;
         for (const QString &number : numbers) {
+            if (number.startsWith("XT"))
+                returnLines += scalar("select count(*) from jxc_xsthsp where gl_djh=? and g_sn<>'00000000'", {number}).toInt();
             const auto res = remove(number);
             QVERIFY2(res.ok, qPrintable(number + ": " + res.error));
             QCOMPARE(scalar("select count(*) from jxc_log where log_note=?", {Deletion::logPrefix(number) + "录错了"}),
                      QString("1"));
         }
-        const QString diff = differences(before, m_probe->dumpAll(Kept));
+        const QString diff = differences(before, m_probe->dumpAll(kept));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         QCOMPARE(dayGoodsSums(), daySums);
+        QCOMPARE(scalar("select sum(g_xspl) from jxc_goods").toInt(), countsBefore.toInt() + returnLines);
+    }
+
+    // A sale stays while a return of its member posted since took back any
+    // of its goods: the refusal names the returns and writes nothing. A
+    // return posted before the sale, or one of other goods, does not hold it.
+    void saleHeldByALaterReturn()
+    {
+        gPointsAmountPerPoint = "10";
+        const QString earlier = partReturn(QDate(2024, 3, 14));
+        const QString saleNo = postSale("paid");
+        const QString other = partReturn(QDate(2024, 3, 16), QStringLiteral("10000003"));
+        QVERIFY(!earlier.isEmpty() && !other.isEmpty());
+        QCOMPARE(Deletion::refusal(saleNo), QString());
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 17), QTime(9, 0)));
+        const QString first = partReturn(QDate(2024, 3, 17));
+        Clock::freezeAt(QDateTime(QDate(2024, 3, 18), QTime(9, 0)));
+        const QString second = partReturn(QDate(2024, 3, 18));
+        const auto all = m_probe->dumpAll();
+        QCOMPARE(remove(saleNo).error,
+                 QString("该销售单之后已有退货单%1、%2退回了其中的商品，请先删除退货单！").arg(first, second));
+        QVERIFY(m_probe->dumpAll() == all);
+        QVERIFY(remove(second).ok);
+        QCOMPARE(Deletion::returnsAfter(saleNo), QStringList{first});
+        QVERIFY(remove(first).ok);
+        QVERIFY2(remove(saleNo).ok, qPrintable(Deletion::refusal(saleNo)));
+    }
+
+    // Deleting a return that took a sale back whole clears the sale's mark:
+    // it can be returned whole again.
+    void wholeReturnDeletedFreesTheSale()
+    {
+        const QString saleNo = postSale("paid");
+        const QString returnNo = Sales::postSalesReturn(wholeReturnOf(saleNo), programPostingContext()).number;
+        QVERIFY(!returnNo.isEmpty());
+        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("1"));
+        QCOMPARE(Sales::postSalesReturn(wholeReturnOf(saleNo), programPostingContext()).error, Sales::ReturnedWholeMessage);
+        QVERIFY(remove(returnNo).ok);
+        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("0"));
+        QCOMPARE(scalar("select count(*) from jxc_zdth"), QString("0"));
+        const auto again = Sales::postSalesReturn(wholeReturnOf(saleNo), programPostingContext());
+        QVERIFY2(again.ok, qPrintable(again.error));
+        QCOMPARE(scalar("select th_djh||'/'||gl_djh from jxc_zdth"), again.number + "/" + saleNo);
     }
 
     // What a voucher's deletion does to the balance, the account and the sale

@@ -7,6 +7,7 @@
 #include "masterdata/partnerregister.h"
 #include "platform/clock.h"
 #include "purchasing/purchasereturn.h"
+#include "purchasing/zdth.h"
 
 using namespace purchasefixture;
 namespace Deletion = SupplierDocumentDeletion;
@@ -222,6 +223,31 @@ private slots:
         QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).startsWith("备注2024-03-16:" + v));
         QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).endsWith("2024-03-20删除付款单共计40元"));
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
+        checkInvariants();
+    }
+
+    // Deleting a return that took a receipt back whole clears the receipt's
+    // mark: it can be returned whole again.
+    void wholeReturnDeletedFreesTheReceipt()
+    {
+        const QString a = post(R1, twoGoods(), "100");
+        auto returnWhole = [&] {
+            const auto copied = PurchaseReturn::copyWholeReceipt(a, Ret, QStringLiteral("admin"));
+            if (!copied.ok)
+                return copied.error;
+            PurchaseReturn::Doc d = supplierbooks::returnDoc(Ret, copied.source.refund);
+            d.wholeReturnOf = a;
+            const auto res = PurchaseReturn::post(d, context());
+            return res.ok ? QString() : res.error;
+        };
+        QCOMPARE(returnWhole(), QString());
+        QVERIFY(PurchaseReturn::isReturnedWhole(a));
+        QVERIFY(!returnWhole().isEmpty());
+        QVERIFY(remove(Ret).ok);
+        QVERIFY(!PurchaseReturn::isReturnedWhole(a));
+        QCOMPARE(scalar("select count(*) from jxc_zdth"), QString("0"));
+        QCOMPARE(returnWhole(), QString());
+        QCOMPARE(scalar("select th_djh||'/'||gl_djh from jxc_zdth"), Ret + "/" + a);
         checkInvariants();
     }
 

@@ -99,7 +99,7 @@ private slots:
     void registryFacts()
     {
         const auto &tables = Schema::tables();
-        QCOMPARE(tables.size(), 123);
+        QCOMPARE(tables.size(), 125);
         int columns = 0;
         QStringList kept;
         for (const Schema::Table &t : tables) {
@@ -108,7 +108,7 @@ private slots:
             if (t.keptOnCleanUp)
                 kept << t.name;
         }
-        QCOMPARE(columns, 1198);
+        QCOMPARE(columns, 1207);
         QCOMPARE(kept, QStringList({"jxc_skin", "jxc_goodsclass", "jxc_goods", "jxc_color", "jxc_dw", "jxc_ggxh",
                                     "jxc_ckxx", "jxc_kcsp", "jxc_ghsxx", "jxc_import", "jxc_ghstype", "jxc_zone",
                                     "jxc_khxx", "jxc_khtype", "jxc_user", "jxc_admin", "jxc_company", "jxc_hyfl",
@@ -428,6 +428,20 @@ private slots:
         QString why;
         QVERIFY(!AccountSet::validateFile(m_set->dbPath(), &why));
         QCOMPARE(why, QString("文件不是帐套数据库（缺少数据表jxc_admin）"));
+    }
+
+    // A set made before the return ties and the document points were kept
+    // is still an account set, and opening it makes the two tables.
+    void setWithoutLaterTablesOpens()
+    {
+        m_set->dm().execSql("drop table jxc_zdth");
+        m_set->dm().execSql("drop table jxc_djjf");
+        QString why;
+        QVERIFY2(AccountSet::validateFile(m_set->dbPath(), &why), qPrintable(why));
+        Schema::createMissingTables(m_set->dm());
+        QVERIFY(m_set->dm().tableExists("jxc_zdth"));
+        QVERIFY(m_set->dm().tableExists("jxc_djjf"));
+        QVERIFY(AccountSet::validateFile(m_set->dbPath(), &why, AccountSet::Check::Full));
     }
 
 private:

@@ -123,19 +123,24 @@ private slots:
     }
 
     // Points come back under rule "1" only; the card bonus always; the
-    // referrers give back their shares.
+    // referrers give back their shares. A member at 150 points (class 普通
+    // for 1 to 99, following the points) with 7 carried: under rule "1" the
+    // class follows the points taken back; under rule "0" no points move,
+    // the class stays and the remainder is cleared.
     void pointsAndBonus_data()
     {
         QTest::addColumn<QString>("rule");
-        QTest::addColumn<QString>("member");    // hy_jf/hy_zhje of 200001
+        QTest::addColumn<QString>("member");    // hy_jf/hy_zhje/hl_sn/hy_ye of 200001
         QTest::addColumn<QString>("referrers"); // hy_jf of 200002, 200003
-        QTest::newRow("rule 1") << "1" << "40/195" << "5/8";
-        QTest::newRow("rule 0: no points, bonus back") << "0" << "50/195" << "10/10";
+        QTest::newRow("rule 1") << "1" << "140/195/100003/7" << "5/8";
+        QTest::newRow("rule 0: no points, bonus back") << "0" << "150/195/100002/0" << "10/10";
     }
     void pointsAndBonus()
     {
         QFETCH(QString, rule);
         gPointsRule = rule;
+        gPointsCarryRemainder = "True";
+        dm().execSql("update jxc_hyxx set hy_jf=150,hy_ye=7 where hy_sn='200001'");
         gPointsMultiLevel = "True";
         gPointsReferrerRatio = "2";
         // Every 20 spent credited 1 to the card: 100 back takes 5.
@@ -143,7 +148,7 @@ private slots:
         stage("10000002", "100", "1");
         const auto res = post(counterReturn("100"));
         QVERIFY2(res.ok, qPrintable(res.error));
-        QTEST(row("select hy_jf,hy_zhje from jxc_hyxx where hy_sn='200001'"), "member");
+        QTEST(row("select hy_jf,hy_zhje,hl_sn,hy_ye from jxc_hyxx where hy_sn='200001'"), "member");
         QTEST(row("select a.hy_jf,b.hy_jf from jxc_hyxx a,jxc_hyxx b where a.hy_sn='200002' and b.hy_sn='200003'"), "referrers");
     }
 
