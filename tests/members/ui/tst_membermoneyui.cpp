@@ -70,7 +70,9 @@ private slots:
         });
         QVERIFY(TF_Hyxf::open(nullptr, "200001"));
         QCOMPARE(row("select hy_zhje,hy_jf from jxc_hyxx where hy_sn='200001'"), QString("110/3"));
-        QCOMPARE(row("select xf_je,xf_yhje,xf_xj from jxc_hyxf"), QString("100/10/100"));
+        // The journal keeps the 120 handed over; the till takes the 100 paid.
+        QCOMPARE(row("select xf_je,xf_yhje,xf_xj from jxc_hyxf"), QString("100/10/120"));
+        QCOMPARE(row("select xj_je from jxc_xjyh"), QString("100"));
     }
 };
 
