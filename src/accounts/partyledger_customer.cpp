@@ -52,8 +52,7 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
         .arg(kPartyName, kPartyJm, kPartyJoin);
     sql += arm(QStringLiteral("a.ls_xsrq"));
     sql += QStringLiteral(
-        // A return carries the time it was saved; the list shows days.
-        " union all select a.gl_djh,a.kh_sn,a.ck_sn,substr(a.th_xsrq,1,10),coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
+        " union all select a.gl_djh,a.kh_sn,a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
         "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),0,'销售退货支出',a.u_sn,a.a_name,a.th_note,%1,%2,"
         "c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
         .arg(kPartyName, kPartyJm, kPartyJoin);
@@ -68,9 +67,10 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
         .arg(kPartyName, kPartyJm, kPartyJoin);
     sql += arm(QStringLiteral("a.kf_fkrq"));
     sql += QStringLiteral(" and (coalesce(a.kf_fkje,0)<>0 or coalesce(a.kf_je,0)<>0))"
-                          // Returns carry a time, sales and vouchers none: the
-                          // day alone orders, so that sales come first on a day.
-                          " order by substr(rq,1,10) desc,dsort,djh desc");
+                          // Newest first. A return carries the time it was
+                          // saved, sales and vouchers the day alone, so a
+                          // day's returns come before its sales.
+                          " order by rq desc,dsort,djh desc");
     return sql;
 }
 

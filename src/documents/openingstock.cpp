@@ -61,8 +61,10 @@ QString add(const Entry &e)
         stock.prepareMonth(month);
         const Money value = e.quantity * e.cost;
         stock.openRow(e.warehouseSn, e.goodsSn, e.quantity, e.cost);
+        // The goods' average purchase price stays as it is: opening stock
+        // is not a purchase.
         if (!e.quantity.isZero())
-            stock.averageIntoTotal(e.goodsSn, e.quantity, value, e.cost);
+            stock.moveTotal(e.goodsSn, e.quantity);
         addToMonth(stock, month, e.warehouseSn, e.quantity, value);
 
         Ledger::MovementBook().record({QStringLiteral("cj"), QString(), today, e.goodsSn, e.cost, e.quantity, value, false,
@@ -93,8 +95,8 @@ QString correct(const Entry &e)
         const Money value = e.quantity * e.cost;
         const Money dq = e.quantity - held.qty;
         const Money dv = value - held.qty * held.cost;
-        if (!dq.isZero() || !dv.isZero())
-            stock.averageIntoTotal(e.goodsSn, dq, dv, e.cost);
+        if (!dq.isZero())
+            stock.moveTotal(e.goodsSn, dq);
         addToMonth(stock, month, e.warehouseSn, dq, dv);
     });
 }

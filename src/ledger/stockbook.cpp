@@ -265,14 +265,6 @@ void StockBook::setRow(const QString &warehouseSn, const QString &goodsSn, Money
     m_rows.insert(rowKey(warehouseSn, goodsSn), {true, qty, cost});
 }
 
-void StockBook::averageIntoTotal(const QString &goodsSn, Money qty, Money value, Money cost)
-{
-    const StockAtCost t = total(goodsSn);
-    const StockAtCost after{t.qty + qty, movingAverageCost(t, qty, value, cost)};
-    m_averaged.exec({after.qty.toVariant(), after.cost.toVariant(), goodsSn});
-    m_totals.insert(goodsKey(goodsSn), after);
-}
-
 void StockBook::prepareMonth(const QString &month)
 {
     if (m_preparedMonth == month)

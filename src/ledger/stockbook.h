@@ -93,10 +93,9 @@ public:
     void uncountPurchase(const QString &goodsSn);
 
     // Opening stock: a new row, or the row's quantity and cost overwritten;
-    // the goods' total and its average cost take the change as a receipt would.
+    // the goods' total moves with moveTotal().
     void openRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost);
     void setRow(const QString &warehouseSn, const QString &goodsSn, Money qty, Money cost);
-    void averageIntoTotal(const QString &goodsSn, Money qty, Money value, Money cost);
 
     // Makes the month's rows, one per warehouse from the stock as it stands,
     // when the month has none, and the row of any warehouse the month lacks.
@@ -134,7 +133,6 @@ private:
                                     "where g_sn=?")};
     Statement m_uncount{QStringLiteral("update jxc_goods set g_cgpl=coalesce(g_cgpl,0)-1 where g_sn=?")};
     Statement m_moveTotal{QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)+?,4) where g_sn=?")};
-    Statement m_averaged{QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=? where g_sn=?")};
     Statement m_reference{QStringLiteral("select g_jj from jxc_goods where g_sn=?")};
     Statement m_name{QStringLiteral("select g_name from jxc_goods where g_sn=?")};
     Statement m_month{QStringLiteral(

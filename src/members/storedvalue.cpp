@@ -103,10 +103,12 @@ void openingTopUp(Documents::Posting &p, const QString &memberSn, const QString 
                   const PaymentSplit &split)
 {
     const QString kind = QStringLiteral("会员开户时充值");
+    const QString today = p.context.today.toString(QStringLiteral("yyyy-MM-dd"));
+    // Dated by the day alone, as the top-up page and the statistics read it.
     Ledger::MemberJournal journal;
-    journal.journal({memberSn, nowText(), amount, Money(), split.cash, split.card, split.voucher,
+    journal.journal({memberSn, today, amount, Money(), split.cash, split.card, split.voucher,
                      p.context.operatorName, kind, TopUpKind});
-    p.cash.journal({p.context.today.toString(QStringLiteral("yyyy-MM-dd")), QString(), kind, amount, QString(),
+    p.cash.journal({today, QString(), kind, amount, QString(),
                     partyText, memberSn, QString(), CashAccount, QString(), p.context.operatorName});
     p.cash.moveAccount(CashAccount, amount);
 }

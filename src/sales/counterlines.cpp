@@ -4,6 +4,9 @@
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
 #include "documents/stagedlines.h"
+#include "ledger/memberbook.h"
+
+#include <QDate>
 
 namespace Sales::CounterLines {
 
@@ -55,6 +58,27 @@ QString remove(const QString &operatorName, qint64 id)
 {
     return inOneTransaction(
         [&] { dm().execSql(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, operatorName}); });
+}
+
+Money returnable(const QString &operatorName, const QString &memberSn, const QString &goodsSn, const QDate &day,
+                 qint64 exceptId)
+{
+    // Counter documents carry their time: a day is the range of its texts.
+    const bool walkIn = memberSn == Ledger::WalkInMemberSn;
+    const QString from = walkIn ? day.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("0000");
+    const QString to = walkIn ? from + QStringLiteral(" 23:59:59") : QStringLiteral("9999");
+    const Money bought = Money::fromString(dm().queryScalar(
+        QStringLiteral("select sum(b.ls_sl) from jxc_lsxsd a join jxc_lsxssp b on a.gl_djh=b.gl_djh where a.ls_zt='qtxs' "
+                       "and a.hy_sn=? and b.g_sn=? and a.ls_xsrq>=? and a.ls_xsrq<=?"),
+        {memberSn, goodsSn, from, to}));
+    const Money returned = Money::fromString(dm().queryScalar(
+        QStringLiteral("select sum(b.th_sl) from jxc_xsthd a join jxc_xsthsp b on a.gl_djh=b.gl_djh where a.th_zt='qtxs' "
+                       "and a.hy_sn=? and b.g_sn=? and a.th_xsrq>=? and a.th_xsrq<=?"),
+        {memberSn, goodsSn, from, to}));
+    const Money staged = Money::fromString(dm().queryScalar(
+        QStringLiteral("select sum(ts_sl) from jxc_tempspxf where a_name=? and g_sn=? and id<>?"),
+        {operatorName, goodsSn, exceptId}));
+    return bought - returned - staged;
 }
 
 QString confirmPicked(const QString &operatorName, const QString &memberSn)

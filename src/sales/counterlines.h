@@ -23,6 +23,14 @@ QString confirmPicked(const QString &operatorName, const QString &memberSn);
 QString discardPicked(const QString &operatorName);
 bool hasPicked(const QString &operatorName);
 
+// What the member may still bring back of the goods at the counter: what it
+// bought at the counter less what it returned there (the walk-in member, who
+// is everyone: only what was sold and returned at the counter on `day`), less
+// what the operator's rows already take back, the row `exceptId` left out.
+// Throws DbError.
+Money returnable(const QString &operatorName, const QString &memberSn, const QString &goodsSn, const QDate &day,
+                 qint64 exceptId = 0);
+
 // Parks the operator's rows for the member under the moment (to the second);
 // two parks within one second make one order.
 QString park(const QString &operatorName, const QString &memberSn, const QDateTime &at);

@@ -261,12 +261,12 @@ void applySettings(const Settings &s)
         BackupScheduler::instance().stop();
 }
 
-QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at)
+QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at, const QString &extension)
 {
     QString f = folder.trimmed();
     if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\')))
         f += QLatin1Char('/');
-    return f + accountSetName + at.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + QStringLiteral(".DAT");
+    return f + accountSetName + at.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + extension;
 }
 
 bool copyDatabaseFile(const QString &source, const QString &target, QString *error, const Progress &progress)
@@ -280,7 +280,7 @@ bool copyDatabaseFile(const QString &source, const QString &target, QString *err
     return true;
 }
 
-Job prepareBackup(const QString &folder)
+Job prepareBackup(const QString &folder, const QString &name, const QString &extension)
 {
     Job job;
     const QString dir = folder.trimmed();
@@ -295,7 +295,7 @@ Job prepareBackup(const QString &folder)
     if (!job.error.isEmpty())
         return job;
     job.live = dm().databasePath();
-    job.file = stampedName(dir, gAccountSetName);
+    job.file = Backup::fileName(dir, name.isEmpty() ? gAccountSetName : name, Clock::now(), extension);
     return job;
 }
 

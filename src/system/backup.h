@@ -36,8 +36,9 @@ void save(const Settings &settings);
 // and the timer (switching the timed backup off stops a running timer).
 void applySettings(const Settings &settings);
 
-// folder + separator (when missing) + account-set name + "yy_MM_dd_hh_mm_ss" + ".DAT".
-QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at);
+// folder + separator (when missing) + account-set name + "yy_MM_dd_hh_mm_ss" + extension.
+QString fileName(const QString &folder, const QString &accountSetName, const QDateTime &at,
+                 const QString &extension = QStringLiteral(".DAT"));
 // Progress of a long copy, 0..100. Called on the thread doing the copy.
 using Progress = std::function<void(int percent)>;
 
@@ -61,7 +62,9 @@ struct Job {
     QString file;   // the backup written, or the safety copy of a restore
     QString error;
 };
-Job prepareBackup(const QString &folder);
+// The copy is named by fileName() from `name` (the account set's name when
+// empty) and `extension`.
+Job prepareBackup(const QString &folder, const QString &name = QString(), const QString &extension = QStringLiteral(".DAT"));
 Result runBackup(const Job &job, const Progress &progress = {});
 Job prepareRestore(const QString &file);
 Result runRestore(const Job &job, const Progress &progress = {});

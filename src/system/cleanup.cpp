@@ -93,7 +93,9 @@ QString adminError()
 
 Backup::Result takeBackup(const QString &folder)
 {
-    return Backup::backupTo(folder.isEmpty() ? AppPaths::home() : folder);
+    // Named apart from the hand backups, so the copy made before a clean-up is found by its name.
+    return Backup::runBackup(Backup::prepareBackup(folder.isEmpty() ? AppPaths::home() : folder,
+                                                   QStringLiteral("系统数据库"), QStringLiteral(".Dat")));
 }
 
 void deletePeriod(const QDate &from, const QDate &to)

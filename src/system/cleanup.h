@@ -20,7 +20,7 @@ enum class Mode {
 QString adminError();
 
 // The copy taken before a clean-up: the open account set, into the folder
-// (the program's folder when empty).
+// (the program's folder when empty), as "系统数据库" + yy_MM_dd_hh_mm_ss + ".Dat".
 Backup::Result takeBackup(const QString &folder = QString());
 
 // Runs the clean-up. from/to are used by Mode::Period only. Returns "" or the

@@ -85,12 +85,13 @@ private slots:
         QCOMPARE(got, row);
     }
 
-    // Newest day first; on one day sales, then returns (which carry a time),
-    // then vouchers, the higher number first within a kind.
+    // Newest first; a return carries the time it was saved, so it comes
+    // before the sales and vouchers of its day, which carry the day alone;
+    // then sales before vouchers, the higher number first within a kind.
     void documentOrder()
     {
         QCOMPARE(column(documents(QString()), "djh"),
-                 QStringList({OpenVoucher, SpentVoucher, MemberOnly, Discounted, PartPaid, Return, Draw, ForSale, Opening})
+                 QStringList({OpenVoucher, SpentVoucher, Return, MemberOnly, Discounted, PartPaid, Draw, ForSale, Opening})
                      .join(QLatin1Char(',')));
     }
 
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(m->rowCount(), 990);
         QVERIFY(firstRows < m->rowCount());
         QCOMPARE(column(m, QStringLiteral("djh")).left(first.size()), first);
-        QCOMPARE(m->value(0, QStringLiteral("djh")).toString(), QStringLiteral("XS240430000029"));
+        QCOMPARE(m->value(0, QStringLiteral("djh")).toString(), QStringLiteral("XT240430000020"));
 
         QVariantList p;
         const QString sql = PartyLedger::customerDocumentsSql(april, p);

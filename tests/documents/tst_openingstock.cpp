@@ -47,6 +47,8 @@ private slots:
         open();
         // The month starts without its rows: the first entry makes them.
         dm().execSql("delete from jxc_kcjs");
+        // Opening stock leaves the goods' average purchase price alone.
+        dm().execSql("update jxc_goods set g_pjjj=4 where g_sn='10000001'");
     }
     void cleanup()
     {
@@ -63,19 +65,19 @@ private slots:
         QTest::addColumn<QString>("goods");    // g_kc/g_pjjj
         QTest::addColumn<QString>("month1");   // js_sl/js_zje/js_cgsl/js_cgje of 100001
         QTest::addColumn<QString>("movement"); // gl_dj/gl_sl/gl_zje of 100001's opening row
-        QTest::newRow("zero quantity leaves the total alone") << "add 100001 0 5" << "0/5" << "0/0" << "0/0/0/0" << "5/0/0";
-        QTest::newRow("entry") << "add 100001 10 5" << "10/5" << "10/5" << "10/50/10/50" << "5/10/50";
+        QTest::newRow("zero quantity leaves the total alone") << "add 100001 0 5" << "0/5" << "0/4" << "0/0/0/0" << "5/0/0";
+        QTest::newRow("entry") << "add 100001 10 5" << "10/5" << "10/4" << "10/50/10/50" << "5/10/50";
         QTest::newRow("correction by the difference")
-            << "add 100001 10 5; correct 100001 12 6" << "12/6" << "12/6" << "12/72/12/72" << "6/12/72";
+            << "add 100001 10 5; correct 100001 12 6" << "12/6" << "12/4" << "12/72/12/72" << "6/12/72";
         // The second correction starts from what the first stored.
         QTest::newRow("two corrections in a row")
-            << "add 100001 10 5; correct 100001 12 6; correct 100001 4 6" << "4/6" << "4/6" << "4/24/4/24" << "6/4/24";
-        QTest::newRow("cost-only correction re-averages the total")
-            << "add 100001 10 5; add 100002 10 7; correct 100001 10 9" << "10/9" << "20/8" << "10/90/10/90" << "9/10/90";
+            << "add 100001 10 5; correct 100001 12 6; correct 100001 4 6" << "4/6" << "4/4" << "4/24/4/24" << "6/4/24";
+        QTest::newRow("cost-only correction leaves the average price")
+            << "add 100001 10 5; add 100002 10 7; correct 100001 10 9" << "10/9" << "20/4" << "10/90/10/90" << "9/10/90";
         QTest::newRow("two warehouses, one row each")
-            << "add 100001 10 5; add 100002 10 7" << "10/5" << "20/6" << "10/50/10/50" << "5/10/50";
+            << "add 100001 10 5; add 100002 10 7" << "10/5" << "20/4" << "10/50/10/50" << "5/10/50";
         QTest::newRow("correction down to nothing")
-            << "add 100001 10 5; correct 100001 0 5" << "0/5" << "0/5" << "0/0/0/0" << "5/0/0";
+            << "add 100001 10 5; correct 100001 0 5" << "0/5" << "0/4" << "0/0/0/0" << "5/0/0";
     }
     void entries()
     {
@@ -149,13 +151,13 @@ private slots:
     }
 
     // Once a receipt names the goods its opening values are final, and the
-    // receipt averages with the opening stock at its cost.
+    // receipt averages with the goods' average price as it stood.
     void receiptAfterOpeningStock()
     {
         QCOMPARE(run("add 100001 10 5"), QString());
         const auto res = Purchasing::postReceipt(receipt({line("10000001", "7", "10")}, "70"));
         QVERIFY2(res.ok, qPrintable(res.error));
-        QCOMPARE(row("select g_kc,g_pjjj from jxc_goods where g_sn='10000001'"), QString("20/6"));
+        QCOMPARE(row("select g_kc,g_pjjj from jxc_goods where g_sn='10000001'"), QString("20/5.5"));
         QVERIFY(OpeningStock::hasBusiness("10000001"));
         const auto snap = snapshot();
         QCOMPARE(run("correct 100001 12 6"), QString("该商品发生过业务，不能修改建账信息！"));

@@ -216,8 +216,7 @@ private slots:
                  QString("9001/新会员/100003/150/100/15/200001/男/1990-05-01/2024-03-15/13900000009"));
         QVERIFY(Password::verify(scalar("select hy_mm from jxc_hyxx where hy_sn='200004'"), "abc"));
         QCOMPARE(rows("select xf_rq,xf_je,xf_xj,xf_note,xf_zt from jxc_hyxf order by id"),
-                 QString("2024-03-15 10:20:30:100:100:会员开户时充值:储值卡续费,2024-03-15 10:20:30:320:320::计次卡续费")
-                     .replace("10:20:30:", "10|20|30:").replace("|", ":"));
+                 QString("2024-03-15:100:100:会员开户时充值:储值卡续费,2024-03-15 10:20:30:320:320::计次卡续费"));
         QCOMPARE(rows("select xj_dlx,xj_je,ghs_name from jxc_xjyh order by id"), QString("会员开户时充值:100:新会员,计次卡续费:320:新会员"));
         QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), QString("420"));
         QCOMPARE(rows("select g_sn,hc_cs,hc_sycs from jxc_hycs where hy_sn='200004' order by id"), QString("10000001:5:0,10000002:10:0"));

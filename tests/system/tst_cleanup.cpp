@@ -6,6 +6,7 @@
 #include "core/rights.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace cleanupfixture;
 using Cleanup::Mode;
@@ -147,6 +148,11 @@ private slots:
         const auto r = Cleanup::takeBackup(home());
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(QFileInfo(r.file).isFile());
+        // Named apart from a hand backup of the account set.
+        QVERIFY2(QRegularExpression(QStringLiteral("^系统数据库\\d{2}(_\\d{2}){5}\\.Dat$"))
+                     .match(QFileInfo(r.file).fileName()).hasMatch(),
+                 qPrintable(r.file));
+        QCOMPARE(QFileInfo(r.file).absolutePath(), QFileInfo(home()).absoluteFilePath());
         QString why;
         QVERIFY2(AccountSet::validateFile(r.file, &why), qPrintable(why));
         {

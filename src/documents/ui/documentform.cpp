@@ -393,7 +393,7 @@ void DocumentForm::fillHandlers(bool purchasingOnly)
 {
     ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
     s.condition = purchasingOnly ? m_setup.handlerCondition : QStringLiteral("where u_name<>'' and u_name is not null");
-    if (m_setup.pickersButtons) {
+    if (m_setup.pickersButtons || m_setup.handlerPickerItem) {
         s.extraItem = NewHandler;
         s.extraAt = ComboSource::ExtraAt::Last;
     }

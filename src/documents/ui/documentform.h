@@ -66,6 +66,9 @@ public:
         QStringList gridMenu{QStringLiteral("新增商品(&U)"), QStringLiteral("修改商品(&V)"), QStringLiteral("删除商品(&W)"),
                              QStringLiteral("打印单据(&X)"), QStringLiteral("供货商信息(&Y)")};
         bool pickersButtons = false;       // "..." beside handler and remark
+        // "新增经办人....." ends the handler list and clicks btnUser (also with
+        // pickersButtons).
+        bool handlerPickerItem = false;
         bool barcodePanel = true;
         // A document between the shop's own places (a transfer, a loss) has
         // no party and no payment: its party field and totals stay hidden.

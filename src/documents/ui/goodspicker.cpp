@@ -153,7 +153,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), this);
     chkGhs->setObjectName(QStringLiteral("chkGhs"));
     chkCk->setVisible(setup.filters);
-    chkGhs->setVisible(setup.filters);
+    chkGhs->setVisible(setup.filters && setup.supplierFilter);
 
     buildGrids(setup);
 
@@ -246,6 +246,8 @@ void GoodsPicker::buildMenus()
         }
         if (m_setup.filters) {
             for (QCheckBox *box : {chkCk, chkGhs}) {
+                if (box == chkGhs && !m_setup.supplierFilter)
+                    continue;
                 const QString caption = box->text() + (box == chkCk ? QStringLiteral("(&Y)") : QStringLiteral("(&Z)"));
                 QAction *a = g->addMenuAction(caption, [box] { box->click(); });
                 a->setCheckable(true);
@@ -264,7 +266,7 @@ void GoodsPicker::FormActivate()
     tabs->blockSignals(true);
     tabs->setCurrentIndex(ListTab);
     tabs->blockSignals(false);
-    chkCk->setChecked(m_setup.warehouseOnly);
+    chkCk->setChecked(m_setup.warehouseOnly || m_setup.warehouseChecked);
     chkGhs->setChecked(false);
     if (frequencyAction)
         frequencyAction->setChecked(true);
@@ -370,7 +372,7 @@ void GoodsPicker::listShownTab()
             sql += QStringLiteral(" and a.gc_sn=?");
             params << m_classSn;
         }
-        if (m_setup.filters && chkGhs->isChecked()) {
+        if (m_setup.filters && m_setup.supplierFilter && chkGhs->isChecked()) {
             sql += QStringLiteral(" and a.ghs_sn=?");
             params << m_request.supplierSn;
         }

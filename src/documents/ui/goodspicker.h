@@ -54,6 +54,11 @@ public:
         // Only goods with a row in the request's warehouse, with that row's
         // stock (a sale's or a transfer's source): the warehouse filter stays on.
         bool warehouseOnly = false;
+        // The warehouse box starts ticked; unticked, every usable goods is
+        // listed with its total stock.
+        bool warehouseChecked = false;
+        // "只显示当前供货商的商品信息": the partner of a purchase narrows the goods.
+        bool supplierFilter = true;
         bool prices = true;                  // purchase price and staged amounts shown
         bool newGoods = true;                // "添加新商品"
         bool frequencySort = true;           // "按进货频率排序(&X)"

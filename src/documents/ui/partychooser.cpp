@@ -151,6 +151,16 @@ QilanGrid *PartyChooser::makeGrid(const QString &name)
     return grid;
 }
 
+void PartyChooser::setColumns(const QList<GridColumn> &columns, const QString &stretch)
+{
+    m_stretch = stretch;
+    for (QilanGrid *g : {cxGridGhs, cxGridGhsLs})
+        if (g) {
+            g->setColumns(columns);
+            g->setStretchColumn(stretch);
+        }
+}
+
 void PartyChooser::reload()
 {
     const PartyTable &t = tableOf(m_kind);
@@ -168,7 +178,7 @@ void PartyChooser::reload()
                 cxGridGhsLs->setSourceModel(m_recent);
             // The address takes what the other columns leave.
             for (QilanGrid *g : {cxGridGhs, cxGridGhsLs})
-                if (g)
+                if (g && m_stretch.isEmpty())
                     g->view()->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
         }
         m_loaded = true;
@@ -198,8 +208,11 @@ void PartyChooser::popup(QWidget *anchor, const QString &key)
 
 void PartyChooser::filter(const QString &key)
 {
-    const QStringList fields{column(m_kind, "name"), column(m_kind, "jm"), column(m_kind, "sn"), column(m_kind, "tele"),
-                             column(m_kind, "address")};
+    QStringList fields{column(m_kind, "name"), column(m_kind, "jm"), column(m_kind, "sn"), column(m_kind, "tele"),
+                       column(m_kind, "address")};
+    // A member is also found by the number on the card.
+    if (m_kind == Kind::Member)
+        fields << QStringLiteral("hy_bh");
     shownGrid()->setKeyword(key.trimmed(), fields);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/gridmodel.h"
+
 #include <QFrame>
 #include <QVariantList>
 
@@ -30,6 +32,10 @@ public:
         m_statement = sql;
         m_params = params;
     }
+    // The list's own columns, for a statement that shows more than the party
+    // table (a sale's members with their level, card type and figures); the
+    // column `stretch` takes the width the others leave.
+    void setColumns(const QList<GridColumn> &columns, const QString &stretch);
     // The rows are read again when the chooser next opens (after a posting,
     // which may make a party a recent one).
     void markStale() { m_stale = true; }
@@ -66,4 +72,5 @@ private:
     bool m_stale = false;
     QString m_statement;
     QVariantList m_params;
+    QString m_stretch;
 };

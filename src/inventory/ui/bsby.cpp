@@ -9,6 +9,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "inventory/ui/bsby_add.h"
 #include "inventory/ui/stockdocui.h"
+#include "masterdata/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -147,6 +148,7 @@ LossOverflowKind TF_Bsby::kind() const
 
 void TF_Bsby::FormActivate()
 {
+    StockDocUi::takeAnalysisTag(m_openQuery);
     // Every activation starts a loss report.
     if (kind() != LossOverflowKind::Loss)
         setKind(Documents::Kind::Loss);
@@ -188,7 +190,7 @@ void TF_Bsby::showLineButtons(bool haveLines)
 
 void TF_Bsby::pickHandler()
 {
-    StockDocUi::chooseHandler(this, comUser, [this] { fillHandlers(true); });
+    TF_User2::pickInto(this, QStringLiteral("bsby"), comUser, [this] { fillHandlers(true); });
 }
 
 // ------------------------------------------------------------ goods
@@ -263,6 +265,9 @@ PostingOutcome TF_Bsby::post()
 void TF_Bsby::afterPosting(const QString &)
 {
     TF_Tips::notify(QStringLiteral("信息已成功保存！"));
+    // The next document is a loss again, whatever was just saved.
+    if (kind() != LossOverflowKind::Loss)
+        setKind(Documents::Kind::Loss);
 }
 
 // ------------------------------------------------------------ printing

@@ -10,6 +10,7 @@
 #include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/kcdb_import.h"
 #include "inventory/ui/stockdocui.h"
+#include "masterdata/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -121,6 +122,7 @@ void TF_Kcdb::buildQueryPage()
 
 void TF_Kcdb::FormActivate()
 {
+    StockDocUi::takeAnalysisTag(m_openQuery);
     DocumentForm::FormActivate();
     query->setFilter({});
     const bool toQuery = m_openQuery;
@@ -153,7 +155,7 @@ void TF_Kcdb::showLineButtons(bool haveLines)
 
 void TF_Kcdb::pickHandler()
 {
-    StockDocUi::chooseHandler(this, comUser, [this] { fillHandlers(true); });
+    TF_User2::pickInto(this, QStringLiteral("kcdb"), comUser, [this] { fillHandlers(true); });
 }
 
 // ------------------------------------------------------------ goods

@@ -1,10 +1,9 @@
 #include "inventory/ui/stockdocui.h"
 
+#include "platform/ui/handoff.h"
 #include "platform/ui/combofill.h"
 #include "documents/ui/documentquerypanel.h"
 #include "documents/ui/goodsgrids.h"
-#include "masterdata/ui/user.h"
-#include "platform/ui/formregistry.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -60,14 +59,12 @@ GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, 
     return s;
 }
 
-void chooseHandler(QWidget *window, QComboBox *comUser, const std::function<void()> &refill)
+void takeAnalysisTag(bool &openQuery)
 {
-    auto *picker = Forms::get<TF_User2>(QStringLiteral("TF_User2"), window);
-    if (picker && picker->exec() == QDialog::Accepted) {
-        const QString chosen = picker->chosenCode();
-        refill();
-        comUser->setCurrentIndex(comUser->findData(chosen));
-    }
+    if (gOpenerTag != QLatin1String("yyfx"))
+        return;
+    openQuery = true;
+    gOpenerTag.clear();
 }
 
 QTabWidget *addQueryPage(QDialog *form, QWidget *entryPage, const QString &entryCaption, const QString &queryCaption,

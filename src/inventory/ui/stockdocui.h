@@ -23,9 +23,9 @@ DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, c
 // A picker of the goods held in the document's warehouse, with that stock.
 GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, const QString &caption);
 
-// "..." beside the handler: the employee picker; the chosen one is selected
-// after refill() has read the list again.
-void chooseHandler(QWidget *window, QComboBox *comUser, const std::function<void()> &refill);
+// Opened from the business analysis (opener tag "yyfx"): the window shows
+// its query page; the tag is cleared.
+void takeAnalysisTag(bool &openQuery);
 
 // Moves the form's entry page into the page control `cxPage` beside a query
 // page holding the panel and, below it, the buttons; showing the query page

@@ -1,5 +1,6 @@
 #include "masterdata/ui/user.h"
 
+#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -331,6 +333,20 @@ void TF_User2::modifyEmployee()
     const qint64 id = grid()->value(QStringLiteral("id")).toLongLong();
     if (editEmployee(this, true, id))
         reload(id);
+}
+
+void TF_User2::pickInto(QWidget *caller, const QString &tag, QComboBox *comUser, const std::function<void()> &refill)
+{
+    auto *picker = Forms::get<TF_User2>(QStringLiteral("TF_User2"), caller);
+    if (!picker)
+        return;
+    gOpenerTag = tag;
+    if (picker->exec() == QDialog::Accepted) {
+        const QString chosen = picker->chosenCode();
+        refill();
+        comUser->setCurrentIndex(comUser->findData(chosen));
+    }
+    gOpenerTag.clear();
 }
 
 void TF_User2::choose()

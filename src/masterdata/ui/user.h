@@ -2,8 +2,11 @@
 #include "masterdata/userregister.h"
 #include "platform/ui/listform.h"
 
+#include <functional>
+
 class QCheckBox;
 class QDoubleSpinBox;
+class QComboBox;
 class QLineEdit;
 class QilanGrid;
 
@@ -79,6 +82,11 @@ public:
     explicit TF_User2(QWidget *parent = nullptr);
     QString chosenName() const { return m_chosen; }
     QString chosenCode() const { return m_chosenCode; }
+    // The road of a document's "新增经办人.....": sets the caller's tag, shows
+    // the picker and, when an employee was chosen, refills the caller's
+    // handler list and selects that employee (no item when the list does
+    // not offer it); the tag is cleared afterwards.
+    static void pickInto(QWidget *caller, const QString &tag, QComboBox *comUser, const std::function<void()> &refill);
     QilanGrid *grid() const;
     void FormActivate() override;
     void FormClose() override;

@@ -319,7 +319,13 @@ void TF_Qtxs_Add::fillCombos()
         Msg::warn(this, error);
         return;
     }
-    comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+    // The operator's own employee, else the first with a name: the list
+    // also offers employees without one (the fresh account set's first).
+    int handler = comUser->findText(gOperatorName);
+    for (int i = 0; handler < 0 && i < comUser->count(); ++i)
+        if (!comUser->itemText(i).trimmed().isEmpty())
+            handler = i;
+    comUser->setCurrentIndex(handler);
     try {
         const int at = comCk->findText(defaultWarehouseName());
         comCk->setCurrentIndex(at >= 0 ? at : 0);
@@ -402,8 +408,18 @@ void TF_Qtxs_Add::quickAdd()
     }
     if (cxGridGoodsView->currentRow() < 0)
         return;
-    RzPanel_Goods->hide();
     const QString goodsSn = cxGridGoodsView->value(QStringLiteral("g_sn")).toString();
+    if (!returningMember().isEmpty()) {
+        try {
+            const Money limit = Sales::CounterLines::returnable(gOperatorName, m_memberSn, goodsSn, Clock::today());
+            if (SaleLineDialog::returnTooMuch(this, qty, limit))
+                return;
+        } catch (const DbError &e) {
+            Msg::warn(this, e.message());
+            return;
+        }
+    }
+    RzPanel_Goods->hide();
     QString error;
     try {
         const Money price = Sales::counterPriceOf(goodsSn, m_memberSn, Clock::now());
@@ -435,7 +451,7 @@ void TF_Qtxs_Add::modifyLine()
         return;
     const qint64 id = cxGrid1View->value(QStringLiteral("id")).toLongLong();
     if (TF_Qtxs_Modi::editRow(this, gOperatorName, id, cxGrid1View->value(QStringLiteral("g_sn")).toString(),
-                              comboKey(comCk))) {
+                              comboKey(comCk), returningMember())) {
         reloadLines();
         cxGrid1View->locate(QStringLiteral("id"), id);
     }
@@ -479,9 +495,18 @@ void TF_Qtxs_Add::takeBack()
     reloadLines();
 }
 
+bool TF_Qtxs_Add::handlerRefused()
+{
+    if (!comUser->currentText().trimmed().isEmpty() && !comboKey(comUser).isEmpty())
+        return false;
+    Msg::info(this, QStringLiteral("请选择经办人！"));
+    comUser->setFocus();
+    return true;
+}
+
 bool TF_Qtxs_Add::checkout()
 {
-    if (cxGrid1View->rowCount() == 0)
+    if (cxGrid1View->rowCount() == 0 || handlerRefused())
         return false;
     const Money due = Sales::counterDue(gOperatorName);
     const Money amount = charged();

@@ -56,10 +56,14 @@ protected:
     // The quick panel's goods; the counter return narrows them to what the
     // member bought here.
     virtual void quickGoodsQuery(QString &sql, QVariantList &params) const;
+    // The member whose counter return this window takes; "" for a sale.
+    virtual QString returningMember() const { return QString(); }
     // The text under the amount for a number of points.
     virtual QString pointsText(qint64 points) const;
     // The quick panel reads its goods again when next shown.
     void forgetQuickGoods() { m_goodsLoaded = false; }
+    // No named handler chosen: says "请选择经办人！" and returns true.
+    bool handlerRefused();
     Money levelRate() const;
     Money charged() const;
     const QString &cardNo() const { return m_cardNo; }

@@ -29,7 +29,9 @@ GoodsPicker::Setup setup(const QString &objectName = QStringLiteral("TF_Qtxs_Add
     s.addHint = QStringLiteral("把左侧选中的的商品添加到消费单上!--快捷键 F8");
     s.frequencySort = false;
     s.newGoods = false;
+    // The counter sells from the warehouse's stock rows: no filter boxes.
     s.warehouseOnly = true;
+    s.filters = false;
     s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     s.priceField = QStringLiteral("g_sj");
     s.priceCaption = QStringLiteral("预设售价");
@@ -40,23 +42,23 @@ GoodsPicker::Setup setup(const QString &objectName = QStringLiteral("TF_Qtxs_Add
 }
 
 TF_Qtxs_Sele::TF_Qtxs_Sele(QWidget *parent)
-    : SaleLineDialog(QStringLiteral("TF_Qtxs_Sele"), Caption, parent)
+    : SaleLineDialog(QStringLiteral("TF_Qtxs_Sele"), Caption, parent, true)
 {
 }
 
 TF_Qtxs_Modi::TF_Qtxs_Modi(QWidget *parent)
-    : SaleLineDialog(QStringLiteral("TF_Qtxs_Modi"), Caption, parent)
+    : SaleLineDialog(QStringLiteral("TF_Qtxs_Modi"), Caption, parent, true)
 {
 }
 
 void TF_Qtxs_Modi::FormActivate()
 {
     SaleLineDialog::FormActivate();
-    tgpjjj->setEnabled(true);
+    setPriceEditable(true);
 }
 
 bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 id, const QString &goodsSn,
-                           const QString &warehouseSn)
+                           const QString &warehouseSn, const QString &returnMemberSn)
 {
     auto *modi = Forms::get<TF_Qtxs_Modi>(QStringLiteral("TF_Qtxs_Modi"), parent);
     if (!modi)
@@ -64,6 +66,7 @@ bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 
     LineRequest r;
     r.goodsSn = goodsSn;
     Money rate = Money::fromInt(1);
+    SaleLineDialog::Checks checks;
     try {
         QSqlQuery q = dm().openSelect(QStringLiteral("select ts_dj,ts_sl,ts_dzl from jxc_tempspxf where id=? and a_name=?"),
                                       {id, operatorName});
@@ -76,12 +79,18 @@ bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 
         q.finish();
         // Stock is a decimal quantity: a fraction left still counts.
         r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
+        if (!returnMemberSn.isEmpty()) {
+            checks.returnQuestion = true;
+            checks.returnLimit =
+                Sales::CounterLines::returnable(operatorName, returnMemberSn, goodsSn, Clock::today(), id);
+        }
     } catch (const DbError &e) {
         Msg::warn(parent, e.message());
         return false;
     }
+    checks.stockLimit = returnMemberSn.isEmpty() ? r.stock : Money::fromRaw(INT64_MAX);
     bool written = false;
-    modi->openSale(r, rate, {QString(), r.stock}, [modi, id, operatorName, &written](const Money &p, const Money &q) {
+    modi->openSale(r, rate, checks, [modi, id, operatorName, &written](const Money &p, const Money &q) {
         const QString error = Sales::CounterLines::change(operatorName, id, p, modi->rate(), q);
         written = error.isEmpty();
         return error;
@@ -98,7 +107,6 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent)
 TF_Qtxs_Add2::TF_Qtxs_Add2(const QString &objectName, const QString &caption, QWidget *parent)
     : GoodsPicker(setup(objectName, caption), parent)
 {
-    chkGhs->hide();
 }
 
 QString TF_Qtxs_Add2::goodsOrder(Tab) const
@@ -148,8 +156,17 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     if (!sele)
         return;
     const QString operatorName = request().operatorName;
-    const SaleLineDialog::Checks checks = m_returning ? SaleLineDialog::Checks{QString(), Money::fromRaw(INT64_MAX)}
-                                                      : SaleLineDialog::Checks{request().warehouseSn, stock};
+    SaleLineDialog::Checks checks{request().warehouseSn, stock};
+    if (m_returning) {
+        checks = {QString(), Money::fromRaw(INT64_MAX)};
+        checks.returnQuestion = true;
+        try {
+            checks.returnLimit = Sales::CounterLines::returnable(request().operatorName, m_memberSn, goodsSn, Clock::today());
+        } catch (const DbError &e) {
+            Msg::warn(this, e.message());
+            return;
+        }
+    }
     sele->openSale(r, m_rate, checks, [sele, goodsSn, operatorName](const Money &p, const Money &q) {
         return Sales::CounterLines::stage(operatorName, QString(), goodsSn, p, sele->rate(), q);
     });
@@ -159,5 +176,6 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 
 void TF_Qtxs_Add2::editStaged(qint64 id, const QString &goodsSn, const Money &, const Money &)
 {
-    TF_Qtxs_Modi::editRow(this, request().operatorName, id, goodsSn, request().warehouseSn);
+    TF_Qtxs_Modi::editRow(this, request().operatorName, id, goodsSn, request().warehouseSn,
+                          m_returning ? m_memberSn : QString());
 }

@@ -18,9 +18,11 @@ public:
     void FormActivate() override;
 
     // Changes one of the operator's counter rows through the dialog; true when
-    // the row was written. `stock` is shown and bounds the quantity.
+    // the row was written. The warehouse's stock is shown. returnMemberSn: a
+    // row of that member's counter return, whose quantity is held against
+    // what the member may bring back.
     static bool editRow(QWidget *parent, const QString &operatorName, qint64 id, const QString &goodsSn,
-                        const QString &warehouseSn);
+                        const QString &warehouseSn, const QString &returnMemberSn = QString());
 };
 
 // "添加商品(商品销售)": goods for the checkout, each staged at the member's

@@ -81,6 +81,8 @@ bool TF_Qtxs_Th::checkout()
         Msg::info(this, QStringLiteral("请选择仓库！"));
         return false;
     }
+    if (handlerRefused())
+        return false;
     Sales::CounterReturn r;
     r.memberSn = member();
     r.warehouseSn = comboKey(comCk);

@@ -18,6 +18,7 @@ public:
 protected:
     void quickGoodsQuery(QString &sql, QVariantList &params) const override;
     QString pointsText(qint64 points) const override;
+    QString returningMember() const override { return member(); }
 };
 
 // "前台销售退货(增加商品)": goods the member bought at the counter, with a

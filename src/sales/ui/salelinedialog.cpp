@@ -4,15 +4,20 @@
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "sales/saledraft.h"
+#include "masterdata/ui/spxxgl_price.h"
+#include "platform/ui/captionfit.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
-SaleLineDialog::SaleLineDialog(const QString &objectName, const QString &caption, QWidget *parent)
+SaleLineDialog::SaleLineDialog(const QString &objectName, const QString &caption, QWidget *parent, bool namedPrices)
     : LineDialog({objectName, caption, QStringLiteral("参考售价：")}, parent)
 {
     tgpjjj->setObjectName(QStringLiteral("tgsj"));
@@ -27,6 +32,24 @@ SaleLineDialog::SaleLineDialog(const QString &objectName, const QString &caption
     lzje = new QLabel(this);
     lzje->setObjectName(QStringLiteral("lzje"));
     QFormLayout *input = inputLayout();
+    if (namedPrices) {
+        btnSpsj = new QPushButton(QStringLiteral("..."), this);
+        btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+        btnSpsj->setToolTip(QStringLiteral("商品售价列表"));
+        btnSpsj->setAutoDefault(false);
+        CaptionFit::button(btnSpsj);
+        // The button stands beside the price, in the price's row.
+        int row = 0;
+        QFormLayout::ItemRole role;
+        input->getWidgetPosition(tgpjjj, &row, &role);
+        input->removeWidget(tgpjjj);
+        auto *price = new QHBoxLayout;
+        price->setSpacing(2);
+        price->addWidget(tgpjjj, 1);
+        price->addWidget(btnSpsj);
+        input->setLayout(row, QFormLayout::FieldRole, price);
+        connect(btnSpsj, &QPushButton::clicked, this, &SaleLineDialog::chooseNamedPrice);
+    }
     input->insertRow(1, QStringLiteral("打折率："), tdzl);
     input->insertRow(2, QString(), ldazhe);
     input->addRow(QStringLiteral("折后单价："), lzhj);
@@ -65,12 +88,30 @@ void SaleLineDialog::FormActivate()
 {
     LineDialog::FormActivate();
     tdzl->setText(m_rate.toString());
-    const bool priceEdit = FieldText::isOn(gParamAllowPriceEdit);
-    tgpjjj->setEnabled(priceEdit);
+    setPriceEditable(FieldText::isOn(gParamAllowPriceEdit));
     ldazhe->hide();
     showResults();
     tsl->setFocus();
     tsl->selectAll();
+}
+
+void SaleLineDialog::setPriceEditable(bool on)
+{
+    tgpjjj->setEnabled(on);
+    if (btnSpsj)
+        btnSpsj->setEnabled(on);
+}
+
+void SaleLineDialog::chooseNamedPrice()
+{
+    auto *list = Forms::get<TF_Spxxgl_Price>(QStringLiteral("TF_Spxxgl_Price"), this);
+    if (!list)
+        return;
+    list->formFlag = QStringLiteral("spxs_sele");
+    list->goodsCode = request().goodsSn;
+    list->targetBox = tgpjjj;
+    list->exec();
+    list->targetBox = nullptr;
 }
 
 void SaleLineDialog::showResults()
@@ -108,5 +149,10 @@ bool SaleLineDialog::confirmLine()
     if (quantity() > m_checks.stockLimit
         && !Msg::ask(this, QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")))
         return false;
-    return true;
+    return !m_checks.returnQuestion || !returnTooMuch(this, quantity(), m_checks.returnLimit);
+}
+
+bool SaleLineDialog::returnTooMuch(QWidget *parent, const Money &quantity, const Money &limit)
+{
+    return quantity > limit && !Msg::ask(parent, QStringLiteral("退货数量大于该会员的购买数量，继续退货吗？"));
 }

@@ -3,6 +3,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // A sale line: the line dialog with a discount rate `tdzl` and the price
 // after it (`lzhj`) and line total (`lzje`). Before the line is written the
@@ -20,8 +21,14 @@ public:
         // Asks the cost question also without a warehouse, against the
         // purchase price (a line of a goods just created).
         bool costQuestion = false;
+        // A counter return: a quantity above returnLimit (what the member
+        // may still bring back) asks whether to refund it all the same.
+        bool returnQuestion = false;
+        Money returnLimit;
     };
-    SaleLineDialog(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
+    // namedPrices: the button `btnSpsj` beside the price opens the goods'
+    // named prices "商品售价列表" and takes the chosen one.
+    SaleLineDialog(const QString &objectName, const QString &caption, QWidget *parent = nullptr, bool namedPrices = false);
 
     // open() of the base with the rate to propose and the checks to make.
     void openSale(const LineRequest &request, const Money &rate, const Checks &checks, SaveFn save);
@@ -30,16 +37,24 @@ public:
     // shown. Throws DbError.
     static LineRequest newLine(const QString &goodsSn, const Money &stock);
 
+    // A counter return of more than the member may bring back: true unless
+    // the operator answers yes to going on.
+    static bool returnTooMuch(QWidget *parent, const Money &quantity, const Money &limit);
+
     void FormActivate() override;
 
     QLineEdit *tdzl;
     QLabel *ldazhe, *lzhj, *lzje;
+    QPushButton *btnSpsj = nullptr;
 
 protected:
     bool confirmLine() override;
+    // The price and, with it, the named-price button.
+    void setPriceEditable(bool on);
 
 private:
     void showResults();
+    void chooseNamedPrice();
 
     Money m_rate;
     Checks m_checks;

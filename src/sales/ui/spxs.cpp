@@ -1,4 +1,6 @@
 #include "sales/ui/spxs.h"
+#include "masterdata/ui/user.h"
+#include "sales/ui/memberchooser.h"
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
@@ -88,6 +90,7 @@ DocumentForm::Setup saleSetup()
     s.gridMenu = {QStringLiteral("增加商品(&T)"), QStringLiteral("修改商品(&U)"), QStringLiteral("删除商品(&V)"),
                   QStringLiteral("打印单据(&W)"), QStringLiteral("客户信息(&Y)")};
     s.handlerCondition = QStringLiteral("where u_xs<>0 and u_name<>'' and u_name is not null");
+    s.handlerPickerItem = true;
     return s;
 }
 
@@ -105,6 +108,10 @@ TF_Spxs::TF_Spxs(QWidget *parent)
     rename(yfje, "lysje");
     rename(tsfje, "tssje");
     rename(RzPanel_Ghs1, "RzPanel_Kh1");
+    MemberChooser::setup(chooser);
+    // "新增经办人....." of the handler list: the employee picker.
+    connect(btnUser, &QPushButton::clicked, this,
+            [this] { TF_User2::pickInto(this, QStringLiteral("xs"), comUser, [this] { fillHandlers(true); }); });
     rename(lGhsYf, "urlYsje");
     rename(lGhsSf, "urlSsje");
     rename(lGhsWf, "urlWsje");
@@ -187,12 +194,7 @@ void TF_Spxs::documentStarted()
     lGhsSf->setText(QStringLiteral("0 元"));
     lGhsWf->setText(QStringLiteral("1"));
     setParty(firstWholesaleMemberSn(), firstWholesaleMemberName());
-    // Active wholesale members whose card has not expired by today.
-    chooser->setStatement(QStringLiteral("select a.* from jxc_hyxx a,jxc_hyfl b where a.hl_sn=b.hl_sn and a.hy_status<>0 "
-                                         "and (a.hy_dqrq='' or a.hy_dqrq is null or a.hy_dqrq>=?) and b.hl_pfsp<>0 "
-                                         "order by a.hy_sn"),
-                          {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
-    chooser->markStale();
+    MemberChooser::offer(chooser, true);
 }
 
 DocumentForm::LinesQuery TF_Spxs::linesQuery() const

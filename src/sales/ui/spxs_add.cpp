@@ -31,8 +31,10 @@ GoodsPicker::Setup setup()
     s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的销售单据上!--快捷键 F8");
     s.frequencyCaption = QStringLiteral("按销售频率排序(&X)");
     s.unsavedQuestion = QStringLiteral("所选商品还未保存，是否保存？");
-    // A sale offers what its warehouse holds, with that stock.
-    s.warehouseOnly = true;
+    // A sale offers what its warehouse holds, with that stock; unticking
+    // "只显示所选仓库的商品信息(&Y)" offers every goods with its total stock.
+    s.warehouseChecked = true;
+    s.supplierFilter = false;
     s.priceField = QStringLiteral("g_sj");
     s.priceCaption = QStringLiteral("预设售价");
     return s;
@@ -43,9 +45,7 @@ GoodsPicker::Setup setup()
 TF_Spxs_Add::TF_Spxs_Add(QWidget *parent)
     : GoodsPicker(setup(), parent)
 {
-    // There is no supplier to narrow a sale's goods by, and the warehouse
-    // filter stays on.
-    chkGhs->hide();
+    // The warehouse box is worked from the goods lists' menu.
     chkCk->hide();
     const QString &money = DisplayFormat::MoneyPattern;
     stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},

@@ -2,7 +2,7 @@
 
 
 TF_Spxs_Sele::TF_Spxs_Sele(QWidget *parent)
-    : SaleLineDialog(QStringLiteral("TF_Spxs_Sele"), QStringLiteral("商品信息(商品销售)"), parent)
+    : SaleLineDialog(QStringLiteral("TF_Spxs_Sele"), QStringLiteral("商品信息(商品销售)"), parent, true)
 {
 }
 

@@ -617,6 +617,12 @@ void TF_Xsdjcx::takeIntoReturn(const std::function<QString(TF_Xsth *)> &take, bo
         return;
     }
     ret->exec();
+    // A whole sale taken back is done with here; after a single line the
+    // query stays for the next one.
+    if (!line) {
+        close();
+        return;
+    }
     panel->runQuery();
 }
 

@@ -1,4 +1,6 @@
 #include "sales/ui/xsth.h"
+#include "masterdata/ui/user.h"
+#include "sales/ui/memberchooser.h"
 
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -87,6 +89,7 @@ DocumentForm::Setup returnSetup()
     s.gridMenu = {QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
                   QStringLiteral("打印单据(&Y)"), QStringLiteral("客户信息(&Z)")};
     s.handlerCondition = QStringLiteral("where u_xs<>0 and u_name<>'' and u_name is not null");
+    s.handlerPickerItem = true;
     s.barcodePanel = false;
     return s;
 }
@@ -106,6 +109,10 @@ TF_Xsth::TF_Xsth(QWidget *parent)
     rename(yfje, "lysje");
     rename(tsfje, "tssje");
     rename(RzPanel_Ghs1, "RzPanel_Kh1");
+    MemberChooser::setup(chooser);
+    // "新增经办人....." of the handler list: the employee picker.
+    connect(btnUser, &QPushButton::clicked, this,
+            [this] { TF_User2::pickInto(this, QStringLiteral("xsth"), comUser, [this] { fillHandlers(true); }); });
     rename(lGhsYf, "urlYsje");
     rename(lGhsSf, "urlSsje");
     rename(lGhsWf, "urlWsje");
@@ -216,12 +223,7 @@ void TF_Xsth::documentStarted()
     lGhsWf->setText(QStringLiteral("1"));
     m_memberRate = Money::fromInt(1);
     setParty(defaultMemberSn(), defaultMemberName());
-    // Active members whose card has not expired by today.
-    chooser->setStatement(QStringLiteral("select a.* from jxc_hyxx a,jxc_hyfl b,jxc_hyyh c where a.hl_sn=b.hl_sn "
-                                         "and a.hh_sn=c.hh_sn and a.hy_status<>0 and (a.hy_dqrq='' or a.hy_dqrq is null "
-                                         "or a.hy_dqrq>=?) order by a.hy_sn"),
-                          {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
-    chooser->markStale();
+    MemberChooser::offer(chooser, false);
     // Lines of a return left unsaved come back under the same number, and
     // with them the sale they take back whole.
     if (number() != m_tieNumber) {

@@ -1,5 +1,6 @@
 #include "stockworld.h"
 #include "modal.h"
+#include "analysisopening.h"
 
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/bsby_add.h"
@@ -147,6 +148,10 @@ private slots:
         yes.start();
         QTest::keyClick(form, Qt::Key_F5);
         QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}), QString("11"));
+        // The window goes on with a loss, as every new document starts.
+        QVERIFY(form->number().startsWith("BS"));
+        QCOMPARE(form->LabelTitle->text(), QString("商品报损"));
+        QCOMPARE(form->comDjlx->currentText(), QString("商品报损"));
         dm().execSql("update jxc_byd set by_note=null");
         dm().execSql("delete from jxc_user where u_sn='100002'");
 
@@ -172,6 +177,8 @@ private slots:
         QCOMPARE(prints.jobs.size(), 2);
         QCOMPARE(prints.jobs.last().report.variable("title"), QString("商品报溢单"));
     }
+
+    void analysisOpensTheQueryPage() { checkAnalysisOpensTheQueryPage(form, form->cxPage); }
 };
 
 QTEST_MAIN(TestBsby)

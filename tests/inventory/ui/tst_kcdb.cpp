@@ -1,5 +1,6 @@
 #include "stockworld.h"
 #include "modal.h"
+#include "analysisopening.h"
 
 #include "inventory/transferposting.h"
 #include "inventory/ui/kcdb.h"
@@ -218,6 +219,8 @@ private slots:
         QCOMPARE(prints.jobs.size(), 2);
         QCOMPARE(prints.jobs.last().report.variable("ckOut"), QString("主仓库"));
     }
+
+    void analysisOpensTheQueryPage() { checkAnalysisOpensTheQueryPage(form, form->cxPage); }
 };
 
 QTEST_MAIN(TestKcdb)

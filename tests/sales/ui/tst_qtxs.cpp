@@ -2,8 +2,10 @@
 #include "modal.h"
 #include "typing.h"
 
+#include "masterdata/ui/spxxgl_price.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/handoff.h"
 #include "sales/counterlines.h"
 #include "sales/ui/qtxs.h"
 #include "sales/ui/qtxs_add.h"
@@ -11,10 +13,12 @@
 #include "sales/ui/qtxs_fk.h"
 #include "sales/ui/qtxs_jg.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -253,6 +257,91 @@ private slots:
         QCOMPARE(picker->stagedGrid->rowCount(), 0);
         QCOMPARE(scalar("select group_concat(hy_sn) from jxc_tempspxf where a_name=?", {gOperatorName}),
                  QString("100001,100001"));
+    }
+
+    // The counter picker offers the warehouse's goods with no filter boxes;
+    // its line dialog takes a named price through the button beside the
+    // price, which price editing switched off disables with it.
+    void pickerWithoutFiltersAndNamedPrices()
+    {
+        dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('团购价',11.5,'10000001')");
+        auto *picker = Forms::get<TF_Qtxs_Add2>("TF_Qtxs_Add2");
+        picker->open({QString(), "100001", QString(), gOperatorName});
+        picker->setMember("200001", Money::fromInt(1));
+        picker->show();
+        QVERIFY(picker->chkCk->isHidden() && picker->chkGhs->isHidden());
+        for (QAction *a : picker->goodsGrid->menu()->actions())
+            QVERIFY2(!a->text().startsWith("只显示"), qPrintable(a->text()));
+        QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
+        QStringList seen;
+        ModalSteps steps;
+        steps.then("TF_Qtxs_Sele", [&](QWidget *w) {
+                 auto *sele = static_cast<TF_Qtxs_Sele *>(w);
+                 QVERIFY(sele->btnSpsj && sele->btnSpsj->isEnabled());
+                 seen << sele->tgpjjj->text();
+                 sele->btnSpsj->click();
+             })
+            .then("TF_Spxxgl_Price", [&](QWidget *w) {
+                auto *list = w->findChild<QilanGrid *>("cxGridView");
+                QVERIFY(list->locate("gp_name", "团购价"));
+                emit list->rowDoubleClicked(list->currentRow());
+            })
+            .then("TF_Qtxs_Sele", [&](QWidget *w) {
+                auto *sele = static_cast<TF_Qtxs_Sele *>(w);
+                seen << sele->tgpjjj->text() << sele->lzje->text();
+                sele->findChild<QPushButton *>("btnOK")->click();
+            });
+        steps.start();
+        // A step that fails leaves its window open: close what is left.
+        QTimer::singleShot(5000, picker, [] {
+            while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                if (d->objectName() != "TF_Qtxs_Add2")
+                    d->reject();
+                else
+                    break;
+        });
+        picker->stageCurrent();
+        QCOMPARE(steps.seen, QStringList({"TF_Qtxs_Sele", "TF_Spxxgl_Price", "TF_Qtxs_Sele"}));
+        QCOMPARE(seen, QStringList({"13", "11.5", "11.5"}));
+        QCOMPARE(scalar("select ts_dj from jxc_tempspxf where a_name=?", {gOperatorName}), QString("11.5"));
+
+        gParamAllowPriceEdit = "False";
+        bool enabled = true;
+        onNextModal([&enabled](QWidget *w) {
+            auto *sele = static_cast<TF_Qtxs_Sele *>(w);
+            enabled = sele->btnSpsj->isEnabled() || sele->tgpjjj->isEnabled();
+            sele->reject();
+        });
+        picker->stageCurrent();
+        QVERIFY(!enabled);
+    }
+
+    // The checkout starts on the operator's own employee, else on the first
+    // employee with a name (the fresh set's first has none); with no named
+    // employee it refuses to post without a handler.
+    void handlerStartsOnANamedEmployee()
+    {
+        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
+        add->setMember("200001");
+        add->show();
+        QCOMPARE(add->comUser->currentText(), QString("张采购"));
+        add->hide();
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100004',?,0,0,0,0,0,0)",
+                     {gOperatorName});
+        add->show();
+        QCOMPARE(add->comUser->currentText(), gOperatorName);
+        add->hide();
+        dm().execSql("update jxc_user set u_name=''");
+        add->show();
+        QCOMPARE(add->comUser->currentIndex(), -1);
+        QCOMPARE(Sales::CounterLines::stage(gOperatorName, "200001", "10000002", Money::fromInt(60), Money::fromInt(1),
+                                            Money::fromInt(1)),
+                 QString());
+        add->reloadLines();
+        bool posted = true;
+        QCOMPARE(boxTextDuring([&] { posted = add->checkout(); }), QString("请选择经办人！"));
+        QVERIFY(!posted);
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
     }
 };
 

@@ -124,6 +124,66 @@ private slots:
                  QString("20/1.5")); // 19 after the sale
     }
 
+    // A refund of more than the member bought here is asked about, in the
+    // quick panel, the picker's line dialog and the line edit; 否 stages
+    // nothing and keeps the dialog open.
+    void returnOfMoreThanBoughtAsks()
+    {
+        const QString question = QStringLiteral("退货数量大于该会员的购买数量，继续退货吗？");
+        gPickerMode = "200001";
+        auto *th = Forms::get<TF_Qtxs_Th>("TF_Qtxs_Th");
+        th->show();
+        typeText(th->tKey, "机油"); // one bought
+        th->tsl->setText("2");
+        ModalSteps no;
+        no.answer(QMessageBox::No);
+        no.start();
+        th->btnOk2->click();
+        QCOMPARE(no.seen, QStringList{question});
+        QVERIFY(th->RzPanel_Goods->isVisible());
+        QCOMPARE(th->cxGrid1View->rowCount(), 0);
+        th->tsl->setText("1");
+        th->btnOk2->click(); // within what was bought: no question
+        QCOMPARE(th->cxGrid1View->rowCount(), 1);
+
+        // Two bought of the other goods: 3 asks, and 否 keeps the dialog.
+        QStringList seen;
+        ModalSteps picker;
+        picker.then("TF_Qtxs_Th_Add", [&](QWidget *w) {
+                  auto *p = static_cast<TF_Qtxs_Th_Add *>(w);
+                  QVERIFY(p->goodsGrid->locate("g_sn", "10000002"));
+                  onNextModal([&](QWidget *d) {
+                      d->findChild<QLineEdit *>("tsl")->setText("3");
+                      ModalSteps answer;
+                      answer.answer(QMessageBox::No);
+                      answer.start();
+                      d->findChild<QPushButton *>("btnOK")->click();
+                      seen << answer.seen << QString::number(d->isVisible());
+                      qobject_cast<QDialog *>(d)->reject();
+                  });
+                  p->stageCurrent();
+                  p->btnCancel->click();
+              });
+        picker.start();
+        th->btnAdd->click();
+        QCOMPARE(seen, QStringList({question, "1"}));
+        QCOMPARE(th->cxGrid1View->rowCount(), 1);
+
+        // The line of the goods bought once raised to 2 asks again; 是 writes it.
+        th->cxGrid1View->setCurrentRow(0);
+        ModalSteps modi;
+        modi.then("TF_Qtxs_Modi", [](QWidget *d) {
+                d->findChild<QLineEdit *>("tsl")->setText("2");
+                d->findChild<QPushButton *>("btnOK")->click();
+            })
+            .answer(QMessageBox::Yes);
+        modi.start();
+        th->btnModi->click();
+        QCOMPARE(modi.seen, QStringList({"TF_Qtxs_Modi", question}));
+        QCOMPARE(scalar("select ts_sl from jxc_tempspxf"), QString("2"));
+        th->close();
+    }
+
     // The console opens the return for its member; the walk-in is offered
     // no card refund.
     void openedFromTheConsole()

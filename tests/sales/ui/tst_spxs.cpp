@@ -12,6 +12,7 @@
 #include "masterdata/goodsclass.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "purchasing/ui/cgjh_goods_add.h"
+#include "masterdata/ui/user.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -444,6 +445,131 @@ private slots:
         QCOMPARE(steps.seen.mid(2), QStringList({"打折后售价小于进价，继续销售吗?", "该商品销售价格低于其成本价格，是否继续操作?"}));
         QCOMPARE(form->lineGrid->rowCount(), 1);
         QCOMPARE(form->lineGrid->value("ls_dj").toDouble(), 11.0);
+    }
+
+    // "新增经办人....." ends the handler list and opens the employee picker
+    // for the sale; the one chosen is selected when it handles sales, and no
+    // one when it does not.
+    void handlerAddedFromTheList()
+    {
+        QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100004','赵新人',0,1,0,0,0,0)");
+        QString tag;
+        auto choose = [&](const char *name) {
+            ModalSteps steps;
+            steps.then("TF_User2", [&, name](QWidget *w) {
+                tag = gOpenerTag;
+                auto *picker = qobject_cast<TF_User2 *>(w);
+                QVERIFY(picker->grid()->locate("u_name", QString::fromUtf8(name)));
+                picker->findChild<QPushButton *>("btnOK")->click();
+            });
+            steps.start();
+            emit form->comUser->activated(form->comUser->count() - 1);
+            QCOMPARE(steps.seen, QStringList{"TF_User2"});
+        };
+        choose("赵新人");
+        QCOMPARE(tag, QString("xs"));
+        QVERIFY(gOpenerTag.isEmpty());
+        QCOMPARE(form->comUser->currentText(), QString("赵新人"));
+        QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
+        choose("张采购"); // purchases only
+        QCOMPARE(form->comUser->currentIndex(), -1);
+        scan("6901");
+        QCOMPARE(boxTextDuring([&] { form->btnOK->click(); }), QString("请选择经办人！经办人在“员工设置”中添加。"));
+    }
+
+    // The member list shows the card, the level's name, the card type and
+    // the member's figures.
+    void memberListShowsLevelsByName()
+    {
+        form->tghs->clear();
+        QTest::keyClicks(form->tghs, "8001"); // found by the card number
+        QilanGrid *g = form->chooser->findChild<QilanGrid *>("cxGridHyView");
+        QVERIFY(g);
+        QCOMPARE(g->rowCount(), 1);
+        QStringList captions;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            captions << g->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(captions, QStringList({"会员卡号", "会员姓名", "会员等级", "优惠方式", "累计消费", "卡内金额", "会员折扣"}));
+        QCOMPARE(g->value(0, "hl_name").toString(), QString("普通会员"));
+        QCOMPARE(g->value(0, "hh_name").toString(), QString("消费返现"));
+        QCOMPARE(g->model()->index(0, 5).data().toString(), QString("￥50.00"));
+        QTest::keyClick(form, Qt::Key_F5);
+        QCOMPARE(form->partySn(), QString("200001"));
+    }
+
+    // The line dialog's button beside the price lists the goods' named
+    // prices and takes the chosen one.
+    void namedPriceFromTheLineDialog()
+    {
+        dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('批发价',8.5,'10000001')");
+        auto *sele = Forms::get<TF_Spxs_Sele>("TF_Spxs_Sele", form);
+        QStringList seen;
+        sele->openSale(SaleLineDialog::newLine("10000001", Money::fromInt(5)), Money::fromInt(1), {QString(), Money::fromInt(5)},
+                       [](const Money &, const Money &) { return QString(); });
+        ModalSteps steps;
+        steps.then("TF_Spxs_Sele", [&](QWidget *) {
+                 seen << sele->tgpjjj->text();
+                 sele->tsl->setText("2");
+                 sele->btnSpsj->click();
+             })
+            .then("TF_Spxxgl_Price", [&](QWidget *w) {
+                seen << w->windowTitle();
+                auto *list = w->findChild<QilanGrid *>("cxGridView");
+                QVERIFY(list->locate("gp_name", "批发价"));
+                w->findChild<QPushButton *>("btnOK")->click();
+            })
+            .then("TF_Spxs_Sele", [&](QWidget *) {
+                seen << sele->tgpjjj->text() << sele->lzje->text();
+                sele->reject();
+            });
+        steps.start();
+        sele->exec();
+        QCOMPARE(seen, QStringList({"10", "商品售价列表", "8.5", "17"}));
+        gParamAllowPriceEdit = "False";
+        onNextModal([&](QWidget *) {
+            seen = {QString::number(sele->btnSpsj->isEnabled())};
+            sele->reject();
+        });
+        sele->exec();
+        QCOMPARE(seen, QStringList{"0"});
+    }
+
+    // Unticking "只显示所选仓库的商品信息(&Y)" lists every goods with its total
+    // stock, so goods the warehouse never held can be sold where zero stock
+    // may be sold; a sale has no supplier filter.
+    void pickerListsAllGoodsWithoutTheWarehouse()
+    {
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2,40,0)");
+        dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'");
+        gParamAllowZeroStock = "True";
+        gParamCostMethod = "2";
+        QStringList seen;
+        ModalSteps steps;
+        steps.then("TF_Spxs_Add", [&](QWidget *w) {
+                 auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                 QCOMPARE(picker->goodsGrid->rowCount(), 1);
+                 QAction *warehouse = nullptr;
+                 for (QAction *a : picker->goodsGrid->menu()->actions()) {
+                     QVERIFY2(a->text() != "只显示当前供货商的商品信息(&Z)", "supplier filter offered");
+                     if (a->text() == "只显示所选仓库的商品信息(&Y)")
+                         warehouse = a;
+                 }
+                 QVERIFY(warehouse);
+                 warehouse->trigger();
+                 QCOMPARE(picker->goodsGrid->rowCount(), 3);
+                 QVERIFY(picker->goodsGrid->locate("g_sn", "10000003"));
+                 seen << picker->goodsGrid->value("kc_sl").toString();
+                 picker->btnAddSel->click();
+             })
+            .then("TF_Spxs_Sele", [&](QWidget *w) {
+                seen << qobject_cast<TF_Spxs_Sele *>(w)->lkc->text();
+                qobject_cast<QDialog *>(w)->reject();
+            })
+            .then("TF_Spxs_Add", [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+        steps.start();
+        QTest::keyClick(form, Qt::Key_F2);
+        QCOMPARE(seen, QStringList({"7", "7"}));
     }
 
 private:

@@ -117,7 +117,8 @@ private slots:
     }
 
     // From the documents list a sale goes whole into a new return shown on
-    // top; saved, the sale is marked and a second whole return refused.
+    // top, and the query closes after it; saved, the sale is marked and a
+    // second whole return refused.
     void wholeReturnFromTheList()
     {
         query->show();
@@ -137,8 +138,11 @@ private slots:
         steps.start();
         query->btn_Zdth->click();
         QCOMPARE(steps.seen.size(), 3);
+        QTRY_VERIFY(!query->isVisible());
         QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh='XS240315010001'"), QString("1"));
         QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("1"));
+        query->show();
+        QTRY_VERIFY(query->isVisible());
         QVERIFY(p->docGrid->locate("gl_djh", "XS240315010001"));
         QCOMPARE(p->docGrid->value("ls_th").toString(), QString("1"));
         ModalSteps again;
@@ -146,6 +150,26 @@ private slots:
         again.start();
         query->btn_Zdth->click();
         QCOMPARE(again.seen, QStringList{"该单据已经进行过整单退货，不能重复退货！"});
+        query->close();
+    }
+
+    // One line taken into a return leaves the query open for the next.
+    void lineReturnKeepsTheQueryOpen()
+    {
+        query->show();
+        QTRY_VERIFY(query->isVisible());
+        QVERIFY(query->panel->docGrid->locate("gl_djh", "XS240315010001"));
+        query->panel->lineGrid->setCurrentRow(0);
+        ModalSteps steps;
+        steps.then("TF_Xsth", [](QWidget *w) {
+                 QCOMPARE(qobject_cast<TF_Xsth *>(w)->lineGrid->rowCount(), 1);
+                 w->close();
+             })
+            .answer(QMessageBox::No);
+        steps.start();
+        query->returnLine();
+        QCOMPARE(steps.seen, QStringList({"TF_Xsth", "当前单据还未保存，是否保存？"}));
+        QVERIFY(query->isVisible());
         query->close();
     }
 

@@ -11,6 +11,7 @@
 #include "sales/ui/xsth_add.h"
 #include "sales/ui/xsth_sele.h"
 #include "sales/ui/xsthquerypanel.h"
+#include "masterdata/ui/user.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -397,6 +398,31 @@ private slots:
         QCOMPARE(fake.jobs.size(), 3);
         QVERIFY(fake.jobs.at(0).report.html().contains(QStringLiteral("销售退货单据表")));
         QVERIFY(fake.jobs.at(2).report.html().contains(QStringLiteral("记录数：2")));
+    }
+
+    // The return's handler list ends with "新增经办人....."; the employee
+    // picker opened from it carries the return's tag and its choice is
+    // selected; the member list shows levels by name.
+    void handlerFromTheListAndMembersByLevel()
+    {
+        QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
+        QString tag;
+        ModalSteps steps;
+        steps.then("TF_User2", [&](QWidget *w) {
+            tag = gOpenerTag;
+            auto *picker = qobject_cast<TF_User2 *>(w);
+            QVERIFY(picker->grid()->locate("u_name", "李销售"));
+            picker->findChild<QPushButton *>("btnOK")->click();
+        });
+        steps.start();
+        emit form->comUser->activated(form->comUser->count() - 1);
+        QCOMPARE(tag, QString("xsth"));
+        QVERIFY(gOpenerTag.isEmpty());
+        QCOMPARE(form->comUser->currentText(), QString("李销售"));
+        chooseMember("8001");
+        QilanGrid *members = form->chooser->findChild<QilanGrid *>("cxGridHyView");
+        QVERIFY(members);
+        QCOMPARE(members->value(0, "hl_name").toString(), QString("普通会员"));
     }
 
 private:

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+
+class PartyChooser;
+
+// The member panel of the sale and customer return windows.
+namespace MemberChooser {
+
+// The list "cxGridHyView": card number, name, level, card type, total spent,
+// stored value and level discount of each member.
+void setup(PartyChooser *chooser);
+// Active members whose card has not expired by today, with the columns the
+// list shows; wholesaleOnly: of the levels that buy wholesale.
+void offer(PartyChooser *chooser, bool wholesaleOnly);
+
+}
