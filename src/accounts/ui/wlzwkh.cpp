@@ -379,10 +379,11 @@ void TF_WlzwKh::btnRHkmxClick()
 
 void TF_WlzwKh::buildGrids()
 {
-    cxGrid11->setColumns({{"kh_name", "客户名称", 110}, {"rq", "日期", 90}, {"djh", "单据号", 116},
+    // A return's date carries the time it was saved.
+    cxGrid11->setColumns({{"kh_name", "客户名称", 90}, {"rq", "日期", 136}, {"djh", "单据号", 116},
                           {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, M}, {"sfje", "实收金额", 88, M},
                           {"yhje", "优惠金额", 76, M}, {"wfje", "欠款金额", 88, M}, {"u_name", "经办人", 60},
-                          {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"kh_sn", {}, 0, {}, true},
+                          {"a_name", "操作员", 60}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true},
                           {"ck_sn", {}, 0, {}, true}, {"u_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true},
                           {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
     cxGrid11->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
