@@ -212,7 +212,8 @@ private slots:
         TF_WlzwKh *w = openWindow();
         QCOMPARE(w->cxGrid11->rowCount(), 9);
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), Return));
-        QCOMPARE(w->cxGrid11->model()->index(w->cxGrid11->currentRow(), 1).data().toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(w->cxGrid11->model()->index(w->cxGrid11->currentRow(), 1).data().toString(),
+                 QStringLiteral("2024-03-15 10:20:30"));
         QStringList faults;
         for (int t = TF_WlzwKh::DocumentsTab; t <= TF_WlzwKh::EventsTab; ++t) {
             w->setTab(TF_WlzwKh::Tab(t));
