@@ -89,8 +89,11 @@ bool check(const QString &name, const QString &typed)
 bool logIn(const QString &name, const QString &typed)
 {
     QString foundName, role;
-    if (!find(name, typed, &foundName, &role))
+    if (!find(name, typed, &foundName, &role)) {
+        // Kept so an owner sees who was tried and when; what was typed is not.
+        writeLog(QStringLiteral("登录失败：密码不正确"), name.trimmed());
         return false;
+    }
     gOperatorName = foundName;
     gOperatorRole = role;
     gDatabaseFile = QStringLiteral("jxc.mdb");

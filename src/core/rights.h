@@ -37,8 +37,8 @@ bool matches(const QString &stored, const QString &typed);
 bool check(const QString &name, const QString &typed);
 
 // The log-in: on a match sets the current operator, role and account set
-// and writes "登录系统" to the log; false otherwise,
-// with nothing changed. Throws DbError.
+// and writes "登录系统" to the log; false otherwise, with nothing changed
+// but a log row "登录失败：密码不正确" under the name tried. Throws DbError.
 bool logIn(const QString &name, const QString &typed);
 // The screen lock: the current operator's password typed again.
 bool unlock(const QString &typed);

@@ -77,18 +77,29 @@ constexpr std::array<Replacement, 19> kSafeText{{
     {u'"', u"\u201C", true},
 }};
 
+const Replacement *replacementOf(QChar c, bool inputVariant)
+{
+    if (c.unicode() > 0x7F)
+        return nullptr;
+    for (const Replacement &r : kSafeText)
+        if (r.from == c.unicode() && (!inputVariant || r.inputVariantToo))
+            return &r;
+    return nullptr;
+}
+
 QString sanitize(const QString &text, bool inputVariant)
 {
-    QString out;
+    // Most names need no change: they are handed back without a copy.
+    qsizetype i = 0;
+    while (i < text.size() && !replacementOf(text.at(i), inputVariant))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString out = text.left(i);
     out.reserve(text.size());
-    for (QChar c : text) {
-        const Replacement *hit = nullptr;
-        for (const Replacement &r : kSafeText)
-            if (r.from == c.unicode() && (!inputVariant || r.inputVariantToo)) {
-                hit = &r;
-                break;
-            }
-        if (hit)
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (const Replacement *hit = replacementOf(c, inputVariant))
             out += QString::fromUtf16(hit->to);
         else
             out += c;
@@ -138,6 +149,7 @@ QString pinyinInitials(const QString &name)
 
 QString sanitizeSearchText(const QString &text) { return sanitize(text, false); }
 QString sanitizeInputText(const QString &text) { return sanitize(text, true); }
+QString storedText(const QString &typed) { return sanitize(typed.trimmed(), true); }
 
 QString capitalDigit(QChar c)
 {

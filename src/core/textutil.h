@@ -21,6 +21,10 @@ QString gbInitial(const QByteArray &twoBytes);
 QString sanitizeSearchText(const QString &text);
 // The same for stored input; round brackets, "+", "-" and "/" are kept.
 QString sanitizeInputText(const QString &text);
+// The one form of a typed name, code, phone or note: trimmed, then the input
+// change. Saves and imports store it, and a list's search looks for it, so a
+// name typed into a search box is found as it was typed when stored.
+QString storedText(const QString &typed);
 
 // The amount written in capital numerals ("壹仟零伍元叁角"); empty for zero
 // and for text that is not an amount.

@@ -15,22 +15,66 @@ bool blank(const QStringList &cells)
     return true;
 }
 
-Examined stageTable(const WorkbookTable &table, const QString &operatorName, const Examine &examine, int failedFrom)
+const QList<Column> &pricedLineColumns()
+{
+    static const QList<Column> list{{{QStringLiteral("商品编号")}},
+                                    {{QStringLiteral("商品名称"), QStringLiteral("名称")}},
+                                    {{QStringLiteral("单价")}},
+                                    {{QStringLiteral("数量")}}};
+    return list;
+}
+
+QString locateColumns(const QStringList &headers, const QList<Column> &columns, QList<int> *positions)
+{
+    positions->clear();
+    for (const Column &c : columns) {
+        int at = -1;
+        for (const QString &caption : c.captions) {
+            for (int i = 0; i < headers.size() && at < 0; ++i)
+                if (headers.at(i).trimmed() == caption)
+                    at = i;
+            if (at >= 0)
+                break;
+        }
+        if (at < 0 && c.required)
+            return QStringLiteral("导入文件中没有“%1”列，不能进行导入操作！").arg(c.captions.value(0));
+        positions->append(at);
+    }
+    return QString();
+}
+
+Row::Row(const WorkbookTable &table, const QList<int> &positions, int index)
+    : m_table(table)
+    , m_positions(positions)
+    , m_index(index)
+{
+}
+
+QString Row::text(int column) const
+{
+    const int at = m_positions.value(column, -1);
+    return at >= 0 ? m_table.cell(m_index, at).trimmed() : QString();
+}
+
+Examined stageTable(const WorkbookTable &table, const QString &operatorName, const QList<Column> &columns,
+                    const Examine &examine, int failedFrom)
 {
     Examined result;
     QList<Staged> rows;
     Money total;
+    QList<int> positions;
     try {
-        for (int i = 0; i < table.rows.size(); ++i) {
+        result.error = locateColumns(table.headers, columns, &positions);
+        for (int i = 0; result.error.isEmpty() && i < table.rows.size(); ++i) {
             if (blank(table.rows.at(i)))
                 continue;
             Staged row;
-            const int sheetRow = i + 2; // below the title row, counted from 1
-            result.error = examine(table, i, sheetRow, &row);
+            const Row cells(table, positions, i);
+            result.error = examine(cells, &row);
             if (result.error.isEmpty() && !row.skipped) {
                 total += Money::fromVariant(row.amount);
                 if (!lineRangeError(Money::fromVariant(row.price), Money::fromVariant(row.quantity)).isEmpty())
-                    result.error = OutOfRangeRowMessage.arg(sheetRow);
+                    result.error = OutOfRangeRowMessage.arg(cells.sheetRow());
                 else if (!total.fitsAccountSet())
                     result.error = OutOfRangeTotalMessage;
             }
@@ -60,16 +104,18 @@ Examined stageTable(const WorkbookTable &table, const QString &operatorName, con
     return result;
 }
 
-Examined stageWorkbook(const QString &path, const QString &operatorName, const Examine &examine, int failedFrom)
+Examined stageWorkbook(const QString &path, const QString &operatorName, const QList<Column> &columns,
+                       const Examine &examine, int failedFrom)
 {
     WorkbookTable table;
     QString error;
     if (!WorkbookReader::read(path, &table, &error)) {
-        Examined result = stageTable(WorkbookTable(), operatorName, examine, failedFrom);
+        // No columns asked for: the empty table only clears the operator's rows.
+        Examined result = stageTable(WorkbookTable(), operatorName, {}, examine, failedFrom);
         result.error = error;
         return result;
     }
-    return stageTable(table, operatorName, examine, failedFrom);
+    return stageTable(table, operatorName, columns, examine, failedFrom);
 }
 
 QString copyStaged(const QString &sql, const QVariantList &params, const QString &operatorName)

@@ -2,6 +2,7 @@
 #include "core/money.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -34,9 +35,41 @@ struct Examined {
     QString error;    // why nothing was staged; "" when the reading went through
 };
 
-// Examines one row of the table (its position, and its row number in the
-// sheet for messages) into *out; a text refuses the whole file.
-using Examine = std::function<QString(const WorkbookTable &table, int row, int sheetRow, Staged *out)>;
+// A column an import reads, found in the sheet's header row by its caption
+// (the first of its captions that the row holds), wherever it stands, so a
+// template with a column added, removed or moved still reads.
+struct Column {
+    QStringList captions;
+    bool required = true; // a sheet without it is refused as a whole
+};
+
+// The columns of the lines with a price (receipt and sale): 商品编号,
+// 商品名称 (or 名称), 单价, 数量, in the order of PricedColumn.
+enum PricedColumn { CodeColumn, NameColumn, PriceColumn, QuantityColumn };
+const QList<Column> &pricedLineColumns();
+
+// The positions of the columns in the header row (-1 for an optional column
+// the sheet lacks); "" or the refusal naming the first required column missing.
+QString locateColumns(const QStringList &headers, const QList<Column> &columns, QList<int> *positions);
+
+// One sheet row as an import reads it: its cells by the import's columns.
+class Row {
+public:
+    Row(const WorkbookTable &table, const QList<int> &positions, int index);
+    // Trimmed; "" for a column the sheet lacks.
+    QString text(int column) const;
+    bool has(int column) const { return m_positions.value(column, -1) >= 0; }
+    // Its row number in the sheet, the header row being 1.
+    int sheetRow() const { return m_index + 2; }
+
+private:
+    const WorkbookTable &m_table;
+    const QList<int> &m_positions;
+    int m_index;
+};
+
+// Examines one row into *out; a text refuses the whole file.
+using Examine = std::function<QString(const Row &row, Staged *out)>;
 
 // A row whose price, quantity or amount, or rows whose amounts together, lie
 // beyond what the account set holds refuse the whole file.
@@ -48,11 +81,14 @@ bool blank(const QStringList &cells);
 
 // Replaces the operator's scratch rows with the examined rows of the table;
 // rows with no text at all are skipped and not counted. A row whose status is
-// `failedFrom` or above counts as a failure.
-Examined stageTable(const WorkbookTable &table, const QString &operatorName, const Examine &examine, int failedFrom);
+// `failedFrom` or above counts as a failure. A sheet without one of the
+// required columns stages nothing.
+Examined stageTable(const WorkbookTable &table, const QString &operatorName, const QList<Column> &columns,
+                    const Examine &examine, int failedFrom);
 // The same for the sheet named like the file; a file that cannot be read
 // still clears the operator's rows, so nothing of an earlier file is taken.
-Examined stageWorkbook(const QString &path, const QString &operatorName, const Examine &examine, int failedFrom);
+Examined stageWorkbook(const QString &path, const QString &operatorName, const QList<Column> &columns,
+                       const Examine &examine, int failedFrom);
 
 // Runs the copying statement (an insert … select from jxc_tempspxf with its
 // bound values) and clears the operator's scratch rows, in one transaction.

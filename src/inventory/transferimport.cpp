@@ -12,11 +12,18 @@ namespace LineImport = Documents::LineImport;
 
 namespace {
 
-constexpr int CodeColumn = 0;
-constexpr int NameColumn = 1;
-constexpr int UnitColumn = 2;
-constexpr int SpecColumn = 3;
-constexpr int QuantityColumn = 5;
+enum Column { CodeColumn, NameColumn, UnitColumn, SpecColumn, QuantityColumn };
+
+// Unit and specification only warn; a sheet without them is not checked on them.
+const QList<LineImport::Column> &columns()
+{
+    static const QList<LineImport::Column> list{{{QStringLiteral("商品编号")}},
+                                                {{QStringLiteral("名称"), QStringLiteral("商品名称")}},
+                                                {{QStringLiteral("单位")}, false},
+                                                {{QStringLiteral("规格型号")}, false},
+                                                {{QStringLiteral("数量")}}};
+    return list;
+}
 
 // An optional sign and digits; "2.0" and "1e3" are no whole numbers here.
 bool wholeNumber(const QString &text)
@@ -25,22 +32,24 @@ bool wholeNumber(const QString &text)
     return whole.match(text).hasMatch();
 }
 
-QString examineRow(const WorkbookTable &table, int i, int sheetRow, LineImport::Staged *row)
+QString examineRow(const LineImport::Row &cells, LineImport::Staged *row)
 {
-    const QString code = table.cell(i, CodeColumn).trimmed();
-    const QString name = table.cell(i, NameColumn).trimmed();
+    const QString code = cells.text(CodeColumn);
+    const QString name = cells.text(NameColumn);
     if (code.isEmpty() || name.isEmpty()) {
         row->skipped = true;
         return {};
     }
-    const QString quantity = table.cell(i, QuantityColumn).trimmed();
+    const QString quantity = cells.text(QuantityColumn);
     if (!quantity.isEmpty() && !wholeNumber(quantity))
-        return QStringLiteral("第%1行的数量不是整数，不能导入！").arg(sheetRow);
+        return QStringLiteral("第%1行的数量不是整数，不能导入！").arg(cells.sheetRow());
     QSqlQuery q = dm().openSelect(QStringLiteral("select g_name,dw_name,gg_name from jxc_goods where g_sn=? limit 1"), {code});
     const bool exists = q.next();
-    *row = checkRow(name, table.cell(i, UnitColumn).trimmed(), table.cell(i, SpecColumn).trimmed(), quantity, exists,
-                    exists ? q.value(0).toString() : QString(), exists ? q.value(1).toString() : QString(),
-                    exists ? q.value(2).toString() : QString());
+    const QString goodsUnit = exists ? q.value(1).toString() : QString();
+    const QString goodsSpec = exists ? q.value(2).toString() : QString();
+    *row = checkRow(name, cells.has(UnitColumn) ? cells.text(UnitColumn) : goodsUnit,
+                    cells.has(SpecColumn) ? cells.text(SpecColumn) : goodsSpec, quantity, exists,
+                    exists ? q.value(0).toString() : QString(), goodsUnit, goodsSpec);
     row->code = code;
     if (!quantity.isEmpty())
         row->quantity = quantity.toInt();
@@ -72,7 +81,7 @@ Check checkRow(const QString &name, const QString &unit, const QString &spec, co
 
 Examined stageWorkbook(const QString &path, const QString &operatorName)
 {
-    return LineImport::stageWorkbook(path, operatorName, examineRow, LineImport::Refused);
+    return LineImport::stageWorkbook(path, operatorName, columns(), examineRow, LineImport::Refused);
 }
 
 QString copyToTransfer(const QString &number, const QString &operatorName)

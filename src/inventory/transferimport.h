@@ -4,8 +4,8 @@
 #include <QString>
 
 // Transfer lines read from a workbook of the transfer template: columns by
-// position (0 goods code, 1 name, 2 unit, 3 specification, 5 quantity), each
-// row examined into the operator's scratch rows with a status (0 importable,
+// their captions (商品编号, 名称 or 商品名称, 单位, 规格型号, 数量; the unit
+// and specification may be left out), each row examined into the operator's scratch rows with a status (0 importable,
 // 1 imported with a warning, 2 refused), then copied, status 0 and 1, as
 // draft lines of the transfer in entry.
 namespace TransferImport {
@@ -22,7 +22,7 @@ Check checkRow(const QString &name, const QString &unit, const QString &spec, co
 // Replaces the operator's scratch rows with the rows of the sheet named like
 // the file. A row without code or name is skipped and not counted; a
 // quantity that is not a whole number stages nothing ("第n行的数量不是整数，
-// 不能导入！"); so does a sheet that cannot be read.
+// 不能导入！"); so does a sheet that cannot be read or lacks a column.
 Examined stageWorkbook(const QString &path, const QString &operatorName);
 
 // Copies the operator's rows of status 0 and 1, in sheet order, under the

@@ -38,11 +38,12 @@ Outcome write(const std::function<void()> &work)
 Record trimmed(Record r)
 {
     r.code = r.code.trimmed();
-    r.name = r.name.trimmed();
+    // Stored as every typed name is, so the goods list's search finds it.
+    r.name = storedText(r.name);
     r.barcode = r.barcode.trimmed();
     r.className = r.className.trimmed();
-    r.manufacturer = r.manufacturer.trimmed();
-    r.remark = r.remark.trimmed();
+    r.manufacturer = storedText(r.manufacturer);
+    r.remark = storedText(r.remark);
     return r;
 }
 

@@ -34,6 +34,8 @@ QString Cells::raw(const QString &field) const
 
 QString Cells::text(const QString &field) const { return raw(field).trimmed(); }
 
+QString Cells::stored(const QString &field) const { return storedText(raw(field)); }
+
 QVariant Cells::rawOrNull(const QString &field) const
 {
     return mapped(field) ? QVariant(raw(field)) : QVariant(QMetaType(QMetaType::QString));
@@ -42,6 +44,11 @@ QVariant Cells::rawOrNull(const QString &field) const
 QVariant Cells::textOrNull(const QString &field) const
 {
     return mapped(field) ? QVariant(text(field)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QVariant Cells::storedOrNull(const QString &field) const
+{
+    return mapped(field) ? QVariant(stored(field)) : QVariant(QMetaType(QMetaType::QString));
 }
 
 QString tooLong(const Cells &cells, const QString &field, const QString &value, const QString &table, const QString &column)
@@ -116,7 +123,7 @@ QString firstTooLong(const Cells &cells, const QString &table, const QList<TextC
 QString importGoods(const Cells &c, const GoodsOptions &o)
 {
     const QString code = c.text(QStringLiteral("g_sn"));
-    const QString name = c.text(QStringLiteral("g_name"));
+    const QString name = c.stored(QStringLiteral("g_name"));
     if (!o.autoNumber && code.isEmpty())
         return QStringLiteral("导入失败,商品编号不能为空!");
     if (name.isEmpty())
@@ -142,8 +149,10 @@ QString importGoods(const Cells &c, const GoodsOptions &o)
 
     const QString table = QStringLiteral("jxc_goods");
     QList<TextCell> texts;
-    for (const char *field : {"g_name", "g_sptm", "g_sccs", "g_bz"})
-        texts.append({QLatin1String(field), QLatin1String(field), c.text(QLatin1String(field))});
+    texts.append({QStringLiteral("g_name"), QStringLiteral("g_name"), name});
+    texts.append({QStringLiteral("g_sptm"), QStringLiteral("g_sptm"), c.text(QStringLiteral("g_sptm"))});
+    for (const char *field : {"g_sccs", "g_bz"})
+        texts.append({QLatin1String(field), QLatin1String(field), c.stored(QLatin1String(field))});
     for (const char *field : {"dw_name", "gg_name"})
         texts.append({QLatin1String(field), QLatin1String(field), c.raw(QLatin1String(field))});
     texts.append({colour, QStringLiteral("color_name"), c.raw(colour)});
@@ -159,8 +168,8 @@ QString importGoods(const Cells &c, const GoodsOptions &o)
                                 "g_iszp,g_hyj,g_tj,g_zpjf,g_dxdz,g_tclb,g_tc,g_tssp,g_tsjf) "
                                 "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0)"),
                  {sn, name, pinyinInitials(name), price, price, price, price, salePrice, minStock,
-                  c.textOrNull(QStringLiteral("g_sptm")), c.textOrNull(QStringLiteral("g_sccs")),
-                  c.textOrNull(QStringLiteral("g_bz")), c.rawOrNull(QStringLiteral("dw_name")),
+                  c.textOrNull(QStringLiteral("g_sptm")), c.storedOrNull(QStringLiteral("g_sccs")),
+                  c.storedOrNull(QStringLiteral("g_bz")), c.rawOrNull(QStringLiteral("dw_name")),
                   c.rawOrNull(QStringLiteral("gg_name")), c.rawOrNull(colour), o.classCid, o.classSn, o.supplierSn});
 
     completeDictionary(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), c.raw(QStringLiteral("dw_name")));
@@ -177,15 +186,22 @@ QString importPartner(bool customer, const Cells &c, SerialSequence &codes)
     const QString zone = QStringLiteral("z_name");
     const auto f = [&](const char *suffix) { return prefix + QLatin1String(suffix); };
 
-    const QString name = c.text(f("name"));
+    const QString name = c.stored(f("name"));
     if (name.isEmpty())
         return customer ? QStringLiteral("导入失败,客户名称不能为空!") : QStringLiteral("导入失败,供货商名称不能为空!");
-    if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(f("name"), table), {name}).isEmpty())
+    // A name stored as read by an earlier import counts as well.
+    const QString asRead = c.text(f("name"));
+    const bool exists = asRead == name
+        ? !dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(f("name"), table), {name}).isEmpty()
+        : !dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? or %1=? limit 1").arg(f("name"), table), {name, asRead})
+               .isEmpty();
+    if (exists)
         return customer ? QStringLiteral("导入失败,客户已经存在!") : QStringLiteral("导入失败,供货商已经存在!");
 
     QList<TextCell> texts;
-    for (const QString &field : {f("name"), f("lxr"), f("tele"), f("address"), typeColumn})
-        texts.append({field, field, c.text(field)});
+    for (const QString &field : {f("name"), f("lxr"), f("tele"), f("address")})
+        texts.append({field, field, c.stored(field)});
+    texts.append({typeColumn, typeColumn, c.text(typeColumn)});
     texts.append({zone, zone, c.raw(zone)});
     const QString longText = firstTooLong(c, table, texts);
     if (!longText.isEmpty())
@@ -193,8 +209,8 @@ QString importPartner(bool customer, const Cells &c, SerialSequence &codes)
 
     QStringList columns{f("sn"), f("name"), f("jm"), f("lxr"), f("tele"), f("address"), f("note"), typeColumn, zone,
                         f("default"), f("forbid"), f("lwje")};
-    Params values{codes.next(), name, pinyinInitials(name), c.textOrNull(f("lxr")), c.textOrNull(f("tele")),
-                  c.textOrNull(f("address")), c.textOrNull(f("note")), c.textOrNull(typeColumn), c.rawOrNull(zone), 0, 0, 0};
+    Params values{codes.next(), name, pinyinInitials(name), c.storedOrNull(f("lxr")), c.storedOrNull(f("tele")),
+                  c.storedOrNull(f("address")), c.storedOrNull(f("note")), c.textOrNull(typeColumn), c.rawOrNull(zone), 0, 0, 0};
     if (!customer) {
         columns << QStringLiteral("ghs_lwje2");
         values << 0;

@@ -23,9 +23,13 @@ public:
     QString header(const QString &field) const;
     QString raw(const QString &field) const;  // as read
     QString text(const QString &field) const; // trimmed
+    // Trimmed and changed as a typed name is before it is stored, so the
+    // lists' searches find it as it reads in the sheet.
+    QString stored(const QString &field) const;
     // NULL when no column is mapped to the field.
     QVariant rawOrNull(const QString &field) const;
     QVariant textOrNull(const QString &field) const;
+    QVariant storedOrNull(const QString &field) const;
 
 private:
     int column(const QString &field) const;

@@ -52,7 +52,7 @@ int voucherNoteLength(PartnerKind kind)
     return Schema::columnWidth(s.fkTable, s.fkNote);
 }
 
-QString stored(const QString &typed) { return sanitizeInputText(typed.trimmed()); }
+QString stored(const QString &typed) { return storedText(typed); }
 
 QString today() { return Clock::today().toString(QStringLiteral("yyyy-MM-dd")); }
 

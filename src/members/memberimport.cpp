@@ -5,6 +5,7 @@
 #include "core/onetransaction.h"
 #include "core/password.h"
 #include "core/textutil.h"
+#include "documents/lineimport.h"
 #include "masterdata/importrows.h"
 
 #include <QSqlQuery>
@@ -52,11 +53,11 @@ bool taken(const QString &column, const QString &value)
 QString importRow(const Cells &cells, const MemberImport::Options &o, const QDate &today, SerialSequence &codes,
                   QString &nextCard, QString *note)
 {
-    const QString name = cells.text(QStringLiteral("hy_name"));
+    const QString name = cells.stored(QStringLiteral("hy_name"));
     if (name.isEmpty())
         return QStringLiteral("导入失败,会员名称不能为空!");
     *note = warning(cells);
-    const QString typedCard = cells.text(QStringLiteral("hy_bh"));
+    const QString typedCard = cells.stored(QStringLiteral("hy_bh"));
     if (!o.autoNumber) {
         if (typedCard.isEmpty())
             return QStringLiteral("导入失败,会员卡号不能为空!");
@@ -78,7 +79,9 @@ QString importRow(const Cells &cells, const MemberImport::Options &o, const QDat
     const QString sex = cells.text(QStringLiteral("hy_sex"));
     QVariant password = cells.rawOrNull(QStringLiteral("hy_mm"));
     if (!password.isNull() && !password.toString().trimmed().isEmpty()) {
-        password = Password::hash(password.toString().trimmed());
+        // Hashed as the member window stores a typed password, so the card
+        // checks that change what is typed the same way accept it.
+        password = Password::hash(storedText(password.toString()));
         if (password.toString().isEmpty())
             throw DbError(QStringLiteral("密码加密失败，请重试！"));
     } else if (!password.isNull()) {
@@ -93,11 +96,11 @@ QString importRow(const Cells &cells, const MemberImport::Options &o, const QDat
                   number(cells, QStringLiteral("hy_jf")), number(cells, QStringLiteral("hy_zhje")),
                   birthday.isEmpty() ? today.addMonths(-360).toString(day) : birthday,
                   joined.isEmpty() ? today.toString(day) : joined,
-                  sex.isEmpty() || sex == QLatin1String("男") ? QStringLiteral("男") : QStringLiteral("女"),
-                  cells.rawOrNull(QStringLiteral("hy_tele")), cells.rawOrNull(QStringLiteral("hy_mobile")),
-                  cells.rawOrNull(QStringLiteral("hy_email")), cells.rawOrNull(QStringLiteral("hy_zjlx")),
-                  cells.rawOrNull(QStringLiteral("hy_zjhm")), cells.rawOrNull(QStringLiteral("hy_dwzy")),
-                  cells.rawOrNull(QStringLiteral("hy_address")), number(cells, QStringLiteral("hy_zje"))});
+                  sex.isEmpty() || sex == QStringLiteral("男") ? QStringLiteral("男") : QStringLiteral("女"),
+                  cells.storedOrNull(QStringLiteral("hy_tele")), cells.storedOrNull(QStringLiteral("hy_mobile")),
+                  cells.storedOrNull(QStringLiteral("hy_email")), cells.storedOrNull(QStringLiteral("hy_zjlx")),
+                  cells.storedOrNull(QStringLiteral("hy_zjhm")), cells.storedOrNull(QStringLiteral("hy_dwzy")),
+                  cells.storedOrNull(QStringLiteral("hy_address")), number(cells, QStringLiteral("hy_zje"))});
     return QString();
 }
 
@@ -119,13 +122,17 @@ bool MemberImport::stage(bool autoNumber, bool tickAll, QString *error)
         const QStringList fields = mappedFields();
         // The cards listed are a preview; the import numbers the rows it takes.
         QString next = autoNumber ? nextMemberCardNo() : QString();
-        for (int row = 0; row < sheet.rows.size(); ++row) {
+        // Without a name column no row can be imported; with one, a row that
+        // holds anything is listed, so a row without a name is counted and
+        // fails as such instead of vanishing from the summary.
+        const bool named = fields.contains(QStringLiteral("hy_name"));
+        for (int row = 0; named && row < sheet.rows.size(); ++row) {
             const Cells cells(sheet, fields, row);
             const QString name = cells.raw(QStringLiteral("hy_name"));
             const QString card = autoNumber ? next : cells.raw(QStringLiteral("hy_bh"));
             if (autoNumber)
                 next = cardAfter(next);
-            if (name.isEmpty())
+            if (Documents::LineImport::blank(sheet.rows.at(row)))
                 continue;
             dm().execSql(QStringLiteral("insert into jxc_importdata (id_exceldata,id_sele,id_image) values (?,?,?)"),
                          {QLatin1Char('[') + card + QLatin1Char(']') + name, tickAll ? 1 : 0, int(Import::Staged)});

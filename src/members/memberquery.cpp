@@ -68,7 +68,7 @@ QString listSql(const QString &key, const QString &levelSn, Status status, const
         sql += QStringLiteral(" and a.hl_sn=?");
         params << levelSn;
     }
-    const QString k = sanitizeSearchText(key.trimmed());
+    const QString k = storedText(key);
     if (!k.isEmpty()) {
         sql += QStringLiteral(" and (a.hy_bh like ? or a.hy_jm like ? or a.hy_name like ?)");
         const QString pattern = QLatin1Char('%') + k + QLatin1Char('%');

@@ -21,7 +21,7 @@ const QString CardTooLong = QStringLiteral("会员卡号不能超过32个字符�
 
 QString stored(const QString &typed)
 {
-    return sanitizeInputText(typed.trimmed());
+    return storedText(typed);
 }
 
 // A typed password as stored: "" stays "" (no password), else its hash.

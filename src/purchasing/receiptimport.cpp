@@ -13,10 +13,10 @@ namespace LineImport = Documents::LineImport;
 
 namespace {
 
-constexpr int CodeColumn = 0;
-constexpr int NameColumn = 1;
-constexpr int PriceColumn = 5;
-constexpr int QuantityColumn = 6;
+using LineImport::CodeColumn;
+using LineImport::NameColumn;
+using LineImport::PriceColumn;
+using LineImport::QuantityColumn;
 
 // An empty cell gives NULL; text that is no number gives the refusal.
 QString readNumber(const QString &text, int sheetRow, const QString &caption, QVariant *value, Money *money)
@@ -51,16 +51,16 @@ Check checkRow(const QString &name, bool goodsExists, const QString &goodsName, 
 
 namespace {
 
-QString examineRow(const WorkbookTable &table, int i, int sheetRow, LineImport::Staged *row)
+QString examineRow(const LineImport::Row &cells, LineImport::Staged *row)
 {
-    row->code = table.cell(i, CodeColumn).trimmed();
-    const QString name = table.cell(i, NameColumn).trimmed();
-    const QString priceText = table.cell(i, PriceColumn).trimmed();
-    const QString quantityText = table.cell(i, QuantityColumn).trimmed();
+    row->code = cells.text(CodeColumn);
+    const QString name = cells.text(NameColumn);
+    const QString priceText = cells.text(PriceColumn);
+    const QString quantityText = cells.text(QuantityColumn);
     Money price, quantity;
-    QString error = readNumber(priceText, sheetRow, QStringLiteral("单价"), &row->price, &price);
+    QString error = readNumber(priceText, cells.sheetRow(), QStringLiteral("单价"), &row->price, &price);
     if (error.isEmpty())
-        error = readNumber(quantityText, sheetRow, QStringLiteral("数量"), &row->quantity, &quantity);
+        error = readNumber(quantityText, cells.sheetRow(), QStringLiteral("数量"), &row->quantity, &quantity);
     if (!error.isEmpty())
         return error;
     if (!row->price.isNull() && !row->quantity.isNull())
@@ -77,12 +77,12 @@ QString examineRow(const WorkbookTable &table, int i, int sheetRow, LineImport::
 
 Examined stageTable(const WorkbookTable &table, const QString &operatorName)
 {
-    return LineImport::stageTable(table, operatorName, examineRow, NameMismatch);
+    return LineImport::stageTable(table, operatorName, LineImport::pricedLineColumns(), examineRow, NameMismatch);
 }
 
 Examined stageWorkbook(const QString &path, const QString &operatorName)
 {
-    return LineImport::stageWorkbook(path, operatorName, examineRow, NameMismatch);
+    return LineImport::stageWorkbook(path, operatorName, LineImport::pricedLineColumns(), examineRow, NameMismatch);
 }
 
 QString copyToReceipt(const QString &number, const QString &operatorName)

@@ -6,7 +6,7 @@
 struct WorkbookTable;
 
 // Receipt lines read from a workbook of the receipt template: columns by
-// position (0 goods code, 1 goods name, 5 unit price, 6 quantity), each row
+// their captions (商品编号, 商品名称 or 名称, 单价, 数量), each row
 // examined into the operator's scratch rows of jxc_tempspxf with a status
 // (0 importable, 1 name differs from the code's goods, 2 refused) and then
 // copied, status 0 only, under a receipt number.
@@ -29,8 +29,9 @@ Check checkRow(const QString &name, bool goodsExists, const QString &goodsName, 
 using Examined = Documents::LineImport::Examined;
 
 // Replaces the operator's scratch rows with the rows of the workbook (the
-// sheet named like the file). A sheet that cannot be read, or a price or
-// quantity that is not a number, stages nothing and says why; rows with no
+// sheet named like the file). A sheet that cannot be read or lacks one of
+// the columns, or a price or quantity that is not a number, stages nothing
+// and says why; rows with no
 // text at all are skipped and not counted.
 Examined stageWorkbook(const QString &path, const QString &operatorName);
 Examined stageTable(const WorkbookTable &table, const QString &operatorName);

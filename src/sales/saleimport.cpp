@@ -13,7 +13,10 @@ namespace LineImport = Documents::LineImport;
 
 namespace {
 
-enum Column { CodeColumn = 0, NameColumn = 1, PriceColumn = 5, QuantityColumn = 7 };
+using LineImport::CodeColumn;
+using LineImport::NameColumn;
+using LineImport::PriceColumn;
+using LineImport::QuantityColumn;
 
 // NULL for an empty cell or a text that is no number (its row is refused).
 QVariant number(const QString &text, Money *value)
@@ -36,12 +39,12 @@ void checkAmount(Check &c, const QString &text, const QString &caption)
         c = {LineImport::Refused, caption + QStringLiteral("不能为零或负数")};
 }
 
-QString examineRow(const WorkbookTable &table, int i, int, LineImport::Staged *row)
+QString examineRow(const LineImport::Row &cells, LineImport::Staged *row)
 {
-    row->code = table.cell(i, CodeColumn).trimmed();
-    const QString name = table.cell(i, NameColumn).trimmed();
-    const QString priceText = table.cell(i, PriceColumn).trimmed();
-    const QString quantityText = table.cell(i, QuantityColumn).trimmed();
+    row->code = cells.text(CodeColumn);
+    const QString name = cells.text(NameColumn);
+    const QString priceText = cells.text(PriceColumn);
+    const QString quantityText = cells.text(QuantityColumn);
     Money price, quantity;
     row->price = number(priceText, &price);
     row->quantity = number(quantityText, &quantity);
@@ -73,12 +76,12 @@ Check checkRow(const QString &name, bool goodsExists, const QString &goodsName, 
 
 Examined stageTable(const WorkbookTable &table, const QString &operatorName)
 {
-    return LineImport::stageTable(table, operatorName, examineRow, LineImport::Warned);
+    return LineImport::stageTable(table, operatorName, LineImport::pricedLineColumns(), examineRow, LineImport::Warned);
 }
 
 Examined stageWorkbook(const QString &path, const QString &operatorName)
 {
-    return LineImport::stageWorkbook(path, operatorName, examineRow, LineImport::Warned);
+    return LineImport::stageWorkbook(path, operatorName, LineImport::pricedLineColumns(), examineRow, LineImport::Warned);
 }
 
 QString copyToSale(const QString &number, const QString &operatorName)

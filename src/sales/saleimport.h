@@ -5,8 +5,8 @@
 
 struct WorkbookTable;
 
-// Sale lines read from a workbook of the sale template: columns by position
-// (0 goods code, 1 goods name, 5 unit price, 6 discount, 7 quantity). Each
+// Sale lines read from a workbook of the sale template: columns by their
+// captions (商品编号, 商品名称 or 名称, 单价, 数量). Each
 // row is examined into the operator's scratch rows (0 importable, 1 name
 // differs from the code's goods, 2 refused; both 1 and 2 count as failed and
 // stay out), and the importable ones are copied under the sale's number as
@@ -29,8 +29,8 @@ Check checkRow(const QString &name, bool goodsExists, const QString &goodsName, 
 
 // Replaces the operator's scratch rows with the rows of the table (or of the
 // sheet named like the file), in one transaction; rows with no text at all
-// are skipped and not counted. A file that cannot be read stages nothing and
-// gives the import's message.
+// are skipped and not counted. A file that cannot be read or lacks one of the
+// columns stages nothing and gives the import's message.
 Examined stageTable(const WorkbookTable &table, const QString &operatorName);
 Examined stageWorkbook(const QString &path, const QString &operatorName);
 

@@ -4,8 +4,10 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "core/oplog.h"
 #include "core/params.h"
 #include "core/schema.h"
+#include "documents/documentkind.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "platform/fileops.h"
@@ -385,7 +387,83 @@ Result finishRestore(const Job &job, Result result)
     // The restored set carries its own settings: every window reads them from
     // the program-wide values.
     loadSystemParameters();
+    // The log the restored set carries tells from then on where its data came
+    // from; a log that cannot be written does not undo the restore.
+    try {
+        writeLog(QStringLiteral("恢复数据库：") + QFileInfo(job.source).fileName());
+    } catch (const DbError &) {
+    }
     return result;
+}
+
+SetSummary summarize(const QString &path)
+{
+    SetSummary s;
+    Connection c;
+    if (!QFileInfo(path).isFile() || !c.open(path, SQLITE_OPEN_READONLY)) {
+        s.error = QStringLiteral("无法读取文件");
+        return s;
+    }
+    // One statement per row it reads; the first column of its first row.
+    const auto first = [&c](const QByteArray &sql, QString *text, qint64 *number) {
+        sqlite3_stmt *st = nullptr;
+        bool ok = sqlite3_prepare_v2(c.db, sql.constData(), -1, &st, nullptr) == SQLITE_OK;
+        const int step = ok ? sqlite3_step(st) : SQLITE_ERROR;
+        ok = step == SQLITE_ROW || step == SQLITE_DONE;
+        if (step == SQLITE_ROW) {
+            if (text && sqlite3_column_type(st, 0) != SQLITE_NULL)
+                *text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            if (number)
+                *number = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+        return ok;
+    };
+    if (!first("select c_name from jxc_company limit 1", &s.company, nullptr)) {
+        s.error = c.error();
+        return s;
+    }
+    QStringList tables;
+    for (const Documents::DocumentKind &k : Documents::documentKinds()) {
+        if (!k.isNumbered() || tables.contains(k.headerTable))
+            continue;
+        tables << k.headerTable;
+        qint64 count = 0;
+        QString last;
+        // Table and column names come from the kinds table, never from the file.
+        if (!first(QStringLiteral("select count(*) from %1").arg(k.headerTable).toUtf8(), nullptr, &count)
+            || !first(QStringLiteral("select max(substr(%1,1,10)) from %2").arg(k.dateColumn, k.headerTable).toUtf8(), &last,
+                      nullptr)) {
+            s.error = c.error();
+            return s;
+        }
+        s.documents += int(count);
+        s.lastDate = qMax(s.lastDate, last);
+    }
+    s.ok = true;
+    return s;
+}
+
+SetSummary summarizeCurrent()
+{
+    return summarize(dm().databasePath());
+}
+
+QString restoreQuestion(const SetSummary &file, const SetSummary &current)
+{
+    if (!file.ok || !current.ok)
+        return QString();
+    const bool otherCompany = file.company != current.company;
+    if (!otherCompany && file.documents == current.documents && file.lastDate == current.lastDate)
+        return QString();
+    const auto shown = [](const QString &v) { return v.isEmpty() ? QStringLiteral("无") : v; };
+    QString text = otherCompany ? QStringLiteral("备份文件不是当前帐套（%1）的数据！\n\n").arg(shown(current.company))
+                                : QStringLiteral("备份文件中的数据与当前帐套不同！\n\n");
+    text += QStringLiteral("公司名称：备份文件“%1”，当前帐套“%2”\n").arg(shown(file.company), shown(current.company));
+    text += QStringLiteral("单据数量：备份文件%1张，当前帐套%2张\n").arg(file.documents).arg(current.documents);
+    text += QStringLiteral("最后单据日期：备份文件%1，当前帐套%2\n").arg(shown(file.lastDate), shown(current.lastDate));
+    text += QStringLiteral("\n恢复后，当前帐套的单据、操作员和密码都将被备份文件中的数据替换。是否继续恢复？");
+    return text;
 }
 
 Result restoreFrom(const QString &file, const Progress &progress)

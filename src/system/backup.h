@@ -70,6 +70,24 @@ Job prepareRestore(const QString &file);
 Result runRestore(const Job &job, const Progress &progress = {});
 Result finishRestore(const Job &job, Result result);
 
+// What an account-set file holds, as a restore shows it beside the open set.
+struct SetSummary {
+    bool ok = false;
+    QString error;    // why the file could not be read
+    QString company;  // jxc_company.c_name
+    int documents = 0; // headers of the numbered document kinds
+    QString lastDate; // the latest of their dates, "yyyy-MM-dd"; "" when none
+};
+// Read through a read-only connection of its own.
+SetSummary summarize(const QString &path);
+// The open account set's, read the same way.
+SetSummary summarizeCurrent();
+// The question a restore asks when the file holds other data than the open
+// set: both summaries side by side, leading with a warning when the company
+// differs. "" when both read alike (or the file cannot be read: the restore
+// then refuses it).
+QString restoreQuestion(const SetSummary &file, const SetSummary &current);
+
 // Backs the open account set up into the folder, under gAccountSetName and
 // the present time. An existing file of that name is replaced only once the
 // new copy is complete.
@@ -77,7 +95,8 @@ Result backupTo(const QString &folder, const Progress &progress = {});
 // Replaces the open account set with the backup file: the file must be a
 // sound account set (integrity check, every table and column of the schema);
 // the current data are first saved beside the account set as a safety copy;
-// the data module is reopened afterwards. Refused, the live set is untouched.
+// the data module is reopened afterwards and the restore is logged with the
+// file's name. Refused, the live set is untouched.
 Result restoreFrom(const QString &file, const Progress &progress = {});
 }
 

@@ -1,3 +1,4 @@
+#include "core/textutil.h"
 #include "masterdata/import.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
@@ -229,8 +230,10 @@ private slots:
         QCOMPARE(scalar(QString("select %1sn||'|'||%1jm||'|'||%1lxr||'|'||%1tele||'|'||%2||'|'||z_name||'|'||%1lwje||'|'||%1default "
                                 "from %3 where %1name='长城汽配'").arg(p, typeCol, table)),
                  "100002|CCQP|张三|13800000001|4S店| 华东 |0.0|0");
-        // Quotes reach the table as typed; long digit strings stay whole.
-        QCOMPARE(scalar(QString("select %1tele from %2 where %1name=?").arg(p, table), {"O'Brien汽修"}), QStringLiteral("13800000002"));
+        // A quote is stored as in a typed name, so the list's search finds it
+        // as it reads in the sheet; long digit strings stay whole.
+        QCOMPARE(scalar(QString("select %1tele from %2 where %1name=?").arg(p, table), {storedText("O'Brien汽修")}),
+                 QStringLiteral("13800000002"));
         // Imported partners carry no balance and no opening voucher.
         QCOMPARE(scalar(customers ? "select count(*) from jxc_khfk" : "select count(*) from jxc_ghsfk"), QStringLiteral("0"));
         // A new type is created once, not as default; the region as read.

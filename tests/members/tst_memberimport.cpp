@@ -58,24 +58,30 @@ private slots:
         QCOMPARE(got, QStringList({"会员卡号=hy_bh+", "会员姓名=hy_name+", "移动电话=hy_mobile+", "爱好="}));
     }
 
-    // Automatic numbering from HY100001; a row without a name is not staged
-    // but keeps the rows after it paired with their own sheet rows and
-    // numbers; the defaults are said; the password is stored hashed.
+    // Automatic numbering from HY100001; a row without a name is listed,
+    // counted and refused, a blank row is passed over, and every row keeps
+    // its own sheet row; either sex is kept and an empty one is said and
+    // taken as 男; the password is stored hashed.
     void autoNumberedRowsKeepTheirSheetRows()
     {
         sheet({"会员姓名", "性别", "出生日期", "加入日期", "会员密码", "会员积分"},
               {{"张一", "女", "1990-01-02", "2023-05-06", "111", "12"},
                {"", "女", "", "", "", ""},
-               {"王二", "", "1991-01-01", "2023-01-01", "", "abc"}});
+               {"", "", "", "", "", ""},
+               {"王二", "", "1991-01-01", "2023-01-01", "", "abc"},
+               {"李三", "男", "1992-02-02", "2023-02-02", "", ""}});
         stage();
-        QCOMPARE(staged(), QString("[HY100001]张一:1:,[HY100003]王二:1:"));
+        QCOMPARE(staged(), QString("[HY100001]张一:1:,[HY100002]:1:,[HY100004]王二:1:,[HY100005]李三:1:"));
         const auto out = run();
         QVERIFY2(out.ok, qPrintable(out.message));
-        QCOMPARE(out.summary.text(), QString("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入2条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
+        QCOMPARE(out.summary.text(), QString("导入完毕\r\n\r\n共4条记录\r\n\r\n成功导入3条\r\n\r\n失败1条\r\n\r\n取消导入0条"));
         QCOMPARE(rows("select hy_bh,hy_name,hy_sex,hy_sr,hy_jrrq,hy_jf,hy_dqrq,hl_sn from jxc_hyxx where hy_bh like 'HY%' order by hy_bh"),
-                 QString("HY100001:张一:女:1990-01-02:2023-05-06:12:2100-12-31:100002,HY100002:王二:男:1991-01-01:2023-01-01:0:2100-12-31:100002"));
+                 QString("HY100001:张一:女:1990-01-02:2023-05-06:12:2100-12-31:100002,"
+                         "HY100002:王二:男:1991-01-01:2023-01-01:0:2100-12-31:100002,"
+                         "HY100003:李三:男:1992-02-02:2023-02-02:0:2100-12-31:100002"));
         QVERIFY(Password::verify(scalar("select hy_mm from jxc_hyxx where hy_name='张一'"), "111"));
-        QCOMPARE(staged(), QString("[HY100001]张一:2:导入成功,[HY100003]王二:1:性别为空，将使用默认性别!"));
+        QCOMPARE(staged(), QString("[HY100001]张一:2:导入成功,[HY100002]:3:导入失败,会员名称不能为空!,"
+                                   "[HY100004]王二:1:性别为空，将使用默认性别!,[HY100005]李三:2:导入成功"));
     }
 
     // Three unticked, two duplicate cards: 10 total, 5 imported, 2 failed, 3 cancelled.
@@ -106,7 +112,8 @@ private slots:
         const auto out = run(true, true);
         QVERIFY(out.ok);
         QCOMPARE(scalar("select id_status from jxc_importdata where id_exceldata like '%王会员'"), QString("导入失败,会员名称已经存在!"));
-        QCOMPARE(scalar("select hy_name from jxc_hyxx where hy_bh='HY100001'"), QString("O'Brien"));
+        // Stored as the member window stores a typed name.
+        QCOMPARE(scalar("select hy_name from jxc_hyxx where hy_bh='HY100001'"), QString("O‘Brien"));
     }
 
     void noNameColumnStagesNothing()

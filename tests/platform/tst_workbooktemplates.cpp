@@ -5,8 +5,8 @@
 
 // The blank import templates shipped in 模板文件/. Their header rows are the
 // column captions the imports recognise (the import column catalogue for
-// goods, customers, suppliers and members; the column positions the document
-// imports read for receipt, sales and transfer lines). This table is where
+// goods, customers, suppliers and members; the captions the document imports
+// look for in receipt, sales and transfer lines). This table is where
 // they are kept: running this test with QILAN_WRITE_TEMPLATES=1 rewrites the
 // files in the source tree from it; otherwise it checks the shipped files.
 namespace {
@@ -24,11 +24,11 @@ const QList<Template> &templates()
         {"供货商模板", {"供货商名称", "联系人", "联系电话", "供货商类型", "所属地区", "联系地址", "备注"}},
         {"会员信息模板", {"会员卡号", "会员姓名", "会员密码", "性别", "出生日期", "会员积分", "卡内金额", "累计消费", "加入日期",
                           "单位职业", "移动电话", "固定电话", "电子邮件", "证件类型", "证件号码", "联系地址"}},
-        // Read by position: 0 code, 1 name, 5 price, 6 quantity.
+        // Read by caption: 商品编号, 商品名称, 单价, 数量.
         {"采购进货单模板", {"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"}},
-        // Read by position: 0 code, 1 name, 5 price, 6 discount, 7 quantity.
+        // Read by caption: 商品编号, 商品名称, 单价, 数量 (the discount is not taken).
         {"商品销售单模板", {"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "折扣", "数量"}},
-        // Read by position: 1 code, 2 name, 3 unit, 4 specification, 5 colour, 6 quantity.
+        // Read by caption: 商品编号, 名称, 单位, 规格型号, 数量.
         {"库存调拨单模板", {"序号", "商品编号", "名称", "单位", "规格型号", "颜色", "数量"}},
     };
     return list;

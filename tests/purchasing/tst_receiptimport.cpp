@@ -58,6 +58,37 @@ private slots:
     }
     void cleanup() { close(); }
 
+    // Columns are found by their captions wherever they stand: moved, with
+    // others added or left out, the same two rows read alike; a sheet
+    // without one of the four columns stages nothing and says which.
+    void columnsByCaption_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("moved, 名称, extra columns") << QStringList{"序号", "数量", "名称", "备注", "单价", "商品编号"} << "";
+        QTest::newRow("only the four") << QStringList{"商品编号", "商品名称", "单价", "数量"} << "";
+        QTest::newRow("no quantity") << QStringList{"商品编号", "商品名称", "单价"}
+                                     << "导入文件中没有“数量”列，不能进行导入操作！";
+        QTest::newRow("no code") << QStringList{"编号", "商品名称", "单价", "数量"}
+                                 << "导入文件中没有“商品编号”列，不能进行导入操作！";
+    }
+    void columnsByCaption()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(QString, error);
+        const QHash<QString, QStringList> cells{{"商品编号", {"10000001", "10000002"}}, {"商品名称", {"机油滤芯", "刹车片"}},
+                                                {"名称", {"机油滤芯", "刹车片"}}, {"单价", {"8.5", "50"}},
+                                                {"数量", {"10", "2"}}};
+        WorkbookTable table{headers, {{}, {}}};
+        for (const QString &h : headers)
+            for (int r = 0; r < 2; ++r)
+                table.rows[r] << cells.value(h, {"x", "y"}).at(r);
+        const ReceiptImport::Examined e = ReceiptImport::stageTable(table, "admin");
+        QCOMPARE(e.error, error);
+        const QStringList read{"10000001/8.5/10/85/0/可顺利导入", "10000002/50/2/100/0/可顺利导入"};
+        QCOMPARE(staged(), error.isEmpty() ? read : QStringList());
+    }
+
     // Every rule of the examination, the last applying one winning; a blank
     // row is neither staged nor counted; only the operator's importable rows
     // become lines, in sheet order, and the other operator's rows are left.

@@ -332,6 +332,8 @@ void ImportWizard::btnImportClick()
     if (out.ok && !m_texts.listQuery.isEmpty()) {
         runReported(this, [&] { dm().reopenQuery(m_texts.listQuery); });
     }
+    if (out.ok && m_closeAfterImport)
+        close();
 }
 
 PartnerImportWizard::PartnerImportWizard(bool customers, QWidget *parent)

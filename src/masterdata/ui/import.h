@@ -83,6 +83,9 @@ protected:
     QPushButton *btnPrev3;
     QPushButton *btnImport;
     QCheckBox *chkAll;
+    // The member import closes once its summary is read; the others stay
+    // open on their rows' results.
+    bool m_closeAfterImport = false;
 
 private:
     void fillMapping();

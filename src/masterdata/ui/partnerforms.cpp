@@ -56,8 +56,9 @@ PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
     setWindowTitle(word + QStringLiteral("信息"));
     resize(900, 560);
 
+    // Names are looked for as they are stored, brackets, dashes and quotes
+    // included, so the box takes every character.
     m_key = list()->addKeywordRow(QStringLiteral("请输入%1的相关信息进行查询：").arg(word), [this] { searchKeys(); });
-    TypingFilter::install(m_key);
     list()->keywordRow()->addWidget(new QLabel(isCustomer(kind) ? QStringLiteral("(被“禁用”的客户，做销售操作时将不再显示)")
                                                                 : QStringLiteral("(被“禁用”的供货商，做采购操作时将不再显示)")));
 
@@ -139,13 +140,13 @@ void PartnerListForm::reload(const QString &code)
 
 void PartnerListForm::searchKeys()
 {
-    grid()->setKeyword(sanitizeSearchText(m_key->text().trimmed()),
+    grid()->setKeyword(storedText(m_key->text()),
                        {f(m_kind, "sn"), f(m_kind, "name"), f(m_kind, "jm"), f(m_kind, "lxr"), f(m_kind, "tele"), f(m_kind, "address")});
 }
 
 void PartnerListForm::filterData(const QString &name, const QString &contact, const QString &telephone, const QString &address)
 {
-    const QString values[] = {name.trimmed(), contact.trimmed(), telephone.trimmed(), address.trimmed()};
+    const QString values[] = {storedText(name), storedText(contact), storedText(telephone), storedText(address)};
     const QString fields[] = {f(m_kind, "name"), f(m_kind, "lxr"), f(m_kind, "tele"), f(m_kind, "address")};
     QList<GridCondition> conditions;
     for (int i = 0; i < 4; ++i)

@@ -6,7 +6,7 @@
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
-#include "platform/ui/inputfilter.h"
+#include "core/textutil.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl_edit.h"
 #include "masterdata/ui/spxxgl_jmmodi.h"
@@ -108,7 +108,6 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     tkey->setObjectName(QStringLiteral("tkey"));
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     tkey->setToolTip(tkey->placeholderText());
-    TypingFilter::install(tkey);
     btnSearch2 = button(this, "btnSearch2", QStringLiteral("查询"));
     chkDisp = new QCheckBox(QStringLiteral("显示禁用商品"), this);
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
@@ -292,7 +291,7 @@ void TF_Spxxgl::filterByClass(const QString &classSn)
 
 void TF_Spxxgl::searchKeys()
 {
-    cxGridView->setKeyword(tkey->text().trimmed(), keywordFields());
+    cxGridView->setKeyword(storedText(tkey->text()), keywordFields());
 }
 
 void TF_Spxxgl::searchClass(const QString &text)

@@ -51,7 +51,6 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     QLineEdit *key = list()->addKeywordRow(QStringLiteral("会员卡号或姓名："), [this] { search(); },
                                            QStringLiteral("查询(F2)"), QStringLiteral("tKey"), QStringLiteral("btnSearch2"));
     key->setPlaceholderText(QStringLiteral("会员卡号、姓名或简码，F2开始查询"));
-    TypingFilter::install(key);
     comHyfl = named(new QComboBox(this), "comHyfl");
     // Filled when the window shows, after its first layout: it widens to the
     // entries then, as the skin's font would cut "所有等级".

@@ -22,6 +22,7 @@ TF_Hygl_Import::TF_Hygl_Import(QWidget *parent)
       m_import(session())
 {
     setObjectName(QStringLiteral("TF_Hygl_Import"));
+    m_closeAfterImport = true;
 
     RzPanel3 = named(new QWidget(this), "RzPanel3");
     auto *choice = new QGroupBox(QStringLiteral("请选择会员等级及优惠方式"), RzPanel3);

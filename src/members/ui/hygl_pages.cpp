@@ -208,7 +208,7 @@ void MemberTreePage::showNext()
 
 void MemberTreePage::find()
 {
-    const QString key = sanitizeSearchText(tname->text().trimmed());
+    const QString key = storedText(tname->text());
     if (!key.isEmpty()) {
         const QString like = QLatin1Char('%') + key + QLatin1Char('%');
         const QString name = dm().queryScalar(QStringLiteral("select hy_name from jxc_hyxx where hy_bh like ? or hy_name like ? "

@@ -212,13 +212,17 @@ TF_Backup::TF_Backup(QWidget *parent)
     auto *barRow = new QHBoxLayout;
     barRow->addWidget(new QLabel(QStringLiteral("恢复进度："), pageRestore));
     barRow->addWidget(ProgressBar2, 1);
+    lblCompare = named(new QLabel(pageRestore), "lblCompare");
+    lblCompare->setTextFormat(Qt::RichText);
     auto *rl = new QVBoxLayout(pageRestore);
     rl->addLayout(fileRow);
+    rl->addWidget(lblCompare);
     rl->addStretch();
     rl->addLayout(barRow);
 
     connect(chkAuto, &QCheckBox::toggled, tsj, &QWidget::setEnabled);
     connect(btnRestore, &QPushButton::clicked, this, &TF_Backup::btnRestoreClick);
+    connect(tPath1, &QLineEdit::editingFinished, this, &TF_Backup::showSummaries);
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_Backup::cxPageChange);
 }
 
@@ -268,6 +272,11 @@ void TF_Backup::restore()
         Msg::info(this, QStringLiteral("恢复路径必须填写！"));
         return;
     }
+    // Another shop's backup, or an older one, would replace this set's
+    // documents, operators and passwords: ask first.
+    const QString question = Backup::restoreQuestion(Backup::summarize(file), Backup::summarizeCurrent());
+    if (!question.isEmpty() && !Msg::ask(this, question))
+        return;
     ProgressBar2->setValue(0);
     const Backup::Job job = Backup::prepareRestore(file);
     const Backup::Result r = Backup::finishRestore(job, offTheGuiThread(this, ProgressBar2, [&job](const Backup::Progress &progress) {
@@ -278,6 +287,7 @@ void TF_Backup::restore()
         return;
     }
     ProgressBar2->setValue(100);
+    showSummaries();
     Msg::info(this, QStringLiteral("恢复完成！"));
 }
 
@@ -285,8 +295,33 @@ void TF_Backup::btnRestoreClick()
 {
     const QString file = FileDialogs::getOpenFileName(this, QStringLiteral("选择恢复文件"), QString(),
                                                       QStringLiteral("备份文件 (*.DAT *.dat);;所有文件 (*)"));
-    if (!file.isEmpty())
+    if (!file.isEmpty()) {
         tPath1->setText(file);
+        showSummaries();
+    }
+}
+
+void TF_Backup::showSummaries()
+{
+    const QString file = tPath1->text().trimmed();
+    if (file.isEmpty()) {
+        lblCompare->clear();
+        return;
+    }
+    const Backup::SetSummary a = Backup::summarize(file);
+    const Backup::SetSummary b = Backup::summarizeCurrent();
+    const auto cell = [](const Backup::SetSummary &s, const QString &v) {
+        return QStringLiteral("<td>%1</td>").arg(!s.ok ? QStringLiteral("—") : v.isEmpty() ? QStringLiteral("无") : v.toHtmlEscaped());
+    };
+    const auto row = [&](const QString &caption, const QString &va, const QString &vb) {
+        return QStringLiteral("<tr><td>%1</td>").arg(caption) + cell(a, va) + cell(b, vb) + QStringLiteral("</tr>");
+    };
+    lblCompare->setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\"><tr><td></td><td><b>备份文件</b></td>"
+                                       "<td><b>当前帐套</b></td></tr>")
+                        + row(QStringLiteral("公司名称："), a.company, b.company)
+                        + row(QStringLiteral("单据数量："), QString::number(a.documents), QString::number(b.documents))
+                        + row(QStringLiteral("最后单据日期："), a.lastDate, b.lastDate) + QStringLiteral("</table>")
+                        + (a.ok ? QString() : QStringLiteral("<p>备份文件无法读取：%1</p>").arg(a.error.toHtmlEscaped())));
 }
 
 void TF_Backup::cxPageChange(int index)
@@ -294,5 +329,6 @@ void TF_Backup::cxPageChange(int index)
     if (cxPage->widget(index) == pageRestore) {
         ProgressBar2->setValue(0);
         tPath1->clear();
+        lblCompare->clear();
     }
 }

@@ -3,6 +3,7 @@
 
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -63,6 +64,8 @@ private:
     void restore();
     void btnRestoreClick();
     void cxPageChange(int index);
+    // Shows what the chosen file holds beside the open set.
+    void showSummaries();
 
     QCheckBox *chkAuto;
     QSpinBox *tsj;
@@ -70,4 +73,5 @@ private:
     QLineEdit *tPath1;
     QPushButton *btnRestore;
     QProgressBar *ProgressBar2;
+    QLabel *lblCompare;
 };

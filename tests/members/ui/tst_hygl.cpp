@@ -420,9 +420,9 @@ private slots:
         QCOMPARE(w->tree->cxGridView->rowCount(), 2);
     }
 
-    // Five members in a workbook, one without a name between two others,
-    // imported with automatic numbering: each row's result, the summary and
-    // the new members in the list.
+    // Six rows in a workbook, a blank one and one without a name between
+    // the others, imported with automatic numbering: each row's result, the
+    // summary, the dialog closed after it and the new members in the list.
     void importFromWorkbook()
     {
         QTemporaryDir dir;
@@ -431,6 +431,7 @@ private slots:
         QVERIFY(WorkbookWriter::write(path, {WorkbookSheet{"会员信息", {"会员姓名", "性别", "出生日期", "加入日期"},
                                                            {{"甲一", "男", "1990-01-01", "2024-01-01"}, {"", "", "", ""},
                                                             {"乙二", "女", "1990-01-01", "2024-01-01"},
+                                                            {"", "男", "1990-01-01", ""},
                                                             {"丙三", "", "1990-01-01", "2024-01-01"},
                                                             {"丁四", "男", "1990-01-01", "2024-01-01"}}}},
                                       &error));
@@ -443,21 +444,21 @@ private slots:
                  click(imp, "btnNext3");
                  click(imp, "btnOpen");
                  click(imp, "btnNext4");
-                 QCOMPARE(imp->findChild<QilanGrid *>("cxGrid4")->rowCount(), 4);
+                 QCOMPARE(imp->findChild<QilanGrid *>("cxGrid4")->rowCount(), 5);
                  click(imp, "btnImport");
              })
-            .answer(QMessageBox::Ok, &summary)
-            .then("TF_Hygl_Import", [](QWidget *d) {
-                QCOMPARE(rows("select id_exceldata,id_image from jxc_importdata order by id"),
-                         QString("[HY100001]甲一:2,[HY100003]乙二:2,[HY100004]丙三:1,[HY100005]丁四:2"));
-                click(d, "btnExit4");
-            });
+            .answer(QMessageBox::Ok, &summary);
         steps.start();
         click(w, "btn_In");
-        QCOMPARE(summary, QString("导入完毕\r\n\r\n共4条记录\r\n\r\n成功导入4条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
+        QCOMPARE(summary, QString("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入4条\r\n\r\n失败1条\r\n\r\n取消导入0条"));
+        QVERIFY(!Forms::get<TF_Hygl_Import>("TF_Hygl_Import")->isVisible());
+        QCOMPARE(rows("select id_exceldata,id_image,id_status from jxc_importdata where id_image=3"),
+                 QString("[HY100004]:3:导入失败,会员名称不能为空!"));
         QCOMPARE(w->grid()->rowCount(), 7);
         QVERIFY(w->grid()->locate("hy_bh", "HY100004"));
         QCOMPARE(w->grid()->value("hy_name").toString(), QString("丁四"));
+        QCOMPARE(rows("select hy_name,hy_sex from jxc_hyxx where hy_bh like 'HY%' order by hy_bh"),
+                 QString("甲一:男,乙二:女,丙三:男,丁四:男"));
     }
 
     void mobileExport()

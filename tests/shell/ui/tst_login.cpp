@@ -1,6 +1,9 @@
+#include "system/logclear.h"
 #include "system/operators.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "core/rights.h"
+#include "platform/clock.h"
 #include "shell/ui/login.h"
 #include "shell/ui/xtsd.h"
 #include "platform/ui/formregistry.h"
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -76,6 +80,18 @@ private slots:
         QCOMPARE(gOperatorName, QString("收银员"));
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
         QCOMPARE(login->windowTitle(), QString("麒澜汽车销售管理系统 ---- 操作员登录"));
+        // The refused try is in the log viewer's list, under the name tried,
+        // with its time and without what was typed.
+        OperationLog::search(Clock::today(), Clock::today(), QString());
+        QueryModel *log = set.dm().query(OperationLog::QueryName);
+        QStringList notes;
+        for (int r = 0; r < log->rowCount(); ++r) {
+            const QSqlRecord rec = log->record(r);
+            notes << rec.value("a_name").toString() + "|" + rec.value("log_note").toString();
+            QVERIFY(!rec.value("log_note").toString().contains("'"));
+            QVERIFY(QDateTime::fromString(rec.value("log_time").toString(), "yyyy-MM-dd hh:mm:ss").isValid());
+        }
+        QCOMPARE(notes, QStringList({"收银员|登录系统", "收银员|登录失败：密码不正确"}));
     }
 
     void cancelEndsTheProgramWithoutALogRow()

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -129,6 +131,48 @@ private slots:
         QVERIFY(w->isEnabled());
         QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='saved'"), QString("1"));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='later'"), QString("0"));
+    }
+
+    // Another shop's backup: the page shows both sets, the restore asks and
+    // replaces nothing on "否"; on "是" the file's data come in and the log
+    // they bring gets the restore with the file's name.
+    void anotherShopsBackupAsksFirst()
+    {
+        dm().execSql("update jxc_company set c_name='东风汽配'");
+        dm().execSql("insert into jxc_jhd (j_sn,j_jhrq) values ('CJ2404300001','2024-04-30')");
+        dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_zt) values ('XS2405010001','2024-05-01 10:00:00','qtxs')");
+        const Backup::Result b = Backup::backupTo(m_dir->path());
+        QVERIFY2(b.ok, qPrintable(b.error));
+        dm().execSql("update jxc_company set c_name='长城汽修'");
+        dm().execSql("delete from jxc_jhd");
+        dm().execSql("delete from jxc_lsxsd");
+        Clock::freezeAt(Moment.addSecs(60));
+
+        auto *w = Forms::get<TF_Backup>("TF_Backup");
+        w->show();
+        w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+        auto *path = w->findChild<QLineEdit *>("tPath1");
+        path->setText(b.file);
+        QTest::keyClick(path, Qt::Key_Return);
+        const QString shown = w->findChild<QLabel *>("lblCompare")->text();
+        for (const char *part : {"<td>东风汽配</td><td>长城汽修</td>", "<td>2</td><td>0</td>", "<td>2024-05-01</td><td>无</td>"})
+            QVERIFY2(shown.contains(QString::fromUtf8(part)), qPrintable(shown));
+
+        QStringList texts;
+        answerBoxes(&texts, {QMessageBox::No});
+        click(w, "btnOK");
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.at(0).startsWith("备份文件不是当前帐套（长城汽修）的数据！"));
+        QVERIFY(texts.at(0).contains("单据数量：备份文件2张，当前帐套0张"));
+        QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("长城汽修"));
+
+        texts.clear();
+        answerBoxes(&texts, {QMessageBox::Yes, QMessageBox::Ok});
+        click(w, "btnOK");
+        QCOMPARE(texts.value(1), QString("恢复完成！"));
+        QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("东风汽配"));
+        QCOMPARE(dm().queryScalar("select log_note||'|'||log_time from jxc_log where log_note like '恢复数据库%'"),
+                 "恢复数据库：" + QFileInfo(b.file).fileName() + "|2024-05-01 09:06:07");
     }
 
 private:
