@@ -214,6 +214,10 @@ TF_Backup::TF_Backup(QWidget *parent)
     barRow->addWidget(ProgressBar2, 1);
     lblCompare = named(new QLabel(pageRestore), "lblCompare");
     lblCompare->setTextFormat(Qt::RichText);
+    lblCompare->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the four rows of the comparison and a line on an unreadable
+    // file, so the window opens as tall as it will need.
+    lblCompare->setMinimumHeight(lblCompare->fontMetrics().lineSpacing() * 7 + 16);
     auto *rl = new QVBoxLayout(pageRestore);
     rl->addLayout(fileRow);
     rl->addWidget(lblCompare);
