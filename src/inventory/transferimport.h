@@ -5,9 +5,10 @@
 
 // Transfer lines read from a workbook of the transfer template: columns by
 // their captions (商品编号, 名称 or 商品名称, 单位, 规格型号, 数量; the unit
-// and specification may be left out), each row examined into the operator's scratch rows with a status (0 importable,
-// 1 imported with a warning, 2 refused), then copied, status 0 and 1, as
-// draft lines of the transfer in entry.
+// and specification may be left out), each row examined into the operator's
+// scratch rows with a status (0 importable, 1 imported with a warning,
+// 2 refused), then copied, status 0 and 1, as draft lines of the transfer in
+// entry.
 namespace TransferImport {
 
 using Examined = Documents::LineImport::Examined;
