@@ -2,6 +2,7 @@
 
 #include "accounts/deletionframe.h"
 
+#include "accounts/memberreceipt.h"
 #include "accounts/partyledger.h"
 #include "accounts/voucherallocation.h"
 #include "core/datamodule.h"
@@ -32,6 +33,7 @@ struct SaleHeader {
     QString memberSn, warehouseSn, day, state;
     int payKind = 0;
     Money cashPart;  // pos_xj: what the sale received when posted; vouchers since leave it alone
+    Money payable;   // ls_yfje: what the sale asks now (a member payment's write-off lowered it)
     Money fromCard;  // pos_czk
     Money charged;   // the four payment parts together: what a counter sale charged
     qint64 timesUsed = 0;
@@ -62,7 +64,7 @@ bool readSale(const QString &number, SaleHeader &h)
         QStringLiteral("select coalesce(hy_sn,kh_sn),ck_sn,ls_xsrq,coalesce(ls_zt,''),coalesce(pos_zffs,0),"
                        "coalesce(pos_xj,0),coalesce(pos_czk,0),"
                        "coalesce(pos_xj,0)+coalesce(pos_czk,0)+coalesce(pos_yhk,0)+coalesce(pos_djq,0),"
-                       "coalesce(pos_xfcs,0) from jxc_lsxsd where gl_djh=?"),
+                       "coalesce(pos_xfcs,0),coalesce(ls_yfje,0) from jxc_lsxsd where gl_djh=?"),
         {number});
     if (!q.next())
         return false;
@@ -76,6 +78,7 @@ bool readSale(const QString &number, SaleHeader &h)
     h.fromCard = Money::fromVariant(q.value(6));
     h.charged = Money::fromVariant(q.value(7));
     h.timesUsed = q.value(8).toLongLong();
+    h.payable = Money::fromVariant(q.value(9));
     return true;
 }
 
@@ -175,7 +178,9 @@ void takeBackSale(Posting &p, const QString &number, const SaleHeader &h)
     // received amount, a write-off the payable). A counter sale charged the
     // sum of its payment parts and took its card part off the stored value;
     // a wholesale sale counted its payable (the movement rows' sum) and left
-    // what it did not receive on the stored value.
+    // what it did not receive on the stored value: what it still asks less
+    // the money taken with it, since a write-off of a member payment already
+    // gave the rest back.
     Sales::MemberChange change{h.memberSn, -1, Money(), Money(), posted.lines, Money(), Money()};
     change.number = number;
     change.deleting = true;
@@ -187,7 +192,7 @@ void takeBackSale(Posting &p, const QString &number, const SaleHeader &h)
     } else {
         change.spend = -posted.amount;
         change.pointsBase = h.fromCard > Money() && onCard ? posted.amount : h.cashPart;
-        change.storedChange = posted.amount - h.cashPart;
+        change.storedChange = h.payable - h.cashPart;
     }
     change.bonusBase = change.pointsBase;
     Sales::MemberFigures(p).post(change);
@@ -275,6 +280,7 @@ PostingOutcome deleteSale(const QString &number, const QString &reason, const Po
         dm().execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
         p.movement.forget(number);
+        Ledger::respreadMemberDebt(h.memberSn);
     });
 }
 
@@ -293,8 +299,12 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         // back (the lines' sum, or at the counter the refund typed), what was
         // paid back, and the part put on the stored value.
         const Money due = -Money::fromVariant(q.value(3));
-        const Money refunded = -Money::fromVariant(q.value(4));
         const Money toCard = Money::fromVariant(q.value(5));
+        // A wholesale return to a member keeps its whole due as received and
+        // the part not paid back on the card (negative): paid back is the
+        // difference. Before the card part there was none.
+        const Money refunded = q.value(6).toString() == QLatin1String("pf") ? -Money::fromVariant(q.value(4)) + toCard
+                                                                           : -Money::fromVariant(q.value(4));
         const bool counter = q.value(6).toString() == kCounterState;
         // The return booked its figures on the day of its cash movement (the
         // picked day, or the counter's today); the header adds a time.
@@ -326,18 +336,32 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         dm().execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_khfk where gl_djh=?"), {number});
         p.movement.forget(number);
+        Ledger::respreadMemberDebt(memberSn);
     });
 }
 
 PostingOutcome deleteReceiptVoucher(const QString &number, const QString &reason, const PostingContext &context)
 {
     return runDeletion(Documents::Kind::CustomerReceipt, number, reason, context, [&](Posting &p) {
+        if (MemberReceiptService::isMemberVoucher(number)) {
+            MemberReceiptService::takeBack(p, number);
+            return;
+        }
         const auto back = VoucherAllocation::takeBackVoucher(VoucherAllocation::customerSales(), p, number,
                                                              context.today.toString(kDay));
         if (!back)
             throw DbError(GoneMessage);
         if (!back->balance.isZero())
             p.cash.moveCustomerBalance(back->partySn, back->balance);
+        // An automatic write-off took its amount off the day's profit.
+        Money writtenOff;
+        for (const auto &w : back->writeOffs)
+            writtenOff += w.amount;
+        if (back->document.isEmpty() && !writtenOff.isZero() && !back->day.isEmpty()) {
+            Ledger::DayFigures figures;
+            figures.saleProfit = writtenOff;
+            p.day.move(back->day, figures, context.operatorName);
+        }
     });
 }
 

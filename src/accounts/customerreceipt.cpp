@@ -27,8 +27,8 @@ Money owedOn(const Receipt &r)
 bool writeOffAllowed(const QString &customerSn)
 {
     return dm()
-        .queryScalar(QStringLiteral("select 1 from jxc_xsthd where kh_sn=? union select 1 from jxc_khfk where kh_sn=? "
-                                    "limit 1"),
+        .queryScalar(QStringLiteral("select 1 from jxc_xsthd where kh_sn=? and coalesce(hy_sn,'')='' union "
+                                    "select 1 from jxc_khfk where kh_sn=? and coalesce(hy_sn,'')='' limit 1"),
                      {customerSn, customerSn})
         .isEmpty();
 }
@@ -134,6 +134,8 @@ Result receive(const Receipt &r, const Documents::PostingContext &context)
                 allocations = VoucherAllocation::walk(VoucherAllocation::openItems(side, r.customerSn), P, writeOff, &left);
             }
             VoucherAllocation::apply(side, allocations, day, number);
+            if (writeOff && Q > P)
+                VoucherAllocation::writeOffRest(allocations, Q - P, number);
             // Nothing owed, or no sale to put it on: the whole receipt is an advance.
             if (allocations.isEmpty())
                 insertVoucher(r, number, P, QString(), P, QString(), context);

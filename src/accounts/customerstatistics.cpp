@@ -28,6 +28,19 @@ QString wrapUnion(const QString &arms, const Filter &f, QVariantList &p)
         + AccountSql::anyLike(kCustomerFields, AccountSql::searchKey(f.key), p) + QStringLiteral(" order by djh");
 }
 
+// A row's party by its own series: a member code in hy_sn names a member,
+// a row without one a customer of its kh_sn. The two series share their
+// codes, so a member's sale never takes a same-coded customer's name.
+QString partyJoin(const QString &alias)
+{
+    return QStringLiteral(" left join jxc_khxx b on coalesce(%1.hy_sn,'')='' and %1.kh_sn=b.kh_sn "
+                          "left join jxc_hyxx h on %1.hy_sn=h.hy_sn")
+        .arg(alias);
+}
+const QString kPartyName = QStringLiteral("coalesce(h.hy_name,b.kh_name)");
+const QString kPartyJm = QStringLiteral("coalesce(h.hy_jm,b.kh_jm)");
+const QString kPartyKnown = QStringLiteral(" and coalesce(b.kh_sn,h.hy_sn) is not null");
+
 void open(const QString &name, QString (*build)(const Filter &, QVariantList &), const Filter &f)
 {
     QVariantList p;
@@ -40,21 +53,29 @@ void open(const QString &name, QString (*build)(const Filter &, QVariantList &),
 namespace {
 
 // The period's sales, returns and vouchers in one union, each arm read
-// through its own date column, summed per customer code once; every amount
-// keeps its own column. For a customer with business the account columns
-// follow from these sums alone.
-QString accountSums(const Filter &f, QVariantList &p)
+// through its own date column, summed per party once; every amount keeps its
+// own column. For a party with business the account columns follow from
+// these sums alone. The customer series sums by kh_sn over rows without a
+// member code, the member series by hy_sn. A counter sale settles in full:
+// its payable keeps the whole due beside the discount, so what it received
+// counts as its receivable.
+QString accountSums(const Filter &f, QVariantList &p, bool members)
 {
-    QString arms = QStringLiteral("select kh_sn,coalesce(ls_yfje,0) as xs,coalesce(ls_sfje,0) as xssf,0 as th,"
-                                  "0 as thsf,0 as fk from jxc_lsxsd where 1=1");
+    const QString party = members ? QStringLiteral("hy_sn") : QStringLiteral("kh_sn");
+    const QString series = members ? QStringLiteral(" and coalesce(hy_sn,'')<>''") : QStringLiteral(" and coalesce(hy_sn,'')=''");
+    QString arms = QStringLiteral("select %1 as sn,case when ls_zt='qtxs' then coalesce(ls_sfje,0) else coalesce(ls_yfje,0) "
+                                  "end as xs,coalesce(ls_sfje,0) as xssf,0 as th,0 as thsf,0 as fk from jxc_lsxsd "
+                                  "where 1=1%2")
+                       .arg(party, series);
     arms += armPeriod(QStringLiteral("ls_xsrq"), f, p);
-    arms += QStringLiteral(" union all select kh_sn,0,0,coalesce(th_yfje,0),coalesce(th_sfje,0),0 from jxc_xsthd "
-                           "where 1=1");
+    arms += QStringLiteral(" union all select %1,0,0,coalesce(th_yfje,0),coalesce(th_sfje,0),0 from jxc_xsthd "
+                           "where 1=1%2")
+                .arg(party, series);
     arms += armPeriod(QStringLiteral("th_xsrq"), f, p);
-    arms += QStringLiteral(" union all select kh_sn,0,0,0,0,coalesce(kf_fkje,0) from jxc_khfk where 1=1");
+    arms += QStringLiteral(" union all select %1,0,0,0,0,coalesce(kf_fkje,0) from jxc_khfk where 1=1%2").arg(party, series);
     arms += armPeriod(QStringLiteral("kf_fkrq"), f, p);
-    return QStringLiteral("select kh_sn,sum(xs) as xsje,sum(xssf) as sfje,sum(th) as thje,sum(thsf) as thsfje,"
-                          "sum(fk) as fkje from (%1) group by kh_sn")
+    return QStringLiteral("select sn as kh_sn,sum(xs) as xsje,sum(xssf) as sfje,sum(th) as thje,sum(thsf) as thsfje,"
+                          "sum(fk) as fkje from (%1) group by sn")
         .arg(arms);
 }
 
@@ -106,22 +127,36 @@ void copyCell(QueryResult &to, const QueryResult &from, int row, int column)
     }
 }
 
+// The members with business in the period, each once, in the order they
+// were entered, with their account columns.
+QString memberAccounts(const Filter &f, QVariantList &p)
+{
+    QString sql = QStringLiteral("select a.hy_sn as kh_sn,a.hy_name as kh_name,a.hy_jm as kh_jm,%1 from (select kh_sn,xsje,"
+                                 "thje,sfje+thsfje+fkje as ssje from (")
+                      .arg(kAccountColumns);
+    sql += accountSums(f, p, true);
+    sql += QStringLiteral(")) s join jxc_hyxx a on a.hy_sn=s.kh_sn where 1=1");
+    sql += AccountSql::anyLike({QStringLiteral("a.hy_name"), QStringLiteral("a.hy_jm")}, AccountSql::searchKey(f.key), p);
+    return sql + QStringLiteral(" order by a.id");
+}
+
 } // namespace
 
 QString accountsSql(const Filter &f, QVariantList &p)
 {
     // A customer without business in the period gets 0 for each kind: an
     // empty sum would make the total, the receivable and the open amount
-    // empty too, and the owing filter would drop the customer.
+    // empty too, and the owing filter would drop the customer. The members
+    // with business follow the customers.
     QString sql = QStringLiteral(
-                      "select kh_sn,kh_name,kh_jm,%1 from (select a.id as sid,a.kh_sn,a.kh_name,a.kh_jm,"
+                      "select * from (select kh_sn,kh_name,kh_jm,%1 from (select a.id as sid,a.kh_sn,a.kh_name,a.kh_jm,"
                       "coalesce(s.xsje,0) as xsje,coalesce(s.thje,0) as thje,"
                       "coalesce(s.sfje,0)+coalesce(s.thsfje,0)+coalesce(s.fkje,0) as ssje from jxc_khxx a left join (")
                       .arg(kAccountColumns);
-    sql += accountSums(f, p);
+    sql += accountSums(f, p, false);
     sql += QStringLiteral(") s on a.kh_sn=s.kh_sn where 1=1");
     sql += AccountSql::anyLike({QStringLiteral("a.kh_name"), QStringLiteral("a.kh_jm")}, AccountSql::searchKey(f.key), p);
-    sql += QStringLiteral(") order by sid");
+    sql += QStringLiteral(") order by sid) union all select * from (") + memberAccounts(f, p) + QStringLiteral(")");
     return sql;
 }
 
@@ -135,7 +170,7 @@ QueryResult readAccounts(const Filter &f)
     const QString sumsSql = QStringLiteral("select kh_sn,%1 from (select kh_sn,xsje,thje,sfje+thsfje+fkje as ssje "
                                            "from (")
                                 .arg(kAccountColumns)
-        + accountSums(f, sp) + QStringLiteral("))");
+        + accountSums(f, sp, false) + QStringLiteral("))");
     const QueryResult customers = FastQuery::read(dm().db(), customersSql, cp);
     const QueryResult sums = FastQuery::read(dm().db(), sumsSql, sp);
     QHash<QByteArray, int> sumsOf;
@@ -165,6 +200,12 @@ QueryResult readAccounts(const Filter &f)
             out.appendReal(0);
         }
     }
+    // The members with business in the period follow the customers.
+    QVariantList mp;
+    const QueryResult members = FastQuery::read(dm().db(), memberAccounts(f, mp), mp);
+    for (int r = 0; r < members.rowCount(); ++r)
+        for (int c = 0; c < members.columnCount(); ++c)
+            copyCell(out, members, r, c);
     return out;
 }
 
@@ -177,19 +218,22 @@ QString receiptsSql(const Filter &f, QVariantList &p)
 {
     QString arms = QStringLiteral(
         "select a.kf_sn as djh,a.kf_fkrq as rq,'收款单收款' as fktype,coalesce(a.kf_fkje,0) as sfje,0 as yfje,"
-        "a.kf_note as dnote,a.kh_sn,a.a_name,b.kh_name,b.kh_jm,c.u_name,'' as ck_name from jxc_khfk a "
-        "join jxc_khxx b on a.kh_sn=b.kh_sn join jxc_user c on a.u_sn=c.u_sn where 1=1");
+        "a.kf_note as dnote,a.kh_sn,a.a_name,%1 as kh_name,%2 as kh_jm,c.u_name,'' as ck_name from jxc_khfk a "
+        "join jxc_user c on a.u_sn=c.u_sn%3 where 1=1%4")
+                       .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
     arms += armPeriod(QStringLiteral("a.kf_fkrq"), f, p);
     arms += QStringLiteral(
         " union all select a.gl_djh,a.ls_xsrq,case when a.ls_note='商品换货：' then '销售换货' else '商品销售' end,"
-        "a.ls_sfje,a.ls_yfje,a.ls_note,a.kh_sn,a.a_name,b.kh_name,b.kh_jm,c.u_name,d.ck_name from jxc_lsxsd a "
-        "join jxc_khxx b on a.kh_sn=b.kh_sn join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn "
-        "where coalesce(a.ls_sfje,0)<>0");
+        "a.ls_sfje,a.ls_yfje,a.ls_note,a.kh_sn,a.a_name,%1,%2,c.u_name,d.ck_name from jxc_lsxsd a "
+        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 "
+        "where coalesce(a.ls_sfje,0)<>0%4")
+                .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
     arms += armPeriod(QStringLiteral("a.ls_xsrq"), f, p);
     arms += QStringLiteral(
-        " union all select a.gl_djh,a.th_xsrq,'顾客退货',a.th_sfje,a.th_yfje,a.th_note,a.kh_sn,a.a_name,b.kh_name,"
-        "b.kh_jm,c.u_name,d.ck_name from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn "
-        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn where coalesce(a.th_sfje,0)<>0");
+        " union all select a.gl_djh,a.th_xsrq,'顾客退货',a.th_sfje,a.th_yfje,a.th_note,a.kh_sn,a.a_name,%1,"
+        "%2,c.u_name,d.ck_name from jxc_xsthd a "
+        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where coalesce(a.th_sfje,0)<>0%4")
+                .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
     arms += armPeriod(QStringLiteral("a.th_xsrq"), f, p);
     return wrapUnion(arms, f, p);
 }
@@ -204,21 +248,25 @@ QString eventsSql(const Filter &f, QVariantList &p)
     QString arms = QStringLiteral(
         "select a.kf_sn as djh,a.kf_fkrq as rq,case when a.kf_fkfs='期初应收' then '期初应付' "
         "when coalesce(a.gl_djh,'')='' then '付款自动分配' else '对单据付款' end as fktype,0 as yfje,"
-        "coalesce(a.kf_je,0) as sfje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,b.kh_name,b.kh_jm,"
-        "c.u_name,'' as ck_name from jxc_khfk a join jxc_khxx b on a.kh_sn=b.kh_sn join jxc_user c on a.u_sn=c.u_sn "
-        "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')");
+        "coalesce(a.kf_je,0) as sfje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,%1 as kh_name,%2 as kh_jm,"
+        "c.u_name,'' as ck_name from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3 "
+        "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4")
+                       .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
     arms += armPeriod(QStringLiteral("a.kf_fkrq"), f, p);
     arms += QStringLiteral(
         " union all select a.gl_djh,a.ls_xsrq,'商品销售',round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),"
-        "coalesce(a.ls_sfje,0),coalesce(a.ls_yhje,0),round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4),a.ls_note,"
-        "a.a_name,a.kh_sn,b.kh_name,b.kh_jm,c.u_name,d.ck_name from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn "
-        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn where 1=1");
+        "coalesce(a.ls_sfje,0),coalesce(a.ls_yhje,0),case when a.ls_zt='qtxs' then 0 else "
+        "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) end,a.ls_note,"
+        "a.a_name,a.kh_sn,%1,%2,c.u_name,d.ck_name from jxc_lsxsd a "
+        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where 1=1%4")
+                .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
     arms += armPeriod(QStringLiteral("a.ls_xsrq"), f, p);
     arms += QStringLiteral(
         " union all select a.gl_djh,a.th_xsrq,'销售退货',coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,"
-        "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),a.th_note,a.a_name,a.kh_sn,b.kh_name,b.kh_jm,c.u_name,"
-        "d.ck_name from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn join jxc_user c on a.u_sn=c.u_sn "
-        "join jxc_ckxx d on a.ck_sn=d.ck_sn where 1=1");
+        "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),a.th_note,a.a_name,a.kh_sn,%1,%2,c.u_name,"
+        "d.ck_name from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn "
+        "join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where 1=1%4")
+                .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
     arms += armPeriod(QStringLiteral("a.th_xsrq"), f, p);
     return wrapUnion(arms, f, p);
 }
@@ -246,13 +294,14 @@ const Side &sideOf(GoodsSide side)
     return side == GoodsSide::Sales ? sales : returns;
 }
 
-// The same customer text finds the same customer in every view of the tab:
-// by number, by the name a movement was posted under, or by the customer's
-// record (a member's name on a sale may differ from the customer's name).
-// The record's matches are one list read once, so the rows of the period
-// are tested without a join per row.
-QString customerKey(const QString &numberColumn, const QString &partyColumn, const QString &postedName,
-                    const Filter &f, QVariantList &p)
+// The same customer text finds the same party in every view of the tab: by
+// number, by the name a movement was posted under, or by the party's record
+// of its own series (a member's name on a member's rows, a customer's on
+// the customer's). The records' matches are lists read once, so the rows of
+// the period are tested without a join per row. `customerColumn` is empty
+// where every row is a member's (the movement list).
+QString customerKey(const QString &numberColumn, const QString &memberColumn, const QString &customerColumn,
+                    const QString &postedName, const Filter &f, QVariantList &p)
 {
     const QString key = AccountSql::searchKey(f.key);
     if (key.isEmpty())
@@ -264,15 +313,21 @@ QString customerKey(const QString &numberColumn, const QString &partyColumn, con
         sql += QStringLiteral(" or %1 like ?").arg(postedName);
         p << pattern;
     }
-    sql += QStringLiteral(" or %1 in (select kh_sn from jxc_khxx where kh_name like ? or kh_jm like ? or kh_sn like ?))")
-               .arg(partyColumn);
+    sql += QStringLiteral(" or %1 in (select hy_sn from jxc_hyxx where hy_name like ? or hy_jm like ? or hy_sn like ?)")
+               .arg(memberColumn);
     p << pattern << pattern << pattern;
-    return sql;
+    if (!customerColumn.isEmpty()) {
+        sql += QStringLiteral(" or (coalesce(%1,'')='' and %2 in (select kh_sn from jxc_khxx where kh_name like ? or "
+                              "kh_jm like ? or kh_sn like ?))")
+                   .arg(memberColumn, customerColumn);
+        p << pattern << pattern << pattern;
+    }
+    return sql + QLatin1Char(')');
 }
 
 QString movementKey(const Filter &f, QVariantList &p)
 {
-    return customerKey(QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_sn"), QStringLiteral("a.ghs_name"), f, p);
+    return customerKey(QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_sn"), QString(), QStringLiteral("a.ghs_name"), f, p);
 }
 
 QString movementPeriod(const Filter &f, QVariantList &p)
@@ -303,12 +358,12 @@ QString goodsSummarySql(GoodsSide side, const Filter &f, QVariantList &p)
     const Side &s = sideOf(side);
     // The documents of the period come first (their date index), their
     // lines after them: grouping by goods must not read every line on file.
-    QString inner = QStringLiteral("select c.g_sn,%1round(sum(c.%2),4) as sl,%1round(sum(c.%3),4) as zje from %5 d "
-                                   "join jxc_khxx e on d.kh_sn=e.kh_sn cross join %4 c on c.gl_djh=d.gl_djh where 1=1")
+    QString inner = QStringLiteral("select c.g_sn,%1round(sum(c.%2),4) as sl,%1round(sum(c.%3),4) as zje from %5 d%6 "
+                                   "cross join %4 c on c.gl_djh=d.gl_djh where 1=1%7")
                         .arg(QLatin1String(s.sign), QLatin1String(s.qty), QLatin1String(s.amount),
-                             QLatin1String(s.lines), QLatin1String(s.header));
+                             QLatin1String(s.lines), QLatin1String(s.header), partyJoin(QStringLiteral("d")), kPartyKnown);
     inner += armPeriod(QStringLiteral("d.") + QLatin1String(s.date), f, p);
-    inner += customerKey(QStringLiteral("d.gl_djh"), QStringLiteral("d.kh_sn"), QString(), f, p);
+    inner += customerKey(QStringLiteral("d.gl_djh"), QStringLiteral("d.hy_sn"), QStringLiteral("d.kh_sn"), QString(), f, p);
     inner += QStringLiteral(" group by c.g_sn");
     return QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_jm,"
                           "b.sl,b.zje from jxc_goods a join (%1) b on a.g_sn=b.g_sn order by a.id")
@@ -330,10 +385,11 @@ QString goodsLinesSql(GoodsSide side, const QString &goodsSn, const Filter &f, Q
         p << goodsSn;
         sql += movementPeriod(f, p);
     } else {
-        sql += QStringLiteral(" join jxc_khxx b on a.ghs_sn=b.kh_sn where a.gl_flag='xt' and a.g_sn=?");
+        // A return line names its member in ghs_sn.
+        sql += QStringLiteral(" join jxc_hyxx b on a.ghs_sn=b.hy_sn where a.gl_flag='xt' and a.g_sn=?");
         p << goodsSn;
         sql += movementPeriod(f, p);
-        sql += AccountSql::anyLike({QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm")},
+        sql += AccountSql::anyLike({QStringLiteral("b.hy_sn"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm")},
                                    f.key.trimmed(), p);
     }
     return sql + QStringLiteral(" order by a.id");
@@ -355,9 +411,9 @@ QString flowSql(GoodsSide side, const Filter &f, QVariantList &p)
         "select a.id,a.gl_flag,a.gl_djh,a.gl_kdrq,a.g_sn,a.g_name,a.g_jm,a.gl_dj,a.gl_sl,a.gl_zje,"
         "round(a.gl_zje-a.gl_sl*coalesce(b.g_jj,0),4) as lr,"
         "case when coalesce(a.gl_zje,0)<>0 then round((a.gl_zje-a.gl_sl*coalesce(b.g_jj,0))/a.gl_zje*100,2) "
-        "else 0 end as lrl,a.dw_name,a.gg_name,a.color_name,a.ck_name,a.u_name,a.ghs_sn,a.ghs_name,e.kh_jm,"
+        "else 0 end as lrl,a.dw_name,a.gg_name,a.color_name,a.ck_name,a.u_name,a.ghs_sn,a.ghs_name,e.hy_jm as kh_jm,"
         "c.%1 as dnote from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join %2 c on a.gl_djh=c.gl_djh "
-        "left join jxc_khxx e on a.ghs_sn=e.kh_sn where a.gl_flag='%3'")
+        "left join jxc_hyxx e on a.ghs_sn=e.hy_sn where a.gl_flag='%3'")
                       .arg(QLatin1String(s.note), QLatin1String(s.header), QLatin1String(s.flag));
     sql += movementPeriod(f, p);
     sql += movementKey(f, p);
@@ -375,7 +431,7 @@ QString monthlySql(const Filter &f, QVariantList &p)
 {
     QString sql = QStringLiteral(
         "select round(sum(a.gl_sl),4) as xssl,round(sum(a.gl_zje),4) as xsje,round(sum(a.gl_lr),4) as xslr,"
-        "substr(a.gl_kdrq,1,7) as kdrq from jxc_goodslist a join jxc_khxx e on a.ghs_sn=e.kh_sn "
+        "substr(a.gl_kdrq,1,7) as kdrq from jxc_goodslist a join jxc_hyxx e on a.ghs_sn=e.hy_sn "
         "where a.gl_flag='xs'");
     sql += movementPeriod(f, p);
     sql += movementKey(f, p);

@@ -83,6 +83,6 @@ void closeCustomer();
 // The customer's sales, returns and vouchers with something open, by number,
 // in CustomerOpenItemsQuery (djh, yfje, sfje, yhje, wfje, kh_sn, kh_name, dnote).
 inline const QString CustomerOpenItemsQuery = QStringLiteral("Q_KhQk");
-void openCustomerOpenItems(const QString &customerSn);
+void openCustomerOpenItems(const QString &partySn, bool member = false);
 
 }

@@ -13,14 +13,15 @@ namespace PartyLedger {
 
 namespace {
 
-// Sales and returns carry a member code in kh_sn, vouchers a customer code;
-// the two share their codes. The customer record names the row, else the
-// member's own; a code found in neither is not listed. A key finds the row
-// by either name, as the sales window hands over the member's.
+// A row's party is named by its own series: a row with a member code in
+// hy_sn (every sale and return, and a member's payment) is that member's, a
+// voucher without one is the customer's of its kh_sn. The two series share
+// their codes, so member "100001" and customer "100001" stay two parties. A
+// party found in neither table is not listed.
 const QString kPartyJoin = QStringLiteral(
-    " left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_hyxx h on a.kh_sn=h.hy_sn");
-const QString kPartyName = QStringLiteral("coalesce(b.kh_name,h.hy_name)");
-const QString kPartyJm = QStringLiteral("coalesce(b.kh_jm,h.hy_jm)");
+    " left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn left join jxc_hyxx h on a.hy_sn=h.hy_sn");
+const QString kPartyName = QStringLiteral("coalesce(h.hy_name,b.kh_name)");
+const QString kPartyJm = QStringLiteral("coalesce(h.hy_jm,b.kh_jm)");
 const QString kPartyKnown = QStringLiteral(" and coalesce(b.kh_sn,h.hy_sn) is not null");
 
 }
@@ -44,15 +45,18 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
             + kPartyKnown;
     };
     QString sql = QStringLiteral(
-        "select * from (select a.gl_djh as djh,a.kh_sn,a.ck_sn,a.ls_xsrq as rq,"
+        "select * from (select a.gl_djh as djh,a.kh_sn,coalesce(a.hy_sn,'') as hy_sn,a.ck_sn,a.ls_xsrq as rq,"
         "round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4) as yfje,coalesce(a.ls_sfje,0) as sfje,"
-        "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) as wfje,coalesce(a.ls_yhje,0) as yhje,"
+        // A counter sale settles in full; its payable keeps the whole due
+        // beside the discount, which is not owed.
+        "case when a.ls_zt='qtxs' then 0 else round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) end as wfje,"
+        "coalesce(a.ls_yhje,0) as yhje,"
         "'商品销售付款' as fktype,a.u_sn,a.a_name,a.ls_note as dnote,%1 as kh_name,%2 as kh_jm,c.u_name,d.ck_name,"
         "'1' as dsort from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
         .arg(kPartyName, kPartyJm, kPartyJoin);
     sql += arm(QStringLiteral("a.ls_xsrq"));
     sql += QStringLiteral(
-        " union all select a.gl_djh,a.kh_sn,a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
+        " union all select a.gl_djh,a.kh_sn,coalesce(a.hy_sn,''),a.ck_sn,a.th_xsrq,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),"
         "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),0,'销售退货支出',a.u_sn,a.a_name,a.th_note,%1,%2,"
         "c.u_name,d.ck_name,'2' from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3")
         .arg(kPartyName, kPartyJm, kPartyJoin);
@@ -60,7 +64,7 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
     // A voucher spent in full on sales (nothing left unallocated) is still
     // listed, at 0: it is the only road to deleting it and what it paid.
     sql += QStringLiteral(
-        " union all select a.kf_sn,a.kh_sn,'',a.kf_fkrq,"
+        " union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,"
         "case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end,"
         "case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end,-1*coalesce(a.kf_fkje,0),0,"
         "a.kf_fkfs,a.u_sn,a.a_name,a.kf_note,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3")
@@ -141,32 +145,40 @@ void openCustomerReceipts(const QString &number)
             "select a.gl_djh as djh,a.kh_sn,a.ls_xsrq as rq,d.xj_je as sfje,'销售开单时的实收款' as dnote,"
             "'销售开单收款' as fktype,a.a_name,%1 as kh_name,c.u_name from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn "
             "join jxc_xjyh d on a.gl_djh=d.gl_djh%2 where a.gl_djh=?%3 "
-            "union select a.kf_sn,a.kh_sn,a.kf_fkrq,d.xj_je,a.kf_note,a.kf_fkfs,a.a_name,b.kh_name,c.u_name "
-            "from jxc_khfk a,jxc_khxx b,jxc_user c,jxc_xjyh d "
-            "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.kf_sn=d.gl_djh and a.gl_djh=? "
-            "union select a.kf_sn,a.kh_sn,a.kf_fkrq,-1*a.kf_fkje,a.kf_note,a.kf_fkfs,a.a_name,b.kh_name,c.u_name "
-            "from jxc_khfk a,jxc_khxx b,jxc_user c "
-            "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.gl_djh=? and (a.kf_je=0 or a.kf_je is null) "
+            "union select a.kf_sn,a.kh_sn,a.kf_fkrq,d.xj_je,a.kf_note,a.kf_fkfs,a.a_name,%1,c.u_name "
+            "from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn join jxc_xjyh d on a.kf_sn=d.gl_djh%2 where a.gl_djh=?%3 "
+            "union select a.kf_sn,a.kh_sn,a.kf_fkrq,-1*a.kf_fkje,a.kf_note,a.kf_fkfs,a.a_name,%1,c.u_name "
+            "from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%2 "
+            "where a.gl_djh=? and (a.kf_je=0 or a.kf_je is null)%3 "
             "order by djh")
             .arg(kPartyName, kPartyJoin, kPartyKnown),
         {number, number, number});
 }
 
-void openCustomerOpenItems(const QString &customerSn)
+void openCustomerOpenItems(const QString &partySn, bool member)
 {
+    // A customer's rows are those of the customer series; a member's are its
+    // wholesale sales and returns and its payments.
+    const QString party = member ? QStringLiteral("a.hy_sn=?") : QStringLiteral("a.kh_sn=? and coalesce(a.hy_sn,'')=''");
+    const QString name = member ? QStringLiteral("h.hy_name") : QStringLiteral("b.kh_name");
+    const QString join = member ? QStringLiteral(" join jxc_hyxx h on a.hy_sn=h.hy_sn")
+                                : QStringLiteral(" join jxc_khxx b on a.kh_sn=b.kh_sn");
+    const QString sales = member ? QStringLiteral(" and a.ls_zt='pf'") : QString();
+    const QString returns = member ? QStringLiteral(" and a.th_zt='pf'") : QString();
     dm().openQuery(
         CustomerOpenItemsQuery,
         QStringLiteral(
             "select djh,yfje,sfje,yhje,round(yfje-sfje,4) as wfje,kh_sn,kh_name,dnote from ("
             "select a.gl_djh as djh,coalesce(a.ls_yfje,0) as yfje,coalesce(a.ls_sfje,0) as sfje,coalesce(a.ls_yhje,0) as yhje,"
-            "a.kh_sn,b.kh_name,a.ls_note as dnote from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? "
-            "union all select a.gl_djh,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,a.kh_sn,b.kh_name,a.th_note "
-            "from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? "
+            "a.kh_sn,%2 as kh_name,a.ls_note as dnote from jxc_lsxsd a%3 where %1%4 "
+            "union all select a.gl_djh,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,a.kh_sn,%2,a.th_note "
+            "from jxc_xsthd a%3 where %1%5 "
             "union all select a.kf_sn,case when a.kf_fkje<0 then -1*a.kf_fkje else 0 end,"
-            "case when a.kf_fkje>0 then a.kf_fkje else 0 end,0,a.kh_sn,b.kh_name,a.kf_note from jxc_khfk a "
-            "join jxc_khxx b on a.kh_sn=b.kh_sn where a.kh_sn=? and coalesce(a.kf_fkje,0)<>0) "
-            "where round(yfje-sfje,4)<>0 order by djh"),
-        {customerSn, customerSn, customerSn});
+            "case when a.kf_fkje>0 then a.kf_fkje else 0 end,0,a.kh_sn,%2,a.kf_note from jxc_khfk a%3 "
+            "where %1 and coalesce(a.kf_fkje,0)<>0) "
+            "where round(yfje-sfje,4)<>0 order by djh")
+            .arg(party, name, join, sales, returns),
+        {partySn, partySn, partySn});
 }
 
 void closeCustomer()

@@ -3,6 +3,7 @@
 #include "accounts/deletionframe.h"
 
 #include "accounts/partyledger.h"
+#include "accounts/supplierpayment.h"
 #include "accounts/voucherallocation.h"
 #include "core/datamodule.h"
 #include "core/oplog.h"
@@ -78,6 +79,30 @@ void dropOwnDeductions(Posting &p, const QString &number, const QString &supplie
     dm().execSql(QStringLiteral("delete from jxc_ghsfk where gl_djh=?"), {number});
 }
 
+// What automatic vouchers put on a receipt becomes their unallocated amount
+// again, and their rows for it go (a write-off among them is already out of
+// the receipt's payable, which the deletion takes back whole). The money
+// given back, which the supplier's balance keeps as an advance.
+Money returnAllocations(const QString &number)
+{
+    QList<QPair<QString, Money>> rows;
+    {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select fk_sn,coalesce(fk_je,0) from jxc_fkmx where gl_djh=? and fk_lx<>0 order by id"), {number});
+        while (q.next())
+            rows << qMakePair(q.value(0).toString(), Money::fromVariant(q.value(1)));
+    }
+    Money total;
+    for (const auto &[voucher, amount] : rows) {
+        dm().execSql(QStringLiteral("update jxc_ghsfk set gf_fkje=round(coalesce(gf_fkje,0)+?,4) where id=(select id from "
+                                    "jxc_ghsfk where gf_sn=? order by id limit 1)"),
+                     {amount.toVariant(), voucher});
+        total += amount;
+    }
+    dm().execSql(QStringLiteral("delete from jxc_fkmx where gl_djh=? and fk_sn in (select gf_sn from jxc_ghsfk)"), {number});
+    return total;
+}
+
 // Runs one deletion in the shared frame with this side's refusal and log text.
 template <class Write>
 PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
@@ -132,10 +157,10 @@ QString refusal(const QString &number)
 {
     if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Receipt)
         return QString();
+    // A voucher paid for this receipt alone goes first; money an automatic
+    // voucher spread onto it goes back to that voucher with the receipt.
     const QString paid = dm().queryScalar(
-        QStringLiteral("select 1 from jxc_fkmx f join jxc_ghsfk g on g.gf_sn=f.fk_sn where f.gl_djh=? "
-                       "union all select 1 from jxc_ghsfk where gl_djh=? and coalesce(gf_je,0)<>0 limit 1"),
-        {number, number});
+        QStringLiteral("select 1 from jxc_ghsfk where gl_djh=? and coalesce(gf_je,0)<>0 limit 1"), {number});
     return paid.isEmpty() ? QString() : PaidByVoucherMessage;
 }
 
@@ -153,7 +178,8 @@ PostingOutcome deleteReceipt(const QString &number, const QString &reason, const
         p.stock.prepareMonth(month);
         p.cash.reverseJournal(number);
         takeBackStock(p, h, lines, -1, Ledger::DayColumn::Purchase, true);
-        p.cash.moveSupplierBalance(h.supplierSn, h.payable - h.paid);
+        const Money allocated = returnAllocations(number);
+        p.cash.moveSupplierBalance(h.supplierSn, h.payable - h.paid + allocated);
         dropOwnDeductions(p, number, h.supplierSn);
         // The payable is what the day and month counted as bought (a later
         // write-off lowered both); the stock value took the lines' sum, which
@@ -204,6 +230,15 @@ PostingOutcome deleteVoucher(const QString &number, const QString &reason, const
             throw DbError(GoneMessage);
         if (!back->balance.isZero())
             p.cash.moveSupplierBalance(back->partySn, back->balance);
+        // The purchases the write-offs took off their receipts' day and month.
+        for (const auto &w : back->writeOffs) {
+            QSqlQuery q = dm().openSelect(QStringLiteral("select j_jhrq,ck_sn from jxc_jhd where j_sn=?"), {w.number});
+            if (!q.next())
+                continue;
+            const QString day = q.value(0).toString().left(10), warehouseSn = q.value(1).toString();
+            q.finish();
+            SupplierPaymentService::writeOffPurchases(p, day, warehouseSn, -w.amount, context.operatorName);
+        }
     });
 }
 

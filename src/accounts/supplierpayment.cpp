@@ -45,31 +45,31 @@ void insertVoucher(const Payment &p, const QString &number, Money unallocated, c
                   p.handlerSn, context.operatorName, p.supplierSn, receiptNo});
 }
 
-// The day's and the month's purchases of the receipt lose what is written
-// off, as the one-receipt write-off has always done, so that a later deletion
-// taking back the receipt's current payable leaves them right.
-void writeOffPurchases(Documents::Posting &posting, const VoucherAllocation::Item &receipt, Money writtenOff,
-                       const QString &operatorName)
-{
-    if (writtenOff.isZero())
-        return;
-    Ledger::DayFigures day;
-    day.purchaseAmount = -writtenOff;
-    posting.day.move(receipt.day, day, operatorName);
-    const QString month = receipt.day.left(7);
-    posting.stock.prepareMonth(month);
-    Ledger::MonthFigures m;
-    m.value = -writtenOff;
-    m.purchaseAmount = -writtenOff;
-    posting.stock.moveMonth(month, receipt.warehouseSn, m);
-}
-
 QString text(Money m)
 {
     return m.toString();
 }
 
 } // namespace
+
+// The day's and the month's purchases of the receipt lose what is written
+// off, as the one-receipt write-off has always done, so that a later deletion
+// taking back the receipt's current payable leaves them right.
+void writeOffPurchases(Documents::Posting &posting, const QString &day, const QString &warehouseSn, Money writtenOff,
+                       const QString &operatorName)
+{
+    if (writtenOff.isZero())
+        return;
+    Ledger::DayFigures figures;
+    figures.purchaseAmount = -writtenOff;
+    posting.day.move(day, figures, operatorName);
+    const QString month = day.left(7);
+    posting.stock.prepareMonth(month);
+    Ledger::MonthFigures m;
+    m.value = -writtenOff;
+    m.purchaseAmount = -writtenOff;
+    posting.stock.moveMonth(month, warehouseSn, m);
+}
 
 Money Preview::difference() const
 {
@@ -148,8 +148,10 @@ Result pay(const Payment &p, const Documents::PostingContext &context)
             if (Q > Money())
                 allocations = VoucherAllocation::walk(VoucherAllocation::openItems(side, p.supplierSn), P, writeOff, &left);
             VoucherAllocation::apply(side, allocations, day, number);
+            if (writeOff && Q > P)
+                VoucherAllocation::writeOffRest(allocations, Q - P, number);
             for (const Allocation &a : allocations)
-                writeOffPurchases(posting, a.item, a.writtenOff, context.operatorName);
+                writeOffPurchases(posting, a.item.day, a.item.warehouseSn, a.writtenOff, context.operatorName);
             // Nothing owed, or no receipt to put it on: the whole payment is an advance.
             if (allocations.isEmpty())
                 insertVoucher(p, number, P, QString(), P, QString(), context);
@@ -176,7 +178,7 @@ Result pay(const Payment &p, const Documents::PostingContext &context)
                 dm().execSql(QStringLiteral("update jxc_fkmx set fk_je=? where fk_sn=? and gl_djh=?"),
                              {ownMoney.toVariant(), number, p.receiptNo});
             }
-            writeOffPurchases(posting, receipt, a.writtenOff, context.operatorName);
+            writeOffPurchases(posting, receipt.day, receipt.warehouseSn, a.writtenOff, context.operatorName);
             insertVoucher(p, number, over ? P - Q : Money(),
                           QStringLiteral("为采购单") + p.receiptNo + QStringLiteral("付款") + text(credited) + QStringLiteral("元"),
                           fromAdvance ? Q : P, p.receiptNo, context);

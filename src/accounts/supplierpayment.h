@@ -12,6 +12,10 @@
 // owed, the rest is settled as the caller chose: left owing ("qk"), written
 // off ("yh") or, for one receipt, taken from an earlier advance ("yfk").
 // Everything is written in one transaction.
+namespace Documents {
+class Posting;
+}
+
 namespace SupplierPaymentService {
 
 struct Payment {
@@ -55,5 +59,10 @@ struct Result {
 
 // Posts the payment; today's date goes into gf_fkrq.
 Result pay(const Payment &p, const Documents::PostingContext &context);
+
+// The purchases a write-off takes off a receipt's day (dated `day`) and its
+// month in its warehouse; a negative amount gives them back.
+void writeOffPurchases(Documents::Posting &posting, const QString &day, const QString &warehouseSn, Money writtenOff,
+                       const QString &operatorName);
 
 }

@@ -14,7 +14,8 @@ const Side &supplierReceipts()
                            QStringLiteral("j_sfje"),  QStringLiteral("j_yhje"), QStringLiteral("j_note"),
                            QStringLiteral("CJ"),      QStringLiteral("付款"),   200,
                            QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"),  QStringLiteral("gf_je"),
-                           QStringLiteral("gf_fkje"), QStringLiteral("ghs_sn"), -1};
+                           QStringLiteral("gf_fkje"), QStringLiteral("ghs_sn"), -1,
+                           QString(),               -1};
     return side;
 }
 
@@ -25,7 +26,20 @@ const Side &customerSales()
                            QStringLiteral("ls_sfje"),   QStringLiteral("ls_yhje"), QStringLiteral("ls_note"),
                            QStringLiteral("XS"),        QStringLiteral("收款"),   200,
                            QStringLiteral("jxc_khfk"),  QStringLiteral("kf_sn"),  QStringLiteral("kf_je"),
-                           QStringLiteral("kf_fkje"),   QStringLiteral("kh_sn"),  1};
+                           QStringLiteral("kf_fkje"),   QStringLiteral("kh_sn"),  1,
+                           QStringLiteral("coalesce(hy_sn,'')=''"), 1};
+    return side;
+}
+
+const Side &memberSales()
+{
+    static const Side side{QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("ls_xsrq"),
+                           QStringLiteral("ck_sn"),     QStringLiteral("hy_sn"),  QStringLiteral("ls_yfje"),
+                           QStringLiteral("ls_sfje"),   QStringLiteral("ls_yhje"), QStringLiteral("ls_note"),
+                           QStringLiteral("XS"),        QStringLiteral("收款"),   200,
+                           QStringLiteral("jxc_khfk"),  QStringLiteral("kf_sn"),  QStringLiteral("kf_je"),
+                           QStringLiteral("kf_fkje"),   QStringLiteral("hy_sn"),  1,
+                           QStringLiteral("ls_zt='pf'"), 1};
     return side;
 }
 
@@ -33,9 +47,10 @@ QList<Item> openItems(const Side &s, const QString &partySn)
 {
     QSqlQuery q = dm().openSelect(
         QStringLiteral("select %1,%2,%3,round(coalesce(%4,0)-coalesce(%5,0),4),%6 from %7 where %8=? and %1 like ? "
-                       "and round(coalesce(%4,0)-coalesce(%5,0),4)<>0 order by %1")
+                       "and round(coalesce(%4,0)-coalesce(%5,0),4)<>0%9 order by %1")
             .arg(s.numberColumn, s.dateColumn, s.warehouseColumn, s.payableColumn, s.paidColumn, s.noteColumn,
-                 s.headerTable, s.partyColumn),
+                 s.headerTable, s.partyColumn,
+                 s.seriesCondition.isEmpty() ? QString() : QStringLiteral(" and ") + s.seriesCondition),
         {partySn, s.prefix + QLatin1Char('%')});
     QList<Item> items;
     while (q.next())
@@ -82,6 +97,52 @@ QString paymentNote(const Side &side, const QString &day, const QString &voucher
     return day + QLatin1Char(':') + voucherNo + side.paidWord + amount.toString() + QStringLiteral("元");
 }
 
+namespace {
+
+void insertWriteOffRow(const QString &voucherNo, const QString &number, Money amount)
+{
+    dm().execSql(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,0)"),
+                 {voucherNo, number, amount.toVariant()});
+}
+
+}
+
+void writeOff(const Side &s, const QString &number, Money amount, const QString &voucherNo)
+{
+    if (amount.isZero())
+        return;
+    dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)-?,4),%3=round(coalesce(%3,0)+?,4) where %4=?")
+                     .arg(s.headerTable, s.payableColumn, s.discountColumn, s.numberColumn),
+                 {amount.toVariant(), amount.toVariant(), number});
+    insertWriteOffRow(voucherNo, number, amount);
+}
+
+void writeOffRest(const QList<Allocation> &allocations, Money whole, const QString &voucherNo)
+{
+    Money rest = whole;
+    for (const Allocation &a : allocations)
+        rest -= a.writtenOff;
+    if (!rest.isZero())
+        insertWriteOffRow(voucherNo, QString(), rest);
+}
+
+QList<WriteOff> takeBackWriteOffs(const Side &s, const QString &voucherNo)
+{
+    QList<WriteOff> rows;
+    {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select gl_djh,coalesce(fk_je,0) from jxc_fkmx where fk_sn=? and fk_lx=0 order by id"), {voucherNo});
+        while (q.next())
+            rows << WriteOff{q.value(0).toString(), Money::fromVariant(q.value(1))};
+    }
+    for (const WriteOff &w : rows)
+        dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)+?,4),%3=round(coalesce(%3,0)-?,4) where %4=?")
+                         .arg(s.headerTable, s.payableColumn, s.discountColumn, s.numberColumn),
+                     {w.amount.toVariant(), w.amount.toVariant(), w.number});
+    dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=? and fk_lx=0"), {voucherNo});
+    return rows;
+}
+
 void apply(const Side &s, const QList<Allocation> &allocations, const QString &day, const QString &voucherNo)
 {
     for (const Allocation &a : allocations) {
@@ -100,6 +161,7 @@ void apply(const Side &s, const QList<Allocation> &allocations, const QString &d
                              .arg(s.headerTable, s.paidColumn, s.payableColumn, s.discountColumn, s.noteColumn,
                                   s.numberColumn),
                          {a.credited.toVariant(), a.credited.toVariant(), a.writtenOff.toVariant(), note, a.item.number});
+            insertWriteOffRow(voucherNo, a.item.number, a.writtenOff);
         }
         if (!a.credited.isZero())
             dm().execSql(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)"),
@@ -112,20 +174,28 @@ QString deletionNote(const Side &, const QString &day, Money amount)
     return day + QStringLiteral("删除付款单共计") + amount.toString() + QStringLiteral("元");
 }
 
-void takeBackPaid(const Side &s, const QString &number, Money amount, const QString &day)
+void appendDeletionNote(const Side &s, const QString &number, Money amount, const QString &day)
 {
     const QString note = dm().queryScalar(
         QStringLiteral("select coalesce(%1,'') from %2 where %3=?").arg(s.noteColumn, s.headerTable, s.numberColumn), {number});
-    dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)-?,4),%3=? where %4=?")
-                     .arg(s.headerTable, s.paidColumn, s.noteColumn, s.numberColumn),
-                 {amount.toVariant(), appendNote(note, deletionNote(s, day, amount), s.noteLength), number});
+    dm().execSql(QStringLiteral("update %1 set %2=? where %3=?").arg(s.headerTable, s.noteColumn, s.numberColumn),
+                 {appendNote(note, deletionNote(s, day, amount), s.noteLength), number});
+}
+
+void takeBackPaid(const Side &s, const QString &number, Money amount, const QString &day)
+{
+    dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)-?,4) where %3=?")
+                     .arg(s.headerTable, s.paidColumn, s.numberColumn),
+                 {amount.toVariant(), number});
+    appendDeletionNote(s, number, amount, day);
 }
 
 QList<QPair<QString, Money>> reverse(const Side &s, const QString &voucherNo, const QString &day)
 {
     QList<QPair<QString, Money>> rows;
     {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select gl_djh,coalesce(fk_je,0) from jxc_fkmx where fk_sn=? order by id"),
+        QSqlQuery q = dm().openSelect(QStringLiteral("select gl_djh,coalesce(fk_je,0) from jxc_fkmx where fk_sn=? and fk_lx<>0 "
+                                                     "order by id"),
                                       {voucherNo});
         while (q.next())
             rows << qMakePair(q.value(0).toString(), Money::fromVariant(q.value(1)));
@@ -156,9 +226,17 @@ std::optional<VoucherTakeBack> takeBackVoucher(const Side &s, Documents::Posting
     }
     if (rows.isEmpty())
         return std::nullopt;
-    // The balance moves back by what the cash moved: each side's balance
-    // runs the same way as its accounts' money.
-    VoucherTakeBack back{rows.first().partySn, p.cash.reverseJournal(voucherNo)};
+    VoucherTakeBack back;
+    back.partySn = rows.first().partySn;
+    back.document = rows.first().document;
+    back.day = dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {voucherNo})
+                   .left(10);
+    // The balance moves back by what the cash moved (each side's balance
+    // runs the same way as its accounts' money) and by what was written off.
+    back.balance = p.cash.reverseJournal(voucherNo);
+    back.writeOffs = takeBackWriteOffs(s, voucherNo);
+    for (const WriteOff &w : back.writeOffs)
+        back.balance += s.writeOffSign > 0 ? w.amount : -w.amount;
     const bool allocated = !reverse(s, voucherNo, day).isEmpty();
     for (const Row &r : rows) {
         if (r.whole.isZero() && r.document.isEmpty()) {

@@ -30,11 +30,19 @@ struct Side {
     // balance by its unallocated amount with this sign: the two sides keep
     // the opening amount in their balances with opposite signs.
     int openingSign = 1;
+    // The documents of the side's own series: a customer receipt walks only
+    // sales of the customer series (no member code), never a member's.
+    QString seriesCondition;
+    // A write-off moved the party's balance like money paid, with this sign
+    // as seen from the balance taken back on deletion.
+    int writeOffSign = 1;
 };
 // Purchase receipts of a supplier.
 const Side &supplierReceipts();
 // Sales of a customer ("XS"), what a customer receipt walks.
 const Side &customerSales();
+// Wholesale sales of a member, by hy_sn: what a member payment writes off.
+const Side &memberSales();
 
 // One open document of the walk.
 struct Item {
@@ -67,8 +75,26 @@ QString appendNote(const QString &note, const QString &addition, int limit = 200
 QString paymentNote(const Side &side, const QString &day, const QString &voucherNo, Money amount);
 
 // Writes the allocations on the documents (paid, payable and discount on a
-// write-off, note) and one allocation row per document credited.
+// write-off, note), one allocation row per document credited and one
+// write-off row (fk_lx 0, the amount written off) per document written off,
+// so that deleting the voucher can take the write-off back.
 void apply(const Side &side, const QList<Allocation> &allocations, const QString &day, const QString &voucherNo);
+// Writes off part of one document for a voucher: the payable falls and the
+// discount grows by the amount, and the write-off row records it.
+void writeOff(const Side &side, const QString &number, Money amount, const QString &voucherNo);
+// The part of a write-off over the party's balance that no open document
+// carried (an opening amount, say): recorded with no document, so that
+// deleting the voucher gives it back to the balance too.
+void writeOffRest(const QList<Allocation> &allocations, Money whole, const QString &voucherNo);
+
+// A write-off a voucher made, as its row recorded it.
+struct WriteOff {
+    QString number;
+    Money amount;
+};
+// Gives a deleted voucher's write-offs back to their documents (payable up,
+// discount down again) and drops their rows; what was given back.
+QList<WriteOff> takeBackWriteOffs(const Side &side, const QString &voucherNo);
 
 // The note a deleted voucher leaves on a document it had paid:
 // "yyyy-MM-dd删除付款单共计n元", on either side.
@@ -80,6 +106,8 @@ QString deletionNote(const Side &side, const QString &day, Money amount);
 // The documents touched, with what each lost.
 QList<QPair<QString, Money>> reverse(const Side &side, const QString &voucherNo, const QString &day);
 
+// Appends the deletion note for an amount a deleted voucher had paid.
+void appendDeletionNote(const Side &side, const QString &number, Money amount, const QString &day);
 // Takes an amount back off one document's paid amount, the note appended.
 void takeBackPaid(const Side &side, const QString &number, Money amount, const QString &day);
 
@@ -87,13 +115,18 @@ void takeBackPaid(const Side &side, const QString &number, Money amount, const Q
 struct VoucherTakeBack {
     QString partySn;
     Money balance;
+    QString day;      // of the voucher's cash movement: the day its figures moved
+    QString document; // the one document the voucher was for, or empty
+    QList<WriteOff> writeOffs;
 };
 // Deletes every row of a voucher number after taking it back: its cash and
 // bank movements out of their accounts (and deleted), its money off the
 // documents it paid (allocation rows, or for older rows without them the
-// amount the row put on its document), and the opening amount of an opening
-// row. The balance to give back is what the cash moved, so a voucher that
-// drew on the advance gives back only its own money and the draw row none.
+// amount the row put on its document), its write-offs, and the opening
+// amount of an opening row. The balance to give back is what the cash moved
+// and what was written off, so a voucher that drew on the advance gives back
+// only its own money and the draw row none. The day and month figures a
+// write-off moved are the caller's to give back.
 // Empty when the number has no row. Inside the posting; throws DbError.
 std::optional<VoucherTakeBack> takeBackVoucher(const Side &side, Documents::Posting &posting, const QString &voucherNo,
                                                const QString &day);

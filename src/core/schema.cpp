@@ -9,6 +9,7 @@
 #include "core/schema_tables.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSet>
 #include <functional>
 
@@ -379,9 +380,22 @@ QStringList createIndexSql(const Table &t)
 void createMissingIndexes(TF_DataModule &dm)
 {
     Transaction tx(dm);
-    for (const Table &t : tables())
+    for (const Table &t : tables()) {
+        QStringList present;
+        {
+            QSqlQuery q = dm.openSelect(QStringLiteral("select name from pragma_table_info(?)"), {t.name});
+            while (q.next())
+                present << q.value(0).toString().toLower();
+        }
+        // A table the set lacks altogether is not made here.
+        if (present.isEmpty())
+            continue;
+        for (const Column &c : t.columns)
+            if (!present.contains(c.name.toLower()))
+                dm.execSql(QStringLiteral("alter table %1 add column %2").arg(t.name, columnDefinition(c)));
         for (const QString &sql : indexSql(t, QStringLiteral("if not exists ")))
             dm.execSql(sql);
+    }
     tx.commit();
 }
 

@@ -12,8 +12,8 @@ const std::vector<TableDef> &accountTables()
              "ghs_sn; gl_djh; gf_sn"},
         {"jxc_khfk", Business,
              "kf_sn:v16 kf_fkrq:v32 kf_fkfs:v32 kf_fkje:m kf_note:v200 gl_djh:v16 kf_je:m kf_fdmc:v32 "
-             "u_sn:v8 a_name:v32 kh_sn:v8",
-             "kh_sn; gl_djh; kf_sn"},
+             "u_sn:v8 a_name:v32 kh_sn:v8 hy_sn:v8",
+             "kh_sn; gl_djh; kf_sn; hy_sn"},
         {"jxc_fkmx", Business,
              "fk_sn:v16 gl_djh:v16 fk_je:m fk_lx:b",
              "fk_sn"},

@@ -7,7 +7,8 @@ namespace Ledger {
 void MemberJournal::journal(const MemberJournalEntry &e)
 {
     m_journal.exec({e.memberSn, e.moment, e.amount.toVariant(), e.bonus.toVariant(), e.cash.toVariant(),
-                    e.card.toVariant(), e.voucher.toVariant(), e.operatorName, e.note, e.kind});
+                    e.card.toVariant(), e.voucher.toVariant(), e.operatorName, e.note, e.kind,
+                    e.id.isEmpty() ? QVariant() : QVariant(e.id)});
 }
 
 void MemberJournal::credit(const QString &memberSn, Money stored, Money points)

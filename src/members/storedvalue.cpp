@@ -1,5 +1,6 @@
 #include "members/storedvalue.h"
 
+#include "ledger/memberbook.h"
 #include "ledger/memberjournal.h"
 #include "platform/clock.h"
 
@@ -28,6 +29,8 @@ void writeTopUp(Documents::Posting &p, TopUpBooks &books, const QString &memberS
     p.cash.journal({p.context.today.toString(QStringLiteral("yyyy-MM-dd")), QString(), TopUpKind, paid, QString(),
                     name, memberSn, QString(), CashAccount, note, p.context.operatorName});
     journal.credit(memberSn, credited, points.pointsFor(credited));
+    // Money put on the card pays what the member owes on its sales first.
+    Ledger::respreadMemberDebt(memberSn);
 }
 
 }

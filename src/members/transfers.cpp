@@ -2,6 +2,7 @@
 
 #include "core/password.h"
 #include "core/textutil.h"
+#include "ledger/memberbook.h"
 #include "ledger/memberjournal.h"
 
 #include <QSqlQuery>
@@ -72,6 +73,9 @@ Documents::PostingOutcome transfer(const TransferRequest &r, const Documents::Po
                          kind});
         journal.credit(r.giverSn, -r.amount, Money());
         journal.credit(r.receiverSn, r.amount, Money());
+        // Money received pays what the member owes on its sales first (the
+        // giver gives no more than it holds, so owes nothing new).
+        Ledger::respreadMemberDebt(r.receiverSn);
         return QString();
     });
 }

@@ -41,6 +41,9 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
     const PostingOutcome outcome = runPosting(Kind::Sale, context, refusal, [&](Posting &p) {
         const Parties parties = readParties(p.member, s.memberSn, s.warehouseSn, s.handlerSn, s.lines);
         const MemberRow &member = parties.member;
+        // The walk-in member keeps no account: nothing can stay owing on it.
+        if (s.memberSn == WalkInMemberSn && mode.isEmpty() && difference > Money())
+            throw DbError(WalkInOwingMessage);
         if (mode == QkMode) {
             if (s.memberSn == WalkInMemberSn)
                 throw DbError(QStringLiteral("无卡客户不能用储值卡付款！"));
@@ -104,6 +107,7 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
 
         p.log(number, s.lines.size(), s.operatorName);
         figures.post({s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference, true, number});
+        Ledger::respreadMemberDebt(s.memberSn);
         return number;
     });
     SaleResult result;

@@ -63,6 +63,17 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
             throw DbError(ReturnedWholeMessage);
         p.stock.prepareMonth(month);
 
+        // What is not paid back goes onto the member's balance, where it
+        // pays off what the member owes first; the walk-in member keeps no
+        // balance and is paid back in full.
+        const bool onAccount = parties.member.exists && r.memberSn != WalkInMemberSn;
+        if (r.memberSn == WalkInMemberSn && r.refunded != due)
+            throw DbError(WalkInRefundMessage);
+        if (onAccount && r.refunded > due)
+            throw DbError(RefundAboveDueMessage);
+        const Money toCard = onAccount ? due - r.refunded : Money();
+        const Money received = onAccount ? due : r.refunded;
+
         const QString number = p.takeNumberWithLines(r.date, r.number, r.lines, r.operatorName);
         p.day.countSale(r.handlerSn);
         const Money cost = referenceCostOf(r.lines);
@@ -72,10 +83,10 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         const QString postedAt = day + Clock::now().toString(QStringLiteral(" hh:mm:ss"));
         dm().execSql(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,a_name,th_note,"
                                     "th_qk,pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,th_zt,pos_sdjf,th_lr) "
-                                    "values (?,?,?,?,?,?,?,?,?,0,1,?,?,0,0,0,?,?,?)"),
+                                    "values (?,?,?,?,?,?,?,?,?,0,1,?,?,?,0,0,?,?,?)"),
                      {number, r.memberSn, r.warehouseSn, r.handlerSn, postedAt, (-due).toVariant(),
-                      (-r.refunded).toVariant(), r.operatorName, sanitizeSearchText(r.remark.trimmed()), r.memberSn,
-                      (-r.refunded).toVariant(), p.kind.stateValue, -(pointsFigure.raw() / Money::Scale),
+                      (-received).toVariant(), r.operatorName, sanitizeSearchText(r.remark.trimmed()), r.memberSn,
+                      (-r.refunded).toVariant(), (-toCard).toVariant(), p.kind.stateValue, -(pointsFigure.raw() / Money::Scale),
                       (cost - due).toVariant()});
 
         if (!r.accountName.isEmpty())
@@ -93,7 +104,9 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
 
         p.log(number, r.lines.size(), r.operatorName);
         if (parties.member.exists)
-            MemberFigures(p).post({r.memberSn, -1, -r.refunded, due, r.lines, due, Money(), true, number});
+            MemberFigures(p).post({r.memberSn, -1, -r.refunded, due, r.lines, due, toCard, true, number});
+        if (onAccount)
+            Ledger::respreadMemberDebt(r.memberSn);
         if (!r.wholeSaleNo.isEmpty()) {
             dm().execSql(QStringLiteral("update jxc_lsxsd set ls_th='1' where gl_djh=?"), {r.wholeSaleNo});
             WholeReturn::tie(number, r.wholeSaleNo);

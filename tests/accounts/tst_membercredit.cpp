@@ -1,0 +1,364 @@
+// What a wholesale member owes, as every window reads it: the member's
+// balance, the sales' open amounts in the customer accounts, cash and the
+// day's sales, step by step through sales, payments from both doors, a
+// return and the deletions that take each back; a customer sharing the
+// member's code keeps its own balance throughout.
+#include "probe.h"
+#include "purchaseworld.h"
+
+#include "accounts/customerdocumentdeletion.h"
+#include "accounts/customerreceipt.h"
+#include "accounts/memberreceipt.h"
+#include "accounts/partyledger.h"
+#include "core/querymodel.h"
+#include "platform/clock.h"
+#include "sales/saleposting.h"
+#include "sales/salesreturnposting.h"
+
+#include <functional>
+
+using namespace purchasefixture;
+
+namespace {
+
+const QString M = QStringLiteral("100002");       // member 批发甲, and customer 普通乙 under the same code
+const QString WalkIn = QStringLiteral("100001");
+const QString Handler = QStringLiteral("100002");
+const QDate Day(2024, 3, 15);
+
+Money m(const char *s) { return Money::fromString(QString::fromLatin1(s)); }
+QString text(const QString &sql, const Params &p = {}) { return Money::fromString(scalar(sql, p)).toString(); }
+
+Documents::PostingContext context()
+{
+    return Documents::PostingContext::forOperator(QStringLiteral("admin"));
+}
+
+Sales::Sale sale(const QString &number, const QString &member, const char *price, const char *paid,
+                 const QString &mode = QString())
+{
+    Sales::Sale s;
+    s.number = number;
+    s.memberSn = member;
+    s.warehouseSn = QStringLiteral("100001");
+    s.handlerSn = Handler;
+    s.date = Day;
+    Sales::SaleLine l;
+    l.goodsSn = QStringLiteral("10000002");
+    l.price = m(price);
+    l.quantity = Money::fromInt(1);
+    l.amount = l.fullAmount = l.price;
+    s.lines = {l};
+    s.paid = m(paid);
+    s.accountName = QStringLiteral("现金");
+    s.settleMode = mode;
+    s.operatorName = QStringLiteral("admin");
+    return s;
+}
+
+MemberReceiptService::Receipt payment(const QString &saleNo, const char *paid, const QString &mode = QString())
+{
+    MemberReceiptService::Receipt r;
+    r.memberSn = M;
+    r.saleNo = saleNo;
+    r.paid = r.credited = m(paid);
+    r.method = r.accountName = QStringLiteral("现金");
+    r.handlerSn = Handler;
+    r.date = Day;
+    r.settleMode = mode;
+    return r;
+}
+
+// The member's part of the customer accounts' document list: its rows' open
+// amounts summed, as the footer over that member shows them.
+QString ledgerOwed(const QString &memberSn)
+{
+    PartyLedger::openCustomerDocuments({QString(), QDate(2010, 1, 1), QDate(2030, 12, 31)});
+    QueryModel *q = dm().query(PartyLedger::CustomerDocumentsQuery);
+    q->waitComplete();
+    Money sum;
+    for (int r = 0; r < q->rowCount(); ++r)
+        if (q->value(r, "hy_sn").toString() == memberSn)
+            sum += Money::fromVariant(q->value(r, "wfje"));
+    PartyLedger::closeCustomer();
+    return sum.toString();
+}
+
+// Rows of the tables that differ; "" when none.
+QString differences(const QMap<QString, QStringList> &before, const QMap<QString, QStringList> &after)
+{
+    QStringList out;
+    for (const QString &table : before.keys() + after.keys()) {
+        const QStringList was = before.value(table), now = after.value(table);
+        QStringList gone, added;
+        for (const QString &r : was)
+            if (!now.contains(r))
+                gone << r;
+        for (const QString &r : now)
+            if (!was.contains(r))
+                added << r;
+        if (!gone.isEmpty() || !added.isEmpty())
+            out << table + "\nbefore: " + gone.join("\n") + "\nafter:  " + added.join("\n");
+    }
+    out.removeDuplicates();
+    return out.join("\n");
+}
+
+// What a round trip leaves aside: the log, the day's goods changes (answered
+// by counter-rows of the deletion day) and the handler's count of documents.
+const QStringList Kept{"jxc_log", "jxc_tempspbd", "jxc_user.u_xspl"};
+
+} // namespace
+
+class TestMemberCredit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAccountSet> m_set;
+    std::unique_ptr<Probe> m_probe;
+    QMap<QString, QString> m_numbers; // XS1, KF1 … as posted
+
+    // XS1 ls_sfje/open, XT1 open, member balance, ledger owed, customer
+    // balance, cash, the day's sales: one row of the table.
+    QString figures()
+    {
+        const QString xs1 = m_numbers.value("XS1");
+        const bool sale = !scalar("select 1 from jxc_lsxsd where gl_djh=?", {xs1}).isEmpty();
+        const QString xt1 = m_numbers.value("XT1");
+        const bool ret = !xt1.isEmpty() && !scalar("select 1 from jxc_xsthd where gl_djh=?", {xt1}).isEmpty();
+        QStringList f;
+        f << (sale ? text("select ls_sfje from jxc_lsxsd where gl_djh=?", {xs1}) + "/"
+                         + text("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {xs1})
+                   : QStringLiteral("–"));
+        f << (ret ? text("select th_yfje-th_sfje from jxc_xsthd where gl_djh=?", {xt1}) : QStringLiteral("–"));
+        f << text("select hy_zhje from jxc_hyxx where hy_sn=?", {M});
+        f << ledgerOwed(M);
+        f << text("select kh_lwje from jxc_khxx where kh_sn=?", {M});
+        f << text("select yh_zje from jxc_yhzh where yh_name='现金'");
+        f << text("select coalesce(sum(yy_xsje),0) from jxc_tempyyfx");
+        return f.join(" | ");
+    }
+
+    QString remember(const QString &name, const QString &number)
+    {
+        m_numbers[name] = number;
+        return number;
+    }
+
+    bool postSale(const QString &name, const char *price, const char *paid)
+    {
+        const auto res = Sales::postSale(sale(QString(), M, price, paid), context());
+        if (!res.ok)
+            qWarning() << res.error;
+        remember(name, res.number);
+        return res.ok;
+    }
+    bool pay(const QString &name, const MemberReceiptService::Receipt &r)
+    {
+        const auto res = MemberReceiptService::receive(r, context());
+        if (!res.ok)
+            qWarning() << res.error;
+        remember(name, res.number);
+        return res.ok;
+    }
+    bool remove(const QString &name)
+    {
+        const auto res = CustomerDocumentDeletion::deleteDocument(m_numbers.value(name), QStringLiteral("录错了"), context());
+        if (!res.ok)
+            qWarning() << res.error;
+        return res.ok;
+    }
+
+private slots:
+    void init()
+    {
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        seed();
+        Clock::freezeAt(QDateTime(Day, QTime(10, 0)));
+        dm().execSql("update jxc_user set u_xs=1 where u_sn=?", {Handler});
+        dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100009','原价',1,1,0,0)");
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj,hy_qx,"
+                     "hy_cs,hy_status) values (?,'','8002','批发甲','100001','100009',0,0,0,0,0,0,0,1)",
+                     {M});
+        dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_lwje,kh_default,kh_pl,kh_forbid) "
+                     "values (?,'普通乙','PTY',300,0,0,0)",
+                     {M});
+        dm().execSql("update jxc_yhzh set yh_zje=0 where yh_name='现金'");
+        m_numbers.clear();
+        m_probe = std::make_unique<Probe>(m_set->dbPath());
+    }
+    void cleanup()
+    {
+        m_probe.reset();
+        Clock::setSource({});
+        m_set.reset();
+    }
+
+    // The table of cases: each step continues from the one before, and the
+    // deletions walk back to the set as it was before the sale.
+    void settledInOnePlace()
+    {
+        // The day's, month's and stock rows a posting makes stay, at 0.
+        const auto warm = Sales::postSale(sale(QString(), WalkIn, "10", "10"), context());
+        QVERIFY(warm.ok);
+        QVERIFY(CustomerDocumentDeletion::deleteDocument(warm.number, QStringLiteral("试"), context()).ok);
+        const auto before = m_probe->dumpAll(Kept);
+        struct Step {
+            const char *what;
+            std::function<bool()> run;
+            const char *figures; // XS1 sfje/open | XT1 open | hy_zhje | ledger owed | kh_lwje | 现金 | yy_xsje
+        };
+        const QList<Step> steps{
+            {"1 sale 222, paid 85, no choice", [&] { return postSale("XS1", "222", "85"); },
+             "85/137 | – | -137 | 137 | 300 | 85 | 222"},
+            {"2 我方收款 100 on XS1, qk",
+             [&] { return pay("KF1", payment(m_numbers["XS1"], "100", QStringLiteral("qk"))); },
+             "185/37 | – | -37 | 37 | 300 | 185 | 222"},
+            {"3 会员付款 50", [&] { return pay("KF2", payment(QString(), "50")); }, "222/0 | – | 13 | 0 | 300 | 235 | 222"},
+            {"4 return 45, nothing refunded",
+             [&] {
+                 Sales::SalesReturn r;
+                 r.memberSn = M;
+                 r.warehouseSn = QStringLiteral("100001");
+                 r.handlerSn = Handler;
+                 r.date = Day;
+                 Sales::ReturnLine l;
+                 l.goodsSn = QStringLiteral("10000002");
+                 l.price = l.amount = l.fullAmount = m("45");
+                 l.quantity = Money::fromInt(1);
+                 r.lines = {l};
+                 r.accountName = QStringLiteral("现金");
+                 r.operatorName = QStringLiteral("admin");
+                 const auto res = Sales::postSalesReturn(r, context());
+                 if (!res.ok)
+                     qWarning() << res.error;
+                 remember("XT1", res.number);
+                 return res.ok;
+             },
+             "222/0 | 0 | 58 | 0 | 300 | 235 | 177"},
+            {"5 delete KF2", [&] { return remove("KF2"); }, "222/0 | 0 | 8 | 0 | 300 | 185 | 177"},
+            {"6 delete XT1", [&] { return remove("XT1"); }, "185/37 | – | -37 | 37 | 300 | 185 | 222"},
+            {"7 delete KF1", [&] { return remove("KF1"); }, "85/137 | – | -137 | 137 | 300 | 85 | 222"},
+            {"8 delete XS1", [&] { return remove("XS1"); }, "– | – | 0 | 0 | 300 | 0 | 0"},
+        };
+        for (const Step &s : steps) {
+            QVERIFY2(s.run(), s.what);
+            QCOMPARE(figures(), QString::fromUtf8(s.figures));
+            if (QByteArray(s.what).startsWith("4 "))
+                QCOMPARE(text("select pos_czk from jxc_xsthd") + "/" + text("select th_sfje from jxc_xsthd"),
+                         QStringLiteral("-45/-45"));
+        }
+        const QString diff = differences(before, m_probe->dumpAll(Kept));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // What each payment wrote: the voucher of the member series, its
+    // allocation rows, the journal row and the return's card part.
+    void paymentRows()
+    {
+        QVERIFY(postSale("XS1", "222", "85"));
+        QVERIFY(pay("KF1", payment(m_numbers["XS1"], "100", QStringLiteral("qk"))));
+        QVERIFY(pay("KF2", payment(QString(), "50")));
+        const QString kf1 = m_numbers["KF1"], kf2 = m_numbers["KF2"], xs1 = m_numbers["XS1"];
+        QCOMPARE(row("select kh_sn,hy_sn,kf_je,kf_fkje,gl_djh from jxc_khfk where kf_sn=?", {kf1}),
+                 M + "/" + M + "/100/0/" + xs1);
+        QCOMPARE(row("select gl_djh,fk_je from jxc_fkmx where fk_sn=?", {kf1}), xs1 + "/100");
+        QCOMPARE(row("select gl_djh,fk_je from jxc_fkmx where fk_sn=?", {kf2}), xs1 + "/37");
+        QCOMPARE(row("select xf_je,xf_yhje,xf_zt from jxc_hyxf where xf_id=?", {kf2}), QStringLiteral("50/0/储值卡续费"));
+        QCOMPARE(row("select xj_je,xj_kmmc from jxc_xjyh where gl_djh=?", {kf2}), QStringLiteral("50/现金"));
+        QVERIFY(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {xs1}).endsWith(kf2 + "收款37元"));
+        // Deleting the sale waits for its payments.
+        QCOMPARE(CustomerDocumentDeletion::refusal(xs1), CustomerDocumentDeletion::PaidByVoucherMessage);
+    }
+
+    // Row 9: a customer's automatic receipt keeps to the customer's balance
+    // and becomes an advance; the member's sale stays as it was.
+    void customerSharingTheCodeKeepsItsOwn()
+    {
+        QVERIFY(postSale("XS1", "222", "85"));
+        CustomerReceiptService::Receipt r;
+        r.customerSn = M;
+        r.amount = m("100");
+        r.method = r.accountName = QStringLiteral("现金");
+        r.handlerSn = Handler;
+        r.date = Day;
+        r.settleMode = QStringLiteral("qk");
+        const auto res = CustomerReceiptService::receive(r, context());
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(figures(), QStringLiteral("85/137 | – | -137 | 137 | 200 | 185 | 222"));
+        QCOMPARE(row("select kf_fkje,kf_je,coalesce(hy_sn,'') from jxc_khfk where kf_sn=?", {res.number}),
+                 QStringLiteral("100/100/"));
+        QCOMPARE(scalar("select count(*) from jxc_fkmx"), QStringLiteral("0"));
+    }
+
+    // Row 10: the walk-in member keeps no account.
+    void walkInSettlesInFull()
+    {
+        const auto all = m_probe->dumpAll();
+        const auto owing = Sales::postSale(sale(QString(), WalkIn, "222", "85"), context());
+        QVERIFY(!owing.ok);
+        QCOMPARE(owing.error, Sales::WalkInOwingMessage);
+        QVERIFY(m_probe->dumpAll() == all);
+        const auto yh = Sales::postSale(sale(QString(), WalkIn, "222", "85", QStringLiteral("yh")), context());
+        QVERIFY2(yh.ok, qPrintable(yh.error));
+        QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd where gl_djh=?", {yh.number}),
+                 QStringLiteral("85/85/137"));
+        QCOMPARE(text("select sum(ls_zje) from jxc_lsxssp where gl_djh=? and ls_zje<0", {yh.number}), QStringLiteral("-137"));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {WalkIn}), QStringLiteral("0"));
+        // Neither door takes money for it.
+        auto r = payment(QString(), "10");
+        r.memberSn = WalkIn;
+        QCOMPARE(MemberReceiptService::receive(r, context()).error, MemberReceiptService::WalkInMessage);
+    }
+
+    // Money pays the oldest sale first; the debt left sits on the newest.
+    void twoSales()
+    {
+        QVERIFY(postSale("XS1", "222", "85"));
+        QVERIFY(postSale("XS2", "60", "0"));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("-197"));
+        QVERIFY(pay("KF1", payment(QString(), "150", QStringLiteral("qk"))));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("-47"));
+        QCOMPARE(text("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {m_numbers["XS1"]}), QStringLiteral("0"));
+        QCOMPARE(text("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {m_numbers["XS2"]}), QStringLiteral("47"));
+        QCOMPARE(ledgerOwed(M), QStringLiteral("47"));
+    }
+
+    // A write-off over the member's debt closes every sale, lowers the day's
+    // profit, and its deletion takes all of it back.
+    void writeOffRoundTrip()
+    {
+        QVERIFY(postSale("XS1", "222", "85"));
+        QVERIFY(postSale("XS2", "60", "0"));
+        // The sales keep the trail of a deleted payment in their notes.
+        const QStringList kept = Kept + QStringList{"jxc_lsxsd.ls_note"};
+        const auto before = m_probe->dumpAll(kept);
+        const QString profit = text("select yy_xslr from jxc_tempyyfx");
+        QCOMPARE(MemberReceiptService::receive(payment(QString(), "150"), context()).choices,
+                 QStringList({"yh", "qk"}));
+        QVERIFY(pay("KF1", payment(QString(), "150", QStringLiteral("yh"))));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("0"));
+        QCOMPARE(ledgerOwed(M), QStringLiteral("0"));
+        QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd where gl_djh=?", {m_numbers["XS2"]}),
+                 QStringLiteral("13/13/47"));
+        QCOMPARE(text("select yy_xslr from jxc_tempyyfx"), (Money::fromString(profit) - m("47")).toString());
+        QVERIFY(remove("KF1"));
+        const QString diff = differences(before, m_probe->dumpAll(kept));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // A payment whose money was spent since cannot be taken back.
+    void spentPaymentStays()
+    {
+        QVERIFY(postSale("XS1", "100", "0"));
+        QVERIFY(pay("KF1", payment(QString(), "300")));
+        QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("200"));
+        dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {M}); // spent at the counter, say
+        const auto all = m_probe->dumpAll();
+        QVERIFY(!remove("KF1"));
+        QVERIFY(m_probe->dumpAll() == all);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMemberCredit)
+#include "tst_membercredit.moc"
