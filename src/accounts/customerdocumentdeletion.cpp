@@ -336,7 +336,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
         dm().execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_khfk where gl_djh=?"), {number});
         p.movement.forget(number);
-        Ledger::respreadMemberDebt(memberSn);
+        Ledger::respreadMemberDebt(memberSn, true);
     });
 }
 

@@ -218,7 +218,8 @@ void takeBack(Documents::Posting &p, const QString &number)
     dm().execSql(QStringLiteral("delete from jxc_khfk where kf_sn=?"), {number});
 
     const QString today = p.context.today.toString(kDay);
-    for (const auto &c : Ledger::respreadMemberDebt(memberSn))
+    // A debt none of its sales can carry means the money was spent since.
+    for (const auto &c : Ledger::respreadMemberDebt(memberSn, true))
         if (c.rise.isNegative())
             VoucherAllocation::appendDeletionNote(memberSales(), c.saleNo, -c.rise, today);
 }

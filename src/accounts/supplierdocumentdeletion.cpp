@@ -157,10 +157,13 @@ QString refusal(const QString &number)
 {
     if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Receipt)
         return QString();
-    // A voucher paid for this receipt alone goes first; money an automatic
-    // voucher spread onto it goes back to that voucher with the receipt.
+    // A voucher paid for this receipt alone (or the draw on the advance it
+    // left behind) goes first; money an automatic voucher spread onto it
+    // goes back to that voucher with the receipt.
     const QString paid = dm().queryScalar(
-        QStringLiteral("select 1 from jxc_ghsfk where gl_djh=? and coalesce(gf_je,0)<>0 limit 1"), {number});
+        QStringLiteral("select 1 from jxc_ghsfk g where g.gl_djh=? and (coalesce(g.gf_je,0)<>0 or exists (select 1 from "
+                       "jxc_fkmx f where f.fk_sn=g.gf_sn and f.gl_djh=g.gl_djh)) limit 1"),
+        {number});
     return paid.isEmpty() ? QString() : PaidByVoucherMessage;
 }
 

@@ -23,7 +23,7 @@ Money wholePart(Money m)
     return Money::fromInt(m.raw() / Money::Scale);
 }
 
-QList<SaleSettlement> respreadMemberDebt(const QString &memberSn)
+QList<SaleSettlement> respreadMemberDebt(const QString &memberSn, bool refuseUncarried)
 {
     QList<SaleSettlement> changes;
     if (memberSn.trimmed().isEmpty() || memberSn == WalkInMemberSn)
@@ -69,7 +69,7 @@ QList<SaleSettlement> respreadMemberDebt(const QString &memberSn)
             carrying.insert(s.number);
             settle(s, open);
         }
-        if (debt > Money())
+        if (debt > Money() && refuseUncarried)
             throw DbError(DebtBeyondSalesMessage);
     }
     for (const Sale &s : readSales(QStringLiteral("round(coalesce(ls_yfje,0)-coalesce(ls_sfje,0),4)<>0")))

@@ -57,9 +57,11 @@ inline const QString DebtBeyondSalesMessage =
 // money paid settles the oldest sales first; every other wholesale sale of the
 // member reads as received in full. Called by every posting and deletion that
 // moves a member's balance, after its own rows are written. A debt no sale can
-// carry throws DbError(DebtBeyondSalesMessage). The walk-in member keeps no
-// account and is left alone.
-QList<SaleSettlement> respreadMemberDebt(const QString &memberSn);
+// carry (a balance brought in below zero, say) stays on the balance alone;
+// where the caller's change made it (`refuseUncarried`: a payment taken back
+// whose money was spent since) it throws DbError(DebtBeyondSalesMessage). The
+// walk-in member keeps no account and is left alone.
+QList<SaleSettlement> respreadMemberDebt(const QString &memberSn, bool refuseUncarried = false);
 
 class MemberBook {
 public:

@@ -68,7 +68,7 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         // balance and is paid back in full.
         const bool onAccount = parties.member.exists && r.memberSn != WalkInMemberSn;
         if (r.memberSn == WalkInMemberSn && r.refunded != due)
-            throw DbError(WalkInRefundMessage);
+            throw DbError(WalkInPartRefundMessage);
         if (onAccount && r.refunded > due)
             throw DbError(RefundAboveDueMessage);
         const Money toCard = onAccount ? due - r.refunded : Money();
@@ -125,7 +125,11 @@ SaleHandover readSale(const QString &saleNo, bool *returnedWhole)
 {
     QSqlQuery q = dm().openSelect(
         QStringLiteral("select a.kh_sn,coalesce(b.hy_name,''),a.ck_sn,coalesce(c.ck_name,''),a.u_sn,coalesce(d.u_name,''),"
-                       "a.ls_note,a.ls_yfje,a.ls_sfje,coalesce(a.ls_th,0) from jxc_lsxsd a "
+                       // The money a wholesale sale took (pos_xj) is what its
+                       // return pays back: the part the member's balance
+                       // covered goes back onto that balance.
+                       "a.ls_note,a.ls_yfje,case when a.ls_zt='pf' then coalesce(a.pos_xj,a.ls_sfje) else a.ls_sfje end,"
+                       "coalesce(a.ls_th,0) from jxc_lsxsd a "
                        "left join jxc_hyxx b on a.kh_sn=b.hy_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
                        "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?"),
         {saleNo});

@@ -3,6 +3,7 @@
 #include "probe.h"
 
 #include "accounts/customerdocumentdeletion.h"
+#include "accounts/memberreceipt.h"
 #include "accounts/customerreceipt.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
@@ -142,12 +143,40 @@ class TestCustomerDeletion : public QObject {
             s = sale(lines, "110");
         else if (name == "owing")
             s = sale(lines, "60", "qk");
+        else if (name == "in debt")
+            s = sale(lines, "10"); // 90 unpaid, 50 on the card: the member owes 40
         else
             s = sale(lines, "100", QString(), QStringLiteral("200003"));
         const auto res = Sales::postSale(s, programPostingContext());
         if (!res.ok)
             qWarning() << res.error;
         return res.number;
+    }
+
+    // A sale of the customer series (no member code), as an older account
+    // set may hold one: what a customer receipt for one document pays. It
+    // received only its money, 60 of 100.
+    QString customerSale()
+    {
+        const QString number = postSale("owing");
+        dm().execSql("update jxc_lsxsd set hy_sn=null,ls_sfje=pos_xj where gl_djh=?", {number});
+        return number;
+    }
+
+    MemberReceiptService::Result memberPays(const QString &saleNo, const char *amount, const QString &mode = QString())
+    {
+        MemberReceiptService::Receipt r;
+        r.memberSn = Customer;
+        r.saleNo = saleNo;
+        r.paid = r.credited = Money::fromString(QString::fromLatin1(amount));
+        r.method = r.accountName = QStringLiteral("现金");
+        r.handlerSn = QStringLiteral("100002");
+        r.date = QDate(2024, 3, 15);
+        r.settleMode = mode;
+        const auto res = MemberReceiptService::receive(r, programPostingContext());
+        if (!res.ok)
+            qWarning() << res.error;
+        return res;
     }
 
     // Posts the scenario's documents; the numbers to delete, in order.
@@ -209,30 +238,42 @@ class TestCustomerDeletion : public QObject {
         if (name == "receipt, advance") {
             return {receive(QString(), "500").number};
         }
+        if (name == "member payment, one sale") {
+            const QString saleNo = postSale("in debt");
+            return {memberPays(saleNo, "25", "qk").number, saleNo};
+        }
+        if (name == "member payment, overpaid") {
+            const QString saleNo = postSale("in debt");
+            return {memberPays(saleNo, "70").number, saleNo};
+        }
+        if (name == "member payment, written off") {
+            const QString saleNo = postSale("in debt");
+            return {memberPays(QString(), "25", "yh").number, saleNo};
+        }
         if (name == "receipt, one sale") {
-            const QString saleNo = postSale("owing");
+            const QString saleNo = customerSale();
             return {receive(saleNo, "25", "qk").number, saleNo};
         }
         if (name == "receipt, one sale overpaid") {
-            const QString saleNo = postSale("owing");
+            const QString saleNo = customerSale();
             return {receive(saleNo, "70").number, saleNo};
         }
         if (name == "receipt yfk, voucher first") {
-            const QString saleNo = postSale("owing");
+            const QString saleNo = customerSale();
             const QString main = receive(saleNo, "30", "yfk").number;
             return {main, drawOf(saleNo), saleNo};
         }
         if (name == "receipt yfk, draw first") {
-            const QString saleNo = postSale("owing");
+            const QString saleNo = customerSale();
             const QString main = receive(saleNo, "30", "yfk").number;
             return {drawOf(saleNo), main, saleNo};
         }
         if (name == "receipt yfk, sale takes the draw") {
-            const QString saleNo = postSale("owing");
+            const QString saleNo = customerSale();
             return {receive(saleNo, "30", "yfk").number, saleNo};
         }
         if (name == "sale with a leftover draw") {
-            const QString saleNo = postSale("owing");
+            const QString saleNo = customerSale();
             const auto removed = remove(receive(saleNo, "30", "yfk").number);
             return {removed.ok ? saleNo : QString()};
         }
@@ -304,7 +345,8 @@ private slots:
                               "counter return, cash", "counter return, stored value",
                               "counter return, stored value, rule 0",
                               "receipt, automatic", "receipt, advance", "receipt, one sale", "receipt, one sale overpaid",
-                              "receipt yfk, voucher first", "receipt yfk, draw first", "receipt yfk, sale takes the draw"})
+                              "receipt yfk, voucher first", "receipt yfk, draw first", "receipt yfk, sale takes the draw",
+                              "member payment, one sale", "member payment, overpaid", "member payment, written off"})
             QTest::newRow(s) << QString::fromLatin1(s) << "10";
     }
     void roundTrip()
@@ -497,6 +539,9 @@ private slots:
             {"receipt, one sale",
              {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_lsxsd:update", "jxc_fkmx:delete",
               "jxc_khfk:delete", "jxc_khxx:update"}},
+            {"member payment, one sale",
+             {"jxc_log:insert", "jxc_yhzh:update", "jxc_xjyh:delete", "jxc_hyxx:update", "jxc_hyxf:delete",
+              "jxc_fkmx:delete", "jxc_khfk:delete", "jxc_lsxsd:update"}},
         };
         for (const auto &[scenario, statements] : cases)
             for (const QString &st : statements) {

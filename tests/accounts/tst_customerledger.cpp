@@ -57,14 +57,17 @@ private slots:
 
     // Each kind of row with its signs: a return negative, a draw from the
     // advance and the opening receivable owed, a voucher spent in full on
-    // sales listed at 0, a member without a customer record by its own name.
+    // sales listed at 0. A sale or return is its member's, named by the
+    // member even where a customer shares the code; a voucher without a
+    // member code is the customer's.
     void documentRowsPerKind_data()
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("row"); // name/type/receivable/received/open/discount
-        QTest::newRow("sale part-paid") << PartPaid << "王客户/商品销售付款/100.00/60.00/40.00/0.00";
-        QTest::newRow("sale with a write-off") << Discounted << "王客户/商品销售付款/50.00/45.00/0.00/5.00";
-        QTest::newRow("return negative") << Return << "王客户/销售退货支出/-45.00/-45.00/0.00/0.00";
+        // The member's stored value covered the 40 its sale left unpaid.
+        QTest::newRow("sale paid with the card") << PartPaid << "王会员/商品销售付款/100.00/100.00/0.00/0.00";
+        QTest::newRow("sale with a write-off") << Discounted << "王会员/商品销售付款/50.00/45.00/0.00/5.00";
+        QTest::newRow("return negative") << Return << "王会员/销售退货支出/-45.00/-45.00/0.00/0.00";
         QTest::newRow("member only") << MemberOnly << "李推荐/商品销售付款/10.00/10.00/0.00/0.00";
         QTest::newRow("voucher spent in full") << ForSale << "王客户/现金/0.00/0.00/0.00/0.00";
         QTest::newRow("draw from the advance") << Draw << "王客户/预收款/10.00/0.00/10.00/0.00";
@@ -105,11 +108,13 @@ private slots:
         QTest::newRow("no key") << "" << first << last << 9;
         QTest::newRow("全部客户 is no key") << "全部客户" << first << last << 9;
         QTest::newRow("当前客户 is no key") << " 当前客户 " << first << last << 9;
-        QTest::newRow("name") << "王客户" << first << last << 8;
-        QTest::newRow("mnemonic") << "wkh" << first << last << 8;
+        // The customer's name finds its vouchers, the member's its sales and
+        // return; the shared code finds both.
+        QTest::newRow("name") << "王客户" << first << last << 5;
+        QTest::newRow("mnemonic") << "wkh" << first << last << 5;
         QTest::newRow("code") << "200001" << first << last << 8;
         QTest::newRow("member without a customer record") << "李推荐" << first << last << 1;
-        QTest::newRow("member name of a customer") << "王会员" << first << last << 8;
+        QTest::newRow("member sharing a customer's code") << "王会员" << first << last << 3;
         QTest::newRow("quote bound, not SQL") << "王' or '1'='1" << first << last << 0;
         QTest::newRow("last day whole, a return's time too") << "" << day << day << 6;
         QTest::newRow("day before") << "" << day.addDays(-1) << day.addDays(-1) << 0;
@@ -183,7 +188,7 @@ private slots:
         QCOMPARE(column(r, "djh"), QStringList({ForSale, Draw, PartPaid}).join(QLatin1Char(',')));
         QCOMPARE(column(r, "sfje"), QStringLiteral("30,10,60"));
         QCOMPARE(column(r, "fktype"), QStringLiteral("现金,预收款,销售开单收款"));
-        QCOMPARE(column(r, "kh_name"), QStringLiteral("王客户,王客户,王客户"));
+        QCOMPARE(column(r, "kh_name"), QStringLiteral("王客户,王客户,王会员"));
         PartyLedger::openCustomerReceipts(Discounted);
         QCOMPARE(column(r, "sfje"), QStringLiteral("45"));
         PartyLedger::openCustomerReceipts(MemberOnly);
@@ -196,11 +201,14 @@ private slots:
     {
         PartyLedger::openCustomerOpenItems(Customer);
         QueryModel *m = dm().query(PartyLedger::CustomerOpenItemsQuery);
-        QCOMPARE(column(m, "djh"), QStringList({Opening, Draw, OpenVoucher, PartPaid}).join(QLatin1Char(',')));
+        QCOMPARE(column(m, "djh"), QStringList({Opening, Draw, OpenVoucher}).join(QLatin1Char(',')));
         QStringList open;
         for (int r = 0; r < m->rowCount(); ++r)
             open << money(m->value(r, "wfje"));
-        QCOMPARE(open.join(QLatin1Char(',')), QStringLiteral("200.00,10.00,-100.00,40.00"));
+        QCOMPARE(open.join(QLatin1Char(',')), QStringLiteral("200.00,10.00,-100.00"));
+        // The member's own: its sales and return, none open.
+        PartyLedger::openCustomerOpenItems(Customer, true);
+        QCOMPARE(m->rowCount(), 0);
     }
 
     // The digit cells of a voucher from the amount each tab hands in: tab 1
@@ -246,7 +254,8 @@ private slots:
                      + sale.variables.value("khTele") + "/" + sale.variables.value("ckName"),
                  QStringLiteral("王客户/王客户/13800000001/主仓库"));
         QCOMPARE(sale.variables.value("yf"), amountInCapitals("100.00"));
-        QCOMPARE(sale.variables.value("sf"), amountInCapitals("60.00"));
+        // Received: the money and the stored value that covered the rest.
+        QCOMPARE(sale.variables.value("sf"), amountInCapitals("100.00"));
         QCOMPARE(sale.lines.size(), 1);
         dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh=?", {PartPaid});
         QCOMPARE(DocumentPrint::content(PartPaid).lines.size(), 0);

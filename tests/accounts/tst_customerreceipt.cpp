@@ -1,5 +1,6 @@
 #include "purchaseworld.h"
 
+#include "accounts/customerdocumentdeletion.h"
 #include "accounts/customerreceipt.h"
 #include "platform/clock.h"
 
@@ -141,7 +142,7 @@ private slots:
             << "200";
         QTest::newRow("one sale 500 <- 300 yh, discount added to the earlier one")
             << "XS120910010001:500:0" << "500" << "XS120910010001" << "300" << "yh" << "XS120910010001:300:300:210"
-            << "KF121008010001:XS120910010001:300"
+            << "KF121008010001核销:XS120910010001:200 KF121008010001:XS120910010001:300"
             << "KF121008010001:0:300:XS120910010001:为销售单XS120910010001收款300元" << "0";
     }
     void settlements()
@@ -162,7 +163,9 @@ private slots:
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(res.number, QString("KF121008010001"));
         QCOMPARE(column("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"), sales);
-        QCOMPARE(column("select fk_sn,gl_djh,fk_je from jxc_fkmx order by id"), allocations);
+        // A write-off row (fk_lx 0) is marked, so that a deletion can take it back.
+        QCOMPARE(column("select fk_sn||case when fk_lx=0 then '核销' else '' end,gl_djh,fk_je from jxc_fkmx order by id"),
+                 allocations);
         QCOMPARE(column("select kf_sn,kf_fkje,kf_je,gl_djh,kf_note from jxc_khfk order by kf_sn"), vouchers);
         QCOMPARE(money("select kh_lwje from jxc_khxx where kh_sn=?", {Customer}), balanceAfter);
         QCOMPARE(money("select yh_zje from jxc_yhzh where yh_name='现金'"), (m("10000") + m(amount)).toString());
@@ -196,6 +199,18 @@ private slots:
         QCOMPARE(column("select yy_xssl,yy_xsje,yy_xslr from jxc_tempyyfx where yy_rq='2012-09-20'"),
                  dayRow ? QString("3:900:0") : QString("0:0:-400"));
         QCOMPARE(money("select kh_lwje from jxc_khxx where kh_sn=?", {Customer}), QString("0"));
+        checkCash();
+        // Deleting the voucher takes all of it back: the money, the
+        // write-off on the sales, the customer's balance and the day's profit.
+        const auto gone = CustomerDocumentDeletion::deleteDocument(res.number, QStringLiteral("录错了"),
+                                                                   Documents::PostingContext::forOperator("admin"));
+        QVERIFY2(gone.ok, qPrintable(gone.error));
+        QCOMPARE(column("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"),
+                 QString("XS120910010001:400:0:0 XS120911010001:600:0:0"));
+        QCOMPARE(column("select yy_xssl,yy_xsje,yy_xslr from jxc_tempyyfx where yy_rq='2012-09-20'"),
+                 dayRow ? QString("3:900:400") : QString("0:0:0"));
+        QCOMPARE(money("select kh_lwje from jxc_khxx where kh_sn=?", {Customer}), QString("1000"));
+        QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
         checkCash();
     }
 

@@ -97,25 +97,49 @@ QStringList cells(const QueryResult &r)
     return out;
 }
 
-// The account list as one statement of three sums joined apart, the plain
-// way to write it: the reference the faster reading must agree with.
+// The account list as statements of three sums joined apart, the plain way
+// to write it: the reference the faster reading must agree with. Every
+// customer by the rows of the customer series (no member code), then the
+// members with business by their own code; a counter sale owes nothing.
 QueryResult plainAccounts(const CustomerStatistics::Filter &f)
 {
     const QString from = AccountSql::day(f.from), to = AccountSql::dayEnd(f.to);
-    QVariantList p{from, to, from, to, from, to};
-    QString sql = QStringLiteral(
-        "select kh_sn,kh_name,kh_jm,xsje,thje,round(xsje+thje,4) as hjje,round(xsje+thje,4) as ysje,ssje,"
-        "round(xsje+thje-ssje,4) as qkje from (select a.id as sid,a.kh_sn,a.kh_name,a.kh_jm,"
-        "coalesce(c.xsje,0) as xsje,coalesce(d.thje,0) as thje,"
-        "coalesce(c.sfje,0)+coalesce(d.thsfje,0)+coalesce(g.fkje,0) as ssje from jxc_khxx a "
-        "left join (select kh_sn,sum(coalesce(ls_yfje,0)) as xsje,sum(coalesce(ls_sfje,0)) as sfje from jxc_lsxsd "
-        "where ls_xsrq>=? and ls_xsrq<=? group by kh_sn) c on a.kh_sn=c.kh_sn "
-        "left join (select kh_sn,sum(coalesce(th_yfje,0)) as thje,sum(coalesce(th_sfje,0)) as thsfje from jxc_xsthd "
-        "where th_xsrq>=? and th_xsrq<=? group by kh_sn) d on a.kh_sn=d.kh_sn "
-        "left join (select kh_sn,sum(coalesce(kf_fkje,0)) as fkje from jxc_khfk where kf_fkrq>=? and kf_fkrq<=? "
-        "group by kh_sn) g on a.kh_sn=g.kh_sn where 1=1");
-    sql += AccountSql::anyLike({QStringLiteral("a.kh_name"), QStringLiteral("a.kh_jm")}, AccountSql::searchKey(f.key), p);
-    return FastQuery::read(dm().db(), sql + QStringLiteral(") order by sid"), p);
+    auto part = [&](const QString &table, const QString &sn, const QString &name, const QString &jm, const QString &series,
+                    const QString &join) {
+        QVariantList p{from, to, from, to, from, to};
+        QString sql = QStringLiteral(
+            "select %2 as kh_sn,%3 as kh_name,%4 as kh_jm,xsje,thje,round(xsje+thje,4) as hjje,round(xsje+thje,4) as ysje,"
+            "ssje,round(xsje+thje-ssje,4) as qkje from (select a.id as sid,a.%2,a.%3,a.%4,"
+            "coalesce(c.xsje,0) as xsje,coalesce(d.thje,0) as thje,"
+            "coalesce(c.sfje,0)+coalesce(d.thsfje,0)+coalesce(g.fkje,0) as ssje,c.sn as c,d.sn as d,g.sn as g from %1 a "
+            "left join (select %2 as sn,sum(case when ls_zt='qtxs' then coalesce(ls_sfje,0) else coalesce(ls_yfje,0) end) "
+            "as xsje,sum(coalesce(ls_sfje,0)) as sfje from jxc_lsxsd where ls_xsrq>=? and ls_xsrq<=?%5 group by %2) c "
+            "on a.%2=c.sn left join (select %2 as sn,sum(coalesce(th_yfje,0)) as thje,sum(coalesce(th_sfje,0)) as thsfje "
+            "from jxc_xsthd where th_xsrq>=? and th_xsrq<=?%5 group by %2) d on a.%2=d.sn "
+            "left join (select %2 as sn,sum(coalesce(kf_fkje,0)) as fkje from jxc_khfk where kf_fkrq>=? and kf_fkrq<=?%5 "
+            "group by %2) g on a.%2=g.sn where 1=1%6")
+                          .arg(table, sn, name, jm, series, join);
+        sql += AccountSql::anyLike({"a." + name, "a." + jm}, AccountSql::searchKey(f.key), p);
+        return FastQuery::read(dm().db(), sql + QStringLiteral(") order by sid"), p);
+    };
+    QueryResult out = part("jxc_khxx", "kh_sn", "kh_name", "kh_jm", " and coalesce(hy_sn,'')=''", QString());
+    const QueryResult members = part("jxc_hyxx", "hy_sn", "hy_name", "hy_jm", " and coalesce(hy_sn,'')<>''",
+                                     " and coalesce(c.sn,d.sn,g.sn) is not null");
+    for (int r = 0; r < members.rowCount(); ++r)
+        for (int c = 0; c < members.columnCount(); ++c) {
+            const QVariant v = members.value(r, c);
+            if (v.isNull())
+                out.appendNull();
+            else if (v.typeId() == QMetaType::Double)
+                out.appendReal(v.toDouble());
+            else if (v.typeId() == QMetaType::LongLong)
+                out.appendInteger(v.toLongLong());
+            else {
+                const QByteArray t = v.toString().toUtf8();
+                out.appendText(t.constData(), int(t.size()));
+            }
+        }
+    return out;
 }
 
 }
@@ -142,24 +166,27 @@ private slots:
     {
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
-        QTest::addColumn<QString>("sn");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("row"); // sold/returned/total/receivable/received/open
         const QDate d01(2024, 3, 1), d15(2024, 3, 15), d16(2024, 3, 16);
-        QTest::newRow("sales, return and vouchers") << d15 << d15 << Customer << "145.00/-45.00/100.00/100.00/50.00/50.00";
-        QTest::newRow("only the opening receivable") << d01 << d01 << Customer << "0.00/0.00/0.00/0.00/-200.00/200.00";
-        QTest::newRow("only vouchers") << d16 << d16 << Customer << "0.00/0.00/0.00/0.00/100.00/-100.00";
-        QTest::newRow("no business at all, forbidden") << d01 << d16 << QStringLiteral("200003")
-                                                        << "0.00/0.00/0.00/0.00/0.00/0.00";
+        // The member sharing the customer's code is a row of its own: its
+        // sales and return (the card covered what the sale left unpaid),
+        // beside the customer's vouchers of the day.
+        QTest::newRow("the member's sales and return") << d15 << d15 << "王会员" << "145.00/-45.00/100.00/100.00/100.00/0.00";
+        QTest::newRow("the customer's vouchers") << d15 << d15 << "王客户" << "0.00/0.00/0.00/0.00/-10.00/10.00";
+        QTest::newRow("only the opening receivable") << d01 << d01 << "王客户" << "0.00/0.00/0.00/0.00/-200.00/200.00";
+        QTest::newRow("only vouchers") << d16 << d16 << "王客户" << "0.00/0.00/0.00/0.00/100.00/-100.00";
+        QTest::newRow("no business at all, forbidden") << d01 << d16 << "赵客户" << "0.00/0.00/0.00/0.00/0.00/0.00";
     }
     void accountAmounts()
     {
         QFETCH(QDate, from);
         QFETCH(QDate, to);
-        QFETCH(QString, sn);
+        QFETCH(QString, name);
         QFETCH(QString, row);
         QueryModel *m = opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, QString(), from, to);
         int r = 0;
-        while (r < m->rowCount() && m->value(r, "kh_sn").toString() != sn)
+        while (r < m->rowCount() && m->value(r, "kh_name").toString() != name)
             ++r;
         QVERIFY(r < m->rowCount());
         QStringList got;
@@ -211,20 +238,21 @@ private slots:
     void accountKeyMatchesNameOrMnemonicAndIsBound()
     {
         QCOMPARE(opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, "zkh")->rowCount(), 1);
-        QCOMPARE(opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, "王")->rowCount(), 1);
+        // The customer 王客户 and the member 王会员 sharing its code.
+        QCOMPARE(opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, "王")->rowCount(), 2);
         QCOMPARE(opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, "x' or '1'='1")->rowCount(),
                  0);
     }
 
     // Vouchers first (all of them, those of 0 too), then the money taken at
-    // sales (a sale without a customer record is left out) and the refund of
-    // the return as a negative amount.
+    // sales (each named by its member, the card's part included) and the
+    // refund of the return as a negative amount.
     void receiptsSignsAndOrder()
     {
         QueryModel *m = opened(&CustomerStatistics::openReceipts, CustomerStatistics::ReceiptsQuery, QString());
         QCOMPARE(rows(m, "sfje"), QStringList({Opening + ":-200.00", ForSale + ":0.00", Draw + ":-10.00",
-                                               SpentVoucher + ":0.00", OpenVoucher + ":100.00", PartPaid + ":60.00",
-                                               Discounted + ":45.00", Return + ":-45.00"})
+                                               SpentVoucher + ":0.00", OpenVoucher + ":100.00", PartPaid + ":100.00",
+                                               Discounted + ":45.00", MemberOnly + ":10.00", Return + ":-45.00"})
                                       .join(QLatin1Char(',')));
         QCOMPARE(opened(&CustomerStatistics::openReceipts, CustomerStatistics::ReceiptsQuery, QString(),
                         QDate(2024, 3, 16), QDate(2024, 3, 16))
@@ -245,15 +273,22 @@ private slots:
                     + money(m->value(r, "wfje"));
         QCOMPARE(got, QStringList({Opening + ":期初应付/0.00/0.00/0.00", ForSale + ":对单据付款/0.00/30.00/0.00",
                                    SpentVoucher + ":付款自动分配/0.00/500.00/0.00",
-                                   OpenVoucher + ":付款自动分配/0.00/300.00/0.00",
-                                   PartPaid + ":商品销售/100.00/60.00/40.00", Discounted + ":商品销售/50.00/45.00/0.00",
+                                   OpenVoucher + ":付款自动分配/0.00/300.00/0.00"}));
+        // The member sharing the code has its sales and return as its own.
+        m = opened(&CustomerStatistics::openEvents, CustomerStatistics::EventsQuery, "王会员");
+        got.clear();
+        for (int r = 0; r < m->rowCount(); ++r)
+            got << m->value(r, "djh").toString() + QLatin1Char(':') + m->value(r, "fktype").toString() + QLatin1Char('/')
+                    + money(m->value(r, "yfje")) + QLatin1Char('/') + money(m->value(r, "sfje")) + QLatin1Char('/')
+                    + money(m->value(r, "wfje"));
+        QCOMPARE(got, QStringList({PartPaid + ":商品销售/100.00/100.00/0.00", Discounted + ":商品销售/50.00/45.00/0.00",
                                    Return + ":销售退货/-45.00/-45.00/0.00"}));
     }
 
-    // Per goods, the matching customers' lines summed, the discount line of
-    // the written-off sale among them; returns negated. A
-    // sale to a member without a customer record is nobody's; the last day
-    // counts to its last second; the key is bound.
+    // Per goods, the matching members' lines summed, the discount line of
+    // the written-off sale among them; returns negated. A sale is its
+    // member's, never a same-coded customer's; the last day counts to its
+    // last second; the key is bound.
     void goodsSummary_data()
     {
         QTest::addColumn<int>("side");
@@ -263,18 +298,19 @@ private slots:
         QTest::addColumn<QString>("rows"); // g_sn/sl/zje
         const int sales = int(GoodsSide::Sales), returns = int(GoodsSide::Returns);
         const QDate d31(2024, 3, 31);
-        QTest::newRow("sales of March by name") << sales << "王客户" << kFrom << kTo
+        QTest::newRow("sales of March by name") << sales << "王会员" << kFrom << kTo
                                                 << "00000000/0.00/-5.00,10000001/16.00/160.00,10000003/1.00/0.00";
-        QTest::newRow("sales since January by mnemonic")
-            << sales << "wkh" << QDate(2024, 1, 1) << kTo
+        QTest::newRow("sales since January by code")
+            << sales << "200001" << QDate(2024, 1, 1) << kTo
             << "00000000/0.00/-5.00,10000001/16.00/160.00,10000002/2.00/120.00,10000003/1.00/0.00";
-        QTest::newRow("only the last day, sold at 18:30") << sales << "王客户" << d31 << d31
+        QTest::newRow("only the last day, sold at 18:30") << sales << "王会员" << d31 << d31
                                                           << "10000001/1.00/10.00,10000003/1.00/0.00";
-        QTest::newRow("member without a customer record") << sales << "李推荐" << kFrom << kTo << "";
+        QTest::newRow("another member") << sales << "李推荐" << kFrom << kTo << "10000001/1.00/10.00";
+        QTest::newRow("the customer sharing the code has none") << sales << "王客户" << kFrom << kTo << "";
         QTest::newRow("sales, key as text") << sales << "x' or '1'='1" << kFrom << kTo << "";
-        QTest::newRow("returns by name") << returns << "王客户" << kFrom << kTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
+        QTest::newRow("returns by name") << returns << "王会员" << kFrom << kTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
         QTest::newRow("returns by number") << returns << "XT2403" << kFrom << kTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
-        QTest::newRow("returns, none on the last day") << returns << "王客户" << d31 << d31 << "";
+        QTest::newRow("returns, none on the last day") << returns << "王会员" << d31 << d31 << "";
     }
     void goodsSummary()
     {
@@ -302,7 +338,8 @@ private slots:
         QTest::newRow("sales side: everyone's, returns too")
             << sales << "10000001" << "王客户"
             << QStringList({PartPaid, Discounted, MemberOnly, Return, LastDay}).join(QLatin1Char(','));
-        QTest::newRow("returns side: the customer's returns") << returns << "10000001" << "王客户" << Return;
+        QTest::newRow("returns side: the member's returns") << returns << "10000001" << "王会员" << Return;
+        QTest::newRow("returns side: not the same-coded customer's") << returns << "10000001" << "王客户" << "";
         QTest::newRow("returns side: by code") << returns << "10000001" << "200001" << Return;
         QTest::newRow("returns side: another customer") << returns << "10000001" << "赵" << "";
         QTest::newRow("returns side: key as text") << returns << "10000001" << "x' or '1'='1" << "";
@@ -325,7 +362,7 @@ private slots:
     void flowProfitRate()
     {
         seedGoodsSales();
-        CustomerStatistics::openFlow(GoodsSide::Sales, {QStringLiteral("王客户"), QDate(2024, 1, 1), kTo});
+        CustomerStatistics::openFlow(GoodsSide::Sales, {QStringLiteral("王会员"), QDate(2024, 1, 1), kTo});
         QCOMPARE(listed(waited(CustomerStatistics::SalesFlowQuery), {"gl_djh", "g_sn", "gl_zje", "lr", "lrl"},
                         {"gl_zje", "lr", "lrl"}),
                  QStringList({PartPaid + "/10000001/100.00/20.00/20.00", Discounted + "/10000001/50.00/10.00/20.00",
@@ -334,7 +371,7 @@ private slots:
                               LastDay + "/10000003/0.00/-20.00/0.00"})
                      .join(QLatin1Char(',')));
         dm().execSql("update jxc_xsthd set th_note='坏了' where gl_djh=?", {Return});
-        CustomerStatistics::openFlow(GoodsSide::Returns, {QStringLiteral("wkh"), kFrom, kTo});
+        CustomerStatistics::openFlow(GoodsSide::Returns, {QStringLiteral("200001"), kFrom, kTo});
         QCOMPARE(listed(waited(CustomerStatistics::ReturnFlowQuery), {"gl_djh", "gl_sl", "gl_zje", "dnote"},
                         {"gl_sl", "gl_zje"}),
                  Return + "/-5.00/-50.00/坏了," + Return + "/0.00/5.00/坏了");
@@ -354,7 +391,7 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QString, points);
         seedGoodsSales();
-        CustomerStatistics::openMonthly({QStringLiteral("王客户"), QDate(2023, 4, 1), to});
+        CustomerStatistics::openMonthly({QStringLiteral("王会员"), QDate(2023, 4, 1), to});
         QCOMPARE(listed(waited(CustomerStatistics::MonthlyChartQuery), {"kdrq", "xssl", "xsje", "xslr"},
                         {"xssl", "xsje", "xslr"}),
                  points);

@@ -95,8 +95,14 @@ QStringList postScenario(const QString &name)
         return {pay(QString(), "100", "qk"), a, b};
     if (name == "voucher automatic yh")
         return {pay(QString(), "100", "yh"), a, b};
+    if (name == "receipts before their automatic voucher qk" || name == "receipts before their automatic voucher yh") {
+        const QString v = pay(QString(), "100", name.endsWith("yh") ? "yh" : "qk");
+        return {a, b, v};
+    }
     if (name == "voucher one receipt")
         return {pay(a, "60", QString()), a, b};
+    if (name == "voucher one receipt yh")
+        return {pay(a, "40", "yh"), a, b};
     if (name == "voucher one receipt overpaid")
         return {pay(a, "100", QString()), a, b};
     if (name == "voucher one receipt yfk") {
@@ -172,8 +178,10 @@ private slots:
         QTest::addColumn<QString>("scenario");
         for (const char *s : {"receipt paid", "receipt owing", "receipt yh", "receipt yfk", "receipt overpaid",
                               "return refund = payable", "return refund 0",
-                              "voucher automatic qk", "voucher automatic yh", "voucher one receipt",
-                              "voucher one receipt overpaid", "voucher one receipt yfk", "voucher draw row first",
+                              "voucher automatic qk", "voucher automatic yh", "receipts before their automatic voucher qk",
+                              "receipts before their automatic voucher yh", "voucher one receipt",
+                              "voucher one receipt overpaid", "voucher one receipt yfk", "voucher one receipt yh",
+                              "voucher draw row first",
                               "voucher advance", "voucher opening payable"})
             QTest::newRow(s) << QString::fromLatin1(s);
     }
@@ -209,17 +217,23 @@ private slots:
                  int(numbers.size()));
     }
 
-    // A voucher's deletion takes back what it paid and leaves the write-off
-    // it made on the receipt; the receipt's note keeps its history.
-    void voucherLeavesWriteOff()
+    // A voucher's deletion takes back what it paid and the write-off it made
+    // on the receipt, with the purchases the write-off took off the day and
+    // month; the receipt's note keeps its history.
+    void voucherTakesBackItsWriteOff()
     {
         const QString a = post(R1, twoGoods(), "60");
+        const QString figures = row("select yy_cgje from jxc_tempyyfx where yy_rq='2024-03-15'") + "/"
+                                + row("select js_zje,js_cgje from jxc_kcjs where js_rq='2024-03' and ck_sn='100001'");
         const QString v = pay(a, "40", "yh");
         QCOMPARE(money("select j_yhje from jxc_jhd where j_sn=?", {a}), QString("20"));
         QVERIFY(remove(v).ok);
         QCOMPARE(money("select j_sfje from jxc_jhd where j_sn=?", {a}), QString("60"));
-        QCOMPARE(money("select j_yfje from jxc_jhd where j_sn=?", {a}), QString("100"));
-        QCOMPARE(money("select j_yhje from jxc_jhd where j_sn=?", {a}), QString("20"));
+        QCOMPARE(money("select j_yfje from jxc_jhd where j_sn=?", {a}), QString("120"));
+        QCOMPARE(money("select j_yhje from jxc_jhd where j_sn=?", {a}), QString("0"));
+        QCOMPARE(row("select yy_cgje from jxc_tempyyfx where yy_rq='2024-03-15'") + "/"
+                     + row("select js_zje,js_cgje from jxc_kcjs where js_rq='2024-03' and ck_sn='100001'"),
+                 figures);
         QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).startsWith("备注2024-03-16:" + v));
         QVERIFY(scalar("select j_note from jxc_jhd where j_sn=?", {a}).endsWith("2024-03-20删除付款单共计40元"));
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
@@ -251,14 +265,30 @@ private slots:
         checkInvariants();
     }
 
+    // A receipt an automatic voucher paid in part goes; what the voucher put
+    // on it becomes the voucher's unallocated amount (an advance) again.
+    void receiptPaidByAnAutomaticVoucher()
+    {
+        const QString a = post(R1, twoGoods(), "60");
+        const QString v = pay(QString(), "30", "qk");
+        const QString balance = money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {Supplier});
+        QCOMPARE(Deletion::refusal(a), QString());
+        QVERIFY(remove(a).ok);
+        QCOMPARE(row("select gf_fkje,gf_je from jxc_ghsfk where gf_sn=?", {v}), QString("30/30"));
+        QCOMPARE(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {Supplier}),
+                 (Money::fromString(balance) + m("60")).toString());
+        QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
+        checkInvariants();
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("payment"); // how the receipt is paid
         QTest::newRow("one receipt") << "one";
-        QTest::newRow("automatic") << "auto";
         QTest::newRow("draw row left") << "draw";
     }
-    // A receipt paid by a voucher stays until the voucher is deleted.
+    // A receipt paid by a voucher for it alone stays until the voucher is
+    // deleted.
     void refusals()
     {
         QFETCH(QString, payment);
@@ -266,8 +296,6 @@ private slots:
         QStringList first;
         if (payment == "one")
             first << pay(a, "30", "qk");
-        else if (payment == "auto")
-            first << pay(QString(), "30", "qk");
         else {
             const QString v = pay(a, "30", "yfk");
             QVERIFY(remove(v).ok);

@@ -107,7 +107,8 @@ private slots:
             << "GF121008010001:CJ120920010001:600 GF121008010001:CJ120921010001:700" << "GF121008010001:200:1500:" << "200";
         QTest::newRow("automatic yh 600 on 600+400")
             << "CJ120920010001:600:0;CJ120921010001:400:0" << "" << "600" << "yh"
-            << "CJ120920010001:600:600:0 CJ120921010001:0:0:400" << "GF121008010001:CJ120920010001:600"
+            << "CJ120920010001:600:600:0 CJ120921010001:0:0:400"
+            << "GF121008010001:CJ120920010001:600 GF121008010001核销:CJ120921010001:400"
             << "GF121008010001:0:600:" << "0";
         QTest::newRow("receipt paid too much gives its surplus back")
             << "CJ120920010001:100:150;CJ120921010001:700:0" << "" << "500" << "qk"
@@ -131,7 +132,7 @@ private slots:
             << "GF121008010001:0:500:CJ120920010001 GF121009010001:-200:0:CJ120920010001" << "-200";
         QTest::newRow("one receipt 500 <- 300 yh")
             << "CJ120920010001:500:0" << "CJ120920010001" << "300" << "yh" << "CJ120920010001:300:300:200"
-            << "GF121008010001:CJ120920010001:300" << "GF121008010001:0:300:CJ120920010001" << "0";
+            << "GF121008010001核销:CJ120920010001:200 GF121008010001:CJ120920010001:300" << "GF121008010001:0:300:CJ120920010001" << "0";
     }
     void settlements()
     {
@@ -148,7 +149,9 @@ private slots:
         const auto res = pay(payment(receipt, amount, mode));
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(column("select j_sn,j_yfje,j_sfje,j_yhje from jxc_jhd order by j_sn"), receipts);
-        QCOMPARE(column("select fk_sn,gl_djh,fk_je from jxc_fkmx order by id"), allocations);
+        // A write-off row (fk_lx 0) is marked, so that a deletion can take it back.
+        QCOMPARE(column("select fk_sn||case when fk_lx=0 then '核销' else '' end,gl_djh,fk_je from jxc_fkmx order by id"),
+                 allocations);
         QCOMPARE(column("select gf_sn,gf_fkje,gf_je,gl_djh from jxc_ghsfk order by gf_sn"), vouchers);
         QCOMPARE(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {Supplier}), balance);
         QCOMPARE(money("select yh_zje from jxc_yhzh where yh_name='现金'"), (m("10000") - m(amount)).toString());

@@ -55,7 +55,9 @@ private slots:
         QCOMPARE(row("select t_xs,t_rq from jxc_tempspbd"), qty + "/2024-03-15");
     }
 
-    // Payable 100; the member holds 50 of stored value.
+    // Payable 100; the member holds 50 of stored value. The sale is received
+    // as far as money and the stored value cover it (an overpayment stays on
+    // the card); what the card cannot cover stays open on it.
     void settlement_data()
     {
         QTest::addColumn<QString>("mode");
@@ -65,12 +67,12 @@ private slots:
         QTest::addColumn<QString>("spent");  // hy_zje after
         QTest::addColumn<QString>("discount"); // ls_dj/ls_sl/ls_zje of the discount line
         QTest::newRow("paid in full") << "" << "100" << "100/100/0/0/100" << "50" << "100" << "";
-        QTest::newRow("qk 90, card covers it") << "qk" << "90" << "100/90/0/10/90" << "40" << "100" << "";
+        QTest::newRow("qk 90, card covers it") << "qk" << "90" << "100/100/0/10/90" << "40" << "100" << "";
         QTest::newRow("yh 90") << "yh" << "90" << "90/90/10/0/90" << "50" << "90" << "-10/0/-10";
-        QTest::newRow("dialog cancelled 90") << "" << "90" << "100/90/0/0/90" << "40" << "100" << "";
-        QTest::newRow("no choice, card short: below zero") << "" << "40" << "100/40/0/0/40" << "-10" << "100" << "";
-        QTest::newRow("overpaid 110") << "" << "110" << "100/110/0/-10/110" << "60" << "100" << "";
-        QTest::newRow("stale yh, overpaid 110") << "yh" << "110" << "100/110/0/-10/110" << "60" << "100" << "";
+        QTest::newRow("dialog cancelled 90") << "" << "90" << "100/100/0/0/90" << "40" << "100" << "";
+        QTest::newRow("no choice, card short: below zero") << "" << "40" << "100/90/0/0/40" << "-10" << "100" << "";
+        QTest::newRow("overpaid 110") << "" << "110" << "100/100/0/-10/110" << "60" << "100" << "";
+        QTest::newRow("stale yh, overpaid 110") << "yh" << "110" << "100/100/0/-10/110" << "60" << "100" << "";
         QTest::newRow("stale qk, paid in full") << "qk" << "100" << "100/100/0/0/100" << "50" << "100" << "";
     }
     void settlement()
@@ -300,7 +302,7 @@ private slots:
         // One point per 10 to the referrer: 3; 3 is below 10, the walk stops.
         QCOMPARE(scalar("select hy_jf from jxc_hyxx where hy_sn=?", {BusinessFixture::Referrer}), QString("303"));
         QCOMPARE(scalar("select hy_jf from jxc_hyxx where hy_sn=?", {BusinessFixture::TopReferrer}), QString("600"));
-        QCOMPARE(row("select ls_yfje,ls_sfje,pos_czk,ls_lr from jxc_lsxsd"), QString("408/388/20/8"));
+        QCOMPARE(row("select ls_yfje,ls_sfje,pos_czk,ls_lr from jxc_lsxsd"), QString("408/408/20/8"));
         QCOMPARE(row("select kc_sl from jxc_kcsp where g_sn=?", {BusinessFixture::BelowCostGoods}), QString("3"));
         QCOMPARE(scalar("select u_xspl from jxc_user where u_sn=?", {BusinessFixture::Salesman}), QString("1"));
     }

@@ -101,25 +101,34 @@ private slots:
         QCOMPARE(row("select yy_xsje,yy_xslr from jxc_tempyyfx"), QString("0/0"));
     }
 
-    void partialRefundForTheWalkIn()
+    // The walk-in member keeps no balance to put the rest on: a part refund
+    // is refused, the whole due is paid back.
+    void walkInRefundsTheWholeDue()
     {
         gPointsAmountPerPoint = "10";
         dm().execSql("update jxc_yhzh set yh_zje=100 where yh_name='现金'");
-        const auto res = Sales::postSalesReturn(partialReturn("100001", "10000003", "30", "1.5", "40"), programPostingContext());
+        const QStringList tables{"jxc_xsthd", "jxc_xjyh", "jxc_yhzh", "jxc_kcsp", "jxc_hyxx", "jxc_tempyyfx"};
+        QMap<QString, QStringList> before;
+        for (const QString &t : tables)
+            before[t] = dump(t);
+        const auto part = Sales::postSalesReturn(partialReturn("100001", "10000003", "30", "1.5", "40"), programPostingContext());
+        QCOMPARE(part.error, Sales::WalkInPartRefundMessage);
+        for (const QString &t : tables)
+            QCOMPARE(dump(t), before[t]);
+        const auto res = Sales::postSalesReturn(partialReturn("100001", "10000003", "30", "1.5", "45"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
-        // Due 45 stored as owed back, 40 refunded; the cash moves by the refund only.
-        QCOMPARE(row("select th_yfje,th_sfje,pos_xj,pos_sdjf,th_lr,th_note from jxc_xsthd"),
-                 QString("-45/-40/-40/-4/-15/退货备注"));
+        QCOMPARE(row("select th_yfje,th_sfje,pos_xj,pos_czk,pos_sdjf,th_lr,th_note from jxc_xsthd"),
+                 QString("-45/-45/-45/0/-4/-15/退货备注"));
         // Back-dated to the 14th: listed on the picked day, at the time of saving.
         QCOMPARE(scalar("select th_xsrq from jxc_xsthd"), QString("2024-03-14 10:20:30"));
         QCOMPARE(scalar("select gl_kdrq from jxc_goodslist"), QString("2024-03-14 10:20:30"));
-        QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), QString("60"));
-        QCOMPARE(row("select xj_je,xj_rq from jxc_xjyh"), QString("-40/2024-03-14"));
+        QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), QString("55"));
+        QCOMPARE(row("select xj_je,xj_rq from jxc_xjyh"), QString("-45/2024-03-14"));
         // Summaries on the picked day fall by the amount due.
         QCOMPARE(row("select yy_rq,yy_xssl,yy_xsje,yy_xscb,yy_xslr from jxc_tempyyfx"), QString("2024-03-14/-1.5/-45/-30/-15"));
         // A goods never stocked comes back into a new row at its reference price.
         QCOMPARE(row("select kc_sl,kc_cbj,kc_xssl from jxc_kcsp where g_sn='10000003'"), QString("1.5/20/-1.5"));
-        QCOMPARE(row("select hy_zje,hy_jf,hy_zhje,hy_ye from jxc_hyxx where hy_sn='100001'"), QString("-40/0/0/0"));
+        QCOMPARE(row("select hy_zje,hy_jf,hy_zhje,hy_ye from jxc_hyxx where hy_sn='100001'"), QString("-45/0/0/0"));
     }
 
     // Amount per point 10, due 95; the member holds 50 points and 7 carried.
