@@ -57,7 +57,12 @@ bool isMemberVoucher(const QString &number)
 Preview preview(const Receipt &r)
 {
     Preview v;
-    v.credited = r.credited;
+    v.credited = r.amount;
+    if (r.cardFactor) {
+        const Money factor = Members::StoredValue::factorOf(r.memberSn);
+        if (factor > Money())
+            v.credited = (r.amount * factor).rounded(2);
+    }
     QSqlQuery q = dm().openSelect(QStringLiteral("select hy_name,coalesce(hy_zhje,0) from jxc_hyxx where hy_sn=?"),
                                   {r.memberSn});
     if (!q.next()) {
@@ -80,13 +85,13 @@ Preview preview(const Receipt &r)
     }
     if (v.owed.isNegative())
         v.owed = Money();
-    if (r.paid.isNegative() || r.credited.isNegative())
+    if (r.amount.isNegative() || v.credited.isNegative())
         v.refusal = NegativeMessage;
-    else if (r.paid.isZero())
+    else if (r.amount.isZero())
         v.refusal = ZeroMessage;
-    else if (!r.paid.fitsAccountSet() || !r.credited.fitsAccountSet())
+    else if (!r.amount.fitsAccountSet() || !v.credited.fitsAccountSet())
         v.refusal = OutOfRangeMessage;
-    else if (r.credited < v.owed)
+    else if (v.credited < v.owed)
         v.choices = {QStringLiteral("yh"), QStringLiteral("qk")};
     return v;
 }
@@ -114,6 +119,7 @@ Result receive(const Receipt &r, const Documents::PostingContext &context)
         }
         writeOff = r.settleMode == QLatin1String("yh");
     }
+    const Money credited = v.credited;
     const QString day = r.date.toString(kDay);
     const auto outcome = Documents::runPosting(Documents::Kind::CustomerReceipt, context, QString(), [&](Documents::Posting &p) {
         const QString handlerName = p.nameOf(QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
@@ -131,9 +137,9 @@ Result receive(const Receipt &r, const Documents::PostingContext &context)
             if (!r.saleNo.isEmpty()) {
                 VoucherAllocation::Item sale;
                 sale.number = r.saleNo;
-                plan << VoucherAllocation::Allocation{sale, r.credited, v.owed - r.credited};
+                plan << VoucherAllocation::Allocation{sale, credited, v.owed - credited};
             } else {
-                plan = VoucherAllocation::walk(openSales(r.memberSn), r.credited, true, nullptr);
+                plan = VoucherAllocation::walk(openSales(r.memberSn), credited, true, nullptr);
             }
             for (const auto &a : plan) {
                 VoucherAllocation::writeOff(side, a.item.number, a.writtenOff, number);
@@ -146,13 +152,13 @@ Result receive(const Receipt &r, const Documents::PostingContext &context)
             }
         }
 
-        const Members::PaymentSplit split = r.split.value_or(Members::PaymentSplit{r.paid, Money(), Money()});
+        const Members::PaymentSplit split = r.split.value_or(Members::PaymentSplit{r.amount, Money(), Money()});
         Ledger::MemberJournal journal;
-        journal.journal({r.memberSn, Members::StoredValue::nowText(), r.paid, r.credited - r.paid, split.cash,
+        journal.journal({r.memberSn, Members::StoredValue::nowText(), r.amount, credited - r.amount, split.cash,
                          split.card, split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
-        journal.credit(r.memberSn, r.credited + writtenOff, pointsFor(context, r.credited));
-        p.cash.moveAccount(r.accountName, r.paid);
-        p.cash.journal({day, number, QStringLiteral("收款单收款"), r.paid, handlerName, v.memberName, r.memberSn,
+        journal.credit(r.memberSn, credited + writtenOff, pointsFor(context, credited));
+        p.cash.moveAccount(r.accountName, r.amount);
+        p.cash.journal({day, number, QStringLiteral("收款单收款"), r.amount, handlerName, v.memberName, r.memberSn,
                         r.warehouseName, r.accountName, r.note, context.operatorName});
 
         // The sales read their open amounts from the new balance; each one
@@ -173,14 +179,14 @@ Result receive(const Receipt &r, const Documents::PostingContext &context)
         }
         QString voucherNote;
         if (!r.saleNo.isEmpty())
-            voucherNote = QStringLiteral("为销售单") + r.saleNo + QStringLiteral("收款") + yuan(r.credited);
+            voucherNote = QStringLiteral("为销售单") + r.saleNo + QStringLiteral("收款") + yuan(credited);
         else if (!settled.isZero())
-            voucherNote = QStringLiteral("销售单合计收款") + yuan(r.credited);
+            voucherNote = QStringLiteral("销售单合计收款") + yuan(credited);
         dm().execSql(QStringLiteral("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_note,kf_je,u_sn,a_name,kh_sn,"
                                     "hy_sn,gl_djh) values (?,?,?,0,?,?,?,?,?,?,?)"),
-                     {number, Clock::today().toString(kDay), r.method, voucherNote, r.credited.toVariant(), r.handlerSn,
+                     {number, Clock::today().toString(kDay), r.method, voucherNote, credited.toVariant(), r.handlerSn,
                       context.operatorName, r.memberSn, r.memberSn, r.saleNo});
-        writeLog(QStringLiteral("会员付款单") + number + QStringLiteral("，付款金额：") + yuan(r.paid), context.operatorName);
+        writeLog(QStringLiteral("会员付款单") + number + QStringLiteral("，付款金额：") + yuan(r.amount), context.operatorName);
         return number;
     });
     res.ok = outcome.ok;

@@ -26,8 +26,10 @@ namespace MemberReceiptService {
 struct Receipt {
     QString memberSn;
     QString saleNo;       // the sale it was taken on; empty: the member's debt as a whole
-    Money paid;           // the money taken
-    Money credited;       // put on the balance: paid, or paid × the card type's factor
+    Money amount;         // the money taken
+    // Put on the balance: the amount, or where the payment is taken as a
+    // top-up of the card, the amount × the card type's factor (when one is set).
+    bool cardFactor = false;
     QString method;       // kf_fkfs
     QString accountName;  // the cash or bank account received into
     QString handlerSn;
@@ -46,7 +48,7 @@ struct Preview {
     Money owed;          // the sale's open amount, or all the member owes
     QString refusal;
     QStringList choices; // "yh", "qk" when the amount is short; empty: no choice needed
-    Money credited;
+    Money credited;      // what goes onto the balance
     Money difference() const { return owed - credited; }
 };
 

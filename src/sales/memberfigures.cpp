@@ -50,6 +50,10 @@ MemberResult MemberFigures::post(const MemberChange &c)
     else if (!c.number.isEmpty() && m.exists)
         book.recordPoints(c.number, c.memberSn,
                           {true, pointsSign < 0 ? -award.points : award.points, award.shared, award.remainder - m.remainder});
+    // While the member owes (before or after), its open wholesale sales read
+    // their open amounts from the balance again; otherwise none is open.
+    if (m.stored.isNegative() || (m.stored + c.storedChange + r.bonus).isNegative())
+        Ledger::respreadMemberDebt(c.memberSn);
     r.points = award.points;
     r.remainder = award.remainder;
     r.level = award.level;

@@ -1,6 +1,7 @@
 #include "faultinject.h"
 #include "memberworld.h"
 #include "probe.h"
+#include "setdifferences.h"
 
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/memberreceipt.h"
@@ -99,25 +100,6 @@ QString drawOf(const QString &saleNo)
     return scalar("select kf_sn from jxc_khfk where gl_djh=? and kf_je=0", {saleNo});
 }
 
-// Rows of the tables that differ, as "table\nbefore: …\nafter: …"; "" when none.
-QString differences(const QMap<QString, QStringList> &before, const QMap<QString, QStringList> &after)
-{
-    QStringList out;
-    for (const QString &table : before.keys() + after.keys()) {
-        const QStringList was = before.value(table), now = after.value(table);
-        QStringList gone, added;
-        for (const QString &r : was)
-            if (!now.contains(r))
-                gone << r;
-        for (const QString &r : now)
-            if (!was.contains(r))
-                added << r;
-        if (!gone.isEmpty() || !added.isEmpty())
-            out << table + "\nbefore: " + gone.join("\n") + "\nafter:  " + added.join("\n");
-    }
-    out.removeDuplicates();
-    return out.join("\n");
-}
 
 }
 
@@ -168,7 +150,7 @@ class TestCustomerDeletion : public QObject {
         MemberReceiptService::Receipt r;
         r.memberSn = Customer;
         r.saleNo = saleNo;
-        r.paid = r.credited = Money::fromString(QString::fromLatin1(amount));
+        r.amount = Money::fromString(QString::fromLatin1(amount));
         r.method = r.accountName = QStringLiteral("现金");
         r.handlerSn = QStringLiteral("100002");
         r.date = QDate(2024, 3, 15);

@@ -4,6 +4,7 @@
 // return and the deletions that take each back; a customer sharing the
 // member's code keeps its own balance throughout.
 #include "probe.h"
+#include "setdifferences.h"
 #include "purchaseworld.h"
 
 #include "accounts/customerdocumentdeletion.h"
@@ -61,7 +62,7 @@ MemberReceiptService::Receipt payment(const QString &saleNo, const char *paid, c
     MemberReceiptService::Receipt r;
     r.memberSn = M;
     r.saleNo = saleNo;
-    r.paid = r.credited = m(paid);
+    r.amount = m(paid);
     r.method = r.accountName = QStringLiteral("现金");
     r.handlerSn = Handler;
     r.date = Day;
@@ -84,25 +85,6 @@ QString ledgerOwed(const QString &memberSn)
     return sum.toString();
 }
 
-// Rows of the tables that differ; "" when none.
-QString differences(const QMap<QString, QStringList> &before, const QMap<QString, QStringList> &after)
-{
-    QStringList out;
-    for (const QString &table : before.keys() + after.keys()) {
-        const QStringList was = before.value(table), now = after.value(table);
-        QStringList gone, added;
-        for (const QString &r : was)
-            if (!now.contains(r))
-                gone << r;
-        for (const QString &r : now)
-            if (!was.contains(r))
-                added << r;
-        if (!gone.isEmpty() || !added.isEmpty())
-            out << table + "\nbefore: " + gone.join("\n") + "\nafter:  " + added.join("\n");
-    }
-    out.removeDuplicates();
-    return out.join("\n");
-}
 
 // What a round trip leaves aside: the log, the day's goods changes (answered
 // by counter-rows of the deletion day) and the handler's count of documents.

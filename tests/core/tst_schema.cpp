@@ -397,6 +397,24 @@ private slots:
         QCOMPARE(module.queryScalar("select count(*) from jxc_poskx"), QString("0"));
     }
 
+    // A set made before a column joined the registry gets it, with its
+    // index, when opened; its rows keep their values, the new column empty.
+    void olderSetGetsNewColumns()
+    {
+        TF_DataModule &module = m_set->dm();
+        module.execSql("drop table jxc_khfk");
+        module.execSql("create table jxc_khfk (id INTEGER PRIMARY KEY AUTOINCREMENT, kf_sn TEXT, kf_je REAL, kh_sn TEXT)");
+        module.execSql("insert into jxc_khfk (kf_sn,kf_je,kh_sn) values ('KF1',5,'100001')");
+        Schema::createMissingIndexes(module);
+        QCOMPARE(module.queryScalar("select count(*) from pragma_table_info('jxc_khfk')"),
+                 QString::number(Schema::columnNames("jxc_khfk").size()));
+        QCOMPARE(module.queryScalar("select kf_sn||'/'||kf_je||'/'||coalesce(hy_sn,'-') from jxc_khfk"), QString("KF1/5.0/-"));
+        QCOMPARE(module.queryScalar("select count(*) from sqlite_master where type='index' and tbl_name='jxc_khfk' "
+                                    "and sql like '%hy_sn%'"),
+                 QString("1"));
+        Schema::createMissingIndexes(module); // nothing missing: nothing changes
+    }
+
     // A table that cannot be created half-way through (an object of its name
     // that is no table) stops the operation; every table stays as it was.
     void failureLeavesDatabaseAsItWas_data() { recreateMatrix_data(); }

@@ -7,7 +7,7 @@
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
 #include "members/ui/hygl_gjcx.h"
-#include "members/ui/hyxf.h"
+#include "accounts/ui/wlzwkh_sk.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
@@ -377,9 +377,16 @@ void TF_Pfzw::btn_FuKuanClick()
         Msg::info(this, QStringLiteral("默认会员不能续费！"));
         return;
     }
-    if (!TF_Hyxf::open(this, sn))
+    // The member's payment, put on the card at its card type's factor as a
+    // top-up is, pays what the member owes on its sales first.
+    auto *voucher = Forms::get<TF_WlzwKh_SK>(QStringLiteral("TF_WlzwKh_SK"), this);
+    if (!voucher)
         return;
-    // The top-up credited the member by code; read the list again with the
+    voucher->setMember(true, true);
+    voucher->setRequest(sn, QString(), QString());
+    if (voucher->exec() != QDialog::Accepted)
+        return;
+    // The payment credited the member by code; read the list again with the
     // same filters and stand on that member, so the new balance shows on
     // the row the operator chose.
     const int row = cxGrid11->currentRow();

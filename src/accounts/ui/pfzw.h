@@ -15,9 +15,9 @@ class QilanGrid;
 // "批发会员账务": the members who buy wholesale with their card balance (a
 // negative balance is what the member owes) and the lines of the chosen
 // member (page 1), every wholesale sale and return line of a period (2) and
-// the payments the members made (3). A payment is taken through the
-// stored-value top-up, which credits the member; the window then shows the
-// new balance on the same row.
+// the payments the members made (3). A payment is taken as the member's
+// receipt voucher, which credits the member as a top-up does and settles
+// its open sales; the window then shows the new balance on the same row.
 class TF_Pfzw : public QilanForm {
     Q_OBJECT
 public:

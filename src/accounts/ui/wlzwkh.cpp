@@ -12,10 +12,12 @@
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/customerreceipt.h"
+#include "accounts/memberreceipt.h"
 #include "accounts/ui/wlzwkh_dele.h"
 #include "accounts/ui/wlzwkh_zdth.h"
 #include "platform/ui/tips.h"
 #include "core/datamodule.h"
+#include "ledger/memberbook.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
 #include "platform/clock.h"
@@ -621,17 +623,25 @@ void TF_WlzwKh::btn_FuKuanClick()
     if (!listHasRows(cxGrid11, this))
         return;
     const QString number = cxGrid11->value(QStringLiteral("djh")).toString();
-    gSelPartySn = cxGrid11->value(QStringLiteral("kh_sn")).toString();
-    // The list also shows sales to members without a customer record; a
-    // voucher for them could never be saved.
-    CustomerReceiptService::Receipt probe;
-    probe.customerSn = gSelPartySn;
-    QString customer;
-    if (!runReported(this, [&] { customer = CustomerReceiptService::preview(probe).customerName; }))
+    // A row of the member series (every sale and return, a member's
+    // payment) takes the member's money; a customer's row the customer's.
+    const QString memberSn = cxGrid11->value(QStringLiteral("hy_sn")).toString();
+    const bool member = !memberSn.isEmpty();
+    gSelPartySn = member ? memberSn : cxGrid11->value(QStringLiteral("kh_sn")).toString();
+    if (member && memberSn == Ledger::WalkInMemberSn) {
+        Msg::info(this, MemberReceiptService::WalkInMessage);
         return;
-    if (customer.isEmpty()) {
-        Msg::info(this, CustomerReceiptService::NoCustomerMessage);
-        return;
+    }
+    if (!member) {
+        CustomerReceiptService::Receipt probe;
+        probe.customerSn = gSelPartySn;
+        QString customer;
+        if (!runReported(this, [&] { customer = CustomerReceiptService::preview(probe).customerName; }))
+            return;
+        if (customer.isEmpty()) {
+            Msg::info(this, CustomerReceiptService::NoCustomerMessage);
+            return;
+        }
     }
     QString sale;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Sale
@@ -644,6 +654,7 @@ void TF_WlzwKh::btn_FuKuanClick()
             sale = number;
     }
     auto *voucher = Forms::get<TF_WlzwKh_SK>(QStringLiteral("TF_WlzwKh_SK"), this);
+    voucher->setMember(member);
     voucher->setRequest(gSelPartySn, sale, cxGrid11->value(QStringLiteral("ck_name")).toString());
     if (voucher->exec() != QDialog::Accepted)
         return;

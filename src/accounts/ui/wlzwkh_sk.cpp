@@ -1,6 +1,7 @@
 #include "accounts/ui/wlzwkh_sk.h"
 
 #include "accounts/customerreceipt.h"
+#include "accounts/memberreceipt.h"
 #include "accounts/partyledger.h"
 #include "documents/ui/programcontext.h"
 #include "platform/ui/formregistry.h"
@@ -94,8 +95,22 @@ TF_WlzwKh_SK::TF_WlzwKh_SK(QWidget *parent)
 {
 }
 
+void TF_WlzwKh_SK::setMember(bool member, bool cardFactor)
+{
+    m_member = member;
+    m_cardFactor = member && cardFactor;
+    setWindowTitle(member ? QStringLiteral("收款单(会员)") : QStringLiteral("收款单(客户)"));
+}
+
 std::pair<QString, Money> TF_WlzwKh_SK::owed()
 {
+    if (m_member) {
+        MemberReceiptService::Receipt r;
+        r.memberSn = m_partySn;
+        r.saleNo = m_documentNo;
+        const auto v = MemberReceiptService::preview(r);
+        return {v.memberName, v.owed};
+    }
     CustomerReceiptService::Receipt r;
     r.customerSn = m_partySn;
     r.saleNo = m_documentNo;
@@ -105,11 +120,23 @@ std::pair<QString, Money> TF_WlzwKh_SK::owed()
 
 void TF_WlzwKh_SK::openOpenItems()
 {
-    PartyLedger::openCustomerOpenItems(m_partySn);
+    PartyLedger::openCustomerOpenItems(m_partySn, m_member);
 }
 
 bool TF_WlzwKh_SK::save()
 {
+    if (m_member) {
+        MemberReceiptService::Receipt r;
+        r.memberSn = m_partySn;
+        r.saleNo = m_documentNo;
+        r.cardFactor = m_cardFactor;
+        // Owing or written off are the only ways to settle a member's rest.
+        return saveVoucher<TF_Wlzwkh_Sk_Chae2, TF_Wlzwkh_Sk_Chae2>(
+            r, [](const MemberReceiptService::Receipt &q) { return MemberReceiptService::preview(q); },
+            [](const MemberReceiptService::Receipt &q) {
+                return MemberReceiptService::receive(q, programPostingContext());
+            });
+    }
     CustomerReceiptService::Receipt r;
     r.customerSn = m_partySn;
     r.saleNo = m_documentNo;

@@ -23,6 +23,8 @@ class TF_Wlzwkh_Sk_Chae2 : public QilanForm {
 public:
     explicit TF_Wlzwkh_Sk_Chae2(QWidget *parent = nullptr);
     void setDifference(const Money &difference, bool writeOffAllowed);
+    // A member's payment short of one sale: written off or left owing.
+    void setDifference(const Money &difference) { setDifference(difference, true); }
     void FormActivate() override;
     // "yh" or "qk" once confirmed; empty when cancelled.
     QString mode() const { return m_mode; }
@@ -40,14 +42,23 @@ public:
 };
 
 // "收款单(客户)": one receipt from one customer, spread over its open sales or
-// put on one sale.
+// put on one sale. For a member (the party of every sale) it takes the
+// member's payment toward what the member owes, "收款单(会员)"; from the
+// wholesale member accounts the payment is a top-up of the card, credited
+// at the card type's factor.
 class TF_WlzwKh_SK : public VoucherDialog {
     Q_OBJECT
 public:
     explicit TF_WlzwKh_SK(QWidget *parent = nullptr);
+    // Before setRequest: whose money the voucher takes.
+    void setMember(bool member, bool cardFactor = false);
     bool save() override;
 
 protected:
     std::pair<QString, Money> owed() override;
     void openOpenItems() override;
+
+private:
+    bool m_member = false;
+    bool m_cardFactor = false;
 };

@@ -2,7 +2,8 @@
 #include "core/querymodel.h"
 #include "core/globals.h"
 #include "members/ui/hygl_gjcx.h"
-#include "members/ui/hyxf.h"
+#include "accounts/ui/wlzwkh_sk.h"
+#include "modal.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
@@ -54,6 +56,34 @@ class TestPfzw : public WindowTest {
                      {ret ? "xt" : "xs", number, qty, 10 * qty, memberSn});
     }
 
+    // "会员付款" on the current member: the voucher, the amount, the owing
+    // choice and the question answered; what the voucher showed on opening.
+    static void pay(TF_Pfzw *w, const char *amount, QString *title = nullptr, QString *name = nullptr,
+                    QString *owed = nullptr)
+    {
+        ModalSteps steps;
+        steps.then(QString(), [=](QWidget *m) {
+                 auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
+                 QVERIFY(v);
+                 if (title)
+                     *title = v->windowTitle();
+                 if (name)
+                     *name = v->partyName->text();
+                 if (owed)
+                     *owed = v->qkje->text();
+                 v->tfkje->setValue(QString::fromLatin1(amount).toDouble());
+                 v->btnOK->click();
+             })
+            .then(QString(), [](QWidget *m) {
+                auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
+                QVERIFY(c && c->rQk->isChecked());
+                m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            })
+            .answer(QMessageBox::Yes);
+        steps.start();
+        click(w, "btn_FuKuan");
+    }
+
     TF_Pfzw *openWindow()
     {
         auto *w = Forms::get<TF_Pfzw>(QStringLiteral("TF_Pfzw"));
@@ -86,6 +116,7 @@ private slots:
     {
         QVERIFY(openSet());
         purchasefixture::seed();
+        dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler for the voucher
         gOperatorName = QStringLiteral("admin");
         gPointsRule = QStringLiteral("0");
         gPointsAmountPerPoint = QStringLiteral("0");
@@ -121,15 +152,15 @@ private slots:
         QCOMPARE(w->gname->text(), QStringLiteral("钱批发"));
         QCOMPARE(column(w->cxGrid12, "gl_djh"), QStringLiteral("LS1,PT1,PF1"));
 
-        onNextModal([](QWidget *dlg) {
-            QCOMPARE(dlg->findChild<QLabel *>("hy_bh")->text(), QStringLiteral("8004"));
-            dlg->findChild<QDoubleSpinBox *>("tje")->setValue(100);
-            onNextModal([](QWidget *pay) { click(pay, "btnSave"); });
-            click(dlg, "btnSave");
-        });
-        click(w, "btn_FuKuan");
+        // The member's receipt voucher proposes what the member owes; 100
+        // of it paid, the rest left owing.
+        QString title, name, owed;
+        pay(w, "100", &title, &name, &owed);
+        QCOMPARE(title, QStringLiteral("收款单(会员)"));
+        QCOMPARE(name + "/" + owed, QStringLiteral("钱批发/￥300.00"));
         QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_sn")).toString(), QStringLiteral("200004"));
         QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_zhje")).toDouble(), -200.0);
+        QCOMPARE(scalar("select hy_sn||'/'||kf_je||'/'||coalesce(gl_djh,'') from jxc_khfk"), QStringLiteral("200004/100.0/"));
 
         w->comQk->setCurrentText(QStringLiteral("所有"));
         w->btnSearch1Click();
@@ -173,12 +204,7 @@ private slots:
     {
         TF_Pfzw *w = openWindow();
         QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200004")));
-        onNextModal([](QWidget *dlg) {
-            dlg->findChild<QDoubleSpinBox *>("tje")->setValue(100);
-            onNextModal([](QWidget *pay) { click(pay, "btnSave"); });
-            click(dlg, "btnSave");
-        });
-        click(w, "btn_FuKuan");
+        pay(w, "100");
 
         w->cxPage->setCurrentIndex(TF_Pfzw::ConsumptionPage);
         QCOMPARE(w->tdate21->date(), QDate(2024, 3, 1));

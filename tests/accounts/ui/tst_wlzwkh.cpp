@@ -1,4 +1,5 @@
 #include "../customerworld.h"
+#include "accounts/memberreceipt.h"
 
 #include "accounts/customerreceipt.h"
 #include "accounts/ui/emptylist.h"
@@ -587,15 +588,20 @@ private slots:
             QVERIFY2(captions.contains(c), qPrintable(c));
     }
 
-    // "我方收款" on a sale still owed: the mode dialog, the voucher with the
-    // owed amount proposed, 30 of 40 received and left owing; the list shows
-    // the rest and the sale's receipts the new voucher.
+    // "我方收款" on a member's sale still owed: the mode dialog, the member's
+    // voucher with the sale's open amount proposed, 30 of 90 received and left
+    // owing; the list shows the rest and the sale's receipts the new voucher.
     void receiveForTheSaleOfTheRow()
     {
         dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler to choose
-        TF_WlzwKh *w = openWindow(QStringLiteral("王客户"));
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
-        QString modeCaption, owed, question;
+        // 100 of goods, nothing paid: the 10 left on the card covers 10.
+        auto owing = sale({saleLine("10000001", "10", "10")}, "0");
+        owing.number = QStringLiteral("XS240315010009");
+        const auto posted = Sales::postSale(owing, programPostingContext());
+        QVERIFY2(posted.ok, qPrintable(posted.error));
+        TF_WlzwKh *w = openWindow(QStringLiteral("王会员"));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), posted.number));
+        QString modeCaption, title, owed, question;
         ModalSteps steps;
         steps.then(QString(), [&](QWidget *m) {
                  auto *d = qobject_cast<TF_Wlzwkh_Skfs *>(m);
@@ -604,43 +610,48 @@ private slots:
              })
             .then(QString(), [&](QWidget *m) {
                 auto *v = qobject_cast<TF_WlzwKh_SK *>(m);
+                title = v ? v->windowTitle() : QString();
                 owed = v ? v->qkje->text() : QString();
                 QTest::keyClick(v, Qt::Key_F8); // printed before it is saved
                 v->tfkje->setValue(30);
                 v->btnOK->click();
             })
             .then(QString(), [](QWidget *m) {
-                auto *c = qobject_cast<TF_WlzwKh_Sk_Chae *>(m);
+                auto *c = qobject_cast<TF_Wlzwkh_Sk_Chae2 *>(m);
                 QVERIFY(c && c->rQk->isChecked());
                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
             })
             .answer(QMessageBox::Yes, &question);
         steps.start();
         QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
-        QCOMPARE(modeCaption, QStringLiteral("为单据") + PartPaid + QStringLiteral("收款"));
-        QCOMPARE(owed, QStringLiteral("￥40.00"));
+        QCOMPARE(modeCaption, QStringLiteral("为单据") + posted.number + QStringLiteral("收款"));
+        QCOMPARE(title, QStringLiteral("收款单(会员)"));
+        QCOMPARE(owed, QStringLiteral("￥90.00"));
         QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
         QCOMPARE(m_print.jobs.size(), 1);
         const Report &print = m_print.jobs.first().report;
         QCOMPARE(print.name(), QStringLiteral("khsk"));
-        QCOMPARE(print.variable(QStringLiteral("khName")), QStringLiteral("王客户"));
-        QCOMPARE(print.variable(QStringLiteral("shi")), QStringLiteral("4"));
-        QVERIFY2(print.html().contains(QStringLiteral("开票日期：2024-03-20")), qPrintable(print.html()));
-        QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {PartPaid}).toDouble(), 90.0);
-        QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), PartPaid);
-        QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("10"));
-        QCOMPARE(w->cxGrid13->rowCount(), 4);
+        QCOMPARE(print.variable(QStringLiteral("khName")), QStringLiteral("王会员"));
+        QCOMPARE(print.variable(QStringLiteral("shi")), QStringLiteral("9"));
+        QCOMPARE(scalar("select ls_sfje from jxc_lsxsd where gl_djh=?", {posted.number}).toDouble(), 40.0);
+        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'").toDouble(), -60.0);
+        QCOMPARE(w->cxGrid11->value(QStringLiteral("djh")).toString(), posted.number);
+        QCOMPARE(Money::fromVariant(w->cxGrid11->value(QStringLiteral("wfje"))).toString(), QStringLiteral("60"));
+        QCOMPARE(w->cxGrid13->rowCount(), 2);
         w->close();
     }
 
-    // A sale to a member without a customer record is listed, but there is
-    // no account to receive on: "我方收款" says so instead of opening a
-    // voucher that cannot be saved.
-    void noReceiptForAMemberWithoutCustomerRecord()
+    // The walk-in member keeps no account: "我方收款" on its sale says so
+    // instead of opening a voucher.
+    void noReceiptForTheWalkInMember()
     {
+        const auto walkIn = Sales::postSale(sale({saleLine("10000001", "10", "1")}, "10", QString(),
+                                                 QStringLiteral("100001")),
+                                            programPostingContext());
+        QVERIFY2(walkIn.ok, qPrintable(walkIn.error));
         TF_WlzwKh *w = openWindow();
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
-        QCOMPARE(boxTextDuring([w] { w->btn_FuKuan->click(); }), CustomerReceiptService::NoCustomerMessage);
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), walkIn.number));
+        QCOMPARE(boxTextDuring([w] { w->btn_FuKuan->click(); }), MemberReceiptService::WalkInMessage);
         QCOMPARE(scalar("select count(*) from jxc_khfk"), QStringLiteral("5"));
         w->close();
     }
