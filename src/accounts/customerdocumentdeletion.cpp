@@ -11,6 +11,7 @@
 #include "documents/documentline.h"
 #include "documents/postingframe.h"
 #include "documents/wholereturn.h"
+#include "ledger/memberbook_debt.h"
 #include "sales/memberfigures.h"
 #include "sales/salesbook.h"
 

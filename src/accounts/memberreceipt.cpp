@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/oplog.h"
 #include "documents/postingframe.h"
+#include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
 #include "members/storedvalue.h"
 #include "platform/clock.h"

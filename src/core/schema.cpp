@@ -377,6 +377,8 @@ QStringList createIndexSql(const Table &t)
     return indexSql(t, QString());
 }
 
+// The columns a table of an older set lacks are added too (empty), before
+// the indexes that may name them.
 void createMissingIndexes(TF_DataModule &dm)
 {
     Transaction tx(dm);

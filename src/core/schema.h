@@ -69,9 +69,9 @@ void registerBitColumns();
 // --- DDL -------------------------------------------------------------------
 QString createTableSql(const Table &t);
 QStringList createIndexSql(const Table &t);
-// An account set made before a column or an index joined the registry gets
-// it: every column and index of the registry that a table of the open set
-// lacks is added, in one transaction. Throws DbError.
+// An account set made before an index joined the registry gets it: every
+// index of the registry that the open set lacks is made, in one
+// transaction. Throws DbError.
 void createMissingIndexes(TF_DataModule &dm);
 // Tables that joined the registry after account sets were in use: a set that
 // lacks one still passes validation, and opening it makes the table, in one

@@ -3,7 +3,6 @@
 #include "ledger/ledgersettings.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 
 // Members (jxc_hyxx): total spend, points with the referrers' shares, the
@@ -41,27 +40,6 @@ struct PointsRecord {
 
 // Whole part of an amount, cut toward zero.
 Money wholePart(Money m);
-
-// A wholesale sale whose received amount the re-spread changed.
-struct SaleSettlement {
-    QString saleNo;
-    Money rise; // ls_sfje after less before; negative when the sale reopened
-};
-
-inline const QString DebtBeyondSalesMessage =
-    QStringLiteral("会员欠款超出其批发销售单的未付金额，不能保存！");
-
-// What a member owes is its stored balance below zero, and nothing else. This
-// puts that debt on the member's wholesale sales, newest first, each carrying
-// at most what it left unpaid (payable less the money taken with it), so that
-// money paid settles the oldest sales first; every other wholesale sale of the
-// member reads as received in full. Called by every posting and deletion that
-// moves a member's balance, after its own rows are written. A debt no sale can
-// carry (a balance brought in below zero, say) stays on the balance alone;
-// where the caller's change made it (`refuseUncarried`: a payment taken back
-// whose money was spent since) it throws DbError(DebtBeyondSalesMessage). The
-// walk-in member keeps no account and is left alone.
-QList<SaleSettlement> respreadMemberDebt(const QString &memberSn, bool refuseUncarried = false);
 
 class MemberBook {
 public:

@@ -1,6 +1,6 @@
 #include "members/storedvalue.h"
 
-#include "ledger/memberbook.h"
+#include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
 #include "platform/clock.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/password.h"
 #include "core/textutil.h"
-#include "ledger/memberbook.h"
+#include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
 
 #include <QSqlQuery>

@@ -1,6 +1,7 @@
 #include "sales/memberfigures.h"
 
 #include "core/datamodule.h"
+#include "ledger/memberbook_debt.h"
 #include "sales/salescommon.h"
 
 #include <QSqlQuery>

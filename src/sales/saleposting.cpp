@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
+#include "ledger/memberbook_debt.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
 
@@ -43,7 +44,7 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
         const MemberRow &member = parties.member;
         // The walk-in member keeps no account: nothing can stay owing on it.
         if (s.memberSn == WalkInMemberSn && mode.isEmpty() && difference > Money())
-            throw DbError(WalkInOwingMessage);
+            throw DbError(Ledger::WalkInOwingMessage);
         if (mode == QkMode) {
             if (s.memberSn == WalkInMemberSn)
                 throw DbError(QStringLiteral("无卡客户不能用储值卡付款！"));
@@ -107,6 +108,8 @@ SaleResult postSale(const Sale &s, const PostingContext &context)
 
         p.log(number, s.lines.size(), s.operatorName);
         figures.post({s.memberSn, +1, consumption, pointsBase, posted, pointsBase, -difference, true, number});
+        // What the sale left unpaid is owed on the member's balance; the
+        // member's sales read their open amounts from it.
         Ledger::respreadMemberDebt(s.memberSn);
         return number;
     });

@@ -11,9 +11,7 @@
 // Posting of a wholesale sale: the header, cash or bank, the daily and
 // monthly summaries, the movement list, stock, the handler's count, the log
 // and the member's consumption, points and stored value, all in one
-// transaction. What the sale leaves unpaid is owed on the member's stored
-// balance, and the member's sales read their open amounts from it. The
-// customer balance kh_lwje is left alone.
+// transaction. The customer balance kh_lwje is left alone.
 namespace Sales {
 
 using SaleLine = DocumentLine;
@@ -39,9 +37,6 @@ struct Sale {
 struct SaleResult : Documents::PostingOutcome {
     MemberSnapshot memberBefore;
 };
-
-// The walk-in member keeps no account, so a sale to it settles in full.
-inline const QString WalkInOwingMessage = QStringLiteral("无卡客户不能欠款，请选择优惠！");
 
 // The settlement of the unpaid rest: a choice holds only when something is
 // unpaid; otherwise (paid in full or overpaid) it is dropped, whatever a

@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 #include "documents/wholereturn.h"
+#include "ledger/memberbook_debt.h"
 #include "platform/clock.h"
 #include "sales/memberfigures.h"
 #include "sales/salesbook.h"
@@ -68,9 +69,9 @@ SalesReturnResult postSalesReturn(const SalesReturn &r, const PostingContext &co
         // balance and is paid back in full.
         const bool onAccount = parties.member.exists && r.memberSn != WalkInMemberSn;
         if (r.memberSn == WalkInMemberSn && r.refunded != due)
-            throw DbError(WalkInPartRefundMessage);
+            throw DbError(Ledger::WalkInPartRefundMessage);
         if (onAccount && r.refunded > due)
-            throw DbError(RefundAboveDueMessage);
+            throw DbError(Ledger::RefundAboveDueMessage);
         const Money toCard = onAccount ? due - r.refunded : Money();
         const Money received = onAccount ? due : r.refunded;
 

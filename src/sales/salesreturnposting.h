@@ -36,10 +36,6 @@ using SalesReturnResult = Documents::PostingOutcome;
 Money returnDueOf(const QList<ReturnLine> &lines);
 
 // Said when a sale already returned whole is returned whole again.
-// A member's return pays back at most its amount; the rest goes onto the
-// member's balance. The walk-in member keeps no balance.
-inline const QString RefundAboveDueMessage = QStringLiteral("退款金额不能大于退货金额！");
-inline const QString WalkInPartRefundMessage = QStringLiteral("无卡客户退货须全额退款！");
 inline const QString ReturnedWholeMessage = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
 // Said when a whole sale would join a return that already holds lines.
 inline const QString SaveReturnFirstMessage = QStringLiteral("请先保存本次的退货单据！");

@@ -12,6 +12,7 @@
 #include "accounts/memberreceipt.h"
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
+#include "ledger/memberbook_debt.h"
 #include "platform/clock.h"
 #include "sales/saleposting.h"
 #include "sales/salesreturnposting.h"
@@ -279,7 +280,7 @@ private slots:
         const auto all = m_probe->dumpAll();
         const auto owing = Sales::postSale(sale(QString(), WalkIn, "222", "85"), context());
         QVERIFY(!owing.ok);
-        QCOMPARE(owing.error, Sales::WalkInOwingMessage);
+        QCOMPARE(owing.error, Ledger::WalkInOwingMessage);
         QVERIFY(m_probe->dumpAll() == all);
         const auto yh = Sales::postSale(sale(QString(), WalkIn, "222", "85", QStringLiteral("yh")), context());
         QVERIFY2(yh.ok, qPrintable(yh.error));

@@ -1,5 +1,6 @@
 #include "memberworld.h"
 #include "documents/ui/programcontext.h"
+#include "ledger/memberbook_debt.h"
 
 using namespace salesfixture;
 
@@ -112,7 +113,7 @@ private slots:
         for (const QString &t : tables)
             before[t] = dump(t);
         const auto part = Sales::postSalesReturn(partialReturn("100001", "10000003", "30", "1.5", "40"), programPostingContext());
-        QCOMPARE(part.error, Sales::WalkInPartRefundMessage);
+        QCOMPARE(part.error, Ledger::WalkInPartRefundMessage);
         for (const QString &t : tables)
             QCOMPARE(dump(t), before[t]);
         const auto res = Sales::postSalesReturn(partialReturn("100001", "10000003", "30", "1.5", "45"), programPostingContext());
