@@ -139,7 +139,7 @@ private slots:
         form->btnDetail->menu()->actions().at(1)->trigger();
         QCOMPARE(tab, QStringLiteral("cxTab1"));
         QCOMPARE(key, QStringLiteral("王会员"));
-        QCOMPARE(rows, 8); // all of 王客户 this month, 李推荐 not
+        QCOMPARE(rows, 3); // the member's sales and return this month; the same-coded customer's vouchers not
         QVERIFY(gOpenerTag.isEmpty() && gQueryKey.isEmpty());
         form->close();
     }
@@ -154,8 +154,9 @@ private slots:
         QCOMPARE(w->cxGrid11->rowCount(), 9);
 
         item(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
-        QCOMPARE(w->cxGrid11->rowCount(), 4); // part-paid sale, draw, opening, money left (negative)
-        QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), QStringLiteral("￥150.00"));
+        // Draw, opening, money left (negative); the card covered the part-paid sale.
+        QCOMPARE(w->cxGrid11->rowCount(), 3);
+        QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), QStringLiteral("￥110.00"));
         item(w->PopupMenu_Filter, QStringLiteral("收款单(&X)"))->trigger();
         QCOMPARE(w->cxGrid11->rowCount(), 5);
         item(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
@@ -287,7 +288,8 @@ private slots:
     // a sale, a return (positive) and a voucher viewed with the row's values.
     void exportPrintAndView()
     {
-        TF_WlzwKh *w = openWindow(QStringLiteral("王客户"));
+        // The shared code finds the member's and the customer's rows.
+        TF_WlzwKh *w = openWindow(QStringLiteral("200001"));
         QCOMPARE(w->cxGrid11->rowCount(), 8);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("客户往来.xlsx"));
@@ -336,7 +338,7 @@ private slots:
         a->tKhName->setText(QStringLiteral("wkh"));
         QTest::keyClick(w, Qt::Key_F2);
         QCOMPARE(a->grid->rowCount(), 1);
-        QCOMPARE(a->grid->value(QStringLiteral("qkje")).toDouble(), 150.0);
+        QCOMPARE(a->grid->value(QStringLiteral("qkje")).toDouble(), 110.0); // the customer's vouchers only
         QTest::mouseClick(a->chkQk, Qt::LeftButton);
         QCOMPARE(a->grid->rowCount(), 1);
         a->setPeriod(QDate(2024, 3, 16), QDate(2024, 3, 16));
@@ -361,11 +363,11 @@ private slots:
         QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户")));
 
         a->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
-        a->tKhName->setText(QStringLiteral("wkh"));
+        a->tKhName->setText(QStringLiteral("王会员"));
         QTest::mouseClick(a->btnXsmx, Qt::LeftButton);
         QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
         QCOMPARE(w->tdate12->date(), QDate(2024, 3, 31));
-        QCOMPARE(w->cxGrid11->rowCount(), 2); // the two sales of 王客户
+        QCOMPARE(w->cxGrid11->rowCount(), 2); // the two sales of 王会员
         w->close();
     }
 
@@ -383,7 +385,7 @@ private slots:
         QCOMPARE(p->tdateFrom->date(), QDate(2024, 3, 1));
         QVERIFY(p->rHzb->isChecked());
         QCOMPARE(p->summaryGrid->rowCount(), 0);
-        p->tKhName->setText(QStringLiteral("王客户"));
+        p->tKhName->setText(QStringLiteral("王会员"));
         QTest::keyClick(w, Qt::Key_F2);
         QCOMPARE(p->summaryGrid->rowCount(), 2); // the goods and the discount line
         QVERIFY(p->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("10000001")));
