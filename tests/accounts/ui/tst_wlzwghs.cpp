@@ -301,12 +301,14 @@ private slots:
         w->close();
     }
 
-    // "删除单据": refused for a receipt a voucher pays; a return deleted with
+    // "删除单据": refused for a receipt a voucher for it alone pays (an
+    // automatic voucher's part would go back to that voucher); a return deleted with
     // its reason after the empty reason was refused, the list refreshed and
     // the notice shown.
     void deleteDocuments()
     {
         TF_WlzwGhs *w = openWindow();
+        dm().execSql("update jxc_ghsfk set gl_djh=? where gf_sn=?", {PartPaid, SpentVoucher});
         dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,10,1)", {SpentVoucher, PartPaid});
         QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
         QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Dele, Qt::LeftButton); }),
