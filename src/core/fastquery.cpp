@@ -239,7 +239,9 @@ QueryResult FastQuery::readFile(const QString &path, const QString &sql, const Q
     if (sqlite3_open_v2(path.toUtf8().constData(), &c.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         throw DbError(c.h ? QString::fromUtf8(sqlite3_errmsg(c.h)) : QStringLiteral("数据库没有连接"));
     sqlite3_busy_timeout(c.h, 5000);
-    sqlite3_exec(c.h, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    // A worker reads one list through: a few MiB of pages serve it, and the
+    // window's memory holds the rows it reads besides the program's own cache.
+    sqlite3_exec(c.h, "PRAGMA cache_size=-4096", nullptr, nullptr, nullptr);
     if (cancel)
         sqlite3_progress_handler(c.h, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
     return readOn(c.h, sql, params);

@@ -8,10 +8,38 @@
 #include <atomic>
 #include <thread>
 
+namespace {
+
+// A column's display texts folded for searching (FoldedColumn).
+FoldedColumn fold(const QueryResult &result, int column)
+{
+    const int rows = result.rowCount();
+    FoldedColumn f;
+    f.starts.reserve(size_t(rows) + 1);
+    f.bytes.reserve(qsizetype(rows) * 16);
+    for (int r = 0; r < rows; ++r) {
+        const char *p = nullptr;
+        int n = 0;
+        if (result.textAt(r, column, &p, &n)) {
+            f.append(p, n);
+        } else {
+            // Numbers as the grid shows them, lower-cased like every text.
+            const QByteArray t = result.value(r, column).toString().toLower().toUtf8();
+            f.append(t.constData(), t.size());
+        }
+    }
+    f.finish();
+    return f;
+}
+
+} // namespace
+
 struct QueryModel::RestRead {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
     QueryResult result;
+    QList<int> foldColumns; // searched on the first screen: folded on the worker too
+    QHash<int, FoldedColumn> folded;
     QString error;
     std::thread worker;
 };
@@ -45,9 +73,18 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
     m_restError.clear();
     m_rest = std::make_unique<RestRead>();
     RestRead *r = m_rest.get();
+    // The columns a search has folded on the first rows will be searched on
+    // the whole: folded on the worker, no keystroke waits for them.
+    r->foldColumns = m_folded.keys();
     r->worker = std::thread([r, dbPath, sql, params] {
         try {
             r->result = FastQuery::readFile(dbPath, sql, params, &r->cancel);
+            for (int c : std::as_const(r->foldColumns)) {
+                if (r->cancel.load())
+                    break;
+                if (c < r->result.columnCount())
+                    r->folded.insert(c, fold(r->result, c));
+            }
         } catch (const DbError &e) {
             r->error = e.message();
         } catch (const std::exception &e) {
@@ -68,8 +105,15 @@ void QueryModel::takeRest()
     std::unique_ptr<RestRead> r = std::move(m_rest);
     m_restError = r->error;
     // A failed read leaves the first screen; the error is kept for the window.
-    if (r->error.isEmpty())
-        setResult(std::move(r->result));
+    // The whole list replaces it in one reset, with the columns folded so far
+    // already folded.
+    if (r->error.isEmpty()) {
+        beginResetModel();
+        m_result = std::move(r->result);
+        m_rows = m_result.rowCount();
+        m_folded = std::move(r->folded);
+        endResetModel();
+    }
     emit completed();
 }
 
@@ -171,22 +215,7 @@ const FoldedColumn *QueryModel::foldedColumn(int column) const
     auto it = m_folded.find(column);
     if (it != m_folded.end())
         return &*it;
-    FoldedColumn f;
-    f.starts.reserve(size_t(m_rows) + 1);
-    f.bytes.reserve(qsizetype(m_rows) * 16);
-    for (int r = 0; r < m_rows; ++r) {
-        const char *p = nullptr;
-        int n = 0;
-        if (m_result.textAt(r, column, &p, &n)) {
-            f.append(p, n);
-        } else {
-            // Numbers as the grid shows them, lower-cased like every text.
-            const QByteArray t = m_result.value(r, column).toString().toLower().toUtf8();
-            f.append(t.constData(), t.size());
-        }
-    }
-    f.finish();
-    return &*m_folded.insert(column, std::move(f));
+    return &*m_folded.insert(column, fold(m_result, column));
 }
 
 QueryModel *openFirstScreen(const QString &name, const QString &sql, const QVariantList &params, int firstRows)

@@ -131,6 +131,11 @@ Table parseTable(const Data::TableDef &def)
         ix.columns = entry.split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (QString &c : ix.columns) {
             c = c.trimmed();
+            if (c.endsWith(QLatin1String(" desc"))) {
+                c.chop(5);
+                c = c.trimmed();
+                ix.descending << c;
+            }
             if (!t.column(c))
                 badDefinition(def.name, QStringLiteral("index on unknown column ") + c);
         }
@@ -363,10 +368,14 @@ namespace {
 QStringList indexSql(const Table &t, const QString &ifMissing)
 {
     QStringList out;
-    for (const Index &ix : t.indexes)
+    for (const Index &ix : t.indexes) {
+        QStringList terms;
+        for (const QString &c : ix.columns)
+            terms << (ix.descending.contains(c) ? c + QStringLiteral(" desc") : c);
         out.append(QStringLiteral("create %1index %2%3 on %4 (%5)")
                        .arg(ix.unique ? QStringLiteral("unique ") : QString(), ifMissing, ix.name, t.name,
-                            ix.columns.join(QLatin1Char(','))));
+                            terms.join(QLatin1Char(','))));
+    }
     return out;
 }
 

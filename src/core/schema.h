@@ -32,6 +32,7 @@ struct Index {
     QString name;
     QStringList columns;
     bool unique = false;
+    QStringList descending; // columns the index keeps largest first ("g_cgpl desc" in a definition)
 };
 
 struct Table {

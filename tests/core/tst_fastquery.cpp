@@ -1,4 +1,6 @@
 #include "core/fastquery.h"
+#include "platform/foldedtext.h"
+#include "platform/ui/gridmodel.h"
 #include "core/fieldtext.h"
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
@@ -347,6 +349,37 @@ private slots:
         readFirstScreen(&screen, sql, {0});
         QCOMPARE(screen.rowCount(), 120);
         QVERIFY(screen.isComplete());
+    }
+
+    // A column searched on the first screen comes folded with the whole
+    // list, read on the worker, as folding it then would give.
+    void searchedColumnsFoldedWithTheRest()
+    {
+        dm().execSql("create table w (id integer primary key, v text, n real)");
+        {
+            Transaction t;
+            for (int i = 1; i <= 500; ++i)
+                dm().execSql("insert into w values (?,?,?)", {i, QString::fromUtf8("Ab行%1").arg(i), i * 0.5});
+            t.commit();
+        }
+        const QString sql = "select id,v,n from w order by id desc";
+        QueryModel model;
+        GridModel grid; // searches v and n: folds them as each list comes
+        grid.setSourceModel(&model);
+        grid.prepareKeyword({"v", "n"});
+        readFirstScreen(&model, sql);
+        QCOMPARE(model.rowCount(), FirstScreenRows);
+        QVERIFY(!model.isComplete());
+        model.waitComplete();
+        QCOMPARE(model.rowCount(), 500);
+        QueryModel whole;
+        whole.setResult(FastQuery::read(dm().db(), sql));
+        for (int c : {1, 2}) {
+            QCOMPARE(model.foldedColumn(c)->rowCount(), 500);
+            QCOMPARE(model.foldedColumn(c)->bytes, whole.foldedColumn(c)->bytes);
+            QVERIFY(model.foldedColumn(c)->starts == whole.foldedColumn(c)->starts);
+        }
+        QVERIFY(FoldedText::contains(*model.foldedColumn(1), 499, FoldedText::key("ab行1")));
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "documents/ui/goodsgrids.h"
+#include "documents/ui/firstscreenfill.h"
 
 #include "core/datamodule.h"
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -9,6 +11,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
+
+#include <memory>
+#include <utility>
 
 namespace GoodsGrids {
 
@@ -36,6 +41,37 @@ bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()>
         Msg::warn(window, e.message());
         return false;
     }
+}
+
+bool fillFirstScreen(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params)
+{
+    try {
+        readFirstScreen(model, sql, params);
+        return true;
+    } catch (const DbError &e) {
+        model->setResult(QueryResult());
+        Msg::warn(window, e.message());
+        return false;
+    }
+}
+
+void keepRowWhenComplete(QilanGrid *grid, QueryModel *model)
+{
+    // The first screen is the start of the whole list: the operator's row
+    // keeps its place among the source rows, so no value is searched for.
+    auto chosen = std::make_shared<int>(-1);
+    QObject::connect(grid, &QilanGrid::currentRowChanged, model, [=] {
+        if (!model->isComplete())
+            *chosen = grid->currentSourceRow();
+    });
+    QObject::connect(model, &QueryModel::completed, grid, [=] {
+        const int sourceRow = std::exchange(*chosen, -1);
+        if (sourceRow >= 0 && grid->currentSourceRow() != sourceRow) {
+            const int row = grid->model()->rowOfSource(sourceRow);
+            if (row >= 0)
+                grid->setCurrentRow(row);
+        }
+    });
 }
 
 void stretch(QilanGrid *grid, const QString &field) { grid->setStretchColumn(field); }

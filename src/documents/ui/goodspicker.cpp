@@ -4,6 +4,7 @@
 #include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "documents/draftdocument.h"
+#include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
@@ -23,13 +24,10 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// Rows shown before the rest of a long goods list is read.
-constexpr int kFirstScreen = 200;
 const QStringList kGoodsKeys = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
 const QStringList kRecentKeys = {QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("g_sn")};
 
@@ -187,6 +185,10 @@ void GoodsPicker::buildLayout(const Setup &setup)
     m_goods = GoodsGrids::ownModel(goodsGrid);
     m_classGoods = GoodsGrids::ownModel(classGoodsGrid);
     m_recent = GoodsGrids::ownModel(recentGrid);
+    // The whole of a long goods list, read on a worker, keeps the search and
+    // the order of its first screen (the grid's own) and the operator's row.
+    GoodsGrids::keepRowWhenComplete(goodsGrid, m_goods);
+    GoodsGrids::keepRowWhenComplete(classGoodsGrid, m_classGoods);
     // Search texts made as each list is read, not on the first keystroke.
     goodsGrid->model()->prepareKeyword(kGoodsKeys);
     classGoodsGrid->model()->prepareKeyword(kGoodsKeys);
@@ -285,14 +287,12 @@ void GoodsPicker::FormActivate()
 void GoodsPicker::FormClose()
 {
     // What a long list holds goes with the window, not with the program.
-    ++m_listing;
     for (QueryModel *m : {m_goods, m_classGoods, m_recent})
         m->setResult(QueryResult());
 }
 
 void GoodsPicker::markStale()
 {
-    ++m_listing;
     for (bool &s : m_stale)
         s = true;
 }
@@ -331,7 +331,9 @@ void GoodsPicker::loadClasses()
     m_loadingClasses = false;
 }
 
-QString GoodsPicker::goodsOrder(Tab) const { return QStringLiteral("a.g_cgpl desc"); }
+// Equal counts in the order the goods were added: the goods' frequency index
+// gives the first screen without sorting the whole list.
+QString GoodsPicker::goodsOrder(Tab) const { return QStringLiteral("a.g_cgpl desc,a.id"); }
 
 QString GoodsPicker::recentStatement() const
 {
@@ -360,7 +362,10 @@ void GoodsPicker::listShownTab()
             sql += QStringLiteral("a.") + m_setup.priceField + QLatin1Char(',');
         QVariantList params;
         if (byWarehouse) {
-            sql += QStringLiteral("b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
+            // The goods in the list's order, each looked up in the warehouse: the
+            // first screen stops after its rows instead of sorting all the
+            // warehouse holds.
+            sql += QStringLiteral("b.kc_sl from jxc_goods a cross join jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
             params << m_request.warehouseSn;
         } else {
             sql += QStringLiteral("a.g_kc as kc_sl from jxc_goods a where ");
@@ -385,21 +390,11 @@ void GoodsPicker::listShownTab()
 
 void GoodsPicker::listGoods(QilanGrid *grid, QueryModel *model, const QString &sql, const QVariantList &params)
 {
-    // The first screen comes at once; a long list follows as soon as the
-    // window has shown it, unless the listing changed meanwhile.
-    const int generation = ++m_listing;
-    GoodsGrids::fill(this, model, sql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
-    if (model->rowCount() < kFirstScreen)
-        return;
-    QTimer::singleShot(0, this, [=] {
-        if (generation != m_listing)
-            return;
-        const QString current = grid->value(QStringLiteral("g_sn")).toString();
-        GoodsGrids::fill(this, model, sql, params);
-        applyKeyword();
-        applyFrequencySort();
-        grid->locate(QStringLiteral("g_sn"), current);
-    });
+    Q_UNUSED(grid) // keepRowWhenComplete (see buildLayout) keeps its row
+    // The first screen comes at once; a long list is read on a worker while
+    // the window takes keys, and replaces it when in. A new listing or the
+    // window closing calls an unfinished read off.
+    GoodsGrids::fillFirstScreen(this, model, sql, params);
 }
 
 void GoodsPicker::relist()

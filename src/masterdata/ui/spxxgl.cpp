@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "core/datamodule.h"
+#include "documents/ui/firstscreenfill.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
@@ -36,6 +37,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 const QString kGoods = QStringLiteral("Q_Goods");
@@ -135,6 +138,11 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
                            {QStringLiteral("g_name"), GridFooter::Count}});
     cxGridView->setSourceModel(dm().query(kGoods));
     cxGridView->model()->prepareKeyword(keywordFields());
+    GoodsGrids::keepRowWhenComplete(cxGridView, dm().query(kGoods));
+    connect(dm().query(kGoods), &QueryModel::completed, this, [this] {
+        if (!m_locateWhenComplete.isEmpty())
+            cxGridView->locate(QStringLiteral("g_sn"), std::exchange(m_locateWhenComplete, QString()));
+    });
     cxGridView->setToolTip(QStringLiteral("在右键菜单中禁用商品信息，打印商品信息"));
 
     btnAdd2 = button(this, "btnAdd2", QStringLiteral("增加"));
@@ -202,7 +210,11 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     connect(btnModi2, &QPushButton::clicked, this, &TF_Spxxgl::modifyGoods);
     connect(btnDele2, &QPushButton::clicked, this, &TF_Spxxgl::deleteGoods);
     connect(btnExport2, &QPushButton::clicked, this, &TF_Spxxgl::exportGoods);
-    connect(btnImport2, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Spxxgl_Import"), this); });
+    connect(btnImport2, &QPushButton::clicked, this, [this] {
+        Forms::showModal(QStringLiteral("TF_Spxxgl_Import"), this);
+        // The imported goods, and the whole list again (the wizard re-reads only its rows).
+        reopenGoods();
+    });
     connect(btnExit2, &QPushButton::clicked, this, &QDialog::close);
     connect(btnSearch2, &QPushButton::clicked, this, &TF_Spxxgl::searchKeys);
     connect(tkey, &QLineEdit::textChanged, this, &TF_Spxxgl::searchKeys);
@@ -222,7 +234,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     });
     connect(tree, &ClassTree::nodeChosen, this, [this](int, const QString &code) { filterByClass(code); });
     connect(tree, &GoodsClassTree::classesChanged, this, &TF_Spxxgl::reloadClassList);
-    connect(tree, &GoodsClassTree::classRenamed, this, [this] { dm().openQuery(kGoods, goodsSql(false)); });
+    connect(tree, &GoodsClassTree::classRenamed, this, [this] { openFirstScreen(kGoods, goodsSql(false)); });
     connect(classList, &QilanGrid::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             filterByClass(classList->value(row, QStringLiteral("gc_sn")).toString());
@@ -264,11 +276,20 @@ void TF_Spxxgl::FormClose()
 
 void TF_Spxxgl::reopenGoods()
 {
+    // The first screen at once, the rest of a long list read on a worker.
+    m_locateWhenComplete.clear();
     try {
-        dm().openQuery(kGoods, goodsSql(chkDisp->isChecked()));
+        openFirstScreen(kGoods, goodsSql(chkDisp->isChecked()));
     } catch (const DbError &e) {
         Msg::info(this, e.message());
     }
+}
+
+void TF_Spxxgl::locateGoods(const QString &code)
+{
+    // A goods beyond the first screen is found once the whole list is in.
+    if (!cxGridView->locate(QStringLiteral("g_sn"), code) && !dm().query(kGoods)->isComplete())
+        m_locateWhenComplete = code;
 }
 
 void TF_Spxxgl::reloadClassList()
@@ -376,7 +397,7 @@ void TF_Spxxgl::modifyGoods()
     const int cid = tree->currentId();
     tree->reload(cid);
     reopenGoods();
-    cxGridView->locate(QStringLiteral("g_sn"), code);
+    locateGoods(code);
 }
 
 void TF_Spxxgl::deleteGoods()
@@ -420,7 +441,7 @@ void TF_Spxxgl::toggleDisabled()
         reopenGoods();
     else
         chkDisp->setChecked(true);
-    cxGridView->locate(QStringLiteral("g_sn"), code);
+    locateGoods(code);
 }
 
 void TF_Spxxgl::modifyMnemonic()
@@ -435,8 +456,8 @@ void TF_Spxxgl::modifyMnemonic()
                   cxGridView->value(QStringLiteral("g_jm")).toString());
     dlg->exec();
     if (dlg->saved()) {
-        dm().reopenQuery(kGoods);
-        cxGridView->locate(QStringLiteral("g_sn"), code);
+        reopenGoods();
+        locateGoods(code);
     }
 }
 
@@ -482,6 +503,7 @@ void TF_Spxxgl::printGoodsList()
                    QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("g_kc_text"), QStringLiteral("gg_name"),
                    QStringLiteral("color_name"), QStringLiteral("g_sccs"), QStringLiteral("g_bz")};
     Money total;
+    cxGridView->model()->completeSource();
     for (int r = 0; r < cxGridView->rowCount(); ++r) {
         QStringList row;
         for (const QString &f : rows.fields) {
@@ -516,6 +538,7 @@ void TF_Spxxgl::exportGoods()
     if (path.isEmpty())
         return;
     QString error;
+    cxGridView->model()->completeSource();
     if (!GridExport::toXlsx(*cxGridView->model(), path, &error))
         Msg::info(this, QStringLiteral("导出失败：") + error);
 }

@@ -61,6 +61,9 @@ private:
     void printTags(const QString &where, const QVariantList &params);
     bool hasRows() const;
 
+    // Goods to show once the rest of the list is in (it was not among the first rows).
+    void locateGoods(const QString &code);
+    QString m_locateWhenComplete;
     qint64 m_copiedId = 0;
     bool m_copied = false;
 };

@@ -15,7 +15,8 @@
 TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent)
     : ImportWizard(Import::Target::Goods,
                    Texts{QStringLiteral("导入商品信息"), QStringLiteral("商品信息模板.xlsx"), QStringLiteral("商品"),
-                         QStringLiteral("商品编号"), QStringLiteral("第二步：请选择要导入的字段"), QStringLiteral("Q_Goods")},
+                         // The goods list re-reads itself when the wizard closes.
+                         QStringLiteral("商品编号"), QStringLiteral("第二步：请选择要导入的字段"), QString()},
                    parent)
 {
     setObjectName(QStringLiteral("TF_Spxxgl_Import"));

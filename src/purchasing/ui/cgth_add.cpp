@@ -54,7 +54,7 @@ void TF_Cgth_Add::narrowGoods(QString &where, QVariantList &params) const
 
 QString TF_Cgth_Add::goodsOrder(Tab tab) const
 {
-    return tab == ListTab ? QStringLiteral("a.id") : QStringLiteral("a.g_cgpl desc");
+    return tab == ListTab ? QStringLiteral("a.id") : QStringLiteral("a.g_cgpl desc,a.id");
 }
 
 void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)

@@ -6,6 +6,7 @@
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "documents/stagedlines.h"
+#include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "platform/clock.h"
@@ -38,12 +39,11 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kFirstScreen = 200;
+const QStringList kQuickKeys = {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")};
 
 const QString QuickGoodsSql = QStringLiteral(
     "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn from jxc_goods a,"
@@ -114,6 +114,9 @@ void TF_Qtxs_Add::buildLayout()
                                  {QStringLiteral("ck_sn"), {}, 0, {}, true}});
     cxGridGoodsView->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("记录数：")}});
     GoodsGrids::stretch(cxGridGoodsView, QStringLiteral("g_name"));
+    // Search texts made as the list is read, not on a keystroke.
+    cxGridGoodsView->model()->prepareKeyword(kQuickKeys);
+    GoodsGrids::keepRowWhenComplete(cxGridGoodsView, m_goods);
     tsl = named(new QLineEdit(QStringLiteral("1"), RzPanel_Goods), "tsl");
     tsl->setMaxLength(7);
     tsl->setFixedWidth(80);
@@ -281,7 +284,6 @@ void TF_Qtxs_Add::FormActivate()
 
 void TF_Qtxs_Add::FormClose()
 {
-    ++m_goodsListing;
     m_goods->setResult(QueryResult());
     m_goodsLoaded = false;
 }
@@ -380,23 +382,14 @@ void TF_Qtxs_Add::showQuickGoods()
     RzPanel_Goods->show();
     if (!m_goodsLoaded) {
         m_goodsLoaded = true;
-        // The first screen at once; a long list follows once it is shown.
-        const int generation = ++m_goodsListing;
+        // The first screen at once; a long list is read on a worker while
+        // the cashier types on, and the search then covers all of it.
         QString sql;
         QVariantList params;
         quickGoodsQuery(sql, params);
-        GoodsGrids::fill(this, m_goods, sql + QStringLiteral(" limit ") + QString::number(kFirstScreen), params);
-        if (m_goods->rowCount() >= kFirstScreen)
-            QTimer::singleShot(0, this, [this, generation, sql, params] {
-                if (generation != m_goodsListing)
-                    return;
-                GoodsGrids::fill(this, m_goods, sql, params);
-                cxGridGoodsView->setKeyword(tKey->text().trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"),
-                                                                     QStringLiteral("g_sn")});
-            });
+        GoodsGrids::fillFirstScreen(this, m_goods, sql, params);
     }
-    cxGridGoodsView->setKeyword(tKey->text().trimmed(),
-                                {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
+    cxGridGoodsView->setKeyword(tKey->text().trimmed(), kQuickKeys);
 }
 
 void TF_Qtxs_Add::quickAdd()

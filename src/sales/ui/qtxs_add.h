@@ -80,5 +80,4 @@ private:
     QString m_cardNo;
     QueryModel *m_lines, *m_goods;
     bool m_goodsLoaded = false;
-    int m_goodsListing = 0;
 };

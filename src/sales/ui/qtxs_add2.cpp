@@ -111,7 +111,7 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(const QString &objectName, const QString &caption, QW
 
 QString TF_Qtxs_Add2::goodsOrder(Tab) const
 {
-    return QStringLiteral("a.g_xspl desc");
+    return QStringLiteral("a.g_xspl desc,a.id");
 }
 
 QString TF_Qtxs_Add2::stagedCondition() const

@@ -138,7 +138,7 @@ void TF_Spxs_Add::splitOrBundle(const QString &mode)
 QString TF_Spxs_Add::goodsOrder(Tab) const
 {
     // Goods sold most often first.
-    return QStringLiteral("a.g_xspl desc");
+    return QStringLiteral("a.g_xspl desc,a.id");
 }
 
 void TF_Spxs_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)

@@ -52,7 +52,7 @@ void TF_Xsth_Add::narrowGoods(QString &where, QVariantList &params) const
 
 QString TF_Xsth_Add::goodsOrder(Tab tab) const
 {
-    return tab == ListTab ? QStringLiteral("a.id") : QStringLiteral("a.g_xspl desc");
+    return tab == ListTab ? QStringLiteral("a.id") : QStringLiteral("a.g_xspl desc,a.id");
 }
 
 void TF_Xsth_Add::pickGoods(const QString &goodsSn, const QilanGrid *)

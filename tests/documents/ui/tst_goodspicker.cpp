@@ -117,6 +117,33 @@ private slots:
         QCOMPARE(p.goodsGrid->value(0, "kc_sl").toString(), QString("4"));
     }
 
+    // While the rest of a long list is read the window takes keys: a search
+    // typed meanwhile and the row chosen on the first screen hold for the
+    // whole list once it is in.
+    void keysWhileTheListFills()
+    {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,gc_sn,g_jy,g_kc,g_cgpl) "
+                     "with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "select printf('2%07d',i),'机油'||i,'02',0,1,i from n");
+        Picker p;
+        p.open({"JH1", "100001", "", "admin"});
+        p.show();
+        QCOMPARE(p.goodsGrid->rowCount(), 200);
+        p.goodsGrid->setCurrentRow(5);
+        QCOMPARE(p.goodsGrid->value("g_sn").toString(), QString("20000295"));
+        QTRY_COMPARE(p.goodsGrid->rowCount(), 302);
+        QCOMPARE(p.goodsGrid->value("g_sn").toString(), QString("20000295"));
+
+        p.close();
+        p.show();
+        p.tkey->setText("机油1");
+        // "机油1", "机油10".."机油19", "机油100".."机油199" among 300: the first screen
+        // (300 down to 101) holds 99 of them, the whole list 111.
+        QCOMPARE(p.goodsGrid->rowCount(), 99);
+        QTRY_COMPARE(p.goodsGrid->rowCount(), 111);
+        QCOMPARE(p.goodsGrid->value(110, "g_sn").toString(), QString("20000001"));
+    }
+
     // The staged list is the operator's own: picking twice gives two rows,
     // taking takes those two, and another operator's row stays as it was.
     void stagedRowsAreTheOperators()

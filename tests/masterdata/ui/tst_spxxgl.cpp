@@ -229,6 +229,34 @@ private slots:
         list->close();
     }
 
+    // A long list opens on its first screen and reads the rest on a worker;
+    // printing waits for all of it, and a goods changed beyond the first
+    // screen is found again once the list is whole.
+    void longListFillsOnAWorker()
+    {
+        GoodsClass::create(1, "机油");
+        dm().execSql("insert into jxc_goods (g_sn,g_name,gc_sn,gc_cid,g_jy,g_kc) "
+                     "with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "select printf('4%07d',i),'机油'||i,(select gc_sn from jxc_goodsclass where gc_name='机油'),"
+                     "(select gc_cid from jxc_goodsclass where gc_name='机油'),0,1 from n");
+        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
+        list->show();
+        QCOMPARE(list->cxGridView->rowCount(), 200);
+        RecordingPrintService fake;
+        PrintServiceGuard guard(&fake);
+        list->printGoodsList();
+        QCOMPARE(list->cxGridView->rowCount(), 300);
+        QVERIFY(fake.jobs.first().report.html().contains("商品数：300"));
+
+        list->cxGridView->setCurrentRow(249);
+        QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
+        list->toggleDisabled();
+        QCOMPARE(scalar("select g_jy from jxc_goods where g_sn='40000250'"), QString("True"));
+        QTRY_COMPARE(list->cxGridView->rowCount(), 300);
+        QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
+        list->close();
+    }
+
     // The flat class list is a bare column of names across the whole list.
     void classListIsNamesAcrossItsWidth()
     {

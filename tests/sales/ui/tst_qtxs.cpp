@@ -137,6 +137,29 @@ private slots:
         QCOMPARE(console->labels.value("hy_xfcs")->text(), QString("1"));
     }
 
+    // A long goods list: the first key is answered from the first screen
+    // while the rest is read on a worker; the search then covers all of it
+    // and any goods found rings up.
+    void quickPanelFillsWhileTyping()
+    {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,gc_sn,g_jy,g_sj) "
+                     "with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "select printf('3%07d',i),'滤清器'||i,'02',0,9 from n");
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select 5,4,0,g_sn,'100001' from jxc_goods "
+                     "where g_sn like '3%'");
+        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
+        add->setMember("200001");
+        add->show();
+        typeText(add->tKey, "滤清器29");
+        // The first screen holds 10000001, 10000002 and 30000001..30000198.
+        QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
+        QTRY_COMPARE(add->cxGridGoodsView->rowCount(), 11); // 29, 290..299
+        QCOMPARE(add->cxGridGoodsView->value(10, "g_sn").toString(), QString("30000299"));
+        add->cxGridGoodsView->setCurrentRow(10);
+        add->btnOk2->click();
+        QCOMPARE(row("select g_sn,ts_sl,hy_sn from jxc_tempspxf"), QString("30000299/1/200001"));
+    }
+
     // A stored-value payment larger than the card is refused before anything is written.
     void storedValueTooLarge()
     {
