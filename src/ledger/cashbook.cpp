@@ -36,8 +36,13 @@ bool refuseBeyondRange(QSqlQuery &changed)
 
 void CashBook::moveAccount(const QString &accountName, Money change)
 {
-    if (!refuseBeyondRange(m_account.select({change.toVariant(), accountName})))
+    // Updated, then read back (see MemberJournal::credit).
+    if (dm().execSql(QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?"),
+                     {change.toVariant(), accountName})
+        == 0)
         throw DbError(QStringLiteral("现金银行账户“%1”不存在！").arg(accountName));
+    QSqlQuery balance = dm().openSelect(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {accountName});
+    refuseBeyondRange(balance);
 }
 
 void CashBook::moveSupplier(const QString &supplierSn, Money balanceChange)
