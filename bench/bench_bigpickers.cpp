@@ -1,0 +1,306 @@
+// The goods lists the operator opens while entering a sale or a receipt, on
+// the shop-sized account set (see bigset.h): the counter checkout's quick
+// goods panel (增加消费) from its first keystroke, the goods pickers of the
+// purchase receipt, the sale and the counter (F2), and the goods list window.
+// For each: the time to the first screen, every keystroke typed while the
+// rest fills (and the longest the event loop was held meanwhile, which is
+// what a key typed at the worst moment waits), the time until the whole list
+// is in, and the peak memory; beside the same statements read bare through
+// the SQLite C API in the same run. Medians of 3 runs.
+// Run: build/bench/bench_bigpickers [counter|purchase|sale|counterpicker|goods]
+//      (no argument: each in a process of its own, so each peak is its own)
+//      QILAN_BIGSET_SCALE=0.1 for a tenth; QILAN_BENCH_SHOTS=<folder> saves the windows as PNG files.
+#include "benchbare.h"
+#include "benchstats.h"
+#include "bigset.h"
+#include "core/globals.h"
+#include "documents/documentkind.h"
+#include "masterdata/ui/spxxgl.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "purchasing/ui/cgjh_add.h"
+#include "sales/ui/qtxs_add.h"
+#include "sales/ui/qtxs_add2.h"
+#include "sales/ui/spxs_add.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRuns = 3;
+const QString kWarehouse = QStringLiteral("100001");
+
+double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// The rows of the statement read bare; the values bind as texts.
+int bareRead(sqlite3 *db, const QString &sql, const QVariantList &params)
+{
+    std::vector<QByteArray> texts;
+    for (const QVariant &p : params)
+        texts.push_back(p.toString().toUtf8());
+    return bareRead(db, sql.toUtf8().constData(), texts);
+}
+
+// The rows of the grid's source: the whole list once it is in.
+int sourceRows(QilanGrid *grid)
+{
+    return grid->model()->sourceModel() ? grid->model()->sourceModel()->rowCount() : 0;
+}
+
+// Runs the event loop for a while as an idle window would, keeping the
+// longest single pass (what a key pressed then would wait for).
+void idle(double forMs, double *worst)
+{
+    QElapsedTimer t;
+    t.start();
+    while (since(t) < forMs) {
+        QElapsedTimer pass;
+        pass.start();
+        QApplication::processEvents();
+        *worst = std::max(*worst, since(pass));
+        QThread::msleep(1);
+    }
+}
+
+struct Figures {
+    std::vector<double> first, firstKey, laterKeys, worstPass, whole, shown;
+    int firstRows = 0, wholeRows = 0, matched = 0;
+};
+
+// Types the word into the box a key at a time, 60 ms apart, then waits
+// until the grid's source holds `whole` rows (or 60 s pass).
+void typeWhileFilling(QLineEdit *box, QilanGrid *grid, const QString &word, int whole, const QElapsedTimer &opened,
+                      Figures &f)
+{
+    double worst = 0;
+    // The GUI thread's part of the whole list: from the reset that brings it
+    // to the grid having filtered and shown it.
+    QAbstractItemModel *source = grid->model()->sourceModel();
+    QElapsedTimer reset;
+    double longestReset = 0;
+    const auto begin = QObject::connect(source, &QAbstractItemModel::modelAboutToBeReset, [&] { reset.start(); });
+    const auto end = QObject::connect(source, &QAbstractItemModel::modelReset, [&] {
+        if (reset.isValid())
+            longestReset = std::max(longestReset, since(reset));
+    });
+    for (int i = 0; i < word.size(); ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(box, word.at(i).toLatin1());
+        QApplication::processEvents();
+        (i == 0 ? f.firstKey : f.laterKeys).push_back(since(t));
+        idle(60, &worst);
+    }
+    QElapsedTimer limit;
+    limit.start();
+    while (sourceRows(grid) < whole && limit.elapsed() < 60000)
+        idle(5, &worst);
+    f.whole.push_back(since(opened));
+    f.worstPass.push_back(worst);
+    f.shown.push_back(longestReset);
+    QObject::disconnect(begin);
+    QObject::disconnect(end);
+    f.wholeRows = sourceRows(grid);
+    f.matched = grid->rowCount();
+}
+
+void print(const char *what, const Figures &f, double bareFirst, int bareFirstRows, double bareWhole, int bareWholeRows)
+{
+    const double first = benchStats(f.first).median;
+    const double whole = benchStats(f.whole).median;
+    std::printf("%s\n", what);
+    std::printf("  first screen      %8.1f ms (%d rows)      | bare %7.1f ms (%d rows)\n", first, f.firstRows, bareFirst,
+                bareFirstRows);
+    if (!f.firstKey.empty())
+        std::printf("  first keystroke   %8.1f ms; later keys median %.1f ms, max %.1f ms; longest event-loop pass "
+                    "while filling %.1f ms\n",
+                    benchStats(f.firstKey).median, benchStats(f.laterKeys).median, benchStats(f.laterKeys).max,
+                    benchStats(f.worstPass).median);
+    std::printf("  whole list in     %8.1f ms (%d rows, %d matching the keys) | bare %7.1f ms (%d rows), ratio %.2f\n",
+                whole, f.wholeRows, f.matched, bareWhole, bareWholeRows, whole / bareWhole);
+    std::printf("  its longest reset on the GUI thread %.1f ms\n", benchStats(f.shown).median);
+    std::printf("  memory            resident %.0f MiB, peak %.0f MiB\n", memoryMiB("VmRSS:"), memoryMiB("VmHWM:"));
+}
+
+// Median of three bare reads.
+double timeBare(sqlite3 *db, const QString &sql, const QVariantList &params, int *rows)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        *rows = bareRead(db, sql, params);
+        ms.push_back(since(t));
+    }
+    return benchStats(ms).median;
+}
+
+void shot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QILAN_BENCH_SHOTS");
+    if (!dir.isEmpty())
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+const QString kQuickSql = QStringLiteral(
+    "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn from jxc_goods a,"
+    "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn");
+
+void counter(sqlite3 *bare)
+{
+    int bareFirstRows = 0, bareRows = 0;
+    const double bareFirst = timeBare(bare, kQuickSql + QStringLiteral(" limit 200"), {Documents::DiscountGoodsSn},
+                                      &bareFirstRows);
+    const double bareWhole = timeBare(bare, kQuickSql, {Documents::DiscountGoodsSn}, &bareRows);
+    Figures f;
+    for (int run = 0; run < kRuns; ++run) {
+        auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
+        add->setMember(QStringLiteral("100001"));
+        add->resize(1024, 700);
+        add->show();
+        QApplication::processEvents();
+        // The first key both opens the panel and searches.
+        QElapsedTimer opened;
+        opened.start();
+        QTest::keyClick(add->tKey, 'j');
+        QApplication::processEvents();
+        add->grab();
+        f.first.push_back(since(opened));
+        f.firstRows = add->cxGridGoodsView->rowCount();
+        add->tKey->clear();
+        typeWhileFilling(add->tKey, add->cxGridGoodsView, QStringLiteral("jylqq1234"), bareRows, opened, f);
+        if (run == 0)
+            shot(add, QStringLiteral("counter-quick-goods"));
+        add->close();
+        Forms::destroyAll();
+    }
+    print("counter checkout (增加消费), quick goods panel from the first keystroke", f, bareFirst, bareFirstRows, bareWhole,
+          bareRows);
+}
+
+// A window that lists its goods when shown: its search box and grid.
+struct Lister {
+    QWidget *window;
+    QLineEdit *box;
+    QilanGrid *grid;
+};
+
+// Opens the window (made by `make`) three times: first screen painted, keys
+// typed while the rest fills, the whole list in; beside the statement bare.
+void timeLister(sqlite3 *bare, const char *what, const QString &name, const QString &sql, const QVariantList &params,
+                const std::function<Lister()> &make)
+{
+    int bareFirstRows = 0, bareRows = 0;
+    const double bareFirst = timeBare(bare, sql + QStringLiteral(" limit 200"), params, &bareFirstRows);
+    const double bareWhole = timeBare(bare, sql, params, &bareRows);
+    Figures f;
+    for (int run = 0; run < kRuns; ++run) {
+        const Lister l = make();
+        l.window->resize(1024, 700);
+        QElapsedTimer opened;
+        opened.start();
+        l.window->show();
+        QApplication::processEvents();
+        l.window->grab();
+        f.first.push_back(since(opened));
+        f.firstRows = l.grid->rowCount();
+        typeWhileFilling(l.box, l.grid, QStringLiteral("jylqq1234"), bareRows, opened, f);
+        if (run == 0)
+            shot(l.window, name);
+        l.window->close();
+        Forms::destroyAll();
+    }
+    print(what, f, bareFirst, bareFirstRows, bareWhole, bareRows);
+}
+
+// A goods picker opened for a document in the main warehouse.
+template<typename Picker>
+std::function<Lister()> picker(const QString &name, const std::function<void(Picker *)> &prepare = {})
+{
+    return [=] {
+        auto *p = Forms::get<Picker>(name);
+        p->open({QString(), kWarehouse, QStringLiteral("100001"), gOperatorName});
+        if (prepare)
+            prepare(p);
+        return Lister{p, p->tkey, p->goodsGrid};
+    };
+}
+
+const QString kPickerHead = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+// The statements as the pickers run them; a run of the previous program is
+// compared with its own statements (the same without ",a.id" and the cross join).
+const QString kByWarehouse = QStringLiteral(
+    "b.kc_sl from jxc_goods a cross join jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and a.g_jy=0 and a.g_sn<>?");
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode.isEmpty()) {
+        // Each window in a process of its own.
+        QCoreApplication app(argc, argv);
+        int failed = 0;
+        for (const char *m : {"counter", "purchase", "sale", "counterpicker", "goods"}) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QCoreApplication::applicationFilePath(), {QLatin1String(m)});
+            p.waitForFinished(-1);
+            failed += p.exitCode() != 0;
+        }
+        return failed;
+    }
+    QApplication app(argc, argv);
+    // The checkout clears the operator's scratch rows when it opens: a copy.
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+        return 1;
+    }
+    gOperatorName = QStringLiteral("admin");
+    std::printf("[%s] resident %.0f MiB before any window\n", qPrintable(mode), memoryMiB("VmRSS:"));
+    sqlite3 *bare = nullptr;
+    sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(bare, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    if (mode == QLatin1String("counter")) {
+        counter(bare);
+    } else if (mode == QLatin1String("purchase")) {
+        // The purchase receipt's picker lists every goods, most purchased first.
+        timeLister(bare, "purchase receipt goods picker (F2), most purchased first", QStringLiteral("TF_Cgjh_Add"),
+                   kPickerHead + QStringLiteral("a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 and a.g_sn<>? "
+                                                "order by a.g_cgpl desc,a.id"),
+                   {Documents::DiscountGoodsSn}, picker<TF_Cgjh_Add>(QStringLiteral("TF_Cgjh_Add")));
+    } else if (mode == QLatin1String("sale")) {
+        timeLister(bare, "sale goods picker (F2), the warehouse's goods, most sold first", QStringLiteral("TF_Spxs_Add"),
+                   kPickerHead + QStringLiteral("a.g_sj,") + kByWarehouse + QStringLiteral(" order by a.g_xspl desc,a.id"),
+                   {kWarehouse, Documents::DiscountGoodsSn}, picker<TF_Spxs_Add>(QStringLiteral("TF_Spxs_Add")));
+    } else if (mode == QLatin1String("counterpicker")) {
+        timeLister(bare, "counter goods picker (添加商品 F8), the warehouse's goods", QStringLiteral("TF_Qtxs_Add2"),
+                   kPickerHead + QStringLiteral("a.g_sj,") + kByWarehouse + QStringLiteral(" order by a.g_xspl desc,a.id"),
+                   {kWarehouse, Documents::DiscountGoodsSn},
+                   picker<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"), [](TF_Qtxs_Add2 *p) {
+                       p->setMember(QStringLiteral("100001"), Money::fromInt(1));
+                   }));
+    } else if (mode == QLatin1String("goods")) {
+        timeLister(bare, "goods list window (商品信息管理)", QStringLiteral("goods-list"), TF_Spxxgl::goodsSql(false), {}, [] {
+            auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
+            return Lister{list, list->tkey, list->cxGridView};
+        });
+    } else {
+        std::fprintf(stderr, "unknown: %s\n", qPrintable(mode));
+        return 1;
+    }
+    sqlite3_close(bare);
+    return 0;
+}
