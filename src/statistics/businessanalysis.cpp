@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "core/nocase.h"
+#include "platform/figures.h"
 
 #include <QSqlQuery>
 
@@ -478,19 +479,21 @@ QString quantity(Money q)
     return QString::number(wholeQuantity(q));
 }
 
+// Every amount of the summary reads one way, the rule of amounts in a
+// summary block: two decimals and " 元".
 QString yuan(Money amount)
 {
-    return amount.toString() + QStringLiteral("元");
+    return DisplayFormat::moneyText(amount.toDouble());
 }
 
 QString twoDecimals(Money amount)
 {
-    return amount.toFixed(2);
+    return yuan(amount);
 }
 
 QString settlement(Money amount)
 {
-    return amount.toFixed(2) + QStringLiteral("元");
+    return yuan(amount);
 }
 
 QString rate(Money percent)

@@ -83,11 +83,11 @@ QString count(qint64 documents);
 // Rounded to a whole number, a half to the even neighbour.
 qint64 wholeQuantity(Money quantity);
 QString quantity(Money quantity);
-// Shortest decimal form followed by "元".
+// Amounts as a summary block shows them (DisplayFormat::moneyText): "166.00 元".
 QString yuan(Money amount);
-// Exactly two decimals, no unit.
+// The net totals: the same.
 QString twoDecimals(Money amount);
-// Exactly two decimals followed by "元".
+// The settlement figures: the same.
 QString settlement(Money amount);
 QString rate(Money percent);
 // Net quantity of a block and its return block, each rounded first.

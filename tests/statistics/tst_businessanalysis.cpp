@@ -127,22 +127,22 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("whole");
         QTest::addColumn<QString>("yuanText");
-        QTest::addColumn<QString>("fixed");
-        QTest::newRow("2.5 to even") << "2.5" << "2" << "2.5元" << "2.50";
-        QTest::newRow("3.5 to even") << "3.5" << "4" << "3.5元" << "3.50";
-        QTest::newRow("negative half") << "-2.5" << "-2" << "-2.5元" << "-2.50";
-        QTest::newRow("just over half") << "2.5001" << "3" << "2.5001元" << "2.50";
-        QTest::newRow("zero") << "0" << "0" << "0元" << "0.00";
-        QTest::newRow("large") << "123456789.1" << "123456789" << "123456789.1元" << "123456789.10";
+        QTest::newRow("2.5 to even") << "2.5" << "2" << "2.50 元";
+        QTest::newRow("3.5 to even") << "3.5" << "4" << "3.50 元";
+        QTest::newRow("negative half") << "-2.5" << "-2" << "-2.50 元";
+        QTest::newRow("just over half") << "2.5001" << "3" << "2.50 元";
+        QTest::newRow("zero") << "0" << "0" << "0.00 元";
+        QTest::newRow("large") << "123456789.1" << "123456789" << "123456789.10 元";
     }
     void displayForms()
     {
         QFETCH(QString, value);
         const Money m = Money::fromString(value);
         QTEST(quantity(m), "whole");
+        // Every amount of the summary reads one way: two decimals and " 元".
         QTEST(yuan(m), "yuanText");
-        QTEST(twoDecimals(m), "fixed");
-        QCOMPARE(settlement(m), twoDecimals(m) + QStringLiteral("元"));
+        QCOMPARE(twoDecimals(m), yuan(m));
+        QCOMPARE(settlement(m), yuan(m));
     }
 
     // Every document figure follows the warehouse; vouchers never do.
@@ -153,20 +153,20 @@ private slots:
         // cgds cgsl cgje cgthds cgzsl cgzje xsds xssl xsthds xszsl xszje djzs dczl drzl bsds bssl byds bysl
         // ghsds yfghs sfghs khds yskh sskh xscb xslr xsmll
         QTest::newRow("all") << QString(AllWarehouses)
-                             << QStringList{"2", "15", "1400元", "1", "12", "1100.00", "1", "2", "1", "2", "800.00",
+                             << QStringList{"2", "15", "1400.00 元", "1", "12", "1100.00 元", "1", "2", "1", "2", "800.00 元",
                                             "2", "10", "10", "1", "1", "1", "2",
-                                            "1", "1100.00元", "1000.00元", "1", "800.00元", "780.00元",
-                                            "1000元", "300元", "23.08%"};
+                                            "1", "1100.00 元", "1000.00 元", "1", "800.00 元", "780.00 元",
+                                            "1000.00 元", "300.00 元", "23.08%"};
         QTest::newRow("01") << "01"
-                            << QStringList{"1", "10", "1000元", "1", "7", "700.00", "1", "2", "1", "2", "800.00",
+                            << QStringList{"1", "10", "1000.00 元", "1", "7", "700.00 元", "1", "2", "1", "2", "800.00 元",
                                            "2", "4", "6", "1", "1", "0", "0",
-                                           "1", "700.00元", "1000.00元", "1", "800.00元", "780.00元",
-                                           "600元", "200元", "25%"};
+                                           "1", "700.00 元", "1000.00 元", "1", "800.00 元", "780.00 元",
+                                           "600.00 元", "200.00 元", "25%"};
         QTest::newRow("02") << "02"
-                            << QStringList{"1", "5", "400元", "0", "5", "400.00", "0", "0", "0", "0", "0.00",
+                            << QStringList{"1", "5", "400.00 元", "0", "5", "400.00 元", "0", "0", "0", "0", "0.00 元",
                                            "2", "6", "4", "0", "0", "1", "2",
-                                           "1", "400.00元", "500.00元", "1", "0.00元", "80.00元",
-                                           "400元", "100元", "20%"};
+                                           "1", "400.00 元", "500.00 元", "1", "0.00 元", "80.00 元",
+                                           "400.00 元", "100.00 元", "20%"};
     }
     void summaryByWarehouse()
     {
@@ -196,7 +196,7 @@ private slots:
         // A start after the end is an empty period.
         const Summary empty = summary(Period::of(QDate(2012, 6, 1), QDate(2012, 5, 1)), AllWarehouses);
         QCOMPARE(empty.purchases.documents, 0);
-        QCOMPARE(yuan(empty.salesProfit), QStringLiteral("0元"));
+        QCOMPARE(yuan(empty.salesProfit), QStringLiteral("0.00 元"));
         QCOMPARE(rate(empty.profitRate), QStringLiteral("0%"));
     }
 
@@ -210,9 +210,9 @@ private slots:
              "('B','01',0,3),('C','01',-2,4),('D','01',5,1),('00000000','01',8,1)");
         Summary s = may();
         QCOMPARE(quantity(s.stockQuantity), QStringLiteral("2"));
-        QCOMPARE(yuan(s.stockValue), QStringLiteral("24.12元")); // 4*10.53 - 2*9
+        QCOMPARE(yuan(s.stockValue), QStringLiteral("24.12 元")); // 4*10.53 - 2*9
         s = may("02");
-        QCOMPARE(yuan(s.stockValue), QStringLiteral("12.1元"));
+        QCOMPARE(yuan(s.stockValue), QStringLiteral("12.10 元"));
     }
 
     // The valuation matches goods to their stock itself; it must give what

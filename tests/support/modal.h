@@ -4,6 +4,7 @@
 // the action and a watch looks for each window in turn while it runs.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -137,3 +138,31 @@ inline void click(QWidget *w, const char *name)
     QVERIFY2(b, name);
     b->click();
 }
+
+// While it lives, closes every modal window at once: a message box is
+// answered "否" (else "取消", else closed), any other dialog rejected. For
+// tests that look at windows as they open, not at what they ask.
+class ModalCloser : public QObject {
+public:
+    ModalCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                QAbstractButton *b = box->button(QMessageBox::No);
+                if (!b)
+                    b = box->button(QMessageBox::Cancel);
+                if (b)
+                    b->click();
+                else
+                    box->done(0);
+            } else if (auto *d = qobject_cast<QDialog *>(w)) {
+                d->reject();
+            }
+        });
+        m_timer.start(5);
+    }
+
+private:
+    QTimer m_timer;
+};

@@ -248,8 +248,17 @@ QWidget *TF_GhsZhgl::buildContractsPage()
     connect(btnLink, &QLabel::linkActivated, this,
             [this] { PopupMenu_Ht->popup(btnLink->mapToGlobal(QPoint(0, btnLink->height()))); });
 
+    // What the page is for, before any contract is there.
+    auto *hint = named(new QLabel(QStringLiteral("这里保存与所选供货商签订的合同文件。\n"
+                                                 "点击“点击开始”或在右边的列表中单击右键：增加合同（选择合同文件，"
+                                                 "填写说明和经办人）、修改或删除合同。\n双击列表中的合同打开它。"),
+                                  page),
+                       "htts");
+    hint->setWordWrap(true);
+    hint->setMaximumWidth(260);
+    hint->setStyleSheet(QStringLiteral("color: gray;"));
     auto *side = new QVBoxLayout;
-    for (QWidget *w : QList<QWidget *>{title, btnLink, title2, htsm, jbr})
+    for (QWidget *w : QList<QWidget *>{title, btnLink, hint, title2, htsm, jbr})
         side->addWidget(w);
     side->addStretch(1);
     auto *h = new QHBoxLayout(page);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/listprint.h"
 #include "platform/ui/qilanform.h"
 
 #include <QDate>
@@ -107,7 +108,7 @@ private:
     void exportGrid(QilanGrid *grid);
     void printList(QilanGrid *grid, const QString &title, QDateEdit *from, QDateEdit *to,
                    const QList<QPair<QString, QString>> &columns, const QStringList &sums,
-                   const QMap<QString, QString> &extra = {});
+                   const QMap<QString, QString> &extra = {}, const ListPrint::Notes &notes = {});
     // The list searched again as it was, standing on the number when it is still there.
     void reloadDocuments(const QString &number);
     void keywordDialog(QLineEdit *box, QDateEdit *from, QDateEdit *to, std::function<void(const QString &)> then);

@@ -296,7 +296,9 @@ void TF_WlzwGhs::printDocuments()
     printList(cxGrid1, QStringLiteral("供货商往来账务"), tdate1, tdate2,
               {{"rq", "日期"}, {"ghs_name", "供货商名称"}, {"djh", "单据号"}, {"zflx", "类型"}, {"yfje", "应付金额"},
                {"sfje", "实付金额"}, {"wfje", "欠款金额"}, {"u_name", "经办人"}, {"a_name", "操作员"}, {"dnote", "备注"}},
-              {"yfje", "sfje", "wfje"});
+              {"yfje", "sfje", "wfje"}, {},
+              {{QStringLiteral("应付合计金额："), "yfje"}, {QStringLiteral("实付合计金额："), "sfje"},
+               {QStringLiteral("欠款合计金额："), "wfje"}});
 }
 
 // ---- pages 2 to 5 -----------------------------------------------------------
@@ -501,13 +503,13 @@ void TF_WlzwGhs::exportGrid(QilanGrid *grid)
 
 void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *from, QDateEdit *to,
                            const QList<QPair<QString, QString>> &columns, const QStringList &sums,
-                           const QMap<QString, QString> &extra)
+                           const QMap<QString, QString> &extra, const ListPrint::Notes &notes)
 {
     QString period = from ? day(from) + QStringLiteral(" 至 ") + day(to) : QString();
     // The payments statement names whose payments it holds.
     if (extra.contains(QStringLiteral("ghsName")))
         period = QStringLiteral("供货商：") + extra.value(QStringLiteral("ghsName")) + QStringLiteral("    ") + period;
-    Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(grid, title, period, columns, sums));
+    Report report = ListPrint::withNotes(DocumentQueryPanel::listOf(grid, title, period, columns, sums), *grid, notes);
     report.setVariable(QStringLiteral("bTitle"), title);
     if (from) {
         report.setVariable(QStringLiteral("date1"), day(from));

@@ -31,6 +31,7 @@
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reported.h"
+#include "platform/ui/listprint.h"
 #include "platform/ui/reportlayouts.h"
 
 #include <QCheckBox>
@@ -692,11 +693,14 @@ void TF_WlzwKh::btn_PrinClick()
     const QString from = tdate11->date().toString(DisplayFormat::DayFormat);
     const QString to = tdate12->date().toString(DisplayFormat::DayFormat);
     // The rows the grid shows, filter included.
-    Report report = ReportLayouts::gridList(DocumentQueryPanel::listOf(
+    const GridPrint list = DocumentQueryPanel::listOf(
         cxGrid11, title, QStringLiteral("统计日期：") + from + QStringLiteral(" 至 ") + to,
         {{"rq", "日期"}, {"kh_name", "客户名称"}, {"djh", "单据号"}, {"fktype", "类型"}, {"yfje", "应收金额"},
          {"sfje", "实收金额"}, {"wfje", "欠款金额"}, {"u_name", "经办人"}, {"a_name", "操作员"}, {"dnote", "备注"}},
-        {"yfje", "sfje", "wfje"}));
+        {"yfje", "sfje", "wfje"});
+    Report report = ListPrint::withNotes(list, *cxGrid11,
+                                         {{QStringLiteral("应付合计金额："), "yfje"}, {QStringLiteral("实付合计金额："), "sfje"},
+                                          {QStringLiteral("欠款合计金额："), "wfje"}});
     report.setVariable(QStringLiteral("bTitle"), title);
     report.setVariable(QStringLiteral("date1"), from);
     report.setVariable(QStringLiteral("date2"), to);

@@ -94,6 +94,9 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(setup.keyCaption, this));
+    // The filter row keeps its boxes at their size and leaves the rest free.
+    tchkKey->setMinimumWidth(160);
+    tchkKey->setMaximumWidth(260);
     top->addWidget(tchkKey, 1);
     top->addWidget(new QLabel(setup.dateCaption, this));
     top->addWidget(tdate1);
@@ -101,6 +104,7 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
     top->addWidget(tdate2);
     for (QWidget *w : QList<QWidget *>{btnMenu, btnSearch2, rbDjb, rbHzb, rbMxb})
         top->addWidget(w);
+    top->addStretch();
 
     docGrid = named<QilanGrid>(this, QStringLiteral("cxGrid2"));
     lineGrid = named<QilanGrid>(this, QStringLiteral("cxGrid3"));

@@ -1,5 +1,6 @@
 #include "documents/ui/linedialog.h"
 
+#include "platform/figures.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
@@ -128,14 +129,24 @@ bool LineDialog::edit(const LineRequest &request, SaveFn save)
 
 Money LineDialog::price() const { return Money::fromString(tgpjjj->text()); }
 Money LineDialog::quantity() const { return Money::fromString(tsl->text()); }
-void LineDialog::setPrice(const Money &price) { tgpjjj->setText(price.toString()); }
-void LineDialog::setQuantity(const Money &quantity) { tsl->setText(quantity.isZero() ? QString() : quantity.toString()); }
+// The price box is an amount the operator may change: "15.00"; the quantity
+// a quantity: "1005", "2.5".
+void LineDialog::setPrice(const Money &price)
+{
+    const QString text = DisplayFormat::editMoney(price.toDouble());
+    // A price too long for the box with its decimals keeps its own digits.
+    tgpjjj->setText(text.size() > tgpjjj->maxLength() ? price.toString() : text);
+}
+void LineDialog::setQuantity(const Money &quantity)
+{
+    tsl->setText(quantity.isZero() ? QString() : DisplayFormat::quantity(quantity.toDouble()));
+}
 
 void LineDialog::FormActivate()
 {
     m_priceCaption->setText(m_request.priceCaption.isEmpty() ? m_setup.priceCaption : m_request.priceCaption);
     showGoods();
-    lkc->setText(m_request.stock.toString());
+    lkc->setText(DisplayFormat::quantity(m_request.stock.toDouble()));
     setPrice(m_request.price);
     setQuantity(m_request.quantity);
     if (historyGrid)

@@ -216,11 +216,11 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     printMenu->addAction(QStringLiteral("费用及收入明细表(&Z)"), this, [this] { printList(false); });
     btn_Prin->setMenu(printMenu);
 
+    // The action row at the bottom right, as in every list window.
     auto *tools = new QHBoxLayout;
-    for (QPushButton *b : {btn_Zjfy, btn_Zjsr, btn_Prin})
-        tools->addWidget(b);
     tools->addStretch();
-    tools->addWidget(btn_Exit);
+    for (QPushButton *b : {btn_Zjfy, btn_Zjsr, btn_Prin, btn_Exit})
+        tools->addWidget(b);
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
     filters->addWidget(tdate11);
@@ -237,11 +237,11 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     entries->addWidget(comUser);
     entries->addWidget(btnSearch2);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
     layout->addLayout(filters);
     layout->addWidget(cxGrid1View, 1);
     layout->addLayout(entries);
     layout->addWidget(cxGrid2View, 1);
+    layout->addLayout(tools);
 
     connect(btn_Zjfy, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Fyjsr_Add")); });
     connect(btn_Zjsr, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Fyjsr_Add1")); });
@@ -302,7 +302,8 @@ void TF_Fyjsr::btnSearch1Click()
 void TF_Fyjsr::btnSearch2Click()
 {
     const QString type = cxGrid1View->rowCount() > 0 ? cxGrid1View->value(QStringLiteral("fy_lx")).toString() : QString();
-    fymx->setText(QStringLiteral("[") + type + QStringLiteral("]明细"));
+    // No kind chosen (an empty list): the entries of every kind.
+    fymx->setText(type.isEmpty() ? QStringLiteral("费用及收入明细") : QStringLiteral("[") + type + QStringLiteral("]明细"));
     const QString handler = comUser->currentIndex() > 0 ? comboKey(comUser) : QString();
     runReported(this, [&] { OE::openEntries(type, tdate11->date(), tdate12->date(), handler); });
 }

@@ -170,15 +170,17 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
     cxGrid1View->addMenuAction(QStringLiteral("显示所有(&Z)"), [this] { setKindFilter(QString()); })
         ->setObjectName(QStringLiteral("btnRAll"));
 
+    // The totals above the list; the action row at the bottom right, as in
+    // every list window.
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(gdzcze);
+    totals->addSpacing(20);
+    totals->addWidget(qcje);
+    totals->addStretch();
     auto *tools = new QHBoxLayout;
-    for (QPushButton *b : {btn_Zczj, btn_Zcjs, btn_Zcjz, btn_Prin})
-        tools->addWidget(b);
-    tools->addSpacing(20);
-    tools->addWidget(gdzcze);
-    tools->addSpacing(20);
-    tools->addWidget(qcje);
     tools->addStretch();
-    tools->addWidget(btn_Exit);
+    for (QPushButton *b : {btn_Zczj, btn_Zcjs, btn_Zcjz, btn_Prin, btn_Exit})
+        tools->addWidget(b);
     auto *filters = new QHBoxLayout;
     filters->addWidget(fymx, 1);
     filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
@@ -188,9 +190,10 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
     filters->addWidget(btnMenu1);
     filters->addWidget(btnSearch1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
+    layout->addLayout(totals);
     layout->addLayout(filters);
     layout->addWidget(cxGrid1View, 1);
+    layout->addLayout(tools);
 
     connect(btn_Zczj, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Gdzc_Zj")); });
     connect(btn_Zcjs, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Gdzc_Js")); });

@@ -70,8 +70,9 @@ CashMovementDialog::CashMovementDialog(Way way, QWidget *parent)
     form->addRow(way == Way::In ? QStringLiteral("进款金额：") : QStringLiteral("出款金额："), tfyje);
     form->addRow(QStringLiteral("经  办  人："), comUser);
     form->addRow(QStringLiteral("备        注："), tnote);
-    auto *hint = new QLabel(way == Way::In ? QStringLiteral("(进款：如还款，转款等款项收入的项目。)")
-                                           : QStringLiteral("(出款：如借款，转款等款项支出的项目。)"),
+    auto *hint = new QLabel(way == Way::In    ? QStringLiteral("(进款：如还款，转款等款项收入的项目。)")
+                            : way == Way::Out ? QStringLiteral("(出款：如借款，转款等款项支出的项目。)")
+                                              : QStringLiteral("(转账：款项从转出账户转入另一个账户。)"),
                             this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -92,8 +93,12 @@ CashMovementDialog::CashMovementDialog(Way way, QWidget *parent)
 void CashMovementDialog::FormActivate()
 {
     FinanceUi::fillAccounts(comYhzh);
-    if (comYhzh1)
+    if (comYhzh1) {
         FinanceUi::fillAccounts(comYhzh1);
+        // A transfer goes to another account: the second one is proposed.
+        if (comYhzh1->count() > 1 && comYhzh1->currentIndex() == comYhzh->currentIndex())
+            comYhzh1->setCurrentIndex(comYhzh->currentIndex() == 0 ? 1 : 0);
+    }
     FinanceUi::fillEmployees(comUser);
     tnote->clear();
     tfyje->setValue(0);
@@ -194,11 +199,11 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
     cxGrid2View->setSourceModel(dm().query(CB::JournalQuery));
     GoodsGrids::stretch(cxGrid2View, QStringLiteral("xj_note"));
 
+    // The action row at the bottom right, as in every list window.
     auto *tools = new QHBoxLayout;
-    for (QPushButton *b : {btn_Chuk, btn_Rukuan, btn_Yhzz, btn_Qcjz, btn_Prin})
-        tools->addWidget(b);
     tools->addStretch();
-    tools->addWidget(btn_Exit);
+    for (QPushButton *b : {btn_Chuk, btn_Rukuan, btn_Yhzz, btn_Qcjz, btn_Prin, btn_Exit})
+        tools->addWidget(b);
     auto *filters = new QHBoxLayout;
     filters->addWidget(fymx, 1);
     filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
@@ -211,10 +216,10 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
     filters->addWidget(btnSearch1);
     filters->addWidget(btnPrin2);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
     layout->addWidget(cxGrid1View, 2);
     layout->addLayout(filters);
     layout->addWidget(cxGrid2View, 3);
+    layout->addLayout(tools);
 
     connect(btn_Chuk, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Xjyh_Ck")); });
     connect(btn_Rukuan, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Xjyh_Jk")); });

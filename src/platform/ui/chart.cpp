@@ -16,6 +16,52 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The chart's "没有数据": an empty chart says so instead of bare axes and a
+// legend of nothing. Made once per chart, found again by its mark.
+QGraphicsSimpleTextItem *noDataNote(QChart *chart)
+{
+    for (QGraphicsItem *item : chart->childItems())
+        if (item->data(0).toString() == QLatin1String("noData"))
+            return static_cast<QGraphicsSimpleTextItem *>(item);
+    auto *note = new QGraphicsSimpleTextItem(QStringLiteral("没有数据"), chart);
+    note->setData(0, QStringLiteral("noData"));
+    note->setZValue(10);
+    note->hide();
+    return note;
+}
+
+bool nothingToShow(const QVector<double> &values, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (values.at(i) != 0.0)
+            return false;
+    return true;
+}
+
+void placeNote(QChart *chart)
+{
+    QGraphicsSimpleTextItem *note = noDataNote(chart);
+    const QRectF area = chart->plotArea().isEmpty() ? chart->rect() : chart->plotArea();
+    const QRectF box = note->boundingRect();
+    note->setPos(area.center() - QPointF(box.width() / 2, box.height() / 2));
+}
+
+// Shows the note and hides what would stand for nothing.
+void showNothing(QChart *chart, const QFont &font)
+{
+    for (QAbstractAxis *a : chart->axes())
+        a->setVisible(false);
+    chart->legend()->hide();
+    QGraphicsSimpleTextItem *note = noDataNote(chart);
+    QFont f = font;
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    note->setFont(f);
+    note->show();
+    placeNote(chart);
+}
+}
+
 QilanChart::QilanChart(QWidget *parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
@@ -58,6 +104,7 @@ void QilanChart::clear()
     }
     c->legend()->hide();
     hideAxisTitle();
+    noDataNote(c)->hide();
 }
 
 void QilanChart::setTitle(const QString &title) { chart()->setTitle(title); }
@@ -125,6 +172,8 @@ void QilanChart::hideAxisTitle()
 
 void QilanChart::placeAxisTitle()
 {
+    if (noDataNote(chart())->isVisible())
+        placeNote(chart());
     if (!m_axisTitleItem->isVisible())
         return;
     const QRectF plot = chart()->plotArea();
@@ -152,6 +201,10 @@ void QilanChart::addWithAxes(QAbstractSeries *series, const QStringList &labels,
     series->attachAxis(x);
     series->attachAxis(y);
     showAxisTitle(y->titleBrush());
+    if (nothingToShow(values, n)) {
+        hideAxisTitle();
+        showNothing(chart(), font());
+    }
 }
 
 void QilanChart::addBars(const QStringList &labels, const QVector<double> &values, bool showValues)
@@ -202,6 +255,11 @@ void QilanChart::addPie(const QStringList &labels, const QVector<double> &values
         slice->setLabelVisible(true);
     }
     chart()->addSeries(series);
+    if (nothingToShow(values, n)) {
+        for (QPieSlice *slice : series->slices())
+            slice->setLabelVisible(false);
+        showNothing(chart(), font());
+    }
 }
 
 QImage QilanChart::toImage(const QSize &size)

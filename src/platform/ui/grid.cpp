@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QilanGrid::ExportFn &exportHandler()
 {
@@ -43,6 +45,35 @@ QRect columnSpan(const QTableView *view, int column, int top, int height)
 }
 
 const QColor FooterRed(0xc0, 0, 0);
+
+namespace {
+// Room a cell or footer text needs beside its own width: the margins the
+// item delegate (or the footer) keeps on either side, and a pixel to spare.
+const int TextPadding = 10;
+// The rows a list shows on its first screen at 1024x768, and some more.
+const int FirstScreenRows = 50;
+
+// Codes, numbers, document numbers, days and times, and the short words of
+// a kind or type ("商品销售付款"): text a column shows whole or not at all.
+// Longer words (names, remarks) may be cut.
+bool figureText(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 40)
+        return false;
+    if (text.size() <= 8)
+        return true;
+    int blanks = 0;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ')) {
+            if (++blanks > 2)
+                return false;
+        } else if (c.unicode() > 0x7e && c.unicode() != 0xffe5) {
+            return false;
+        }
+    }
+    return true;
+}
+}
 
 // The footer row under the grid: sums, counts and fixed texts that follow
 // the columns as they are resized, moved or scrolled.
@@ -91,7 +122,61 @@ public:
     }
     QString text(const QString &field) const { return m_texts.value(field.toLower()); }
 
+    // The narrowest the column may be: caption, footer text and, for figures,
+    // codes and dates, the widest text of its first rows.
+    int contentWidth(int column) const
+    {
+        const GridModel *m = m_grid->model();
+        int width = m_grid->captionWidth(column);
+        const QString footer = text(m->fieldAt(column));
+        if (!footer.isEmpty() && !isHidden())
+            width = qMax(width, fontMetrics().horizontalAdvance(footer) + TextPadding);
+        const GridColumn &col = m->columnAt(column);
+        if (col.tick)
+            return width;
+        const QFontMetrics fm = m_grid->view()->fontMetrics();
+        const int rows = qMin(m->rowCount(), FirstScreenRows);
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex i = m->index(r, column);
+            const QString t = m->data(i).toString();
+            const bool figure = m->data(i, Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+            if (figure ? !t.isEmpty() : figureText(t))
+                width = qMax(width, fm.horizontalAdvance(t) + TextPadding);
+        }
+        return width;
+    }
+    // contentWidth() of every column as the rows now shown need it.
+    void measure()
+    {
+        floors.clear();
+        const GridModel *m = m_grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            floors.insert(m->fieldAt(c).toLower(), contentWidth(c));
+    }
+    // Widens what the rows now shown need wider; the filling column gives the room.
+    void refit()
+    {
+        QTableView *v = m_grid->view();
+        const GridModel *m = m_grid->model();
+        if (v->horizontalHeader()->count() != m->columnCount())
+            return;
+        measure();
+        m_grid->m_applyingWidths = true;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (v->columnWidth(c) < floor(c))
+                v->setColumnWidth(c, floor(c));
+        m_grid->m_applyingWidths = false;
+        m_grid->fitStretch();
+        m_grid->refreshBars();
+    }
+    int floor(int column) const
+    {
+        const int f = floors.value(m_grid->model()->fieldAt(column).toLower(), -1);
+        return f >= 0 ? f : m_grid->captionWidth(column);
+    }
+
     QList<GridFooter> items;
+    QHash<QString, int> floors; // by lower-case field
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -112,8 +197,16 @@ protected:
                 continue;
             const QRect r = columnSpan(v, c, 0, height()).adjusted(4, 0, -4, 0);
             const GridColumn &col = m->columnAt(c);
-            const bool number = col.align ? bool(col.align & Qt::AlignRight) : !col.pattern.isEmpty();
-            p.drawText(r, Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft), t);
+            // Under its column's figures: a quantity without a pattern stands right too.
+            const bool number = m->rowCount() > 0
+                                    ? bool(m->data(m->index(0, c), Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
+                                    : col.align ? bool(col.align & Qt::AlignRight) : !col.pattern.isEmpty();
+            // A column the operator narrowed shows "…", never text over its neighbour.
+            p.save();
+            p.setClipRect(r.intersected(clip));
+            p.drawText(r, Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft),
+                       fontMetrics().elidedText(t, Qt::ElideRight, r.width()));
+            p.restore();
         }
     }
 
@@ -159,8 +252,29 @@ private:
     QilanGrid *m_grid;
 };
 
+namespace {
+// The list's table: an empty list says so in its body.
+class GridView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableView::paintEvent(event);
+        const auto *m = qobject_cast<const GridModel *>(model());
+        if (!m || !m->sourceModel() || m->rowCount() > 0 || !m->sourceComplete())
+            return;
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop,
+                   QStringLiteral("没有符合条件的记录"));
+    }
+};
+}
+
 QilanGrid::QilanGrid(QWidget *parent)
-    : QWidget(parent), m_view(new QTableView(this)), m_model(new GridModel(this)), m_menu(new QMenu(this))
+    : QWidget(parent), m_view(new GridView(this)), m_model(new GridModel(this)), m_menu(new QMenu(this))
 {
     m_footer = new GridFooterBar(this);
     m_bands = new GridBandBar(this);
@@ -207,7 +321,11 @@ QilanGrid::QilanGrid(QWidget *parent)
         if (m_model->rowCount() > 0)
             setCurrentRow(0);
     });
-    connect(m_model, &GridModel::rowsChanged, this, [this] { m_footer->recount(); });
+    connect(m_model, &GridModel::rowsChanged, this, [this] {
+        m_footer->recount();
+        // New figures may be wider than the old ones: the columns follow.
+        m_footer->refit();
+    });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid())
             emit rowDoubleClicked(i.row());
@@ -259,8 +377,9 @@ void QilanGrid::applyWidths()
         return;
     m_applyingWidths = true;
     adoptStretch();
+    m_footer->measure();
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        m_view->setColumnWidth(c, qMax(m_widths.value(m_model->fieldAt(c).toLower(), 100), captionWidth(c)));
+        m_view->setColumnWidth(c, qMax(m_widths.value(m_model->fieldAt(c).toLower(), 100), m_footer->floor(c)));
     }
     m_applyingWidths = false;
     fitStretch();
@@ -342,13 +461,13 @@ void QilanGrid::fitStretch()
     // A column that filled the list before gives the room back.
     const int before = m_fitted.isEmpty() || m_fitted == field ? -1 : m_model->columnOf(m_fitted);
     if (before >= 0 && before < h->count()) {
-        const int own = qMax(m_widths.value(m_fitted, 100), captionWidth(before));
+        const int own = qMax(m_widths.value(m_fitted, 100), m_footer->floor(before));
         if (!h->isSectionHidden(before))
             others -= h->sectionSize(before) - own;
         h->resizeSection(before, own);
     }
     m_fitted = field;
-    const int own = qMax(m_widths.value(field, 100), captionWidth(stretch));
+    const int own = qMax(m_widths.value(field, 100), m_footer->floor(stretch));
     const int width = qMax(own, m_view->viewport()->width() - others);
     if (h->sectionSize(stretch) != width)
         h->resizeSection(stretch, width);
@@ -373,8 +492,17 @@ void QilanGrid::setFooter(const QList<GridFooter> &items)
         if (!t.isEmpty() && !t.endsWith(QChar(0xff1a)))
             t += QChar(0xff1a);
     }
+    // One row count per footer: a bare count beside a captioned one says
+    // the same again ("记录数：2  2").
+    QList<GridFooter> &all = m_footer->items;
+    const bool captionedCount = std::any_of(all.cbegin(), all.cend(), [](const GridFooter &i) {
+        return i.kind == GridFooter::Count && !i.text.isEmpty();
+    });
+    if (captionedCount)
+        all.removeIf([](const GridFooter &i) { return i.kind == GridFooter::Count && i.text.isEmpty(); });
     m_footer->setVisible(!items.isEmpty());
     m_footer->recount();
+    m_footer->refit();
 }
 
 void QilanGrid::setBands(const QList<GridBand> &bands)

@@ -1,6 +1,6 @@
 #include "platform/ui/gridmodel.h"
 
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/foldedtext.h"
 
 #include <QSet>
@@ -513,7 +513,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (!col.pattern.isEmpty())
             return DisplayFormat::format(v, col.pattern);
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-            return DisplayFormat::format(v.toDouble(), QStringLiteral("0.####"));
+            return DisplayFormat::format(v.toDouble(), DisplayFormat::QuantityPattern);
         return v;
     }
     case Qt::EditRole:
@@ -525,7 +525,22 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         if (col.align)
             return int(col.align);
-        return int((col.pattern.isEmpty() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        if (col.pattern.isEmpty()) {
+            // A figure without a pattern (a quantity, a count, points)
+            // stands right like an amount; text, codes and days left.
+            switch (rawValue(srow, scol).typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::Float:
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        }
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (m_background) {
             const QColor c = m_background(srow, col.field);

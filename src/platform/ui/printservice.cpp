@@ -8,7 +8,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QGuiApplication>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -85,8 +91,19 @@ void SystemPrintService::preview(const Report &report, QWidget *parent)
     dlg.setWindowTitle(QStringLiteral("打印预览"));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                      [&report](QPrinter *p) { report.paint(p); });
+    // Readable at once: most of the screen, the page as wide as the view.
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        dlg.resize(int(room.width() * 0.9), int(room.height() * 0.9));
+    }
+    if (auto *view = dlg.findChild<QPrintPreviewWidget *>())
+        view->fitToWidth();
     if (auto *bar = dlg.findChild<QToolBar *>()) {
-        QAction *pdf = bar->addAction(QStringLiteral("导出PDF"));
+        QAction *pdf = bar->addAction(dlg.style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("导出PDF"));
+        // The bar shows icons only: this one shows its caption too.
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(pdf)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         QObject::connect(pdf, &QAction::triggered, &dlg, [this, &report, &dlg] {
             const QString path = m_askPath ? m_askPath(&dlg, suggestedPdfName(report))
                                            : QFileDialog::getSaveFileName(&dlg, QStringLiteral("导出PDF"),
@@ -117,7 +134,13 @@ bool SystemPrintService::printDirect(const Report &report, int copies, QWidget *
     if (copies < 1) return false;
     tellMissingTemplate(report, parent);
     if (!hasPrinter()) return offerPdf(report, parent);
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    // A report may name its printer (<meta name="printer" content="...">,
+    // the receipt printer of the counter's slip); else the default one.
+    static const QRegularExpression named(QStringLiteral(R"RE(<meta\s+name\s*=\s*"printer"\s+content\s*=\s*"([^"]*)")RE"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString name = named.match(report.templateHtml()).captured(1).trimmed();
+    const QPrinterInfo chosen = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+    QPrinter printer(chosen.isNull() ? QPrinterInfo::defaultPrinter() : chosen, QPrinter::HighResolution);
     printer.setPageLayout(report.page().layout());
     return printOn(printer, report, copies);
 }

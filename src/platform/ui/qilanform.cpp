@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
 
 namespace {
 QilanForm::Handler &helpHandler()
@@ -14,6 +16,29 @@ QilanForm::Handler &lockHandler()
 {
     static QilanForm::Handler fn;
     return fn;
+}
+
+// The date-menu buttons (named btnMenu, btnMenu1, …) look one way in every
+// window: a "▼" with no second arrow beside it.
+void dateMenuLook(QWidget *window)
+{
+    static const QRegularExpression name(QStringLiteral("^btnMenu\\d*$"));
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>(name)) {
+        if (b->property("qilanDateMenu").toBool())
+            continue;
+        b->setProperty("qilanDateMenu", true);
+        b->setText(QStringLiteral("▼"));
+        b->setIcon(QIcon());
+        if (auto *t = qobject_cast<QToolButton *>(b)) {
+            t->setArrowType(Qt::NoArrow);
+            t->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        b->setStyleSheet(b->styleSheet()
+                         + QStringLiteral("QToolButton::menu-indicator, QPushButton::menu-indicator "
+                                          "{ image: none; width: 0px; }"));
+        if (b->toolTip().isEmpty())
+            b->setToolTip(QStringLiteral("选择日期范围"));
+    }
 }
 }
 
@@ -41,6 +66,7 @@ void QilanForm::done(int result)
 void QilanForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    dateMenuLook(this);
     // A window shown again by the window system (restored, uncovered) is
     // not a new showing.
     if (!event->spontaneous())

@@ -397,6 +397,24 @@ ReportPage Report::page() const
     } else if (m.size() == 4) {
         p.marginsMm = QMarginsF(m.at(0).toDouble(), m.at(1).toDouble(), m.at(2).toDouble(), m.at(3).toDouble());
     }
+    // "80xroll": a receipt printer's roll of that width in millimetres, cut
+    // as long as the report is, on one page.
+    static const QRegularExpression roll(QStringLiteral(R"(^\s*(\d+(?:\.\d+)?)\s*[xX*]\s*roll\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto r = roll.match(paper);
+    if (r.hasMatch()) {
+        const double widthMm = r.captured(1).toDouble();
+        const double textMm = qMax(10.0, widthMm - p.marginsMm.left() - p.marginsMm.right());
+        const Parts parts = expand();
+        const double px = textMm / 25.4 * kLayoutDpi;
+        double height = LaidOut(parts.body, px).doc.size().height();
+        for (const QString &block : {parts.header, parts.footer})
+            if (!block.trimmed().isEmpty()) height += LaidOut(withPage(block, 1, 1), px).doc.size().height();
+        const double lengthMm = height / kLayoutDpi * 25.4 + p.marginsMm.top() + p.marginsMm.bottom() + 2;
+        p.size = QPageSize(QSizeF(widthMm, qMax(lengthMm, widthMm)), QPageSize::Millimeter, QString(),
+                           QPageSize::ExactMatch);
+        p.orientation = QPageLayout::Portrait;
+    }
     return p;
 }
 

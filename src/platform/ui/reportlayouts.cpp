@@ -1,11 +1,15 @@
 #include "platform/ui/reportlayouts.h"
+#include "platform/ui/listprint.h"
 
+#include "platform/figures.h"
 #include "platform/ui/gridexport.h"
+#include "platform/ui/grid.h"
 #include "platform/workbook.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,9 +60,21 @@ GridPrint GridPrint::fromView(const QTableView &view, const QString &title, cons
     return g;
 }
 
+namespace ListPrint {
+Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes);
+}
+
 namespace ReportLayouts {
 
-Report gridList(const GridPrint &g)
+Report gridList(const GridPrint &g) { return ListPrint::layout(g, {}, {}); }
+
+}
+
+namespace ListPrint {
+
+// gridList() with the list's own footer row (else "记录数：" and the sums)
+// and notes under the table.
+Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes)
 {
     const double portraitWidth = (210.0 - 20.0) / 25.4 * 96.0;
     const bool landscape = neededWidth(g) > portraitWidth;
@@ -88,18 +104,82 @@ Report gridList(const GridPrint &g)
         t += QStringLiteral("</tr>\n");
     }
     t += QStringLiteral("<tr>");
+    // The list's own footer when it has one; a row count stands in it once.
+    const bool counted = std::any_of(footer.cbegin(), footer.cend(),
+                                     [](const QString &f) { return f.contains(QStringLiteral("数：")); });
     for (int c = 0; c < g.captions.size(); ++c) {
         QString cell;
-        if (c == 0) cell = QStringLiteral("记录数：%1").arg(g.rows.size());
-        if (g.sumColumns.contains(c)) cell = c == 0 ? cell + QLatin1Char(' ') + columnSum(g, c) : columnSum(g, c);
-        t += QStringLiteral("<td%1><font color=\"#c00000\">%2</font></td>")
-                 .arg(g.sumColumns.contains(c) ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(cell));
+        bool right = g.sumColumns.contains(c);
+        if (!footer.isEmpty()) {
+            cell = footer.value(c);
+            if (c == 0 && !counted)
+                cell = cell.isEmpty() ? QStringLiteral("记录数：%1").arg(g.rows.size())
+                                      : QStringLiteral("记录数：%1 %2").arg(g.rows.size()).arg(cell);
+            right = right || (!cell.isEmpty() && cell.back().isDigit() && c > 0);
+        } else {
+            if (c == 0) cell = QStringLiteral("记录数：%1").arg(g.rows.size());
+            if (g.sumColumns.contains(c)) cell = c == 0 ? cell + QLatin1Char(' ') + columnSum(g, c) : columnSum(g, c);
+        }
+        t += QStringLiteral("<td%1 style=\"white-space: nowrap;\"><font color=\"#c00000\">%2</font></td>")
+                 .arg(right ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(cell));
     }
-    t += QStringLiteral("</tr>\n</table>\n") + kPageFooter + QStringLiteral("</body></html>\n");
+    t += QStringLiteral("</tr>\n</table>\n");
+    for (const QString &note : notes)
+        t += QStringLiteral("<p align=\"right\"><font color=\"#c00000\">%1</font></p>\n").arg(Report::escape(note));
+    t += kPageFooter + QStringLiteral("</body></html>\n");
     Report r;
     r.setTemplate(t, g.title);
     return r;
 }
+
+QStringList footerOf(const QilanGrid &grid)
+{
+    QStringList footer;
+    bool any = false;
+    for (int column : GridExport::visibleColumns(*grid.view())) {
+        const QString text = grid.footerText(grid.model()->fieldAt(column));
+        any = any || !text.isEmpty();
+        footer << text;
+    }
+    return any ? footer : QStringList();
+}
+
+QStringList notesOf(const QilanGrid &grid, const Notes &list)
+{
+    QStringList notes;
+    for (const auto &[caption, field] : list) {
+        if (field.isEmpty()) {
+            notes << caption.arg(grid.rowCount());
+            continue;
+        }
+        QString pattern;
+        for (const GridColumn &c : grid.model()->columns())
+            if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+                pattern = c.pattern;
+        notes << caption + DisplayFormat::format(grid.model()->sum(field),
+                                                 pattern.isEmpty() ? DisplayFormat::QuantityPattern : pattern);
+    }
+    return notes;
+}
+
+Report ofGrid(const QilanGrid &grid, const QString &title, const QString &period, const Notes &notes)
+{
+    return withFooter(GridPrint::fromView(*grid.view(), title, period), grid, notes);
+}
+
+Report withFooter(const GridPrint &list, const QilanGrid &grid, const Notes &notes)
+{
+    return layout(list, footerOf(grid), notesOf(grid, notes));
+}
+
+Report withNotes(const GridPrint &list, const QilanGrid &grid, const Notes &notes)
+{
+    return layout(list, {}, notesOf(grid, notes));
+}
+
+}
+
+namespace ReportLayouts {
 
 Report priceTags(const ReportDataset &goods)
 {

@@ -1,5 +1,6 @@
 #include "purchasing/ui/cgjh_ghs.h"
 
+#include "platform/figures.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
@@ -91,9 +92,9 @@ void TF_Cgjh_Ghs::FormActivate()
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
-    lyfk->setText(balance.due + QStringLiteral(" 元"));
-    lsfk->setText(balance.paid + QStringLiteral(" 元"));
-    lqk->setText(balance.opening + QStringLiteral(" 元"));
+    lyfk->setText(DisplayFormat::moneyText(balance.due.toDouble()));
+    lsfk->setText(DisplayFormat::moneyText(balance.paid.toDouble()));
+    lqk->setText(DisplayFormat::moneyText(balance.opening.toDouble()));
     openQuotes();
 }
 

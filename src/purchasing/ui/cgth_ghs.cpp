@@ -1,5 +1,6 @@
 #include "purchasing/ui/cgth_ghs.h"
 
+#include "platform/figures.h"
 #include "core/lookup.h"
 
 #include <QFormLayout>
@@ -88,10 +89,9 @@ void TF_Cgth_Ghs::FormActivate()
     tele->setText(phone);
     address->setText(addr);
     note->setText(remark);
-    const QString yuan = QStringLiteral(" 元");
-    yfje->setText(balance.due + yuan);
-    sfje->setText(balance.paid + yuan);
-    wfje->setText(balance.opening + yuan);
+    yfje->setText(DisplayFormat::moneyText(balance.due.toDouble()));
+    sfje->setText(DisplayFormat::moneyText(balance.paid.toDouble()));
+    wfje->setText(DisplayFormat::moneyText(balance.opening.toDouble()));
 }
 
 void TF_Cgth_Ghs::showMember()
@@ -113,8 +113,7 @@ void TF_Cgth_Ghs::showMember()
     const QList<QLabel *> labels{lname, lxr, tele, address, note};
     for (int i = 0; i < labels.size(); ++i)
         labels[i]->setText(values.at(i));
-    const QString yuan = QStringLiteral(" 元");
-    yfje->setText(balance.due + yuan);
-    sfje->setText(balance.paid + yuan);
+    yfje->setText(DisplayFormat::moneyText(balance.due.toDouble()));
+    sfje->setText(DisplayFormat::moneyText(balance.paid.toDouble()));
     wfje->setText(balance.opening);
 }

@@ -2,9 +2,15 @@
 
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "core/textutil.h"
+#include "platform/figures.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/printservice.h"
+#include "sales/counterprintsettings.h"
 #include "sales/memberfigures.h"
 #include "sales/ui/salesdocprint.h"
 
+#include <QPrinterInfo>
 #include <QSqlQuery>
 
 namespace CounterReceipt {
@@ -71,6 +77,160 @@ std::optional<Report> historyReport(const QString &number)
     r.setVariable(QStringLiteral("hyjf"), QString());
     r.setVariable(QStringLiteral("hytele"), QString());
     return r;
+}
+
+
+namespace {
+
+const QString WalkIn = QStringLiteral("100001");
+
+QString esc(const QString &t) { return Report::escape(t); }
+
+// A row of the slip: the caption left, the figure right.
+QString pair(const QString &caption, const QString &figure)
+{
+    return QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>\n").arg(esc(caption), esc(figure));
+}
+
+QString rule() { return QStringLiteral("<hr/>\n"); }
+
+}
+
+std::optional<Report> tillSlip(const QString &number, const Checkout &checkout)
+{
+    if (number.left(2).toUpper() != QLatin1String("XS"))
+        return std::nullopt;
+    const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
+    QSqlQuery h = dm().openSelect(
+        QStringLiteral("select a.ls_xsrq,a.ls_note,a.ls_yfje,a.ls_sfje,a.ls_yhje,a.pos_zffs,a.pos_xj,a.pos_czk,"
+                       "a.pos_yhk,a.pos_djq,a.hy_sn,c.u_name,a.kh_sn from jxc_lsxsd a "
+                       "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?"),
+        {number});
+    if (!h.next())
+        return std::nullopt;
+    const QString stamp = h.value(0).toString();
+    const QString note = h.value(1).toString().trimmed();
+    const Money due = Money::fromVariant(h.value(2));
+    const Money charged = Money::fromVariant(h.value(3));
+    const Money discount = Money::fromVariant(h.value(4));
+    const int payKind = h.value(5).toInt();
+    const Money cash = Money::fromVariant(h.value(6)), stored = Money::fromVariant(h.value(7)),
+                card = Money::fromVariant(h.value(8)), voucher = Money::fromVariant(h.value(9));
+    QString memberSn = h.value(10).toString();
+    if (memberSn.isEmpty())
+        memberSn = h.value(12).toString();
+    const QString handler = h.value(11).toString();
+    const bool cardUse = payKind == 6;
+    auto money = [](const Money &m) { return DisplayFormat::money(m.toDouble()); };
+
+    bool sizeOk = false;
+    const int fontPx = dm().queryScalar(QStringLiteral("select font_size from jxc_posfont limit 1")).toInt(&sizeOk);
+    QString t = QStringLiteral("<meta name=\"paper\" content=\"80xroll\">\n<meta name=\"margins\" content=\"4,3,4,3\">\n");
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (settings.printer >= 0 && settings.printer < printers.size())
+        t += QStringLiteral("<meta name=\"printer\" content=\"%1\">\n").arg(esc(printers.at(settings.printer)));
+    t += QStringLiteral("<html><body style=\"font-size: %1px;\">\n").arg(sizeOk && fontPx >= 8 && fontPx <= 24 ? fontPx : 12);
+    const QString title = settings.title1.trimmed().isEmpty() ? gCompanyName : settings.title1.trimmed();
+    t += QStringLiteral("<p align=\"center\"><b style=\"font-size: 130%;\">%1</b></p>\n").arg(esc(title));
+    if (!settings.title2.trimmed().isEmpty())
+        t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(settings.title2.trimmed()));
+    if (title != gCompanyName && !gCompanyName.isEmpty())
+        t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(gCompanyName));
+    if (!gCompanyTel.trimmed().isEmpty())
+        t += QStringLiteral("<p align=\"center\">电话：%1</p>\n").arg(esc(gCompanyTel.trimmed()));
+    t += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
+    t += pair(QStringLiteral("单号："), number);
+    t += pair(QStringLiteral("日期："), stamp.left(19));
+    t += pair(QStringLiteral("收银员："), handler);
+    t += QStringLiteral("</table>\n") + rule();
+
+    // The lines: name, then quantity × price and the amount.
+    QSqlQuery l = dm().openSelect(
+        QStringLiteral("select b.g_name,a.ls_sl,a.ls_dj*a.ls_dzl,a.ls_zje,a.g_sn,b.dw_name from jxc_lsxssp a "
+                       "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
+                       "where a.gl_djh=? and (a.ls_dzl>0 or ?) order by a.id"),
+        {number, cardUse ? 1 : 0});
+    t += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
+    double pieces = 0;
+    while (l.next()) {
+        const double qty = l.value(1).toDouble();
+        pieces += qty;
+        t += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>\n").arg(esc(l.value(0).toString()));
+        if (cardUse) {
+            const QString left = dm().queryScalar(
+                QStringLiteral("select sum(hc_cs) from jxc_hycs where hy_sn=? and g_sn=?"), {memberSn, l.value(4)});
+            t += pair(QStringLiteral("  本次使用 %1 次").arg(DisplayFormat::quantity(qty)),
+                      QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(left.toDouble())));
+        } else {
+            t += pair(QStringLiteral("  %1%2 × %3")
+                          .arg(DisplayFormat::quantity(qty), l.value(5).toString(),
+                               DisplayFormat::editMoney(l.value(2).toDouble())),
+                      DisplayFormat::editMoney(l.value(3).toDouble()));
+        }
+    }
+    t += QStringLiteral("</table>\n") + rule();
+    t += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
+    t += pair(QStringLiteral("数量合计："), DisplayFormat::quantity(pieces));
+    if (!cardUse) {
+        t += pair(QStringLiteral("合计："), money(due));
+        if (discount != Money())
+            t += pair(QStringLiteral("优惠："), money(discount));
+        t += pair(QStringLiteral("实收："), money(charged));
+        // The payment split: each part that was paid.
+        const std::pair<const char *, Money> parts[] = {
+            {"储值卡：", stored}, {"现金：", cash}, {"银行卡：", card}, {"代金券：", voucher}};
+        for (const auto &[caption, amount] : parts)
+            if (amount != Money())
+                t += pair(QString::fromUtf8(caption), money(amount));
+        if (checkout.tendered && cash != Money()) {
+            t += pair(QStringLiteral("收现："), money(*checkout.tendered));
+            t += pair(QStringLiteral("找零："), money(*checkout.tendered - cash));
+        }
+        if (settings.amountInCapitals)
+            t += QStringLiteral("<tr><td colspan=\"2\">大写：%1</td></tr>\n")
+                     .arg(esc(amountInCapitals(charged.toFixed(2))));
+    }
+    if (!memberSn.isEmpty() && memberSn != WalkIn) {
+        const Sales::MemberSnapshot m = Sales::memberSnapshot(memberSn);
+        if (m.exists) {
+            t += QStringLiteral("<tr><td colspan=\"2\"><hr/></td></tr>\n");
+            t += pair(QStringLiteral("会员卡号："), m.cardNumber);
+            t += pair(QStringLiteral("会员名称："), m.name);
+            if (checkout.points)
+                t += pair(QStringLiteral("本次积分："), DisplayFormat::quantity(checkout.points->toDouble()));
+            t += pair(QStringLiteral("当前积分："), DisplayFormat::quantity(m.points.toDouble()));
+            t += pair(QStringLiteral("卡内余额："), money(m.stored));
+        }
+    }
+    t += QStringLiteral("</table>\n");
+    if (settings.remark && !note.isEmpty())
+        t += QStringLiteral("<p>备注：%1</p>\n").arg(esc(note));
+    t += rule();
+    for (const QString &footer : {settings.footer1.trimmed(), settings.footer2.trimmed()})
+        if (!footer.isEmpty())
+            t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(footer));
+    const int blank = qBound(0, settings.blankLines.trimmed().isEmpty() ? 5 : settings.blankLines.toInt(), 20);
+    for (int i = 0; i < blank; ++i)
+        t += QStringLiteral("<p>&nbsp;</p>\n");
+    t += QStringLiteral("</body></html>\n");
+    Report r;
+    r.setTemplate(t, QStringLiteral("小票") + number);
+    return r;
+}
+
+
+void printAfterCheckout(const QString &number, const Checkout &checkout, QWidget *parent)
+{
+    try {
+        const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
+        if (!settings.printAfterCheckout)
+            return;
+        const int copies = settings.copies.trimmed().toInt();
+        if (const auto report = tillSlip(number, checkout))
+            printService().printDirect(*report, copies > 0 ? copies : 1, parent);
+    } catch (const DbError &e) {
+        Msg::warn(parent, e.message());
+    }
 }
 
 }

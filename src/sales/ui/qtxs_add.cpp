@@ -10,7 +10,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "platform/clock.h"
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -306,7 +306,7 @@ void TF_Qtxs_Add::loadMember()
         hy_jf->setText(Money::fromVariant(q.value(4)).toString());
         hy_zje->setText(DisplayFormat::money(Money::fromVariant(q.value(5)).toDouble()));
         hy_zhje->setText(DisplayFormat::money(m_stored.toDouble()));
-        hl_zk->setText(q.value(7).isNull() ? QString() : Money::fromVariant(q.value(7)).toString());
+        hl_zk->setText(q.value(7).isNull() ? QString() : DisplayFormat::discount(Money::fromVariant(q.value(7)).toDouble()));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -543,24 +543,14 @@ bool TF_Qtxs_Add::checkout()
         Msg::info(this, result.error);
         return false;
     }
-    printReceipt(result.number);
+    CounterReceipt::Checkout checkout;
+    if (s.payment.kind == Sales::CounterPayKind::Cash)
+        checkout.tendered = s.payment.tendered;
+    if (result.member.points != Money())
+        checkout.points = result.member.points;
+    CounterReceipt::printAfterCheckout(result.number, checkout, this);
     accept();
     return true;
-}
-
-void TF_Qtxs_Add::printReceipt(const QString &number)
-{
-    // The sale is posted whatever happens here: a print problem is only said.
-    try {
-        const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
-        if (!settings.printAfterCheckout)
-            return;
-        const int copies = settings.copies.trimmed().toInt();
-        if (const auto report = CounterReceipt::historyReport(number))
-            printService().printDirect(*report, copies > 0 ? copies : 1, this);
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-    }
 }
 
 void TF_Qtxs_Add::keyPressEvent(QKeyEvent *event)

@@ -41,7 +41,6 @@ public:
     void reloadLines();   // lines again, total from them
     // The sale's receipt when the receipt-printer settings ask for one after
     // checkout, as many copies as they say.
-    void printReceipt(const QString &number);
 
     QLabel *hy_bh, *hy_name, *hh_name, *hl_name, *hy_jf, *hy_zje, *hy_zhje, *hl_zk, *labelJf;
     QLineEdit *tKey, *thjje, *tjf, *tsl;

@@ -10,6 +10,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "sales/countercarduse.h"
+#include "sales/ui/counterreceipt.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -174,6 +175,7 @@ bool TF_Qtxs_Jc::confirmUse()
         Msg::info(this, res.error);
         return false;
     }
+    CounterReceipt::printAfterCheckout(res.number, {}, this);
     accept();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "sales/ui/salelinedialog.h"
 
+#include "platform/figures.h"
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
@@ -87,7 +88,7 @@ LineRequest SaleLineDialog::newLine(const QString &goodsSn, const Money &stock)
 void SaleLineDialog::FormActivate()
 {
     LineDialog::FormActivate();
-    tdzl->setText(m_rate.toString());
+    tdzl->setText(DisplayFormat::discount(m_rate.toDouble()));
     setPriceEditable(FieldText::isOn(gParamAllowPriceEdit));
     ldazhe->hide();
     showResults();
@@ -117,8 +118,8 @@ void SaleLineDialog::chooseNamedPrice()
 void SaleLineDialog::showResults()
 {
     const Money net = price() * rate();
-    lzhj->setText(net.toString());
-    lzje->setText((net * quantity()).toString());
+    lzhj->setText(DisplayFormat::money(net.toDouble()));
+    lzje->setText(DisplayFormat::money((net * quantity()).toDouble()));
 }
 
 bool SaleLineDialog::confirmLine()

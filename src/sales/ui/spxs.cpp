@@ -13,7 +13,7 @@
 #include "documents/ui/programcontext.h"
 #include "documents/ui/partychooser.h"
 #include "platform/clock.h"
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
@@ -364,8 +364,8 @@ void TF_Spxs::partyChosen()
         }
     }
     if (member && b.found) {
-        lGhsYf->setText(b.due + QStringLiteral(" 元"));
-        lGhsSf->setText(b.paid + QStringLiteral(" 元"));
+        lGhsYf->setText(DisplayFormat::moneyText(b.due.toDouble()));
+        lGhsSf->setText(DisplayFormat::moneyText(b.paid.toDouble()));
         lGhsWf->setText(b.opening);
         m_memberRate = b.opening.isEmpty() ? Money::fromInt(1) : Money::fromString(b.opening);
     } else {

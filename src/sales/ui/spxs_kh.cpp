@@ -5,7 +5,7 @@
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/ui/partnerui.h"
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -28,7 +28,7 @@ QLabel *value(QWidget *parent, const char *name)
     return l;
 }
 
-QString yuan(const Money &m) { return m.toString() + QStringLiteral(" 元"); }
+QString yuan(const Money &m) { return DisplayFormat::moneyText(m.toDouble()); }
 
 }
 

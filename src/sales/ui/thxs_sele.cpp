@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "documents/ui/partychooser.h"
 #include "masterdata/ui/ghsgl.h"
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "sales/saledraft.h"
@@ -190,7 +190,7 @@ Money TF_Thxs_Sele::transferPrice() const
 
 void TF_Thxs_Sele::showTotal()
 {
-    lzje->setText((price() * quantity()).toString());
+    lzje->setText(DisplayFormat::money((price() * quantity()).toDouble()));
 }
 
 void TF_Thxs_Sele::openSuppliers()

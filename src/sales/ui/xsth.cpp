@@ -9,7 +9,7 @@
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/ui/combofill.h"
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
@@ -406,8 +406,8 @@ void TF_Xsth::partyChosen()
     }
     const bool shown = member && b.found;
     if (shown) {
-        lGhsYf->setText(b.due + QStringLiteral(" 元"));
-        lGhsSf->setText(b.paid + QStringLiteral(" 元"));
+        lGhsYf->setText(DisplayFormat::moneyText(b.due.toDouble()));
+        lGhsSf->setText(DisplayFormat::moneyText(b.paid.toDouble()));
         lGhsWf->setText(b.opening);
     }
     // The level's discount is the rate new lines start at; the walk-in pays full price.

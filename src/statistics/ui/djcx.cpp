@@ -41,11 +41,13 @@ TF_Djcx::TF_Djcx(QWidget *parent) : QilanForm(parent)
                                                "采购进货单、采购退货单、销售单、销售退货单、库存调拨单、库存报损单、库存报溢单等。"),
                                 panel);
     auto *panelRow = new QHBoxLayout(panel);
-    panelRow->addWidget(btnChakan2);
-    panelRow->addWidget(btnExit3);
-    panelRow->addSpacing(16);
     panelRow->addWidget(note, 0, Qt::AlignTop);
     panelRow->addWidget(noteText, 1);
+    // The action row stands at the bottom right, as in every list window.
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    actions->addWidget(btnChakan2);
+    actions->addWidget(btnExit3);
 
     m_key = named(new QLineEdit(this), "tname");
     m_key->setPlaceholderText(QStringLiteral("回车键开始查询"));
@@ -91,6 +93,7 @@ TF_Djcx::TF_Djcx(QWidget *parent) : QilanForm(parent)
     layout->addWidget(m_list, 3);
     layout->addWidget(m_caption);
     layout->addWidget(m_lines, 2);
+    layout->addLayout(actions);
 
     connect(btnChakan2, &QPushButton::clicked, this, &TF_Djcx::btnChakan2Click);
     connect(btnExit3, &QPushButton::clicked, this, &QDialog::close);

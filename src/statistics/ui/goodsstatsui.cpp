@@ -115,11 +115,11 @@ void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title
 }
 
 void previewList(QWidget *parent, const QilanGrid &grid, const QString &title, const QString &heading,
-                 const QDate &from, const QDate &to)
+                 const QDate &from, const QDate &to, const ListPrint::Notes &notes)
 {
     const QString d1 = from.toString(DisplayFormat::DayFormat);
     const QString d2 = to.toString(DisplayFormat::DayFormat);
-    Report r = ReportLayouts::gridList(GridPrint::fromView(*grid.view(), title, heading + d1 + QStringLiteral(" 至 ") + d2));
+    Report r = ListPrint::ofGrid(grid, title, heading + d1 + QStringLiteral(" 至 ") + d2, notes);
     r.setVariable(QStringLiteral("date1"), d1);
     r.setVariable(QStringLiteral("date2"), d2);
     printService().preview(r, parent);

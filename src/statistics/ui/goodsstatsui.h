@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/listprint.h"
 #include <QFrame>
 
 class ClassTree;
@@ -43,5 +44,5 @@ void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title
 // Previews the grid as shown, under the title and "heading from 至 to", with
 // the period also as the variables date1 and date2.
 void previewList(QWidget *parent, const QilanGrid &grid, const QString &title, const QString &heading,
-                 const QDate &from, const QDate &to);
+                 const QDate &from, const QDate &to, const ListPrint::Notes &notes = {});
 }

@@ -373,7 +373,13 @@ void TF_Spcgtj::btn_PrinClick()
     if (QilanGrid *g = grid(page))
         GoodsStatsUi::previewList(this, *g, titles.at(page),
                                   page == 0 ? QStringLiteral("采购日期：") : QStringLiteral("统计日期："),
-                                  tdate1->date(), tdate2->date());
+                                  tdate1->date(), tdate2->date(),
+                                  page == 0 ? ListPrint::Notes{{QStringLiteral("记录数：%1"), ""},
+                                                               {QStringLiteral("数量合计："), "gl_sl"},
+                                                               {QStringLiteral("金额合计："), "gl_zje"}}
+                                            : ListPrint::Notes{{QStringLiteral("共%1条记录"), ""},
+                                                               {QStringLiteral("总数量："), "sl"},
+                                                               {QStringLiteral("总金额："), "zje"}});
 }
 
 void TF_Spcgtj::btn_ExportClick()

@@ -392,7 +392,12 @@ void TF_Spxstj::btn_PrinClick()
                                        QStringLiteral("销售商品分类统计表")};
     SpxstjUi::printList(this, g, titles.at(page), tdate11->date(), tdate12->date(),
                         page == 0 ? QStringList{"gl_sl", "gl_zje", "gl_lr"} : QStringList{"sl", "zje", "lr"},
-                        QStringLiteral("统计仓库：") + comCk->currentText().trimmed());
+                        QStringLiteral("统计仓库：") + comCk->currentText().trimmed(),
+                        page == 0 ? ListPrint::Notes{{QStringLiteral("共%1条记录"), ""},
+                                                     {QStringLiteral("总数量："), "gl_sl"},
+                                                     {QStringLiteral("总销售额："), "gl_zje"},
+                                                     {QStringLiteral("总利润："), "gl_lr"}}
+                                  : ListPrint::Notes{});
 }
 
 void TF_Spxstj::btn_ExportClick()

@@ -59,7 +59,7 @@ void label(QHBoxLayout *row, QWidget *parent, const QString &text)
 
 namespace SpxstjUi {
 void printList(QWidget *parent, QilanGrid *grid, const QString &title, const QDate &from, const QDate &to,
-               const QStringList &sumFields, const QString &extra)
+               const QStringList &sumFields, const QString &extra, const ListPrint::Notes &notes)
 {
     QString period = QStringLiteral("统计日期：%1 至 %2")
                          .arg(from.toString(DisplayFormat::DayFormat), to.toString(DisplayFormat::DayFormat));
@@ -71,7 +71,7 @@ void printList(QWidget *parent, QilanGrid *grid, const QString &title, const QDa
         if (column >= 0)
             p.sumColumns << column;
     }
-    printService().preview(ReportLayouts::gridList(p), parent);
+    printService().preview(ListPrint::withFooter(p, *grid, notes), parent);
 }
 }
 
@@ -302,7 +302,9 @@ void SpxstjSupplierPage::btn_ChaKan2Click()
 void SpxstjSupplierPage::btn_Prin2Click()
 {
     SpxstjUi::printList(window(), cxGrid21View, QStringLiteral("供货商商品销售利润统计报表"), tdate21->date(),
-                        tdate22->date(), {"jhsl", "jhje", "xssl", "xsje", "xslr"});
+                        tdate22->date(), {"jhsl", "jhje", "xssl", "xsje", "xslr"}, {},
+                        {{QStringLiteral("总采购额："), "jhje"}, {QStringLiteral("总销售额："), "xsje"},
+                         {QStringLiteral("总销售利润："), "xslr"}});
 }
 
 SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
@@ -421,5 +423,5 @@ void SpxstjMemberPage::btnSearch3Click()
 void SpxstjMemberPage::btn_Prin3Click()
 {
     SpxstjUi::printList(window(), cxGrid31View, QStringLiteral("会员消费情况表"), tdate31->date(), tdate32->date(),
-                        {"sl", "zje"});
+                        {"sl", "zje"}, {}, {{QStringLiteral("数量合计："), "sl"}, {QStringLiteral("金额合计："), "zje"}});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/listprint.h"
 #include "statistics/goodsstatistics.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ namespace SpxstjUi {
 // Previews a list as its grid shows it, with the sums of the named columns
 // in the footer row.
 void printList(QWidget *parent, QilanGrid *grid, const QString &title, const QDate &from, const QDate &to,
-               const QStringList &sumFields, const QString &extra = {});
+               const QStringList &sumFields, const QString &extra = {}, const ListPrint::Notes &notes = {});
 }
 
 // "按供货商统计": purchases against sales per supplier, every supplier

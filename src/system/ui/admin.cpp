@@ -160,7 +160,7 @@ QString TF_Admin_Modi::save(const Operators::Entry &entry)
 // ---- list ------------------------------------------------------------------
 
 TF_Admin::TF_Admin(QWidget *parent)
-    : ListForm(parent, QStringLiteral("cxGrid"), ListPanel::ButtonsAbove)
+    : ListForm(parent, QStringLiteral("cxGrid"))
 {
     setObjectName(QStringLiteral("TF_Admin"));
     setWindowTitle(QStringLiteral("操作员设置"));

@@ -160,7 +160,7 @@ QString TF_Role_Modi::save(const QString &name, const QStringList &rights)
 // ---- list ------------------------------------------------------------------
 
 TF_Role::TF_Role(QWidget *parent)
-    : ListForm(parent, QStringLiteral("cxGrid"), ListPanel::ButtonsAbove)
+    : ListForm(parent, QStringLiteral("cxGrid"))
 {
     setObjectName(QStringLiteral("TF_Role"));
     setWindowTitle(QStringLiteral("角色管理"));

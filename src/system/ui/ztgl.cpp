@@ -27,7 +27,7 @@ void emptyModel(QSqlQueryModel *model)
 }
 
 TF_Ztgl::TF_Ztgl(QWidget *parent)
-    : ListForm(parent, QStringLiteral("cxGrid1"), ListPanel::ButtonsAbove)
+    : ListForm(parent, QStringLiteral("cxGrid1"))
 {
     setWindowTitle(QStringLiteral("帐套管理"));
     resize(640, 420);

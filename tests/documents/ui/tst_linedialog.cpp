@@ -59,7 +59,7 @@ private slots:
         dlg.show();
         QCOMPARE(dlg.findChild<QLabel *>("g_name")->text(), QString("火花塞"));
         QCOMPARE(dlg.lkc->text(), QString("4"));
-        QCOMPARE(dlg.tgpjjj->text(), QString("8"));
+        QCOMPARE(dlg.tgpjjj->text(), QString("8.00"));
         QVERIFY(dlg.tsl->text().isEmpty());
         QCOMPARE(dlg.historyGrid->rowCount(), 2);
         QVERIFY(dlg.tabs->isTabVisible(1));
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(dlg.quantity(), Money::fromInt(2));
         QVERIFY(!dlg.takeHistoryRow("JH9"));
         emit dlg.quoteGrid->rowDoubleClicked(0);
-        QCOMPARE(dlg.tgpjjj->text(), QString("6.5"));
+        QCOMPARE(dlg.tgpjjj->text(), QString("6.50"));
         QCOMPARE(dlg.quantity(), Money::fromInt(2));
 
         QTest::keyClicks(dlg.tsl, "-3");

@@ -477,6 +477,66 @@ private slots:
     // A stretched column fills what the others leave; with nothing left it
     // keeps its own width and the list scrolls sideways, instead of being
     // squeezed to a sliver that cuts every name.
+    // Figures, codes and footers are never cut on the first screen: a column
+    // grows to its widest figure, code, day or footer as rows come and go,
+    // the filling column gives the room; words may be cut. Quantities
+    // without a pattern stand right; a footer counts its rows once.
+    void figuresAndFootersShowWhole()
+    {
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        auto *m = new QStandardItemModel(0, 5);
+        m->setHorizontalHeaderLabels({"djh", "rq", "name", "sl", "je"});
+        auto add = [m](const QString &djh, const QString &rq, const QString &name, double sl, double je) {
+            QList<QStandardItem *> items;
+            for (const QVariant &v : QVariantList{djh, rq, name, sl, je}) {
+                auto *it = new QStandardItem;
+                it->setData(v, Qt::EditRole);
+                items << it;
+            }
+            m->appendRow(items);
+        };
+        add("XS261213010001", "2026-12-13 05:41:00", "机油滤清器机油滤清器机油滤清器", 5, 174);
+        QilanGrid g;
+        m->setParent(&g);
+        g.setColumns({{"djh", "单号", 40}, {"rq", "日期", 40}, {"name", "商品名称", 60}, {"sl", "数量", 30},
+                      {"je", "总金额", 40, "￥,0.00;-￥,0.00"}});
+        g.setFooter({{"djh", GridFooter::Count, "记录数："}, {"rq", GridFooter::Count},
+                     {"sl", GridFooter::Sum, "合计："}, {"je", GridFooter::Sum, "合计："}});
+        g.setStretchColumn("name");
+        g.setSourceModel(m);
+        g.resize(1000, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTableView *v = g.view();
+        const QFontMetrics cell = v->fontMetrics();
+        auto fits = [&](int column, const QString &text, const QFontMetrics &fm) {
+            return v->columnWidth(column) >= fm.horizontalAdvance(text) + 8;
+        };
+        QVERIFY(fits(0, "XS261213010001", cell));
+        QVERIFY(fits(1, "2026-12-13 05:41:00", cell));
+        const QFontMetrics foot = g.findChild<QWidget *>("gridFooter")->fontMetrics();
+        // One count, under its caption; the bare one beside it is gone.
+        QCOMPARE(g.footerText("rq"), QString());
+        QCOMPARE(g.footerText("sl"), QStringLiteral("合计：5"));
+        QVERIFY(fits(3, g.footerText("sl"), foot));
+        QCOMPARE(v->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+        QCOMPARE(v->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, 0);
+        // Wider figures arrive: the columns follow, the name gives the room.
+        const int nameBefore = v->columnWidth(2);
+        add("XS261213010002", "2026-12-13 18:05:09", "刹车片", 1000, 19900);
+        QCoreApplication::processEvents();
+        QCOMPARE(g.footerText("sl"), QStringLiteral("合计：1005"));
+        QCOMPARE(g.footerText("je"), QStringLiteral("合计：￥20,074.00"));
+        QVERIFY(fits(3, g.footerText("sl"), foot));
+        QVERIFY(fits(4, g.footerText("je"), foot));
+        QVERIFY(v->columnWidth(2) < nameBefore);
+        int total = 0;
+        for (int c = 0; c < 5; ++c)
+            total += v->columnWidth(c);
+        QCOMPARE(total, v->viewport()->width());
+        qApp->setStyleSheet(QString());
+    }
+
     void stretchNeverSqueezes_data()
     {
         QTest::addColumn<bool>("skin");

@@ -89,7 +89,7 @@ private slots:
             auto *sele = qobject_cast<TF_Cgjh_Sele *>(w);
             lastPrice = sele->lscjj->text();
             stock = sele->lkc->text();
-            QCOMPARE(sele->tgpjjj->text(), QString("50")); // preset purchase price
+            QCOMPARE(sele->tgpjjj->text(), QString("50.00")); // preset purchase price
             enterLine(w, "48", "2");
         });
         m.then("TF_Cgjh_Sele", [](QWidget *w) { enterLine(w, "45", "1"); });

@@ -255,8 +255,8 @@ private slots:
         QCOMPARE(picker->goodsGrid->value("g_sj").toString(), QString("15")); // the retail price is listed
         onNextModal([](QWidget *w) {
             auto *sele = static_cast<TF_Qtxs_Sele *>(w);
-            QCOMPARE(sele->tgpjjj->text(), QString("12")); // walk-in special price
-            QCOMPARE(sele->tdzl->text(), QString("0.9"));
+            QCOMPARE(sele->tgpjjj->text(), QString("12.00")); // walk-in special price
+            QCOMPARE(sele->tdzl->text(), QString("0.90"));
             sele->tsl->setText("1.5");
             sele->findChild<QPushButton *>("btnOK")->click();
         });

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -305,8 +306,9 @@ private slots:
         if (!printed)
             return;
         QCOMPARE(fake.jobs.at(0).copies, printed);
-        QCOMPARE(fake.jobs.at(0).report.variable("djh"), scalar("select max(gl_djh) from jxc_lsxsd"));
-        QCOMPARE(fake.jobs.at(0).report.dataset().rows.size(), 1);
+        // The till slip of the sale, on the receipt printer's roll.
+        QVERIFY(fake.jobs.at(0).report.html().contains(scalar("select max(gl_djh) from jxc_lsxsd")));
+        QCOMPARE(fake.jobs.at(0).report.page().size.size(QPageSize::Millimeter).width(), 80.0);
     }
 };
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -271,10 +272,19 @@ private slots:
         QCOMPARE(fake.jobs.first().copies, 2);
         const Report &r = fake.jobs.first().report;
         QCOMPARE(r.variable("hyname"), QString("王会员"));
-        QCOMPARE(r.variable("hyzje"), QString("0"));
+        QCOMPARE(r.variable("hyzje"), QString("0.00"));
         QCOMPARE(r.variable("yf"), QString("陆拾元整"));
         QCOMPARE(r.variable("sf"), QString("壹拾元整"));
         QCOMPARE(r.dataset().rows.size(), 1);
+        // Due, paid and owed as figures beside their capitals, a signature
+        // line, no caption over a telephone the member has not got; half a
+        // sheet for a short sale.
+        QCOMPARE(QStringList({r.variable("yfje"), r.variable("sfje"), r.variable("qkje"), r.variable("qk")}),
+                 QStringList({"￥60.00", "￥10.00", "￥50.00", "伍拾元整"}));
+        const QString html = r.html();
+        QVERIFY(html.contains(QStringLiteral("客户签字")));
+        QVERIFY(!html.contains(QStringLiteral("联系电话：")));
+        QCOMPARE(r.page().size.size(QPageSize::Millimeter), QSizeF(210, 140));
     }
 
     // The picker proposes the member's class discount, stages the row at
@@ -294,10 +304,10 @@ private slots:
             })
             .then("TF_Spxs_Sele", [](QWidget *w) {
                 auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
-                QCOMPARE(sele->tdzl->text(), QString("0.9"));
+                QCOMPARE(sele->tdzl->text(), QString("0.90"));
                 QCOMPARE(sele->lkc->text(), QString("2.5"));
                 sele->tsl->setText("2");
-                QCOMPARE(sele->lzje->text(), QString("108"));
+                QCOMPARE(sele->lzje->text(), QString("￥108.00"));
                 sele->findChild<QPushButton *>("btnOK")->click();
             })
             .then("TF_Spxs_Add", [](QWidget *w) {
@@ -434,7 +444,7 @@ private slots:
              })
             .then("TF_Spxs_Sele", [](QWidget *w) {
                 auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
-                QCOMPARE(sele->tdzl->text(), QString("1"));
+                QCOMPARE(sele->tdzl->text(), QString("1.00"));
                 sele->tgpjjj->setText("11");
                 sele->findChild<QPushButton *>("btnOK")->click();
             })

@@ -156,7 +156,7 @@ private slots:
             .then("TF_Spxs_Sele", [](QWidget *w) {
                 auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
                 QCOMPARE(sele->price(), Money::fromInt(55));
-                QCOMPARE(sele->tdzl->text(), QString("1"));
+                QCOMPARE(sele->tdzl->text(), QString("1.00"));
                 sele->findChild<QPushButton *>("btnOK")->click();
             })
             .then("TF_Spxs_Kh", [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
@@ -190,7 +190,7 @@ private slots:
             .then("TF_Thxs_Sele", [](QWidget *w) {
                 auto *sele = qobject_cast<TF_Thxs_Sele *>(w);
                 sele->tsl->setText("2");
-                QCOMPARE(sele->lzje->text(), QString("120"));
+                QCOMPARE(sele->lzje->text(), QString("￥120.00"));
                 sele->findChild<QPushButton *>("btnOK")->click();
             })
             .answer(QMessageBox::Ok)

@@ -146,10 +146,10 @@ private slots:
             })
             .then("TF_Xsth_Sele", [](QWidget *w) {
                 auto *sele = qobject_cast<TF_Xsth_Sele *>(w);
-                QCOMPARE(sele->tdzl->text(), QString("0.9"));
-                QCOMPARE(sele->tgpjjj->text(), QString("10"));
+                QCOMPARE(sele->tdzl->text(), QString("0.90"));
+                QCOMPARE(sele->tgpjjj->text(), QString("10.00"));
                 sele->tsl->setText("2");
-                QCOMPARE(sele->lzje->text(), QString("18"));
+                QCOMPARE(sele->lzje->text(), QString("￥18.00"));
                 sele->findChild<QPushButton *>("btnOK")->click();
             })
             .then("TF_Xsth_Add", [](QWidget *w) {

@@ -1,6 +1,7 @@
 // Every window of the program in the skin it is drawn in: no caption of a
-// button, label, check box, list box, date, tab or group box may be cut off, and no window
-// may be larger than a 1024×768 screen. The list of what is cut names the
+// button, label, check box, list box, date, tab or group box may be cut off,
+// no list may cut a footer figure or a cell of figures, codes or days, and no
+// window may be larger than a 1024×768 screen. The list of what is cut names the
 // window, the control and its text, so a new fault reads at once.
 #include "app/forms.h"
 #include "core/globals.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/skins.h"
 #include "shell/ui/mainform.h"
 #include "businessfixture.h"
+#include "modal.h"
+#include "gridfit.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -36,33 +39,6 @@
 namespace {
 
 const QSize Screen(1024, 768);
-
-// Message boxes and other modal windows a window brings up while it opens
-// are closed at once: only the window itself is looked at.
-class ModalCloser : public QObject {
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(w)) {
-                QAbstractButton *b = box->button(QMessageBox::No);
-                if (!b)
-                    b = box->button(QMessageBox::Cancel);
-                if (b)
-                    b->click();
-                else
-                    box->done(0);
-            } else if (auto *d = qobject_cast<QDialog *>(w)) {
-                d->reject();
-            }
-        });
-        m_timer.start(5);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 QString plain(QString text)
 {
@@ -223,6 +199,7 @@ QStringList faultsOf(QWidget *window, const QString &where)
     window->resize(window->size().boundedTo(Screen));
     QCoreApplication::processEvents();
     faults << cutCaptions(window, where);
+    faults << gridFitFaults(window, where, 50, GridFit::Figures);
     // QILAN_SHOTS=<folder> keeps a picture of each window for a look by eye.
     const QString shots = qEnvironmentVariable("QILAN_SHOTS");
     if (!shots.isEmpty())
@@ -237,6 +214,7 @@ QStringList faultsOf(QWidget *window, const QString &where)
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
             faults << cutCaptions(tabs->widget(i), where);
+            faults << gridFitFaults(tabs->widget(i), where, 50, GridFit::Figures);
             if (!shots.isEmpty())
                 window->grab().save(QStringLiteral("%1/%2-%3-%4.png").arg(shots, where, tabs->objectName()).arg(i));
         }

@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(m_form->figure("date1"), QStringLiteral("2024-05-09"));
         QCOMPARE(m_form->figure("byds"), QStringLiteral("1"));
         QCOMPARE(m_form->figure("cgds"), QStringLiteral("0"));
-        QCOMPARE(m_form->figure("cgje"), QStringLiteral("0元"));
-        QCOMPARE(m_form->figure("yfghs"), QStringLiteral("0.00元"));
+        QCOMPARE(m_form->figure("cgje"), QStringLiteral("0.00 元"));
+        QCOMPARE(m_form->figure("yfghs"), QStringLiteral("0.00 元"));
         // The stock figures come in behind the rest, as the summary gives them.
         QTRY_VERIFY(!m_form->figure("kczj").startsWith(QStringLiteral("…")));
         const BusinessAnalysis::Summary today =
@@ -83,10 +83,10 @@ private slots:
 
         openMay();
         QCOMPARE(m_form->figure("cgds"), QStringLiteral("1"));
-        QCOMPARE(m_form->figure("cgje"), QStringLiteral("160元"));
+        QCOMPARE(m_form->figure("cgje"), QStringLiteral("160.00 元"));
         QCOMPARE(m_form->figure("cgzsl"), QStringLiteral("14"));  // 20 received, 6 returned
         QCOMPARE(m_form->figure("cgzje"), QStringLiteral("-140.00"));
-        QCOMPARE(m_form->figure("sfghs"), QStringLiteral("79800.00元")); // 100 - 300 + 80,000
+        QCOMPARE(m_form->figure("sfghs"), QStringLiteral("79800.00 元")); // 100 - 300 + 80,000
         QCOMPARE(m_form->figure("djzs"), QStringLiteral("1"));
 
         // The second warehouse took the transfer in and holds no document.
@@ -190,7 +190,7 @@ private slots:
         openMay();
         QTest::mouseClick(m_form->findChild<QPushButton *>("btn_Prin"), Qt::LeftButton);
         QCOMPARE(rec.jobs.size(), 1);
-        QCOMPARE(rec.jobs[0].report.variable("cgje"), QStringLiteral("160元"));
+        QCOMPARE(rec.jobs[0].report.variable("cgje"), QStringLiteral("160.00 元"));
         QCOMPARE(rec.jobs[0].report.variable("date1"), QStringLiteral("2024-05-01"));
 
         dm().execSql("insert into jxc_tempyyfx (yy_rq,yy_xsje,yy_xslr) values ('2024-05-02',100,25),('2024-04-30',9,9)");

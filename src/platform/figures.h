@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/displayformat.h"
+
+// How a figure shows in each kind of place (docs/design.md, "Figures"):
+// one rule per kind of place, used by every window, report and print.
+// Where a window's own text fixes a format, that holds.
+namespace DisplayFormat {
+// An amount the operator types or changes (edit boxes, payment dialogs): "1234.50".
+inline const QString EditMoneyPattern = QStringLiteral("0.00");
+// A discount rate: "0.90".
+inline const QString DiscountPattern = QStringLiteral("0.00");
+// A quantity: whole numbers without decimals, a unit sold by parts as stored
+// ("1005", "2.5"); right-aligned like amounts wherever it stands.
+inline const QString QuantityPattern = QStringLiteral("0.####");
+
+// An amount in an edit box: "46.80".
+inline QString editMoney(double value) { return format(value, EditMoneyPattern); }
+// An amount in a sentence or a summary block (营业分析, a partner's balance):
+// two decimals always and " 元": "241.95 元".
+inline QString moneyText(double value) { return format(value, EditMoneyPattern) + QStringLiteral(" 元"); }
+inline QString discount(double value) { return format(value, DiscountPattern); }
+inline QString quantity(double value) { return format(value, QuantityPattern); }
+}

@@ -1,0 +1,225 @@
+// A busy day's figures at 1024×768 in the skin: 1,005 pieces for
+// ￥20,074.00 on a sale and a receipt, document numbers and times in the
+// statistics and account lists, the member list. No footer figure and no
+// cell of figures, codes, numbers or days may be cut, and a footer counts
+// its rows once.
+#include "app/forms.h"
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "documents/ui/documentform.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/skins.h"
+#include "businessfixture.h"
+#include "modal.h"
+#include "gridfit.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QSize Screen(1024, 768);
+
+// A shop with goods, members, partners, a document of each kind and money.
+QString seedShop()
+{
+    for (const auto &seed : {BusinessFixture::seedSalesBusiness, BusinessFixture::seedNineDocuments,
+                             BusinessFixture::seedFinance}) {
+        const QString error = seed();
+        if (!error.isEmpty())
+            return error;
+    }
+    return QString();
+}
+
+// The seeded shop's documents carry a busy day's figures.
+void widenFigures()
+{
+    for (const char *sql : {
+             "update jxc_goodslist set gl_sl=1005, gl_zje=20074, gl_dj=19.975",
+             "update jxc_lsxsd set ls_yfje=20074, ls_sfje=18074",
+             "update jxc_lsxssp set ls_sl=1005, ls_zje=20074",
+             "update jxc_jhd set j_yfje=20074, j_sfje=18074",
+             "update jxc_jhsp set jh_sl=1005, jh_zje=20074",
+             "update jxc_hyxx set hy_zje=20074, hy_zhje=1234567.5",
+         })
+        dm().execSql(QString::fromLatin1(sql));
+}
+
+// The window at the screen's size with every tab page looked at.
+QStringList faultsOf(QDialog *window, const QString &where)
+{
+    window->resize(Screen);
+    window->show();
+    QCoreApplication::processEvents();
+    window->resize(window->size().boundedTo(Screen));
+    QStringList faults = gridFitFaults(window, where, 50, GridFit::Figures);
+    // QILAN_SHOTS=<folder> keeps a picture of each page for a look by eye.
+    const QString shots = qEnvironmentVariable("QILAN_SHOTS");
+    if (!shots.isEmpty())
+        window->grab().save(QStringLiteral("%1/fig-%2.png").arg(shots, where));
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            faults << gridFitFaults(tabs->widget(i), where + QLatin1Char('/') + tabs->tabText(i), 50,
+                                    GridFit::Figures);
+            if (!shots.isEmpty())
+                window->grab().save(QStringLiteral("%1/fig-%2-%3-%4.png").arg(shots, where, tabs->objectName()).arg(i));
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+}
+
+class TestFigureFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        registerAllForms();
+        QVERIFY(Skins::apply(QStringLiteral("Blue")));
+        gOperatorName = QStringLiteral("admin");
+        gOperatorRole = QStringLiteral("100001");
+    }
+    void cleanupTestCase()
+    {
+        Forms::destroyAll();
+        qApp->setStyleSheet(QString());
+    }
+
+    // The detector sees a footer figure wider than its column.
+    void detectorSeesACutFooter()
+    {
+        QDialog d;
+        auto *g = new QilanGrid(&d);
+        g->setObjectName(QStringLiteral("probe"));
+        g->setColumns({{"name", QStringLiteral("商品名称"), 100}, {"n", QStringLiteral("数量"), 40}});
+        g->setFooter({{"n", GridFooter::Sum, QStringLiteral("合计：")}});
+        g->setStretchColumn("name");
+        auto *rows = new QStandardItemModel(0, 2, g);
+        rows->setHorizontalHeaderLabels({QStringLiteral("name"), QStringLiteral("n")});
+        rows->appendRow({new QStandardItem(QStringLiteral("机油滤芯")), new QStandardItem(QStringLiteral("12345678"))});
+        g->setSourceModel(rows);
+        d.resize(300, 200);
+        d.show();
+        QCoreApplication::processEvents();
+        QVERIFY2(gridFitFaults(&d, "probe", 50, GridFit::Figures).isEmpty(),
+                 qPrintable(gridFitFaults(&d, "probe", 50, GridFit::Figures).join('\n')));
+        g->view()->setColumnWidth(1, 30);
+        QCOMPARE(gridFitFaults(&d, "probe", 50, GridFit::Figures).filter("footer 合计：12345678 cut").size(), 1);
+        QCOMPARE(gridFitFaults(&d, "probe", 50, GridFit::Figures).filter("12345678 of row 0 cut").size(), 1);
+    }
+
+    // A sale and a receipt of 1,005 pieces for ￥20,074.00: both sums whole,
+    // each under its own column, the line's figures whole.
+    void documentLinesShowTheirSumsWhole_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("lineTable");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("numberColumn");
+        QTest::newRow("商品销售") << "TF_Spxs" << "jxc_lsxssp" << "ls" << "gl_djh";
+        QTest::newRow("采购进货") << "TF_Cgjh" << "jxc_jhsp" << "jh" << "j_sn";
+    }
+    void documentLinesShowTheirSumsWhole()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, lineTable);
+        QFETCH(QString, prefix);
+        QFETCH(QString, numberColumn);
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(seedShop(), QString());
+        ModalCloser closer;
+        auto *form = qobject_cast<DocumentForm *>(Forms::form(window));
+        QVERIFY(form);
+        form->resize(Screen);
+        form->show();
+        QCoreApplication::processEvents();
+        for (const char *barcode : {"6930000000011", "6930000000028"}) {
+            form->tSptm->setText(QString::fromLatin1(barcode));
+            QTest::keyClick(form->tSptm, Qt::Key_Return);
+        }
+        QCOMPARE(form->lineGrid->rowCount(), 2);
+        dm().execSql(QStringLiteral("update %1 set %2_sl=1000, %2_dj=19.9, %2_zje=19900 where %3=? and g_sn='30000001'")
+                         .arg(lineTable, prefix, numberColumn),
+                     {form->number()});
+        dm().execSql(QStringLiteral("update %1 set %2_sl=5, %2_dj=34.8, %2_zje=174 where %3=? and g_sn='30000002'")
+                         .arg(lineTable, prefix, numberColumn),
+                     {form->number()});
+        form->reloadLines();
+        QCoreApplication::processEvents();
+        QCOMPARE(form->lineGrid->footerText(prefix + "_sl"), QStringLiteral("合计：1005"));
+        QCOMPARE(form->lineGrid->footerText(prefix + "_zje"), QStringLiteral("合计：￥20,074.00"));
+        const QStringList faults = faultsOf(form, window);
+        Forms::destroyAll();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // The lists of points where figures were cut, with a busy day's figures.
+    void listsShowTheirFiguresWhole()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(seedShop(), QString());
+        widenFigures();
+        // The windows open on the month of the seeded documents.
+        Clock::freezeAt(QDateTime(QDate(2024, 5, 31), QTime(20, 0)));
+        ModalCloser closer;
+        QStringList faults;
+        for (const char *name : {"TF_Hygl", "TF_Spxstj", "TF_WlzwKh", "TF_WlzwGhs", "TF_Pfzw", "TF_Djcx", "TF_Qtxs",
+                                 "TF_Ghsgl", "TF_Khgl", "TF_Yyfx"}) {
+            const QString window = QString::fromLatin1(name);
+            if (!Forms::isRegistered(window)) {
+                faults << window + QStringLiteral(" is not registered");
+                continue;
+            }
+            QDialog *d = Forms::form(window);
+            QVERIFY2(d, name);
+            faults << faultsOf(d, window);
+            d->hide();
+            Forms::destroyAll();
+        }
+        Clock::setSource({});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // One row count per footer: the member list says "记录数：" once.
+    void footerCountsRowsOnce()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(seedShop(), QString());
+        ModalCloser closer;
+        QDialog *d = Forms::form(QStringLiteral("TF_Hygl"));
+        QVERIFY(d);
+        d->show();
+        QCoreApplication::processEvents();
+        auto *grid = d->findChild<QilanGrid *>(QStringLiteral("cxGrid1View"));
+        QVERIFY(grid);
+        const int members = grid->rowCount();
+        QVERIFY(members > 0);
+        QCOMPARE(grid->footerText("hy_bh"), QStringLiteral("记录数：%1").arg(members));
+        QCOMPARE(grid->footerText("hy_name"), QString());
+        Forms::destroyAll();
+    }
+};
+
+QTEST_MAIN(TestFigureFit)
+#include "tst_figurefit.moc"
