@@ -82,13 +82,18 @@ private slots:
         auto *form = shown<TF_Xjyh>("TF_Xjyh");
         QCOMPARE(form->fymx->text(), QString("[现金]明细"));
         QString refused;
+        bool proposedOther = false;
         onNextModal([&](QWidget *w) {
             auto *zz = qobject_cast<TF_Xjyh_Zz *>(w);
+            // A transfer proposes another account to receive; the same one is refused.
+            proposedOther = zz->comYhzh1->currentIndex() != zz->comYhzh->currentIndex();
+            zz->comYhzh1->setCurrentIndex(zz->comYhzh->currentIndex());
             zz->tfyje->setValue(10);
             refused = boxTextDuring([&] { zz->btnOK->click(); });
             zz->btnExit->click();
         });
         form->btn_Yhzz->click();
+        QVERIFY(proposedOther);
         QCOMPARE(refused, QString("出款、入款不能为同一个账户！"));
 
         onNextModal([](QWidget *w) {
