@@ -132,10 +132,10 @@ TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
     m_docs = new QilanGrid(docsGroup);
     m_docs->setObjectName(QStringLiteral("cxGrid1"));
     m_docs->setColumns({{"djh", QStringLiteral("单据号"), 105},
-                        {"ck_name", QStringLiteral("仓库名称"), 66},
+                        {"ck_name", QStringLiteral("仓库名称"), 60},
                         {"yfje", QStringLiteral("应付金额"), 85, DisplayFormat::MoneyPattern},
                         {"sfje", QStringLiteral("实付金额"), 85, DisplayFormat::MoneyPattern},
-                        {"u_name", QStringLiteral("经办人"), 60},
+                        {"u_name", QStringLiteral("经办人"), 50},
                         {"zflx", QStringLiteral("单据类型"), 66},
                         {"u_sn", {}, 0, {}, true},
                         {"dsort", {}, 0, {}, true}});
