@@ -182,7 +182,7 @@ private slots:
         steps.then("TF_Thxs_Sele", [](QWidget *w) {
                  auto *sele = qobject_cast<TF_Thxs_Sele *>(w);
                  QCOMPARE(sele->tthj->text(), QString("42"));
-                 QCOMPARE(sele->txsj->text(), QString("60"));
+                 QCOMPARE(sele->txsj->text(), QString("60.00"));
                  sele->tsl->setText("0");
                  sele->findChild<QPushButton *>("btnOK")->click();
              })
