@@ -352,14 +352,19 @@ QueryModel *TF_DataModule::query(const QString &name)
     return n.model.get();
 }
 
-QueryModel *TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
+QueryResult TF_DataModule::read(const QString &sql, const Params &params)
 {
     releaseBusyStatements();
+    return FastQuery::read(db(), sql, params);
+}
+
+QueryModel *TF_DataModule::openQuery(const QString &name, const QString &sql, const Params &params)
+{
     QueryModel *model = query(name);
     Named &n = m_named[name];
     n.sql = sql;
     n.params = params;
-    model->setResult(FastQuery::read(db(), sql, params));
+    model->setResult(read(sql, params));
     return model;
 }
 

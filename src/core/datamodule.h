@@ -64,6 +64,10 @@ public:
     bool dropTableIfExists(const QString &table);
     bool tableExists(const QString &table);
 
+    // Every row of a select, read at once on this connection (so inside an
+    // open transaction); the statement is finished before this returns.
+    QueryResult read(const QString &sql, const Params &params = {});
+
     // --- named queries (Q_...) the grids bind to ---------------------------
     // The model of a named query, created on first use (empty until opened).
     QueryModel *query(const QString &name);

@@ -47,6 +47,7 @@ void readFirstScreen(QueryModel *model, const QString &sql, const QVariantList &
     model->setResult(readFirst(sql, params, firstRows, path, &more));
     if (more)
         model->readRest(path, sql, params);
+    model->keepStatement(sql, params, firstRows);
 }
 
 void PagedQueryModel::open(const QString &sql, const QVariantList &params, int firstRows)
@@ -65,7 +66,7 @@ void PagedQueryModel::open(const QString &sql, const QVariantList &params, int f
 void PagedQueryModel::close()
 {
     m_deferred.reset();
-    setResult(QueryResult());
+    QueryModel::close();
 }
 
 void PagedQueryModel::readDeferred()

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
+#include "core/pagedquerymodel.h"
 
 #include <QSqlField>
 
@@ -131,6 +132,38 @@ void QueryModel::setResult(QueryResult result)
     m_rows = m_result.rowCount();
     m_folded.clear();
     endResetModel();
+}
+
+void QueryModel::open(const QString &sql, const QVariantList &params)
+{
+    setResult(dm().read(sql, params));
+    keepStatement(sql, params, 0);
+}
+
+void QueryModel::keepStatement(const QString &sql, const QVariantList &params, int firstRows)
+{
+    m_sql = sql;
+    m_params = params;
+    m_firstRows = firstRows;
+}
+
+void QueryModel::reopen()
+{
+    if (m_sql.isEmpty())
+        return;
+    // Copied: opening again replaces what is kept.
+    const QString sql = m_sql;
+    const QVariantList params = m_params;
+    if (m_firstRows > 0)
+        readFirstScreen(this, sql, params, m_firstRows);
+    else
+        open(sql, params);
+}
+
+void QueryModel::close()
+{
+    clear();
+    keepStatement(QString(), {}, 0);
 }
 
 void QueryModel::clear()

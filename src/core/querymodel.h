@@ -27,6 +27,20 @@ public:
     explicit QueryModel(QObject *parent = nullptr);
     ~QueryModel() override;
 
+    // Reads every row of the select on the account set's connection (so
+    // inside an open transaction too) and keeps it for reopen(). A window
+    // owns its models and has a service of its subsystem open them: the
+    // statement lives in the service, the rows in the window. Throws DbError.
+    void open(const QString &sql, const QVariantList &params = {});
+    // Reads the statement it was last opened with again, the same way (a
+    // first screen again when it was opened as one); nothing when never
+    // opened or closed since.
+    void reopen();
+    // No rows and no statement: a model not open.
+    void close();
+    // True when opened and not closed since.
+    bool isOpen() const { return !m_sql.isEmpty(); }
+
     // Shows a new result in one reset.
     void setResult(QueryResult result);
     // No columns, no rows, no captions: a query that is not open.
@@ -66,6 +80,10 @@ public:
     // until the rows change.
     const FoldedColumn *foldedColumn(int column) const override;
 
+    // Notes the statement the model was last opened with (what reopen()
+    // reads again): firstRows > 0 for a first screen (readFirstScreen).
+    void keepStatement(const QString &sql, const QVariantList &params, int firstRows);
+
 signals:
     // The rest of a first screen has been read and is shown.
     void completed();
@@ -82,6 +100,9 @@ private:
     std::unique_ptr<RestRead> m_rest;
     QTimer m_restPoll;
     QString m_restError;
+    QString m_sql;
+    QVariantList m_params;
+    int m_firstRows = 0;
 };
 
 // Rows a long list shows before the rest of it is read.
