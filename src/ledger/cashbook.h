@@ -50,8 +50,6 @@ public:
 private:
     Statement m_journal{QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
                                        "xj_kmmc,xj_note,a_name) values (?,?,?,?,?,?,?,?,?,?,?)")};
-    Statement m_account{QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=? "
-                                       "returning yh_zje")};
     Statement m_supplier{QStringLiteral("update jxc_ghsxx set ghs_pl=coalesce(ghs_pl,0)+1,"
                                         "ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) where ghs_sn=? returning ghs_lwje")};
     Statement m_supplierBalance{QStringLiteral("update jxc_ghsxx set ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) "

@@ -32,8 +32,6 @@ public:
 private:
     Statement m_journal{QStringLiteral("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_czk,xf_xyk,xf_djq,a_name,"
                                        "xf_note,xf_zt,xf_id) values (?,?,?,?,?,0,?,?,?,?,?,?)")};
-    Statement m_credit{QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4),"
-                                      "hy_jf=round(coalesce(hy_jf,0)+?,4) where hy_sn=? returning hy_zhje")};
     Statement m_uses{QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+? where hy_sn=?")};
 };
 

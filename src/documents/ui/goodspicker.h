@@ -163,5 +163,4 @@ private:
     bool m_stale[3] = {true, true, true};
     bool m_taken = false;
     bool m_loadingClasses = false;
-    int m_listing = 0; // bumped by every listing: a late read of an older one is dropped
 };
