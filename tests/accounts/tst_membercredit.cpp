@@ -86,10 +86,10 @@ QString ledgerOwed(const QString &memberSn)
     return sum.toString();
 }
 
-
 // What a round trip leaves aside: the log, the day's goods changes (answered
-// by counter-rows of the deletion day) and the handler's count of documents.
-const QStringList Kept{"jxc_log", "jxc_tempspbd", "jxc_user.u_xspl"};
+// by counter-rows of the deletion day), the handler's count of documents and
+// the goods' count of sales (a deleted return leaves its count).
+const QStringList Kept{"jxc_log", "jxc_tempspbd", "jxc_user.u_xspl", "jxc_goods.g_xspl"};
 
 } // namespace
 

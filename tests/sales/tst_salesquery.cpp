@@ -43,7 +43,8 @@ private slots:
     void init()
     {
         openSales();
-        dm().execSql("update jxc_hyxx set hy_jm='wh' where hy_sn='200001'");
+        // No stored value: the unpaid 40 stays open on the sale.
+        dm().execSql("update jxc_hyxx set hy_jm='wh',hy_zhje=0 where hy_sn='200001'");
         auto s = sale({saleLine("10000001", "10", "10")}, "60");
         s.date = QDate(2024, 3, 14);
         s.number = QStringLiteral("XS240314010001");

@@ -110,9 +110,13 @@ void SaleLineDialog::chooseNamedPrice()
         return;
     list->formFlag = QStringLiteral("spxs_sele");
     list->goodsCode = request().goodsSn;
+    const QString before = tgpjjj->text();
     list->targetBox = tgpjjj;
     list->exec();
     list->targetBox = nullptr;
+    // A price taken from the list reads like one the box was opened with.
+    if (tgpjjj->text() != before)
+        setPrice(price());
 }
 
 void SaleLineDialog::showResults()

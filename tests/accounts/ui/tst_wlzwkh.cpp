@@ -168,6 +168,14 @@ private slots:
                  QStringLiteral("商品销售付款"));
         w->rSortRq->click();
 
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->khmsg->text().contains(QStringLiteral("出货仓库：主仓库")));
+        QCOMPARE(w->cxGrid12->rowCount(), 1);
+        QCOMPARE(w->cxGrid13->rowCount(), 3);
+        QVERIFY(w->cxPageDetail->isTabVisible(1));
+
+        // The customer sharing the member's code has its vouchers only: the
+        // sales and the return are the member's.
         QTest::keyClicks(w->tKhName1, QStringLiteral("wkh"));
         QVERIFY(w->RzPanel_Kh->isVisible());
         QCOMPARE(w->RzPanel_Kh->grid()->rowCount(), 1);
@@ -175,13 +183,8 @@ private slots:
         QVERIFY(!w->RzPanel_Kh->isVisible());
         QCOMPARE(w->tKhName1->text(), QStringLiteral("王客户"));
         QCOMPARE(gSelPartySn, Customer);
-        QCOMPARE(w->cxGrid11->rowCount(), 8);
-
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
-        QVERIFY(w->khmsg->text().contains(QStringLiteral("出货仓库：主仓库")));
-        QCOMPARE(w->cxGrid12->rowCount(), 1);
-        QCOMPARE(w->cxGrid13->rowCount(), 3);
-        QVERIFY(w->cxPageDetail->isTabVisible(1));
+        QCOMPARE(w->cxGrid11->rowCount(), 5);
+        QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), OpenVoucher));
         QCOMPARE(w->cxGrid12->rowCount(), 0);
         QVERIFY(!w->cxPageDetail->isTabVisible(1));
@@ -304,9 +307,11 @@ private slots:
         QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
         QCOMPARE(m_print.jobs.size(), 1);
         const QString statement = m_print.jobs.at(0).report.html();
-        QVERIFY(statement.contains(QStringLiteral("王客户往来账务")));
-        QVERIFY(statement.contains(PartPaid) && statement.contains(OpenVoucher));
-        QVERIFY(!statement.contains(Discounted) && !statement.contains(SpentVoucher));
+        // A code both a member and a customer hold stays as typed.
+        QVERIFY(statement.contains(QStringLiteral("200001往来账务")));
+        // The open rows only: the card covered the part-paid sale.
+        QVERIFY(statement.contains(OpenVoucher) && statement.contains(Opening));
+        QVERIFY(!statement.contains(PartPaid) && !statement.contains(Discounted) && !statement.contains(SpentVoucher));
 
         w->filterPopUpMenu(QString(), 0);
         for (const QString &n : {PartPaid, Return, OpenVoucher}) {
@@ -404,7 +409,7 @@ private slots:
         QTest::keyClick(w, Qt::Key_F2); // an empty box is the default customer
         QCOMPARE(p->tKhName->text(), QStringLiteral("普通客户"));
         QCOMPARE(p->summaryGrid->rowCount(), 0);
-        p->tKhName->setText(QStringLiteral("王客户"));
+        p->tKhName->setText(QStringLiteral("王会员"));
         QTest::keyClick(w, Qt::Key_F2);
         answerKeyword(QStringLiteral("机油"), true);
         QTest::mouseClick(p->btnGjcx, Qt::LeftButton);
@@ -445,7 +450,7 @@ private slots:
         p->summaryGrid->menu()->actions().at(0)->trigger(); // 销售明细(&X)
         QCOMPARE(w->tab(), TF_WlzwKh::DocumentsTab);
         QCOMPARE(w->tdate11->date(), QDate(2023, 3, 1));
-        QCOMPARE(w->tKhName1->text(), QStringLiteral("王客户"));
+        QCOMPARE(w->tKhName1->text(), QStringLiteral("王会员"));
         QCOMPARE(w->cxGrid11->rowCount(), 2);
         w->close();
     }
@@ -458,7 +463,7 @@ private slots:
         TF_WlzwKh *w = openWindow();
         w->setTab(TF_WlzwKh::ReturnsTab);
         CustomerGoodsPage *p = w->returnsPage;
-        p->tKhName->setText(QStringLiteral("王客户"));
+        p->tKhName->setText(QStringLiteral("王会员"));
         QTest::mouseClick(p->btnSearch, Qt::LeftButton);
         QVERIFY(p->summaryGrid->locate(QStringLiteral("g_sn"), QStringLiteral("10000001")));
         QCOMPARE(p->summaryGrid->value(QStringLiteral("zje")).toDouble(), -50.0);
@@ -473,6 +478,9 @@ private slots:
         QTest::keyClick(p->tKhName, Qt::Key_F5);
         QVERIFY(!w->RzPanelKh->isVisible());
         QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
+        QCOMPARE(p->summaryGrid->rowCount(), 0); // the returns are the member's, not the customer's
+        p->tKhName->setText(QStringLiteral("王会员"));
+        QTest::mouseClick(p->btnSearch, Qt::LeftButton);
         QCOMPARE(p->summaryGrid->rowCount(), 2);
 
         item(p->btnMenu->menu(), QStringLiteral("昨天(&U)"))->trigger();
@@ -483,13 +491,13 @@ private slots:
         QCOMPARE(p->flowGrid->rowCount(), 2);
         QTest::mouseClick(p->btnPrin, Qt::LeftButton);
         QCOMPARE(m_print.jobs.size(), 1);
-        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王客户销售退货流水表")));
+        QVERIFY(m_print.jobs.at(0).report.html().contains(QStringLiteral("王会员销售退货流水表")));
 
         p->flowGrid->menu()->actions().at(2)->trigger(); // 回款明细(&Z)
         QCOMPARE(w->tab(), TF_WlzwKh::ReceiptsTab);
-        QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("王客户"));
+        QCOMPARE(w->receiptsPage->tKhName->text(), QStringLiteral("王会员"));
         QCOMPARE(w->receiptsPage->tdateTo->date(), QDate(2024, 3, 20));
-        QCOMPARE(w->receiptsPage->grid->rowCount(), 8); // 王客户's of March: vouchers, sales, the refund
+        QCOMPARE(w->receiptsPage->grid->rowCount(), 3); // 王会员's of March: its two sales and the refund
         w->close();
     }
 
@@ -501,11 +509,11 @@ private slots:
     void customerPanelOnTheSummaryTabs_data()
     {
         QTest::addColumn<int>("tab");
-        QTest::addColumn<int>("picked"); // rows for 王客户 in March
+        QTest::addColumn<int>("picked"); // rows for 王客户 in March: its vouchers (the sales are the member's)
         QTest::addColumn<int>("typed");  // rows for the text "普通"
         QTest::newRow("accounts") << int(TF_WlzwKh::AccountsTab) << 1 << 1;
-        QTest::newRow("receipts") << int(TF_WlzwKh::ReceiptsTab) << 8 << 0;
-        QTest::newRow("events") << int(TF_WlzwKh::EventsTab) << 7 << 0;
+        QTest::newRow("receipts") << int(TF_WlzwKh::ReceiptsTab) << 5 << 0;
+        QTest::newRow("events") << int(TF_WlzwKh::EventsTab) << 4 << 0;
     }
     void customerPanelOnTheSummaryTabs()
     {

@@ -325,7 +325,7 @@ private slots:
         });
         picker->stageCurrent();
         QCOMPARE(steps.seen, QStringList({"TF_Qtxs_Sele", "TF_Spxxgl_Price", "TF_Qtxs_Sele"}));
-        QCOMPARE(seen, QStringList({"13", "11.5", "11.5"}));
+        QCOMPARE(seen, QStringList({"13.00", "11.50", "￥11.50"}));
         QCOMPARE(scalar("select ts_dj from jxc_tempspxf where a_name=?", {gOperatorName}), QString("11.5"));
 
         gParamAllowPriceEdit = "False";

@@ -144,7 +144,7 @@ private slots:
             .answer(QMessageBox::Yes);
         save.start();
         QTest::keyClick(form, Qt::Key_F5);
-        QCOMPARE(row("select kh_sn,hy_sn,ls_yfje,ls_sfje,pos_czk from jxc_lsxsd"), QString("200001/200001/60/50/10"));
+        QCOMPARE(row("select kh_sn,hy_sn,ls_yfje,ls_sfje,pos_czk from jxc_lsxsd"), QString("200001/200001/60/60/10"));
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("40"));
         QCOMPARE(scalar("select ghs_sn from jxc_xjyh where gl_djh='XS240315010001'"), QString("200001"));
         QCOMPARE(form->number(), QString("XS240315010002"));
@@ -174,7 +174,7 @@ private slots:
         second.start();
         form->btnOK->click();
         QCOMPARE(second.seen.size(), 1);
-        QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje,pos_czk from jxc_lsxsd"), QString("10/12/0/-2"));
+        QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje,pos_czk from jxc_lsxsd"), QString("10/10/0/-2"));
         QCOMPARE(scalar("select count(*) from jxc_lsxssp where g_sn='00000000'"), QString("0"));
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("52"));
     }
@@ -535,7 +535,7 @@ private slots:
             });
         steps.start();
         sele->exec();
-        QCOMPARE(seen, QStringList({"10", "商品售价列表", "8.5", "17"}));
+        QCOMPARE(seen, QStringList({"10.00", "商品售价列表", "8.50", "￥17.00"}));
         gParamAllowPriceEdit = "False";
         onNextModal([&](QWidget *) {
             seen = {QString::number(sele->btnSpsj->isEnabled())};

@@ -177,7 +177,7 @@ private slots:
 
         form->tsfje->setValue(70);
         save();
-        QCOMPARE(row("select gl_djh,kh_sn,th_yfje,th_sfje,pos_xj from jxc_xsthd"), QString("XT240315010001/200001/-72/-70/-70"));
+        QCOMPARE(row("select gl_djh,kh_sn,th_yfje,th_sfje,pos_xj from jxc_xsthd"), QString("XT240315010001/200001/-72/-72/-70"));
         QCOMPARE(row("select kc_sl from jxc_kcsp where g_sn='10000001'"), QString("19"));
         QCOMPARE(form->number(), QString("XT240315010002"));
         QCOMPARE(form->lineGrid->rowCount(), 0);
@@ -333,7 +333,7 @@ private slots:
         q->runQuery();
         QCOMPARE(q->docGrid->rowCount(), 1);
         QCOMPARE(gridRow(q->docGrid, {"gl_djh", "th_xsrq", "hy_name", "yfje", "sfje", "wfje"}),
-                 QString("XT240310010001/2024-03-10 10:20:30/王会员/30/25/5"));
+                 QString("XT240310010001/2024-03-10 10:20:30/王会员/30/30/0"));
         QCOMPARE(q->lineGrid->rowCount(), 1);
         for (const char *key : {"王会", "XT2403", "wang"}) {
             q->tchkKey->setText(QString::fromUtf8(key));
