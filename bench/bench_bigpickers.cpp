@@ -15,6 +15,7 @@
 #include "bigset.h"
 #include "core/globals.h"
 #include "documents/documentkind.h"
+#include "masterdata/goods.h"
 #include "masterdata/ui/spxxgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -293,7 +294,7 @@ int main(int argc, char **argv)
                        p->setMember(QStringLiteral("100001"), Money::fromInt(1));
                    }));
     } else if (mode == QLatin1String("goods")) {
-        timeLister(bare, "goods list window (商品信息管理)", QStringLiteral("goods-list"), TF_Spxxgl::goodsSql(false), {}, [] {
+        timeLister(bare, "goods list window (商品信息管理)", QStringLiteral("goods-list"), Goods::listSql(false), {}, [] {
             auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
             return Lister{list, list->tkey, list->cxGridView};
         });

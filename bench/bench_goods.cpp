@@ -2,6 +2,7 @@
 // and grid filled) and to filter it by a keyword and by a class.
 #include "core/datamodule.h"
 #include "core/fastquery.h"
+#include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl.h"
@@ -55,14 +56,14 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     {
-        QSqlQuery q = dm().openSelect(TF_Spxxgl::goodsSql(false));
+        QSqlQuery q = dm().openSelect(Goods::listSql(false));
         int n = 0;
         while (q.next())
             ++n;
     }
     const double readOnly = ms(t);
     t.restart();
-    const int fastRows = FastQuery::read(dm().db(), TF_Spxxgl::goodsSql(false)).rowCount();
+    const int fastRows = FastQuery::read(dm().db(), Goods::listSql(false)).rowCount();
     const double readFast = ms(t);
     auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
     t.restart();

@@ -1,6 +1,7 @@
 #include "masterdata/ckglregister.h"
 
 #include "core/codes.h"
+#include "core/querymodel.h"
 #include "ledger/stockbook.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
@@ -127,6 +128,43 @@ QString searchSql(const QString &name, const QString &keeper, const QString &tel
     add(telephone, QStringLiteral("ck_tele like ?"), 1);
     add(address, QStringLiteral("ck_address like ?"), 1);
     return QStringLiteral("select * from jxc_ckxx where ") + where + kListTail;
+}
+
+void openList(QueryModel &into, const QString &keyword)
+{
+    Params params;
+    const QString sql = keywordSql(keyword, &params);
+    into.open(sql, params);
+}
+
+void openSearch(QueryModel &into, const QString &name, const QString &keeper, const QString &telephone, const QString &address)
+{
+    Params params;
+    const QString sql = searchSql(name, keeper, telephone, address, &params);
+    into.open(sql, params);
+}
+
+bool any()
+{
+    return !dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx limit 1")).isEmpty();
+}
+
+QList<ComboItem> choices()
+{
+    QList<ComboItem> items;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,ck_name from jxc_ckxx order by ck_default,id desc"));
+    while (q.next())
+        items.append({q.value(1).toString(), q.value(0).toString()});
+    return items;
+}
+
+ComboSource comboSource()
+{
+    ComboSource source;
+    source.table = QStringLiteral("jxc_ckxx");
+    source.shownColumn = QStringLiteral("ck_name");
+    source.keyColumn = QStringLiteral("ck_sn");
+    return source;
 }
 
 }

@@ -1,8 +1,10 @@
 #pragma once
-#include "core/datamodule.h"
+#include "core/lookup.h"
 #include "masterdata/registerresult.h"
 
 #include <QString>
+
+class QueryModel;
 
 struct WarehouseInput {
     QString name;
@@ -30,5 +32,17 @@ RegisterResult remove(const QString &code);
 QString keywordSql(const QString &keyword, Params *params);
 // ... and for the search dialog's fields (AND-joined).
 QString searchSql(const QString &name, const QString &keeper, const QString &telephone, const QString &address, Params *params);
+// Opens the list window's rows, newest first: those the keyword finds
+// (every warehouse for none), or those the search dialog's fields find.
+void openList(QueryModel &into, const QString &keyword = QString());
+void openSearch(QueryModel &into, const QString &name, const QString &keeper, const QString &telephone, const QString &address);
+
+// True once a warehouse exists.
+bool any();
+// Every warehouse (name, keyed by code), the default ones last and the
+// newer before the older: the choices of a goods' opening stock.
+QList<ComboItem> choices();
+// The drop-down list of the warehouses by name, keyed by code, in the order added.
+ComboSource comboSource();
 
 }

@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/textutil.h"
 #include "core/onetransaction.h"
+#include "core/querymodel.h"
 
 namespace Dictionary {
 
@@ -74,9 +75,9 @@ QStringList names(Kind kind)
     return out;
 }
 
-QString listSql(Kind kind)
+void openList(QueryModel &into, Kind kind)
 {
-    return QStringLiteral("select * from %1 order by id desc").arg(info(kind).table);
+    into.open(QStringLiteral("select * from %1 order by id desc").arg(info(kind).table));
 }
 
 } // namespace Dictionary

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class QueryModel;
+
 // Units, colours and specifications: three small dictionaries of one design
 // whose names goods carry as text. One service serves the three.
 namespace Dictionary {
@@ -38,7 +40,7 @@ Outcome add(Kind kind, const QString &name);
 Outcome remove(Kind kind, const QString &code);
 // Names newest first, as the combos list them.
 QStringList names(Kind kind);
-// The list's select, newest first.
-QString listSql(Kind kind);
+// Opens the list window's rows, newest first.
+void openList(QueryModel &into, Kind kind);
 
 } // namespace Dictionary

@@ -2,9 +2,15 @@
 
 #include "core/datamodule.h"
 #include "core/codes.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 
 namespace PaymentMethodRegister {
+
+void openList(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_fkfs order by id"));
+}
 
 RegisterResult add(const QString &name)
 {
@@ -25,6 +31,11 @@ RegisterResult remove(const QString &sn)
 }
 
 namespace ExpenseTypeRegister {
+
+void openList(QueryModel &into, int direction)
+{
+    into.open(QStringLiteral("select * from jxc_fylx where fy_fx=? order by id"), {direction == 1 ? 1 : 0});
+}
 
 RegisterResult add(const QString &name, const QString &note, int direction)
 {

@@ -6,6 +6,7 @@
 #include "ledger/stockbook.h"
 #include "core/textutil.h"
 #include "core/onetransaction.h"
+#include "core/pagedquerymodel.h"
 #include "platform/clock.h"
 
 #include <functional>
@@ -291,6 +292,37 @@ void clearSavedList()
 QString defaultSupplierSn()
 {
     return dm().queryScalar(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default<>0 order by id limit 1"));
+}
+
+void openSavedList(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_goodstmp order by id desc"));
+}
+
+QString listSql(bool withDisabled)
+{
+    // Every column read costs time on a list of a hundred thousand goods;
+    // the dialogs read the goods they work on themselves.
+    return QStringLiteral("select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,a.g_sptm,"
+                          "a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn from jxc_goods a,jxc_goodsclass b "
+                          "where a.gc_sn=b.gc_sn ")
+        + (withDisabled ? QString() : QStringLiteral("and a.g_jy=0 ")) + QStringLiteral("order by a.id");
+}
+
+void openList(QueryModel &into, bool withDisabled)
+{
+    readFirstScreen(&into, listSql(withDisabled));
+}
+
+void openPriceTags(QueryModel &into, const QString &company, qint64 id)
+{
+    // A sale price left NULL (imported goods) prints as 0.
+    const QString sql = QStringLiteral("select a.g_sn,a.g_name,a.gg_name,a.dw_name,coalesce(a.g_sj,0) as g_sj,"
+                                       "b.gc_name,? as company from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn ");
+    if (id > 0)
+        into.open(sql + QStringLiteral("and a.id=?"), {company, id});
+    else
+        into.open(sql + QStringLiteral("order by a.id"), {company});
 }
 
 } // namespace Goods

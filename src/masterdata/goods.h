@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QueryModel;
+
 // Goods records: creation with an optional opening stock, modification, the
 // mnemonic code, disabling, deletion and the copy that the paste starts from.
 // Every save is one transaction; failures come back as the operator's message.
@@ -79,6 +81,18 @@ Outcome remove(const QString &code);
 
 // The list of goods saved since the add dialog last opened.
 void clearSavedList();
+// Opens that list, the last saved first.
+void openSavedList(QueryModel &into);
+
+// The goods list's select for the goods in use, or for all goods: only the
+// columns the list shows, filters on or prints, in the order added.
+QString listSql(bool withDisabled);
+// Opens that list with its first screen at once and the rest read on a worker.
+void openList(QueryModel &into, bool withDisabled);
+// Opens the price tags of one goods (by record id), or of every goods for
+// id 0: code, name, spec, unit, sale price (0 when unset), class name and
+// the company's name.
+void openPriceTags(QueryModel &into, const QString &company, qint64 id);
 
 // The default supplier stamped on new goods ("" when none is marked).
 QString defaultSupplierSn();

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/codes.h"
 #include "core/onetransaction.h"
+#include "core/querymodel.h"
 
 #include <QSet>
 #include <functional>
@@ -228,6 +229,11 @@ QString findNameByPrefix(const QString &text)
 bool classFilterMatches(const QString &classSn, const QString &goodsClassSn)
 {
     return classSn.isEmpty() || goodsClassSn.startsWith(classSn, Qt::CaseInsensitive);
+}
+
+void openSubclasses(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
 }
 
 } // namespace GoodsClass

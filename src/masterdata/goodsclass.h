@@ -6,6 +6,8 @@
 // single root "所有类别" (gc_cid 1, gc_pid 0). Every goods picker and the goods
 // list work on the tree through these operations. Each change runs in one
 // transaction; failures come back as the operator's message.
+class QueryModel;
+
 namespace GoodsClass {
 
 struct Node {
@@ -58,5 +60,7 @@ QString findNameByPrefix(const QString &text);
 // The goods list's class filter: a class shows the goods filed under its code
 // and under the codes that begin with it; the root (no code) shows all.
 bool classFilterMatches(const QString &classSn, const QString &goodsClassSn);
+// Opens every class but the root, in the order added.
+void openSubclasses(QueryModel &into);
 
 } // namespace GoodsClass

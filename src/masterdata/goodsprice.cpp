@@ -1,6 +1,7 @@
 #include "masterdata/goodsprice.h"
 
 #include "core/onetransaction.h"
+#include "core/querymodel.h"
 
 namespace GoodsPrice {
 
@@ -27,9 +28,9 @@ QString update(qint64 id, const QString &name, Money price)
     return error;
 }
 
-QString listSql()
+void openList(QueryModel &into, const QString &goodsCode)
 {
-    return QStringLiteral("select * from jxc_goodsprice where g_sn=? order by id");
+    into.open(QStringLiteral("select * from jxc_goodsprice where g_sn=? order by id"), {goodsCode});
 }
 
 } // namespace GoodsPrice

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QueryModel;
+
 // Named sale prices of a goods: five rows "售价1".."售价5" at 0, made the first
 // time the list is opened for the goods.
 namespace GoodsPrice {
@@ -10,7 +12,7 @@ namespace GoodsPrice {
 // Makes the five rows when the goods has none; "" or the failure's message.
 QString ensureNamedPrices(const QString &goodsCode);
 QString update(qint64 id, const QString &name, Money price);
-// The select the list shows for a goods ("?" bound to the code).
-QString listSql();
+// Opens the named prices of a goods, in the order made.
+void openList(QueryModel &into, const QString &goodsCode);
 
 } // namespace GoodsPrice

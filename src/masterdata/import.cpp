@@ -5,6 +5,7 @@
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/lookup.h"
+#include "core/querymodel.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/importrows.h"
@@ -90,6 +91,11 @@ QString targetTable(Target target)
 }
 
 QString emptyDataMessage() { return QStringLiteral("模板中没有数据，不能进行导入操作！"); }
+
+void openStaged(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_importdata order by id"));
+}
 
 Session::Session(Target target)
     : m_target(target)

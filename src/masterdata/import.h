@@ -9,6 +9,8 @@
 // (jxc_importchk), stage its rows (jxc_importdata), then import the ticked
 // rows. A run imports in one transaction: a refused row only gets its status
 // and the run goes on, but a failing statement undoes the whole run.
+class QueryModel;
+
 namespace Import {
 
 // Members have their own staging and rows (members/memberimport.h) on this
@@ -53,6 +55,8 @@ QString targetTable(Target target);
 // The target columns of the mapping, in sheet-column order.
 QStringList mappedFields();
 QString emptyDataMessage(); // "模板中没有数据，不能进行导入操作！"
+// Opens the staged rows, in the order staged.
+void openStaged(QueryModel &into);
 
 // The state of one import under way: the workbook read, the staged rows and
 // the goods import's options. Every database failure comes back as a message.

@@ -5,6 +5,7 @@
 #include "core/schema.h"
 #include "core/codes.h"
 #include "core/lookup.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
 
@@ -353,6 +354,31 @@ RegisterResult removeType(PartnerKind kind, const QString &typeSn)
         tx.commit();
         return RegisterResult::done(typeSn);
     });
+}
+
+void openList(QueryModel &into, PartnerKind kind)
+{
+    into.open(QStringLiteral("select * from %1 order by id").arg(spec(kind).table));
+}
+
+void openInUse(QueryModel &into, PartnerKind kind)
+{
+    const KindSpec &s = spec(kind);
+    into.open(QStringLiteral("select * from %1 where %2=0 order by id").arg(s.table, s.forbid));
+}
+
+void openTypes(QueryModel &into, PartnerKind kind)
+{
+    into.open(QStringLiteral("select * from %1 order by id").arg(spec(kind).typeTable));
+}
+
+ComboSource typeNames(PartnerKind kind)
+{
+    ComboSource source;
+    source.table = spec(kind).typeTable;
+    source.shownColumn = spec(kind).typeCol;
+    source.blankItem = true;
+    return source;
 }
 
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include "core/lookup.h"
 #include "core/money.h"
 #include "masterdata/registerresult.h"
 
 #include <QString>
+
+class QueryModel;
 
 // Customers and suppliers are kept alike; what differs between the two
 // (tables, sign of the balance, voucher table, messages) is told by the kind.
@@ -62,5 +65,15 @@ RegisterResult removeType(PartnerKind kind, const QString &typeSn);
 
 // Longest note an opening voucher row can hold.
 int openingNoteLimit(PartnerKind kind);
+
+// Open every partner of the kind (the forbidden ones too, so they can be
+// allowed again), or only those in use (not forbidden): what the pickers
+// offer. Both in the order added.
+void openList(QueryModel &into, PartnerKind kind);
+void openInUse(QueryModel &into, PartnerKind kind);
+// Opens the types of the kind, in the order added.
+void openTypes(QueryModel &into, PartnerKind kind);
+// The drop-down list of the kind's type names, a blank item first.
+ComboSource typeNames(PartnerKind kind);
 
 }

@@ -1,5 +1,6 @@
 #include "masterdata/priceadjust.h"
 
+#include "core/querymodel.h"
 #include "platform/clock.h"
 
 #include <QSqlQuery>
@@ -204,6 +205,8 @@ RegisterResult fillScratch(const QString &goodsSn, const QString &operatorName, 
 }
 
 QString scratchSql() { return QStringLiteral("select * from jxc_sptjtmp where a_name=? order by id"); }
+
+void openScratch(QueryModel &into, const QString &operatorName) { into.open(scratchSql(), {operatorName}); }
 
 RegisterResult save(const QString &goodsSn, const Pending &rates)
 {

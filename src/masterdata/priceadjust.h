@@ -11,6 +11,8 @@
 // Selling terms of one goods: prices, discount rate, stopped flag, special
 // prices with their period, and the change log jxc_sptjb. A stored NULL
 // price or rate reads as 0 everywhere.
+class QueryModel;
+
 namespace PriceAdjust {
 
 struct Terms {
@@ -75,6 +77,7 @@ QList<ClassRow> classes(const QString &goodsSn, const Pending &pending = {});
 RegisterResult fillScratch(const QString &goodsSn, const QString &operatorName, const Pending &pending = {});
 // The select of the operator's scratch rows ("?" = the operator).
 QString scratchSql();
+void openScratch(QueryModel &into, const QString &operatorName);
 // Stores the rates (each replaces the level's earlier rate) and marks the
 // goods as having per-item discounts, in one transaction.
 RegisterResult save(const QString &goodsSn, const Pending &rates);

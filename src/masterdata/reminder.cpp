@@ -1,5 +1,6 @@
 #include "masterdata/reminder.h"
 
+#include "core/querymodel.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
 
@@ -178,6 +179,35 @@ RegisterResult setStartupSuppressed(bool suppressed)
 {
     return writeOneStatement(QStringLiteral("update jxc_txdisp set t_sjtx=?"),
                              {suppressed ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+void openDue(QueryModel &into, const DueFilter &filter)
+{
+    Params params;
+    const QString sql = dueSql(filter, &params);
+    into.open(sql, params);
+}
+
+void openStockAlarm(QueryModel &into, const QString &warehouseSn, const QString &key)
+{
+    Params params;
+    const QString sql = stockAlarmSql(warehouseSn, key, &params);
+    into.open(sql, params);
+}
+
+void openGoods(QueryModel &into)
+{
+    into.open(QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_sccs,g_jm from jxc_goods "
+                             "where g_jy=0 and g_sn<>'00000000' order by g_sn"));
+}
+
+ComboSource targets()
+{
+    ComboSource source;
+    source.table = QStringLiteral("jxc_admin");
+    source.shownColumn = QStringLiteral("a_name");
+    source.keyColumn = QStringLiteral("a_sn");
+    return source;
 }
 
 }

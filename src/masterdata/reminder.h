@@ -1,12 +1,15 @@
 #pragma once
 #include "core/datemenu.h"
 #include "core/datamodule.h"
+#include "core/lookup.h"
 #include "masterdata/registerresult.h"
 
 #include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+class QueryModel;
 
 // Goods reminders (jxc_tx) and the daily reminder lists: which reminders are
 // due, which goods are short of stock, and the start-up switch of the
@@ -62,6 +65,15 @@ QString dueSql(const DueFilter &filter, Params *params);
 // stock is below their minimum; for one warehouse every goods stocked there.
 // Columns g_sn, g_name, dw_name, gg_name, color_name, g_zdkc, kc.
 QString stockAlarmSql(const QString &warehouseSn, const QString &key, Params *params);
+// Open the two lists.
+void openDue(QueryModel &into, const DueFilter &filter);
+void openStockAlarm(QueryModel &into, const QString &warehouseSn, const QString &key);
+// Opens the goods a reminder can name: those in use, by code, without the
+// discount line (g_sn, g_name, dw_name, gg_name, color_name, g_sccs, g_jm).
+void openGoods(QueryModel &into);
+// The drop-down list of the operators a reminder can be meant for, by name,
+// keyed by their code.
+ComboSource targets();
 
 // The period menu of the reminder page.
 using Period = DateMenu::Item;

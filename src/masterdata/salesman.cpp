@@ -1,5 +1,6 @@
 #include "masterdata/salesman.h"
 
+#include "core/querymodel.h"
 #include "core/onetransaction.h"
 #include "core/textutil.h"
 
@@ -93,11 +94,6 @@ Money sumOf(const QString &expr, const char *table, const char *dateColumn, cons
 
 }
 
-QString employeesSql()
-{
-    return QStringLiteral("select * from jxc_user where u_name<>'' order by id");
-}
-
 QString documentsSql(const QString &employeeSn, Params *params)
 {
     const QString texts[] = {QStringLiteral("'采购进货'"), QStringLiteral("'采购退货'"), QStringLiteral("a.gf_fkfs"),
@@ -180,6 +176,32 @@ QString logSql(const QString &employeeSn, Params *params)
 {
     *params = {employeeSn};
     return QStringLiteral("select * from jxc_ywyrz where u_sn=? order by id");
+}
+
+void openDocuments(QueryModel &into, const QString &employeeSn)
+{
+    Params params;
+    const QString sql = documentsSql(employeeSn, &params);
+    into.open(sql, params);
+}
+
+bool openLines(QueryModel &into, const QString &number)
+{
+    Params params;
+    const QString sql = linesSql(number, &params);
+    if (sql.isEmpty()) {
+        into.close();
+        return false;
+    }
+    into.open(sql, params);
+    return true;
+}
+
+void openLog(QueryModel &into, const QString &employeeSn)
+{
+    Params params;
+    const QString sql = logSql(employeeSn, &params);
+    into.open(sql, params);
 }
 
 }

@@ -6,13 +6,12 @@
 #include <QMap>
 #include <QString>
 
+class QueryModel;
+
 // What the salesman view reads about one employee (the documents on which
 // he is the handler, their lines, his four totals, the print values of a
 // document) and what it writes (his note and his log).
 namespace Salesman {
-
-// The employees the view offers (those with a name).
-QString employeesSql();
 
 // One row per purchase receipt, purchase return, supplier voucher, sale,
 // sales return and customer voucher of the employee, by kind (dsort 1..6):
@@ -21,6 +20,10 @@ QString documentsSql(const QString &employeeSn, Params *params);
 // The goods lines of a document (g_sn, sl, dj, zje, g_name, dw_name); ""
 // for vouchers and unknown kinds, which have none.
 QString linesSql(const QString &number, Params *params);
+// Open the documents, and the lines of one (false and nothing open for a
+// voucher or an unknown kind).
+void openDocuments(QueryModel &into, const QString &employeeSn);
+bool openLines(QueryModel &into, const QString &number);
 
 // A period of days, both ends included; an unset period is all time.
 struct Period {
@@ -47,5 +50,6 @@ QString addLog(const QString &employeeSn, const QDate &date, const QString &text
 QString modifyLog(qint64 id, const QDate &date, const QString &text);
 QString deleteLog(qint64 id);
 QString logSql(const QString &employeeSn, Params *params);
+void openLog(QueryModel &into, const QString &employeeSn);
 
 }

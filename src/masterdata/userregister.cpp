@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/codes.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 
 #include <QSqlQuery>
@@ -116,4 +117,43 @@ RegisterResult remove(qint64 id)
     });
 }
 
+void openList(QueryModel &into, const EmployeeSearch &search)
+{
+    QStringList conditions;
+    Params params;
+    auto add = [&](const QString &value, const QStringList &fields) {
+        if (value.trimmed().isEmpty())
+            return;
+        for (const QString &f : fields) {
+            conditions << f + QStringLiteral(" like ?");
+            params << QLatin1Char('%') + value.trimmed() + QLatin1Char('%');
+        }
+    };
+    add(search.name, {QStringLiteral("u_name"), QStringLiteral("u_jm")});
+    add(search.duty, {QStringLiteral("u_duty")});
+    add(search.telephone, {QStringLiteral("u_tele")});
+    add(search.address, {QStringLiteral("u_address")});
+    if (conditions.isEmpty())
+        into.open(QStringLiteral("select * from jxc_user where u_name<>'' order by id"));
+    else
+        into.open(QStringLiteral("select * from jxc_user where u_name<>'' and (%1) order by id").arg(conditions.join(QStringLiteral(" or "))),
+                  params);
+}
+
+qint64 idOf(const QString &sn)
+{
+    return dm().queryScalar(QStringLiteral("select id from jxc_user where u_sn=?"), {sn}).toLongLong();
+}
+
+ComboSource names()
+{
+    return ComboSource{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                       QStringLiteral("where u_name<>'' and u_name is not null")};
+}
+
+}
+
+bool EmployeeSearch::isEmpty() const
+{
+    return name.trimmed().isEmpty() && duty.trimmed().isEmpty() && telephone.trimmed().isEmpty() && address.trimmed().isEmpty();
 }

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/codes.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 
 #include <QSqlQuery>
@@ -98,6 +99,11 @@ RegisterResult setOpening(const QString &sn, Money amount)
             return RegisterResult::refused(r);
         return writeOneStatement(QStringLiteral("update jxc_yhzh set yh_zje=? where yh_sn=?"), {amount.rounded(2).toVariant(), sn}, sn);
     });
+}
+
+void openList(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_yhzh order by id"));
 }
 
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QueryModel;
+
 struct AccountInput {
     QString type;
     QString name;
@@ -26,5 +28,7 @@ RegisterResult remove(const QString &sn);
 // "" while the account has no movement, else the refusal.
 QString openingRefusal(const QString &sn);
 RegisterResult setOpening(const QString &sn, Money amount);
+// Opens every account, in the order added.
+void openList(QueryModel &into);
 
 }

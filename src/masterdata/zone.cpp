@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/textutil.h"
 #include "core/onetransaction.h"
+#include "core/querymodel.h"
 
 namespace Zone {
 
@@ -54,6 +55,20 @@ Outcome remove(qint64 id)
         return o;
     o.ok = runInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_zone where id=?"), {id}); }, &o.message);
     return o;
+}
+
+void openList(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_zone order by id"));
+}
+
+ComboSource names()
+{
+    ComboSource source;
+    source.table = QStringLiteral("jxc_zone");
+    source.shownColumn = QStringLiteral("z_name");
+    source.blankItem = true;
+    return source;
 }
 
 } // namespace Zone

@@ -1,5 +1,9 @@
 #pragma once
+#include "core/lookup.h"
+
 #include <QString>
+
+class QueryModel;
 
 // Regions that customers and suppliers are filed under, by name.
 namespace Zone {
@@ -14,5 +18,9 @@ Outcome save(qint64 id, const QString &name, bool isDefault);
 // "" when the region may be deleted, else why not.
 QString deleteBlocker(const QString &name);
 Outcome remove(qint64 id);
+// Opens every region, in the order added.
+void openList(QueryModel &into);
+// The drop-down list of the regions by name, a blank item first.
+ComboSource names();
 
 } // namespace Zone

@@ -55,6 +55,34 @@ private slots:
         QCOMPARE(scalar("select u_cgpl||'/'||u_xspl||'/'||u_tele from jxc_user where u_sn=?", {code}), QStringLiteral("4/9/138"));
     }
 
+    void searchFindsAnEmployeeByAnyOneField()
+    {
+        EmployeeInput a = named(QStringLiteral("王经理"));
+        a.duty = QStringLiteral("店长");
+        EmployeeInput b = named(QStringLiteral("李四"));
+        b.telephone = QStringLiteral("13901");
+        EmployeeInput c = named(QStringLiteral("赵六"));
+        c.duty = QStringLiteral("经理");
+        for (const EmployeeInput &in : {a, b, c})
+            QVERIFY(EmployeeRegister::add(in).ok);
+        exec("insert into jxc_user (u_sn,u_name) values ('100009','')"); // a row without a name is never listed
+        QueryModel rows;
+        EmployeeRegister::openList(rows);
+        QCOMPARE(columnOf(rows, "u_sn"), QStringLiteral("100002,100003,100004"));
+        // Name (or its mnemonic) and duty are ORed: each finds its own row.
+        EmployeeRegister::openList(rows, {QStringLiteral("经理"), QStringLiteral("经理"), {}, {}});
+        QCOMPARE(columnOf(rows, "u_name"), QStringLiteral("王经理,赵六"));
+        EmployeeRegister::openList(rows, {QStringLiteral("ls"), {}, {}, {}});
+        QCOMPARE(columnOf(rows, "u_name"), QStringLiteral("李四"));
+        EmployeeRegister::openList(rows, {{}, {}, QStringLiteral("390"), QStringLiteral(" ")});
+        QCOMPARE(columnOf(rows, "u_name"), QStringLiteral("李四"));
+        EmployeeRegister::openList(rows, {QStringLiteral("O'"), {}, {}, {}});
+        QCOMPARE(rows.rowCount(), 0);
+        QVERIFY(EmployeeSearch{{}, QStringLiteral(" "), {}, {}}.isEmpty());
+        QCOMPARE(EmployeeRegister::idOf(QStringLiteral("100003")), idOf(QStringLiteral("100003")));
+        QCOMPARE(EmployeeRegister::idOf(QStringLiteral("999999")), 0);
+    }
+
     void deleteRefusals_data()
     {
         QTest::addColumn<QString>("business");

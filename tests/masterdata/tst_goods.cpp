@@ -1,3 +1,4 @@
+#include "core/querymodel.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
@@ -225,6 +226,23 @@ private slots:
         QVERIFY(!Goods::codeLocked("30000001"));
         dm().execSql("insert into jxc_jhsp (g_sn) values ('30000001')");
         QVERIFY(Goods::codeLocked("30000001"));
+    }
+
+    void priceTagsOfOneGoodsOrOfAll()
+    {
+        QVERIFY(Goods::addGoods(record("刹车片")).ok);
+        QVERIFY(Goods::addGoods(record("刹车盘")).ok);
+        m_set->dm().execSql("update jxc_goods set g_sj=null where g_name='刹车盘'"); // as an import leaves it
+        QueryModel tags;
+        Goods::openPriceTags(tags, "麒澜车行", 0);
+        QCOMPARE(tags.rowCount(), 2);
+        QCOMPARE(tags.value(0, "g_sj").toString(), QString("15.5"));
+        QCOMPARE(tags.value(1, "g_sj").toString(), QString("0"));
+        QCOMPARE(tags.value(1, "company").toString(), QString("麒澜车行"));
+        QCOMPARE(tags.value(1, "gc_name").toString(), QString("刹车"));
+        Goods::openPriceTags(tags, "麒澜车行", scalar("select id from jxc_goods where g_name='刹车盘'").toLongLong());
+        QCOMPARE(tags.rowCount(), 1);
+        QCOMPARE(tags.value(0, "g_name").toString(), QString("刹车盘"));
     }
 
     void namedPricesMadeOnce()

@@ -271,6 +271,20 @@ private slots:
         QCOMPARE(PartnerRegister::saveType(PartnerKind::Customer, QString(), QStringLiteral(" "), false).message, QStringLiteral("客户类型名称必须填写！"));
     }
 
+    void pickersOfferOnlyPartnersInUse()
+    {
+        const QString kept = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("在用"))).code;
+        const QString forbidden = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("停用"))).code;
+        QVERIFY(PartnerRegister::setForbidden(PartnerKind::Supplier, forbidden, true).ok);
+        QueryModel all, inUse;
+        PartnerRegister::openList(all, PartnerKind::Supplier);
+        PartnerRegister::openInUse(inUse, PartnerKind::Supplier);
+        QCOMPARE(columnOf(all, "ghs_sn"), QStringLiteral("100001,%1,%2").arg(kept, forbidden));
+        QCOMPARE(columnOf(inUse, "ghs_sn"), QStringLiteral("100001,%1").arg(kept));
+        PartnerRegister::openInUse(inUse, PartnerKind::Customer);
+        QCOMPARE(columnOf(inUse, "kh_sn"), QStringLiteral("100001"));
+    }
+
     void supplierShownAmountFollowsBalance()
     {
         const QString code = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("同步"), QStringLiteral("10"))).code;

@@ -86,6 +86,20 @@ private slots:
         QCOMPARE(WarehouseRegister::add(named(" ")).message, QStringLiteral("仓库名称必须填写！"));
     }
 
+    void openingStockChoicesPutTheDefaultLast()
+    {
+        WarehouseInput def = named(QStringLiteral("总库"));
+        def.isDefault = true;
+        const QString a = WarehouseRegister::add(def).code;
+        const QString b = WarehouseRegister::add(named(QStringLiteral("二库"))).code;
+        QStringList keys;
+        for (const ComboItem &item : WarehouseRegister::choices())
+            keys << item.key;
+        QCOMPARE(keys, (QStringList{b, QStringLiteral("100001"), a}));
+        QCOMPARE(WarehouseRegister::choices().constLast().text, QStringLiteral("总库"));
+        QVERIFY(WarehouseRegister::any());
+    }
+
     void searchesBindTheirKeys()
     {
         WarehouseRegister::add(named(QStringLiteral("O'Neil库")));

@@ -1,5 +1,6 @@
 #include "masterdata/ui/ckgl.h"
 
+#include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
@@ -13,16 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
 
-namespace {
-const QString kQuery = QStringLiteral("Q_Ckxx");
-}
-
-TF_Ckgl::TF_Ckgl(QWidget *parent) : ListForm(parent)
+TF_Ckgl::TF_Ckgl(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("仓库管理"));
     resize(820, 500);
@@ -73,26 +69,27 @@ void TF_Ckgl::FormActivate()
 
 void TF_Ckgl::FormClose()
 {
-    dm().closeQuery(kQuery);
+    m_rows->close();
 }
 
 void TF_Ckgl::reload(const QString &code)
 {
-    showSearch(QStringLiteral("select * from jxc_ckxx order by id desc"), {});
+    showList([](QueryModel &rows) { WarehouseRegister::openList(rows); });
     if (!code.isEmpty())
         grid()->locate(QStringLiteral("ck_sn"), code);
 }
 
-void TF_Ckgl::showSearch(const QString &sql, const Params &params)
+void TF_Ckgl::showList(std::function<void(QueryModel &)> open)
 {
-    list()->show([sql, params] { return dm().openQuery(kQuery, sql, params); });
+    list()->show([this, open] {
+        open(*m_rows);
+        return m_rows;
+    });
 }
 
 void TF_Ckgl::search2Value()
 {
-    Params params;
-    const QString sql = WarehouseRegister::keywordSql(m_key->text(), &params);
-    showSearch(sql, params);
+    showList([key = m_key->text()](QueryModel &rows) { WarehouseRegister::openList(rows, key); });
 }
 
 void TF_Ckgl::modify()
@@ -186,9 +183,9 @@ TF_Ckgl_Search::TF_Ckgl_Search(QWidget *parent) : QilanForm(parent)
 
 void TF_Ckgl_Search::searchValue()
 {
-    Params params;
-    const QString sql = WarehouseRegister::searchSql(m_name->text(), m_keeper->text(), m_tele->text(), m_address->text(), &params);
     if (auto *list = Forms::get<TF_Ckgl>(QStringLiteral("TF_Ckgl")))
-        list->showSearch(sql, params);
+        list->showList([name = m_name->text(), keeper = m_keeper->text(), tele = m_tele->text(), address = m_address->text()](QueryModel &rows) {
+            WarehouseRegister::openSearch(rows, name, keeper, tele, address);
+        });
     accept();
 }

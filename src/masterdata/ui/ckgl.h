@@ -2,9 +2,12 @@
 #include "masterdata/ckglregister.h"
 #include "platform/ui/listform.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QilanGrid;
+class QueryModel;
 
 // "仓库管理": the warehouse list.
 class TF_Ckgl : public ListForm {
@@ -12,8 +15,8 @@ class TF_Ckgl : public ListForm {
 public:
     explicit TF_Ckgl(QWidget *parent = nullptr);
     void search2Value();
-    // Lists the result of the search dialog.
-    void showSearch(const QString &sql, const Params &params);
+    // Lists the rows `open` reads (the search dialog's result).
+    void showList(std::function<void(QueryModel &)> open);
     void reload(const QString &code = QString());
     void FormActivate() override;
     void FormClose() override;
@@ -22,6 +25,7 @@ private:
     void modify();
     void remove();
     QLineEdit *m_key;
+    QueryModel *m_rows;
 };
 
 // "增加仓库" and "修改仓库".

@@ -1,7 +1,7 @@
 #include "masterdata/ui/dictionarywindow.h"
 
-#include "core/datamodule.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/spxxgl_buttons.h"
@@ -15,13 +15,12 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 DictionaryList::DictionaryList(Dictionary::Kind kind, QWidget *parent)
     : ListForm(parent, QStringLiteral("cxGridView"))
     , m_kind(kind)
+    , m_rows(new QueryModel(this))
 {
     const Dictionary::Info &d = Dictionary::info(kind);
     setObjectName(d.listClass);
@@ -37,19 +36,17 @@ DictionaryList::DictionaryList(Dictionary::Kind kind, QWidget *parent)
     connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &DictionaryList::choose);
 }
 
-QString DictionaryList::queryName() const
-{
-    return QStringLiteral("Q_") + Dictionary::info(m_kind).table.mid(4).replace(0, 1, Dictionary::info(m_kind).table.at(4).toUpper());
-}
-
 void DictionaryList::FormActivate()
 {
-    list()->show([this] { return dm().openQuery(queryName(), Dictionary::listSql(m_kind)); });
+    list()->show([this] {
+        Dictionary::openList(*m_rows, m_kind);
+        return m_rows;
+    });
 }
 
 void DictionaryList::FormClose()
 {
-    dm().closeQuery(queryName());
+    m_rows->close();
 }
 
 void DictionaryList::refillCombo(QComboBox *combo, Dictionary::Kind kind, const QString &select)

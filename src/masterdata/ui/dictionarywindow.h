@@ -5,6 +5,7 @@
 class QComboBox;
 class QLineEdit;
 class QilanGrid;
+class QueryModel;
 
 // The list window of a dictionary (units, colours or specifications); also
 // the picker of the goods dialogs, whose combo it refills.
@@ -27,11 +28,11 @@ public:
     void choose();
 
 private:
-    QString queryName() const;
     QComboBox *openerCombo() const;
     void refillOpener();
 
     Dictionary::Kind m_kind;
+    QueryModel *m_rows;
     QComboBox *m_opener = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "masterdata/ui/fkfs.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "masterdata/fkfsregister.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
@@ -12,12 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
 
-TF_Fkfs::TF_Fkfs(QWidget *parent) : ListForm(parent)
+TF_Fkfs::TF_Fkfs(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("付款方式"));
     resize(380, 360);
@@ -47,12 +46,15 @@ void TF_Fkfs::FormActivate()
     reload();
 }
 
-void TF_Fkfs::FormClose() { dm().closeQuery(QStringLiteral("Q_Fkfs")); }
+void TF_Fkfs::FormClose() { m_rows->close(); }
 
 void TF_Fkfs::reload(const QString &sn)
 {
-    if (list()->show([] { return dm().openQuery(QStringLiteral("Q_Fkfs"), QStringLiteral("select * from jxc_fkfs order by id")); })
-        && !sn.isEmpty())
+    const bool shown = list()->show([this] {
+        PaymentMethodRegister::openList(*m_rows);
+        return m_rows;
+    });
+    if (shown && !sn.isEmpty())
         grid()->locate(QStringLiteral("fk_sn"), sn);
 }
 
@@ -75,7 +77,7 @@ bool TF_Fkfs_Add::saveValue()
     return true;
 }
 
-TF_Fylx::TF_Fylx(QWidget *parent) : ListForm(parent)
+TF_Fylx::TF_Fylx(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("类型"));
     resize(460, 380);
@@ -97,11 +99,13 @@ void TF_Fylx::FormActivate()
     m_last.clear();
     m_name->clear();
     m_note->clear();
-    const QString sql = QStringLiteral("select * from jxc_fylx where fy_fx=%1 order by id").arg(m_direction == 1 ? 1 : 0);
-    list()->show([sql] { return dm().openQuery(QStringLiteral("Q_Fylx"), sql); });
+    list()->show([this, direction = m_direction] {
+        ExpenseTypeRegister::openList(*m_rows, direction);
+        return m_rows;
+    });
 }
 
-void TF_Fylx::FormClose() { dm().closeQuery(QStringLiteral("Q_Fylx")); }
+void TF_Fylx::FormClose() { m_rows->close(); }
 
 void TF_Fylx::addType()
 {

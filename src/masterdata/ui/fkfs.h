@@ -3,6 +3,7 @@
 
 class QLineEdit;
 class QilanGrid;
+class QueryModel;
 
 // "付款方式": payment methods; doubles as the picker of the voucher dialogs.
 // A double click chooses the row (chosenName()) and closes the window; the
@@ -18,6 +19,7 @@ public:
 
 private:
     QString m_chosen;
+    QueryModel *m_rows;
 };
 
 // "增加付款方式"; the name box keeps its text for the next use.
@@ -55,4 +57,5 @@ private:
     int m_direction = 0;
     QString m_last;
     QLineEdit *m_name, *m_note;
+    QueryModel *m_rows;
 };

@@ -1,6 +1,7 @@
 #include "masterdata/ui/ghslx.h"
 
 #include "core/globals.h"
+#include "masterdata/userregister.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/named.h"
@@ -22,10 +23,8 @@ using namespace PartnerUi;
 
 void fillEmployeeList(QComboBox *combo)
 {
-    const ComboSource source{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                             QStringLiteral("where u_name<>'' and u_name is not null")};
     QString error;
-    if (!fillCombo(combo, source, &error))
+    if (!fillCombo(combo, EmployeeRegister::names(), &error))
         Msg::warn(combo->window(), error);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }

@@ -1,6 +1,6 @@
 #include "masterdata/ui/import.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "platform/apppaths.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/filedialogs.h"
@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -26,8 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kImportData = QStringLiteral("Q_ImportData");
 
 // The status column shows the status code as its picture.
 class StatusDelegate : public QStyledItemDelegate {
@@ -58,6 +55,7 @@ ImportWizard::ImportWizard(Import::Target target, const Texts &texts, QWidget *p
     : QilanForm(parent)
     , m_session(target)
     , m_texts(texts)
+    , m_staged(new QueryModel(this))
 {
     setWindowTitle(texts.caption);
     resize(620, 460);
@@ -100,7 +98,7 @@ ImportWizard::ImportWizard(Import::Target target, const Texts &texts, QWidget *p
                          {QStringLiteral("id_exceldata"), texts.keyCaption, 240},
                          {QStringLiteral("id_status"), QStringLiteral("导入状态"), 240},
                          {QStringLiteral("id"), {}, 0, {}, true}});
-    cxGrid4->setSourceModel(dm().query(kImportData));
+    cxGrid4->setSourceModel(m_staged);
     cxGrid4->view()->setItemDelegateForColumn(1, new StatusDelegate(cxGrid4));
     cxGrid4->setTickWriter([this](int sourceRow, const QString &, bool on) {
         QString error;
@@ -205,7 +203,7 @@ QLabel *ImportWizard::templateLink(QWidget *parent)
 
 void ImportWizard::FormActivate()
 {
-    dm().closeQuery(kImportData);
+    m_staged->close();
     m_pages->setCurrentWidget(firstPage());
     if (firstPage() == m_fieldPage)
         enterFieldPage();
@@ -213,7 +211,7 @@ void ImportWizard::FormActivate()
 
 void ImportWizard::FormClose()
 {
-    dm().closeQuery(kImportData);
+    m_staged->close();
 }
 
 void ImportWizard::enterFieldPage()
@@ -291,7 +289,7 @@ void ImportWizard::fillMapping()
 
 void ImportWizard::reopenData()
 {
-    runReported(this, [&] { dm().openQuery(kImportData, QStringLiteral("select * from jxc_importdata order by id")); });
+    runReported(this, [&] { Import::openStaged(*m_staged); });
 }
 
 void ImportWizard::updateImportButton()
@@ -322,16 +320,13 @@ void ImportWizard::btnImportClick()
     }
     applyOptions();
     // The list lets go of its rows while the run writes and may roll back.
-    dm().closeQuery(kImportData);
+    m_staged->close();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Import::Session::Outcome out = importStaged();
     QApplication::restoreOverrideCursor();
     reopenData();
     updateImportButton();
     Msg::info(this, out.ok ? out.summary.text() : out.message);
-    if (out.ok && !m_texts.listQuery.isEmpty()) {
-        runReported(this, [&] { dm().reopenQuery(m_texts.listQuery); });
-    }
     if (out.ok && m_closeAfterImport)
         close();
 }
@@ -342,8 +337,7 @@ PartnerImportWizard::PartnerImportWizard(bool customers, QWidget *parent)
                          customers ? QStringLiteral("客户模板.xlsx") : QStringLiteral("供货商模板.xlsx"),
                          customers ? QStringLiteral("客户") : QStringLiteral("供货商"),
                          customers ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"),
-                         QStringLiteral("请选择要导入的字段"),
-                         customers ? QStringLiteral("Q_Khxx") : QStringLiteral("Q_Ghsxx")},
+                         QStringLiteral("请选择要导入的字段")},
                    parent)
 {
     auto *row = new QHBoxLayout;

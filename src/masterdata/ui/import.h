@@ -11,6 +11,7 @@ class QStackedWidget;
 class QTableWidget;
 class QVBoxLayout;
 class QilanGrid;
+class QueryModel;
 
 // The Excel import wizard: the field page (open a workbook, map its columns)
 // and the data page (the staged rows, tick, import). The goods import puts
@@ -45,7 +46,9 @@ protected:
         QString dataWord;      // "商品" / "客户" / "供货商"
         QString keyCaption;    // caption of the staged key column
         QString fieldCaption;  // field page group before a workbook is read
-        QString listQuery;     // the list window's query re-read afterwards
+        // Not read: the window that opens a wizard re-reads its own list
+        // when the wizard closes.
+        QString listQuery;
     };
     ImportWizard(Import::Target target, const Texts &texts, QWidget *parent);
 
@@ -94,6 +97,7 @@ private:
 
     Import::Session m_session;
     Texts m_texts;
+    QueryModel *m_staged; // the staged rows cxGrid4 shows
     QGroupBox *m_dataGroup;
 };
 

@@ -1,7 +1,8 @@
 #include "masterdata/ui/partnerforms.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
+#include "masterdata/zone.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
@@ -33,11 +33,8 @@ namespace {
 
 bool isCustomer(PartnerKind k) { return k == PartnerKind::Customer; }
 QString prefixOf(PartnerKind k) { return isCustomer(k) ? QStringLiteral("kh") : QStringLiteral("ghs"); }
-QString queryOf(PartnerKind k) { return isCustomer(k) ? QStringLiteral("Q_Khxx") : QStringLiteral("Q_Ghsxx"); }
-QString tableOf(PartnerKind k) { return isCustomer(k) ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx"); }
 QString wordOf(PartnerKind k) { return isCustomer(k) ? QStringLiteral("客户") : QStringLiteral("供货商"); }
 QString typeColumn(PartnerKind k) { return isCustomer(k) ? QStringLiteral("kt_name") : QStringLiteral("gt_name"); }
-QString typeTable(PartnerKind k) { return isCustomer(k) ? QStringLiteral("jxc_khtype") : QStringLiteral("jxc_ghstype"); }
 QString typeSnColumn(PartnerKind k) { return isCustomer(k) ? QStringLiteral("kt_sn") : QStringLiteral("gt_sn"); }
 QString typeDefaultColumn(PartnerKind k) { return isCustomer(k) ? QStringLiteral("kt_default") : QStringLiteral("gt_default"); }
 
@@ -50,7 +47,7 @@ QString f(PartnerKind k, const char *suffix) { return prefixOf(k) + QLatin1Char(
 // ---------------------------------------------------------------- list
 
 PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
-    : ListForm(parent), m_kind(kind), m_prefix(prefixOf(kind)), m_query(queryOf(kind))
+    : ListForm(parent), m_kind(kind), m_prefix(prefixOf(kind)), m_rows(new QueryModel(this))
 {
     const QString word = wordOf(kind);
     setWindowTitle(word + QStringLiteral("信息"));
@@ -123,7 +120,7 @@ void PartnerListForm::FormActivate()
 
 void PartnerListForm::FormClose()
 {
-    dm().closeQuery(m_query);
+    m_rows->close();
 }
 
 void PartnerListForm::reload(const QString &code)
@@ -131,8 +128,8 @@ void PartnerListForm::reload(const QString &code)
     const bool ok = list()->show([this] {
         if (!isCustomer(m_kind))
             PartnerRegister::syncSupplierShownAmounts();
-        // Forbidden partners are listed too, so they can be allowed again.
-        return dm().openQuery(m_query, QStringLiteral("select * from %1 order by id").arg(tableOf(m_kind)));
+        PartnerRegister::openList(*m_rows, m_kind);
+        return m_rows;
     });
     if (ok && !code.isEmpty())
         grid()->locate(f(m_kind, "sn"), code);
@@ -279,8 +276,8 @@ PartnerEditDialog::PartnerEditDialog(PartnerKind kind, bool modify, QWidget *par
 
 void PartnerEditDialog::FormActivate()
 {
-    fillNames(m_type, typeTable(m_kind), typeColumn(m_kind));
-    fillNames(m_zone, QStringLiteral("jxc_zone"), QStringLiteral("z_name"));
+    fillNames(m_type, PartnerRegister::typeNames(m_kind));
+    fillNames(m_zone, Zone::names());
     m_saved.clear();
     PartnerRecord rec;
     if (m_modify)
@@ -333,7 +330,7 @@ void PartnerEditDialog::chooseType()
     auto *dlg = Forms::get<PartnerTypeDialog>(typeDialog(), this);
     if (!dlg || dlg->exec() != QDialog::Accepted)
         return;
-    fillNames(m_type, typeTable(m_kind), typeColumn(m_kind));
+    fillNames(m_type, PartnerRegister::typeNames(m_kind));
     selectText(m_type, dlg->chosenName());
 }
 
@@ -344,7 +341,7 @@ void PartnerEditDialog::chooseZone()
         return;
     const QString before = m_zone->currentText();
     const bool chosen = dlg->exec() == QDialog::Accepted;
-    fillNames(m_zone, QStringLiteral("jxc_zone"), QStringLiteral("z_name"));
+    fillNames(m_zone, Zone::names());
     // The region dialog names its current region in the property "chosenName".
     selectText(m_zone, chosen ? dlg->property("chosenName").toString() : before);
 }
@@ -384,7 +381,7 @@ void PartnerSearchDialog::searchData()
 // ---------------------------------------------------------------- types
 
 PartnerTypeDialog::PartnerTypeDialog(PartnerKind kind, QWidget *parent)
-    : ListForm(parent), m_kind(kind), m_query(isCustomer(kind) ? QStringLiteral("Q_Khtype") : QStringLiteral("Q_GhsType"))
+    : ListForm(parent), m_kind(kind), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("基本资料设置"));
     const QString word = wordOf(kind);
@@ -432,14 +429,16 @@ void PartnerTypeDialog::FormActivate()
 {
     m_mode.clear();
     m_chosen.clear();
-    const QString sql = QStringLiteral("select * from %1 order by id").arg(typeTable(m_kind));
-    list()->show([this, sql] { return dm().openQuery(m_query, sql); });
+    list()->show([this] {
+        PartnerRegister::openTypes(*m_rows, m_kind);
+        return m_rows;
+    });
     setBtnStatus(true);
 }
 
 void PartnerTypeDialog::FormClose()
 {
-    dm().closeQuery(m_query);
+    m_rows->close();
 }
 
 void PartnerTypeDialog::setBtnStatus(bool browsing)
@@ -493,10 +492,9 @@ void PartnerTypeDialog::leave()
 // ---------------------------------------------------------------- copy
 
 PartnerCopyDialog::PartnerCopyDialog(PartnerKind target, QWidget *parent)
-    : QilanForm(parent), m_target(target)
+    : QilanForm(parent), m_target(target), m_rows(new QueryModel(this))
 {
     const PartnerKind source = otherKind(target);
-    m_query = queryOf(source);
     m_prefix = prefixOf(source);
     const QString word = wordOf(source);
     setWindowTitle(isCustomer(target) ? QStringLiteral("复制供货商信息到客户资料") : QStringLiteral("复制客户资料到供货商信息"));
@@ -535,16 +533,15 @@ void PartnerCopyDialog::FormActivate()
 {
     m_copied.clear();
     m_key->clear();
-    // Only partners in use are offered, whatever query the shared list held.
-    const QString sql = QStringLiteral("select * from %1 where %2_forbid=0 order by id").arg(tableOf(otherKind(m_target)), m_prefix);
-    if (runReported(this, [&] { dm().openQuery(m_query, sql); }))
-        m_grid->setSourceModel(dm().query(m_query));
+    // Only partners in use are offered.
+    if (runReported(this, [&] { PartnerRegister::openInUse(*m_rows, otherKind(m_target)); }))
+        m_grid->setSourceModel(m_rows);
     m_grid->clearFilter();
 }
 
 void PartnerCopyDialog::FormClose()
 {
-    dm().closeQuery(m_query);
+    m_rows->close();
 }
 
 bool PartnerCopyDialog::saveValue()

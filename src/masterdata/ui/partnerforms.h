@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QilanGrid;
+class QueryModel;
 
 // The list window ("客户信息" / "供货商信息").
 class PartnerListForm : public ListForm {
@@ -44,7 +45,7 @@ protected:
 
     PartnerKind m_kind;
     QString m_prefix; // "kh" or "ghs"
-    QString m_query;  // "Q_Khxx" or "Q_Ghsxx"
+    QueryModel *m_rows;
     QLineEdit *m_key;
     QAction *m_forbid;
     QPushButton *m_copy;
@@ -110,7 +111,8 @@ private:
     void leave();
 
     PartnerKind m_kind;
-    QString m_query, m_mode, m_chosen;
+    QueryModel *m_rows;
+    QString m_mode, m_chosen;
     QGroupBox *m_panel;
     QLineEdit *m_name;
     QCheckBox *m_default;
@@ -129,7 +131,8 @@ public:
 
 private:
     PartnerKind m_target;
-    QString m_query, m_prefix, m_copied;
+    QueryModel *m_rows;
+    QString m_prefix, m_copied;
     QLineEdit *m_key;
     QilanGrid *m_grid;
 };

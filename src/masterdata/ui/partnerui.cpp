@@ -78,12 +78,8 @@ void addRow(QGridLayout *layout, int row, const QString &caption, QWidget *field
     layout->addWidget(field, row, column + 1);
 }
 
-void fillNames(QComboBox *combo, const QString &table, const QString &nameColumn)
+void fillNames(QComboBox *combo, const ComboSource &source)
 {
-    ComboSource source;
-    source.table = table;
-    source.shownColumn = nameColumn;
-    source.blankItem = true;
     QString error;
     if (!fillCombo(combo, source, &error))
         Msg::info(combo, error);

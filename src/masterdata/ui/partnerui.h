@@ -1,7 +1,6 @@
 #pragma once
 // Small building blocks shared by the register windows (partners,
 // warehouses, employees, accounts, payment methods, expense types).
-#include "core/datamodule.h"
 #include "masterdata/registerresult.h"
 
 #include <QString>
@@ -17,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+struct ComboSource;
 
 namespace PartnerUi {
 
@@ -35,8 +35,8 @@ QVBoxLayout *finishDialog(QDialog *dialog, QGridLayout *form, const QString &okC
 // Adds "caption" + widget as one row of a form grid.
 void addRow(QGridLayout *layout, int row, const QString &caption, QWidget *field, int column = 0);
 
-// A blank item, then the names of the rows in id order.
-void fillNames(QComboBox *combo, const QString &table, const QString &nameColumn);
+// Fills the list from its source (a failure is shown) and selects the first item.
+void fillNames(QComboBox *combo, const ComboSource &source);
 // Selects the item with that text; no selection when it is not there.
 void selectText(QComboBox *combo, const QString &text);
 

@@ -70,13 +70,8 @@ ReminderTiming::ReminderTiming(QWidget *parent) : QWidget(parent)
     showKind();
 }
 
-void fillKeyedList(QComboBox *combo, const QString &table, const QString &shownColumn, const QString &keyColumn,
-                   const QString &extraItem)
+void fillKeyedList(QComboBox *combo, ComboSource source, const QString &extraItem)
 {
-    ComboSource source;
-    source.table = table;
-    source.shownColumn = shownColumn;
-    source.keyColumn = keyColumn;
     source.extraItem = extraItem;
     QString error;
     if (!fillCombo(combo, source, &error))
@@ -86,8 +81,7 @@ void fillKeyedList(QComboBox *combo, const QString &table, const QString &shownC
 
 void ReminderTiming::fillTargets()
 {
-    fillKeyedList(comAdmin, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
-                  QStringLiteral("全体人员"));
+    fillKeyedList(comAdmin, Reminder::targets(), QStringLiteral("全体人员"));
     // Filled after the first layout: without a floor the grid cut
     // "全体人员" in the skin's font.
     comAdmin->setMinimumWidth(comAdmin->sizeHint().width());

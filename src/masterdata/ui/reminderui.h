@@ -9,9 +9,8 @@ class QDateEdit;
 class QLabel;
 
 // Fills a keyed list: the extra item (key "-1") first, then the rows of the
-// table in id order; a failure is shown. The first item is selected.
-void fillKeyedList(QComboBox *combo, const QString &table, const QString &shownColumn, const QString &keyColumn,
-                   const QString &extraItem);
+// source; a failure is shown. The first item is selected.
+void fillKeyedList(QComboBox *combo, ComboSource source, const QString &extraItem);
 
 // A date box showing "yyyy-MM-dd" with a calendar.
 QDateEdit *reminderDateEdit(QWidget *parent, const QString &objectName);

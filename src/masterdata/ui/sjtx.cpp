@@ -3,6 +3,8 @@
 #include "platform/ui/datemenuui.h"
 
 #include "core/globals.h"
+#include "core/querymodel.h"
+#include "masterdata/ckglregister.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/reminder.h"
@@ -28,7 +30,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,9 +37,6 @@
 using namespace PartnerUi;
 
 namespace {
-
-const QString kReminders = QStringLiteral("Q_Sjtx3");
-const QString kStock = QStringLiteral("Q_Sjtx2");
 
 QList<GridColumn> goodsColumns()
 {
@@ -55,7 +53,8 @@ QString printedAt() { return QStringLiteral("打印日期：") + Clock::now().to
 
 }
 
-TF_Sjtx::TF_Sjtx(QWidget *parent) : QilanForm(parent)
+TF_Sjtx::TF_Sjtx(QWidget *parent)
+    : QilanForm(parent), m_reminders(new QueryModel(this)), m_stock(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("今日事件提醒"));
     resize(900, 560);
@@ -188,15 +187,14 @@ void TF_Sjtx::FormActivate()
 void TF_Sjtx::FormClose()
 {
     report(this, Reminder::setStartupSuppressed(chkTc->isChecked()));
-    dm().closeQuery(kReminders);
-    dm().closeQuery(kStock);
+    m_reminders->close();
+    m_stock->close();
 }
 
 void TF_Sjtx::fillWarehouses()
 {
     const QSignalBlocker block(comCk);
-    fillKeyedList(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                  QStringLiteral("所有仓库"));
+    fillKeyedList(comCk, WarehouseRegister::comboSource(), QStringLiteral("所有仓库"));
 }
 
 void TF_Sjtx::resetPage(int page)
@@ -215,17 +213,20 @@ void TF_Sjtx::resetPage(int page)
 
 void TF_Sjtx::btnSearch2Click()
 {
-    Params params;
-    const QString sql = Reminder::dueSql({tname2->text(), tdate21->date(), tdate22->date(), Clock::today()}, &params);
-    remindList->show([sql, params] { return dm().openQuery(kReminders, sql, params); });
+    const Reminder::DueFilter filter{tname2->text(), tdate21->date(), tdate22->date(), Clock::today()};
+    remindList->show([this, filter] {
+        Reminder::openDue(*m_reminders, filter);
+        return m_reminders;
+    });
 }
 
 void TF_Sjtx::btnSearch3Click()
 {
     const QString key = comboKey(comCk);
-    Params params;
-    const QString sql = Reminder::stockAlarmSql(key == kExtraItemKey ? QString() : key, tkey->text(), &params);
-    stockList->show([sql, params] { return dm().openQuery(kStock, sql, params); });
+    stockList->show([this, warehouse = key == kExtraItemKey ? QString() : key, typed = tkey->text()] {
+        Reminder::openStockAlarm(*m_stock, warehouse, typed);
+        return m_stock;
+    });
 }
 
 void TF_Sjtx::addReminder()

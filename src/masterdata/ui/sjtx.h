@@ -10,6 +10,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class ListPanel;
+class QueryModel;
 class QilanGrid;
 
 // "今日事件提醒": the goods reminders due and the goods short of stock.
@@ -36,6 +37,7 @@ public:
     QLineEdit *tname2, *tkey;
     QComboBox *comCk;
     ListPanel *remindList, *stockList;
+    QueryModel *m_reminders, *m_stock;
     QilanGrid *cxGrid1, *cxGrid2;
     QLabel *lblTx, *lblKc;
     QCheckBox *chkTc;

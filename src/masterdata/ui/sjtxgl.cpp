@@ -1,6 +1,7 @@
 #include "masterdata/ui/sjtxgl.h"
 
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
@@ -17,16 +18,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
 
-namespace {
-const QString kGoods = QStringLiteral("Q_Goods7");
-}
-
-ReminderEditDialog::ReminderEditDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
+ReminderEditDialog::ReminderEditDialog(bool modify, QWidget *parent)
+    : QilanForm(parent), m_modify(modify), m_goods(new QueryModel(this))
 {
     setWindowTitle(modify ? QStringLiteral("修改商品提醒") : QStringLiteral("添加商品提醒"));
     resize(620, 420);
@@ -94,18 +91,15 @@ void ReminderEditDialog::FormActivate()
         tnote->clear();
         timing->reset();
     }
-    runReported(this, [&] {
-        dm().openQuery(kGoods, QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_sccs,g_jm from jxc_goods "
-                                              "where g_jy=0 and g_sn<>'00000000' order by g_sn"));
-    });
-    goodsGrid->setSourceModel(dm().query(kGoods));
+    runReported(this, [&] { Reminder::openGoods(*m_goods); });
+    goodsGrid->setSourceModel(m_goods);
     goodsGrid->clearFilter();
     tname->setFocus();
 }
 
 void ReminderEditDialog::FormClose()
 {
-    dm().closeQuery(kGoods);
+    m_goods->close();
 }
 
 void ReminderEditDialog::filterGoods(const QString &text)

@@ -6,6 +6,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QilanGrid;
+class QueryModel;
 class ReminderTiming;
 
 // "添加商品提醒" and "修改商品提醒": one reminder with its goods chosen from
@@ -41,6 +42,7 @@ private:
     void filterGoods(const QString &text);
     bool m_modify;
     Row m_row;
+    QueryModel *m_goods;
 };
 
 class TF_Sjtxgl_Add : public ReminderEditDialog {

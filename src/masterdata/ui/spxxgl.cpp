@@ -1,9 +1,8 @@
 #include "masterdata/ui/spxxgl.h"
 
-#include <QSqlRecord>
-
-#include "core/datamodule.h"
 #include "documents/ui/firstscreenfill.h"
+#include "core/querymodel.h"
+#include "masterdata/ckglregister.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
@@ -33,7 +32,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,9 +39,6 @@
 #include <utility>
 
 namespace {
-const QString kGoods = QStringLiteral("Q_Goods");
-const QString kClasses2 = QStringLiteral("ADOQueryGoodsClass2");
-
 QStringList keywordFields() { return {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")}; }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
@@ -73,7 +68,7 @@ const QString kGoodsListTemplate = QStringLiteral(
 }
 
 TF_Spxxgl::TF_Spxxgl(QWidget *parent)
-    : QilanForm(parent)
+    : QilanForm(parent), m_goods(new QueryModel(this)), m_classes(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Spxxgl"));
     setWindowTitle(QStringLiteral("商品信息管理"));
@@ -88,7 +83,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     classList->view()->horizontalHeader()->hide();
     classList->setStretchColumn(QStringLiteral("gc_name"));
     classList->setFooter({{QStringLiteral("gc_name"), GridFooter::Count, QStringLiteral("合计: ")}});
-    classList->setSourceModel(dm().query(kClasses2));
+    classList->setSourceModel(m_classes);
     pageClass = new QTabWidget(this);
     pageClass->setObjectName(QStringLiteral("pageClass"));
     pageClass->addTab(tree, QStringLiteral("列表"));
@@ -136,10 +131,10 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     cxGridView->setColumns(columns);
     cxGridView->setFooter({{QStringLiteral("g_sn"), GridFooter::Text, QStringLiteral("商品合计:")},
                            {QStringLiteral("g_name"), GridFooter::Count}});
-    cxGridView->setSourceModel(dm().query(kGoods));
+    cxGridView->setSourceModel(m_goods);
     cxGridView->model()->prepareKeyword(keywordFields());
-    GoodsGrids::keepRowWhenComplete(cxGridView, dm().query(kGoods));
-    connect(dm().query(kGoods), &QueryModel::completed, this, [this] {
+    GoodsGrids::keepRowWhenComplete(cxGridView, m_goods);
+    connect(m_goods, &QueryModel::completed, this, [this] {
         if (!m_locateWhenComplete.isEmpty())
             cxGridView->locate(QStringLiteral("g_sn"), std::exchange(m_locateWhenComplete, QString()));
     });
@@ -234,22 +229,11 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     });
     connect(tree, &ClassTree::nodeChosen, this, [this](int, const QString &code) { filterByClass(code); });
     connect(tree, &GoodsClassTree::classesChanged, this, &TF_Spxxgl::reloadClassList);
-    connect(tree, &GoodsClassTree::classRenamed, this, [this] { openFirstScreen(kGoods, goodsSql(false)); });
+    connect(tree, &GoodsClassTree::classRenamed, this, [this] { Goods::openList(*m_goods, false); });
     connect(classList, &QilanGrid::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             filterByClass(classList->value(row, QStringLiteral("gc_sn")).toString());
     });
-}
-
-QString TF_Spxxgl::goodsSql(bool withDisabled)
-{
-    // Only the columns the grid shows, filters on or prints: every column
-    // read costs time on a list of a hundred thousand goods, and the dialogs
-    // read the goods they work on themselves.
-    return QStringLiteral("select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,a.g_sptm,"
-                          "a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn from jxc_goods a,jxc_goodsclass b "
-                          "where a.gc_sn=b.gc_sn ")
-        + (withDisabled ? QString() : QStringLiteral("and a.g_jy=0 ")) + QStringLiteral("order by a.id");
 }
 
 void TF_Spxxgl::FormActivate()
@@ -270,8 +254,8 @@ void TF_Spxxgl::FormActivate()
 
 void TF_Spxxgl::FormClose()
 {
-    dm().closeQuery(kGoods);
-    dm().closeQuery(kClasses2);
+    m_goods->close();
+    m_classes->close();
 }
 
 void TF_Spxxgl::reopenGoods()
@@ -279,7 +263,7 @@ void TF_Spxxgl::reopenGoods()
     // The first screen at once, the rest of a long list read on a worker.
     m_locateWhenComplete.clear();
     try {
-        openFirstScreen(kGoods, goodsSql(chkDisp->isChecked()));
+        Goods::openList(*m_goods, chkDisp->isChecked());
     } catch (const DbError &e) {
         Msg::info(this, e.message());
     }
@@ -288,14 +272,14 @@ void TF_Spxxgl::reopenGoods()
 void TF_Spxxgl::locateGoods(const QString &code)
 {
     // A goods beyond the first screen is found once the whole list is in.
-    if (!cxGridView->locate(QStringLiteral("g_sn"), code) && !dm().query(kGoods)->isComplete())
+    if (!cxGridView->locate(QStringLiteral("g_sn"), code) && !m_goods->isComplete())
         m_locateWhenComplete = code;
 }
 
 void TF_Spxxgl::reloadClassList()
 {
     try {
-        dm().openQuery(kClasses2, QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
+        GoodsClass::openSubclasses(*m_classes);
     } catch (const DbError &e) {
         Msg::info(this, e.message());
     }
@@ -343,7 +327,7 @@ void TF_Spxxgl::keyPressEvent(QKeyEvent *event)
 
 TF_Spxxgl_Add *TF_Spxxgl::addDialog()
 {
-    if (dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx limit 1")).isEmpty()) {
+    if (!WarehouseRegister::any()) {
         Msg::info(this, QStringLiteral("请先添加仓库信息！"));
         return nullptr;
     }
@@ -467,16 +451,12 @@ void TF_Spxxgl::showCurrentClass()
         filterByClass(cxGridView->value(QStringLiteral("gc_sn")).toString());
 }
 
-void TF_Spxxgl::printTags(const QString &where, const QVariantList &params)
+void TF_Spxxgl::printTags(qint64 id)
 {
     try {
-        // A sale price left NULL (imported goods) prints as 0.
-        QSqlQuery q = dm().openSelect(QStringLiteral("select a.g_sn,a.g_name,a.gg_name,a.dw_name,coalesce(a.g_sj,0) as g_sj,"
-                                                     "b.gc_name,? as company from jxc_goods a,jxc_goodsclass b "
-                                                     "where a.gc_sn=b.gc_sn ")
-                                          + where,
-                                      QVariantList{gCompanyShortName} + params);
-        printService().preview(ReportLayouts::priceTags(ReportDataset::fromQuery(q)), this);
+        QueryModel tags;
+        Goods::openPriceTags(tags, gCompanyShortName, id);
+        printService().preview(ReportLayouts::priceTags(ReportDataset::fromModel(tags)), this);
     } catch (const DbError &e) {
         Msg::info(this, e.message());
     }
@@ -485,13 +465,13 @@ void TF_Spxxgl::printTags(const QString &where, const QVariantList &params)
 void TF_Spxxgl::printSelectedTags()
 {
     if (hasRows())
-        printTags(QStringLiteral("and a.id=?"), {cxGridView->value(QStringLiteral("id"))});
+        printTags(cxGridView->value(QStringLiteral("id")).toLongLong());
 }
 
 void TF_Spxxgl::printAllTags()
 {
     if (hasRows())
-        printTags(QStringLiteral("order by a.id"), {});
+        printTags(0);
 }
 
 void TF_Spxxgl::printGoodsList()

@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QilanGrid;
+class QueryModel;
 
 // "商品信息管理": the goods list beside the goods-class tree.
 class TF_Spxxgl : public QilanForm {
@@ -18,8 +19,6 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    // The list's select for enabled goods, or for all goods.
-    static QString goodsSql(bool withDisabled);
     // Re-reads the goods with the SQL the "显示禁用商品" box asks for.
     void reopenGoods();
 
@@ -58,12 +57,14 @@ protected:
 private:
     void filterByClass(const QString &classSn);
     void reloadClassList();
-    void printTags(const QString &where, const QVariantList &params);
+    // Tags of one goods (by record id), of every goods for 0.
+    void printTags(qint64 id);
     bool hasRows() const;
 
     // Goods to show once the rest of the list is in (it was not among the first rows).
     void locateGoods(const QString &code);
     QString m_locateWhenComplete;
+    QueryModel *m_goods, *m_classes;
     qint64 m_copiedId = 0;
     bool m_copied = false;
 };

@@ -1,7 +1,8 @@
 #include "masterdata/ui/spxxgl_edit.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/fieldtext.h"
+#include "masterdata/ckglregister.h"
 #include "masterdata/dictionary.h"
 #include "masterdata/goodsclass.h"
 #include "core/globals.h"
@@ -17,8 +18,6 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QEvent>
@@ -463,9 +462,8 @@ bool GoodsAddForm::prepare()
         }
         fillDictionaryCombos();
         comCk->clear();
-        QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,ck_name from jxc_ckxx order by ck_default,id desc"));
-        while (q.next())
-            comCk->addItem(q.value(1).toString(), q.value(0));
+        for (const ComboItem &warehouse : WarehouseRegister::choices())
+            comCk->addItem(warehouse.text, warehouse.key);
         if (comCk->count() == 0) {
             Msg::info(this, QStringLiteral("请添加仓库信息！"));
             return false;
@@ -519,12 +517,13 @@ bool GoodsAddForm::saveNew(bool noteInSavedList, Goods::Record *saved)
 
 TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent)
     : GoodsAddForm(parent)
+    , m_saved(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Spxxgl_Add"));
     savedGrid = new QilanGrid(this);
     savedGrid->setObjectName(QStringLiteral("savedGrid"));
     savedGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90}, {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150}});
-    savedGrid->setSourceModel(dm().query(QStringLiteral("Q_GoodsTmp")));
+    savedGrid->setSourceModel(m_saved);
     auto *savedBox = new QWidget(this);
     auto *savedLayout = new QVBoxLayout(savedBox);
     savedLayout->addWidget(new QLabel(QStringLiteral("已存商品"), savedBox));
@@ -541,12 +540,12 @@ void TF_Spxxgl_Add::FormActivate()
         return;
     if (!prepare())
         return;
-    runReported(this, [&] { dm().openQuery(QStringLiteral("Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp order by id desc")); });
+    runReported(this, [&] { Goods::openSavedList(*m_saved); });
 }
 
 void TF_Spxxgl_Add::FormClose()
 {
-    dm().closeQuery(QStringLiteral("Q_GoodsTmp"));
+    m_saved->close();
     GoodsAddForm::FormClose();
 }
 
@@ -559,7 +558,7 @@ void TF_Spxxgl_Add::save()
 {
     if (!saveNew(true))
         return;
-    dm().reopenQuery(QStringLiteral("Q_GoodsTmp"));
+    runReported(this, [&] { Goods::openSavedList(*m_saved); });
     // Ready for the next goods of the same class.
     ckPanel->hide();
     for (QLineEdit *e : {g_sn, g_name, g_sptm})

@@ -2,6 +2,8 @@
 #include "masterdata/goods.h"
 #include "platform/ui/qilanform.h"
 
+class QueryModel;
+
 class GoodsClassTree;
 class QComboBox;
 class QLabel;
@@ -115,6 +117,9 @@ signals:
 protected:
     void save() override;
     QString openerTag() const override { return QStringLiteral("spxxgl_add"); }
+
+private:
+    QueryModel *m_saved; // the goods saved since the dialog opened
 };
 
 // "修改商品": changes the goods the list stands on.

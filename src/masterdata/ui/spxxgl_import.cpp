@@ -15,8 +15,7 @@
 TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent)
     : ImportWizard(Import::Target::Goods,
                    Texts{QStringLiteral("导入商品信息"), QStringLiteral("商品信息模板.xlsx"), QStringLiteral("商品"),
-                         // The goods list re-reads itself when the wizard closes.
-                         QStringLiteral("商品编号"), QStringLiteral("第二步：请选择要导入的字段"), QString()},
+                         QStringLiteral("商品编号"), QStringLiteral("第二步：请选择要导入的字段")},
                    parent)
 {
     setObjectName(QStringLiteral("TF_Spxxgl_Import"));

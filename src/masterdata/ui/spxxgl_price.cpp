@@ -1,6 +1,6 @@
 #include "masterdata/ui/spxxgl_price.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/goodsprice.h"
 #include "masterdata/ui/spxxgl_buttons.h"
@@ -9,7 +9,6 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QDoubleValidator>
 #include <QFormLayout>
@@ -18,12 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString kPrices = QStringLiteral("Q_GoodsPrice");
-}
-
 TF_Spxxgl_Price::TF_Spxxgl_Price(QWidget *parent)
-    : QilanForm(parent)
+    : QilanForm(parent), m_prices(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Spxxgl_Price"));
     setWindowTitle(QStringLiteral("商品售价列表"));
@@ -33,7 +28,7 @@ TF_Spxxgl_Price::TF_Spxxgl_Price(QWidget *parent)
                             {QStringLiteral("gp_price"), QStringLiteral("售价"), 100, QStringLiteral("0.00")},
                             {QStringLiteral("id"), {}, 0, {}, true},
                             {QStringLiteral("g_sn"), {}, 0, {}, true}});
-    cxGridView->setSourceModel(dm().query(kPrices));
+    cxGridView->setSourceModel(m_prices);
     auto *ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     auto *modi = new QPushButton(QStringLiteral("修改"), this);
@@ -59,12 +54,12 @@ void TF_Spxxgl_Price::FormActivate()
     const QString message = GoodsPrice::ensureNamedPrices(goodsCode);
     if (!message.isEmpty())
         Msg::info(this, message);
-    runReported(this, [&] { dm().openQuery(kPrices, GoodsPrice::listSql(), {goodsCode}); });
+    runReported(this, [&] { GoodsPrice::openList(*m_prices, goodsCode); });
 }
 
 void TF_Spxxgl_Price::FormClose()
 {
-    dm().closeQuery(kPrices);
+    m_prices->close();
 }
 
 void TF_Spxxgl_Price::pick()
@@ -87,7 +82,7 @@ void TF_Spxxgl_Price::modify()
     dlg->setRow(id, cxGridView->value(QStringLiteral("gp_name")).toString(),
                 Money::fromVariant(cxGridView->value(QStringLiteral("gp_price"))).toString());
     if (dlg->exec() == QDialog::Accepted) {
-        dm().reopenQuery(kPrices);
+        runReported(this, [&] { m_prices->reopen(); });
         cxGridView->locate(QStringLiteral("id"), id);
     }
 }

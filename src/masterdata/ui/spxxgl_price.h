@@ -3,6 +3,7 @@
 
 class QLineEdit;
 class QilanGrid;
+class QueryModel;
 
 // "商品售价列表": the named prices of one goods; a picker for the opener's price box.
 class TF_Spxxgl_Price : public QilanForm {
@@ -21,6 +22,9 @@ public:
     QilanGrid *cxGridView;
     void pick();
     void modify();
+
+private:
+    QueryModel *m_prices;
 };
 
 // "修改售价": renames and re-prices one named price.

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
+#include "masterdata/goods.h"
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
@@ -65,19 +65,13 @@ void TF_Spxxgl_Remind::FormActivate()
     gSelGoodsSn.clear();
     if (auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl")); list && list->cxGridView->rowCount() > 0)
         gSelGoodsSn = list->cxGridView->value(QStringLiteral("g_sn")).toString();
-    QStringList texts(5);
-    runReported(this, [&] {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select g_name,dw_name,gg_name,g_sccs,g_bz from jxc_goods where g_sn=?"),
-                                      {gSelGoodsSn});
-        if (q.next())
-            for (int i = 0; i < 5; ++i)
-                texts[i] = q.value(i).toString();
-    });
-    lblName->setText(texts[0]);
-    lblDw->setText(texts[1]);
-    lblGg->setText(texts[2]);
-    lblSccs->setText(texts[3]);
-    lblBz->setText(texts[4]);
+    Goods::Record goods;
+    Goods::loadByCode(gSelGoodsSn, &goods);
+    lblName->setText(goods.name);
+    lblDw->setText(goods.unit);
+    lblGg->setText(goods.spec);
+    lblSccs->setText(goods.manufacturer);
+    lblBz->setText(goods.remark);
     tnote->clear();
     timing->fillTargets();
     timing->reset();

@@ -1,6 +1,7 @@
 #include "masterdata/ui/tjgl_dxdz.h"
 
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
@@ -18,16 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
 
-namespace {
-const QString kScratch = QStringLiteral("Q_Sptjtmp");
-}
-
-TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget *parent) : QilanForm(parent)
+TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget *parent) : QilanForm(parent), m_classes(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("单项打折"));
     resize(560, 360);
@@ -77,18 +73,16 @@ void TF_Spxxgl_Dxdz::FormActivate()
 
 void TF_Spxxgl_Dxdz::FormClose()
 {
-    dm().closeQuery(kScratch);
+    m_classes->close();
 }
 
 void TF_Spxxgl_Dxdz::fillClasses()
 {
     if (!report(this, ItemDiscount::fillScratch(m_code, gOperatorName, m_pending)))
         return;
-    if (!runReported(this, [&] {
-            dm().openQuery(kScratch, ItemDiscount::scratchSql(), {gOperatorName});
-        }))
+    if (!runReported(this, [&] { ItemDiscount::openScratch(*m_classes, gOperatorName); }))
         return;
-    cxGrid1->setSourceModel(dm().query(kScratch));
+    cxGrid1->setSourceModel(m_classes);
 }
 
 void TF_Spxxgl_Dxdz::modifyDiscount()

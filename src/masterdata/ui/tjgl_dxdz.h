@@ -6,6 +6,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QilanGrid;
+class QueryModel;
 
 // "单项打折": the discount each customer class gets on the goods in
 // gSelSupplierSn. Rates set here are stored only by "保存(F5)"; closing
@@ -33,6 +34,7 @@ private:
     QString m_code;
     Money m_salePrice;
     ItemDiscount::Pending m_pending;
+    QueryModel *m_classes;
 };
 
 // "单项打折" of one class: a rate, or a price that gives the rate. Hands the

@@ -1,5 +1,6 @@
 #include "masterdata/ui/user.h"
 
+#include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
@@ -16,14 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
 
 namespace {
 
-const QString kQuery = QStringLiteral("Q_User");
 const QStringList kKeywordFields{"u_name", "u_jm", "u_duty", "u_tele", "u_address"};
 
 void setupEmployeeGrid(QilanGrid *grid)
@@ -42,9 +41,12 @@ void setupEmployeeGrid(QilanGrid *grid)
 }
 
 // The list and the picker show every employee that has a name.
-void openEmployees(ListPanel *list, qint64 id)
+void openEmployees(ListPanel *list, QueryModel *rows, qint64 id)
 {
-    list->show([] { return dm().openQuery(kQuery, QStringLiteral("select * from jxc_user where u_name<>'' order by id")); });
+    list->show([rows] {
+        EmployeeRegister::openList(*rows);
+        return rows;
+    });
     if (id > 0)
         list->grid()->locate(QStringLiteral("id"), id);
 }
@@ -61,7 +63,7 @@ qint64 editEmployee(QWidget *parent, bool modify, qint64 id)
 
 }
 
-TF_User::TF_User(QWidget *parent) : ListForm(parent)
+TF_User::TF_User(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("员工信息"));
     resize(820, 500);
@@ -99,11 +101,11 @@ TF_User::TF_User(QWidget *parent) : ListForm(parent)
 }
 
 void TF_User::FormActivate() { reload(); }
-void TF_User::FormClose() { dm().closeQuery(kQuery); }
+void TF_User::FormClose() { m_rows->close(); }
 void TF_User::reload(qint64 id)
 {
     m_searched = false;
-    openEmployees(list(), id);
+    openEmployees(list(), m_rows, id);
 }
 
 void TF_User::searchKeys()
@@ -118,27 +120,17 @@ void TF_User::filterData(const QString &name, const QString &duty, const QString
 {
     // A row matching any one field is shown; the grid filter ORs a single
     // key only, so the list is re-read with one condition per field.
-    QStringList conditions;
-    Params params;
-    auto add = [&](const QString &value, const QStringList &fields) {
-        if (value.trimmed().isEmpty())
-            return;
-        for (const QString &f : fields) {
-            conditions << f + QStringLiteral(" like ?");
-            params << QLatin1Char('%') + value.trimmed() + QLatin1Char('%');
-        }
-    };
-    add(name, {"u_name", "u_jm"});
-    add(duty, {"u_duty"});
-    add(telephone, {"u_tele"});
-    add(address, {"u_address"});
+    const EmployeeSearch search{name, duty, telephone, address};
     m_key->clear();
-    if (conditions.isEmpty()) {
+    if (search.isEmpty()) {
         reload();
         return;
     }
-    const QString sql = QStringLiteral("select * from jxc_user where u_name<>'' and (%1) order by id").arg(conditions.join(QStringLiteral(" or ")));
-    if (!list()->show([sql, params] { return dm().openQuery(kQuery, sql, params); }))
+    const bool shown = list()->show([this, search] {
+        EmployeeRegister::openList(*m_rows, search);
+        return m_rows;
+    });
+    if (!shown)
         return;
     grid()->clearFilter();
     m_searched = true;
@@ -231,7 +223,7 @@ bool EmployeeEditDialog::saveValue()
     const RegisterResult r = m_modify ? EmployeeRegister::modify(m_id, in) : EmployeeRegister::add(in);
     if (!report(this, r))
         return false;
-    m_saved = m_modify ? m_id : dm().queryScalar(QStringLiteral("select id from jxc_user where u_sn=?"), {r.code}).toLongLong();
+    m_saved = m_modify ? m_id : EmployeeRegister::idOf(r.code);
     accept();
     return true;
 }
@@ -269,7 +261,7 @@ void TF_User_Search::searchData()
 
 // ---------------------------------------------------------------- picker
 
-TF_User2::TF_User2(QWidget *parent) : QilanForm(parent), m_list(new ListPanel(this))
+TF_User2::TF_User2(QWidget *parent) : QilanForm(parent), m_list(new ListPanel(this)), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("选择经办人"));
     resize(700, 420);
@@ -302,11 +294,11 @@ void TF_User2::FormActivate()
     reload();
 }
 
-void TF_User2::FormClose() { dm().closeQuery(kQuery); }
+void TF_User2::FormClose() { m_rows->close(); }
 
 void TF_User2::reload(qint64 id)
 {
-    openEmployees(m_list, id);
+    openEmployees(m_list, m_rows, id);
     grid()->setKeyword(m_key->text().trimmed(), kKeywordFields);
 }
 

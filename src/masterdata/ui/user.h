@@ -9,6 +9,7 @@ class QDoubleSpinBox;
 class QComboBox;
 class QLineEdit;
 class QilanGrid;
+class QueryModel;
 
 // "员工信息": the employee list.
 class TF_User : public ListForm {
@@ -26,6 +27,7 @@ private:
     void modify();
     void remove();
     QLineEdit *m_key;
+    QueryModel *m_rows;
     bool m_searched = false; // the list holds the search dialog's result
 };
 
@@ -100,6 +102,7 @@ private:
     void modifyEmployee();
     void reload(qint64 id = 0);
     ListPanel *m_list;
+    QueryModel *m_rows;
     QLineEdit *m_key;
     QString m_chosen, m_chosenCode;
 };

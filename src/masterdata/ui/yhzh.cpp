@@ -1,5 +1,6 @@
 #include "masterdata/ui/yhzh.h"
 
+#include "core/querymodel.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -12,16 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
 
-namespace {
-const QString kQuery = QStringLiteral("Q_Yhzh");
-}
-
-TF_Yhzh::TF_Yhzh(QWidget *parent) : ListForm(parent)
+TF_Yhzh::TF_Yhzh(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("现金银行期初建账"));
     resize(640, 420);
@@ -42,11 +38,14 @@ TF_Yhzh::TF_Yhzh(QWidget *parent) : ListForm(parent)
 }
 
 void TF_Yhzh::FormActivate() { reload(); }
-void TF_Yhzh::FormClose() { dm().closeQuery(kQuery); }
+void TF_Yhzh::FormClose() { m_rows->close(); }
 
 void TF_Yhzh::reload(const QString &sn)
 {
-    list()->show([] { return dm().openQuery(kQuery, QStringLiteral("select * from jxc_yhzh order by id")); });
+    list()->show([this] {
+        AccountRegister::openList(*m_rows);
+        return m_rows;
+    });
     if (!sn.isEmpty())
         grid()->locate(QStringLiteral("yh_sn"), sn);
 }

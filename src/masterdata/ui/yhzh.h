@@ -6,8 +6,9 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QilanGrid;
+class QueryModel;
 
-// "现金银行期初建账": cash and bank accounts. Callers re-read jxc_yhzh after it.
+// "现金银行期初建账": cash and bank accounts. Callers re-read the accounts after it.
 class TF_Yhzh : public ListForm {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ private:
     void modify();
     void remove();
     void opening();
+    QueryModel *m_rows;
 };
 
 // "增加银行账户" and "修改银行账户".

@@ -1,6 +1,8 @@
 #include "masterdata/ui/ywygl.h"
 
 #include "core/globals.h"
+#include "core/querymodel.h"
+#include "masterdata/userregister.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/salesman.h"
 #include "masterdata/ui/partnerui.h"
@@ -27,19 +29,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
 
 namespace {
-const QString QUser = QStringLiteral("Q_User");
-const QString QDocs = QStringLiteral("Q_Ywygl1");
-const QString QLines = QStringLiteral("Q_Ywygl2");
-const QString QLog = QStringLiteral("Q_Ywyrz");
 
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
@@ -49,13 +44,23 @@ QLabel *valueLabel(QWidget *parent, const char *name)
     return l;
 }
 
-bool openInto(QWidget *parent, QilanGrid *grid, const QString &name, const QString &sql, const Params &params)
+// Opens the rows through `open` and shows them in the grid; false when it failed (shown).
+template <class Open>
+bool openInto(QWidget *parent, QilanGrid *grid, QueryModel *rows, Open open)
 {
-    return runReported(parent, [&] { grid->setSourceModel(dm().openQuery(name, sql, params)); });
+    return runReported(parent, [&] {
+        open(*rows);
+        grid->setSourceModel(rows);
+    });
 }
 }
 
-TF_Ywygl::TF_Ywygl(QWidget *parent) : QilanForm(parent)
+TF_Ywygl::TF_Ywygl(QWidget *parent)
+    : QilanForm(parent)
+    , m_userRows(new QueryModel(this))
+    , m_docRows(new QueryModel(this))
+    , m_lineRows(new QueryModel(this))
+    , m_logRows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("业务员管理"));
     resize(1000, 640);
@@ -227,13 +232,13 @@ void TF_Ywygl::FormActivate()
 
 void TF_Ywygl::FormClose()
 {
-    for (const QString &q : {QUser, QDocs, QLines, QLog})
-        dm().closeQuery(q);
+    for (QueryModel *rows : {m_userRows, m_docRows, m_lineRows, m_logRows})
+        rows->close();
 }
 
 void TF_Ywygl::reopenUsers()
 {
-    openInto(this, m_users, QUser, Salesman::employeesSql(), {});
+    openInto(this, m_users, m_userRows, [](QueryModel &rows) { EmployeeRegister::openList(rows); });
 }
 
 void TF_Ywygl::showPicker()
@@ -273,11 +278,9 @@ void TF_Ywygl::btnGhs1OKClick()
 
 void TF_Ywygl::searchYwy()
 {
-    Params p;
-    const QString sql = Salesman::documentsSql(m_employee, &p);
-    if (!openInto(this, m_docs, QDocs, sql, p))
+    if (!openInto(this, m_docs, m_docRows, [this](QueryModel &rows) { Salesman::openDocuments(rows, m_employee); }))
         return;
-    dm().closeQuery(QLines);
+    m_lineRows->close();
     m_lines->setSourceModel(nullptr);
     if (m_docs->rowCount() > 0) {
         setYwyDetail();
@@ -287,16 +290,13 @@ void TF_Ywygl::searchYwy()
 
 void TF_Ywygl::setYwyDetail()
 {
-    Params p;
-    const QString sql = m_docs->rowCount() > 0 ? Salesman::linesSql(m_docs->value(QStringLiteral("djh")).toString(), &p)
-                                               : QString();
-    if (sql.isEmpty()) {
-        // Vouchers have no lines.
-        dm().closeQuery(QLines);
-        m_lines->setSourceModel(nullptr);
+    // Vouchers have no lines.
+    bool hasLines = false;
+    if (m_docs->rowCount() == 0)
+        m_lineRows->close();
+    else if (!runReported(this, [&] { hasLines = Salesman::openLines(*m_lineRows, m_docs->value(QStringLiteral("djh")).toString()); }))
         return;
-    }
-    openInto(this, m_lines, QLines, sql, p);
+    m_lines->setSourceModel(hasLines ? m_lineRows : nullptr);
 }
 
 void TF_Ywygl::getSumLabel()
@@ -327,9 +327,10 @@ void TF_Ywygl::cxPageChange()
 
 void TF_Ywygl::runLog()
 {
-    Params p;
-    const QString sql = Salesman::logSql(m_employee, &p);
-    m_logList->show([sql, p] { return dm().openQuery(QLog, sql, p); });
+    m_logList->show([this, employee = m_employee] {
+        Salesman::openLog(*m_logRows, employee);
+        return m_logRows;
+    });
 }
 
 void TF_Ywygl::btnSaveClick()

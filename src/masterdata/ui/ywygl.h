@@ -4,6 +4,7 @@
 class QDateEdit;
 class QFrame;
 class QLabel;
+class QueryModel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -52,6 +53,7 @@ private:
     QTabWidget *m_pages;
     ListPanel *m_logList;
     QilanGrid *m_docs, *m_lines, *m_log, *m_users;
+    QueryModel *m_userRows, *m_docRows, *m_lineRows, *m_logRows;
     QPlainTextEdit *m_note;
     QFrame *m_panel;
     QString m_employee;

@@ -1,6 +1,6 @@
 #include "masterdata/ui/zonedialog.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "platform/ui/named.h"
 #include "masterdata/zone.h"
 #include "platform/ui/grid.h"
@@ -12,17 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-const QString kZones = QStringLiteral("Q_Zone");
-}
-
 TF_Zone::TF_Zone(QWidget *parent)
     : ListForm(parent, QStringLiteral("cxGridView"))
+    , m_rows(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Zone"));
     setWindowTitle(QStringLiteral("基本资料设置"));
@@ -69,12 +64,15 @@ void TF_Zone::FormActivate()
 {
     m_mode.clear();
     setBtnStatus(true);
-    list()->show([] { return dm().openQuery(kZones, QStringLiteral("select * from jxc_zone order by id")); });
+    list()->show([this] {
+        Zone::openList(*m_rows);
+        return m_rows;
+    });
 }
 
 void TF_Zone::FormClose()
 {
-    dm().closeQuery(kZones);
+    m_rows->close();
 }
 
 void TF_Zone::setBtnStatus(bool browsing)

@@ -6,6 +6,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QilanGrid;
+class QueryModel;
 
 // "基本资料设置": the regions customers and suppliers are filed under.
 class TF_Zone : public ListForm {
@@ -35,4 +36,5 @@ private:
     void exitClick();
 
     QString m_mode;
+    QueryModel *m_rows;
 };
