@@ -78,9 +78,9 @@ private slots:
         QCOMPARE(columnOf(rows, "u_name"), QStringLiteral("李四"));
         EmployeeRegister::openList(rows, {QStringLiteral("O'"), {}, {}, {}});
         QCOMPARE(rows.rowCount(), 0);
-        QVERIFY(EmployeeSearch{{}, QStringLiteral(" "), {}, {}}.isEmpty());
+        QVERIFY((EmployeeSearch{{}, QStringLiteral(" "), {}, {}}.isEmpty()));
         QCOMPARE(EmployeeRegister::idOf(QStringLiteral("100003")), idOf(QStringLiteral("100003")));
-        QCOMPARE(EmployeeRegister::idOf(QStringLiteral("999999")), 0);
+        QCOMPARE(EmployeeRegister::idOf(QStringLiteral("999999")), qint64(0));
     }
 
     void deleteRefusals_data()
