@@ -3,6 +3,7 @@
 
 #include "platform/workbook.h"
 #include "sales/memberdetail.h"
+#include "sales/parkedsale.h"
 #include "sales/saleimport.h"
 #include "sales/salelinesources.h"
 
@@ -243,6 +244,73 @@ private slots:
                  QString("10000002/60/2/120/1/120/45/1/100002/admin"));
         QCOMPARE(row("select g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ghs_sn from jxc_tempspxf where a_name='admin'"),
                  QString("10000002/60/2/120/45/100002"));
+    }
+
+    // Parking puts the sale's lines aside under the operator (replacing what
+    // it parked before) and empties the draft; restoring brings every parked
+    // sale line back under the number in its order. The counter's parked
+    // orders and the scratch rows are left alone either way.
+    void parkedSaleRoundTrip()
+    {
+        using namespace Sales::ParkedSale;
+        const QString add = "insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) values ";
+        dm().execSql(add + "('XS1','10000002',60,2,108,0.9,120,'admin'),('XS1','10000001',10,1,10,1,10,'admin'),"
+                           "('XS2','10000001',10,5,50,1,50,'admin')");
+        dm().execSql("insert into jxc_lsxssptemp (gl_djh,ls_xsrq,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name) values "
+                     "('200001','2024-03-14 18:00:00','10000002',100,1,1,100,'admin')");
+        dm().execSql("insert into jxc_lsxssptemp (g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,ls_flag) values "
+                     "('10000001',1,1,1,1,1,'admin','XS')");
+        const QStringList lines = saleLines("XS1");
+        const QStringList scratch = staged("李四");
+        QVERIFY(anyParked());
+        QVERIFY(hasParked("admin"));
+        QVERIFY(!hasParked("李四"));
+
+        QCOMPARE(park("XS1", "admin"), QString());
+        QCOMPARE(saleLines("XS1"), QStringList());
+        QCOMPARE(saleLines("XS2").size(), 1);
+        QCOMPARE(scalar("select group_concat(g_sn||'/'||ls_sl,',') from (select * from jxc_lsxssptemp "
+                        "where ls_flag='XS' order by id)"),
+                 QString("10000002/2,10000001/1"));
+
+        QCOMPARE(restore("XS3"), QString());
+        QCOMPARE(saleLines("XS3"), lines);
+        QVERIFY(!hasParked("admin"));
+        QCOMPARE(scalar("select count(*)||'/'||max(ls_xsrq) from jxc_lsxssptemp"), QString("1/2024-03-14 18:00:00"));
+        QCOMPARE(staged("李四"), scratch);
+        QVERIFY(anyParked());
+    }
+
+    // Each way is one step: a statement that fails leaves draft and parked
+    // lines as they were.
+    void parkedSaleFailureLeavesBoth_data()
+    {
+        QTest::addColumn<bool>("parking");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("park: draft not cleared") << true << "jxc_lsxssp" << "delete";
+        QTest::newRow("park: lines not parked") << true << "jxc_lsxssptemp" << "insert";
+        QTest::newRow("restore: parked not cleared") << false << "jxc_lsxssptemp" << "delete";
+        QTest::newRow("restore: lines not written") << false << "jxc_lsxssp" << "insert";
+    }
+    void parkedSaleFailureLeavesBoth()
+    {
+        QFETCH(bool, parking);
+        QFETCH(QString, table);
+        QFETCH(QString, event);
+        dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) values "
+                     "('XS1','10000001',10,1,10,1,10,'admin')");
+        if (!parking)
+            QCOMPARE(Sales::ParkedSale::park("XS1", "admin"), QString());
+        const QStringList draft = saleLines("XS1");
+        const QString parked = scalar("select count(*) from jxc_lsxssptemp");
+        {
+            FailingStatement boom(dm(), table, event);
+            const QString error = parking ? Sales::ParkedSale::park("XS1", "admin") : Sales::ParkedSale::restore("XS1");
+            QVERIFY(error.contains("boom"));
+        }
+        QCOMPARE(saleLines("XS1"), draft);
+        QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), parked);
     }
 
     // The member is shown, not a customer that happens to carry its code;
