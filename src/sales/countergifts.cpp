@@ -20,12 +20,6 @@ struct Gift {
     Money stock; // in the gift warehouse
 };
 
-struct Redemption {
-    bool exists = false;
-    QString memberSn, goodsSn;
-    Money quantity, points;
-};
-
 Gift giftOf(const QString &goodsSn)
 {
     Gift g;
@@ -43,6 +37,8 @@ Gift giftOf(const QString &goodsSn)
     return g;
 }
 
+}
+
 Redemption redemptionOf(qint64 id)
 {
     Redemption r;
@@ -56,6 +52,8 @@ Redemption redemptionOf(qint64 id)
     }
     return r;
 }
+
+namespace {
 
 Money pointsOf(const QString &memberSn)
 {

@@ -25,6 +25,14 @@ QString giftsSql();
 QString redemptionsOfDaySql();
 QString allRedemptionsSql();
 
+// A redemption as stored; exists == false when it is gone. Throws DbError.
+struct Redemption {
+    bool exists = false;
+    QString memberSn, goodsSn;
+    Money quantity, points;
+};
+Redemption redemptionOf(qint64 id);
+
 Check checkRedeem(const QString &memberSn, const QString &goodsSn, const Money &quantity);
 QString redeem(const QString &memberSn, const QString &goodsSn, const Money &quantity, const QString &operatorName,
                const QDate &today);

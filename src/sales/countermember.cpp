@@ -86,4 +86,48 @@ QString historyLinesSql(const QString &number)
                           "a.gl_djh=? order by a.id");
 }
 
+Heading heading(const QString &memberSn)
+{
+    Heading h;
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select a.hy_bh,a.hy_name,c.hh_name,b.hl_name,a.hy_jf,a.hy_zje,a.hy_zhje,b.hl_zk from jxc_hyxx a "
+                       "left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn=?"),
+        {memberSn});
+    if (!q.next())
+        return h;
+    h.found = true;
+    h.card = q.value(0).toString();
+    h.name = q.value(1).toString();
+    h.cardType = q.value(2).toString();
+    h.level = q.value(3).toString();
+    h.points = Money::fromVariant(q.value(4));
+    h.spend = Money::fromVariant(q.value(5));
+    h.stored = Money::fromVariant(q.value(6));
+    if (!q.value(7).isNull())
+        h.levelRate = Money::fromVariant(q.value(7));
+    return h;
+}
+
+QString checkoutLinesSql()
+{
+    return QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ts_dj,a.ts_sl,a.ts_dzl,"
+                          "a.ts_zhdj,a.ts_zje from jxc_tempspxf a,jxc_goods b where a.g_sn=b.g_sn and a.a_name=? "
+                          "order by a.id");
+}
+
+QString quickGoodsSql()
+{
+    return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn "
+                          "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn");
+}
+
+QString quickReturnGoodsSql()
+{
+    // Goods of the member's counter sales only: nothing else can come back there.
+    return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn "
+                          "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 and b.ck_sn=? "
+                          "and exists (select 1 from jxc_lsxssp d,jxc_lsxsd c where c.gl_djh=d.gl_djh and d.g_sn=a.g_sn "
+                          "and c.ls_zt='qtxs' and c.hy_sn=?) order by a.g_sn");
+}
+
 }

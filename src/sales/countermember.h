@@ -24,6 +24,29 @@ std::optional<Shown> findByCard(const QString &card, const QDate &today);
 
 QString saveNote(const QString &memberSn, const QString &note);
 
+// The member as the checkout and the count-card window head it; found ==
+// false when there is no such member. levelRate is empty when the member's
+// level gives none. Throws DbError.
+struct Heading {
+    bool found = false;
+    QString card, name, cardType, level;
+    Money points, spend, stored;
+    std::optional<Money> levelRate;
+};
+Heading heading(const QString &memberSn);
+
+// The checkout's lines: the operator's scratch rows with their goods, in
+// staging order (bound: the operator): id, g_sn, g_name, dw_name, gg_name,
+// color_name, ts_dj, ts_sl, ts_dzl, ts_zhdj, ts_zje.
+QString checkoutLinesSql();
+// The goods the cashier may type a code of: the stock rows of the goods on
+// sale (bound: the discount goods): g_sn, g_name, g_jm, dw_name, gg_name,
+// color_name, g_sj, kc, ck_sn.
+QString quickGoodsSql();
+// The same in one warehouse, of the goods the member bought at the counter
+// only (bound: the discount goods, the warehouse, the member).
+QString quickReturnGoodsSql();
+
 // Enabled members not expired on the day (bound: the day): hy_sn, hy_bh,
 // hy_name, hy_tele, hy_jf, hy_jm, hl_name, hh_name, hy_mobile, hy_address.
 QString pickListSql();

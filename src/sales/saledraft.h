@@ -8,6 +8,13 @@
 // proposed at, and the scan itself. Each change is its own transaction.
 namespace Sales {
 
+// The draft lines of a sale as its window lists them (bound: the number):
+// id, the goods' fields, gl_djh, ls_sl, ls_dj, ls_zje, ls_dzl, ls_zhje, sj
+// (the discounted price), a_name; in the order entered.
+QString saleDraftLinesSql();
+// The same of a customer return (th_ fields, without sj).
+QString returnDraftLinesSql();
+
 // The goods' retail price g_sj; with salesPriceMode "1" its last sale price
 // when it was ever sold.
 Money proposedSalePrice(const QString &goodsSn, const QString &salesPriceMode);

@@ -10,6 +10,13 @@
 
 namespace Sales {
 
+QString receiptsSql()
+{
+    return QStringLiteral("select a.*,a.j_yfje-a.j_sfje as wfje,b.ghs_name,b.ghs_jm,c.ck_name,d.u_name "
+                          "from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn "
+                          "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn order by a.id desc");
+}
+
 QString copyReceiptLines(const QString &saleNo, const QString &receiptNo, const QString &operatorName)
 {
     // The lines are entered by whoever copies them: the receipt's operator

@@ -9,6 +9,10 @@
 // "" or the message.
 namespace Sales {
 
+// The saved purchase receipts to copy from, newest first: every receipt
+// field, wfje (due − paid), ghs_name, ghs_jm, ck_name, u_name.
+QString receiptsSql();
+
 // Every goods line of the receipt (the discount line left out, and goods no
 // longer in the goods list) becomes a draft line of the sale at the goods'
 // preset retail price, the receipt's quantity and rate 1, entered by

@@ -1,5 +1,8 @@
 #include "sales/salesquery.h"
 
+#include "core/datamodule.h"
+#include "core/querymodel.h"
+
 #include <QStringList>
 
 namespace Sales::SalesQuery {
@@ -234,6 +237,29 @@ Statement returnDetail(const Filter &f)
         .statement(QStringLiteral("select a.*,(-1*a.gl_sl) as sl,(-1*a.gl_zje) as zje from jxc_goodslist a "
                                   "where a.gl_flag='xt'"),
                    QStringLiteral(" order by a.id"));
+}
+
+Statement goodsOnSale()
+{
+    return {QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,a.gg_name,b.gc_name "
+                           "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id"),
+            {}};
+}
+
+Statement activeCustomers()
+{
+    return {QStringLiteral("select kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address from jxc_khxx where kh_forbid=0 order by id"),
+            {}};
+}
+
+void open(QueryModel &into, const Statement &s)
+{
+    into.open(s.sql, s.params);
+}
+
+QueryResult read(const Statement &s)
+{
+    return dm().read(s.sql, s.params);
 }
 
 }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include "core/fastquery.h"
+
+class QueryModel;
+
 // The statements behind the sales document query and the return history:
 // documents, their lines, goods summed, the lines of one goods, every line
 // with its profit, and the sales per day. Every typed value is bound; a
@@ -52,5 +56,18 @@ Statement returnLines(const QString &number);
 Statement returnSummary(const Filter &f);
 Statement returnGoodsMoves(const QString &goodsSn);
 Statement returnDetail(const Filter &f);
+
+// The goods on sale with their class, in list order: g_sn, g_name, g_jm,
+// g_sccs, g_bz, dw_name, color_name, gg_name, gc_name.
+Statement goodsOnSale();
+
+// The customers not barred, in list order: kh_sn, kh_name, kh_jm, kh_lxr,
+// kh_tele, kh_address.
+Statement activeCustomers();
+
+// A window's model holds the statement's rows (every one); a chart reads
+// them once. Both throw DbError.
+void open(QueryModel &into, const Statement &s);
+QueryResult read(const Statement &s);
 
 }

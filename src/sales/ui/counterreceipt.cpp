@@ -1,6 +1,6 @@
 #include "sales/ui/counterreceipt.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/globals.h"
 #include "core/textutil.h"
 #include "platform/figures.h"
@@ -8,43 +8,12 @@
 #include "platform/ui/printservice.h"
 #include "sales/counterprintsettings.h"
 #include "sales/memberfigures.h"
+#include "sales/salesprints.h"
 #include "sales/ui/salesdocprint.h"
 
 #include <QPrinterInfo>
-#include <QSqlQuery>
 
 namespace CounterReceipt {
-
-namespace {
-
-// The header of either series; table and prefix are constants of this file.
-// Returns are stored negative and printed positive.
-bool readHeader(const QString &table, const QString &prefix, bool negated, const QString &number,
-                Sales::SalePrintValues &v, QString &memberSn)
-{
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("select a.%2_xsrq,a.%2_note,a.%2_yfje,a.%2_sfje,b.ck_name,c.u_name,a.kh_sn from %1 a "
-                       "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
-                       "where a.gl_djh=?")
-            .arg(table, prefix),
-        {number});
-    if (!q.next())
-        return false;
-    v.date = QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    v.note = q.value(1).toString();
-    v.due = Money::fromVariant(q.value(2));
-    v.paid = Money::fromVariant(q.value(3));
-    if (negated) {
-        v.due = -v.due;
-        v.paid = -v.paid;
-    }
-    v.warehouseName = q.value(4).toString();
-    v.handlerName = q.value(5).toString();
-    memberSn = q.value(6).toString();
-    return true;
-}
-
-}
 
 std::optional<Report> historyReport(const QString &number)
 {
@@ -56,12 +25,12 @@ std::optional<Report> historyReport(const QString &number)
     v.companyName = gCompanyName;
     v.companyTel = gCompanyTel;
     v.companyAddress = gCompanyAddress;
-    QString memberSn;
     // A header not found leaves its values empty; the lines still print.
-    const bool found = sale ? readHeader(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), false, number, v, memberSn)
-                            : readHeader(QStringLiteral("jxc_xsthd"), QStringLiteral("th"), true, number, v, memberSn);
-    if (found)
-        v.member = Sales::memberSnapshot(memberSn);
+    const Sales::SalesPrints::Header h =
+        sale ? Sales::SalesPrints::saleHeader(number) : Sales::SalesPrints::returnHeader(number);
+    Sales::SalesPrints::takeHeader(h, v);
+    if (h.found)
+        v.member = Sales::memberSnapshot(h.customerSn);
     SalesDocPrint::Document d;
     d.number = number;
     if (sale) {
@@ -70,8 +39,7 @@ std::optional<Report> historyReport(const QString &number)
         return SalesDocPrint::report(d, v);
     }
     d.templateName = QStringLiteral("xsth");
-    d.lineTable = QStringLiteral("jxc_xsthsp");
-    d.linePrefix = QStringLiteral("th");
+    d.returnLines = true;
     Report r = SalesDocPrint::report(d, v);
     // A return's receipt shows neither the points nor the telephone.
     r.setVariable(QStringLiteral("hyjf"), QString());
@@ -101,30 +69,20 @@ std::optional<Report> tillSlip(const QString &number, const Checkout &checkout)
     if (number.left(2).toUpper() != QLatin1String("XS"))
         return std::nullopt;
     const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
-    QSqlQuery h = dm().openSelect(
-        QStringLiteral("select a.ls_xsrq,a.ls_note,a.ls_yfje,a.ls_sfje,a.ls_yhje,a.pos_zffs,a.pos_xj,a.pos_czk,"
-                       "a.pos_yhk,a.pos_djq,a.hy_sn,c.u_name,a.kh_sn from jxc_lsxsd a "
-                       "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?"),
-        {number});
-    if (!h.next())
+    const std::optional<Sales::SalesPrints::TillHeader> h = Sales::SalesPrints::tillHeader(number);
+    if (!h)
         return std::nullopt;
-    const QString stamp = h.value(0).toString();
-    const QString note = h.value(1).toString().trimmed();
-    const Money due = Money::fromVariant(h.value(2));
-    const Money charged = Money::fromVariant(h.value(3));
-    const Money discount = Money::fromVariant(h.value(4));
-    const int payKind = h.value(5).toInt();
-    const Money cash = Money::fromVariant(h.value(6)), stored = Money::fromVariant(h.value(7)),
-                card = Money::fromVariant(h.value(8)), voucher = Money::fromVariant(h.value(9));
-    QString memberSn = h.value(10).toString();
-    if (memberSn.isEmpty())
-        memberSn = h.value(12).toString();
-    const QString handler = h.value(11).toString();
-    const bool cardUse = payKind == 6;
+    const QString &stamp = h->stamp;
+    const QString &note = h->note;
+    const Money due = h->due, charged = h->charged, discount = h->discount;
+    const Money cash = h->cash, stored = h->stored, card = h->card, voucher = h->voucher;
+    const QString &memberSn = h->memberSn;
+    const QString &handler = h->handlerName;
+    const bool cardUse = h->payKind == 6;
     auto money = [](const Money &m) { return DisplayFormat::money(m.toDouble()); };
 
     bool sizeOk = false;
-    const int fontPx = dm().queryScalar(QStringLiteral("select font_size from jxc_posfont limit 1")).toInt(&sizeOk);
+    const int fontPx = Sales::SalesPrints::tillFontSize().toInt(&sizeOk);
     QString t = QStringLiteral("<meta name=\"paper\" content=\"80xroll\">\n<meta name=\"margins\" content=\"4,3,4,3\">\n");
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     if (settings.printer >= 0 && settings.printer < printers.size())
@@ -145,27 +103,19 @@ std::optional<Report> tillSlip(const QString &number, const Checkout &checkout)
     t += QStringLiteral("</table>\n") + rule();
 
     // The lines: name, then quantity × price and the amount.
-    QSqlQuery l = dm().openSelect(
-        QStringLiteral("select b.g_name,a.ls_sl,a.ls_dj*a.ls_dzl,a.ls_zje,a.g_sn,b.dw_name from jxc_lsxssp a "
-                       "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
-                       "where a.gl_djh=? and (a.ls_dzl>0 or ?) order by a.id"),
-        {number, cardUse ? 1 : 0});
     t += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
     double pieces = 0;
-    while (l.next()) {
-        const double qty = l.value(1).toDouble();
-        pieces += qty;
-        t += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>\n").arg(esc(l.value(0).toString()));
+    for (const Sales::SalesPrints::TillLine &l : Sales::SalesPrints::tillLines(number, cardUse)) {
+        pieces += l.quantity;
+        t += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>\n").arg(esc(l.name));
         if (cardUse) {
-            const QString left = dm().queryScalar(
-                QStringLiteral("select sum(hc_cs) from jxc_hycs where hy_sn=? and g_sn=?"), {memberSn, l.value(4)});
-            t += pair(QStringLiteral("  本次使用 %1 次").arg(DisplayFormat::quantity(qty)),
-                      QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(left.toDouble())));
+            const double left = Sales::SalesPrints::countCardUsesLeft(memberSn, l.goodsSn);
+            t += pair(QStringLiteral("  本次使用 %1 次").arg(DisplayFormat::quantity(l.quantity)),
+                      QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(left)));
         } else {
             t += pair(QStringLiteral("  %1%2 × %3")
-                          .arg(DisplayFormat::quantity(qty), l.value(5).toString(),
-                               DisplayFormat::editMoney(l.value(2).toDouble())),
-                      DisplayFormat::editMoney(l.value(3).toDouble()));
+                          .arg(DisplayFormat::quantity(l.quantity), l.unit, DisplayFormat::editMoney(l.netPrice)),
+                      DisplayFormat::editMoney(l.amount));
         }
     }
     t += QStringLiteral("</table>\n") + rule();

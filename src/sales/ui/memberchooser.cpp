@@ -1,4 +1,5 @@
 #include "sales/ui/memberchooser.h"
+#include "sales/salelookups.h"
 
 #include "documents/ui/partychooser.h"
 #include "platform/clock.h"
@@ -29,12 +30,7 @@ void setup(PartyChooser *chooser)
 
 void offer(PartyChooser *chooser, bool wholesaleOnly)
 {
-    chooser->setStatement(
-        QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,a.hy_tele,a.hy_jf,a.hy_jm,b.hl_name,b.hl_zk,c.hh_name,a.hy_mobile,"
-                       "a.hy_address,a.hy_zje,a.hy_zhje from jxc_hyxx a,jxc_hyfl b,jxc_hyyh c where a.hl_sn=b.hl_sn "
-                       "and a.hh_sn=c.hh_sn and a.hy_status<>0 and (a.hy_dqrq='' or a.hy_dqrq is null or a.hy_dqrq>=?)")
-            + (wholesaleOnly ? QStringLiteral(" and b.hl_pfsp<>0") : QString()) + QStringLiteral(" order by a.hy_sn"),
-        {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
+    chooser->setStatement(Sales::memberChoiceSql(wholesaleOnly), {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
     chooser->markStale();
 }
 

@@ -1,7 +1,7 @@
 #include "sales/ui/qtxs.h"
+#include "sales/memberfigures.h"
 #include "platform/ui/captionfit.h"
 
-#include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "members/ui/hyxf.h"
@@ -416,8 +416,7 @@ void TF_Qtxs::giftsChanged()
         return;
     try {
         labels.value(QStringLiteral("hy_jf"))->setText(
-            Money::fromString(dm().queryScalar(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn=?"), {m_memberSn}))
-                .toString());
+            Sales::memberSnapshot(m_memberSn).points.toString());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

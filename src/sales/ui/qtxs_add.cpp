@@ -1,7 +1,6 @@
 #include "sales/ui/qtxs_add.h"
 #include "platform/ui/captionfit.h"
 
-#include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
@@ -20,6 +19,8 @@
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "sales/counterlines.h"
+#include "sales/countermember.h"
+#include "sales/salelookups.h"
 #include "sales/counterprintsettings.h"
 #include "sales/counterprice.h"
 #include "sales/countersale.h"
@@ -38,16 +39,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
 
 const QStringList kQuickKeys = {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")};
-
-const QString QuickGoodsSql = QStringLiteral(
-    "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn from jxc_goods a,"
-    "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn");
 
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
@@ -241,7 +237,7 @@ void TF_Qtxs_Add::buildLayout()
         Forms::showModal(QStringLiteral("TF_Djbz"), this, QStringLiteral("单据备注"));
         gOpenerTag.clear();
         const QString typed = comNote->currentText();
-        fillCombo(comNote, {QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")});
+        fillCombo(comNote, Sales::remarkList());
         comNote->setEditText(typed);
     });
 }
@@ -291,22 +287,19 @@ void TF_Qtxs_Add::FormClose()
 void TF_Qtxs_Add::loadMember()
 {
     try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select a.hy_bh,a.hy_name,c.hh_name,b.hl_name,a.hy_jf,a.hy_zje,a.hy_zhje,b.hl_zk from jxc_hyxx a "
-                           "left join jxc_hyfl b on a.hl_sn=b.hl_sn left join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn=?"),
-            {m_memberSn});
-        if (!q.next())
+        const Sales::CounterMember::Heading m = Sales::CounterMember::heading(m_memberSn);
+        if (!m.found)
             return;
-        m_cardNo = q.value(0).toString();
-        m_stored = Money::fromVariant(q.value(6));
+        m_cardNo = m.card;
+        m_stored = m.stored;
         hy_bh->setText(m_cardNo);
-        hy_name->setText(q.value(1).toString());
-        hh_name->setText(q.value(2).toString());
-        hl_name->setText(q.value(3).toString());
-        hy_jf->setText(Money::fromVariant(q.value(4)).toString());
-        hy_zje->setText(DisplayFormat::money(Money::fromVariant(q.value(5)).toDouble()));
+        hy_name->setText(m.name);
+        hh_name->setText(m.cardType);
+        hl_name->setText(m.level);
+        hy_jf->setText(m.points.toString());
+        hy_zje->setText(DisplayFormat::money(m.spend.toDouble()));
         hy_zhje->setText(DisplayFormat::money(m_stored.toDouble()));
-        hl_zk->setText(q.value(7).isNull() ? QString() : DisplayFormat::discount(Money::fromVariant(q.value(7)).toDouble()));
+        hl_zk->setText(m.levelRate ? DisplayFormat::discount(m.levelRate->toDouble()) : QString());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -315,9 +308,8 @@ void TF_Qtxs_Add::loadMember()
 void TF_Qtxs_Add::fillCombos()
 {
     QString error;
-    if (!fillCombo(comUser, {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")}, &error)
-        || !fillCombo(comCk, {QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")}, &error)
-        || !fillCombo(comNote, {QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")}, &error)) {
+    if (!fillCombo(comUser, Sales::handlerList(), &error) || !fillCombo(comCk, Sales::warehouseList(), &error)
+        || !fillCombo(comNote, Sales::remarkList(), &error)) {
         Msg::warn(this, error);
         return;
     }
@@ -349,11 +341,7 @@ Money TF_Qtxs_Add::charged() const
 
 void TF_Qtxs_Add::reloadLines()
 {
-    GoodsGrids::fill(this, m_lines,
-                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ts_dj,a.ts_sl,a.ts_dzl,"
-                                    "a.ts_zhdj,a.ts_zje from jxc_tempspxf a,jxc_goods b where a.g_sn=b.g_sn and a.a_name=? "
-                                    "order by a.id"),
-                     {gOperatorName});
+    GoodsGrids::fill(this, m_lines, Sales::CounterMember::checkoutLinesSql(), {gOperatorName});
     // A typed amount stands until the lines change.
     thjje->setText(Sales::counterDue(gOperatorName).toFixed(2));
 }
@@ -373,7 +361,7 @@ QString TF_Qtxs_Add::pointsText(qint64 points) const
 
 void TF_Qtxs_Add::quickGoodsQuery(QString &sql, QVariantList &params) const
 {
-    sql = QuickGoodsSql;
+    sql = Sales::CounterMember::quickGoodsSql();
     params = {Documents::DiscountGoodsSn};
 }
 

@@ -1,6 +1,6 @@
 #include "sales/ui/qtxs_add2.h"
+#include "sales/salelookups.h"
 
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/lookup.h"
@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSqlQuery>
 
 namespace {
 
@@ -68,15 +67,12 @@ bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 
     Money rate = Money::fromInt(1);
     SaleLineDialog::Checks checks;
     try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select ts_dj,ts_sl,ts_dzl from jxc_tempspxf where id=? and a_name=?"),
-                                      {id, operatorName});
-        if (!q.next())
+        const Sales::StagedRow row = Sales::stagedRow(id, operatorName);
+        if (!row.found)
             return false;
-        r.price = Money::fromVariant(q.value(0));
-        r.quantity = Money::fromVariant(q.value(1));
-        if (!q.value(2).isNull())
-            rate = Money::fromVariant(q.value(2));
-        q.finish();
+        r.price = row.price;
+        r.quantity = row.quantity;
+        rate = row.rate;
         // Stock is a decimal quantity: a fraction left still counts.
         r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
         if (!returnMemberSn.isEmpty()) {
@@ -137,7 +133,7 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     try {
         // The recent tab has no warehouse row: the goods' total stands for it.
         stock = grid == recentGrid
-                    ? Money::fromString(dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goodsSn}))
+                    ? Sales::goodsTotalStock(goodsSn)
                     : Money::fromVariant(grid->value(QStringLiteral("kc_sl")));
         r.goodsSn = goodsSn;
         r.price = Sales::counterPriceOf(goodsSn, m_memberSn, Clock::now());

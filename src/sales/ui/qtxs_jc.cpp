@@ -1,6 +1,6 @@
 #include "sales/ui/qtxs_jc.h"
+#include "sales/countermember.h"
 
-#include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 TF_Qtxs_Jc::TF_Qtxs_Jc(QWidget *parent)
@@ -114,13 +113,11 @@ bool TF_Qtxs_Jc::open(QWidget *parent, const QString &memberSn)
 void TF_Qtxs_Jc::FormActivate()
 {
     try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select a.hy_bh,a.hy_name,b.hl_name from jxc_hyxx a left join jxc_hyfl b "
-                                                     "on a.hl_sn=b.hl_sn where a.hy_sn=?"),
-                                      {m_memberSn});
-        if (q.next()) {
-            hy_bh->setText(q.value(0).toString());
-            hy_name->setText(q.value(1).toString());
-            hl_name->setText(q.value(2).toString());
+        const Sales::CounterMember::Heading m = Sales::CounterMember::heading(m_memberSn);
+        if (m.found) {
+            hy_bh->setText(m.card);
+            hy_name->setText(m.name);
+            hl_name->setText(m.level);
         }
     } catch (const DbError &e) {
         Msg::warn(this, e.message());

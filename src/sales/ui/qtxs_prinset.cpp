@@ -1,6 +1,6 @@
 #include "sales/ui/qtxs_prinset.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"

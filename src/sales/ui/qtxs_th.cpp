@@ -1,4 +1,5 @@
 #include "sales/ui/qtxs_th.h"
+#include "sales/countermember.h"
 
 #include "core/globals.h"
 #include "core/lookup.h"
@@ -16,15 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-
-namespace {
-
-// Goods of the member's counter sales only: nothing else can come back here.
-const QString BoughtAtCounter = QStringLiteral(
-    " and exists (select 1 from jxc_lsxssp d,jxc_lsxsd c where c.gl_djh=d.gl_djh and d.g_sn=a.g_sn "
-    "and c.ls_zt='qtxs' and c.hy_sn=?)");
-
-}
 
 TF_Qtxs_Th::TF_Qtxs_Th(QWidget *parent)
     : TF_Qtxs_Add(parent)
@@ -51,9 +43,7 @@ void TF_Qtxs_Th::FormActivate()
 
 void TF_Qtxs_Th::quickGoodsQuery(QString &sql, QVariantList &params) const
 {
-    sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn "
-                         "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 and b.ck_sn=?")
-          + BoughtAtCounter + QStringLiteral(" order by a.g_sn");
+    sql = Sales::CounterMember::quickReturnGoodsSql();
     params = {Documents::DiscountGoodsSn, comboKey(comCk), member()};
 }
 

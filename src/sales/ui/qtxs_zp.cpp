@@ -1,6 +1,6 @@
 #include "sales/ui/qtxs_zp.h"
+#include "sales/salelookups.h"
 
-#include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "core/globals.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,14 +88,17 @@ GiftDialog::GiftDialog(const QString &objectName, QWidget *parent)
 bool GiftDialog::showGoods(const QString &goodsSn)
 {
     try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,g_name,gg_name,dw_name,g_sccs,color_name,g_kc,g_bz "
-                                                     "from jxc_goods where g_sn=? order by id limit 1"),
-                                      {goodsSn});
-        if (!q.next())
+        const std::optional<Sales::GoodsCard> g = Sales::goodsCard(goodsSn);
+        if (!g)
             return false;
-        QLabel *labels[] = {gsn, gname, ggname, dwname, gsccs, colorname, gkc, gbz};
-        for (int i = 0; i < 8; ++i)
-            labels[i]->setText(i == 6 ? Money::fromVariant(q.value(i)).toString() : q.value(i).toString());
+        gsn->setText(g->goodsSn);
+        gname->setText(g->name);
+        ggname->setText(g->spec);
+        dwname->setText(g->unit);
+        gsccs->setText(g->maker);
+        colorname->setText(g->colour);
+        gkc->setText(g->stock.toString());
+        gbz->setText(g->remark);
         return true;
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
@@ -172,12 +174,10 @@ bool TF_Qtxs_ZpModi::removeAsked(QWidget *parent, qint64 id)
 void TF_Qtxs_ZpModi::FormActivate()
 {
     try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,hz_sl from jxc_hyzp where id=?"), {m_id});
-        if (q.next()) {
-            const QString goods = q.value(0).toString();
-            tsl->setText(Money::fromVariant(q.value(1)).toString());
-            q.finish();
-            showGoods(goods);
+        const Gifts::Redemption r = Gifts::redemptionOf(m_id);
+        if (r.exists) {
+            tsl->setText(r.quantity.toString());
+            showGoods(r.goodsSn);
         }
     } catch (const DbError &e) {
         Msg::warn(this, e.message());

@@ -1,7 +1,7 @@
 #include "sales/ui/salelinedialog.h"
+#include "sales/salelookups.h"
 
 #include "platform/figures.h"
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "sales/saledraft.h"
@@ -134,16 +134,14 @@ bool SaleLineDialog::confirmLine()
     }
     const Money net = price() * rate();
     try {
-        const Money purchase = Money::fromString(
-            dm().queryScalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {request().goodsSn}));
+        const Money purchase = Sales::referencePurchasePrice(request().goodsSn);
         if (net <= purchase && !Msg::ask(this, QStringLiteral("打折后售价小于进价，继续销售吗?")))
             return false;
         if (m_checks.costQuestion || !m_checks.costWarehouseSn.isEmpty()) {
-            const QString avg = m_checks.costWarehouseSn.isEmpty()
-                                    ? QString()
-                                    : dm().queryScalar(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"),
-                                                       {m_checks.costWarehouseSn, request().goodsSn});
-            const Money cost = avg.isEmpty() ? purchase : Money::fromString(avg);
+            const std::optional<Money> avg = m_checks.costWarehouseSn.isEmpty()
+                                                 ? std::nullopt
+                                                 : Sales::warehouseCost(m_checks.costWarehouseSn, request().goodsSn);
+            const Money cost = avg.value_or(purchase);
             if (net <= cost && !Msg::ask(this, QStringLiteral("该商品销售价格低于其成本价格，是否继续操作?")))
                 return false;
         }

@@ -11,8 +11,8 @@ namespace SalesDocPrint {
 
 struct Document {
     QString templateName = QStringLiteral("spxs");
-    QString lineTable = QStringLiteral("jxc_lsxssp");
-    QString linePrefix = QStringLiteral("ls");
+    // The lines of a customer return, else of a sale.
+    bool returnLines = false;
     QString number;
     // Lines whose rate is 0 are left out of the print (the sales query's print).
     bool skipZeroRate = false;

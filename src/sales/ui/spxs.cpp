@@ -2,11 +2,9 @@
 #include "masterdata/ui/user.h"
 #include "sales/ui/memberchooser.h"
 
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/lookup.h"
-#include "core/onetransaction.h"
 #include "core/schema.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
@@ -22,6 +20,7 @@
 #include "purchasing/receiptdraft.h"
 #include "purchasing/ui/cgjh_goods_add.h"
 #include "purchasing/ui/purchaseui.h"
+#include "sales/parkedsale.h"
 #include "sales/saledraft.h"
 #include "sales/saleposting.h"
 #include "sales/ui/spxs_add.h"
@@ -44,8 +43,6 @@
 #include <QToolButton>
 
 namespace {
-
-const QString ParkFlag = QStringLiteral("XS");
 
 DocumentForm::Setup saleSetup()
 {
@@ -168,13 +165,7 @@ TF_Spxs::TF_Spxs(QWidget *parent)
     actPark = parking->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, &TF_Spxs::park);
     actRestore = parking->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, &TF_Spxs::restore);
     connect(lineGrid, &QilanGrid::menuAboutToShow, this, [this] {
-        bool parked = false;
-        try {
-            parked = !dm().queryScalar(QStringLiteral("select g_sn from jxc_lsxssptemp where ls_flag=? and a_name=? limit 1"),
-                                       {ParkFlag, gOperatorName})
-                          .isEmpty();
-        } catch (const DbError &) {
-        }
+        const bool parked = Sales::ParkedSale::hasParked(gOperatorName);
         actRestore->setEnabled(parked);
         actPark->setEnabled(!parked);
     });
@@ -199,10 +190,7 @@ void TF_Spxs::documentStarted()
 
 DocumentForm::LinesQuery TF_Spxs::linesQuery() const
 {
-    return {QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.g_jj,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
-                           "b.gl_djh,b.ls_sl,b.ls_dj,b.ls_zje,b.ls_dzl,b.ls_zhje,b.ls_dj*b.ls_dzl as sj,b.a_name "
-                           "from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
-            {number()}};
+    return {Sales::saleDraftLinesSql(), {number()}};
 }
 
 QString TF_Spxs::addBarcode(const QString &barcode)
@@ -213,21 +201,14 @@ QString TF_Spxs::addBarcode(const QString &barcode)
 void TF_Spxs::park()
 {
     try {
-        if (!dm().queryScalar(QStringLiteral("select g_sn from jxc_lsxssptemp limit 1")).isEmpty()
+        if (Sales::ParkedSale::anyParked()
             && !Msg::ask(this, QStringLiteral("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？")))
             return;
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
     }
-    const QString error = inOneTransaction([&] {
-        dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_flag=? and a_name=?"), {ParkFlag, gOperatorName});
-        dm().execSql(QStringLiteral("insert into jxc_lsxssptemp (g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,ls_flag) "
-                                    "select g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,? from jxc_lsxssp "
-                                    "where gl_djh=? order by id"),
-                     {ParkFlag, number()});
-        dm().execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number()});
-    });
+    const QString error = Sales::ParkedSale::park(number(), gOperatorName);
     if (!error.isEmpty())
         Msg::warn(this, error);
     reloadLines();
@@ -235,13 +216,7 @@ void TF_Spxs::park()
 
 void TF_Spxs::restore()
 {
-    const QString error = inOneTransaction([&] {
-        dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) "
-                                    "select ?,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name from jxc_lsxssptemp "
-                                    "where ls_flag=? order by id"),
-                     {number(), ParkFlag});
-        dm().execSql(QStringLiteral("delete from jxc_lsxssptemp where ls_flag=?"), {ParkFlag});
-    });
+    const QString error = Sales::ParkedSale::restore(number());
     if (!error.isEmpty())
         Msg::warn(this, error);
     reloadLines();
@@ -423,8 +398,7 @@ bool TF_Spxs::settle(const Money &payable, const Money &paid)
     bool covers = false;
     if (partySn() != defaultMemberSn()) {
         try {
-            const Money stored =
-                Money::fromString(dm().queryScalar(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=?"), {partySn()}));
+            const Money stored = Sales::memberSnapshot(partySn()).stored;
             covers = payable - paid <= stored;
         } catch (const DbError &e) {
             Msg::warn(this, e.message());

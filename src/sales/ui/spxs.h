@@ -4,8 +4,8 @@
 
 class QAction;
 
-// "商品销售": one wholesale sale in entry. Its lines are draft rows of
-// jxc_lsxssp under the shown number; saving posts the sale to the member
+// "商品销售": one wholesale sale in entry. Its lines are the sale's draft
+// lines under the shown number; saving posts the sale to the member
 // shown in the window and starts the next one. The member is the window's
 // own value: the windows opened from here are told it and cannot change it.
 class TF_Spxs : public DocumentForm {

@@ -1,6 +1,7 @@
 #include "sales/ui/spxs_add.h"
+#include "sales/salepickers.h"
+#include "sales/salelookups.h"
 
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/lookup.h"
@@ -102,15 +103,7 @@ void TF_Spxs_Add::FormActivate()
 
 QString TF_Spxs_Add::recentStatement() const
 {
-    // The goods of the last hundred purchase or sale movements that the
-    // warehouse holds, with their latest date; "+gl_flag" as in the base.
-    const bool sold = rXs->isChecked();
-    return QStringLiteral("select a.g_sn,a.g_name as name,a.g_jm as jm,a.dw_name as dwname,a.gg_name as ggname,"
-                          "a.color_name as colorname,b.kdrq,a.g_kc,c.kc_sl,a.%1 as cgpl from jxc_goods a,"
-                          "(select g_sn,max(gl_kdrq) as kdrq from (select g_sn,gl_kdrq from jxc_goodslist "
-                          "where +gl_flag=? and g_sn<>? order by id desc limit 100) group by g_sn) b,jxc_kcsp c "
-                          "where a.g_sn=b.g_sn and a.g_sn=c.g_sn and c.ck_sn=? order by a.%1 desc")
-        .arg(sold ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl"));
+    return Sales::Pickers::recentGoodsSql(rXs->isChecked());
 }
 
 QVariantList TF_Spxs_Add::recentParams() const
@@ -184,10 +177,8 @@ void TF_Spxs_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
     Money rate = Money::fromInt(1), total;
     try {
         r.stock = Money::fromString(stockInWarehouse(request().warehouseSn, goodsSn));
-        const QString stored = dm().queryScalar(QStringLiteral("select ts_dzl from jxc_tempspxf where id=?"), {id});
-        if (!stored.isEmpty())
-            rate = Money::fromString(stored);
-        total = Money::fromString(dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goodsSn}));
+        rate = Sales::stagedRate(id);
+        total = Sales::goodsTotalStock(goodsSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;

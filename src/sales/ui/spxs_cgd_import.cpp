@@ -77,10 +77,7 @@ TF_Spxs_Cgd_Import::TF_Spxs_Cgd_Import(QWidget *parent)
 void TF_Spxs_Cgd_Import::FormActivate()
 {
     tkey->clear();
-    GoodsGrids::fill(this, m_receipts,
-                     QStringLiteral("select a.*,a.j_yfje-a.j_sfje as wfje,b.ghs_name,b.ghs_jm,c.ck_name,d.u_name "
-                                    "from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn "
-                                    "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn order by a.id desc"));
+    GoodsGrids::fill(this, m_receipts, Sales::receiptsSql());
     cxGridView->setFocus();
 }
 

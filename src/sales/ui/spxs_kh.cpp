@@ -1,6 +1,6 @@
 #include "sales/ui/spxs_kh.h"
+#include "sales/salelookups.h"
 
-#include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
@@ -131,8 +131,7 @@ void TF_Spxs_Kh::takeQuote()
         return;
     const QString goodsSn = cxGridView->value(QStringLiteral("g_sn")).toString();
     try {
-        const QString stock = dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goodsSn});
-        LineRequest r = SaleLineDialog::newLine(goodsSn, Money::fromString(stock));
+        LineRequest r = SaleLineDialog::newLine(goodsSn, Sales::goodsTotalStock(goodsSn));
         r.price = Money::fromVariant(cxGridView->value(QStringLiteral("kb_bj")));
         // The quote is shown with the sale's questions; taking it writes nothing.
         sele->openSale(r, Money::fromInt(1), {QString(), r.stock, true}, [](const Money &, const Money &) { return QString(); });

@@ -1,6 +1,7 @@
 #include "sales/ui/thxs_sele.h"
+#include "sales/salepickers.h"
+#include "sales/salelookups.h"
 
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "documents/ui/partychooser.h"
@@ -27,8 +28,7 @@ LineDialog::History history()
     LineDialog::History h;
     h.caption = QStringLiteral("客户消费该商品记录");
     h.gridName = QStringLiteral("cxGridXsLs");
-    h.statement = QStringLiteral("select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=? "
-                                 "order by a.id desc");
+    h.statement = Sales::Pickers::saleHistorySql();
     h.columns = {{QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 130},
                  {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
                  {QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 90, money},
@@ -46,8 +46,7 @@ LineDialog::Quotes quotes()
     LineDialog::Quotes q;
     q.caption = QStringLiteral("报价记录");
     q.gridName = QStringLiteral("cxGridKhbj");
-    q.statement = QStringLiteral("select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from jxc_goods a,jxc_khbj b,jxc_user c "
-                                 "where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.kh_sn=? order by b.id");
+    q.statement = Sales::Pickers::customerQuotesSql();
     q.columns = {{QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90},
                  {QStringLiteral("kb_bj"), QStringLiteral("报价"), 80, money},
                  {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80, money},
@@ -58,15 +57,6 @@ LineDialog::Quotes quotes()
     return q;
 }
 
-// The transfer price proposed: what the purchase price setting names.
-QString transferPriceColumn()
-{
-    if (gParamPurchasePriceMode == QLatin1String("1"))
-        return QStringLiteral("g_scjj");
-    if (gParamPurchasePriceMode == QLatin1String("2"))
-        return QStringLiteral("g_jj");
-    return QStringLiteral("g_pjjj");
-}
 
 }
 
@@ -138,7 +128,7 @@ void TF_Thxs_Sele::openTransfer(const Request &request)
     try {
         r.price = Sales::proposedSalePrice(request.goodsSn, gParamSalesPriceMode);
         if (!request.staged)
-            r.stock = Money::fromString(dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {request.goodsSn}));
+            r.stock = Sales::goodsTotalStock(request.goodsSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -170,10 +160,7 @@ void TF_Thxs_Sele::FormActivate()
     tghs->clear();
     RzPanelGhs->hide();
     try {
-        tthj->setText(Money::fromString(dm().queryScalar(QStringLiteral("select %1 from jxc_goods where g_sn=?")
-                                                             .arg(transferPriceColumn()),
-                                                         {request().goodsSn}))
-                          .toString());
+        tthj->setText(Sales::proposedTransferPrice(request().goodsSn, gParamPurchasePriceMode).toString());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

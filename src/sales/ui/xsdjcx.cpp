@@ -1,6 +1,7 @@
 #include "sales/ui/xsdjcx.h"
+#include "sales/ui/queryshow.h"
 
-#include "core/datamodule.h"
+#include "sales/salesprints.h"
 #include "core/globals.h"
 #include "core/textutil.h"
 #include "masterdata/ui/partnerui.h"
@@ -30,8 +31,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,11 +74,11 @@ DocumentQueryPanel::Setup panelSetup()
 
 SalesQueryPanel::SalesQueryPanel(QWidget *parent)
     : DocumentQueryPanel(panelSetup(), parent)
-    , m_docs(new QSqlQueryModel(this))
-    , m_lines(new QSqlQueryModel(this))
-    , m_summary(new QSqlQueryModel(this))
-    , m_goodsLines(new QSqlQueryModel(this))
-    , m_detail(new QSqlQueryModel(this))
+    , m_docs(new QueryModel(this))
+    , m_lines(new QueryModel(this))
+    , m_summary(new QueryModel(this))
+    , m_goodsLines(new QueryModel(this))
+    , m_detail(new QueryModel(this))
 {
     // The top row is full (four views beside the dates): a hint short enough
     // to show whole, and a box never narrower than it in the skin's font.
@@ -166,17 +165,17 @@ void SalesQueryPanel::runFiltered(const Q::Filter &f)
         switch (view()) {
         case Documents: {
             const Q::Statement s = Q::documents(f);
-            fillGrid(docGrid, m_docs, s.sql, s.params);
+            showStatement(docGrid, m_docs, s);
             break;
         }
         case Summary: {
             const Q::Statement s = Q::summary(f);
-            fillGrid(summaryGrid, m_summary, s.sql, s.params);
+            showStatement(summaryGrid, m_summary, s);
             break;
         }
         case Detail: {
             const Q::Statement s = Q::detail(f);
-            fillGrid(detailGrid, m_detail, s.sql, s.params);
+            showStatement(detailGrid, m_detail, s);
             break;
         }
         }
@@ -196,7 +195,7 @@ void SalesQueryPanel::refreshLines()
     const QString number = any ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(any ? number + QStringLiteral("  ") + docGrid->value(QStringLiteral("hy_name")).toString() : QString());
     const Q::Statement s = Q::documentLines(number);
-    guarded([&] { fillGrid(lineGrid, m_lines, s.sql, s.params); });
+    guarded([&] { showStatement(lineGrid, m_lines, s); });
 }
 
 void SalesQueryPanel::refreshGoodsMoves()
@@ -204,7 +203,7 @@ void SalesQueryPanel::refreshGoodsMoves()
     const bool any = summaryGrid->rowCount() > 0;
     goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
     const Q::Statement s = Q::goodsLines(any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString(), m_last);
-    guarded([&] { fillGrid(goodsMoveGrid, m_goodsLines, s.sql, s.params); });
+    guarded([&] { showStatement(goodsMoveGrid, m_goodsLines, s); });
 }
 
 QString SalesQueryPanel::currentNumber() const
@@ -287,7 +286,7 @@ void SalesQueryPanel::exportList(bool lower)
 
 TF_Xsdjcx::TF_Xsdjcx(QWidget *parent)
     : QilanForm(parent)
-    , m_goods(new QSqlQueryModel(this))
+    , m_goods(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Xsdjcx"));
     setWindowTitle(QStringLiteral("销售单据查询"));
@@ -463,11 +462,7 @@ void TF_Xsdjcx::readGoods()
         return;
     m_goodsRead = true;
     try {
-        DocumentQueryPanel::fillGrid(goodsGrid, m_goods,
-                                     QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,"
-                                                    "a.gg_name,b.gc_name from jxc_goods a,jxc_goodsclass b "
-                                                    "where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id"),
-                                     {});
+        showStatement(goodsGrid, m_goods, Q::goodsOnSale());
     } catch (const DbError &e) {
         m_goodsRead = false;
         Msg::warn(this, e.message());
@@ -532,12 +527,12 @@ void TF_Xsdjcx::fillChart(const Q::Statement &s)
         m_quantities.clear();
         m_profits.clear();
         try {
-            QSqlQuery q = dm().openSelect(s.sql, s.params);
-            while (q.next()) {
-                m_labels << q.value(0).toString();
-                m_quantities << q.value(1).toDouble();
-                m_amounts << q.value(2).toDouble();
-                m_profits << q.value(3).toDouble();
+            const QueryResult rows = Q::read(s);
+            for (int row = 0; row < rows.rowCount(); ++row) {
+                m_labels << rows.value(row, 0).toString();
+                m_quantities << rows.value(row, 1).toDouble();
+                m_amounts << rows.value(row, 2).toDouble();
+                m_profits << rows.value(row, 3).toDouble();
             }
         } catch (const DbError &e) {
             Msg::warn(this, e.message());
@@ -568,25 +563,13 @@ void TF_Xsdjcx::previewSale(bool direct)
     // query keep their own party.
     const QString memberSn = panel->currentMemberSn();
     try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select a.ls_xsrq,a.ls_note,a.ls_yfje,a.ls_sfje,b.ck_name,c.u_name from jxc_lsxsd a "
-                           "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
-                           "where a.gl_djh=?"),
-            {number});
+        const Sales::SalesPrints::Header h = Sales::SalesPrints::saleHeader(number);
         Sales::SalePrintValues v;
         v.companyName = gCompanyName;
         v.companyTel = gCompanyTel;
         v.companyAddress = gCompanyAddress;
         v.member = Sales::memberSnapshot(memberSn);
-        if (q.next()) {
-            v.date = QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-            v.note = q.value(1).toString();
-            v.due = Money::fromVariant(q.value(2));
-            v.paid = Money::fromVariant(q.value(3));
-            v.warehouseName = q.value(4).toString();
-            v.handlerName = q.value(5).toString();
-        }
-        q.finish();
+        Sales::SalesPrints::takeHeader(h, v);
         const Report report = SalesDocPrint::report({.number = number, .skipZeroRate = true}, v);
         if (direct)
             printService().printDirect(report, 1, this);

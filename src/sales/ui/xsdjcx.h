@@ -5,7 +5,7 @@
 
 class QComboBox;
 class QRadioButton;
-class QSqlQueryModel;
+class QueryModel;
 class QilanChart;
 
 // The sales of a period in the three table views of the sales query:
@@ -34,7 +34,7 @@ protected:
 
 private:
     Sales::SalesQuery::Filter m_last; // the conditions of the lists shown
-    QSqlQueryModel *m_docs, *m_lines, *m_summary, *m_goodsLines, *m_detail;
+    QueryModel *m_docs, *m_lines, *m_summary, *m_goodsLines, *m_detail;
 };
 
 // "销售单据查询": the sales of a period in four views (the three lists and a
@@ -94,7 +94,7 @@ private:
     Opening m_opening;
     bool m_hasOpening = false;
     bool m_pickForReturn = false;
-    QSqlQueryModel *m_goods;
+    QueryModel *m_goods;
     // The chart's goods list is read when its panel first shows.
     bool m_goodsRead = false;
     void readGoods();

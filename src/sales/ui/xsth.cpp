@@ -1,8 +1,10 @@
 #include "sales/ui/xsth.h"
 #include "masterdata/ui/user.h"
 #include "sales/ui/memberchooser.h"
+#include "sales/saledraft.h"
+#include "sales/salesprints.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "documents/ui/programcontext.h"
@@ -32,7 +34,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -240,10 +241,7 @@ void TF_Xsth::numberChanged(const QString &from, const QString &to)
 
 DocumentForm::LinesQuery TF_Xsth::linesQuery() const
 {
-    return {QStringLiteral("select b.id,b.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
-                           "b.gl_djh,b.th_dj,b.th_sl,b.th_dzl,b.th_zje,b.th_zhje,b.a_name from jxc_goods a,jxc_xsthsp b "
-                           "where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
-            {number()}};
+    return {Sales::returnDraftLinesSql(), {number()}};
 }
 
 Money TF_Xsth::payableOfDraft() const
@@ -509,7 +507,7 @@ namespace {
 
 SalesDocPrint::Document returnDocument(const QString &number)
 {
-    return {QStringLiteral("xsth"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th"), number};
+    return {QStringLiteral("xsth"), true, number};
 }
 
 }
@@ -529,25 +527,15 @@ void TF_Xsth::previewDocument()
 void TF_Xsth::printSaved(const QString &number, const QString &memberSn)
 {
     try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select a.th_xsrq,a.th_note,-1*a.th_yfje,-1*a.th_sfje,b.ck_name,c.u_name from jxc_xsthd a "
-                           "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
-                           "where a.gl_djh=?"),
-            {number});
-        if (!q.next())
+        const Sales::SalesPrints::Header h = Sales::SalesPrints::returnHeader(number);
+        if (!h.found)
             return;
         Sales::SalePrintValues v;
         v.companyName = gCompanyName;
         v.companyTel = gCompanyTel;
         v.companyAddress = gCompanyAddress;
         v.member = Sales::memberSnapshot(memberSn);
-        v.date = QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-        v.note = q.value(1).toString();
-        v.due = Money::fromVariant(q.value(2));
-        v.paid = Money::fromVariant(q.value(3));
-        v.warehouseName = q.value(4).toString();
-        v.handlerName = q.value(5).toString();
-        q.finish();
+        Sales::SalesPrints::takeHeader(h, v);
         printService().preview(SalesDocPrint::report(returnDocument(number), v), this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());

@@ -7,8 +7,8 @@ class QTabWidget;
 class XsthQueryPanel;
 
 // "顾客退货": one customer return in entry (first tab) and the saved returns
-// in three views with their prints (second tab). The lines are draft rows of
-// jxc_xsthsp under the shown number until the save posts them. The member is
+// in three views with their prints (second tab). The lines are the return's
+// draft lines under the shown number until the save posts them. The member is
 // the window's own value: the windows opened from here are told it and what
 // they leave behind is not this return's member.
 class TF_Xsth : public DocumentForm {

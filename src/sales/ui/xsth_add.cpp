@@ -1,6 +1,7 @@
 #include "sales/ui/xsth_add.h"
+#include "sales/salepickers.h"
+#include "sales/salelookups.h"
 
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "platform/ui/formregistry.h"
@@ -41,13 +42,10 @@ TF_Xsth_Add::TF_Xsth_Add(QWidget *parent)
 void TF_Xsth_Add::narrowGoods(QString &where, QVariantList &params) const
 {
     // Only what was sold; read when the list is, as the setting may change.
-    where += QStringLiteral(" and exists (select 1 from jxc_lsxssp s,jxc_lsxsd d where s.g_sn=a.g_sn "
-                            "and s.gl_djh=d.gl_djh");
-    if (FieldText::isOn(gParamReturnOnlySold)) {
-        where += QStringLiteral(" and d.kh_sn=?");
+    const bool customerOnly = FieldText::isOn(gParamReturnOnlySold);
+    where += Sales::Pickers::soldGoodsCondition(customerOnly);
+    if (customerOnly)
         params << request().supplierSn;
-    }
-    where += QLatin1Char(')');
 }
 
 QString TF_Xsth_Add::goodsOrder(Tab tab) const
@@ -80,9 +78,7 @@ void TF_Xsth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
         return;
     Money rate = Money::fromInt(1);
     try {
-        const QString stored = dm().queryScalar(QStringLiteral("select ts_dzl from jxc_tempspxf where id=?"), {id});
-        if (!stored.isEmpty())
-            rate = Money::fromString(stored);
+        rate = Sales::stagedRate(id);
         sele->openSale(TF_Xsth_Sele::returnLine(goodsSn, request().warehouseSn, &price, quantity), rate, {},
                        [sele, id, rows = staged()](const Money &p, const Money &q) mutable {
                            return rows.changeRated(id, p, sele->rate(), q);

@@ -1,4 +1,6 @@
 #include "sales/ui/xsth_search.h"
+#include "sales/salelookups.h"
+#include "sales/ui/queryshow.h"
 
 #include "core/datemenu.h"
 #include "core/lookup.h"
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using PartnerUi::button;
@@ -72,9 +73,9 @@ void TF_Xsth_Search::FormActivate()
     const auto range = DateMenu::range(DateMenu::Item::LastMonth, Clock::today());
     tdate1->setDate(range.first);
     tdate2->setDate(range.second);
-    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    ComboSource ck = Sales::warehouseList();
     ck.extraItem = QStringLiteral("所有仓库");
-    ComboSource op{QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn")};
+    ComboSource op = Sales::operatorList();
     op.extraItem = QStringLiteral("所有操作员");
     QString error;
     if (!fillCombo(comCk, ck, &error) || !fillCombo(comAdmin, op, &error))
@@ -111,7 +112,7 @@ void TF_Xsth_Search::pickCustomer()
 
 TF_Xsth_Search_KhSele::TF_Xsth_Search_KhSele(QWidget *parent)
     : QilanForm(parent)
-    , m_rows(new QSqlQueryModel(this))
+    , m_rows(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Xsth_Search_KhSele"));
     setWindowTitle(QStringLiteral("选择客户"));
@@ -157,10 +158,7 @@ void TF_Xsth_Search_KhSele::FormActivate()
 void TF_Xsth_Search_KhSele::reload()
 {
     try {
-        DocumentQueryPanel::fillGrid(grid, m_rows,
-                                     QStringLiteral("select kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address from jxc_khxx "
-                                                    "where kh_forbid=0 order by id"),
-                                     {});
+        showStatement(grid, m_rows, Sales::SalesQuery::activeCustomers());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

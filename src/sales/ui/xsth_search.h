@@ -6,7 +6,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QilanGrid;
-class QSqlQueryModel;
+class QueryModel;
 
 // "查找": period, customer name, warehouse and operator for the return
 // history and the sales query; the caller runs its lists with filter().
@@ -45,6 +45,6 @@ private:
     void reload();
     void choose();
     void modify(); // "修改(F9)": the customer's modify dialog, then the list again
-    QSqlQueryModel *m_rows;
+    QueryModel *m_rows;
     QString m_chosen;
 };

@@ -1,4 +1,5 @@
 #include "sales/ui/xsthquerypanel.h"
+#include "sales/ui/queryshow.h"
 
 #include "core/textutil.h"
 #include "platform/clock.h"
@@ -10,7 +11,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQueryModel>
 
 namespace {
 
@@ -39,11 +39,11 @@ GridColumn col(const char *field, const QString &caption, int width, const QStri
 
 XsthQueryPanel::XsthQueryPanel(QWidget *parent)
     : DocumentQueryPanel(setup(), parent)
-    , m_docs(new QSqlQueryModel(this))
-    , m_lines(new QSqlQueryModel(this))
-    , m_summary(new QSqlQueryModel(this))
-    , m_goodsMoves(new QSqlQueryModel(this))
-    , m_detail(new QSqlQueryModel(this))
+    , m_docs(new QueryModel(this))
+    , m_lines(new QueryModel(this))
+    , m_summary(new QueryModel(this))
+    , m_goodsMoves(new QueryModel(this))
+    , m_detail(new QueryModel(this))
 {
     tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
     tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名或简码"));
@@ -118,17 +118,17 @@ void XsthQueryPanel::runFiltered(const Sales::SalesQuery::Filter &f)
         switch (view()) {
         case Documents: {
             const Q::Statement s = Q::returnDocuments(f);
-            fillGrid(docGrid, m_docs, s.sql, s.params);
+            showStatement(docGrid, m_docs, s);
             break;
         }
         case Summary: {
             const Q::Statement s = Q::returnSummary(f);
-            fillGrid(summaryGrid, m_summary, s.sql, s.params);
+            showStatement(summaryGrid, m_summary, s);
             break;
         }
         case Detail: {
             const Q::Statement s = Q::returnDetail(f);
-            fillGrid(detailGrid, m_detail, s.sql, s.params);
+            showStatement(detailGrid, m_detail, s);
             break;
         }
         }
@@ -148,7 +148,7 @@ void XsthQueryPanel::refreshLines()
     const QString number = any ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(any ? number + QStringLiteral("  ") + docGrid->value(QStringLiteral("hy_name")).toString() : QString());
     const Sales::SalesQuery::Statement s = Sales::SalesQuery::returnLines(number);
-    guarded([&] { fillGrid(lineGrid, m_lines, s.sql, s.params); });
+    guarded([&] { showStatement(lineGrid, m_lines, s); });
 }
 
 void XsthQueryPanel::refreshGoodsMoves()
@@ -157,7 +157,7 @@ void XsthQueryPanel::refreshGoodsMoves()
     goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
     const Sales::SalesQuery::Statement s =
         Sales::SalesQuery::returnGoodsMoves(any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString());
-    guarded([&] { fillGrid(goodsMoveGrid, m_goodsMoves, s.sql, s.params); });
+    guarded([&] { showStatement(goodsMoveGrid, m_goodsMoves, s); });
 }
 
 const QilanGrid *XsthQueryPanel::shownGrid() const

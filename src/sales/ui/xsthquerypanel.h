@@ -2,7 +2,7 @@
 #include "documents/ui/documentquerypanel.h"
 #include "sales/salesquery.h"
 
-class QSqlQueryModel;
+class QueryModel;
 
 // The saved customer returns of a period in three views: documents (with
 // the lines of the current one), goods summed (with the movement rows of the
@@ -32,5 +32,5 @@ protected:
 
 private:
     const QilanGrid *shownGrid() const;
-    QSqlQueryModel *m_docs, *m_lines, *m_summary, *m_goodsMoves, *m_detail;
+    QueryModel *m_docs, *m_lines, *m_summary, *m_goodsMoves, *m_detail;
 };

@@ -1,0 +1,34 @@
+#include "sales/salepickers.h"
+
+namespace Sales::Pickers {
+
+QString saleHistorySql()
+{
+    return QStringLiteral("select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=? "
+                          "order by a.id desc");
+}
+
+QString customerQuotesSql()
+{
+    return QStringLiteral("select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from jxc_goods a,jxc_khbj b,jxc_user c "
+                          "where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.kh_sn=? order by b.id");
+}
+
+QString recentGoodsSql(bool sold)
+{
+    // "+gl_flag" keeps SQLite off the flag's index, as the base picker does.
+    return QStringLiteral("select a.g_sn,a.g_name as name,a.g_jm as jm,a.dw_name as dwname,a.gg_name as ggname,"
+                          "a.color_name as colorname,b.kdrq,a.g_kc,c.kc_sl,a.%1 as cgpl from jxc_goods a,"
+                          "(select g_sn,max(gl_kdrq) as kdrq from (select g_sn,gl_kdrq from jxc_goodslist "
+                          "where +gl_flag=? and g_sn<>? order by id desc limit 100) group by g_sn) b,jxc_kcsp c "
+                          "where a.g_sn=b.g_sn and a.g_sn=c.g_sn and c.ck_sn=? order by a.%1 desc")
+        .arg(sold ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl"));
+}
+
+QString soldGoodsCondition(bool customerOnly)
+{
+    return QStringLiteral(" and exists (select 1 from jxc_lsxssp s,jxc_lsxsd d where s.g_sn=a.g_sn and s.gl_djh=d.gl_djh")
+           + (customerOnly ? QStringLiteral(" and d.kh_sn=?") : QString()) + QLatin1Char(')');
+}
+
+}

@@ -1,0 +1,132 @@
+#include "sales/salesprints.h"
+
+#include "core/datamodule.h"
+
+#include <QSqlQuery>
+
+namespace Sales::SalesPrints {
+
+namespace {
+
+// The header of either series; table and prefix are constants of this file.
+Header readHeader(const QString &table, const QString &prefix, bool negated, const QString &number)
+{
+    Header h;
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select a.%2_xsrq,a.%2_note,a.%2_yfje,a.%2_sfje,b.ck_name,c.u_name,a.kh_sn from %1 a "
+                       "left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn "
+                       "where a.gl_djh=?")
+            .arg(table, prefix),
+        {number});
+    if (!q.next())
+        return h;
+    h.found = true;
+    h.date = QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    h.note = q.value(1).toString();
+    h.due = Money::fromVariant(q.value(2));
+    h.paid = Money::fromVariant(q.value(3));
+    if (negated) {
+        h.due = -h.due;
+        h.paid = -h.paid;
+    }
+    h.warehouseName = q.value(4).toString();
+    h.handlerName = q.value(5).toString();
+    h.customerSn = q.value(6).toString();
+    return h;
+}
+
+QueryResult readLines(const QString &table, const QString &prefix, const QString &number, bool skipZeroRate)
+{
+    return dm().read(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.%1_dj*a.%1_dzl as sj,b.g_sptm "
+                                    "from %2 a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=?%3 order by a.id")
+                         .arg(prefix, table, skipZeroRate ? QStringLiteral(" and a.%1_dzl<>0").arg(prefix) : QString()),
+                     {number});
+}
+
+}
+
+Header saleHeader(const QString &number)
+{
+    return readHeader(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls"), false, number);
+}
+
+Header returnHeader(const QString &number)
+{
+    return readHeader(QStringLiteral("jxc_xsthd"), QStringLiteral("th"), true, number);
+}
+
+void takeHeader(const Header &h, SalePrintValues &v)
+{
+    if (!h.found)
+        return;
+    v.date = h.date;
+    v.note = h.note;
+    v.due = h.due;
+    v.paid = h.paid;
+    v.warehouseName = h.warehouseName;
+    v.handlerName = h.handlerName;
+}
+
+QueryResult saleLines(const QString &number, bool skipZeroRate)
+{
+    return readLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls"), number, skipZeroRate);
+}
+
+QueryResult returnLines(const QString &number)
+{
+    return readLines(QStringLiteral("jxc_xsthsp"), QStringLiteral("th"), number, false);
+}
+
+std::optional<TillHeader> tillHeader(const QString &number)
+{
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select a.ls_xsrq,a.ls_note,a.ls_yfje,a.ls_sfje,a.ls_yhje,a.pos_zffs,a.pos_xj,a.pos_czk,"
+                       "a.pos_yhk,a.pos_djq,a.hy_sn,c.u_name,a.kh_sn from jxc_lsxsd a "
+                       "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?"),
+        {number});
+    if (!q.next())
+        return std::nullopt;
+    TillHeader h;
+    h.stamp = q.value(0).toString();
+    h.note = q.value(1).toString().trimmed();
+    h.due = Money::fromVariant(q.value(2));
+    h.charged = Money::fromVariant(q.value(3));
+    h.discount = Money::fromVariant(q.value(4));
+    h.payKind = q.value(5).toInt();
+    h.cash = Money::fromVariant(q.value(6));
+    h.stored = Money::fromVariant(q.value(7));
+    h.card = Money::fromVariant(q.value(8));
+    h.voucher = Money::fromVariant(q.value(9));
+    h.memberSn = q.value(10).toString();
+    if (h.memberSn.isEmpty())
+        h.memberSn = q.value(12).toString();
+    h.handlerName = q.value(11).toString();
+    return h;
+}
+
+QList<TillLine> tillLines(const QString &number, bool everyLine)
+{
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select b.g_name,a.ls_sl,a.ls_dj*a.ls_dzl,a.ls_zje,a.g_sn,b.dw_name from jxc_lsxssp a "
+                       "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
+                       "where a.gl_djh=? and (a.ls_dzl>0 or ?) order by a.id"),
+        {number, everyLine ? 1 : 0});
+    QList<TillLine> lines;
+    while (q.next())
+        lines.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                      q.value(4).toString(), q.value(5).toString()});
+    return lines;
+}
+
+double countCardUsesLeft(const QString &memberSn, const QString &goodsSn)
+{
+    return dm().queryScalar(QStringLiteral("select sum(hc_cs) from jxc_hycs where hy_sn=? and g_sn=?"), {memberSn, goodsSn})
+        .toDouble();
+}
+
+QString tillFontSize()
+{
+    return dm().queryScalar(QStringLiteral("select font_size from jxc_posfont limit 1"));
+}
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "core/dberror.h"
+#include "core/fastquery.h"
+#include "core/money.h"
+#include "sales/saleposting.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the sales prints read of a saved document: its header, its lines as
+// the print template lists them, and the counter's till slip. Values are
+// bound; each function throws DbError.
+namespace Sales::SalesPrints {
+
+// A saved sale (XS…) or customer return (XT…) as its print heads it. A
+// return's amounts come positive. found == false when no header stands.
+struct Header {
+    bool found = false;
+    QDate date;
+    QString note;
+    Money due, paid;
+    QString warehouseName, handlerName;
+    QString customerSn; // kh_sn: the member's code on these documents
+};
+Header saleHeader(const QString &number);
+Header returnHeader(const QString &number);
+// The print's date, note, amounts, warehouse and handler from the header
+// (nothing when it was not found).
+void takeHeader(const Header &h, SalePrintValues &v);
+
+// The lines of a document with every line field and the goods' name, unit,
+// model, colour, the discounted price "sj" and the barcode g_sptm, in their
+// order; skipZeroRate leaves out the lines at rate 0.
+QueryResult saleLines(const QString &number, bool skipZeroRate);
+QueryResult returnLines(const QString &number);
+
+// A counter sale as its till slip shows it.
+struct TillHeader {
+    QString stamp;
+    QString note;
+    Money due, charged, discount;
+    int payKind = 0;
+    Money cash, stored, card, voucher;
+    QString memberSn; // hy_sn, else kh_sn
+    QString handlerName;
+};
+std::optional<TillHeader> tillHeader(const QString &number);
+struct TillLine {
+    QString name;
+    double quantity = 0;
+    double netPrice = 0;
+    double amount = 0;
+    QString goodsSn;
+    QString unit;
+};
+// The lines at a rate above 0, or every line (a count-card use).
+QList<TillLine> tillLines(const QString &number, bool everyLine);
+// The uses the member has left of the goods on its count cards.
+double countCardUsesLeft(const QString &memberSn, const QString &goodsSn);
+// The receipt printer's font size as set ("" when none).
+QString tillFontSize();
+
+}
