@@ -1,6 +1,9 @@
 #include "members/memberquery.h"
 
+#include "core/querymodel.h"
 #include "core/textutil.h"
+
+#include <QSqlQuery>
 
 namespace Members {
 
@@ -93,4 +96,68 @@ QStringList listedMembers(const QString &sql, const Params &params)
 }
 
 }
+}
+
+namespace Members::MemberQuery {
+
+void open(QueryModel &into, const QString &sql, const Params &params)
+{
+    into.open(sql, params);
+}
+
+QString firstNameMatching(const QString &key)
+{
+    const QString like = QLatin1Char('%') + key + QLatin1Char('%');
+    return dm().queryScalar(QStringLiteral("select hy_name from jxc_hyxx where hy_bh like ? or hy_name like ? "
+                                           "or hy_jm like ? order by id limit 1"),
+                            {like, like, like});
+}
+
+}
+
+namespace Members::MemberLists {
+
+ComboSource levels()
+{
+    return {QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn")};
+}
+
+ComboSource cardTypes()
+{
+    return {QStringLiteral("jxc_hyyh"), QStringLiteral("hh_name"), QStringLiteral("hh_sn")};
+}
+
+QString levelsSql()
+{
+    return QStringLiteral("select * from jxc_hyfl order by id");
+}
+
+QString cardTypesSql()
+{
+    return QStringLiteral("select * from jxc_hyyh order by id");
+}
+
+QList<ComboItem> warehouses()
+{
+    QList<ComboItem> items;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,ck_name from jxc_ckxx order by id"));
+    while (q.next())
+        items.append({q.value(1).toString(), q.value(0).toString()});
+    return items;
+}
+
+QString goodsWithClassSql()
+{
+    return QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+                          "and a.g_sn<>'00000000' order by a.id");
+}
+
+GoodsUnit goodsUnit(const QString &goodsSn)
+{
+    QSqlQuery q = dm().openSelect(QStringLiteral("select dw_name,gg_name from jxc_goods where g_sn=?"), {goodsSn});
+    if (!q.next())
+        return {};
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
 }

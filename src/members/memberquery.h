@@ -1,5 +1,6 @@
 #pragma once
 #include "core/datamodule.h"
+#include "core/lookup.h"
 
 #include <QDate>
 
@@ -35,6 +36,37 @@ enum class Status { Any, Enabled, Disabled };
 QString listSql(const QString &key, const QString &levelSn, Status status, const MemberCriteria *criteria, Params &params);
 // The codes of the members the statement lists, in its order.
 QStringList listedMembers(const QString &sql, const Params &params);
+
+// A member window's own model holds the rows of a statement built here or
+// by the member history (every row). Throws DbError.
+void open(QueryModel &into, const QString &sql, const Params &params);
+
+// The name of the first member whose card, name or mnemonic contains the
+// key; "" when none. Throws DbError.
+QString firstNameMatching(const QString &key);
+
+}
+
+// The drop-down lists and tables of the member settings: the levels
+// (hl_name keyed by hl_sn; every field of jxc_hyfl for the table) and the
+// card types (hh_name keyed by hh_sn; every field of jxc_hyyh), in their
+// order; and the warehouses a gift is kept in (ck_name keyed by ck_sn).
+namespace MemberLists {
+
+ComboSource levels();
+ComboSource cardTypes();
+QString levelsSql();
+QString cardTypesSql();
+QList<ComboItem> warehouses();
+// The goods with their class, the discount goods left out, disabled ones
+// included: every goods field and gc_name.
+QString goodsWithClassSql();
+
+// The unit and model of a goods ("" each when there is no such goods).
+struct GoodsUnit {
+    QString unit, model;
+};
+GoodsUnit goodsUnit(const QString &goodsSn);
 
 }
 }

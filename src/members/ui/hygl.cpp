@@ -33,7 +33,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 
 using namespace Members;
@@ -46,6 +45,7 @@ const QString WalkIn = QStringLiteral("100001");
 TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View"))
 {
     setObjectName(QStringLiteral("TF_Hygl"));
+    m_list = new QueryModel(this);
     setWindowTitle(QStringLiteral("会员管理"));
     resize(1010, 690);
     QLineEdit *key = list()->addKeywordRow(QStringLiteral("会员卡号或姓名："), [this] { search(); },
@@ -268,7 +268,7 @@ void TF_Hygl::FormActivate()
     topUps->setPeriod(QDate(today.year(), today.month(), 1), today);
     for (QLineEdit *box : {list()->keyBox(), consumption->keyBox(), topUps->keyBox(), tree->tname})
         box->clear();
-    ComboSource levels{QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QString()};
+    ComboSource levels = MemberLists::levels();
     levels.extraItem = QStringLiteral("所有等级");
     QString error;
     if (!fillCombo(comHyfl, levels, &error))
@@ -296,7 +296,15 @@ void TF_Hygl::search()
     m_params.clear();
     m_sql = MemberQuery::listSql(list()->keyBox()->text(), comHyfl->currentData().toString(),
                                  MemberQuery::Status(comStatus->currentIndex()), nullptr, m_params);
-    list()->show([this] { return dm().openQuery(QStringLiteral("Q_Hyxx"), m_sql, m_params); });
+    showList();
+}
+
+void TF_Hygl::showList()
+{
+    list()->show([this] {
+        MemberQuery::open(*m_list, m_sql, m_params);
+        return m_list;
+    });
     setPosxsd();
 }
 
@@ -305,8 +313,7 @@ void TF_Hygl::searchWith(const MemberCriteria &criteria)
     m_params.clear();
     m_sql = MemberQuery::listSql(list()->keyBox()->text(), comHyfl->currentData().toString(),
                                  MemberQuery::Status(comStatus->currentIndex()), &criteria, m_params);
-    list()->show([this] { return dm().openQuery(QStringLiteral("Q_Hyxx"), m_sql, m_params); });
-    setPosxsd();
+    showList();
 }
 
 void TF_Hygl::advancedQuery()
@@ -424,8 +431,9 @@ void TF_Hygl::remove()
 Report TF_Hygl::listReport() const
 {
     Report report(QStringLiteral("hyxx"));
-    QSqlQuery q = dm().openSelect(m_sql, m_params);
-    report.setDataset(ReportDataset::fromQuery(q));
+    QueryModel rows;
+    MemberQuery::open(rows, m_sql, m_params);
+    report.setDataset(ReportDataset::fromModel(rows));
     return report;
 }
 

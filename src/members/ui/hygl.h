@@ -54,8 +54,11 @@ private:
     void buildMenus();
     void captionToggles();
     void applyCaptions();
+    // Shows the list of the statement last built (the one re-read on reload).
+    void showList();
 
     QString m_sql;
     QVariantList m_params;
+    QueryModel *m_list; // the member list, re-read by the list on reload
     QAction *m_toggleMenu = nullptr, *m_toggleContext = nullptr;
 };

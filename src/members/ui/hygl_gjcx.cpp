@@ -1,4 +1,5 @@
 #include "members/ui/hygl_gjcx.h"
+#include "members/memberquery.h"
 
 #include "masterdata/ui/partnerui.h"
 #include "members/mobileexport.h"
@@ -133,7 +134,7 @@ std::optional<MemberCriteria> TF_Hygl_Gjcx::ask(QWidget *parent)
 void TF_Hygl_Gjcx::FormActivate()
 {
     QString error;
-    if (!fillCombo(comHyyh, {QStringLiteral("jxc_hyyh"), QStringLiteral("hh_name"), QStringLiteral("hh_sn")}, &error))
+    if (!fillCombo(comHyyh, Members::MemberLists::cardTypes(), &error))
         Msg::info(this, error);
     comHyyh->setCurrentIndex(0);
     for (QCheckBox *c : {chkHyyh, chkJf, chkXf, chkJe, chkSr, chkJr, chkSx, chkTele, chkAddress}) {

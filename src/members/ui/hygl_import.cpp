@@ -1,4 +1,5 @@
 #include "members/ui/hygl_import.h"
+#include "members/memberquery.h"
 
 #include "platform/clock.h"
 #include "platform/ui/combofill.h"
@@ -64,8 +65,8 @@ TF_Hygl_Import::TF_Hygl_Import(QWidget *parent)
 void TF_Hygl_Import::FormActivate()
 {
     QString error;
-    if (!fillCombo(comHyfl, {QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn")}, &error)
-        || !fillCombo(comHyyh, {QStringLiteral("jxc_hyyh"), QStringLiteral("hh_name"), QStringLiteral("hh_sn")}, &error))
+    if (!fillCombo(comHyfl, Members::MemberLists::levels(), &error)
+        || !fillCombo(comHyyh, Members::MemberLists::cardTypes(), &error))
         Msg::info(this, error);
     comHyfl->setCurrentIndex(0);
     comHyyh->setCurrentIndex(0);

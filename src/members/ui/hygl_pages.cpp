@@ -1,4 +1,6 @@
 #include "members/ui/hygl_pages.h"
+#include "core/querymodel.h"
+#include "members/memberquery.h"
 
 #include "core/textutil.h"
 #include "masterdata/ui/partnerui.h"
@@ -32,7 +34,8 @@ using namespace Members;
 
 MemberPeriodPage::MemberPeriodPage(QWidget *parent, const Names &n, const QString &title, Statement statement,
                                    std::function<void()> close)
-    : ListPanel(parent, QString::fromLatin1(n.grid)), m_title(title), m_statement(std::move(statement))
+    : ListPanel(parent, QString::fromLatin1(n.grid)), m_title(title), m_statement(std::move(statement)),
+      m_rows(new QueryModel(this))
 {
     QLineEdit *key = addKeywordRow(QStringLiteral("会员卡号或姓名："), [this] { run(); }, QStringLiteral("查询(F3)"),
                                    QString::fromLatin1(n.key), QString::fromLatin1(n.search));
@@ -67,7 +70,10 @@ void MemberPeriodPage::run()
 {
     m_params.clear();
     m_sql = m_statement(dateFrom->date(), dateTo->date(), keyBox()->text(), m_params);
-    show([this] { return dm().openQuery(grid()->objectName(), m_sql, m_params); });
+    show([this] {
+        MemberQuery::open(*m_rows, m_sql, m_params);
+        return m_rows;
+    });
 }
 
 Report MemberPeriodPage::listReport() const
@@ -82,7 +88,7 @@ Report MemberPeriodPage::listReport() const
 
 // ------------------------------------------------------------ introducer tree
 
-MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent)
+MemberTreePage::MemberTreePage(QWidget *parent) : QWidget(parent), m_introduced(new QueryModel(this))
 {
     auto *left = new QGroupBox(QStringLiteral("商品类别"), this);
     tname = PartnerUi::edit(left, QStringLiteral("tname"), 32);
@@ -201,19 +207,17 @@ void MemberTreePage::showNext()
             hy_zt->setText(v.data.enabled ? QStringLiteral("可用") : QStringLiteral("不可用"));
         }
     }
-    Params params;
+    QVariantList params;
     const QString sql = MemberHistory::introducedSql(chkAll->isChecked() ? QString() : (sn.isEmpty() ? QStringLiteral("\x01") : sn), params);
-    cxGridView->setSourceModel(dm().openQuery(QStringLiteral("Q_HyTree2"), sql, params));
+    MemberQuery::open(*m_introduced, sql, params);
+    cxGridView->setSourceModel(m_introduced);
 }
 
 void MemberTreePage::find()
 {
     const QString key = storedText(tname->text());
     if (!key.isEmpty()) {
-        const QString like = QLatin1Char('%') + key + QLatin1Char('%');
-        const QString name = dm().queryScalar(QStringLiteral("select hy_name from jxc_hyxx where hy_bh like ? or hy_name like ? "
-                                                             "or hy_jm like ? order by id limit 1"),
-                                              {like, like, like});
+        const QString name = MemberQuery::firstNameMatching(key);
         for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it) {
             if ((*it)->text(0) == key || (!name.isEmpty() && (*it)->text(0) == name)) {
                 DBTreeView->setCurrentItem(*it);

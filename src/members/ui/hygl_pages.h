@@ -1,5 +1,4 @@
 #pragma once
-#include "core/datamodule.h"
 #include "platform/ui/listform.h"
 
 #include <QDate>
@@ -8,6 +7,7 @@
 class QCheckBox;
 class QDateEdit;
 class QLabel;
+class QueryModel;
 class QLineEdit;
 class QToolButton;
 class QTreeWidget;
@@ -22,7 +22,7 @@ public:
     struct Names {
         const char *grid, *from, *to, *menu, *key, *search, *print, *exportList, *exit;
     };
-    using Statement = std::function<QString(const QDate &from, const QDate &to, const QString &key, Params &params)>;
+    using Statement = std::function<QString(const QDate &from, const QDate &to, const QString &key, QVariantList &params)>;
 
     MemberPeriodPage(QWidget *parent, const Names &names, const QString &title, Statement statement,
                      std::function<void()> close);
@@ -39,7 +39,8 @@ private:
     QString m_title;
     Statement m_statement;
     QString m_sql;
-    Params m_params;
+    QVariantList m_params;
+    QueryModel *m_rows;
 };
 
 // "会员多级显示": members by introducer, the chosen member's card and the
@@ -61,4 +62,5 @@ public:
 
 private:
     QString currentSn() const;
+    QueryModel *m_introduced;
 };

@@ -1,6 +1,7 @@
 #include "members/ui/hyksz.h"
+#include "members/memberquery.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/params.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
@@ -119,7 +120,7 @@ QSqlRecord goodsRecord(const QilanGrid *grid)
     return r;
 }
 
-bool fillFrom(QWidget *w, QueryModel *model, const QString &sql, const Params &params = {})
+bool fillFrom(QWidget *w, QueryModel *model, const QString &sql, const QVariantList &params = {})
 {
     return GoodsGrids::fill(w, model, sql, params);
 }
@@ -443,14 +444,14 @@ void TF_Hyksz::pageChanged(int index)
 
 void TF_Hyksz::reloadLevels(const QString &sn)
 {
-    fillFrom(this, m_levels, QStringLiteral("select * from jxc_hyfl order by id"));
+    fillFrom(this, m_levels, Members::MemberLists::levelsSql());
     if (!sn.isEmpty())
         cxGridView->locate(QStringLiteral("hl_sn"), sn);
 }
 
 void TF_Hyksz::reloadCardTypes(const QString &sn)
 {
-    fillFrom(this, m_cards, QStringLiteral("select * from jxc_hyyh order by id"));
+    fillFrom(this, m_cards, Members::MemberLists::cardTypesSql());
     if (!sn.isEmpty())
         cxGrid1View->locate(QStringLiteral("hh_sn"), sn);
 }

@@ -1,6 +1,7 @@
 #include "members/ui/hyksz_dialogs.h"
+#include "members/memberquery.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/fieldtext.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/ui/tjgl.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Members;
@@ -272,9 +272,8 @@ void GoodsMarkDialog::FormActivate()
     if (comCk) {
         comCk->clear();
         runReported(this, [&] {
-            QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,ck_name from jxc_ckxx order by id"));
-            while (q.next())
-                comCk->addItem(q.value(1).toString(), q.value(0).toString());
+            for (const ComboItem &w : Members::MemberLists::warehouses())
+                comCk->addItem(w.text, w.key);
         });
         // A gift whose warehouse is gone shows none chosen.
         comCk->setCurrentIndex(m_modify ? comCk->findData(text("g_zpck")) : (comCk->count() ? 0 : -1));

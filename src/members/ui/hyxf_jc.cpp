@@ -1,4 +1,5 @@
 #include "members/ui/hyxf_jc.h"
+#include "members/memberquery.h"
 
 #include "core/globals.h"
 #include "core/querymodel.h"
@@ -152,10 +153,9 @@ void TF_Hycs_Modi::setItem(const Members::StagedItem &item, const QString &goods
     tje->setValue(item.amount.toDouble());
     tcs->setText(QString::number(item.uses));
     tnote->setText(item.note);
-    QSqlQuery q = dm().openSelect(QStringLiteral("select dw_name,gg_name from jxc_goods where g_sn=?"), {item.goodsSn});
-    const bool found = q.next();
-    dw_name->setText(found ? q.value(0).toString() : QString());
-    gg_name->setText(found ? q.value(1).toString() : QString());
+    const Members::MemberLists::GoodsUnit g = Members::MemberLists::goodsUnit(item.goodsSn);
+    dw_name->setText(g.unit);
+    gg_name->setText(g.model);
 }
 
 bool TF_Hycs_Add::save()

@@ -1,4 +1,5 @@
 #include "members/ui/membereditor.h"
+#include "members/memberquery.h"
 #include "members/ui/memberui.h"
 
 #include "masterdata/ui/partnerui.h"
@@ -111,8 +112,8 @@ MemberEditor::MemberEditor(QWidget *dialog, const QStringList &customCaptions) :
 bool MemberEditor::fillLists()
 {
     QString error;
-    const bool ok = fillCombo(comHyyh, {QStringLiteral("jxc_hyyh"), QStringLiteral("hh_name"), QStringLiteral("hh_sn")}, &error)
-                    && fillCombo(comHyfl, {QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn")}, &error);
+    const bool ok = fillCombo(comHyyh, Members::MemberLists::cardTypes(), &error)
+                    && fillCombo(comHyfl, Members::MemberLists::levels(), &error);
     if (!ok)
         Msg::info(m_dialog, error);
     comHyyh->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 #include "members/ui/sptj.h"
+#include "members/memberquery.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/globals.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
@@ -294,9 +295,7 @@ void TF_Sptj::FormActivate()
 void TF_Sptj::reloadGoods()
 {
     // Disabled goods stay in the list: their prices are adjusted here too.
-    GoodsGrids::fill(this, m_goods,
-                     QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
-                                    "and a.g_sn<>'00000000' order by a.id"));
+    GoodsGrids::fill(this, m_goods, Members::MemberLists::goodsWithClassSql());
 }
 
 void TF_Sptj::showPriceTable()
