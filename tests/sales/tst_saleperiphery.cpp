@@ -269,9 +269,9 @@ private slots:
         QCOMPARE(park("XS1", "admin"), QString());
         QCOMPARE(saleLines("XS1"), QStringList());
         QCOMPARE(saleLines("XS2").size(), 1);
-        QCOMPARE(scalar("select group_concat(g_sn||'/'||ls_sl,',') from (select * from jxc_lsxssptemp "
-                        "where ls_flag='XS' order by id)"),
-                 QString("10000002/2,10000001/1"));
+        QCOMPARE(scalar("select group_concat(g_sn||'/'||cast(ls_sl as int)||'/'||a_name,',') from "
+                        "(select * from jxc_lsxssptemp where ls_flag='XS' order by id)"),
+                 QString("10000002/2/admin,10000001/1/admin"));
 
         QCOMPARE(restore("XS3"), QString());
         QCOMPARE(saleLines("XS3"), lines);
