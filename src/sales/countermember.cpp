@@ -121,13 +121,18 @@ QString quickGoodsSql()
                           "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn");
 }
 
+QString boughtAtCounterCondition()
+{
+    // Nothing else can come back at the counter.
+    return QStringLiteral(" and exists (select 1 from jxc_lsxssp d,jxc_lsxsd c where c.gl_djh=d.gl_djh and d.g_sn=a.g_sn "
+                          "and c.ls_zt='qtxs' and c.hy_sn=?)");
+}
+
 QString quickReturnGoodsSql()
 {
-    // Goods of the member's counter sales only: nothing else can come back there.
     return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn "
-                          "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 and b.ck_sn=? "
-                          "and exists (select 1 from jxc_lsxssp d,jxc_lsxsd c where c.gl_djh=d.gl_djh and d.g_sn=a.g_sn "
-                          "and c.ls_zt='qtxs' and c.hy_sn=?) order by a.g_sn");
+                          "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 and b.ck_sn=?")
+           + boughtAtCounterCondition() + QStringLiteral(" order by a.g_sn");
 }
 
 }

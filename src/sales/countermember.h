@@ -1,4 +1,5 @@
 #pragma once
+#include "core/dberror.h"
 #include "core/money.h"
 
 #include <QDate>
@@ -46,6 +47,9 @@ QString quickGoodsSql();
 // The same in one warehouse, of the goods the member bought at the counter
 // only (bound: the discount goods, the warehouse, the member).
 QString quickReturnGoodsSql();
+// The condition a counter return's picker adds to its goods (alias a): the
+// goods of the member's counter sales (bound: the member).
+QString boughtAtCounterCondition();
 
 // Enabled members not expired on the day (bound: the day): hy_sn, hy_bh,
 // hy_name, hy_tele, hy_jf, hy_jm, hl_name, hh_name, hy_mobile, hy_address.

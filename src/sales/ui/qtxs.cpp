@@ -1,4 +1,5 @@
 #include "sales/ui/qtxs.h"
+#include "core/dberror.h"
 #include "sales/memberfigures.h"
 #include "platform/ui/captionfit.h"
 

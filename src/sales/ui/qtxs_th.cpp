@@ -101,6 +101,6 @@ TF_Qtxs_Th_Add::TF_Qtxs_Th_Add(QWidget *parent)
 
 void TF_Qtxs_Th_Add::narrowGoods(QString &where, QVariantList &params) const
 {
-    where += BoughtAtCounter;
+    where += Sales::CounterMember::boughtAtCounterCondition();
     params << memberSn();
 }
