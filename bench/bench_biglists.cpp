@@ -38,22 +38,21 @@ double peakMiB() { return memoryMiB("VmHWM:"); }
 
 // A list opened first screen first: the time to its first rows and the time
 // until all of them are in (read on a worker), beside the bare read.
-void timeFirst(const char *label, const std::function<void()> &open, const QString &query,
-               const std::function<int()> &bare)
+// `open` fills the model it returns.
+void timeFirst(const char *label, const std::function<QueryModel *()> &open, const std::function<int()> &bare)
 {
     std::vector<double> first, all, b;
     int rowsFirst = 0, rowsAll = 0, rowsBare = 0;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        open();
+        QueryModel *m = open();
         first.push_back(since(t));
-        QueryModel *m = dm().query(query);
         rowsFirst = m->rowCount();
         m->waitComplete();
         all.push_back(since(t));
         rowsAll = m->rowCount();
-        dm().closeQuery(query);
+        m->close();
         t.restart();
         rowsBare = bare();
         b.push_back(since(t));
@@ -62,6 +61,16 @@ void timeFirst(const char *label, const std::function<void()> &open, const QStri
     std::printf("%-34s first screen %7.1f ms (%d rows), all in %8.1f ms (%d rows) | bare %8.1f ms (%d rows) | "
                 "ratio first/bare %.3f, all/bare %.2f\n",
                 label, mf, rowsFirst, ma, rowsAll, mb, rowsBare, mf / mb, ma / mb);
+}
+
+// The same for a list opened into a named query of the data module.
+void timeFirst(const char *label, const std::function<void()> &open, const QString &query,
+               const std::function<int()> &bare)
+{
+    timeFirst(label, [&] {
+        open();
+        return dm().query(query);
+    }, bare);
 }
 
 } // namespace
@@ -143,14 +152,17 @@ int main(int argc, char **argv)
     Forms::destroyAll();
 
     // --- stock query over every warehouse ----------------------------------
-    timeFirst("stock query open (all warehouses)", [] { StockQuery::openStockList({}); }, StockQuery::StockListQuery, [&] {
+    QueryModel stockList;
+    timeFirst("stock query open (all warehouses)", [&] {
+        StockQuery::openStockList(stockList, {});
+        return &stockList;
+    }, [&] {
         return bareRead(bare, "select a.g_sn,a.g_name,sum(k.kc_sl) as kcsl,sum(k.kc_xssl) as xssl,a.g_scjj,"
                               "case when sum(k.kc_sl)>0 then round(sum(k.kc_sl*k.kc_cbj)/sum(k.kc_sl)+0.0005,2) else "
                               "a.g_jj end as cbjj,a.g_sj,a.dw_name,a.gg_name,a.color_name,a.g_jy,a.g_bz,a.g_kc,a.g_zdkc "
                               "from jxc_goods a join jxc_kcsp k on k.g_sn=a.g_sn where a.g_sn<>'00000000' and a.g_jy=0 "
                               "group by a.g_sn order by a.g_sn");
     });
-    dm().closeQuery(StockQuery::StockListQuery);
     }
 
     // --- the stock query's period page, the last year -----------------------
@@ -186,15 +198,17 @@ int main(int argc, char **argv)
             panel.grab().save(shots + QStringLiteral("/purchase-summary.png"));
             panel.closeQueries();
         }
-        timeFirst("stock query period page, a year", [&] { StockQuery::openPeriodList(from, to, QString()); },
-                  StockQuery::PeriodQuery, [&] {
+        QueryModel periodList;
+        timeFirst("stock query period page, a year", [&] {
+            StockQuery::openPeriodList(periodList, from, to, QString());
+            return &periodList;
+        }, [&] {
             const StockQuery::Statement st = StockQuery::periodList(from, to, QString());
             std::vector<QByteArray> params;
             for (const QVariant &v : st.params)
                 params.push_back(v.toString().toUtf8());
             return bareRead(bare, st.sql.toUtf8().constData(), params);
         });
-        dm().closeQuery(StockQuery::PeriodQuery);
     }
 
     // --- purchase summary and detail, all time ------------------------------

@@ -6,6 +6,7 @@
 #include "documents/ui/programcontext.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "inventory/stockcount.h"
 #include "testsupport.h"
 
@@ -62,11 +63,12 @@ int main(int argc, char *argv[])
         return 1;
     seed();
 
+    QueryModel list;
     std::vector<double> correcting;
     for (int run = 0; run < Runs; ++run) {
         const QString number = QStringLiteral("PD2403150900%1").arg(run, 2, 10, QLatin1Char('0'));
         writeSheet(number, Goods, QString::number(100000 - run - 1), 0);
-        SC::listCandidates({});
+        SC::listCandidates(list, {});
         SC::setTicked(number, true);
         const auto start = std::chrono::steady_clock::now();
         const auto res = SC::correct(programPostingContext());
@@ -83,10 +85,10 @@ int main(int argc, char *argv[])
     std::vector<double> listing;
     for (int run = 0; run < Runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        SC::openSheets();
+        SC::openSheets(list);
         listing.push_back(msSince(start));
     }
-    std::printf("open sheets listed: %d\n", dm().query(SC::SheetsQuery)->rowCount());
+    std::printf("open sheets listed: %d\n", list.rowCount());
     printBenchStats("open-sheet list over 100,000 lines:    ", listing);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/onetransaction.h"
+#include "core/querymodel.h"
 #include "platform/clock.h"
 
 #include <QSqlQuery>
@@ -19,17 +20,11 @@ bool validFlag(const QString &flag)
 const QString BadFlag = QStringLiteral("参考类别无效。");
 }
 
-QString queryName(const QString &flag)
+void openList(QueryModel &into, const QString &flag)
 {
-    return flag == QLatin1String("j") ? PurchaseQuery : ReturnQuery;
-}
-
-void openList(const QString &flag)
-{
-    dm().openQuery(queryName(flag),
-                   QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_kc from jxc_ckjth a,"
-                                  "jxc_goods b where a.g_sn=b.g_sn and a.jt_flag=? order by a.id"),
-                   {flag == QLatin1String("j") ? QStringLiteral("j") : QStringLiteral("t")});
+    into.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_kc from jxc_ckjth a,"
+                             "jxc_goods b where a.g_sn=b.g_sn and a.jt_flag=? order by a.id"),
+              {flag == QLatin1String("j") ? QStringLiteral("j") : QStringLiteral("t")});
 }
 
 bool goodsInfo(const QString &goodsSn, GoodsInfo *info)

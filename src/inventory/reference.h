@@ -6,17 +6,14 @@
 
 #include <QString>
 
+class QueryModel;
+
 namespace Inventory::Reference {
 
-inline const QString PurchaseQuery = QStringLiteral("Q_Ckjth");
-inline const QString ReturnQuery = QStringLiteral("Q_Ckjth1");
-
-// "j" → the purchase list's query, anything else → the return list's.
-QString queryName(const QString &flag);
-
-// Opens the list of one flag, oldest row first; rows whose goods no longer
-// exist are left out. Throws DbError.
-void openList(const QString &flag);
+// Opens into the model the list of one flag ("j", anything else the return
+// list), oldest row first; rows whose goods no longer exist are left out.
+// Throws DbError.
+void openList(QueryModel &into, const QString &flag);
 
 // What the quantity dialog shows of a goods.
 struct GoodsInfo {

@@ -1,7 +1,7 @@
 #include "inventory/replenishment.h"
 
 #include "core/fastquery.h"
-#include "core/querymodel.h"
+#include "core/pagedquerymodel.h"
 
 #include "core/dberror.h"
 
@@ -107,9 +107,9 @@ QueryResult ruleSearch(const Rule &r)
     return out;
 }
 
-void openRule(const Rule &r)
+void openRule(QueryModel &into, const Rule &r)
 {
-    dm().query(ResultQuery)->setResult(ruleSearch(r));
+    into.setResult(ruleSearch(r));
 }
 
 Statement goodsSearch(const QString &text, bool alarmOnly)
@@ -146,9 +146,9 @@ QString parseThreshold(const QString &text, Money *value)
     return {};
 }
 
-void open(const Statement &s)
+void open(QueryModel &into, const Statement &s)
 {
-    openFirstScreen(ResultQuery, s.sql, s.params);
+    readFirstScreen(&into, s.sql, s.params);
 }
 
 }

@@ -8,11 +8,10 @@
 
 #include <QDate>
 
+class QueryModel;
 class QueryResult;
 
 namespace Inventory::Replenishment {
-
-inline const QString ResultQuery = QStringLiteral("Q_Ckjth2");
 
 struct Rule {
     QString classSn;  // a class code prefix; "" every class
@@ -26,8 +25,8 @@ struct Rule {
 // stock is below stockUnder; xssl is that net quantity. A goods that did not
 // sell is never suggested. Throws DbError.
 QueryResult ruleSearch(const Rule &r);
-// The same into ResultQuery. Throws DbError.
-void openRule(const Rule &r);
+// The same into the model. Throws DbError.
+void openRule(QueryModel &into, const Rule &r);
 // Goods whose code, name or initials hold the text, xssl the all-time sold
 // quantity of the stock rows; with alarmOnly the text is ignored and only
 // goods below their minimum stock come.
@@ -38,7 +37,7 @@ StockQuery::Statement supplierSearch(const QString &text);
 // A threshold box: whole numbers, empty meaning 0; "" or the message.
 QString parseThreshold(const QString &text, Money *value);
 
-// Runs a search into ResultQuery. Throws DbError.
-void open(const StockQuery::Statement &s);
+// Runs a search into the model, its first screen at once. Throws DbError.
+void open(QueryModel &into, const StockQuery::Statement &s);
 
 }

@@ -3,7 +3,10 @@
 #include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/onetransaction.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
+
+#include <QSqlQuery>
 
 namespace Inventory::StockAlarm {
 
@@ -31,29 +34,27 @@ QString moveKind(int xh, const char *note, const char *date, const char *number,
 }
 }
 
-void openAlarm(const QString &warehouseSn, const QString &text)
+void openAlarm(QueryModel &into, const QString &warehouseSn, const QString &text)
 {
     const QString key = QLatin1Char('%') + sanitizeSearchText(text.trimmed()) + QLatin1Char('%');
     // An empty minimum or stock counts as 0, so a goods without stock figures
     // still shows when it has a minimum.
     if (allWarehouses(warehouseSn)) {
-        dm().openQuery(AlarmQuery,
-                       QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,coalesce(g_zdkc,0) as g_zdkc,"
-                                      "coalesce(g_kc,0) as kc from jxc_goods "
-                                      "where coalesce(g_kc,0)<coalesce(g_zdkc,0) "
-                                      "and (g_sn like ? or g_name like ? or g_jm like ?) order by kc,g_sn"),
-                       {key, key, key});
+        into.open(QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,coalesce(g_zdkc,0) as g_zdkc,"
+                                 "coalesce(g_kc,0) as kc from jxc_goods "
+                                 "where coalesce(g_kc,0)<coalesce(g_zdkc,0) "
+                                 "and (g_sn like ? or g_name like ? or g_jm like ?) order by kc,g_sn"),
+                  {key, key, key});
         return;
     }
-    dm().openQuery(AlarmQuery,
-                   QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,coalesce(a.g_zdkc,0) as g_zdkc,"
-                                  "coalesce(b.kc_sl,0) as kc from jxc_goods a join jxc_kcsp b on a.g_sn=b.g_sn "
-                                  "where b.ck_sn=? and (a.g_sn like ? or a.g_name like ? or a.g_jm like ?) "
-                                  "order by kc,a.g_sn"),
-                   {warehouseSn, key, key, key});
+    into.open(QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,coalesce(a.g_zdkc,0) as g_zdkc,"
+                             "coalesce(b.kc_sl,0) as kc from jxc_goods a join jxc_kcsp b on a.g_sn=b.g_sn "
+                             "where b.ck_sn=? and (a.g_sn like ? or a.g_name like ? or a.g_jm like ?) "
+                             "order by kc,a.g_sn"),
+              {warehouseSn, key, key, key});
 }
 
-void openMoves(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn)
+void openMoves(QueryModel &into, const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn)
 {
     // "union all": two equal lines of one document are two movements, not one.
     // Sales and returns carry a time after the day, so the period ends at the
@@ -77,7 +78,15 @@ void openMoves(const QString &goodsSn, const QDate &from, const QDate &to, const
         params << warehouseSn;
     }
     sql += QStringLiteral(" order by xh,rq,djh,lid");
-    dm().openQuery(MovesQuery, sql, params);
+    into.open(sql, params);
+}
+
+QSqlRecord goodsFigures(const QString &goodsSn)
+{
+    QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,g_name,gg_name,dw_name,color_name,g_bz,g_sccs,g_kc,g_zdkc "
+                                                 "from jxc_goods where g_sn=?"),
+                                  {goodsSn});
+    return q.next() ? q.record() : QSqlRecord();
 }
 
 QString setMinimum(const QString &goodsSn, int minimum)

@@ -1,6 +1,7 @@
 #include "inventory/stockcount.h"
 
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "documents/documentline.h"
 #include "documents/postingframe.h"
 #include "ledger/statement.h"
@@ -112,7 +113,7 @@ void deleteSheet(const QString &number)
     tx.commit();
 }
 
-void openSheets(const Filter &filter)
+void openSheets(QueryModel &into, const Filter &filter)
 {
     QString sql = QStringLiteral(
         "select a.gl_djh,max(a.pd_rq) as rq,max(b.ck_name) as ckname,max(a.a_name) as aname,max(a.ck_sn) as cksn,count(*) as djsl,"
@@ -121,10 +122,10 @@ void openSheets(const Filter &filter)
     Params params;
     addFilter(sql, params, filter);
     sql += QStringLiteral(" group by a.gl_djh order by a.gl_djh");
-    dm().openQuery(SheetsQuery, sql, params);
+    into.open(sql, params);
 }
 
-QString sheetLinesSql()
+static QString sheetLinesSql()
 {
     return QStringLiteral(
         "select a.id,a.pd_sl,a.kc_sl,a.g_sn,a.gl_djh,b.g_name,b.dw_name,b.gg_name,b.g_sccs,c.gc_name "
@@ -132,12 +133,26 @@ QString sheetLinesSql()
         "where a.gl_djh=? and (a.pd_status<>0)=? order by a.id");
 }
 
-void openSheetLines(const QString &number)
+void openSheetLines(QueryModel &into, const QString &number)
 {
-    dm().openQuery(SheetLinesQuery, sheetLinesSql(), {number, 0});
+    into.open(sheetLinesSql(), {number, 0});
 }
 
-void openHistory(const Filter &filter)
+void openSheetPrint(QueryModel &into, const QString &number, bool corrected)
+{
+    into.open(sheetLinesSql(), {number, corrected ? 1 : 0});
+}
+
+QStringList operatorNames()
+{
+    QStringList names;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select a_name from jxc_admin order by id"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+void openHistory(QueryModel &into, const Filter &filter)
 {
     QString sql = QStringLiteral(
         "select a.*,b.g_name,b.dw_name,b.gg_name,c.ck_name,d.gc_name,round(a.pd_sl-a.kc_sl,4) as cysl "
@@ -146,20 +161,19 @@ void openHistory(const Filter &filter)
     Params params;
     addFilter(sql, params, filter);
     sql += QStringLiteral(" order by a.gl_djh,a.id");
-    dm().openQuery(HistoryQuery, sql, params);
+    into.open(sql, params);
 }
 
-void openEntryLines(const QString &number)
+void openEntryLines(QueryModel &into, const QString &number)
 {
-    dm().openQuery(EntryLinesQuery,
-                   QStringLiteral("select a.id,a.g_sn,a.kc_sl,a.pd_sl,a.pd_note,b.g_name,b.dw_name from jxc_kcpd a "
-                                  "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>? and a.gl_djh=? "
-                                  "order by a.id"),
-                   {DiscountGoodsSn, number});
+    into.open(QStringLiteral("select a.id,a.g_sn,a.kc_sl,a.pd_sl,a.pd_note,b.g_name,b.dw_name from jxc_kcpd a "
+                             "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>? and a.gl_djh=? "
+                             "order by a.id"),
+              {DiscountGoodsSn, number});
 }
 
 namespace {
-void openStock(const QString &query, const QString &number, const QString &warehouseSn, const QString *classSn)
+void openStock(QueryModel &into, const QString &number, const QString &warehouseSn, const QString *classSn)
 {
     QString sql = QStringLiteral(
         "select b.kc_sl,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,d.g_sn as gsn from jxc_kcsp b "
@@ -171,18 +185,18 @@ void openStock(const QString &query, const QString &number, const QString &wareh
         params << *classSn;
     }
     sql += QStringLiteral(" order by b.g_sn");
-    dm().openQuery(query, sql, params);
+    into.open(sql, params);
 }
 }
 
-void openStockList(const QString &number, const QString &warehouseSn)
+void openStockList(QueryModel &into, const QString &number, const QString &warehouseSn)
 {
-    openStock(StockListQuery, number, warehouseSn, nullptr);
+    openStock(into, number, warehouseSn, nullptr);
 }
 
-void openClassStockList(const QString &number, const QString &warehouseSn, const QString &classSn)
+void openClassStockList(QueryModel &into, const QString &number, const QString &warehouseSn, const QString &classSn)
 {
-    openStock(ClassStockQuery, number, warehouseSn, &classSn);
+    openStock(into, number, warehouseSn, &classSn);
 }
 
 void releaseLeftovers()
@@ -192,7 +206,7 @@ void releaseLeftovers()
     tx.commit();
 }
 
-void listCandidates(const Filter &filter)
+void listCandidates(QueryModel &into, const Filter &filter)
 {
     Transaction tx;
     dm().execSql(QStringLiteral("delete from jxc_kcpdtemp"));
@@ -205,7 +219,7 @@ void listCandidates(const Filter &filter)
     sql += QStringLiteral(" group by a.gl_djh");
     dm().execSql(sql, params);
     tx.commit();
-    dm().openQuery(CandidatesQuery, QStringLiteral("select * from jxc_kcpdtemp order by gl_djh"));
+    into.open(QStringLiteral("select * from jxc_kcpdtemp order by gl_djh"));
 }
 
 void setTicked(const QString &number, bool ticked)
@@ -223,37 +237,34 @@ void clearCandidates()
     dm().execSql(QStringLiteral("delete from jxc_kcpdtemp"));
 }
 
-void openChosenLines()
+void openChosenLines(QueryModel &into)
 {
-    dm().openQuery(ChosenLinesQuery,
-                   QStringLiteral("select a.id,a.pd_sl,a.g_sn,a.gl_djh,b.g_name,b.dw_name,b.gg_name,c.ck_name "
-                                  "from jxc_kcpd a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on "
-                                  "a.ck_sn=c.ck_sn where a.pd_status=0 and ")
-                       + Chosen + QStringLiteral(" order by a.id"));
+    into.open(QStringLiteral("select a.id,a.pd_sl,a.g_sn,a.gl_djh,b.g_name,b.dw_name,b.gg_name,c.ck_name "
+                             "from jxc_kcpd a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on "
+                             "a.ck_sn=c.ck_sn where a.pd_status=0 and ")
+                  + Chosen + QStringLiteral(" order by a.id"));
 }
 
-void openUncounted()
+void openUncounted(QueryModel &into)
 {
     // A stock row is counted when a line names its goods in its warehouse:
     // the pair decides, not the goods and the warehouse each on any line.
-    dm().openQuery(UncountedQuery,
-                   QStringLiteral("select b.g_sn,a.g_name,a.dw_name,a.gg_name,b.kc_sl,c.ck_name from jxc_kcsp b "
-                                  "join jxc_goods a on a.g_sn=b.g_sn left join jxc_ckxx c on b.ck_sn=c.ck_sn "
-                                  "where a.g_jy=0 and a.g_sn<>? and not exists (select 1 from jxc_kcpd a "
-                                  "where a.g_sn=b.g_sn and a.ck_sn=b.ck_sn and (a.pd_status<>0 or ")
-                       + Chosen + QStringLiteral(")) order by b.g_sn,b.ck_sn"),
-                   {DiscountGoodsSn});
+    into.open(QStringLiteral("select b.g_sn,a.g_name,a.dw_name,a.gg_name,b.kc_sl,c.ck_name from jxc_kcsp b "
+                             "join jxc_goods a on a.g_sn=b.g_sn left join jxc_ckxx c on b.ck_sn=c.ck_sn "
+                             "where a.g_jy=0 and a.g_sn<>? and not exists (select 1 from jxc_kcpd a "
+                             "where a.g_sn=b.g_sn and a.ck_sn=b.ck_sn and (a.pd_status<>0 or ")
+                  + Chosen + QStringLiteral(")) order by b.g_sn,b.ck_sn"),
+              {DiscountGoodsSn});
 }
 
-void openDifferences()
+void openDifferences(QueryModel &into)
 {
-    dm().openQuery(DifferencesQuery,
-                   QStringLiteral("select a.g_sn,b.g_name,b.dw_name,b.gg_name,a.pd_sl,d.kc_sl,"
-                                  "round(a.pd_sl-coalesce(d.kc_sl,0),4) as cysl,c.ck_name,a.ck_sn,a.id,a.gl_djh,a.pd_rq "
-                                  "from jxc_kcpd a join jxc_kcsp d on a.g_sn=d.g_sn and a.ck_sn=d.ck_sn "
-                                  "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                                  "where ")
-                       + Chosen + QStringLiteral(" order by a.g_sn,a.id"));
+    into.open(QStringLiteral("select a.g_sn,b.g_name,b.dw_name,b.gg_name,a.pd_sl,d.kc_sl,"
+                             "round(a.pd_sl-coalesce(d.kc_sl,0),4) as cysl,c.ck_name,a.ck_sn,a.id,a.gl_djh,a.pd_rq "
+                             "from jxc_kcpd a join jxc_kcsp d on a.g_sn=d.g_sn and a.ck_sn=d.ck_sn "
+                             "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
+                             "where ")
+                  + Chosen + QStringLiteral(" order by a.g_sn,a.id"));
 }
 
 Documents::PostingOutcome correct(const Documents::PostingContext &context)

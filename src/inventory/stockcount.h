@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QueryModel;
+
 // Stock counts: sheets of counted quantities per warehouse (jxc_kcpd, one
 // row per goods, the sheet being the rows sharing a number), and the
 // reconciliation that sets the stock to what was counted. A sheet is open
@@ -16,18 +18,6 @@
 // never marked on the lines, so a sheet keeps its note and leaving the
 // reconciliation leaves every sheet as it was.
 namespace Inventory::StockCount {
-
-// Query names the windows show.
-inline const QString SheetsQuery = QStringLiteral("Q_Kcpd");       // open sheets
-inline const QString SheetLinesQuery = QStringLiteral("Q_Kcpd1");  // lines of one open sheet
-inline const QString HistoryQuery = QStringLiteral("Q_Kcpd2");     // corrected lines
-inline const QString EntryLinesQuery = QStringLiteral("Q_PdList"); // lines of the sheet being entered
-inline const QString StockListQuery = QStringLiteral("Q_GListPd");   // a warehouse's stock
-inline const QString ClassStockQuery = QStringLiteral("Q_GListPd1"); // the same, one goods class
-inline const QString CandidatesQuery = QStringLiteral("Q_PdStep1");
-inline const QString ChosenLinesQuery = QStringLiteral("Q_PdStep2");
-inline const QString UncountedQuery = QStringLiteral("Q_PdStep3");
-inline const QString DifferencesQuery = QStringLiteral("Q_PdStep4");
 
 // The sheets or lines to list; empty fields do not filter.
 struct Filter {
@@ -65,37 +55,45 @@ void deleteLine(qint64 id);
 // Deletes the sheet's open lines; its corrected lines stay in the history.
 void deleteSheet(const QString &number);
 
-// Opens the lists, by the names above.
-void openSheets(const Filter &filter = {});
-void openSheetLines(const QString &number);
-void openHistory(const Filter &filter);
-void openEntryLines(const QString &number);
+// Each list opens into the model it is given; a DbError is thrown.
+// The open sheets, one row each.
+void openSheets(QueryModel &into, const Filter &filter = {});
+// The lines of one open sheet.
+void openSheetLines(QueryModel &into, const QString &number);
+// The corrected lines.
+void openHistory(QueryModel &into, const Filter &filter);
+// The lines of the sheet being entered.
+void openEntryLines(QueryModel &into, const QString &number);
 // The enabled goods (the discount goods aside) with a stock row in the
-// warehouse, with gsn set for those already on the sheet: of every class
-// into StockListQuery, or of the one class into ClassStockQuery.
-void openStockList(const QString &number, const QString &warehouseSn);
-void openClassStockList(const QString &number, const QString &warehouseSn, const QString &classSn);
-// The lines of a sheet for its print, with goods name, unit, size and class.
-QString sheetLinesSql();
+// warehouse, with gsn set for those already on the sheet: of every class,
+// or of the one class.
+void openStockList(QueryModel &into, const QString &number, const QString &warehouseSn);
+void openClassStockList(QueryModel &into, const QString &number, const QString &warehouseSn, const QString &classSn);
+// The lines of a sheet for its print, open or corrected ones, with goods
+// name, unit, size and class.
+void openSheetPrint(QueryModel &into, const QString &number, bool corrected);
+// The names of the operators, in their order, for the operator filters.
+QStringList operatorNames();
 
 // Reconciliation.
 // Reopens lines an older version of the program left marked "temp" in
 // their note; harmless when there are none.
 void releaseLeftovers();
 // Lists the open sheets (of the warehouse and operator, when given) in
-// jxc_kcpdtemp, none ticked, and opens CandidatesQuery.
-void listCandidates(const Filter &filter);
+// jxc_kcpdtemp, none ticked, and opens that list into the model.
+void listCandidates(QueryModel &into, const Filter &filter);
 void setTicked(const QString &number, bool ticked);
 int tickedCount();
 // Empties the scratch list.
 void clearCandidates();
-void openChosenLines();
+// The open lines of the ticked sheets.
+void openChosenLines(QueryModel &into);
 // Stock rows of enabled goods that no chosen sheet and no corrected line
 // counted, by goods and warehouse.
-void openUncounted();
+void openUncounted(QueryModel &into);
 // Each open line of the chosen sheets whose goods has a stock row in its
 // warehouse, with that stock now and counted − stock.
-void openDifferences();
+void openDifferences(QueryModel &into);
 
 // Sets the stock of every open line of the ticked sheets to its counted
 // quantity: the warehouse row takes the counted quantity, the goods' total

@@ -1,6 +1,6 @@
 #include "inventory/stockfilter.h"
 
-#include "core/querymodel.h"
+#include "core/pagedquerymodel.h"
 
 namespace StockQuery {
 
@@ -44,10 +44,16 @@ QString firstAlarmGoods()
     return dm().queryScalar(QStringLiteral("select g_sn from jxc_goods where g_kc<g_zdkc and g_sn<>'00000000' order by id limit 1"));
 }
 
-void openSupplierStock(const SupplierStockFilter &f)
+void openSuppliers(QueryModel &into)
+{
+    into.open(QStringLiteral("select ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx "
+                             "where ghs_forbid=0 order by id"));
+}
+
+void openSupplierStock(QueryModel &into, const SupplierStockFilter &f)
 {
     const Statement s = supplierStock(f);
-    openFirstScreen(StockListQuery, s.sql, s.params);
+    readFirstScreen(&into, s.sql, s.params);
 }
 
 }

@@ -21,8 +21,12 @@ struct SupplierStockFilter {
 // The stock list's columns; cost is the quantity-weighted average over the
 // chosen warehouses, 0 where the quantity sums to 0. Disabled goods included.
 Statement supplierStock(const SupplierStockFilter &f);
-// Into the stock list's query. Throws DbError.
-void openSupplierStock(const SupplierStockFilter &f);
+// Into the stock list's model. Throws DbError.
+void openSupplierStock(QueryModel &into, const SupplierStockFilter &f);
+
+// The suppliers not disabled, in their order: ghs_sn, ghs_name, ghs_jm,
+// ghs_lxr, ghs_tele, ghs_address. Throws DbError.
+void openSuppliers(QueryModel &into);
 
 // The goods with the lowest id whose total stock is below its minimum; ""
 // when there is none. Throws DbError.

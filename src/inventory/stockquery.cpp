@@ -1,5 +1,7 @@
 #include "inventory/stockquery.h"
 
+#include "core/pagedquerymodel.h"
+#include "documents/documentkind.h"
 #include "core/textutil.h"
 
 #include <utility>
@@ -171,10 +173,10 @@ Statement stockList(const StockFilter &f)
     return s;
 }
 
-void openStockList(const StockFilter &f)
+void openStockList(QueryModel &into, const StockFilter &f)
 {
     const Statement s = stockList(f);
-    openFirstScreen(StockListQuery, s.sql, s.params);
+    readFirstScreen(&into, s.sql, s.params);
 }
 
 namespace {
@@ -253,11 +255,23 @@ Statement periodFirstScreen(const QDate &from, const QDate &to, const QString &t
                     QStringLiteral("order by a.g_sn limit ") + QString::number(FirstScreenRows), 8, from, to, text);
 }
 
-void openPeriodList(const QDate &from, const QDate &to, const QString &text)
+void openPeriodList(QueryModel &into, const QDate &from, const QDate &to, const QString &text)
 {
     const Statement first = periodFirstScreen(from, to, text);
     const Statement s = periodList(from, to, text);
-    openFirstPart(PeriodQuery, first.sql, first.params, s.sql, s.params, FirstScreenRows);
+    const QString path = dm().databasePath();
+    // Inside a transaction a worker would not see what it wrote.
+    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:")) {
+        into.open(s.sql, s.params);
+        return;
+    }
+    // The old rows go first: holding them while the new ones are read would
+    // double what a long list costs.
+    into.setResult(QueryResult());
+    into.setResult(dm().read(first.sql, first.params));
+    if (into.rowCount() >= FirstScreenRows)
+        into.readRest(path, s.sql, s.params);
+    into.keepStatement(s.sql, s.params, 0);
 }
 
 Statement goodsInfo(bool showDisabled)
@@ -270,14 +284,14 @@ Statement goodsInfo(bool showDisabled)
             {}};
 }
 
-void openGoodsInfo(bool showDisabled)
+void openGoodsInfo(QueryModel &into, bool showDisabled)
 {
-    openFirstScreen(GoodsInfoQuery, goodsInfo(showDisabled).sql);
+    readFirstScreen(&into, goodsInfo(showDisabled).sql);
 }
 
-void openClassHistory()
+void openClassHistory(QueryModel &into)
 {
-    dm().openQuery(ClassHistoryQuery, QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
+    into.open(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
 }
 
 Statement ledger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn)
@@ -300,6 +314,15 @@ Statement ledger(const QString &goodsSn, const QDate &from, const QDate &to, con
     return s;
 }
 
+bool documentSaved(const Documents::DocumentKind &kind, const QString &number)
+{
+    // Table and column names come from the kind's own row, never from the number.
+    return dm().queryScalar(QStringLiteral("select count(*) from %1 where %2=?").arg(kind.headerTable, kind.numberColumn),
+                            {number})
+               .toInt()
+        > 0;
+}
+
 Statement goodsStock(const QString &goodsSn)
 {
     return {QStringLiteral("select a.g_sn,a.g_name,b.ck_name,c.kc_sl,a.dw_name,a.gg_name,a.color_name from jxc_goods a,"
@@ -307,12 +330,13 @@ Statement goodsStock(const QString &goodsSn)
             {goodsSn}};
 }
 
-void openLedger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn)
+void openLedger(QueryModel &ledgerRows, QueryModel &stockRows, const QString &goodsSn, const QDate &from,
+                const QDate &to, const QString &warehouseSn)
 {
     const Statement l = ledger(goodsSn, from, to, warehouseSn);
-    dm().openQuery(LedgerQuery, l.sql, l.params);
+    ledgerRows.open(l.sql, l.params);
     const Statement g = goodsStock(goodsSn);
-    dm().openQuery(GoodsStockQuery, g.sql, g.params);
+    stockRows.open(g.sql, g.params);
 }
 
 }

@@ -5,13 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+class QueryModel;
+namespace Documents {
+struct DocumentKind;
+}
+
 // Reading side of the stock: the current stock list per warehouse or over all
 // warehouses, and the movement ledger of one goods. Nothing here writes.
 namespace StockQuery {
-
-inline const QString StockListQuery = QStringLiteral("Q_Kccx1");
-inline const QString LedgerQuery = QStringLiteral("Q_KccxMx1");
-inline const QString GoodsStockQuery = QStringLiteral("Q_KccxMx2");
 
 struct StockFilter {
     QString warehouseSn;  // empty: all warehouses
@@ -36,9 +37,8 @@ void addContains(Statement &s, const QStringList &columns, const QString &typed)
 // average of the warehouses' costs, or the preset purchase price when the
 // summed stock is not above 0.
 Statement stockList(const StockFilter &f);
-void openStockList(const StockFilter &f);
-
-inline const QString PeriodQuery = QStringLiteral("Q_Kccx2");
+// Into the model, its first screen at once and the rest on a worker.
+void openStockList(QueryModel &into, const StockFilter &f);
 
 // Every enabled goods with what was received, returned to suppliers, sold
 // and returned by customers from `from` to the whole of `to` (0 where
@@ -48,25 +48,30 @@ Statement periodList(const QDate &from, const QDate &to, const QString &text);
 // The first rows of periodList (a screen of them), each goods summed as it
 // is reached, so they come without summing the whole period first.
 Statement periodFirstScreen(const QDate &from, const QDate &to, const QString &text);
-void openPeriodList(const QDate &from, const QDate &to, const QString &text);
-
-inline const QString GoodsInfoQuery = QStringLiteral("Q_Goods4");
-inline const QString ClassHistoryQuery = QStringLiteral("Q_GClass8");
+// Into the model: the first screen of periodFirstScreen at once, the whole
+// of periodList on a worker behind it.
+void openPeriodList(QueryModel &into, const QDate &from, const QDate &to, const QString &text);
 
 // The goods with their class name (g_sn, g_name, gc_name, dw_name, gg_name,
 // color_name, g_jj, g_sj, g_jy, g_bz, gc_sn, g_jm), in code order; disabled
 // goods only when asked.
 Statement goodsInfo(bool showDisabled);
-void openGoodsInfo(bool showDisabled);
+void openGoodsInfo(QueryModel &into, bool showDisabled);
 // Every class but the root.
-void openClassHistory();
+void openClassHistory(QueryModel &into);
 
 // Every stock movement of the goods from `from` to the whole of `to`,
 // optionally in one warehouse: rq, djh, dnote, ghskh, rksl, cksl, dj, zje,
 // ck_sn, ck_name, u_name, a_name, g_sn, xh; ordered by kind, then date.
 Statement ledger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn = {});
+// True when a document of the kind is saved under the number (the ledger
+// lists what it moved; only a saved one can be printed again).
+bool documentSaved(const Documents::DocumentKind &kind, const QString &number);
+
 // The goods' stock per warehouse.
 Statement goodsStock(const QString &goodsSn);
-void openLedger(const QString &goodsSn, const QDate &from, const QDate &to, const QString &warehouseSn = {});
+// The ledger into one model, the goods' stock per warehouse into the other.
+void openLedger(QueryModel &ledgerRows, QueryModel &stockRows, const QString &goodsSn, const QDate &from,
+                const QDate &to, const QString &warehouseSn = {});
 
 }

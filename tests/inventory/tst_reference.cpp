@@ -12,8 +12,9 @@ namespace R = Inventory::Reference;
 namespace {
 QStringList listed(const QString &flag)
 {
-    R::openList(flag);
-    QueryModel *m = dm().query(R::queryName(flag));
+    QueryModel list;
+    R::openList(list, flag);
+    const QueryModel *m = &list;
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
         const QSqlRecord rec = m->record(r);

@@ -10,12 +10,11 @@ using namespace stockfixture;
 namespace SA = Inventory::StockAlarm;
 
 namespace {
-QStringList column(const QString &query, int col)
+QStringList column(const QueryModel &m, int col)
 {
-    QueryModel *m = dm().query(query);
     QStringList out;
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << FieldText::text(m->index(r, col).data(), false);
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << FieldText::text(m.index(r, col).data(), false);
     return out;
 }
 
@@ -27,6 +26,8 @@ void setGoods(const QString &sn, const QVariant &stock, const QVariant &minimum)
 
 class TestStockAlarm : public StockFixture {
     Q_OBJECT
+    QueryModel alarm, moves;
+
 private slots:
     void init() { openStock(); }
     void cleanup() { close(); }
@@ -55,10 +56,10 @@ private slots:
         setGoods("10000001", stock, minimum);
         setGoods("10000002", 100, 1);
         setGoods("10000003", 100, 1);
-        SA::openAlarm("-1", "");
-        QCOMPARE(column(SA::AlarmQuery, 0), listed ? QStringList{"10000001"} : QStringList{});
+        SA::openAlarm(alarm, "-1", "");
+        QCOMPARE(column(alarm, 0), listed ? QStringList{"10000001"} : QStringList{});
         if (listed) // the list shows the empty figures as 0
-            QVERIFY(!column(SA::AlarmQuery, 6).first().isEmpty() && !column(SA::AlarmQuery, 5).first().isEmpty());
+            QVERIFY(!column(alarm, 6).first().isEmpty() && !column(alarm, 5).first().isEmpty());
     }
 
     void allWarehousesLowestFirstAndText()
@@ -66,13 +67,13 @@ private slots:
         setGoods("10000001", 3, 10);
         setGoods("10000002", -1, 10);
         setGoods("10000003", 7, 10);
-        SA::openAlarm("-1", "");
-        QCOMPARE(column(SA::AlarmQuery, 0), (QStringList{"10000002", "10000001", "10000003"}));
-        SA::openAlarm("", "  刹车 ");
-        QCOMPARE(column(SA::AlarmQuery, 0), QStringList{"10000002"});
+        SA::openAlarm(alarm, "-1", "");
+        QCOMPARE(column(alarm, 0), (QStringList{"10000002", "10000001", "10000003"}));
+        SA::openAlarm(alarm, "", "  刹车 ");
+        QCOMPARE(column(alarm, 0), QStringList{"10000002"});
         // typed quotes are data, not SQL
-        SA::openAlarm("-1", "x' or '1'='1");
-        QCOMPARE(column(SA::AlarmQuery, 0), QStringList{});
+        SA::openAlarm(alarm, "-1", "x' or '1'='1");
+        QCOMPARE(column(alarm, 0), QStringList{});
     }
 
     void oneWarehouseListsEveryStockedGoods()
@@ -82,19 +83,19 @@ private slots:
         lay(Main, "10000003", "1", "20");
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (NULL,0,0,'10000003',?)", {Second});
         dm().execSql("update jxc_goods set g_zdkc=5");
-        SA::openAlarm(Second, "");
-        QCOMPARE(column(SA::AlarmQuery, 0), (QStringList{"10000003", "10000002", "10000001"}));
-        QCOMPARE(column(SA::AlarmQuery, 6), (QStringList{"0", "2", "50"}));
+        SA::openAlarm(alarm, Second, "");
+        QCOMPARE(column(alarm, 0), (QStringList{"10000003", "10000002", "10000001"}));
+        QCOMPARE(column(alarm, 6), (QStringList{"0", "2", "50"}));
     }
 
     void setMinimumTakesGoodsOffTheList()
     {
         setGoods("10000001", 3, 10);
-        SA::openAlarm("-1", "");
-        QCOMPARE(column(SA::AlarmQuery, 0).size(), 1);
+        SA::openAlarm(alarm, "-1", "");
+        QCOMPARE(column(alarm, 0).size(), 1);
         QCOMPARE(SA::setMinimum("10000001", 3), QString());
-        dm().reopenQuery(SA::AlarmQuery);
-        QCOMPARE(column(SA::AlarmQuery, 0).size(), 0);
+        alarm.reopen();
+        QCOMPARE(column(alarm, 0).size(), 0);
         QCOMPARE(scalar("select g_zdkc from jxc_goods where g_sn='10000001'"), QString("3"));
     }
 
@@ -122,18 +123,18 @@ private slots:
         dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq) values ('XS2','200001','100001','2024-03-21 08:00:00')");
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl) values ('XS2','10000001',9)");
 
-        SA::openMoves("10000001", QDate(2024, 3, 1), QDate(2024, 3, 20), "-1");
-        QCOMPARE(column(SA::MovesQuery, 2), (QStringList{"进货入库", "进货入库", "销售出库", "退货入库"}));
-        QCOMPARE(column(SA::MovesQuery, 4), (QStringList{"2", "2", "0", "1"}));
-        QCOMPARE(column(SA::MovesQuery, 5), (QStringList{"0", "0", "3", "0"}));
-        QCOMPARE(column(SA::MovesQuery, 3), (QStringList{"华东配件", "华东配件", "王客户", "王客户"}));
-        QCOMPARE(column(SA::MovesQuery, 7).first(), QString("主仓库"));
-        QCOMPARE(column(SA::MovesQuery, 8).at(2), QString("张采购"));
+        SA::openMoves(moves, "10000001", QDate(2024, 3, 1), QDate(2024, 3, 20), "-1");
+        QCOMPARE(column(moves, 2), (QStringList{"进货入库", "进货入库", "销售出库", "退货入库"}));
+        QCOMPARE(column(moves, 4), (QStringList{"2", "2", "0", "1"}));
+        QCOMPARE(column(moves, 5), (QStringList{"0", "0", "3", "0"}));
+        QCOMPARE(column(moves, 3), (QStringList{"华东配件", "华东配件", "王客户", "王客户"}));
+        QCOMPARE(column(moves, 7).first(), QString("主仓库"));
+        QCOMPARE(column(moves, 8).at(2), QString("张采购"));
 
-        SA::openMoves("10000001", QDate(2024, 3, 1), QDate(2024, 3, 20), Second);
-        QCOMPARE(column(SA::MovesQuery, 1), QStringList{"XT1"});
-        SA::openMoves("10000002", QDate(2024, 3, 1), QDate(2024, 3, 31), "-1");
-        QCOMPARE(column(SA::MovesQuery, 1), QStringList{});
+        SA::openMoves(moves, "10000001", QDate(2024, 3, 1), QDate(2024, 3, 20), Second);
+        QCOMPARE(column(moves, 1), QStringList{"XT1"});
+        SA::openMoves(moves, "10000002", QDate(2024, 3, 1), QDate(2024, 3, 31), "-1");
+        QCOMPARE(column(moves, 1), QStringList{});
     }
 };
 

@@ -18,9 +18,8 @@ void month(const QString &key, const QString &warehouse, const char *sl, const c
                  {key, m(sl), m(zje), m(xsje), m(cgje), m(xslr), warehouse});
 }
 
-QStringList rows(const QString &query)
+QStringList rows(const QueryModel *m)
 {
-    QueryModel *m = dm().query(query);
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
@@ -75,8 +74,9 @@ private slots:
         month("2012-09", Second, "20", "0.2", "0.2", "0.1", "0.05");
         month("2012-12", Main, "1", "1.1");
         month("2013-01-15", Main, "1", "2");
-        SC::open(SC::TableQuery, from, to, warehouse, warehouse == "-1" ? "所有仓库" : scalar("select ck_name from jxc_ckxx where ck_sn=?", {warehouse}));
-        QCOMPARE(rows(SC::TableQuery), expected);
+        QueryModel table;
+        SC::open(table, from, to, warehouse, warehouse == "-1" ? "所有仓库" : scalar("select ck_name from jxc_ckxx where ck_sn=?", {warehouse}));
+        QCOMPARE(rows(&table), expected);
     }
 
     void sumsHaveNoFloatNoise()
@@ -84,8 +84,9 @@ private slots:
         // 0.1 + 0.2 is 0.30000000000000004 in binary floating point
         month("2024-03", Main, "0.1", "0.1");
         month("2024-03", Second, "0.2", "0.2");
-        SC::open(SC::ChartQuery, "2024-03", "2024-03", "-1", "所有仓库");
-        QueryModel *m = dm().query(SC::ChartQuery);
+        QueryModel chart;
+        SC::open(chart, "2024-03", "2024-03", "-1", "所有仓库");
+        const QueryModel *m = &chart;
         QCOMPARE(m->rowCount(), 1);
         QCOMPARE(m->index(0, 2).data().toString(), QString("0.3"));
         QCOMPARE(m->index(0, 3).data().toString(), QString("0.3"));

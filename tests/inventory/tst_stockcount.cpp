@@ -3,11 +3,15 @@
 
 #include "inventory/stockcount.h"
 
+#include "core/querymodel.h"
+
 using namespace stockfixture;
 namespace SC = Inventory::StockCount;
 
 class TestStockCount : public StockFixture {
     Q_OBJECT
+
+    QueryModel list; // the list a test last opened
 
     const QString G1 = QStringLiteral("10000001");
     const QString G2 = QStringLiteral("10000002");
@@ -30,7 +34,7 @@ class TestStockCount : public StockFixture {
     // Ticks the sheets in the reconciliation's list and corrects the stock.
     Documents::PostingOutcome correct(const QStringList &numbers)
     {
-        SC::listCandidates({});
+        SC::listCandidates(list, {});
         for (const QString &n : numbers)
             SC::setTicked(n, true);
         return SC::correct(programPostingContext());
@@ -107,8 +111,8 @@ private slots:
         // The correction is no document: no movement, expense or log row.
         QCOMPARE(scalar("select count(*) from jxc_goodslist").toInt(), 0);
         QCOMPARE(scalar("select count(*) from jxc_log").toInt(), 0);
-        SC::openSheets();
-        QCOMPARE(dm().query(SC::SheetsQuery)->rowCount(), 0);
+        SC::openSheets(list);
+        QCOMPARE(list.rowCount(), 0);
     }
 
     void onlyTickedSheetsAndLinesWithStockAreCorrected()
@@ -130,12 +134,12 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_kcsp where g_sn=?", {G2}).toInt(), 0);
         // The uncorrectable line keeps its sheet open; deleting the sheet
         // takes that line only, the corrected one stays in the history.
-        SC::openSheets();
-        QCOMPARE(dm().query(SC::SheetsQuery)->rowCount(), 2);
+        SC::openSheets(list);
+        QCOMPARE(list.rowCount(), 2);
         SC::deleteSheet(a);
         QCOMPARE(scalar("select count(*) from jxc_kcpd where gl_djh=?", {a}).toInt(), 1);
-        SC::openHistory({});
-        QCOMPARE(dm().query(SC::HistoryQuery)->rowCount(), 1);
+        SC::openHistory(list, {});
+        QCOMPARE(list.rowCount(), 1);
         // A corrected line can be neither changed nor deleted.
         const qint64 done = scalar("select id from jxc_kcpd where gl_djh=?", {a}).toLongLong();
         QVERIFY_THROWS_EXCEPTION(DbError, SC::changeCount(done, Money::fromString(u"1")));
@@ -167,14 +171,14 @@ private slots:
         lay(Main, G1, "10", "5");
         const QString a = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(a, Main, G1, "8", "10", Day, "一号库月底");
-        SC::listCandidates({});
+        SC::listCandidates(list, {});
         SC::setTicked(a, true);
-        SC::openChosenLines();
-        SC::openDifferences();
-        QCOMPARE(dm().query(SC::DifferencesQuery)->rowCount(), 1);
+        SC::openChosenLines(list);
+        SC::openDifferences(list);
+        QCOMPARE(list.rowCount(), 1);
         SC::clearCandidates();
-        SC::openSheets();
-        QCOMPARE(dm().query(SC::SheetsQuery)->rowCount(), 1);
+        SC::openSheets(list);
+        QCOMPARE(list.rowCount(), 1);
         QCOMPARE(row("select pd_status,pd_note from jxc_kcpd where gl_djh=?", {a}), QString("0/一号库月底"));
         QCOMPARE(stock(Main, G1), QString("10/5"));
 
@@ -195,16 +199,16 @@ private slots:
         gOperatorName = "李四";
         count(b, Main, G2, "6", "4");
         QVERIFY(correct({a, b}).ok);
-        auto rows = [](const SC::Filter &f) {
-            SC::openHistory(f);
-            return dm().query(SC::HistoryQuery)->rowCount();
+        auto rows = [this](const SC::Filter &f) {
+            SC::openHistory(list, f);
+            return list.rowCount();
         };
         QCOMPARE(rows({Day, Day, {}, {}}), 2);
         QCOMPARE(rows({Day, Day, {}, "李四"}), 1);
         QCOMPARE(rows({Day.addDays(1), Day.addDays(2), {}, {}}), 0);
         QCOMPARE(rows({Day, Day, Second, {}}), 0);
-        SC::openHistory({Day, Day, {}, "李四"});
-        QCOMPARE(dm().query(SC::HistoryQuery)->record(0).value("cysl").toString(), QString("2"));
+        SC::openHistory(list, {Day, Day, {}, "李四"});
+        QCOMPARE(list.record(0).value("cysl").toString(), QString("2"));
     }
 
     void numbersNeverShared()
@@ -229,11 +233,11 @@ private slots:
         QVERIFY(correct({done}).ok);
         const QString chosen = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(chosen, Main, G1, "10");
-        SC::listCandidates({});
+        SC::listCandidates(list, {});
         SC::setTicked(chosen, true);
-        SC::openUncounted();
+        SC::openUncounted(list);
         QStringList left;
-        auto *m = dm().query(SC::UncountedQuery);
+        const QueryModel *m = &list;
         for (int r = 0; r < m->rowCount(); ++r)
             left << m->record(r).value("g_sn").toString() + "@" + m->record(r).value("ck_name").toString();
         QCOMPARE(left, QStringList({G1 + "@二号仓库", G2 + "@主仓库"}));
@@ -260,7 +264,7 @@ private slots:
         const QString a = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(a, Main, G1, "8");
         count(a, Second, G2, "3");
-        SC::listCandidates({});
+        SC::listCandidates(list, {});
         SC::setTicked(a, true);
         const QStringList tables{"jxc_kcpd", "jxc_kcsp", "jxc_goods", "jxc_kcjs"};
         QMap<QString, QStringList> before;

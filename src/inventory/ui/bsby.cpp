@@ -1,7 +1,8 @@
 #include "inventory/ui/bsby.h"
 
 #include "accounts/documentprint.h"
-#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/querymodel.h"
 #include "core/globals.h"
 #include "platform/ui/combofill.h"
 #include "documents/ui/programcontext.h"
@@ -29,46 +30,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 
 using Inventory::LossOverflowKind;
+namespace Q = Inventory::LossOverflowQueries;
 
 namespace {
 
-// The names and tables of a kind: loss "bs" in jxc_bsd/jxc_bssp, overflow "by".
+// The words and document kind of a loss or an overflow.
 struct KindText {
-    QString word;   // 报损 / 报溢
-    QString p;      // bs / by
-    QString header; // jxc_bsd / jxc_byd
-    QString lines;  // jxc_bssp / jxc_bysp
-    QString date;   // bs_bsrq / by_byrq
-    QString marker; // the note of a document a stock count produced
+    QString word; // 报损 / 报溢
     Documents::Kind kind;
 };
 
 const KindText &text(LossOverflowKind k)
 {
-    static const KindText loss{QStringLiteral("报损"), QStringLiteral("bs"), QStringLiteral("jxc_bsd"),
-                               QStringLiteral("jxc_bssp"), QStringLiteral("bs_bsrq"), QStringLiteral("盘点库存报损"),
-                               Documents::Kind::Loss};
-    static const KindText overflow{QStringLiteral("报溢"), QStringLiteral("by"), QStringLiteral("jxc_byd"),
-                                   QStringLiteral("jxc_bysp"), QStringLiteral("by_byrq"), QStringLiteral("盘点库存报溢"),
-                                   Documents::Kind::Overflow};
+    static const KindText loss{QStringLiteral("报损"), Documents::Kind::Loss};
+    static const KindText overflow{QStringLiteral("报溢"), Documents::Kind::Overflow};
     return k == LossOverflowKind::Loss ? loss : overflow;
-}
-
-// The lines of a document, as the grid and the report show them.
-QString linesStatement(const KindText &t)
-{
-    return QStringLiteral("select b.id,b.gl_djh,b.g_sn,b.a_name,b.%1_sl as sl,b.%1_dj as dj,b.%1_zje as zje,"
-                          "b.%1_note as dnote,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name from jxc_goods a,%2 b "
-                          "where a.g_sn=b.g_sn and b.gl_djh=? order by b.id")
-        .arg(t.p, t.lines);
 }
 
 DocumentForm::Setup bsbySetup()
@@ -178,7 +160,7 @@ void TF_Bsby::documentStarted()
 
 DocumentForm::LinesQuery TF_Bsby::linesQuery() const
 {
-    return {linesStatement(text(kind())), {number()}};
+    return {Q::linesSql(kind()), {number()}};
 }
 
 void TF_Bsby::showLineButtons(bool haveLines)
@@ -277,8 +259,9 @@ Report TF_Bsby::documentReport(LossOverflowKind kind, const QString &number, con
                                const QString &operatorName)
 {
     Report report(QStringLiteral("bsby"));
-    QSqlQuery lines = dm().openSelect(linesStatement(text(kind)), {number});
-    report.setDataset(ReportDataset::fromQuery(lines));
+    QueryModel lines;
+    Q::openPrintLines(lines, kind, number);
+    report.setDataset(ReportDataset::fromModel(lines));
     report.setVariable(QStringLiteral("title"), QStringLiteral("商品%1单").arg(text(kind).word));
     report.setVariable(QStringLiteral("gl_djh"), number);
     report.setVariable(QStringLiteral("jhDate"), date);
@@ -370,7 +353,7 @@ void TF_Bsby::keyPressEvent(QKeyEvent *event)
 
 TF_Bsby_Confirm::TF_Bsby_Confirm(QWidget *parent)
     : QilanForm(parent)
-    , m_rows(new QSqlQueryModel(this))
+    , m_rows(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Bsby_Confirm"));
     resize(760, 420);
@@ -396,6 +379,7 @@ TF_Bsby_Confirm::TF_Bsby_Confirm(QWidget *parent)
                                 {QStringLiteral("tmp_kc"), word + QStringLiteral("后库存数量"), 120}});
         m_grids[i]->setFooter({{QStringLiteral("g_name"), GridFooter::Text, QStringLiteral("合计：")},
                                {QStringLiteral("tmp_cksl"), GridFooter::Sum}});
+        m_grids[i]->setSourceModel(m_rows);
         GoodsGrids::stretch(m_grids[i], QStringLiteral("g_name"));
         auto *head = new QHBoxLayout;
         head->addWidget(new QLabel(word + QStringLiteral("仓库："), p));
@@ -435,7 +419,7 @@ void TF_Bsby_Confirm::present(LossOverflowKind kind, const Inventory::Confirmati
     m_warehouse[i]->setText(c.warehouseName);
     m_total[i]->setText(DisplayFormat::money(c.total.toDouble()));
     try {
-        DocumentQueryPanel::fillGrid(m_grids[i], m_rows, QStringLiteral("select * from jxc_cfsptmp order by id"), {});
+        Q::openConfirmation(*m_rows);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -506,11 +490,7 @@ DocumentQueryPanel::Setup panelSetup()
 
 BsbyQueryPanel::BsbyQueryPanel(QWidget *parent)
     : DocumentQueryPanel(panelSetup(), parent)
-    , m_docs(new QSqlQueryModel(this))
-    , m_lines(new QSqlQueryModel(this))
-    , m_summary(new QSqlQueryModel(this))
-    , m_goodsDocs(new QSqlQueryModel(this))
-    , m_detail(new QSqlQueryModel(this))
+    , m_rows(StockDocUi::ownModels(this))
 {
     tchkKey->hide();
     comType = new QComboBox(this);
@@ -596,73 +576,20 @@ void BsbyQueryPanel::enter()
     setView(Documents);
 }
 
-namespace {
-
-// Warehouse, handler and the count marker on the header `alias`; a missing
-// note counts as an ordinary document.
-QString conditions(const BsbyQueryPanel::Filter &f, const KindText &t, const QString &alias, QVariantList &params)
-{
-    QString sql;
-    if (!f.warehouseSn.isEmpty()) {
-        sql += QStringLiteral(" and %1.ck_sn=?").arg(alias);
-        params << f.warehouseSn;
-    }
-    if (!f.handlerSn.isEmpty()) {
-        sql += QStringLiteral(" and %1.u_sn=?").arg(alias);
-        params << f.handlerSn;
-    }
-    sql += f.countOnly ? QStringLiteral(" and %1.%2_note=?").arg(alias, t.p)
-                       : QStringLiteral(" and coalesce(%1.%2_note,'')<>?").arg(alias, t.p);
-    params << t.marker;
-    return sql;
-}
-
-QString headerJoins(const KindText &t)
-{
-    return QStringLiteral("from %1 a left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user e on a.u_sn=e.u_sn")
-        .arg(t.header);
-}
-
-}
-
 void BsbyQueryPanel::runQuery()
 {
-    const KindText &t = text(kind());
-    const QString d1 = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString d2 = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const LossOverflowKind k = kind();
     guarded([&] {
-        QVariantList params{d1, d2};
         switch (view()) {
-        case Documents: {
-            const QString where = conditions(m_filter, t, QStringLiteral("a"), params);
-            fillGrid(docGrid, m_docs,
-                     QStringLiteral("select a.gl_djh,a.%1 as rq,a.%2_note as dnote,a.a_name,c.ck_name,e.u_name %3 "
-                                    "where a.%1>=? and a.%1<=?%4 order by a.gl_djh desc")
-                         .arg(t.date, t.p, headerJoins(t), where),
-                     params);
+        case Documents:
+            Q::openDocuments(*m_rows.docs, k, tdate1->date(), tdate2->date(), m_filter);
             break;
-        }
-        case Summary: {
-            const QString where = conditions(m_filter, t, QStringLiteral("y"), params);
-            fillGrid(summaryGrid, m_summary,
-                     QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from jxc_goods a,"
-                                    "(select x.g_sn,sum(x.%1_sl) as sl from %2 x,%3 y where x.gl_djh=y.gl_djh "
-                                    "and y.%4>=? and y.%4<=?%5 group by x.g_sn) b where a.g_sn=b.g_sn order by b.g_sn")
-                         .arg(t.p, t.lines, t.header, t.date, where),
-                     params);
+        case Summary:
+            Q::openSummary(*m_rows.summary, k, tdate1->date(), tdate2->date(), m_filter);
             break;
-        }
-        case Detail: {
-            const QString where = conditions(m_filter, t, QStringLiteral("a"), params);
-            fillGrid(detailGrid, m_detail,
-                     QStringLiteral("select a.%1 as rq,a.gl_djh,a.a_name,b.g_sn,b.%2_sl as sl,b.%2_note as dnote,"
-                                    "g.g_name,c.ck_name,e.u_name %3 join %4 b on a.gl_djh=b.gl_djh "
-                                    "join jxc_goods g on b.g_sn=g.g_sn where a.%1>=? and a.%1<=?%5 "
-                                    "order by a.gl_djh desc,b.id")
-                         .arg(t.date, t.p, headerJoins(t), t.lines, where),
-                     params);
+        case Detail:
+            Q::openDetail(*m_rows.detail, k, tdate1->date(), tdate2->date(), m_filter);
             break;
-        }
         }
     });
     if (view() == Documents) {
@@ -676,37 +603,17 @@ void BsbyQueryPanel::runQuery()
 
 void BsbyQueryPanel::refreshLines()
 {
-    const KindText &t = text(kind());
     const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(number);
-    guarded([&] {
-        fillGrid(lineGrid, m_lines,
-                 QStringLiteral("select a.%1_sl as sl,a.%1_dj as dj,a.%1_zje as zje,a.%1_note as dnote,a.gl_djh,"
-                                "b.g_name,b.dw_name,b.gg_name,b.color_name,a.g_sn,c.gc_name from %2 a join jxc_goods b "
-                                "on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn where a.gl_djh=? "
-                                "order by a.id")
-                     .arg(t.p, t.lines),
-                 {number});
-    });
+    guarded([&] { Q::openLines(*m_rows.lines, kind(), number); });
 }
 
 void BsbyQueryPanel::refreshGoodsMoves()
 {
-    const KindText &t = text(kind());
     const bool any = summaryGrid->rowCount() > 0;
     goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
-    QVariantList params{any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString(),
-                        tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
-                        tdate2->date().toString(QStringLiteral("yyyy-MM-dd"))};
-    const QString where = conditions(m_filter, t, QStringLiteral("a"), params);
-    guarded([&] {
-        fillGrid(goodsMoveGrid, m_goodsDocs,
-                 QStringLiteral("select a.%1 as rq,b.gl_djh,b.%2_sl as sl,b.%2_dj as dj,b.%2_zje as zje,b.%2_note as dnote,"
-                                "a.a_name,b.g_sn,c.ck_name,e.u_name %3 join %4 b on a.gl_djh=b.gl_djh where b.g_sn=? "
-                                "and a.%1>=? and a.%1<=?%5 order by a.id desc")
-                     .arg(t.date, t.p, headerJoins(t), t.lines, where),
-                 params);
-    });
+    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
+    guarded([&] { Q::openGoodsLines(*m_rows.goodsDocs, kind(), goods, tdate1->date(), tdate2->date(), m_filter); });
 }
 
 QString BsbyQueryPanel::currentNumber() const

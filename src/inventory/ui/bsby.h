@@ -1,12 +1,13 @@
 #pragma once
 #include "documents/ui/documentform.h"
 #include "documents/ui/documentquerypanel.h"
-#include "inventory/lossoverflowposting.h"
+#include "inventory/lossoverflowqueries.h"
+#include "inventory/ui/stockdocui.h"
 #include "platform/ui/qilanform.h"
 
 class QCheckBox;
 class QComboBox;
-class QSqlQueryModel;
+class QueryModel;
 class QTabWidget;
 class Report;
 
@@ -16,10 +17,7 @@ class Report;
 class BsbyQueryPanel : public DocumentQueryPanel {
     Q_OBJECT
 public:
-    struct Filter {
-        QString warehouseSn, handlerSn; // "" = any
-        bool countOnly = false;         // only the documents a stock count produced
-    };
+    using Filter = Inventory::LossOverflowQueries::Filter;
     explicit BsbyQueryPanel(QWidget *parent = nullptr);
 
     Inventory::LossOverflowKind kind() const;
@@ -40,7 +38,7 @@ protected:
 private:
     void setCaptions();
     Filter m_filter;
-    QSqlQueryModel *m_docs, *m_lines, *m_summary, *m_goodsDocs, *m_detail;
+    StockDocUi::QueryModels m_rows;
 };
 
 // "商品报损/报溢": one loss or overflow report in entry (comDjlx chooses),
@@ -103,7 +101,7 @@ private:
     QWidget *m_panels[2];
     QLabel *m_warehouse[2], *m_total[2];
     QilanGrid *m_grids[2];
-    QSqlQueryModel *m_rows;
+    QueryModel *m_rows;
 };
 
 // "库存报损查询" / "库存报溢查询": warehouse, handler and the count-only box.

@@ -1,8 +1,9 @@
 #include "inventory/ui/bsby_add.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/lookup.h"
 #include "core/textutil.h"
+#include "inventory/lossoverflowqueries.h"
 #include "platform/ui/inputfilter.h"
 #include "inventory/ui/stockdocui.h"
 #include "platform/ui/formregistry.h"
@@ -23,7 +24,7 @@ LineRequest request(const QString &goodsSn, const QString &warehouseSn, const Mo
     r.goodsSn = goodsSn;
     r.quantity = quantity;
     try {
-        r.price = Money::fromString(dm().queryScalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {goodsSn}));
+        r.price = Money::fromString(Inventory::LossOverflowQueries::referencePrice(goodsSn));
         r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
     } catch (const DbError &) {
         // Shown figures only; the line is entered all the same.

@@ -3,6 +3,8 @@
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
+#include "inventory/splitqueries.h"
+#include "inventory/ui/stockui.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -73,20 +75,12 @@ CfkbGoodsPanel::CfkbGoodsPanel(QWidget *parent)
 
 void CfkbGoodsPanel::openGoods(const QString &warehouseSn)
 {
-    GoodsGrids::fill(window(), m_rows,
-                     QStringLiteral("select distinct a.g_sn,a.g_name,a.g_jm,a.g_jj,b.kc_sl as kc,a.dw_name,a.gg_name,"
-                                    "b.kc_cbj,a.color_name from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? "
-                                    "and a.g_jy=0 and b.ck_sn=? order by a.g_sn"),
-                     {Documents::DiscountGoodsSn, warehouseSn});
+    StockUi::refill(window(), m_rows, [&] { Inventory::SplitQueries::openHeldGoods(*m_rows, warehouseSn); });
 }
 
 void CfkbGoodsPanel::openGoods2(const QString &exceptSn)
 {
-    GoodsGrids::fill(window(), m_rows,
-                     QStringLiteral("select g_sn,g_name,g_jm,g_jj,g_kc as kc,dw_name,gg_name,color_name,0 as kc_cbj "
-                                    "from jxc_goods where g_sn<>? and g_jy=0 and g_sn<>? order by g_sn"),
-                     // A null text would bind NULL and compare with nothing.
-                     {Documents::DiscountGoodsSn, exceptSn.isNull() ? QStringLiteral("") : exceptSn});
+    StockUi::refill(window(), m_rows, [&] { Inventory::SplitQueries::openOtherGoods(*m_rows, exceptSn); });
 }
 
 void CfkbGoodsPanel::popup(const QString &filter)

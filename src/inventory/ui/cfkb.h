@@ -2,6 +2,7 @@
 #include "core/money.h"
 #include "documents/draftdocument.h"
 #include "documents/ui/documentquerypanel.h"
+#include "inventory/splitqueries.h"
 #include "platform/ui/qilanform.h"
 
 #include <QFrame>
@@ -12,7 +13,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QTabWidget;
 class QueryModel;
 class Report;
@@ -139,9 +139,7 @@ private:
 class CfkbQueryPanel : public DocumentQueryPanel {
     Q_OBJECT
 public:
-    struct Filter {
-        QString warehouseSn, handlerSn; // "" = any
-    };
+    using Filter = Inventory::SplitQueries::Filter;
     explicit CfkbQueryPanel(QWidget *parent = nullptr);
 
     bool bundles() const;
@@ -164,7 +162,7 @@ protected:
 private:
     void showType();
     Filter m_filter;
-    QSqlQueryModel *m_docs, *m_lines;
+    QueryModel *m_docs, *m_lines;
 };
 
 // "商品拆分捆绑": the split wizard, the bundle wizard and the query page.

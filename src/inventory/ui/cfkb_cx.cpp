@@ -1,7 +1,8 @@
 #include "inventory/ui/cfkb.h"
 
 #include "accounts/documentprint.h"
-#include "core/datamodule.h"
+#include "core/querymodel.h"
+#include "inventory/splitqueries.h"
 #include "core/globals.h"
 #include "inventory/ui/stockdocui.h"
 #include "platform/clock.h"
@@ -19,8 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,28 +35,18 @@ DocumentQueryPanel::Setup panelSetup()
     return s;
 }
 
-// The table and column names of one of the two document types.
+// The column names and the verb of one of the two document types.
 struct Names {
-    QString header, lines, date, cost, qty, note, price, amount, verb;
+    QString date, cost, qty, note, price, amount, verb;
 };
 
 Names namesOf(bool bundles)
 {
     if (bundles)
-        return {QStringLiteral("jxc_kbd"), QStringLiteral("jxc_kbsp"), QStringLiteral("kb_kbrq"), QStringLiteral("kb_cbj"),
-                QStringLiteral("kb_sl"),   QStringLiteral("kb_note"),  QStringLiteral("kb_dj"),   QStringLiteral("kb_zje"),
-                QStringLiteral("捆绑")};
-    return {QStringLiteral("jxc_cfd"), QStringLiteral("jxc_cfsp"), QStringLiteral("cf_cfrq"), QStringLiteral("cf_cbj"),
-            QStringLiteral("cf_sl"),   QStringLiteral("cf_note"),  QStringLiteral("cf_dj"),   QStringLiteral("cf_zje"),
-            QStringLiteral("拆分")};
-}
-
-QString linesSql(const Names &n)
-{
-    return QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.ck_name from %1 a "
-                          "join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                          "where a.gl_djh=? order by a.id")
-        .arg(n.lines);
+        return {QStringLiteral("kb_kbrq"), QStringLiteral("kb_cbj"), QStringLiteral("kb_sl"), QStringLiteral("kb_note"),
+                QStringLiteral("kb_dj"),   QStringLiteral("kb_zje"), QStringLiteral("捆绑")};
+    return {QStringLiteral("cf_cfrq"), QStringLiteral("cf_cbj"), QStringLiteral("cf_sl"), QStringLiteral("cf_note"),
+            QStringLiteral("cf_dj"),   QStringLiteral("cf_zje"), QStringLiteral("拆分")};
 }
 
 }
@@ -66,9 +55,11 @@ QString linesSql(const Names &n)
 
 CfkbQueryPanel::CfkbQueryPanel(QWidget *parent)
     : DocumentQueryPanel(panelSetup(), parent)
-    , m_docs(new QSqlQueryModel(this))
-    , m_lines(new QSqlQueryModel(this))
+    , m_docs(new QueryModel(this))
+    , m_lines(new QueryModel(this))
 {
+    docGrid->setSourceModel(m_docs);
+    lineGrid->setSourceModel(m_lines);
     tchkKey->setObjectName(QStringLiteral("tGoodsName"));
     tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
     tdate1->setObjectName(QStringLiteral("tdate11"));
@@ -155,28 +146,9 @@ void CfkbQueryPanel::enter()
 
 void CfkbQueryPanel::runQuery()
 {
-    const Names n = namesOf(bundles());
-    const QString like = QLatin1Char('%') + tchkKey->text().trimmed() + QLatin1Char('%');
-    QVariantList params{tdate1->date().toString(DisplayFormat::DayFormat), tdate2->date().toString(DisplayFormat::DayFormat),
-                        like, like, like};
-    QString where;
-    if (!m_filter.warehouseSn.isEmpty()) {
-        where += QStringLiteral(" and a.ck_sn=?");
-        params << m_filter.warehouseSn;
-    }
-    if (!m_filter.handlerSn.isEmpty()) {
-        where += QStringLiteral(" and a.u_sn=?");
-        params << m_filter.handlerSn;
-    }
     guarded([&] {
-        fillGrid(docGrid, m_docs,
-                 QStringLiteral("select a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
-                                "round(a.%2*a.%3,4) as zje,d.u_name from %1 a join jxc_goods b on a.g_sn=b.g_sn "
-                                "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
-                                "where a.%4>=? and a.%4<=? and (b.g_name like ? or b.g_jm like ? or b.g_sn like ?)%5 "
-                                "order by a.id desc")
-                     .arg(n.header, n.cost, n.qty, n.date, where),
-                 params);
+        Inventory::SplitQueries::openDocuments(*m_docs, bundles(), tdate1->date(), tdate2->date(), tchkKey->text(),
+                                               m_filter);
     });
     docGrid->setCurrentRow(0);
     refreshLines();
@@ -186,7 +158,7 @@ void CfkbQueryPanel::refreshLines()
 {
     const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(number);
-    guarded([&] { fillGrid(lineGrid, m_lines, linesSql(namesOf(bundles())), {number}); });
+    guarded([&] { Inventory::SplitQueries::openLines(*m_lines, bundles(), number); });
 }
 
 Report CfkbQueryPanel::documentReport() const

@@ -1,14 +1,17 @@
 #include "inventory/ui/cfkb.h"
 #include "platform/ui/captionfit.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "inventory/bundleposting.h"
+#include "inventory/choices.h"
 #include "inventory/splitposting.h"
+#include "inventory/splitqueries.h"
+#include "inventory/ui/stockui.h"
 #include "inventory/ui/stockdocui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -32,7 +35,6 @@
 
 namespace {
 
-const ComboSource kWarehouses{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
 
 QString amountText(const Money &m)
 {
@@ -382,7 +384,7 @@ void CfkbWizard::showStep(int step)
 void CfkbWizard::fillWarehouses(QComboBox *combo)
 {
     QString error;
-    if (!fillCombo(combo, kWarehouses, &error))
+    if (!fillCombo(combo, Inventory::Choices::warehouses(), &error))
         Msg::warn(this, error);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
@@ -398,10 +400,8 @@ void CfkbWizard::init()
     if (!taken.ok)
         Msg::warn(this, taken.error);
     gldjh->setText(m_draft.number());
-    ComboSource handlers{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
-    handlers.condition = StockDocUi::HandlerCondition;
     QString error;
-    if (!fillCombo(comUser, handlers, &error))
+    if (!fillCombo(comUser, Inventory::Choices::employees(true), &error))
         Msg::warn(this, error);
     comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
     fillWarehouses(comCk);
@@ -431,21 +431,19 @@ void CfkbWizard::recomputeTotal()
 void CfkbWizard::refreshHead()
 {
     const QString code = tsp->text().trimmed();
-    QSqlQuery q;
+    Inventory::SplitQueries::HeldGoods held;
     try {
-        q = dm().openSelect(QStringLiteral("select a.g_name,a.dw_name,a.gg_name,b.kc_sl,b.kc_cbj from jxc_goods a,jxc_kcsp b "
-                                           "where a.g_sn=b.g_sn and b.ck_sn=? and a.g_sn=?"),
-                            {comboKey(comCk), code});
+        held = Inventory::SplitQueries::heldGoods(comboKey(comCk), code);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
     }
-    if (q.next()) {
-        gName->setText(q.value(0).toString());
-        dwName->setText(q.value(1).toString());
-        ggName->setText(q.value(2).toString());
-        m_headStock = Money::fromVariant(q.value(3));
-        m_headCost = Money::fromVariant(q.value(4));
+    if (held.found) {
+        gName->setText(held.name);
+        dwName->setText(held.unit);
+        ggName->setText(held.size);
+        m_headStock = held.stock;
+        m_headCost = held.cost;
     } else if (m_mode == Split) {
         tsp->clear();
         clearHead();
@@ -579,13 +577,8 @@ void CfkbWizard::next1()
 
 void CfkbWizard::reloadLines()
 {
-    const QString t = m_mode == Split ? QStringLiteral("jxc_cfsp") : QStringLiteral("jxc_kbsp");
-    GoodsGrids::fill(this, m_lines,
-                     QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.ck_name from %1 a "
-                                    "join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                                    "where a.gl_djh=? order by a.id")
-                         .arg(t),
-                     {m_draft.number()});
+    StockUi::refill(this, m_lines,
+                    [this] { Inventory::SplitQueries::openLines(*m_lines, m_mode != Split, m_draft.number()); });
     const bool any = linesGrid->rowCount() > 0;
     btnNext2->setEnabled(any);
 }
@@ -673,7 +666,7 @@ void CfkbWizard::next2()
         return;
     }
     showStep(3);
-    GoodsGrids::fill(this, m_preview, QStringLiteral("select * from jxc_cfsptmp order by id"));
+    StockUi::refill(this, m_preview, [this] { Inventory::SplitQueries::openPreview(*m_preview); });
 }
 
 bool CfkbWizard::save()

@@ -8,11 +8,11 @@
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/named.h"
 
-#include "core/datamodule.h"
 #include "core/datemenu.h"
 #include "core/dberror.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "inventory/stockalarm.h"
 #include "platform/clock.h"
@@ -30,8 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +53,8 @@ QPushButton *button(QWidget *parent, const char *text, const char *name)
 
 TF_Kcbj::TF_Kcbj(QWidget *parent)
     : QilanForm(parent)
+    , m_alarm(new QueryModel(this))
+    , m_moves(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("库存报警查询"));
     resize(900, 640);
@@ -90,7 +90,7 @@ TF_Kcbj::TF_Kcbj(QWidget *parent)
                          {"kc", QStringLiteral("当前库存"), 80},
                          {"g_zdkc", QStringLiteral("最低库存"), 80}});
     cxGrid1->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("商品合计：")}});
-    cxGrid1->setSourceModel(dm().query(SA::AlarmQuery));
+    cxGrid1->setSourceModel(m_alarm);
     cxGrid1->addMenuAction(QStringLiteral("添加到进货参考(&Y)"), [this] { addJth(QStringLiteral("j")); });
     cxGrid1->addMenuAction(QStringLiteral("添加到退货参考(&Z)"), [this] { addJth(QStringLiteral("t")); });
 
@@ -107,7 +107,7 @@ TF_Kcbj::TF_Kcbj(QWidget *parent)
     cxGrid2->setFooter({{"rq", GridFooter::Text, QStringLiteral("单据合计：")},
                         {"rksl", GridFooter::Sum},
                         {"cksl", GridFooter::Sum}});
-    cxGrid2->setSourceModel(dm().query(SA::MovesQuery));
+    cxGrid2->setSourceModel(m_moves);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询："), this));
@@ -173,14 +173,14 @@ void TF_Kcbj::FormActivate()
 
 void TF_Kcbj::FormClose()
 {
-    dm().closeQuery(SA::AlarmQuery);
-    dm().closeQuery(SA::MovesQuery);
+    m_alarm->close();
+    m_moves->close();
 }
 
 void TF_Kcbj::btnCxClick()
 {
     try {
-        SA::openAlarm(warehouseSn(), tkey->text());
+        SA::openAlarm(*m_alarm, warehouseSn(), tkey->text());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
@@ -196,7 +196,7 @@ void TF_Kcbj::btnSearch1Click()
     khmsg->setText(QStringLiteral("进货销售明细：")
                    + (goods.isEmpty() ? QString() : cxGrid1->value(QStringLiteral("g_name")).toString()));
     try {
-        SA::openMoves(goods, tdate1->date(), tdate2->date(), warehouseSn());
+        SA::openMoves(*m_moves, goods, tdate1->date(), tdate2->date(), warehouseSn());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -210,7 +210,7 @@ void TF_Kcbj::btnModi1Click()
     gSelGoodsSn = goods;
     Forms::showModal(QStringLiteral("TF_Kcbj_Modi"), this);
     try {
-        dm().reopenQuery(SA::AlarmQuery);
+        m_alarm->reopen();
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
@@ -300,10 +300,10 @@ void TF_Kcbj_Modi::FormActivate()
     for (QLabel *l : std::as_const(m_values))
         l->clear();
     try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {gSelGoodsSn});
-        if (q.next())
+        const QSqlRecord goods = SA::goodsFigures(gSelGoodsSn);
+        if (!goods.isEmpty())
             for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-                it.value()->setText(FieldText::text(q.record().value(it.key()), false));
+                it.value()->setText(FieldText::text(goods.value(it.key()), false));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 
 // "库存报警查询": goods below their minimum stock (or the stock of one
 // warehouse) with the purchases, returns and sales of the selected goods.
@@ -33,6 +34,8 @@ private:
     void openReferenceList(const QString &tag);
 
     bool m_activating = false;
+    QueryModel *m_alarm;
+    QueryModel *m_moves;
     QLineEdit *tkey;
     QComboBox *comCk;
     QPushButton *btnCx;

@@ -4,7 +4,6 @@
 #include "inventory/ui/kcwarehouse.h"
 #include "platform/ui/named.h"
 
-#include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/fieldtext.h"
 #include "inventory/stockcost.h"
@@ -42,6 +41,8 @@ const QString kMoney = DisplayFormat::MoneyPattern;
 
 TF_Kccb::TF_Kccb(QWidget *parent)
     : QilanForm(parent)
+    , m_table(new QueryModel(this))
+    , m_chart(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("库存成本统计"));
     resize(900, 600);
@@ -74,7 +75,7 @@ TF_Kccb::TF_Kccb(QWidget *parent)
                         {"xssl", GridFooter::Sum},
                         {"xsje", GridFooter::Sum},
                         {"xslr", GridFooter::Sum}});
-    cxGrid1->setSourceModel(dm().query(SC::TableQuery));
+    cxGrid1->setSourceModel(m_table);
     DBChart_Kccbtj = named(new QilanChart(this), "DBChart_Kccbtj");
     DBChart_Kccbtj->setTitle(QStringLiteral("库存成本统计"));
 
@@ -149,16 +150,15 @@ void TF_Kccb::FormActivate()
 
 void TF_Kccb::FormClose()
 {
-    dm().closeQuery(SC::TableQuery);
-    dm().closeQuery(SC::ChartQuery);
+    m_table->close();
+    m_chart->close();
 }
 
 void TF_Kccb::btnSearch1Click()
 {
     const bool chartPage = cxPage->currentIndex() == 1;
     try {
-        SC::open(chartPage ? SC::ChartQuery : SC::TableQuery, fromKey(), toKey(), comboKey(comCk),
-                 comCk->currentText());
+        SC::open(chartPage ? *m_chart : *m_table, fromKey(), toKey(), comboKey(comCk), comCk->currentText());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
@@ -172,7 +172,7 @@ void TF_Kccb::setChartValue()
     DBChart_Kccbtj->clear();
     DBChart_Kccbtj->setLegendVisible(false);
     DBChart_Kccbtj->setAxisTitle(comCk->currentText() + QStringLiteral("库存成本"));
-    const auto data = QilanChart::columns(*dm().query(SC::ChartQuery), QStringLiteral("js_rq"), QStringLiteral("zje"));
+    const auto data = QilanChart::columns(*m_chart, QStringLiteral("js_rq"), QStringLiteral("zje"));
     DBChart_Kccbtj->addBars(data.labels, data.values);
 }
 
@@ -191,7 +191,7 @@ void TF_Kccb::btnPrin1Click()
                              QStringLiteral("销售数量"), QStringLiteral("销售总金额"), QStringLiteral("销售利润")};
     g.sumColumns = {4, 5, 6, 7, 8};
     // The table page's last query, whichever page is showing.
-    QueryModel *m = dm().query(SC::TableQuery);
+    const QueryModel *m = m_table;
     const QStringList fields{"js_rq", "ckname", "sl", "zje", "cgsl", "cgje", "xssl", "xsje", "xslr"};
     const QSqlRecord rec = m->record();
     for (int r = 0; r < m->rowCount(); ++r) {

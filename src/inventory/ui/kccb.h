@@ -7,6 +7,7 @@ class QSpinBox;
 class QTabWidget;
 class QilanChart;
 class QilanGrid;
+class QueryModel;
 
 // "库存成本统计": stock quantity and value per month with the month's
 // purchases, sales and profit, as a table and as a bar chart.
@@ -20,6 +21,8 @@ public:
     void btnSearch1Click();
     void btnPrin1Click();
     QilanChart *chart() const { return DBChart_Kccbtj; }
+    // The months the chart page shows.
+    const QueryModel *chartRows() const { return m_chart; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -30,6 +33,8 @@ private:
     QString toKey() const;
 
     bool m_activating = false;
+    QueryModel *m_table;
+    QueryModel *m_chart;
     QSpinBox *nian1;
     QSpinBox *yue1;
     QSpinBox *nian2;

@@ -1,9 +1,9 @@
 #include "inventory/ui/kccx.h"
 #include "platform/ui/captionfit.h"
 
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "core/money.h"
 #include "inventory/stockquery.h"
@@ -39,11 +39,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
+TF_Kccx::TF_Kccx(QWidget *parent)
+    : QilanForm(parent)
+    , m_stock(new QueryModel(this))
+    , m_period(new QueryModel(this))
+    , m_goods(new QueryModel(this))
+    , m_classes(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("当前库存查询"));
     resize(1000, 620);
@@ -103,15 +107,14 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
                             {"xssl", GridFooter::Sum},
                             {"xszje", GridFooter::Sum},
                             {"kczje", GridFooter::Sum}});
-    cxGrid1View->setSourceModel(dm().query(StockQuery::StockListQuery));
+    cxGrid1View->setSourceModel(m_stock);
     // Goods below their minimum stock are red, judged on the total stock, so
     // only while every warehouse is listed.
     cxGrid1View->setForeground([this](int sourceRow, const QString &) {
         if (!StockUi::warehouseKey(comCk).isEmpty())
             return QColor();
-        const QueryModel *m = dm().query(StockQuery::StockListQuery);
-        return Money::fromVariant(m->value(sourceRow, QStringLiteral("g_kc")))
-                   < Money::fromVariant(m->value(sourceRow, QStringLiteral("g_zdkc")))
+        return Money::fromVariant(m_stock->value(sourceRow, QStringLiteral("g_kc")))
+                   < Money::fromVariant(m_stock->value(sourceRow, QStringLiteral("g_zdkc")))
                    ? QColor(255, 0, 0)
                    : QColor();
     });
@@ -190,7 +193,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QilanForm(parent)
             tlb->clear();
             tbm->clear();
             chkDisp->setChecked(false);
-            StockQuery::openClassHistory();
+            StockQuery::openClassHistory(*m_classes);
             setGoodsValue();
             DBTreeView1->reload();
         }
@@ -250,7 +253,7 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
     cxGrid2View->setBands({{QStringLiteral("商品信息"), {"g_sn", "g_name", "dw_name", "g_kc"}},
                            {QStringLiteral("商品进货统计"), movement.mid(0, 6)},
                            {QStringLiteral("商品销售统计"), movement.mid(6)}});
-    cxGrid2View->setSourceModel(dm().query(StockQuery::PeriodQuery));
+    cxGrid2View->setSourceModel(m_period);
     cxGrid2View->addMenuAction(QStringLiteral("导出为Excel(&E)"), btnExport2);
 
     auto *top = new QHBoxLayout;
@@ -295,7 +298,7 @@ void TF_Kccx::buildGoodsPage(QWidget *page)
     classHistory->setObjectName(QStringLiteral("classHistory"));
     classHistory->setColumns({{"gc_name", "类别名称", 160}, {"gc_sn", {}, 0, {}, true}});
     classHistory->setFooter({{"gc_name", GridFooter::Count, QStringLiteral("合计：")}});
-    classHistory->setSourceModel(dm().query(StockQuery::ClassHistoryQuery));
+    classHistory->setSourceModel(m_classes);
     classPages->addTab(DBTreeView1, QStringLiteral("列表"));
     classPages->addTab(classHistory, QStringLiteral("历史"));
     classPages->setFixedWidth(220);
@@ -316,7 +319,7 @@ void TF_Kccx::buildGoodsPage(QWidget *page)
                              {"gc_sn", {}, 0, {}, true},
                              {"g_jm", {}, 0, {}, true}});
     cxGrid3View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计：")}, {"g_name", GridFooter::Count}});
-    cxGrid3View->setSourceModel(dm().query(StockQuery::GoodsInfoQuery));
+    cxGrid3View->setSourceModel(m_goods);
     cxGrid3View->model()->prepareKeyword({"g_jm", "g_name", "g_sn"});
 
     auto *top = new QHBoxLayout;
@@ -347,7 +350,7 @@ void TF_Kccx::buildGoodsPage(QWidget *page)
 
 void TF_Kccx::setGoodsValue()
 {
-    StockQuery::openGoodsInfo(chkDisp->isChecked());
+    StockQuery::openGoodsInfo(*m_goods, chkDisp->isChecked());
 }
 
 void TF_Kccx::filterGoodsByClass(const QString &classSn)
@@ -379,7 +382,7 @@ void TF_Kccx::FormActivate()
 
 void TF_Kccx::btnSearch1Click()
 {
-    StockQuery::openPeriodList(tdate1->date(), tdate2->date(), tName->text());
+    StockQuery::openPeriodList(*m_period, tdate1->date(), tdate2->date(), tName->text());
 }
 
 void TF_Kccx::btnCkmx1Click()
@@ -409,10 +412,8 @@ void TF_Kccx::exportPeriod()
 
 void TF_Kccx::FormClose()
 {
-    dm().closeQuery(StockQuery::StockListQuery);
-    dm().closeQuery(StockQuery::PeriodQuery);
-    dm().closeQuery(StockQuery::GoodsInfoQuery);
-    dm().closeQuery(StockQuery::ClassHistoryQuery);
+    for (QueryModel *m : {m_stock, m_period, m_goods, m_classes})
+        m->close();
 }
 
 void TF_Kccx::resetFilters()
@@ -438,7 +439,7 @@ void TF_Kccx::btnCx1Click()
     f.text = tkey->text();
     f.hideZero = chk0->isChecked();
     f.showDisabled = chkJy->isChecked();
-    StockQuery::openStockList(f);
+    StockQuery::openStockList(*m_stock, f);
 }
 
 void TF_Kccx::btn_AllClick()
@@ -473,6 +474,8 @@ void TF_Kccx::openLedger(const QilanGrid *grid)
 void TF_Kccx::btn_CzClick()
 {
     auto *filter = Forms::get<TF_Kccx_Cx>(QStringLiteral("TF_Kccx_Cx"), this);
+    if (filter)
+        filter->setStockList(m_stock);
     if (!filter || Forms::showModal(QStringLiteral("TF_Kccx_Cx"), this) != QDialog::Accepted)
         return;
     // The list holds the filter's result: mirror its warehouse without

@@ -9,6 +9,7 @@ class QTabWidget;
 class QLineEdit;
 class QPushButton;
 class QilanGrid;
+class QueryModel;
 
 // "当前库存查询": the current stock per goods, in one warehouse or in all,
 // with quantity, cost and value; opens the movement ledger of a goods.
@@ -75,4 +76,8 @@ private:
     // "1" while the window resets its own controls, so a reset queries once.
     QString gStockQueryResetting = QStringLiteral("0");
     QString m_classSn;
+    QueryModel *m_stock;   // the stock list
+    QueryModel *m_period;  // the period list
+    QueryModel *m_goods;   // the goods page
+    QueryModel *m_classes; // the goods page's class history
 };

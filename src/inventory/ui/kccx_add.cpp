@@ -2,6 +2,7 @@
 
 #include "core/dberror.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "inventory/replenishment.h"
 #include "inventory/ui/kccx_ghs.h"
@@ -39,7 +40,9 @@ QLineEdit *wholeNumberBox(QWidget *parent, const QString &name)
 }
 }
 
-TF_Kccx_Add::TF_Kccx_Add(QWidget *parent) : QilanForm(parent)
+TF_Kccx_Add::TF_Kccx_Add(QWidget *parent)
+    : QilanForm(parent)
+    , m_found(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("添加参考进货商品"));
     resize(960, 620);
@@ -73,7 +76,7 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget *parent) : QilanForm(parent)
                              {"xssl", "销售数量", 80},
                              {"g_kc", "库存数量", 80}});
     cxGrid1View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("记录总数：")}, {"g_name", GridFooter::Count}});
-    cxGrid1View->setSourceModel(dm().query(R::ResultQuery));
+    cxGrid1View->setSourceModel(m_found);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
 
     const StockUi::ClassPanel classes = StockUi::classPanel(this, [this] { chooseClass(); });
@@ -229,7 +232,7 @@ void TF_Kccx_Add::FormActivate()
 
 void TF_Kccx_Add::FormClose()
 {
-    dm().closeQuery(R::ResultQuery);
+    m_found->close();
 }
 
 void TF_Kccx_Add::choosePanel(int index)
@@ -276,19 +279,19 @@ void TF_Kccx_Add::btnSearch1Click()
             return;
         }
     }
-    run([&] { R::openRule(r); });
+    run([&] { R::openRule(*m_found, r); });
 }
 
 void TF_Kccx_Add::btnSearch2Click()
 {
     if (chkBj->isChecked())
         tsp->clear();
-    run([this] { R::open(R::goodsSearch(tsp->text(), chkBj->isChecked())); });
+    run([this] { R::open(*m_found, R::goodsSearch(tsp->text(), chkBj->isChecked())); });
 }
 
 void TF_Kccx_Add::searchGhs()
 {
-    run([this] { R::open(R::supplierSearch(tghs->text())); });
+    run([this] { R::open(*m_found, R::supplierSearch(tghs->text())); });
 }
 
 void TF_Kccx_Add::addCurrent()

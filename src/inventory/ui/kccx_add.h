@@ -10,6 +10,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QilanGrid;
+class QueryModel;
 
 // "添加参考进货商品" / "添加参考退货商品": finds goods for the reference list
 // the opener shows (gOpenerTag "jadd" or "tadd") by a replenishment rule, by
@@ -58,4 +59,5 @@ private:
     QString flag() const; // "j" or "t"
     QString m_classSn;
     QString m_tag;
+    QueryModel *m_found; // the goods the search found
 };

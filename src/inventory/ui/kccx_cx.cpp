@@ -96,7 +96,8 @@ void TF_Kccx_Cx::btnOkClick()
     // An empty box compares with 0.
     f.quantity = Money::fromString(tkc->text().trimmed().isEmpty() ? QStringLiteral("0") : tkc->text().trimmed());
     try {
-        StockQuery::openSupplierStock(f);
+        if (m_list)
+            StockQuery::openSupplierStock(*m_list, f);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;

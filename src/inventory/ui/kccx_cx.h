@@ -5,6 +5,7 @@ class KccxSupplierPanel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QueryModel;
 
 // "查找": the stock of the goods last bought from one supplier, with an
 // optional comparison on the quantity, loaded into the stock query's list.
@@ -14,6 +15,8 @@ public:
     explicit TF_Kccx_Cx(QWidget *parent = nullptr);
 
     void FormActivate() override;
+    // The stock query's list the filter fills.
+    void setStockList(QueryModel *list) { m_list = list; }
     // "确定(F5)": the filter into the stock list, then close.
     void btnOkClick();
     // The supplier picked from the panel; "" while none was picked.
@@ -32,4 +35,5 @@ private:
     void showSuppliers();
     // Only a supplier picked from the panel filters; typed text does not.
     QString gSelSupplierSn;
+    QueryModel *m_list = nullptr;
 };

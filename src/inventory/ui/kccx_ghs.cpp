@@ -1,17 +1,17 @@
 #include "inventory/ui/kccx_ghs.h"
 
-#include "documents/ui/documentquerypanel.h"
+#include "core/querymodel.h"
+#include "inventory/stockfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/grid.h"
 #include "purchasing/ui/purchasequerypanel.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 KccxSupplierPanel::KccxSupplierPanel(QWidget *parent, const QString &okCaption, const QString &exitCaption)
-    : QFrame(parent), m_rows(new QSqlQueryModel(this))
+    : QFrame(parent), m_rows(new QueryModel(this))
 {
     setObjectName(QStringLiteral("RzPanel_Ghs"));
     setFrameShape(QFrame::StyledPanel);
@@ -19,6 +19,7 @@ KccxSupplierPanel::KccxSupplierPanel(QWidget *parent, const QString &okCaption, 
     grid = new QilanGrid(this);
     grid->setObjectName(QStringLiteral("cxGridGhsView"));
     PurchaseQueryUi::setupSupplierGrid(grid, true);
+    grid->setSourceModel(m_rows);
     btnGhsOk = PartnerUi::button(this, QStringLiteral("btnGhsOk"), okCaption);
     btnGhsExit = PartnerUi::button(this, QStringLiteral("btnGhsExit"), exitCaption);
     auto *v = new QVBoxLayout(this);
@@ -32,10 +33,7 @@ KccxSupplierPanel::KccxSupplierPanel(QWidget *parent, const QString &okCaption, 
 
 void KccxSupplierPanel::reload()
 {
-    DocumentQueryPanel::fillGrid(grid, m_rows,
-                                 QStringLiteral("select ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx "
-                                                "where ghs_forbid=0 order by id"),
-                                 {});
+    StockQuery::openSuppliers(*m_rows);
 }
 
 void KccxSupplierPanel::popup(const QString &text)

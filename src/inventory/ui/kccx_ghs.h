@@ -2,7 +2,7 @@
 #include <QFrame>
 
 class QPushButton;
-class QSqlQueryModel;
+class QueryModel;
 class QilanGrid;
 
 // The floating supplier list of the stock filter and the replenishment
@@ -26,5 +26,5 @@ signals:
 
 private:
     void confirm();
-    QSqlQueryModel *m_rows;
+    QueryModel *m_rows;
 };

@@ -2,10 +2,10 @@
 
 #include "platform/ui/named.h"
 
-#include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "inventory/reference.h"
 #include "platform/clock.h"
@@ -39,6 +39,8 @@ QString quantityCaption(const QString &flag)
 
 TF_Kccx_Jth::TF_Kccx_Jth(QWidget *parent)
     : QilanForm(parent)
+    , m_purchase(new QueryModel(this))
+    , m_return(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("进/退货参考(此功能为您整理打印出一份进退货的商品列表，以便您参考)"));
     resize(900, 600);
@@ -67,7 +69,7 @@ TF_Kccx_Jth::TF_Kccx_Jth(QWidget *parent)
                       {"g_name", GridFooter::Count},
                       {"jt_sl", GridFooter::Sum},
                       {"g_kc", GridFooter::Sum}});
-        g->setSourceModel(dm().query(R::queryName(flag)));
+        g->setSourceModel(flag == QLatin1String("j") ? m_purchase : m_return);
         QList<QAbstractButton *> mirrored;
         auto *bar = new QHBoxLayout;
         const QList<QPair<const char *, const char *>> bs = {
@@ -113,7 +115,7 @@ QilanGrid *TF_Kccx_Jth::grid() const
 void TF_Kccx_Jth::reload()
 {
     try {
-        R::openList(flag());
+        R::openList(flag() == QLatin1String("j") ? *m_purchase : *m_return, flag());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -130,8 +132,8 @@ void TF_Kccx_Jth::FormActivate()
 
 void TF_Kccx_Jth::FormClose()
 {
-    dm().closeQuery(R::PurchaseQuery);
-    dm().closeQuery(R::ReturnQuery);
+    m_purchase->close();
+    m_return->close();
 }
 
 void TF_Kccx_Jth::addClick()

@@ -6,6 +6,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QilanGrid;
+class QueryModel;
 
 // "进/退货参考": the purchase and return reference lists on two pages.
 // Opened with gOpenerTag "jh" on the purchase page, otherwise on the return page.
@@ -28,6 +29,8 @@ private:
     QilanGrid *grid() const;
     void reload();
 
+    QueryModel *m_purchase; // the "j" list
+    QueryModel *m_return;   // the "t" list
     QTabWidget *pages;
     QilanGrid *cxGrid1View;
     QilanGrid *cxGrid2View;

@@ -1,7 +1,7 @@
 #include "inventory/ui/kccxmx.h"
 
-#include "core/datamodule.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/ledgerreprint.h"
@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
-TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
+TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent)
+    : QilanForm(parent)
+    , m_ledger(new QueryModel(this))
+    , m_stock(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("商品库存明细表"));
     resize(1000, 600);
@@ -69,7 +71,7 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
                             {"djh", GridFooter::Count},
                             {"rksl", GridFooter::Sum},
                             {"cksl", GridFooter::Sum}});
-    cxGrid1View->setSourceModel(dm().query(StockQuery::LedgerQuery));
+    cxGrid1View->setSourceModel(m_ledger);
     cxGrid1View->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
 
     cxGrid2View = new QilanGrid(this);
@@ -82,7 +84,7 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent) : QilanForm(parent)
                              {"gg_name", "规格型号", 160},
                              {"color_name", "颜色", 100}});
     cxGrid2View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"kc_sl", GridFooter::Sum}});
-    cxGrid2View->setSourceModel(dm().query(StockQuery::GoodsStockQuery));
+    cxGrid2View->setSourceModel(m_stock);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查询日期："), this));
@@ -118,14 +120,14 @@ void TF_Kccx_Mx::FormActivate()
 
 void TF_Kccx_Mx::FormClose()
 {
-    dm().closeQuery(StockQuery::LedgerQuery);
-    dm().closeQuery(StockQuery::GoodsStockQuery);
+    m_ledger->close();
+    m_stock->close();
 }
 
 void TF_Kccx_Mx::btnSearch1Click()
 {
     cxGrid1View->clearFilter();
-    StockQuery::openLedger(gSelGoodsSn, tdate1->date(), tdate2->date(), StockUi::warehouseKey(comCk));
+    StockQuery::openLedger(*m_ledger, *m_stock, gSelGoodsSn, tdate1->date(), tdate2->date(), StockUi::warehouseKey(comCk));
 }
 
 void TF_Kccx_Mx::setFilter(const QString &prefix)

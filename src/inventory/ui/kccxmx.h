@@ -5,6 +5,7 @@ class QComboBox;
 class QDateEdit;
 class QPushButton;
 class QilanGrid;
+class QueryModel;
 
 // "商品库存明细表": every stock movement of the goods in gSelGoodsSn within
 // a period, and beside it the goods' stock per warehouse.
@@ -27,4 +28,8 @@ public:
     QPushButton *btnMenu, *btnSearch1, *btn_ChaKan, *btn_Dele, *btn_Export, *btn_Exit;
     QComboBox *comCk;
     QilanGrid *cxGrid1View, *cxGrid2View;
+
+private:
+    QueryModel *m_ledger;
+    QueryModel *m_stock;
 };

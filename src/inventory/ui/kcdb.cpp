@@ -1,6 +1,7 @@
 #include "inventory/ui/kcdb.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
+#include "inventory/choices.h"
 #include "core/globals.h"
 #include "platform/ui/combofill.h"
 #include "documents/ui/programcontext.h"
@@ -30,22 +31,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 
+namespace Q = Inventory::TransferQueries;
+
 namespace {
 
-const ComboSource kWarehouses{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-
-// The header of a saved transfer with the names of its places and handler.
-const QString kHeader = QStringLiteral(
-    "from jxc_kcdbd a left join jxc_ckxx c on a.ck_out=c.ck_sn left join jxc_ckxx d on a.ck_in=d.ck_sn "
-    "left join jxc_user e on a.u_sn=e.u_sn");
-const QString kHeaderNames = QStringLiteral("c.ck_name as dcck,d.ck_name as drck,e.u_name");
 
 DocumentForm::Setup transferSetup()
 {
@@ -133,7 +127,7 @@ void TF_Kcdb::FormActivate()
 void TF_Kcdb::documentStarted()
 {
     QString error;
-    if (!fillCombo(comCk2, kWarehouses, &error))
+    if (!fillCombo(comCk2, Inventory::Choices::warehouses(), &error))
         Msg::warn(this, error);
     // With a single warehouse there is nothing to preselect as destination.
     comCk2->setCurrentIndex(comCk2->count() > 1 ? 1 : -1);
@@ -141,9 +135,7 @@ void TF_Kcdb::documentStarted()
 
 DocumentForm::LinesQuery TF_Kcdb::linesQuery() const
 {
-    return {QStringLiteral("select b.*,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.db_sl*a.g_sj as zje "
-                           "from jxc_goods a,jxc_dbsp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
-            {number()}};
+    return {Q::linesSql(), {number()}};
 }
 
 void TF_Kcdb::showLineButtons(bool haveLines)
@@ -230,11 +222,9 @@ Report TF_Kcdb::transferReport(const QString &number, const QString &date, const
                                const QString &fromName, const QString &toName)
 {
     Report report(QStringLiteral("kcdbd"));
-    QSqlQuery lines = dm().openSelect(
-        QStringLiteral("select b.*,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.db_sl*a.g_sj as zje "
-                       "from jxc_goods a,jxc_dbsp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
-        {number});
-    report.setDataset(ReportDataset::fromQuery(lines));
+    QueryModel lines;
+    Q::openPrintLines(lines, number);
+    report.setDataset(ReportDataset::fromModel(lines));
     report.setVariable(QStringLiteral("gl_djh"), number);
     report.setVariable(QStringLiteral("jhDate"), date);
     report.setVariable(QStringLiteral("uName"), handler.trimmed());
@@ -343,11 +333,7 @@ const QList<GridColumn> kGoodsCols = {{QStringLiteral("dw_name"), QStringLiteral
 
 KcdbQueryPanel::KcdbQueryPanel(QWidget *parent)
     : DocumentQueryPanel(panelSetup(), parent)
-    , m_docs(new QSqlQueryModel(this))
-    , m_lines(new QSqlQueryModel(this))
-    , m_summary(new QSqlQueryModel(this))
-    , m_goodsDocs(new QSqlQueryModel(this))
-    , m_detail(new QSqlQueryModel(this))
+    , m_rows(StockDocUi::ownModels(this))
 {
     // No keyword here: the advanced query narrows the lists.
     tchkKey->hide();
@@ -411,61 +397,19 @@ void KcdbQueryPanel::enter()
     setView(Documents);
 }
 
-namespace {
-
-// The filter's conditions on the header `alias`, with their values.
-QString conditions(const KcdbQueryPanel::Filter &f, const QString &alias, QVariantList &params)
-{
-    QString sql;
-    const QList<QPair<QString, QString>> parts{{QStringLiteral("ck_out"), f.fromSn},
-                                               {QStringLiteral("ck_in"), f.toSn},
-                                               {QStringLiteral("u_sn"), f.handlerSn}};
-    for (const auto &p : parts)
-        if (!p.second.isEmpty()) {
-            sql += QStringLiteral(" and %1.%2=?").arg(alias, p.first);
-            params << p.second;
-        }
-    return sql;
-}
-
-}
-
 void KcdbQueryPanel::runQuery()
 {
-    const QString d1 = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString d2 = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
     guarded([&] {
-        QVariantList params{d1, d2};
         switch (view()) {
-        case Documents: {
-            const QString where = conditions(m_filter, QStringLiteral("a"), params);
-            fillGrid(docGrid, m_docs,
-                      QStringLiteral("select a.*,%1 %2 where a.db_dbrq>=? and a.db_dbrq<=?%3 order by a.id desc")
-                          .arg(kHeaderNames, kHeader, where),
-                      params);
+        case Documents:
+            Q::openDocuments(*m_rows.docs, tdate1->date(), tdate2->date(), m_filter);
             break;
-        }
-        case Summary: {
-            const QString where = conditions(m_filter, QStringLiteral("y"), params);
-            fillGrid(summaryGrid, m_summary,
-                      QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from jxc_goods a,"
-                                     "(select x.g_sn,sum(x.db_sl) as sl from jxc_dbsp x,jxc_kcdbd y where x.gl_djh=y.gl_djh "
-                                     "and y.db_dbrq>=? and y.db_dbrq<=?%1 group by x.g_sn) b where a.g_sn=b.g_sn "
-                                     "order by b.g_sn")
-                          .arg(where),
-                      params);
+        case Summary:
+            Q::openSummary(*m_rows.summary, tdate1->date(), tdate2->date(), m_filter);
             break;
-        }
-        case Detail: {
-            const QString where = conditions(m_filter, QStringLiteral("a"), params);
-            fillGrid(detailGrid, m_detail,
-                      QStringLiteral("select a.*,b.db_sl,b.g_sn,f.g_name,%1 %2 join jxc_dbsp b on a.gl_djh=b.gl_djh "
-                                     "join jxc_goods f on b.g_sn=f.g_sn where a.db_dbrq>=? and a.db_dbrq<=?%3 "
-                                     "order by a.id desc,b.id")
-                          .arg(kHeaderNames, kHeader, where),
-                      params);
+        case Detail:
+            Q::openDetail(*m_rows.detail, tdate1->date(), tdate2->date(), m_filter);
             break;
-        }
         }
     });
     if (view() == Documents) {
@@ -481,12 +425,7 @@ void KcdbQueryPanel::refreshLines()
 {
     const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(number);
-    guarded([&] {
-        fillGrid(lineGrid, m_lines,
-                  QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_dbsp a,jxc_goods b "
-                                 "where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
-                  {number});
-    });
+    guarded([&] { Q::openLines(*m_rows.lines, number); });
 }
 
 void KcdbQueryPanel::refreshGoodsMoves()
@@ -494,16 +433,7 @@ void KcdbQueryPanel::refreshGoodsMoves()
     const bool any = summaryGrid->rowCount() > 0;
     goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
     const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
-    QVariantList params{tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
-                        tdate2->date().toString(QStringLiteral("yyyy-MM-dd")), goods};
-    const QString where = conditions(m_filter, QStringLiteral("a"), params);
-    guarded([&] {
-        fillGrid(goodsMoveGrid, m_goodsDocs,
-                  QStringLiteral("select a.*,b.db_sl,b.g_sn,%1 %2 join jxc_dbsp b on a.gl_djh=b.gl_djh "
-                                 "where a.db_dbrq>=? and a.db_dbrq<=? and b.g_sn=?%3 order by a.id desc")
-                      .arg(kHeaderNames, kHeader, where),
-                  params);
-    });
+    guarded([&] { Q::openGoodsLines(*m_rows.goodsDocs, goods, tdate1->date(), tdate2->date(), m_filter); });
 }
 
 QilanGrid *KcdbQueryPanel::shownGrid() const

@@ -1,10 +1,12 @@
 #pragma once
 #include "documents/ui/documentform.h"
 #include "documents/ui/documentquerypanel.h"
+#include "inventory/transferqueries.h"
+#include "inventory/ui/stockdocui.h"
 #include "platform/ui/qilanform.h"
 
 class QComboBox;
-class QSqlQueryModel;
+class QueryModel;
 class QTabWidget;
 class QToolButton;
 class Report;
@@ -17,9 +19,7 @@ class Report;
 class KcdbQueryPanel : public DocumentQueryPanel {
     Q_OBJECT
 public:
-    struct Filter {
-        QString fromSn, toSn, handlerSn; // "" = any
-    };
+    using Filter = Inventory::TransferQueries::Filter;
     explicit KcdbQueryPanel(QWidget *parent = nullptr);
 
     void setFilter(const Filter &f) { m_filter = f; }
@@ -44,11 +44,11 @@ protected:
 private:
     QilanGrid *shownGrid() const;
     Filter m_filter;
-    QSqlQueryModel *m_docs, *m_lines, *m_summary, *m_goodsDocs, *m_detail;
+    StockDocUi::QueryModels m_rows;
 };
 
 // "库存调拨": one transfer between two warehouses in entry, and the query
-// page of the saved ones. The lines stay draft rows of jxc_dbsp under the
+// page of the saved ones. The lines stay draft transfer lines under the
 // shown number until the save posts them.
 class TF_Kcdb : public DocumentForm {
     Q_OBJECT

@@ -5,9 +5,9 @@
 #include "inventory/ui/kcpdui.h"
 #include "inventory/ui/kcwarehouse.h"
 
-#include "core/datamodule.h"
 #include "core/datemenu.h"
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/datemenuui.h"
@@ -113,6 +113,9 @@ void TF_Kcpd_Cx::FormActivate()
 
 TF_Kcpd::TF_Kcpd(QWidget *parent)
     : QilanForm(parent)
+    , m_sheets(new QueryModel(this))
+    , m_lines(new QueryModel(this))
+    , m_history(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("库存盘点"));
     resize(1000, 700);
@@ -155,7 +158,7 @@ QWidget *TF_Kcpd::buildListPage()
                             {"rq", GridFooter::Count},
                             {"djsl", GridFooter::Sum},
                             {"pdsl", GridFooter::Sum}});
-    cxGrid1View->setSourceModel(dm().query(SC::SheetsQuery));
+    cxGrid1View->setSourceModel(m_sheets);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("dnote"));
     cxGrid1View->addMenuAction(QStringLiteral("添加(&W)"), btnAddPdd);
     cxGrid1View->addMenuAction(QStringLiteral("修改(&X)"), btnModiPdd);
@@ -182,7 +185,7 @@ QWidget *TF_Kcpd::buildListPage()
     cxGrid2View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")},
                             {"kc_sl", GridFooter::Sum},
                             {"pd_sl", GridFooter::Sum}});
-    cxGrid2View->setSourceModel(dm().query(SC::SheetLinesQuery));
+    cxGrid2View->setSourceModel(m_lines);
     GoodsGrids::stretch(cxGrid2View, QStringLiteral("g_name"));
     cxGrid2View->addMenuAction(QStringLiteral("增加商品(&X)"), btnAdd);
     cxGrid2View->addMenuAction(QStringLiteral("修改商品(&Y)"), btnModi);
@@ -262,7 +265,7 @@ QWidget *TF_Kcpd::buildHistoryPage()
                             {"pd_sl", GridFooter::Sum},
                             {"kc_sl", GridFooter::Sum},
                             {"cysl", GridFooter::Sum}});
-    cxGrid3View->setSourceModel(dm().query(SC::HistoryQuery));
+    cxGrid3View->setSourceModel(m_history);
     GoodsGrids::stretch(cxGrid3View, QStringLiteral("g_name"));
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("查询日期"), page));
@@ -302,8 +305,8 @@ void TF_Kcpd::FormActivate()
 
 void TF_Kcpd::FormClose()
 {
-    for (const QString &q : {SC::SheetsQuery, SC::SheetLinesQuery, SC::HistoryQuery})
-        dm().closeQuery(q);
+    for (QueryModel *m : {m_sheets, m_lines, m_history})
+        m->close();
 }
 
 QString TF_Kcpd::currentSheet() const
@@ -315,7 +318,7 @@ void TF_Kcpd::reloadSheets(const QString &keep)
 {
     m_activating = true;
     runReported(this, [&] {
-        SC::openSheets({m_filter.from, m_filter.to, m_filter.warehouseSn, m_filter.operatorName});
+        SC::openSheets(*m_sheets, {m_filter.from, m_filter.to, m_filter.warehouseSn, m_filter.operatorName});
     });
     if (keep.isEmpty() || !cxGrid1View->locate(QStringLiteral("gl_djh"), keep))
         cxGrid1View->setCurrentRow(0);
@@ -329,9 +332,9 @@ void TF_Kcpd::setKcpd2()
     gldjh->setText(QStringLiteral("盘点单号：") + number);
     runReported(this, [&] {
         if (number.isEmpty())
-            dm().closeQuery(SC::SheetLinesQuery);
+            m_lines->close();
         else
-            SC::openSheetLines(number);
+            SC::openSheetLines(*m_lines, number);
     });
 }
 
@@ -444,7 +447,7 @@ void TF_Kcpd::btnChakanClick()
 void TF_Kcpd::btnSearch1Click()
 {
     runReported(this, [&] {
-        SC::openHistory({tdate1->date(), tdate2->date(), CountUi::warehouseKey(comCk), CountUi::operatorKey(comUser)});
+        SC::openHistory(*m_history, {tdate1->date(), tdate2->date(), CountUi::warehouseKey(comCk), CountUi::operatorKey(comUser)});
     });
 }
 

@@ -10,6 +10,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 namespace CountUi {
 class CountPanel;
 }
@@ -80,6 +81,9 @@ private:
     void saveCount();
 
     bool m_activating = false;
+    QueryModel *m_sheets;  // the open sheets
+    QueryModel *m_lines;   // the lines of the current sheet
+    QueryModel *m_history; // the corrected lines
     struct {
         QDate from, to;
         QString warehouseSn, operatorName;

@@ -3,9 +3,11 @@
 #include "inventory/stockcount.h"
 #include "inventory/ui/kcpdui.h"
 
-#include "core/datamodule.h"
 #include "core/globals.h"
-#include "documents/openingstock.h"
+#include "core/querymodel.h"
+#include "inventory/choices.h"
+#include "inventory/openinglists.h"
+#include "inventory/ui/stockui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,10 +36,9 @@ namespace SC = Inventory::StockCount;
 
 namespace {
 
-const QString ClassListQuery = QStringLiteral("Q_GClass4");
 const QStringList GoodsKeyFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
 
-QilanGrid *stockGridOn(QWidget *parent, const char *name, const QString &query)
+QilanGrid *stockGridOn(QWidget *parent, const char *name, QueryModel *rows)
 {
     auto *g = named(new QilanGrid(parent), name);
     g->setColumns({{"g_sn", QStringLiteral("商品编号"), 90},
@@ -49,7 +49,7 @@ QilanGrid *stockGridOn(QWidget *parent, const char *name, const QString &query)
                    {"g_jm", {}, 0, {}, true},
                    {"gsn", {}, 0, {}, true}});
     g->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"g_name", GridFooter::Count}});
-    g->setSourceModel(dm().query(query));
+    g->setSourceModel(rows);
     GoodsGrids::stretch(g, QStringLiteral("g_name"));
     // Goods already on the sheet are drawn in red.
     g->setForeground([g](int sourceRow, const QString &) {
@@ -68,6 +68,10 @@ QString shownText(const QilanGrid *grid, const char *field)
 
 TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent)
     : QilanForm(parent)
+    , m_stock(new QueryModel(this))
+    , m_classStock(new QueryModel(this))
+    , m_classes(new QueryModel(this))
+    , m_lines(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("录入盘点商品"));
     resize(1000, 680);
@@ -107,16 +111,16 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent)
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     TypingFilter::install(tkey);
     cxPage = named(new QTabWidget(stock), "cxPage");
-    cxGridView = stockGridOn(cxPage, "cxGridView", SC::StockListQuery);
+    cxGridView = stockGridOn(cxPage, "cxGridView", m_stock);
     cxPage->addTab(cxGridView, QStringLiteral("商品清单"));
     auto *classPageHost = named(new QWidget(cxPage), "cxTab2");
-    cxGridGoods2View = stockGridOn(classPageHost, "cxGridGoods2View", SC::ClassStockQuery);
+    cxGridGoods2View = stockGridOn(classPageHost, "cxGridGoods2View", m_classStock);
     classPage = named(new QTabWidget(classPageHost), "cxPage2");
     DBTreeView = named(new ClassTree(classPage), "DBTreeView");
     classPage->addTab(DBTreeView, QStringLiteral("分类列表"));
     cxGridGClassView = named(new QilanGrid(classPage), "cxGridGClassView");
     cxGridGClassView->setColumns({{"gc_name", QStringLiteral("商品类别"), 140}, {"gc_sn", {}, 0, {}, true}});
-    cxGridGClassView->setSourceModel(dm().query(ClassListQuery));
+    cxGridGClassView->setSourceModel(m_classes);
     GoodsGrids::stretch(cxGridGClassView, QStringLiteral("gc_name"));
     classPage->addTab(cxGridGClassView, QStringLiteral("操作历史"));
     classPage->setMaximumHeight(170);
@@ -146,7 +150,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent)
                             {"g_name", GridFooter::Count},
                             {"kc_sl", GridFooter::Sum},
                             {"pd_sl", GridFooter::Sum}});
-    cxGrid1View->setSourceModel(dm().query(SC::EntryLinesQuery));
+    cxGrid1View->setSourceModel(m_lines);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
     cxGrid1View->setForeground([](int, const QString &field) {
         return field == QLatin1String("pd_sl") ? QColor(Qt::red) : QColor();
@@ -221,7 +225,7 @@ void TF_Kcpd_Add::FormActivate()
     tkey->clear();
     m_adding = false;
     QString error;
-    fillCombo(comCk, ComboSource{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")}, &error);
+    fillCombo(comCk, Inventory::Choices::warehouses(), &error);
     if (!error.isEmpty())
         Msg::warn(this, error);
     const bool fresh = m_request.newSheet;
@@ -234,15 +238,9 @@ void TF_Kcpd_Add::FormActivate()
     comCk->setEnabled(fresh);
     datePd->setEnabled(fresh);
     runReported(this, [&] {
-        QList<ClassNode> nodes;
-        QSqlQuery q = dm().openSelect(OpeningStock::classTreeSql());
-        while (q.next())
-            nodes.append({q.value(QStringLiteral("gc_cid")).toInt(), q.value(QStringLiteral("gc_pid")).toInt(),
-                          q.value(QStringLiteral("gc_name")).toString(), q.value(QStringLiteral("gc_sn")).toString()});
-        q.finish();
-        DBTreeView->setNodes(nodes);
+        Inventory::OpeningLists::openClasses(*m_classes);
+        DBTreeView->setNodes(StockUi::classNodes(*m_classes));
         DBTreeView->expandAll();
-        dm().openQuery(ClassListQuery, OpeningStock::classTreeSql());
     });
     m_classSn = DBTreeView->currentCode();
     m_activating = false;
@@ -254,8 +252,8 @@ void TF_Kcpd_Add::FormActivate()
 
 void TF_Kcpd_Add::FormClose()
 {
-    for (const QString &q : {SC::StockListQuery, SC::ClassStockQuery, SC::EntryLinesQuery, ClassListQuery})
-        dm().closeQuery(q);
+    for (QueryModel *m : {m_stock, m_classStock, m_lines, m_classes})
+        m->close();
 }
 
 QilanGrid *TF_Kcpd_Add::stockGrid() const
@@ -268,9 +266,9 @@ void TF_Kcpd_Add::cxPageChange()
     const bool all = cxPage->currentIndex() == 0;
     runReported(this, [&] {
         if (all)
-            SC::openStockList(gldjh->text(), comboKey(comCk));
+            SC::openStockList(*m_stock, gldjh->text(), comboKey(comCk));
         else
-            SC::openClassStockList(gldjh->text(), comboKey(comCk), m_classSn);
+            SC::openClassStockList(*m_classStock, gldjh->text(), comboKey(comCk), m_classSn);
     });
     filterStock();
 }
@@ -282,7 +280,7 @@ void TF_Kcpd_Add::filterStock()
 
 void TF_Kcpd_Add::reloadLines()
 {
-    runReported(this, [&] { SC::openEntryLines(gldjh->text()); });
+    runReported(this, [&] { SC::openEntryLines(*m_lines, gldjh->text()); });
 }
 
 void TF_Kcpd_Add::lockHeader()

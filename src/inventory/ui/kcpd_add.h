@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QueryModel;
 class QilanGrid;
 namespace CountUi {
 class CountPanel;
@@ -65,6 +66,10 @@ private:
     void lockHeader();
 
     Request m_request;
+    QueryModel *m_stock;      // the warehouse's stock, every class
+    QueryModel *m_classStock; // the same, the chosen class
+    QueryModel *m_classes;    // the goods classes
+    QueryModel *m_lines;      // the lines of the sheet
     bool m_activating = false;
     bool m_adding = false;
     QString m_goodsSn;

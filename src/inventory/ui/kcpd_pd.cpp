@@ -4,7 +4,7 @@
 #include "inventory/ui/kcpdui.h"
 #include "inventory/ui/kcwarehouse.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "documents/ui/programcontext.h"
 #include "platform/clock.h"
 #include "documents/ui/goodsgrids.h"
@@ -57,6 +57,10 @@ QString printedAt()
 
 TF_Kcpd_Pd::TF_Kcpd_Pd(QWidget *parent)
     : QilanForm(parent)
+    , m_candidates(new QueryModel(this))
+    , m_chosen(new QueryModel(this))
+    , m_uncounted(new QueryModel(this))
+    , m_differences(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("盘盈盘亏"));
     resize(900, 600);
@@ -91,7 +95,7 @@ QWidget *TF_Kcpd_Pd::buildStep1()
     gridStep1->setFooter({{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")},
                           {"sp_sl", GridFooter::Sum},
                           {"pd_sl", GridFooter::Sum}});
-    gridStep1->setSourceModel(dm().query(SC::CandidatesQuery));
+    gridStep1->setSourceModel(m_candidates);
     GoodsGrids::stretch(gridStep1, QStringLiteral("ck_name"));
     gridStep1->setTickWriter([this](int sourceRow, const QString &, bool on) {
         const QString number = gridStep1->model()->sourceValue(sourceRow, QStringLiteral("gl_djh")).toString();
@@ -130,7 +134,7 @@ QWidget *TF_Kcpd_Pd::buildStep2()
                            {"id", {}, 0, {}, true},
                            {"gl_djh", {}, 0, {}, true}});
     gridStep2->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("记录数：")}, {"pd_sl", GridFooter::Sum}});
-    gridStep2->setSourceModel(dm().query(SC::ChosenLinesQuery));
+    gridStep2->setSourceModel(m_chosen);
     GoodsGrids::stretch(gridStep2, QStringLiteral("g_name"));
     btnWpsp = button(p, "未盘商品", "btnWpsp");
     btnPrev2 = button(p, "上一步", "btnPrev2");
@@ -167,7 +171,7 @@ QWidget *TF_Kcpd_Pd::buildStep3()
                            {"kc_sl", QStringLiteral("库存数量"), 80},
                            {"ck_name", QStringLiteral("仓库名称"), 120}});
     gridStep3->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("记录数：")}, {"kc_sl", GridFooter::Sum}});
-    gridStep3->setSourceModel(dm().query(SC::UncountedQuery));
+    gridStep3->setSourceModel(m_uncounted);
     GoodsGrids::stretch(gridStep3, QStringLiteral("g_name"));
     btnPrint3 = button(p, "打印", "btnPrint3");
     btnBack3 = button(p, "返回", "btnBack3");
@@ -195,7 +199,7 @@ QWidget *TF_Kcpd_Pd::buildStep4()
                           {"pd_sl", GridFooter::Sum},
                           {"kc_sl", GridFooter::Sum},
                           {"cysl", GridFooter::Sum}});
-    gridStep4->setSourceModel(dm().query(SC::DifferencesQuery));
+    gridStep4->setSourceModel(m_differences);
     GoodsGrids::stretch(gridStep4, QStringLiteral("g_name"));
     gridStep4->setForeground([this](int sourceRow, const QString &field) {
         if (field != QLatin1String("cysl"))
@@ -238,14 +242,14 @@ void TF_Kcpd_Pd::FormClose()
     // Nothing marks the sheets themselves: forgetting the ticks is all it
     // takes to leave every sheet open.
     runReported(this, [] { SC::clearCandidates(); });
-    for (const QString &q : {SC::CandidatesQuery, SC::ChosenLinesQuery, SC::UncountedQuery, SC::DifferencesQuery})
-        dm().closeQuery(q);
+    for (QueryModel *m : {m_candidates, m_chosen, m_uncounted, m_differences})
+        m->close();
 }
 
 void TF_Kcpd_Pd::btnSearch1Click()
 {
     runReported(this, [&] {
-        SC::listCandidates({QDate(), QDate(), CountUi::warehouseKey(comCk), CountUi::operatorKey(comUser)});
+        SC::listCandidates(*m_candidates, {QDate(), QDate(), CountUi::warehouseKey(comCk), CountUi::operatorKey(comUser)});
     });
 }
 
@@ -258,7 +262,7 @@ void TF_Kcpd_Pd::btnNext1Click()
         return;
     }
     step2Group->setTitle(QStringLiteral("所选盘点商品(共选中了%1个盘点单，下列为已选盘点单的汇总记录)").arg(chosen));
-    runReported(this, [] { SC::openChosenLines(); });
+    runReported(this, [this] { SC::openChosenLines(*m_chosen); });
     RzPanel_Input->hide();
     steps->setCurrentIndex(1);
 }
@@ -270,13 +274,13 @@ void TF_Kcpd_Pd::btnPrev2Click()
 
 void TF_Kcpd_Pd::btnWpspClick()
 {
-    runReported(this, [] { SC::openUncounted(); });
+    runReported(this, [this] { SC::openUncounted(*m_uncounted); });
     steps->setCurrentIndex(2);
 }
 
 void TF_Kcpd_Pd::btnNext2Click()
 {
-    runReported(this, [] { SC::openDifferences(); });
+    runReported(this, [this] { SC::openDifferences(*m_differences); });
     steps->setCurrentIndex(3);
 }
 
@@ -299,7 +303,7 @@ void TF_Kcpd_Pd::saveCount()
         return;
     if (!runReported(this, [&] {
             SC::changeCount(m_lineId, counted);
-            SC::openChosenLines();
+            SC::openChosenLines(*m_chosen);
         }))
         return;
     RzPanel_Input->hide();
@@ -315,7 +319,7 @@ void TF_Kcpd_Pd::btnXzkcClick()
         Msg::warn(this, outcome.error);
         return;
     }
-    runReported(this, [] { SC::openDifferences(); });
+    runReported(this, [this] { SC::openDifferences(*m_differences); });
     Msg::info(this, QStringLiteral("库存现在完成！"));
     btnXzkc->setEnabled(false);
     runReported(this, [] { SC::clearCandidates(); });

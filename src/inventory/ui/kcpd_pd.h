@@ -6,6 +6,7 @@ class QGroupBox;
 class QPushButton;
 class QStackedWidget;
 class QilanGrid;
+class QueryModel;
 namespace CountUi {
 class CountPanel;
 }
@@ -48,5 +49,9 @@ private:
     void printStep3();
     void printStep4();
 
+    QueryModel *m_candidates;  // step 1: the open sheets to tick
+    QueryModel *m_chosen;      // step 2: the lines of the ticked sheets
+    QueryModel *m_uncounted;   // step 3
+    QueryModel *m_differences; // step 4
     qint64 m_lineId = 0;
 };

@@ -3,7 +3,7 @@
 #include "inventory/stockcount.h"
 #include "inventory/ui/stockui.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/reported.h"
 #include "platform/ui/messages.h"
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 
 namespace CountUi {
 
@@ -103,9 +102,7 @@ void fillOperators(QComboBox *combo)
     combo->clear();
     combo->addItem(AllOperators);
     runReported(combo->window(), [&] {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select a_name from jxc_admin order by id"));
-        while (q.next())
-            combo->addItem(q.value(0).toString());
+        combo->addItems(Inventory::StockCount::operatorNames());
     });
     combo->setCurrentIndex(0);
     combo->setMinimumContentsLength(6);
@@ -151,8 +148,9 @@ void previewSheet(QWidget *parent, const SheetHeader &sheet, bool corrected)
     report.setVariable(QStringLiteral("dNote"), sheet.note);
     report.setVariable(QStringLiteral("djh"), sheet.number);
     const bool read = runReported(parent, [&] {
-        QSqlQuery q = dm().openSelect(Inventory::StockCount::sheetLinesSql(), {sheet.number, corrected ? 1 : 0});
-        report.setDataset(ReportDataset::fromQuery(q));
+        QueryModel lines;
+        Inventory::StockCount::openSheetPrint(lines, sheet.number, corrected);
+        report.setDataset(ReportDataset::fromModel(lines));
     });
     if (read)
         printService().preview(report, parent);

@@ -1,4 +1,5 @@
 #pragma once
+#include "inventory/choices.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/messages.h"
 
@@ -9,7 +10,7 @@
 inline void fillWarehouseChoice(QComboBox *combo, QWidget *parent)
 {
     QString error;
-    ComboSource source{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    ComboSource source = Inventory::Choices::warehouses();
     source.extraItem = QStringLiteral("所有仓库");
     if (!fillCombo(combo, source, &error))
         Msg::warn(parent, error);

@@ -1,8 +1,8 @@
 #include "inventory/ui/ledgerreprint.h"
 
 #include "accounts/documentprint.h"
-#include "core/datamodule.h"
 #include "documents/documentkind.h"
+#include "inventory/stockquery.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
 #include "platform/ui/reported.h"
@@ -63,10 +63,7 @@ bool report(const QString &number, Report *out, const Line &line)
     QMap<QString, QString> overrides;
     if (!k || !lineOverrides(k->kind, line, &overrides))
         return false;
-    // Table and column names come from the kind's own row, never from the number.
-    const QString exists = dm().queryScalar(
-        QStringLiteral("select count(*) from %1 where %2=?").arg(k->headerTable, k->numberColumn), {number});
-    if (exists.toInt() == 0)
+    if (!StockQuery::documentSaved(*k, number))
         return false;
     const DocumentPrint::Content c = DocumentPrint::reprint(number, overrides);
     if (c.isEmpty())

@@ -1,8 +1,13 @@
 #include "inventory/ui/qcjz.h"
 
 #include "core/globals.h"
+#include "core/dberror.h"
 #include "core/money.h"
+#include "core/querymodel.h"
 #include "documents/openingstock.h"
+#include "inventory/choices.h"
+#include "inventory/openinglists.h"
+#include "inventory/ui/stockui.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/named.h"
@@ -22,9 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,11 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString QGoods1 = QStringLiteral("Q_Goods1");
-const QString QGoods2 = QStringLiteral("Q_Goods2");
-const QString QClasses = QStringLiteral("ADOQueryGoodsClass2");
-const QString QKcsp = QStringLiteral("Q_Kcsp");
 
 QilanGrid *goodsGridOn(QWidget *parent, const char *name)
 {
@@ -63,7 +60,12 @@ const QStringList GoodsKeyFields = {QStringLiteral("g_name"), QStringLiteral("g_
 
 }
 
-TF_Qcjz::TF_Qcjz(QWidget *parent) : QilanForm(parent)
+TF_Qcjz::TF_Qcjz(QWidget *parent)
+    : QilanForm(parent)
+    , m_goods1Rows(new QueryModel(this))
+    , m_goods2Rows(new QueryModel(this))
+    , m_classRows(new QueryModel(this))
+    , m_stockRows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("库存商品期初建帐"));
     resize(1000, 620);
@@ -78,6 +80,7 @@ TF_Qcjz::TF_Qcjz(QWidget *parent) : QilanForm(parent)
     keyRow->addWidget(btnAdd);
     m_pages = named(new QTabWidget(left), "cxPage");
     m_goods1 = goodsGridOn(m_pages, "cxGrid1");
+    m_goods1->setSourceModel(m_goods1Rows);
     m_pages->addTab(m_goods1, QStringLiteral("商品信息清单"));
     auto *classPage = new QSplitter(m_pages);
     auto *classTabs = new QTabWidget(classPage);
@@ -85,8 +88,10 @@ TF_Qcjz::TF_Qcjz(QWidget *parent) : QilanForm(parent)
     classTabs->addTab(m_tree, QStringLiteral("分类列表"));
     m_classes = named(new QilanGrid(classTabs), "cxGridClass");
     m_classes->setColumns({{"gc_name", QStringLiteral("商品类别"), 140}, {"gc_sn", {}, 0, {}, true}});
+    m_classes->setSourceModel(m_classRows);
     classTabs->addTab(m_classes, QStringLiteral("操作历史"));
     m_goods2 = goodsGridOn(classPage, "cxGrid2");
+    m_goods2->setSourceModel(m_goods2Rows);
     classPage->addWidget(classTabs);
     classPage->addWidget(m_goods2);
     classPage->setStretchFactor(1, 1);
@@ -125,8 +130,9 @@ TF_Qcjz::TF_Qcjz(QWidget *parent) : QilanForm(parent)
                          {"g_jm", {}, 0, {}, true},
                          {"ggsn", {}, 0, {}, true}});
     m_stock->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"g_name", GridFooter::Count}});
-    m_stock->setForeground([](int sourceRow, const QString &) {
-        const bool hadBusiness = !dm().query(QKcsp)->record(sourceRow).value(QStringLiteral("ggsn")).toString().isEmpty();
+    m_stock->setSourceModel(m_stockRows);
+    m_stock->setForeground([this](int sourceRow, const QString &) {
+        const bool hadBusiness = !m_stockRows->value(sourceRow, QStringLiteral("ggsn")).toString().isEmpty();
         return hadBusiness ? QColor(Qt::darkGreen) : QColor();
     });
     auto *buttons = new QHBoxLayout;
@@ -199,7 +205,7 @@ void TF_Qcjz::FormActivate()
 {
     m_activating = true;
     QString error;
-    fillCombo(m_warehouse, ComboSource{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")}, &error);
+    fillCombo(m_warehouse, Inventory::Choices::warehouses(), &error);
     if (m_warehouse->count() == 0) {
         m_activating = false;
         Msg::info(this, error.isEmpty() ? QStringLiteral("没有仓库信息，需要先添加仓库信息！") : error);
@@ -213,15 +219,10 @@ void TF_Qcjz::FormActivate()
     m_key->clear();
     m_key2->clear();
     try {
-        QList<ClassNode> nodes;
-        QSqlQuery q = dm().openSelect(OpeningStock::classTreeSql());
-        while (q.next())
-            nodes.append({q.value(QStringLiteral("gc_cid")).toInt(), q.value(QStringLiteral("gc_pid")).toInt(),
-                          q.value(QStringLiteral("gc_name")).toString(), q.value(QStringLiteral("gc_sn")).toString()});
+        Inventory::OpeningLists::openClasses(*m_classRows);
+        const QList<ClassNode> nodes = StockUi::classNodes(*m_classRows);
         m_tree->setNodes(nodes);
         m_tree->expandAll();
-        dm().openQuery(QClasses, OpeningStock::classTreeSql());
-        m_classes->setSourceModel(dm().query(QClasses));
         // The first class without sub-classes.
         for (const ClassNode &n : nodes) {
             QTreeWidgetItem *item = m_tree->itemOf(n.id);
@@ -242,8 +243,8 @@ void TF_Qcjz::FormActivate()
 
 void TF_Qcjz::FormClose()
 {
-    for (const QString &q : {QGoods1, QGoods2, QClasses, QKcsp})
-        dm().closeQuery(q);
+    for (QueryModel *m : {m_goods1Rows, m_goods2Rows, m_classRows, m_stockRows})
+        m->close();
 }
 
 void TF_Qcjz::showClass(const QString &classSn)
@@ -255,15 +256,13 @@ void TF_Qcjz::showClass(const QString &classSn)
 void TF_Qcjz::cxPageChange()
 {
     const bool all = m_pages->currentIndex() == 0;
-    Params p;
-    const QString sql = OpeningStock::unstockedGoodsSql(warehouseSn(), all ? QString() : m_classSn, &p);
     try {
-        dm().openQuery(all ? QGoods1 : QGoods2, sql, p);
+        Inventory::OpeningLists::openUnstockedGoods(all ? *m_goods1Rows : *m_goods2Rows, warehouseSn(),
+                                                    all ? QString() : m_classSn);
     } catch (const DbError &e) {
         Msg::info(this, e.message());
         return;
     }
-    goodsGrid()->setSourceModel(dm().query(all ? QGoods1 : QGoods2));
     filterGoods();
 }
 
@@ -274,15 +273,12 @@ void TF_Qcjz::filterGoods()
 
 void TF_Qcjz::seleGoods()
 {
-    Params p;
-    const QString sql = OpeningStock::stockSql(warehouseSn(), &p);
     try {
-        dm().openQuery(QKcsp, sql, p);
+        Inventory::OpeningLists::openStock(*m_stockRows, warehouseSn());
     } catch (const DbError &e) {
         Msg::info(this, e.message());
         return;
     }
-    m_stock->setSourceModel(dm().query(QKcsp));
     btnSearchClick();
 }
 

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QilanGrid;
+class QueryModel;
 
 // "库存商品期初建帐": goods not yet stocked in the chosen warehouse beside
 // the goods stocked there, with entry and correction of the opening stock.
@@ -41,6 +42,8 @@ private:
     QComboBox *m_warehouse;
     QTabWidget *m_pages;
     QilanGrid *m_goods1, *m_goods2, *m_classes, *m_stock;
+    // The rows of those grids.
+    QueryModel *m_goods1Rows, *m_goods2Rows, *m_classRows, *m_stockRows;
     ClassTree *m_tree;
     QString m_classSn;
     bool m_activating = false;

@@ -1,5 +1,8 @@
 #include "inventory/ui/stockdocui.h"
 
+#include "core/querymodel.h"
+#include "inventory/choices.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/combofill.h"
 #include "documents/ui/documentquerypanel.h"
@@ -14,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace StockDocUi {
-
-const QString HandlerCondition = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
 
 DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, const QString &title)
 {
@@ -33,7 +34,7 @@ DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, c
     s.addCaption = QStringLiteral("添加商品(F2)");
     s.gridMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                   QStringLiteral("打印单据(&Z)"), QString()};
-    s.handlerCondition = HandlerCondition;
+    s.handlerCondition = Inventory::Choices::HandlerCondition;
     s.handlerRefusal = QStringLiteral("请选择经办人！");
     s.noWarehouseMessage = QStringLiteral("请添加仓库信息！");
     return s;
@@ -118,17 +119,28 @@ void okExitButtons(QDialog *dialog, QHBoxLayout *row, const QString &okName)
 
 ComboSource allWarehouses()
 {
-    ComboSource s{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    ComboSource s = Inventory::Choices::warehouses();
     s.extraItem = QStringLiteral("所有仓库");
     return s;
 }
 
 ComboSource allHandlers()
 {
-    ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
-    s.condition = HandlerCondition;
+    ComboSource s = Inventory::Choices::employees(true);
     s.extraItem = QStringLiteral("所有经办人");
     return s;
+}
+
+QueryModels ownModels(DocumentQueryPanel *panel)
+{
+    const QueryModels m{new QueryModel(panel), new QueryModel(panel), new QueryModel(panel), new QueryModel(panel),
+                        new QueryModel(panel)};
+    panel->docGrid->setSourceModel(m.docs);
+    panel->lineGrid->setSourceModel(m.lines);
+    panel->summaryGrid->setSourceModel(m.summary);
+    panel->goodsMoveGrid->setSourceModel(m.goodsDocs);
+    panel->detailGrid->setSourceModel(m.detail);
+    return m;
 }
 
 QString chosenKey(const QComboBox *combo)

@@ -14,6 +14,7 @@ class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
+class QueryModel;
 
 namespace StockDocUi {
 
@@ -41,9 +42,13 @@ void okExitButtons(QDialog *dialog, QHBoxLayout *row, const QString &okName);
 // The warehouses and the stock handlers, each list led by its "所有…" item.
 ComboSource allWarehouses();
 ComboSource allHandlers();
+// The rows of a query page's five grids, owned by the panel and shown by
+// its grids.
+struct QueryModels {
+    QueryModel *docs, *lines, *summary, *goodsDocs, *detail;
+};
+QueryModels ownModels(DocumentQueryPanel *panel);
 // The key of the current item; "" for a "所有…" item.
 QString chosenKey(const QComboBox *combo);
-
-extern const QString HandlerCondition;
 
 }

@@ -2,6 +2,9 @@
 
 #include "inventory/ui/kcwarehouse.h"
 
+#include "core/dberror.h"
+#include "core/querymodel.h"
+
 #include "platform/ui/combofill.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/grid.h"
@@ -88,6 +91,30 @@ ClassPanel classPanel(QWidget *parent, std::function<void()> onChoose)
     QObject::connect(c.tree, &QTreeWidget::itemDoubleClicked, c.panel, [onChoose] { onChoose(); });
     QObject::connect(c.exit, &QPushButton::clicked, c.panel, &QWidget::hide);
     return c;
+}
+
+bool refill(QWidget *window, QueryModel *model, const std::function<void()> &open)
+{
+    // The old rows go first: holding them while the new ones are read would
+    // double what a long list costs.
+    model->setResult(QueryResult());
+    try {
+        open();
+        return true;
+    } catch (const DbError &e) {
+        Msg::warn(window, e.message());
+        return false;
+    }
+}
+
+QList<ClassNode> classNodes(const QueryModel &classes)
+{
+    QList<ClassNode> nodes;
+    for (int r = 0; r < classes.rowCount(); ++r)
+        nodes.append({classes.value(r, QStringLiteral("gc_cid")).toInt(), classes.value(r, QStringLiteral("gc_pid")).toInt(),
+                      classes.value(r, QStringLiteral("gc_name")).toString(),
+                      classes.value(r, QStringLiteral("gc_sn")).toString()});
+    return nodes;
 }
 
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/ui/classtree.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -8,6 +11,7 @@ class QDateEdit;
 class QPushButton;
 class QWidget;
 class QilanGrid;
+class QueryModel;
 
 namespace StockUi {
 // "所有仓库" (key "-1") first, then the warehouses by id, "所有仓库" chosen.
@@ -35,4 +39,12 @@ struct ClassPanel {
     QPushButton *ok, *exit;
 };
 ClassPanel classPanel(QWidget *parent, std::function<void()> onChoose);
+
+// Empties the model, then has `open` (a service call filling it) read its
+// rows; a failure is shown as a warning and leaves the model empty.
+bool refill(QWidget *window, QueryModel *model, const std::function<void()> &open);
+
+// The nodes of a class tree from the rows of the goods classes (gc_cid,
+// gc_pid, gc_name, gc_sn), in their order.
+QList<ClassNode> classNodes(const QueryModel &classes);
 }

@@ -3,6 +3,7 @@
 #include "widgethelpers.h"
 
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "inventory/ui/kccb.h"
 #include "platform/clock.h"
 #include "platform/ui/chart.h"
@@ -85,7 +86,7 @@ private slots:
         const QImage img = w->chart()->toImage(QSize(400, 300));
         QVERIFY(!img.isNull());
         QVERIFY2(inked(img) > empty + 500, qPrintable(QString("%1 vs %2").arg(inked(img)).arg(empty)));
-        QCOMPARE(dm().query("Q_Kccbtj")->rowCount(), 2);
+        QCOMPARE(w->chartRows()->rowCount(), 2);
     }
 
     void printsTheTable()
