@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < kRuns; ++run) {
         t.restart();
         w.FormActivate();
-        dm().query(QStringLiteral("Q_Djcx1"))->waitComplete();
+        qobject_cast<QueryModel *>(w.list()->model()->sourceModel())->waitComplete();
         QApplication::processEvents();
         rows = w.list()->rowCount();
         open.push_back(since(t));

@@ -270,4 +270,11 @@ bool openDefault(TF_DataModule &dm, QString *error)
     return true;
 }
 
+bool openDefaultModule(std::unique_ptr<QObject> &module, QString *error)
+{
+    auto *dm = new TF_DataModule;
+    module.reset(dm);
+    return openDefault(*dm, error);
+}
+
 }

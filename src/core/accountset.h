@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
+class QObject;
 class TF_DataModule;
 
 // Opening the account set at start-up: a missing set (and list) is created
@@ -40,4 +42,7 @@ void removeLeftovers(const QString &dir);
 // Opens data/jxc.mdb under the program's home, creating it and the
 // account-set list on a first run. On failure *error holds the message to show.
 bool openDefault(TF_DataModule &dm, QString *error);
+// Makes the run's data module into `module` (kept there even on a failure,
+// so the caller decides when it goes) and opens the default set in it.
+bool openDefaultModule(std::unique_ptr<QObject> &module, QString *error);
 }

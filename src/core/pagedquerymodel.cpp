@@ -50,6 +50,21 @@ void readFirstScreen(QueryModel *model, const QString &sql, const QVariantList &
     model->keepStatement(sql, params, firstRows);
 }
 
+void readFirstPart(QueryModel *model, const QString &firstSql, const QVariantList &firstParams,
+                   const QString &sql, const QVariantList &params, int completeBelow)
+{
+    model->setResult(QueryResult());
+    const QString path = restPath();
+    if (path.isEmpty()) {
+        model->setResult(FastQuery::read(dm().db(), sql, params));
+    } else {
+        model->setResult(FastQuery::read(dm().db(), firstSql, firstParams));
+        if (model->rowCount() >= completeBelow)
+            model->readRest(path, sql, params);
+    }
+    model->keepStatement(sql, params, 0);
+}
+
 void PagedQueryModel::open(const QString &sql, const QVariantList &params, int firstRows)
 {
     m_deferred.reset();

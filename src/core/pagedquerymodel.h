@@ -11,6 +11,14 @@
 void readFirstScreen(QueryModel *model, const QString &sql, const QVariantList &params = {},
                      int firstRows = FirstScreenRows);
 
+// Reads the rows of firstSql into a model of one's own and the whole of sql
+// on a worker behind them, as openFirstPart does for a named query: firstSql
+// gives the first rows of sql in its order, and fewer than completeBelow of
+// them are the whole list. Inside a transaction sql alone is read. A
+// reopen() reads the whole of sql at once. Throws DbError.
+void readFirstPart(QueryModel *model, const QString &firstSql, const QVariantList &firstParams,
+                   const QString &sql, const QVariantList &params, int completeBelow);
+
 // A list whose first page shows at once and whose rest is read only when
 // asked: when the operator scrolls to its end (readDeferred), or before a
 // print or an export (waitComplete). For a list that can be long and is

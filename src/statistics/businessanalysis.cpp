@@ -530,4 +530,18 @@ QString monthlySql(const QString &fromKey, const QString &toKey, QVariantList &p
                           "else 0 end as lrl from jxc_kcjs where js_rq>=? and js_rq<=? group by js_rq order by js_rq desc");
 }
 
+void openDaily(QueryModel &into, const QDate &from, const QDate &to)
+{
+    QVariantList params;
+    const QString sql = dailySql(from, to, params);
+    into.open(sql, params);
+}
+
+void openMonthly(QueryModel &into, const QString &fromKey, const QString &toKey)
+{
+    QVariantList params;
+    const QString sql = monthlySql(fromKey, toKey, params);
+    into.open(sql, params);
+}
+
 }

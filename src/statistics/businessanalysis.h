@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QueryModel;
+
 // The one summary of the whole business over a period: purchasing, sales,
 // transfers, loss and overflow, current stock, payments and receipts, sales
 // profit; and the daily and monthly analyses behind it. Reads only; every
@@ -99,5 +101,8 @@ QString dailySql(const QDate &from, const QDate &to, QVariantList &params);
 // months as "yyyy-MM" keys.
 QString monthKey(int year, int month);
 QString monthlySql(const QString &fromKey, const QString &toKey, QVariantList &params);
+// The two summaries opened into the window's models. Throw DbError.
+void openDaily(QueryModel &into, const QDate &from, const QDate &to);
+void openMonthly(QueryModel &into, const QString &fromKey, const QString &toKey);
 
 }

@@ -1,5 +1,7 @@
 #include "statistics/documentquery.h"
 
+#include "core/pagedquerymodel.h"
+
 #include <QMap>
 #include <QStringList>
 
@@ -86,6 +88,20 @@ QString firstRowsSql(int rows)
         parts << QStringLiteral("select * from (%1 order by djh limit %2)").arg(part).arg(rows);
     return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) +
            QStringLiteral(") order by dsort,djh limit ") + QString::number(rows);
+}
+
+void openList(QueryModel &into)
+{
+    readFirstPart(&into, firstRowsSql(FirstScreenRows), {}, listSql(), {}, FirstScreenRows);
+}
+
+void openLines(QueryModel &into, const QString &number)
+{
+    const QString sql = linesSql(number);
+    if (sql.isEmpty())
+        into.close();
+    else
+        into.open(sql, {number});
 }
 
 QString linesSql(const QString &number)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QueryModel;
+
 // The one list of every saved document of the nine kinds (purchase receipts
 // and returns, supplier vouchers, sales, customer returns, customer
 // vouchers, transfers, losses, overflows) and the goods lines of one.
@@ -13,11 +15,17 @@ QString listSql();
 // The first `rows` rows of listSql, in its order, read without sorting every
 // document: the window shows them while the whole list is read behind.
 QString firstRowsSql(int rows);
+// Opens the list into the window's model: its first screen at once, every
+// document behind it on a worker. Throws DbError.
+void openList(QueryModel &into);
 
 // Lines (sl, g_sn, g_name, dw_name, gg_name, color_name) of the document
 // bound to the one parameter, in entry order. Empty for the two voucher
 // kinds and an unknown prefix: nothing is to be run then.
 QString linesSql(const QString &number);
+// Opens them into the window's model; a voucher or an unknown kind leaves it
+// closed. Throws DbError.
+void openLines(QueryModel &into, const QString &number);
 
 // The label over the lines: "单据" + number + "的详细内容：".
 QString detailCaption(const QString &number);

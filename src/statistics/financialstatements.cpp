@@ -204,6 +204,30 @@ QList<Row> operatingStatement(const Period &period)
     return rows;
 }
 
+void openSupplierBalances(QueryModel &into, const QString &key)
+{
+    QVariantList params;
+    const QString sql = supplierBalancesSql(key, params);
+    into.open(sql, params);
+}
+
+void openSupplierDetail(QueryModel &into, const QString &supplierSn, const Period &period, OpenFilter filter)
+{
+    QVariantList params;
+    const QString sql = supplierDetailSql(supplierSn, period, filter, params);
+    into.open(sql, params);
+}
+
+bool openStatementDetail(QueryModel &into, const Row &row, const Period &period)
+{
+    QVariantList params;
+    const QString sql = statementDetailSql(row, period, params);
+    if (sql.isEmpty())
+        return false;
+    into.open(sql, params);
+    return true;
+}
+
 QString statementDetailSql(const Row &row, const Period &period, QVariantList &params)
 {
     const QString entries = QStringLiteral("select a.fy_rq as rq,a.fy_lx as lx,a.fy_je as je,b.u_name,a.fy_note as dnote "

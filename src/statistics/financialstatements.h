@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QueryModel;
+
 // The financial statements: what each supplier is owed or owes and the
 // documents behind it, the operating statement, the balance sheet at a day
 // and the income, expense, profit and expense-by-month charts. Reads only;
@@ -30,6 +32,10 @@ inline const QStringList OpenFilterItems{QStringLiteral("所有单据"), QString
 // A supplier's receipts, returns and vouchers in the period, newest first:
 // rq, djh, zflx, yfje, sfje, wfje, a_name, u_name, dnote.
 QString supplierDetailSql(const QString &supplierSn, const Period &period, OpenFilter filter, QVariantList &params);
+
+// The two lists opened into the window's models.
+void openSupplierBalances(QueryModel &into, const QString &key);
+void openSupplierDetail(QueryModel &into, const QString &supplierSn, const Period &period, OpenFilter filter);
 
 // --- operating statement and balance sheet ------------------------------------
 
@@ -56,6 +62,9 @@ QList<Row> operatingStatement(const Period &period);
 // The documents behind a statement row in the period, newest first: rq, lx,
 // je, u_name, dnote. Empty for a bracketed total or the profit.
 QString statementDetailSql(const Row &row, const Period &period, QVariantList &params);
+// Opens them into the window's model; false, and the model as it was, for a
+// row without documents.
+bool openStatementDetail(QueryModel &into, const Row &row, const Period &period);
 
 // Assets and liabilities at the end of the day; the stock is valued as it is
 // now, whatever the day.

@@ -140,6 +140,11 @@ void closeList()
     dm().closeAccountSetList();
 }
 
+void readList(QueryModel &into)
+{
+    into.setResult(FastQuery::read(dm().dbZT(), listSql()));
+}
+
 QString listSql()
 {
     return QStringLiteral("select id,zt_sn,zt_name,"

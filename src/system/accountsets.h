@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QueryModel;
+
 // The list of account sets in data/codeinfo.dll and the files of the sets:
 // adding (a copy of the default set), changing, deleting, backing up and
 // restoring. The list is read and written through the data module's second
@@ -41,6 +43,8 @@ void closeList();
 
 // The list as the grid shows it, by id; the flags read "True" and "False".
 QString listSql();
+// Reads the list into the window's model. Throws DbError.
+void readList(QueryModel &into);
 // Throws DbError.
 QList<Entry> entries();
 std::optional<Entry> find(const QString &sn);

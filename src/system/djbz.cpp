@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/datamodule.h"
+#include "core/schema.h"
 #include "core/textutil.h"
 
 namespace Djbz {
@@ -74,6 +75,26 @@ QString remove(const QString &sn)
         return e.message();
     }
     return {};
+}
+
+void openPhrases(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_djbz order by id"));
+}
+
+void openHistory(QueryModel &into)
+{
+    into.open(QStringLiteral("select j_note from jxc_jhd where j_note<>'' order by id limit ?"), {HistoryLimit});
+}
+
+QString textOf(const QString &sn)
+{
+    return dm().queryScalar(QStringLiteral("select dj_name from jxc_djbz where dj_sn=?"), {sn});
+}
+
+int maxLength()
+{
+    return Schema::columnWidth(QStringLiteral("jxc_djbz"), QStringLiteral("dj_name"));
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QueryModel;
+
 // Common remark phrases of documents (jxc_djbz).
 namespace Djbz {
 
@@ -20,5 +22,14 @@ QString remove(const QString &sn);
 
 // The remarks typed on earlier purchase receipts that the picker offers.
 inline const int HistoryLimit = 100;
+
+// The phrases in list order, and the first HistoryLimit remarks of earlier
+// purchase receipts, into the picker's models. Throw DbError.
+void openPhrases(QueryModel &into);
+void openHistory(QueryModel &into);
+// The text of the phrase with that code ("" when there is none). Throws DbError.
+QString textOf(const QString &sn);
+// The longest text a phrase holds.
+int maxLength();
 
 }

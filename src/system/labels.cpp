@@ -92,6 +92,16 @@ QString listSql()
     return QStringLiteral("select a.*,b.g_name,b.g_sptm,b.g_sj from jxc_tm a,jxc_goods b where a.g_sn=b.g_sn order by a.id");
 }
 
+void openList(QueryModel &into)
+{
+    into.open(listSql());
+}
+
+void openGoodsWithBarcode(QueryModel &into)
+{
+    into.open(goodsWithBarcodeSql());
+}
+
 QString goodsWithBarcodeSql()
 {
     return QStringLiteral("select g_sn,g_name,g_jm,g_sptm,g_sj from jxc_goods where g_sn<>'00000000' and g_jy=0 and "

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QueryModel;
+
 // The barcode label list (jxc_tm: goods and number of labels, one row per
 // goods) and the single label layout (jxc_tmdy).
 namespace Labels {
@@ -25,6 +27,9 @@ QString remove(const QString &goodsSn);
 // The statements of the list and of the goods drop-down.
 QString listSql();
 QString goodsWithBarcodeSql();
+// Open them into the window's models. Throw DbError.
+void openList(QueryModel &into);
+void openGoodsWithBarcode(QueryModel &into);
 
 // One goods of the list as a label shows it.
 struct Item {

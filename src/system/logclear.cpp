@@ -6,15 +6,14 @@
 
 namespace OperationLog {
 
-void search(const QDate &from, const QDate &to, const QString &key)
+void search(QueryModel &into, const QDate &from, const QDate &to, const QString &key)
 {
     // log_time is text "yyyy-MM-dd hh:mm:ss", so a period compares as text.
     const QString like = QLatin1Char('%') + sanitizeSearchText(key.trimmed()) + QLatin1Char('%');
-    dm().openQuery(QLatin1String(QueryName),
-                   QStringLiteral("select * from jxc_log where log_time>=? and log_time<=? "
-                                  "and (log_note like ? or a_name like ?) order by id desc"),
-                   {from.toString(QStringLiteral("yyyy-MM-dd")),
-                    to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"), like, like});
+    into.open(QStringLiteral("select * from jxc_log where log_time>=? and log_time<=? "
+                             "and (log_note like ? or a_name like ?) order by id desc"),
+              {from.toString(QStringLiteral("yyyy-MM-dd")),
+               to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"), like, like});
 }
 
 ClearResult clearAll()

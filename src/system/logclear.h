@@ -2,14 +2,14 @@
 #include <QDate>
 #include <QString>
 
+class QueryModel;
+
 // The operation log as the log viewer shows and clears it.
 namespace OperationLog {
-inline constexpr const char *QueryName = "Q_Log";
-
-// Opens Q_Log on the rows from the first day to the end of the last whose
+// Opens the window's model on the rows from the first day to the end of the last whose
 // note or operator contains the key (after the search form of safe text),
 // newest first. An empty key lists the whole period. Throws DbError.
-void search(const QDate &from, const QDate &to, const QString &key);
+void search(QueryModel &into, const QDate &from, const QDate &to, const QString &key);
 
 enum class Cleared { Done, NoRight, Failed };
 struct ClearResult {

@@ -24,9 +24,18 @@ QString checkEntry(const Entry &e)
 }
 }
 
-QString listSql()
+void openList(QueryModel &into)
 {
-    return QStringLiteral("select a.*,b.r_name from jxc_admin a,jxc_role b where a.r_sn=b.r_sn order by a.id");
+    into.open(QStringLiteral("select a.*,b.r_name from jxc_admin a,jxc_role b where a.r_sn=b.r_sn order by a.id"));
+}
+
+QList<Named> names()
+{
+    QList<Named> all;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select a_sn,a_name from jxc_admin order by id"));
+    while (q.next())
+        all.append({q.value(0).toString(), q.value(1).toString()});
+    return all;
 }
 
 QString add(const Entry &entry)

@@ -1,7 +1,10 @@
 #pragma once
 #include "core/money.h"
 
+#include <QList>
 #include <QString>
+
+class QueryModel;
 
 // Operators (jxc_admin): add, modify, delete, copy and paste, and the
 // operator's own password change. Each call returns "" on success or the
@@ -39,6 +42,15 @@ QString paste(const Copy &copy);
 // The current operator's password change.
 QString changePassword(const QString &current, const QString &newPassword, const QString &newPassword2);
 
-// The list query of the operator window ("Q_Admin").
-QString listSql();
+// Opens the operator list (with the role's name) into the window's model.
+// Throws DbError.
+void openList(QueryModel &into);
+
+// An operator as the log-in and the shift records offer it.
+struct Named {
+    QString sn;
+    QString name;
+};
+// Every operator in list order. Throws DbError.
+QList<Named> names();
 }

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/datamodule.h"
+#include "core/lookup.h"
 #include "core/rights.h"
 #include "core/textutil.h"
 
@@ -38,9 +39,14 @@ Params withRights(Params head, const QStringList &rights)
 }
 }
 
-QString listSql()
+void openList(QueryModel &into)
 {
-    return QStringLiteral("select * from jxc_role order by id");
+    into.open(QStringLiteral("select * from jxc_role order by id"));
+}
+
+ComboSource comboSource()
+{
+    return ComboSource{QStringLiteral("jxc_role"), QStringLiteral("r_name"), QStringLiteral("r_sn")};
 }
 
 QString add(const QString &name, const QStringList &rights, QString *newSn)

@@ -2,6 +2,9 @@
 #include <QString>
 #include <QStringList>
 
+class QueryModel;
+struct ComboSource;
+
 // Roles (jxc_role): a name and six rights strings, one per menu group. Each
 // call returns "" on success or the message to show.
 namespace Roles {
@@ -15,6 +18,8 @@ QString remove(const QString &sn);
 // The six rights strings of a role (empty strings for an unknown role).
 QStringList rightsOf(const QString &sn);
 
-// The list query of the role window ("Q_Role").
-QString listSql();
+// Opens the role list into the window's model. Throws DbError.
+void openList(QueryModel &into);
+// The roles as a drop-down list offers them (name shown, code as key).
+ComboSource comboSource();
 }

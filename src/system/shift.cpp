@@ -53,6 +53,18 @@ ShiftFigures currentFigures(const QString &operatorName)
     return figures(operatorName, latestBegin(operatorName), stamp());
 }
 
+void openRecords(QueryModel &into, const QDate &from, const QDate &to, const QString &operatorName)
+{
+    QString sql = QStringLiteral("select * from jxc_jbgl2 where jb_endtime>=? and jb_endtime<=?");
+    QVariantList params{from.toString(QStringLiteral("yyyy-MM-dd")),
+                        to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")};
+    if (!operatorName.isEmpty()) {
+        sql += QStringLiteral(" and a_name=?");
+        params << operatorName;
+    }
+    into.open(sql + QStringLiteral(" order by id desc"), params);
+}
+
 }
 
 bool beginShift(QString *error)

@@ -1,7 +1,10 @@
 #pragma once
 #include "core/money.h"
 
+#include <QDate>
 #include <QString>
+
+class QueryModel;
 
 // A shift row (jxc_jbgl2) records an operator's working period and what the
 // counter took in during it, by means of payment.
@@ -38,6 +41,10 @@ QString latestBegin(const QString &operatorName);
 ShiftFigures figures(const QString &operatorName, const QString &begin, const QString &end);
 // Figures of the operator's latest shift up to now. Throws DbError.
 ShiftFigures currentFigures(const QString &operatorName);
+// The shift rows that ended within the days from..to (an open shift has no
+// end and never falls in), of one operator or of all when operatorName is
+// empty, newest first, into the window's model. Throws DbError.
+void openRecords(QueryModel &into, const QDate &from, const QDate &to, const QString &operatorName);
 }
 
 // Opens a shift row for gOperatorName. On failure returns false with the

@@ -71,3 +71,11 @@ void setShowAtStart(bool on)
 }
 
 }
+
+StartUpWindows startUpWindows()
+{
+    StartUpWindows w;
+    w.tipOfDay = !dm().queryScalar(QStringLiteral("select t_mryt from jxc_txdisp where t_mryt='1'")).isEmpty();
+    w.reminders = !dm().queryScalar(QStringLiteral("select t_sjtx from jxc_txdisp where t_sjtx='0'")).isEmpty();
+    return w;
+}

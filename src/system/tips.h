@@ -21,3 +21,11 @@ void markShown(const Tip &tip);
 bool showAtStart();
 void setShowAtStart(bool on);
 }
+
+// The windows the main window opens once the operator has logged in.
+struct StartUpWindows {
+    bool tipOfDay = false;  // a start-up switch t_mryt is "1"
+    bool reminders = false; // a start-up switch t_sjtx is "0"
+};
+// Throws DbError.
+StartUpWindows startUpWindows();

@@ -80,6 +80,11 @@ QString closedYearsSql()
                           "as xssl,nj_xsje-nj_xsthje as xsje from jxc_nj order by id desc");
 }
 
+void openClosedYears(QueryModel &into)
+{
+    into.open(closedYearsSql());
+}
+
 QString closeYear(int year)
 {
     const QString refused = Cleanup::adminError();

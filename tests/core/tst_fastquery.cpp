@@ -351,6 +351,37 @@ private slots:
         QVERIFY(screen.isComplete());
     }
 
+    // A list of one's own whose first rows come from a cheaper statement:
+    // those at once, the whole behind them; fewer than asked are the whole
+    // list; inside a transaction the whole statement alone is read.
+    void ownListFirstPart()
+    {
+        dm().execSql("create table f (id integer primary key, v text)");
+        dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "insert into f select i,'行'||i from n");
+        const QString sql = QStringLiteral("select id,v from f where id>? order by id desc");
+        const QString first = QStringLiteral("select id,v from f where id>? order by id desc limit 100");
+        QueryModel model;
+        readFirstPart(&model, first, {0}, sql, {0}, 100);
+        QCOMPARE(model.rowCount(), 100);
+        QVERIFY(!model.isComplete());
+        model.waitComplete();
+        QCOMPARE(model.rowCount(), 300);
+        QCOMPARE(model.value(299, "id").toInt(), 1);
+
+        readFirstPart(&model, first, {250}, sql, {250}, 100);
+        QCOMPARE(model.rowCount(), 50);
+        QVERIFY(model.isComplete());
+
+        Transaction t;
+        dm().execSql("delete from f where id>120");
+        readFirstPart(&model, QStringLiteral("select id,v from f where 0"), {}, sql, {0}, 100);
+        QCOMPARE(model.rowCount(), 120);
+        QVERIFY(model.isComplete());
+        model.reopen(); // the whole statement again
+        QCOMPARE(model.rowCount(), 120);
+    }
+
     // A column searched on the first screen comes folded with the whole
     // list, read on the worker, as folding it then would give.
     void searchedColumnsFoldedWithTheRest()

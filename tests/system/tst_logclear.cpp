@@ -10,11 +10,12 @@
 class TestLogClear : public QObject {
     Q_OBJECT
     std::unique_ptr<TempAccountSet> m_set;
+    std::unique_ptr<QueryModel> m_log;
 
     QStringList shown()
     {
         QStringList notes;
-        QueryModel *m = m_set->dm().query(OperationLog::QueryName);
+        QueryModel *m = m_log.get();
         for (int r = 0; r < m->rowCount(); ++r)
             notes << m->data(m->index(r, m->record().indexOf("log_note"))).toString();
         return notes;
@@ -25,6 +26,7 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
+        m_log = std::make_unique<QueryModel>();
         m_set->dm().execSql("insert into jxc_role (r_sn,r_name,qtcz) values ('200001','收银员','11111111111'),"
                             "('200002','店长','111111111111')");
         m_set->dm().execSql("insert into jxc_log (log_time,a_name,log_note) values "
@@ -36,6 +38,7 @@ private slots:
     }
     void cleanup()
     {
+        m_log.reset();
         m_set.reset();
         gOperatorName.clear();
         gOperatorRole.clear();
@@ -55,7 +58,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QStringList, notes);
-        OperationLog::search(QDate(2024, 5, 1), QDate(2024, 5, 31), key);
+        OperationLog::search(*m_log, QDate(2024, 5, 1), QDate(2024, 5, 31), key);
         QCOMPARE(shown(), notes);
     }
 
@@ -70,7 +73,7 @@ private slots:
     void clearingEmptiesTheWholeLog()
     {
         gOperatorRole = "200002";
-        OperationLog::search(QDate(2024, 5, 1), QDate(2024, 5, 1), "采购");
+        OperationLog::search(*m_log, QDate(2024, 5, 1), QDate(2024, 5, 1), "采购");
         const OperationLog::ClearResult r = OperationLog::clearAll();
         QCOMPARE(r.outcome, OperationLog::Cleared::Done);
         QCOMPARE(r.removed, 4);

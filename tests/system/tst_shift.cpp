@@ -119,6 +119,39 @@ private slots:
         QCOMPARE(shiftValue("jb_endtime", "李四"), QString());
     }
 
+    // The records list the shifts that ended within the days, of one
+    // operator or of all, newest first; an open shift is never listed.
+    void recordsOfAPeriod_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QStringList>("listed");
+        const QDate may1(2024, 5, 1), may2(2024, 5, 2);
+        QTest::newRow("every operator, two days") << may1 << may2 << QString() << QStringList{"王五", "李四", "张三"};
+        QTest::newRow("last second of the day") << may1 << may1 << QString() << QStringList{"李四", "张三"};
+        QTest::newRow("one operator") << may1 << may2 << "李四" << QStringList{"李四"};
+        QTest::newRow("nobody that day") << QDate(2024, 4, 30) << QDate(2024, 4, 30) << QString() << QStringList{};
+    }
+    void recordsOfAPeriod()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, who);
+        QFETCH(QStringList, listed);
+        dm().execSql("update jxc_jbgl2 set jb_endtime='2024-05-01 12:00:00'");
+        dm().execSql("insert into jxc_jbgl2 (jb_begintime,jb_endtime,a_name) values "
+                     "('2024-05-01 13:00:00','2024-05-01 23:59:59','李四'),"
+                     "('2024-05-02 08:00:00','2024-05-02 09:00:00','王五'),"
+                     "('2024-05-02 10:00:00','','张三')");
+        QueryModel records;
+        Shift::openRecords(records, from, to, who);
+        QStringList got;
+        for (int r = 0; r < records.rowCount(); ++r)
+            got << records.value(r, "a_name").toString();
+        QCOMPARE(got, listed);
+    }
+
     void failedEndLeavesTheRowOpen()
     {
         gShiftEnded = false;

@@ -1,12 +1,12 @@
 #include "shell/ui/login.h"
 
-#include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
+#include "system/operators.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -83,9 +83,8 @@ void TF_Login::FormActivate()
     RzPanel_Zt1->show();
     comAdmin->clear();
     runReported(this, [&] {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select a_name from jxc_admin order by id"));
-        while (q.next())
-            comAdmin->addItem(q.value(0).toString());
+        for (const Operators::Named &o : Operators::names())
+            comAdmin->addItem(o.name);
     });
     if (comAdmin->count() > 0)
         comAdmin->setCurrentIndex(0);

@@ -1,7 +1,7 @@
 #include "shell/ui/mainform.h"
 
 #include "system/backup.h"
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "core/oplog.h"
@@ -10,6 +10,8 @@
 #include "ledger/stockbook.h"
 #include "core/rights.h"
 #include "system/shift.h"
+#include "system/skinsetting.h"
+#include "system/tips.h"
 #include "shell/ui/brand.h"
 #include "shell/ui/login.h"
 #include "system/ui/menutable.h"
@@ -383,7 +385,7 @@ bool TF_MainForm::FormShow()
 {
     runReported(this, [&] {
         // A skin whose file is missing leaves the plain style.
-        TF_Skin::ChangeSkin(dm().queryScalar(QStringLiteral("select skin_name from jxc_skin")));
+        TF_Skin::ChangeSkin(SkinSetting::stored());
     });
     TF_Login *login = loginForm();
     login->exec();
@@ -405,8 +407,8 @@ void TF_MainForm::FormActivate()
         const QDate today = Clock::today();
         Ledger::ensureDayRow(today.toString(DisplayFormat::DayFormat), gOperatorName);
         Ledger::ensureMonthStockRows(today.toString(QStringLiteral("yyyy-MM")));
-        const QString shortName = dm().queryScalar(QStringLiteral("select c_jc from jxc_company"));
-        setWindowTitle(QString::fromUtf8(Brand::ProductName) + QStringLiteral(" [") + shortName +
+        // The parameters just loaded hold the company's short name.
+        setWindowTitle(QString::fromUtf8(Brand::ProductName) + QStringLiteral(" [") + gCompanyShortName +
                        QStringLiteral("] 2012V1"));
         if (gBackupAuto == QLatin1String("1"))
             BackupScheduler::instance().arm(gBackupHours);
@@ -435,16 +437,15 @@ void TF_MainForm::onLoginEndsProgram()
 void TF_MainForm::Timer1Timer()
 {
     Timer1->stop();
-    QString tip, reminders;
+    StartUpWindows open;
     try {
-        tip = dm().queryScalar(QStringLiteral("select t_mryt from jxc_txdisp where t_mryt='1'"));
-        reminders = dm().queryScalar(QStringLiteral("select t_sjtx from jxc_txdisp where t_sjtx='0'"));
+        open = startUpWindows();
     } catch (const DbError &) {
         return;
     }
-    if (!tip.isEmpty())
+    if (open.tipOfDay)
         Forms::showModal(QStringLiteral("TF_Mryt"), this);
-    if (!reminders.isEmpty())
+    if (open.reminders)
         Forms::showModal(QStringLiteral("TF_Sjtx"), this);
 }
 

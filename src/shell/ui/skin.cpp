@@ -1,8 +1,9 @@
 #include "shell/ui/skin.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/skins.h"
+#include "system/skinsetting.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ void TF_Skin::FormActivate()
 {
     QString stored;
     try {
-        stored = dm().queryScalar(QStringLiteral("select skin_name from jxc_skin"));
+        stored = SkinSetting::stored();
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -67,10 +68,8 @@ void TF_Skin::comSkinChange()
 
 void TF_Skin::btnOKClick()
 {
-    try {
-        dm().execSql(QStringLiteral("update jxc_skin set skin_name=?"), {comSkin->currentText()});
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
+    if (const QString error = SkinSetting::store(comSkin->currentText()); !error.isEmpty()) {
+        Msg::warn(this, error);
         return;
     }
     accept();

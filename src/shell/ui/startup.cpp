@@ -1,7 +1,6 @@
 #include "shell/ui/startup.h"
 
 #include "core/accountset.h"
-#include "core/datamodule.h"
 #include "shell/ui/loading.h"
 #include "shell/ui/mainform.h"
 #include "platform/apppaths.h"
@@ -85,9 +84,9 @@ int run(QApplication &app, const Options &options)
     // the data module before the application object: its queries must end
     // while the database driver is still loaded.
     auto mainForm = std::make_unique<TF_MainForm>();
-    auto dataModule = std::make_unique<TF_DataModule>();
+    std::unique_ptr<QObject> dataModule;
     QString error;
-    if (!AccountSet::openDefault(*dataModule, &error)) {
+    if (!AccountSet::openDefaultModule(dataModule, &error)) {
         Msg::info(nullptr, error);
         mainForm.reset();
         return 1;

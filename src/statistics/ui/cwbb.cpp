@@ -1,6 +1,6 @@
 #include "statistics/ui/cwbb.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/chart.h"
@@ -39,10 +39,6 @@ using namespace FinancialStatements;
 using StatWidgets::button;
 
 namespace {
-
-const QString SummaryQuery = QStringLiteral("Q_Cwbb1");
-const QString DetailQuery = QStringLiteral("Q_Cwbb2");
-const QString StatementDetailQuery = QStringLiteral("Q_Cwbb4");
 
 const char *const kNodes[] = {"收入类饼图", "支出类饼图", "按月的利润图", "按月的费用图"};
 enum Node { IncomePie, ExpensePie, ProfitByMonth, ExpensesByMonth };
@@ -84,7 +80,11 @@ QilanChart::Series series(const QList<Point> &points)
 
 } // namespace
 
-TF_Cwbb::TF_Cwbb(QWidget *parent) : QilanForm(parent)
+TF_Cwbb::TF_Cwbb(QWidget *parent)
+    : QilanForm(parent)
+    , m_summary(new QueryModel(this))
+    , m_detail(new QueryModel(this))
+    , m_statementDetail(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("财务报表管理"));
     resize(1000, 700);
@@ -350,16 +350,15 @@ void TF_Cwbb::FormActivate()
 
 void TF_Cwbb::FormClose()
 {
-    for (const QString &q : {SummaryQuery, DetailQuery, StatementDetailQuery})
-        dm().closeQuery(q);
+    for (QueryModel *m : {m_summary, m_detail, m_statementDetail})
+        m->close();
 }
 
 void TF_Cwbb::btnSearch1Click()
 {
     runReported(this, [this] {
-        QVariantList p;
-        const QString sql = supplierBalancesSql(m_key->text(), p);
-        m_grid11->setSourceModel(dm().openQuery(SummaryQuery, sql, p));
+        openSupplierBalances(*m_summary, m_key->text());
+        m_grid11->setSourceModel(m_summary);
     });
     btnCxClick();
 }
@@ -369,17 +368,16 @@ void TF_Cwbb::btnCxClick()
     if (m_grid11->rowCount() == 0) {
         // No supplier, no documents: an old supplier's rows would read as someone's.
         m_party->clear();
-        dm().closeQuery(DetailQuery);
-        m_grid12->setSourceModel(dm().query(DetailQuery));
+        m_detail->close();
+        m_grid12->setSourceModel(m_detail);
         return;
     }
     const QString sn = m_grid11->value(QStringLiteral("dwsn")).toString();
     m_party->setText(m_grid11->value(QStringLiteral("dwname")).toString());
     const auto filter = OpenFilter(qMax(0, m_filter->currentIndex()));
     runReported(this, [&] {
-        QVariantList p;
-        const QString sql = supplierDetailSql(sn, Period::of(m_from1->date(), m_to1->date()), filter, p);
-        m_grid12->setSourceModel(dm().openQuery(DetailQuery, sql, p));
+        openSupplierDetail(*m_detail, sn, Period::of(m_from1->date(), m_to1->date()), filter);
+        m_grid12->setSourceModel(m_detail);
     });
 }
 
@@ -409,11 +407,10 @@ void TF_Cwbb::dispList(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    QVariantList p;
-    const QString sql = statementDetailSql(m_rows.at(row), Period::of(m_from2->date(), m_to2->date()), p);
-    if (sql.isEmpty())
-        return;
-    runReported(this, [&] { m_grid22->setSourceModel(dm().openQuery(StatementDetailQuery, sql, p)); });
+    runReported(this, [&] {
+        if (openStatementDetail(*m_statementDetail, m_rows.at(row), Period::of(m_from2->date(), m_to2->date())))
+            m_grid22->setSourceModel(m_statementDetail);
+    });
 }
 
 void TF_Cwbb::btnSearch3Click()

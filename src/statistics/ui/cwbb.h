@@ -15,6 +15,7 @@ class QTreeWidgetItem;
 class QWidget;
 class QilanChart;
 class QilanGrid;
+class QueryModel;
 
 // "财务报表管理": what each supplier is owed or owes with its documents, the
 // operating statement with the documents behind a row, the balance sheet at
@@ -69,6 +70,7 @@ private:
     QComboBox *m_filter;
     QilanGrid *m_grid11, *m_grid12, *m_grid21, *m_grid22, *m_grid2;
     QStandardItemModel *m_statement, *m_balance;
+    QueryModel *m_summary, *m_detail, *m_statementDetail;
     QList<FinancialStatements::Row> m_rows;
     QTreeWidget *m_tree;
     QilanChart *m_pie, *m_monthly;

@@ -1,7 +1,6 @@
 #include "statistics/ui/djcx.h"
 
 #include "accounts/ui/documentview.h"
-#include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "platform/displayformat.h"
@@ -22,12 +21,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-const QString QList1 = QStringLiteral("Q_Djcx1");
-const QString QList2 = QStringLiteral("Q_Djcx2");
-}
-
-TF_Djcx::TF_Djcx(QWidget *parent) : QilanForm(parent)
+TF_Djcx::TF_Djcx(QWidget *parent)
+    : QilanForm(parent)
+    , m_documents(new QueryModel(this))
+    , m_documentLines(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("单据查询"));
     resize(1000, 680);
@@ -114,8 +111,8 @@ void TF_Djcx::FormActivate()
 
 void TF_Djcx::FormClose()
 {
-    dm().closeQuery(QList1);
-    dm().closeQuery(QList2);
+    m_documents->close();
+    m_documentLines->close();
 }
 
 void TF_Djcx::setInitValue()
@@ -123,8 +120,8 @@ void TF_Djcx::setInitValue()
     m_list->clearFilter();
     // The first screen at once, every document behind it on a worker.
     runReported(this, [this] {
-        m_list->setSourceModel(openFirstPart(QList1, DocumentQuery::firstRowsSql(FirstScreenRows), {},
-                                             DocumentQuery::listSql(), {}, FirstScreenRows));
+        DocumentQuery::openList(*m_documents);
+        m_list->setSourceModel(m_documents);
     });
     setDjDetail();
 }
@@ -135,13 +132,8 @@ void TF_Djcx::setDjDetail()
     const QString number = any ? m_list->value(QStringLiteral("djh")).toString() : QString();
     m_caption->setText(any ? DocumentQuery::detailCaption(number) : QString());
     // Vouchers have no goods lines; an unknown kind runs nothing.
-    const QString sql = DocumentQuery::linesSql(number);
-    if (sql.isEmpty()) {
-        dm().closeQuery(QList2);
-        m_lines->setSourceModel(dm().query(QList2));
-        return;
-    }
-    runReported(this, [&] { m_lines->setSourceModel(dm().openQuery(QList2, sql, {number})); });
+    runReported(this, [&] { DocumentQuery::openLines(*m_documentLines, number); });
+    m_lines->setSourceModel(m_documentLines);
 }
 
 void TF_Djcx::btnSearch3Click()

@@ -4,6 +4,7 @@
 class QilanGrid;
 class QLabel;
 class QLineEdit;
+class QueryModel;
 
 // "单据查询": every saved document of the nine kinds in one list, a keyword
 // over number, original number and remark, the goods lines of the chosen
@@ -31,5 +32,7 @@ private:
     QLineEdit *m_key;
     QilanGrid *m_list;
     QilanGrid *m_lines;
+    QueryModel *m_documents;
+    QueryModel *m_documentLines;
     QLabel *m_caption;
 };

@@ -1,9 +1,9 @@
 #include "statistics/ui/goodsstatsui.h"
 
-#include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
+#include "masterdata/goodsclass.h"
 #include "platform/displayformat.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/classtree.h"
@@ -16,7 +16,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QAction>
 #include <QCoreApplication>
@@ -48,9 +47,7 @@ void GoodsClassPanel::reload()
 {
     QList<ClassNode> nodes;
     try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select gc_cid,gc_pid,gc_name,gc_sn from jxc_goodsclass order by id"));
-        while (q.next())
-            nodes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
+        nodes = GoodsStatsUi::classNodes();
     } catch (const DbError &e) {
         Msg::warn(parentWidget(), e.message());
     }
@@ -75,6 +72,14 @@ void GoodsClassPanel::choose()
 }
 
 namespace GoodsStatsUi {
+
+QList<ClassNode> classNodes()
+{
+    QList<ClassNode> nodes;
+    for (const GoodsClass::Node &n : GoodsClass::all())
+        nodes.append({n.cid, n.pid, n.name, n.sn});
+    return nodes;
+}
 
 QLineEdit *classBox(QWidget *parent, const char *name)
 {

@@ -32,7 +32,11 @@ private:
     ClassTree *m_tree;
 };
 
+struct ClassNode;
+
 namespace GoodsStatsUi {
+// The goods classes as a class tree shows them, in entry order. Throws DbError.
+QList<ClassNode> classNodes();
 // The read-only class box of a filter row, reading "所有类别": a click on it,
 // or on the arrow at its end, shows the window's class tree (the window
 // watches the box for the mouse press).

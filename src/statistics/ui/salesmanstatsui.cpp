@@ -1,7 +1,6 @@
 #include "statistics/ui/salesmanstatsui.h"
 
 #include "accounts/ui/documentview.h"
-#include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
+#include "statistics/filterlists.h"
 #include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>
@@ -31,10 +31,7 @@ namespace SalesmanStatsUi {
 
 void fillSalesmen(QComboBox *combo, const QString &allText)
 {
-    ComboSource users{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
-    users.condition = QStringLiteral("where u_name<>''");
-    users.extraItem = allText;
-    fillCombo(combo, users);
+    fillCombo(combo, FilterLists::employees(allText));
 }
 
 void selectSalesman(QComboBox *combo, const QString &name)
@@ -138,10 +135,7 @@ SalesmanPartyPanel::SalesmanPartyPanel(Party party, QWidget *parent) : QFrame(pa
 
 void SalesmanPartyPanel::reload()
 {
-    const QString sql = m_party == Party::Customer
-                            ? QStringLiteral("select kh_sn,kh_name,kh_jm from jxc_khxx where kh_forbid=0 order by id")
-                            : QStringLiteral("select ghs_sn,ghs_name,ghs_jm from jxc_ghsxx where ghs_forbid=0 order by id");
-    m_rows->setResult(FastQuery::read(dm().db(), sql, {}));
+    m_rows->setResult(m_party == Party::Customer ? FilterLists::activeCustomers() : FilterLists::activeSuppliers());
 }
 
 void SalesmanPartyPanel::popup(const QString &text)
@@ -224,9 +218,7 @@ bool SalesmanFilterDialog::purchases() const
 void SalesmanFilterDialog::FormActivate()
 {
     panel->hide();
-    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-    ck.extraItem = QStringLiteral("所有仓库");
-    fillCombo(comCk, ck);
+    fillCombo(comCk, FilterLists::warehouses(QStringLiteral("所有仓库")));
     const int at = m_shown.warehouse.isEmpty()
                        ? 0
                        : (purchases() ? comCk->findData(m_shown.warehouse) : comCk->findText(m_shown.warehouse));

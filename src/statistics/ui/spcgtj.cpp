@@ -3,7 +3,8 @@
 #include "statistics/ui/goodsstatsui.h"
 
 #include "accounts/ui/documentview.h"
-#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "statistics/filterlists.h"
 #include "core/dberror.h"
 #include "core/textutil.h"
 #include "documents/ui/goodsgrids.h"
@@ -107,13 +108,9 @@ void TF_Spcgtj_Cx::FormActivate()
     tGhs->clear();
     RzPanel_Ghs->hide();
     comDj->setCurrentIndex(0);
-    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-    ck.extraItem = QStringLiteral("所有仓库");
-    ComboSource users{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                      QStringLiteral("where u_name<>''")};
-    users.extraItem = AllEmployees;
     QString error;
-    if (!fillCombo(comCk, ck, &error) || !fillCombo(comUser, users, &error))
+    if (!fillCombo(comCk, FilterLists::warehouses(QStringLiteral("所有仓库")), &error) ||
+        !fillCombo(comUser, FilterLists::employees(AllEmployees), &error))
         Msg::warn(this, error);
     comCk->setCurrentIndex(0);
     comUser->setCurrentIndex(0);

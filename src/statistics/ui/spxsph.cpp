@@ -1,5 +1,6 @@
 #include "statistics/ui/spxsph.h"
 
+#include "statistics/filterlists.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "documents/ui/goodsgrids.h"
@@ -123,9 +124,7 @@ QWidget *pageOf(QWidget *content, const char *name)
 
 void fillWarehouses(QComboBox *combo)
 {
-    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-    ck.extraItem = AllWarehouses;
-    fillCombo(combo, ck);
+    fillCombo(combo, FilterLists::warehouses(AllWarehouses));
     combo->setCurrentIndex(0);
 }
 
@@ -560,10 +559,7 @@ void TF_Spxsph::goodsFilter(const QString &key)
     // is the slowest thing the window could do, and many openings never
     // call the panel.
     if (m_goods->rowCount() == 0)
-        GoodsGrids::fill(this, m_goods,
-                         QStringLiteral("select a.g_sn,a.g_name,a.g_jm,b.gc_name,a.dw_name,a.gg_name,a.color_name,"
-                                        "a.g_sccs,a.g_bz from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
-                                        "and a.g_jy=0 and a.g_sn<>'00000000' order by a.g_sn"));
+        GoodsGrids::fill(this, m_goods, &FilterLists::goods);
     cxGridGoods->setKeyword(key, {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
     RzPanel_Goods->raise();
     RzPanel_Goods->show();

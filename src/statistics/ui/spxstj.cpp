@@ -1,10 +1,11 @@
 #include "statistics/ui/spxstj.h"
 
+#include "statistics/filterlists.h"
 #include "core/pagedquerymodel.h"
 #include "statistics/ui/goodsstatsui.h"
 
 #include "accounts/ui/documentview.h"
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/pagedquerymodel.h"
 #include "core/textutil.h"
 #include "documents/ui/goodsgrids.h"
@@ -34,7 +35,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -232,9 +232,7 @@ void TF_Spxstj::FormActivate()
     tdate11->setDate(QDate(today.year(), today.month(), 1));
     tdate12->setDate(today);
     loadClasses();
-    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-    ck.extraItem = AllWarehouses;
-    fillCombo(comCk, ck);
+    fillCombo(comCk, FilterLists::warehouses(AllWarehouses));
     comCk->setCurrentIndex(0);
     cxTab1Pages->setCurrentIndex(0);
     btnSearch1Click();
@@ -243,11 +241,7 @@ void TF_Spxstj::FormActivate()
 
 void TF_Spxstj::loadClasses()
 {
-    QList<ClassNode> nodes;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select gc_cid,gc_pid,gc_name,gc_sn from jxc_goodsclass order by id"));
-    while (q.next())
-        nodes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
-    DBTreeView->setNodes(nodes);
+    DBTreeView->setNodes(GoodsStatsUi::classNodes());
     DBTreeView->expandAll();
 }
 

@@ -1,5 +1,6 @@
 #include "statistics/ui/spxstj_cx.h"
 
+#include "statistics/filterlists.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/grid.h"
@@ -93,14 +94,10 @@ void TF_Spxstj_Cx::FormActivate()
 {
     RzPanel_Kh->hide();
     // Read afresh on each opening: customers may have been added meanwhile.
-    RzPanel_Kh->setStatement(QStringLiteral("select kh_sn,kh_name,kh_jm from jxc_khxx where kh_forbid=0 order by id"));
+    RzPanel_Kh->setRows(&FilterLists::activeCustomers);
     QString error;
-    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-    ck.extraItem = AllWarehouses;
-    ComboSource user{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                     QStringLiteral("where u_name<>''")};
-    user.extraItem = AllEmployees;
-    if (!fillCombo(comCk, ck, &error) || !fillCombo(comUser, user, &error))
+    if (!fillCombo(comCk, FilterLists::warehouses(AllWarehouses), &error) ||
+        !fillCombo(comUser, FilterLists::employees(AllEmployees), &error))
         Msg::warn(this, error);
     select(comCk, m_shown.warehouse);
     select(comDj, m_shown.kind);

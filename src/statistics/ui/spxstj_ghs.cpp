@@ -1,5 +1,6 @@
 #include "statistics/ui/spxstj_ghs.h"
 
+#include "statistics/filterlists.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/messages.h"
@@ -40,11 +41,8 @@ void TF_Spxstj_Ghs::setChoice(const QString &zone, const QString &type)
 void TF_Spxstj_Ghs::FormActivate()
 {
     QString error;
-    ComboSource lx{QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), QStringLiteral("gt_sn")};
-    lx.extraItem = QStringLiteral("所有类型");
-    ComboSource dq{QStringLiteral("jxc_zone"), QStringLiteral("z_name"), QStringLiteral("z_sn")};
-    dq.extraItem = QStringLiteral("所有地区");
-    if (!fillCombo(comLx, lx, &error) || !fillCombo(comDq, dq, &error))
+    if (!fillCombo(comLx, FilterLists::supplierTypes(QStringLiteral("所有类型")), &error) ||
+        !fillCombo(comDq, FilterLists::zones(QStringLiteral("所有地区")), &error))
         Msg::warn(this, error);
     comDq->setCurrentIndex(qMax(0, comDq->findText(m_zone)));
     comLx->setCurrentIndex(qMax(0, comLx->findText(m_type)));

@@ -1,4 +1,5 @@
 #include "statistics/ui/spxstj_pages.h"
+#include "statistics/filterlists.h"
 #include "statistics/ui/goodsstatsui.h"
 
 #include "accounts/ui/documentview.h"
@@ -210,8 +211,7 @@ void SpxstjSupplierPage::enter()
     thisMonth(tdate21, tdate22);
     tsplb2->setText(AllClasses);
     tghs->setText(AllSuppliers);
-    RzPanel_Ghs->setStatement(QStringLiteral("select ghs_sn,ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_jm "
-                                             "from jxc_ghsxx order by id"));
+    RzPanel_Ghs->setRows(&FilterLists::suppliers);
     RzPanel_Ghs->hide();
     {
         const QSignalBlocker block(chkGhsAll);
@@ -382,10 +382,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
 
 void SpxstjMemberPage::loadMembers(const QDate &today)
 {
-    RzPanel_Hy->setStatement(QStringLiteral("select hy_sn,hy_bh,hy_name,hy_tele,hy_mobile,hy_address,hy_jm from jxc_hyxx "
-                                            "where hy_status<>0 and (hy_dqrq is null or hy_dqrq='' or hy_dqrq>=?) "
-                                            "order by hy_sn"),
-                             {today.toString(DisplayFormat::DayFormat)});
+    RzPanel_Hy->setRows([today] { return FilterLists::currentMembers(today); });
 }
 
 void SpxstjMemberPage::enter()

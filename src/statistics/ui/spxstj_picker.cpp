@@ -28,16 +28,15 @@ SpxstjPicker::SpxstjPicker(const Setup &setup, QWidget *parent) : QFrame(parent)
     hide();
 }
 
-void SpxstjPicker::setStatement(const QString &sql, const QVariantList &params)
+void SpxstjPicker::setRows(std::function<QueryResult()> read)
 {
-    m_sql = sql;
-    m_params = params;
+    m_read = std::move(read);
     m_stale = true;
 }
 
 void SpxstjPicker::popup(QWidget *anchor, const QString &text)
 {
-    if (m_stale && GoodsGrids::fill(parentWidget(), m_rows, m_sql, m_params)) {
+    if (m_stale && m_read && GoodsGrids::fill(parentWidget(), m_rows, m_read)) {
         m_stale = false;
         grid->setStretchColumn(m_setup.nameField);
     }

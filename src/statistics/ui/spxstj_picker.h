@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/ui/gridmodel.h"
 
+#include "core/fastquery.h"
+
 #include <QFrame>
-#include <QVariantList>
+#include <functional>
 
 class QPushButton;
 class QVBoxLayout;
@@ -30,8 +32,9 @@ public:
 
     SpxstjPicker(const Setup &setup, QWidget *parent);
 
-    // The rows offered; read on the next popup().
-    void setStatement(const QString &sql, const QVariantList &params = {});
+    // The rows offered, as a service reads them (throwing DbError); read on
+    // the next popup().
+    void setRows(std::function<QueryResult()> read);
     // Shows the list below `anchor` with the rows whose key fields contain the text.
     void popup(QWidget *anchor, const QString &text);
     // The code and name of the current row; empty when the list has none.
@@ -50,7 +53,6 @@ signals:
 private:
     Setup m_setup;
     QueryModel *m_rows;
-    QString m_sql;
-    QVariantList m_params;
+    std::function<QueryResult()> m_read;
     bool m_stale = true;
 };

@@ -1,8 +1,9 @@
 #include "statistics/ui/yyfx.h"
 
+#include "statistics/filterlists.h"
 #include "statistics/ui/statwidgets.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "core/rights.h"
@@ -44,8 +45,6 @@ using StatWidgets::button;
 
 namespace {
 
-const QString DailyQuery = QStringLiteral("Q_Yyfx1");
-const QString MonthlyQuery = QStringLiteral("Q_Yyfx2");
 
 struct Link {
     const char *name, *caption, *className, *group;
@@ -124,7 +123,10 @@ QString summaryTemplate()
 
 } // namespace
 
-TF_Yyfx::TF_Yyfx(QWidget *parent) : QilanForm(parent)
+TF_Yyfx::TF_Yyfx(QWidget *parent)
+    : QilanForm(parent)
+    , m_daily(new QueryModel(this))
+    , m_monthly(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("营业分析"));
     resize(1000, 700);
@@ -392,10 +394,7 @@ void TF_Yyfx::FormActivate()
     m_from1->setDate(Clock::today());
     m_to1->setDate(Clock::today());
     QString error;
-    fillCombo(m_warehouse,
-              ComboSource{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), {}, {},
-                          QStringLiteral("id"), QStringLiteral("所有仓库")},
-              &error);
+    fillCombo(m_warehouse, FilterLists::warehouses(QStringLiteral("所有仓库")), &error);
     m_warehouse->setCurrentIndex(0);
     const QSignalBlocker quiet(m_page);
     m_page->setCurrentIndex(0);
@@ -498,9 +497,8 @@ void TF_Yyfx::btnSearch11Click()
 void TF_Yyfx::btnSearch2Click()
 {
     runReported(this, [this] {
-        QVariantList p;
-        const QString sql = dailySql(m_from2->date(), m_to2->date(), p);
-        m_grid1->setSourceModel(dm().openQuery(DailyQuery, sql, p));
+        openDaily(*m_daily, m_from2->date(), m_to2->date());
+        m_grid1->setSourceModel(m_daily);
     });
     if (m_chart2->isChecked())
         rebuildChart(1);
@@ -509,10 +507,9 @@ void TF_Yyfx::btnSearch2Click()
 void TF_Yyfx::btnSearch3Click()
 {
     runReported(this, [this] {
-        QVariantList p;
-        const QString sql = monthlySql(monthKey(m_year1->value(), m_month1->value()),
-                                       monthKey(m_year2->value(), m_month2->value()), p);
-        m_grid2->setSourceModel(dm().openQuery(MonthlyQuery, sql, p));
+        openMonthly(*m_monthly, monthKey(m_year1->value(), m_month1->value()),
+                    monthKey(m_year2->value(), m_month2->value()));
+        m_grid2->setSourceModel(m_monthly);
     });
     if (m_chart3->isChecked())
         rebuildChart(2);

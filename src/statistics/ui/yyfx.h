@@ -14,6 +14,7 @@ class QTabWidget;
 class QTimer;
 class QilanChart;
 class QilanGrid;
+class QueryModel;
 
 // "营业分析": the period summary in seven blocks with links into the detailed
 // windows, and the daily and monthly analyses as grid or chart. Reads only.
@@ -58,6 +59,7 @@ private:
     QRadioButton *m_chart2, *m_chart3;
     QStackedWidget *m_stack2, *m_stack3;
     QilanGrid *m_grid1, *m_grid2;
+    QueryModel *m_daily, *m_monthly;
     QilanChart *m_chartDaily, *m_chartMonthly;
     QHash<QString, QLabel *> m_labels;
     bool m_loading = false;

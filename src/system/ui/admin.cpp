@@ -1,6 +1,6 @@
 #include "system/ui/admin.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
+#include "system/roles.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -82,8 +83,7 @@ AdminEntryDialog::AdminEntryDialog(const QString &caption, QWidget *parent)
 void AdminEntryDialog::fillRoles()
 {
     QString error;
-    if (!fillCombo(comRole, ComboSource{QStringLiteral("jxc_role"), QStringLiteral("r_name"), QStringLiteral("r_sn")},
-                   &error))
+    if (!fillCombo(comRole, Roles::comboSource(), &error))
         Msg::warn(this, error);
 }
 
@@ -161,6 +161,7 @@ QString TF_Admin_Modi::save(const Operators::Entry &entry)
 
 TF_Admin::TF_Admin(QWidget *parent)
     : ListForm(parent, QStringLiteral("cxGrid"))
+    , m_list(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Admin"));
     setWindowTitle(QStringLiteral("操作员设置"));
@@ -194,13 +195,16 @@ TF_Admin::TF_Admin(QWidget *parent)
 void TF_Admin::FormActivate()
 {
     m_copied = false;
-    if (list()->show([] { return dm().openQuery(QStringLiteral("Q_Admin"), Operators::listSql()); }))
+    if (list()->show([this] {
+            Operators::openList(*m_list);
+            return m_list;
+        }))
         searchKeys();
 }
 
 void TF_Admin::FormClose()
 {
-    dm().closeQuery(QStringLiteral("Q_Admin"));
+    m_list->close();
 }
 
 void TF_Admin::searchKeys()

@@ -4,6 +4,7 @@
 #include "platform/ui/listform.h"
 
 class QComboBox;
+class QueryModel;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
@@ -87,4 +88,5 @@ private:
     QPushButton *btn_Exit;
     Operators::Copy m_buffer;
     bool m_copied = false;
+    QueryModel *m_list;
 };

@@ -3,7 +3,6 @@
 #include "platform/ui/named.h"
 
 #include "system/backup.h"
-#include "core/datamodule.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"

@@ -1,7 +1,6 @@
 #include "system/ui/backup2.h"
 
 #include "system/backup.h"
-#include "core/datamodule.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 

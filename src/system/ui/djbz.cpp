@@ -1,10 +1,9 @@
 #include "system/ui/djbz.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "system/djbz.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
-#include "core/schema.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -12,7 +11,6 @@
 #include "platform/ui/reported.h"
 
 #include <QComboBox>
-#include <QSqlQueryModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kPhrases = QStringLiteral("Q_Djbz");
-const QString kHistory = QStringLiteral("Q_DjbzLs");
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
@@ -46,6 +41,8 @@ QHBoxLayout *rightRow(const QList<QWidget *> &widgets)
 
 TF_Djbz::TF_Djbz(QWidget *parent)
     : QilanForm(parent)
+    , m_phrases(new QueryModel(this))
+    , m_history(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("单据备注信息设置"));
     resize(520, 420);
@@ -81,23 +78,20 @@ void TF_Djbz::FormActivate()
     m_chosen.clear();
     tabs->setCurrentIndex(0);
     reload();
-    runReported(this, [&] {
-        dm().openQuery(kHistory, QStringLiteral("select j_note from jxc_jhd where j_note<>'' order by id limit %1")
-                                     .arg(Djbz::HistoryLimit));
-    });
-    historyGrid->setSourceModel(dm().query(kHistory));
+    runReported(this, [&] { Djbz::openHistory(*m_history); });
+    historyGrid->setSourceModel(m_history);
 }
 
 void TF_Djbz::FormClose()
 {
-    dm().closeQuery(kPhrases);
-    dm().closeQuery(kHistory);
+    m_phrases->close();
+    m_history->close();
 }
 
 void TF_Djbz::reload(const QString &sn)
 {
-    runReported(this, [&] { dm().openQuery(kPhrases, QStringLiteral("select * from jxc_djbz order by id")); });
-    phraseGrid->setSourceModel(dm().query(kPhrases));
+    runReported(this, [&] { Djbz::openPhrases(*m_phrases); });
+    phraseGrid->setSourceModel(m_phrases);
     if (!sn.isEmpty())
         phraseGrid->locate(QStringLiteral("dj_sn"), sn);
 }
@@ -165,7 +159,7 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget *parent)
 {
     tname = new QLineEdit(this);
     tname->setObjectName(QStringLiteral("tname"));
-    tname->setMaxLength(Schema::columnWidth(QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")));
+    tname->setMaxLength(Djbz::maxLength());
     TypingFilter::install(tname);
     auto *btnOK = button(this, "btnOK", QStringLiteral("保存(F5)"));
     auto *btnCancel = button(this, "btnCancel", QStringLiteral("退出(Esc)"));
@@ -184,7 +178,7 @@ void TF_Djbz_Add::FormActivate()
     m_saved.clear();
     if (btnFlag == QLatin1String("2")) {
         setWindowTitle(QStringLiteral("修改常用备注信息"));
-        runReported(this, [&] { tname->setText(dm().queryScalar(QStringLiteral("select dj_name from jxc_djbz where dj_sn=?"), {phraseSn})); });
+        runReported(this, [&] { tname->setText(Djbz::textOf(phraseSn)); });
     } else {
         setWindowTitle(QStringLiteral("增加常用备注信息"));
         tname->clear();

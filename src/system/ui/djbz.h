@@ -4,6 +4,7 @@
 class QLineEdit;
 class QTabWidget;
 class QilanGrid;
+class QueryModel;
 
 // "单据备注信息设置": common remark phrases and the remarks of earlier
 // purchase receipts; OK writes the chosen text into the remark box of the
@@ -30,6 +31,8 @@ public:
 private:
     void reload(const QString &sn = QString());
     QString m_chosen;
+    QueryModel *m_phrases;
+    QueryModel *m_history;
 };
 
 // "增加常用备注信息" / "修改常用备注信息".

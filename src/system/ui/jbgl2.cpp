@@ -3,9 +3,10 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/named.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
+#include "system/operators.h"
 #include "system/shift.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,6 +87,7 @@ const char *ListLayout = R"(<html><head><meta name="paper" content="A4"><meta na
 
 TF_Jbgl2::TF_Jbgl2(QWidget *parent)
     : QilanForm(parent)
+    , m_records(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("操作员交班记录"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -193,7 +194,7 @@ TF_Jbgl2::TF_Jbgl2(QWidget *parent)
                         {"jb_yhkje", GridFooter::Sum},
                         {"jb_djqje", GridFooter::Sum},
                         {"jb_xfje", GridFooter::Sum}});
-    cxGrid1->setSourceModel(dm().query(QStringLiteral("Q_Jbgl2")));
+    cxGrid1->setSourceModel(m_records);
     auto *l2 = new QVBoxLayout(page2);
     l2->addLayout(bar);
     l2->addWidget(cxGrid1, 1);
@@ -233,7 +234,7 @@ void TF_Jbgl2::FormActivate()
 
 void TF_Jbgl2::FormClose()
 {
-    dm().closeQuery(QStringLiteral("Q_Jbgl2"));
+    m_records->close();
 }
 
 void TF_Jbgl2::keyPressEvent(QKeyEvent *event)
@@ -284,9 +285,8 @@ void TF_Jbgl2::cxPageChange(int index)
     comAdmin->clear();
     comAdmin->addItem(AllOperators);
     runReported(this, [&] {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select a_sn,a_name from jxc_admin order by id"));
-        while (q.next())
-            comAdmin->addItem(q.value(1).toString(), q.value(0));
+        for (const Operators::Named &o : Operators::names())
+            comAdmin->addItem(o.name, o.sn);
     });
     const int me = comAdmin->findText(gOperatorName);
     comAdmin->setCurrentIndex(me >= 0 ? me : 0);
@@ -301,16 +301,8 @@ void TF_Jbgl2::setPeriod(const QDate &from, const QDate &to)
 
 void TF_Jbgl2::btnSearch1Click()
 {
-    // Open shifts have no end and never fall into the period.
-    QString sql = QStringLiteral("select * from jxc_jbgl2 where jb_endtime>=? and jb_endtime<=?");
-    Params params{tdate1->date().toString(DisplayFormat::DayFormat),
-                  tdate2->date().toString(DisplayFormat::DayFormat) + QStringLiteral(" 23:59:59")};
-    if (comAdmin->currentText() != AllOperators) {
-        sql += QStringLiteral(" and a_name=?");
-        params << comAdmin->currentText();
-    }
-    sql += QStringLiteral(" order by id desc");
-    runReported(this, [&] { dm().openQuery(QStringLiteral("Q_Jbgl2"), sql, params); });
+    const QString who = comAdmin->currentText() != AllOperators ? comAdmin->currentText() : QString();
+    runReported(this, [&] { Shift::openRecords(*m_records, tdate1->date(), tdate2->date(), who); });
 }
 
 void TF_Jbgl2::btnPrin2Click()
@@ -320,7 +312,7 @@ void TF_Jbgl2::btnPrin2Click()
     report.setVariable(QStringLiteral("uName"), comAdmin->currentText());
     report.setVariable(QStringLiteral("date1"), tdate1->date().toString(DisplayFormat::DayFormat));
     report.setVariable(QStringLiteral("date2"), tdate2->date().toString(DisplayFormat::DayFormat));
-    report.setDataset(ReportDataset::fromModel(*dm().query(QStringLiteral("Q_Jbgl2"))));
+    report.setDataset(ReportDataset::fromModel(*m_records));
     printService().preview(report, this);
 }
 

@@ -10,6 +10,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 
 // "操作员交班记录": the current operator's takings since the shift began,
 // closing the shift, and the list of earlier shifts.
@@ -47,5 +48,6 @@ private:
     QComboBox *comAdmin;
     QPushButton *btnSearch1, *btnPrin2, *btnExport;
     QilanGrid *cxGrid1;
+    QueryModel *m_records;
     bool m_activating = false;
 };

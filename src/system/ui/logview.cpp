@@ -4,7 +4,7 @@
 #include "system/ui/menutable.h"
 #include "platform/ui/named.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/datemenu.h"
 #include "system/logclear.h"
 #include "core/rights.h"
@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,6 +48,7 @@ const QString &clearItem()
 
 TF_ViewLog::TF_ViewLog(QWidget *parent)
     : QilanForm(parent)
+    , m_log(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("查看日志"));
     resize(760, 520);
@@ -88,7 +88,7 @@ TF_ViewLog::TF_ViewLog(QWidget *parent)
                          {"log_note", QStringLiteral("日志内容"), 420},
                          {"id", {}, 0, {}, true}});
     cxGrid1->setFooter({{"log_time", GridFooter::Count, QStringLiteral("记录数：")}});
-    cxGrid1->setSourceModel(dm().query(QLatin1String(OperationLog::QueryName)));
+    cxGrid1->setSourceModel(m_log);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -123,12 +123,12 @@ void TF_ViewLog::FormActivate()
 
 void TF_ViewLog::FormClose()
 {
-    dm().closeQuery(QLatin1String(OperationLog::QueryName));
+    m_log->close();
 }
 
 void TF_ViewLog::btnSearch1Click()
 {
-    runReported(this, [&] { OperationLog::search(tdate11->date(), tdate12->date(), tname->text()); });
+    runReported(this, [&] { OperationLog::search(*m_log, tdate11->date(), tdate12->date(), tname->text()); });
 }
 
 void TF_ViewLog::dispMsg(const QString &item)

@@ -6,6 +6,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 
 // "查看日志": the operation log of a period, filtered by a key, printed or
 // exported as shown, and emptied by an operator holding the clear-log right.
@@ -38,4 +39,5 @@ private:
     QPushButton *btn_Dele;
     QPushButton *btnExit;
     QilanGrid *cxGrid1;
+    QueryModel *m_log;
 };

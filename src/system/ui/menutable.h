@@ -10,7 +10,7 @@ class QWidget;
 // position granted in the tree is the position asked by the button.
 namespace MenuTable {
 
-// A rights group: its column in jxc_role, its name in the role tree and the
+// A rights group: its column in the role table, its name in the role tree and the
 // tree's items in string order (item N is character N of the column).
 struct Group {
     QString column;      // "cggl"

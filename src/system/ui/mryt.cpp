@@ -1,7 +1,6 @@
 #include "system/ui/mryt.h"
 #include "platform/ui/named.h"
 
-#include "core/datamodule.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 

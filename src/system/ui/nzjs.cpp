@@ -1,6 +1,6 @@
 #include "system/ui/nzjs.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "platform/ui/named.h"
 #include "system/yearend.h"
 #include "platform/clock.h"
@@ -10,18 +10,14 @@
 #include "platform/ui/reported.h"
 
 #include <QHBoxLayout>
-#include <QSqlQueryModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-const QString kQuery = QStringLiteral("Q_Nzjs");
-}
-
 TF_Nzjs::TF_Nzjs(QWidget *parent)
     : QilanForm(parent)
+    , m_years(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Nzjs"));
     setWindowTitle(QStringLiteral("年终结算"));
@@ -77,7 +73,7 @@ TF_Nzjs::TF_Nzjs(QWidget *parent)
                          {"nj_xsje", {}, 0, {}, true},
                          {"nj_xsthsl", {}, 0, {}, true},
                          {"nj_xsthje", {}, 0, {}, true}});
-    cxGrid1->setSourceModel(dm().query(kQuery));
+    cxGrid1->setSourceModel(m_years);
     layout->addWidget(cxGrid1, 1);
 
     connect(tyear, &QSpinBox::valueChanged, this, &TF_Nzjs::tyearChange);
@@ -92,12 +88,12 @@ void TF_Nzjs::FormActivate()
     tyear->setMaximum(year);
     tyear->setValue(year);
     tyearChange();
-    runReported(this, [&] { dm().openQuery(kQuery, YearEnd::closedYearsSql()); });
+    runReported(this, [&] { YearEnd::openClosedYears(*m_years); });
 }
 
 void TF_Nzjs::FormClose()
 {
-    dm().closeQuery(kQuery);
+    m_years->close();
 }
 
 void TF_Nzjs::tyearChange()
@@ -111,7 +107,7 @@ void TF_Nzjs::btnOKClick()
     if (!Msg::ask(this, QStringLiteral("您确定要进行年终结算吗！")))
         return;
     const QString error = YearEnd::closeYear(tyear->value());
-    runReported(this, [&] { dm().openQuery(kQuery, YearEnd::closedYearsSql()); });
+    runReported(this, [&] { YearEnd::openClosedYears(*m_years); });
     if (!error.isEmpty()) {
         Msg::info(this, error);
         return;

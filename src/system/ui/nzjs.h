@@ -5,6 +5,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QilanGrid;
+class QueryModel;
 
 // "年终结算": closes one calendar year into one summary row and lists the
 // years closed so far.
@@ -29,4 +30,5 @@ private:
     QLabel *ldate;
     QPushButton *btnOK, *btnExport;
     QilanGrid *cxGrid1;
+    QueryModel *m_years;
 };

@@ -1,7 +1,7 @@
 #include "system/ui/role.h"
 
 #include "system/roles.h"
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "system/ui/menutable.h"
 #include "platform/ui/named.h"
@@ -161,6 +161,7 @@ QString TF_Role_Modi::save(const QString &name, const QStringList &rights)
 
 TF_Role::TF_Role(QWidget *parent)
     : ListForm(parent, QStringLiteral("cxGrid"))
+    , m_list(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Role"));
     setWindowTitle(QStringLiteral("角色管理"));
@@ -178,12 +179,15 @@ TF_Role::TF_Role(QWidget *parent)
 
 void TF_Role::FormActivate()
 {
-    list()->show([] { return dm().openQuery(QStringLiteral("Q_Role"), Roles::listSql()); });
+    list()->show([this] {
+        Roles::openList(*m_list);
+        return m_list;
+    });
 }
 
 void TF_Role::FormClose()
 {
-    dm().closeQuery(QStringLiteral("Q_Role"));
+    m_list->close();
 }
 
 void TF_Role::btn_AddClick()

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QueryModel;
 class QTreeWidget;
 
 // The role entry dialog: a name and the tree of the six menu groups whose
@@ -82,4 +83,5 @@ private:
     QPushButton *btn_Modi;
     QPushButton *btn_Dele;
     QPushButton *btn_Exit;
+    QueryModel *m_list;
 };

@@ -1,7 +1,7 @@
 #include "system/ui/tmdy.h"
 #include "platform/ui/captionfit.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "system/labels.h"
 #include "platform/ui/inputfilter.h"
 #include "system/ui/labelsheet.h"
@@ -21,14 +21,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-const QString QTm = QStringLiteral("Q_Tm");
-const QString QGoods8 = QStringLiteral("Q_Goods8");
-
 QSpinBox *copiesEdit(QWidget *parent)
 {
     auto *s = named(new QSpinBox(parent), "tsl");
@@ -37,7 +33,10 @@ QSpinBox *copiesEdit(QWidget *parent)
 }
 }
 
-TF_Tmdy::TF_Tmdy(QWidget *parent) : ListForm(parent)
+TF_Tmdy::TF_Tmdy(QWidget *parent)
+    : ListForm(parent)
+    , m_labels(new QueryModel(this))
+    , m_goodsRows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("条码打印"));
     resize(760, 520);
@@ -103,19 +102,25 @@ void TF_Tmdy::FormActivate()
     m_code->clear();
     m_copies->setValue(1);
     m_goods->hide();
-    runReported(this, [this] { m_goods->setSourceModel(dm().openQuery(QGoods8, Labels::goodsWithBarcodeSql())); });
+    runReported(this, [this] {
+        Labels::openGoodsWithBarcode(*m_goodsRows);
+        m_goods->setSourceModel(m_goodsRows);
+    });
     reopenList();
 }
 
 void TF_Tmdy::FormClose()
 {
-    dm().closeQuery(QTm);
-    dm().closeQuery(QGoods8);
+    m_labels->close();
+    m_goodsRows->close();
 }
 
 void TF_Tmdy::reopenList(const QString &locate)
 {
-    list()->show([] { return dm().openQuery(QTm, Labels::listSql()); });
+    list()->show([this] {
+        Labels::openList(*m_labels);
+        return m_labels;
+    });
     if (!locate.isEmpty())
         m_list->locate(QStringLiteral("g_sn"), locate);
 }

@@ -5,6 +5,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QilanGrid;
+class QueryModel;
 
 // "条码打印": the goods whose barcode labels are to be printed, with the
 // number of labels of each.
@@ -33,6 +34,8 @@ private:
     QLineEdit *m_code;
     QSpinBox *m_copies;
     QilanGrid *m_list, *m_goods;
+    QueryModel *m_labels;
+    QueryModel *m_goodsRows;
 };
 
 // "条码数量": the number of labels of one listed goods.

@@ -2,7 +2,7 @@
 #include "system/ui/ztgl.h"
 
 #include "system/accountsets.h"
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -10,30 +10,16 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-// An empty model that is at its end: a grid on a model without a query
-// would wait for rows that never come.
-void emptyModel(QSqlQueryModel *model)
-{
-    model->clear();
-    model->setQuery(QSqlQuery(QSqlDatabase()));
-}
-}
 
 TF_Ztgl::TF_Ztgl(QWidget *parent)
     : ListForm(parent, QStringLiteral("cxGrid1"))
 {
     setWindowTitle(QStringLiteral("帐套管理"));
     resize(640, 420);
-    QueryXtzt = new QSqlQueryModel(this);
+    QueryXtzt = new QueryModel(this);
     QueryXtzt->setObjectName(QStringLiteral("QueryXtzt"));
-    emptyModel(QueryXtzt);
 
     btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { btnAddClick(); });
     btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
@@ -72,18 +58,14 @@ void TF_Ztgl::FormActivate()
         return;
     }
     list()->show([this] {
-        QSqlQuery q(dm().dbZT());
-        if (!q.exec(AccountSets::listSql()))
-            throw DbError(q.lastError().text());
-        QueryXtzt->setQuery(std::move(q));
-        GridModel::fetchAll(QueryXtzt);
+        AccountSets::readList(*QueryXtzt);
         return QueryXtzt;
     });
 }
 
 void TF_Ztgl::FormClose()
 {
-    emptyModel(QueryXtzt);
+    QueryXtzt->clear();
     AccountSets::closeList();
 }
 

@@ -13,7 +13,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QSqlQueryModel;
+class QueryModel;
 class QToolButton;
 class QilanGrid;
 
@@ -36,7 +36,7 @@ private:
     void reopen(const QString &selectSn = QString());
     QString currentSn() const;
 
-    QSqlQueryModel *QueryXtzt;
+    QueryModel *QueryXtzt;
     QilanGrid *cxGrid1;
     QPushButton *btnAdd;
     QPushButton *btnModi;

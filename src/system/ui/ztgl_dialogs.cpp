@@ -4,7 +4,6 @@
 #include "system/ui/ztgl.h"
 
 #include "system/accountsets.h"
-#include "core/datamodule.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"

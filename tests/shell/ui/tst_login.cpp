@@ -82,8 +82,9 @@ private slots:
         QCOMPARE(login->windowTitle(), QString("麒澜汽车销售管理系统 ---- 操作员登录"));
         // The refused try is in the log viewer's list, under the name tried,
         // with its time and without what was typed.
-        OperationLog::search(Clock::today(), Clock::today(), QString());
-        QueryModel *log = set.dm().query(OperationLog::QueryName);
+        QueryModel logModel;
+        OperationLog::search(logModel, Clock::today(), Clock::today(), QString());
+        QueryModel *log = &logModel;
         QStringList notes;
         for (int r = 0; r < log->rowCount(); ++r) {
             const QSqlRecord rec = log->record(r);
