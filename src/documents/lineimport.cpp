@@ -2,6 +2,7 @@
 
 #include "core/linerange.h"
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "documents/stagedlines.h"
 #include "platform/workbook.h"
 
@@ -134,6 +135,15 @@ QString copyStaged(const QString &sql, const QVariantList &params, const QString
 QString summary(int total, int failures)
 {
     return QStringLiteral("导入完毕\n\n共%1条记录\n\n成功导入%2条\n\n失败%3条").arg(total).arg(total - failures).arg(failures);
+}
+
+void openExamined(QueryModel &into, const QString &operatorName)
+{
+    into.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,"
+                             "case cast(a.ts_dzl as integer) when 0 then '√' when 1 then '!' else '×' end as ts_fh "
+                             "from jxc_tempspxf a left outer join jxc_goods b on a.g_sn=b.g_sn "
+                             "where a.a_name=? order by a.id"),
+              {operatorName});
 }
 
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 struct WorkbookTable;
+class QueryModel;
 
 // What the imports of document lines from a workbook share: every row read is
 // examined into the operator's scratch rows of jxc_tempspxf with a status and
@@ -15,6 +16,11 @@ struct WorkbookTable;
 // nothing at all), then the rows that may go are copied under a document's
 // number and the scratch rows cleared, again in one transaction.
 namespace Documents::LineImport {
+
+// The operator's examined rows in the order read, with their goods and the
+// status as a mark (ts_fh: "√" importable, "!" warned, "×" refused).
+// Throws DbError.
+void openExamined(QueryModel &into, const QString &operatorName);
 
 // Status of an examined row, as the step-two list shows it.
 enum Status { Importable = 0, Warned = 1, Refused = 2 };

@@ -2,13 +2,11 @@
 #include "platform/ui/captionfit.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
-#include "documents/ui/modelfill.h"
 
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/lookup.h"
-#include "core/schema.h"
+#include "core/querymodel.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/clock.h"
@@ -30,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,10 +86,43 @@ QString partyNameOf(PartyChooser::Kind kind, bool sn)
 
 }
 
+DocumentForm::PartyLook DocumentForm::partyLook(PartyChooser::Kind kind)
+{
+    using Kind = PartyChooser::Kind;
+    PartyLook l;
+    l.boxLength = Documents::Choices::partyNameLength(kind);
+    if (kind == Kind::Supplier) {
+        l.boxName = QStringLiteral("tghs");
+        l.accountName = QStringLiteral("RzPanel_Ghs1");
+        l.accountTitle = QStringLiteral("供货商账目");
+        l.figureNames = {QStringLiteral("lGhsYf"), QStringLiteral("lGhsSf"), QStringLiteral("lGhsWf")};
+        l.figureCaptions = {QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("未付金额：")};
+        l.detailMenu = {QStringLiteral("供货商详细信息(&V)"), QStringLiteral("供货商往来帐务(&W)"),
+                        QStringLiteral("进货信息查询(&X)"), QStringLiteral("退货信息查询(&Y)"),
+                        QStringLiteral("我方付款明细(&Z)")};
+        l.gridPartyMenu = {QStringLiteral("供货商详细信息(&Y)"), QStringLiteral("供货商往来账务(&Z)")};
+        l.payableName = QStringLiteral("yfje");
+        l.paidName = QStringLiteral("tsfje");
+        return l;
+    }
+    // A customer or a member: the member's card and what was bought on it.
+    l.boxName = QStringLiteral("tkh");
+    l.accountName = QStringLiteral("RzPanel_Kh1");
+    l.accountTitle = QStringLiteral("会员账目");
+    l.figureNames = {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje")};
+    l.figureCaptions = {QStringLiteral("累计消费："), QStringLiteral("卡内金额："), QStringLiteral("会员折扣：")};
+    l.detailMenu = {QStringLiteral("客户详细信息(&V)"), QStringLiteral("客户往来帐务(&W)"), QStringLiteral("销售信息查询(&X)"),
+                    QStringLiteral("退货信息查询(&Y)"), QStringLiteral("客户回款明细(&Z)")};
+    l.gridPartyMenu = {QStringLiteral("客户详细信息(&Y)"), QStringLiteral("客户往来账务(&Z)")};
+    l.payableName = QStringLiteral("lysje");
+    l.paidName = QStringLiteral("tssje");
+    return l;
+}
+
 DocumentForm::DocumentForm(const Setup &setup, QWidget *parent)
     : QilanForm(parent)
     , m_setup(setup)
-    , m_lines(new QSqlQueryModel(this))
+    , m_lines(new QueryModel(this))
     , m_draft(setup.kind)
 {
     setObjectName(setup.objectName);
@@ -126,8 +156,9 @@ DocumentForm::DocumentForm(const Setup &setup, QWidget *parent)
 
 void DocumentForm::buildHeader()
 {
-    jsn = named<QLabel>(m_page, QStringLiteral("jsn"));
-    tghs = box(m_page, QStringLiteral("tghs"), Schema::columnWidth(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name")));
+    const PartyLook look = partyLook(m_setup.party);
+    jsn = named<QLabel>(m_page, m_setup.numberName);
+    tghs = box(m_page, look.boxName, look.boxLength);
     tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     btnSeleGhs = button(m_page, QStringLiteral("btnSeleGhs"), QStringLiteral("..."));
     comCk = named<QComboBox>(m_page, QStringLiteral("comCk"));
@@ -158,7 +189,9 @@ void DocumentForm::buildHeader()
         w->setVisible(m_setup.partyField);
     m_header->addWidget(new QLabel(m_setup.warehouseCaption, m_page), 0, 4);
     m_header->addWidget(comCk, 0, 5);
-    m_header->addWidget(new QLabel(m_setup.dateCaption, m_page), 1, 0);
+    dateLabel = new QLabel(m_setup.dateCaption, m_page);
+    dateLabel->setObjectName(m_setup.dateLabelName);
+    m_header->addWidget(dateLabel, 1, 0);
     m_header->addWidget(dateCg, 1, 1);
     m_header->addWidget(new QLabel(QStringLiteral("经办人："), m_page), 1, 2);
     m_header->addLayout(row(comUser, btnUser), 1, 3);
@@ -177,30 +210,28 @@ void DocumentForm::buildHeader()
     });
 
     // The chosen party's account.
-    RzPanel_Ghs1 = panel(m_page, QStringLiteral("RzPanel_Ghs1"));
-    lGhsYf = named<QLabel>(RzPanel_Ghs1, QStringLiteral("lGhsYf"));
-    lGhsSf = named<QLabel>(RzPanel_Ghs1, QStringLiteral("lGhsSf"));
-    lGhsWf = named<QLabel>(RzPanel_Ghs1, QStringLiteral("lGhsWf"));
+    RzPanel_Ghs1 = panel(m_page, look.accountName);
+    lGhsYf = named<QLabel>(RzPanel_Ghs1, look.figureNames.at(0));
+    lGhsSf = named<QLabel>(RzPanel_Ghs1, look.figureNames.at(1));
+    lGhsWf = named<QLabel>(RzPanel_Ghs1, look.figureNames.at(2));
     btnDetail = named<QToolButton>(RzPanel_Ghs1, QStringLiteral("btnDetail"));
     btnDetail->setText(QStringLiteral("详细信息"));
     btnDetail->setPopupMode(QToolButton::InstantPopup);
     btnDetail->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnDetail->setMinimumWidth(btnDetail->fontMetrics().horizontalAdvance(btnDetail->text()) + 32);
     m_detailMenu = new QMenu(btnDetail);
-    const QStringList items{QStringLiteral("供货商详细信息(&V)"), QStringLiteral("供货商往来帐务(&W)"),
-                            QStringLiteral("进货信息查询(&X)"), QStringLiteral("退货信息查询(&Y)"),
-                            QStringLiteral("我方付款明细(&Z)")};
+    const QStringList &items = look.detailMenu;
     for (int i = 0; i < items.size(); ++i)
         m_detailMenu->addAction(items[i], this, [this, i] { partyDetail(i); });
     btnDetail->setMenu(m_detailMenu);
     auto *account = new QHBoxLayout(RzPanel_Ghs1);
     account->setContentsMargins(6, 2, 6, 2);
-    account->addWidget(new QLabel(QStringLiteral("供货商账目"), RzPanel_Ghs1));
-    for (auto [caption, label] : {std::pair{QStringLiteral("应付金额："), lGhsYf}, std::pair{QStringLiteral("实付金额："), lGhsSf},
-                                  std::pair{QStringLiteral("未付金额："), lGhsWf}}) {
+    account->addWidget(new QLabel(look.accountTitle, RzPanel_Ghs1));
+    const QList<QLabel *> figures{lGhsYf, lGhsSf, lGhsWf};
+    for (int i = 0; i < figures.size(); ++i) {
         account->addSpacing(12);
-        account->addWidget(new QLabel(caption, RzPanel_Ghs1));
-        account->addWidget(label);
+        account->addWidget(new QLabel(look.figureCaptions.at(i), RzPanel_Ghs1));
+        account->addWidget(figures.at(i));
     }
     account->addStretch();
     account->addWidget(btnDetail);
@@ -218,9 +249,9 @@ void DocumentForm::addHeaderField(const QString &caption, QWidget *field, QWidge
 
 void DocumentForm::buildLines()
 {
-    barcodePanel = panel(m_page, QStringLiteral("barcodePanel"));
+    barcodePanel = panel(m_page, m_setup.barcodeName);
     tSptm = named<QLineEdit>(barcodePanel, QStringLiteral("tSptm"));
-    tSptm->setMaxLength(Schema::columnWidth(QStringLiteral("jxc_goods"), QStringLiteral("g_sptm")));
+    tSptm->setMaxLength(Documents::Choices::barcodeLength());
     auto *menuButton = named<QToolButton>(barcodePanel, QStringLiteral("btnSptmMenu"));
     menuButton->setText(QStringLiteral("▼"));
     auto *menu = new QMenu(menuButton);
@@ -249,9 +280,10 @@ void DocumentForm::buildTotals()
 {
     lFlag = named<QLabel>(m_page, QStringLiteral("lFlag"));
     lFlag->hide(); // the amount carries its own "￥"
-    yfje = named<QLabel>(m_page, QStringLiteral("yfje"));
+    const PartyLook look = partyLook(m_setup.party);
+    yfje = named<QLabel>(m_page, look.payableName);
     yfje->setMinimumWidth(110);
-    tsfje = named<QDoubleSpinBox>(m_page, QStringLiteral("tsfje"));
+    tsfje = named<QDoubleSpinBox>(m_page, look.paidName);
     tsfje->setDecimals(2);
     tsfje->setRange(-9999999999.0, 9999999999.0);
     tsfje->setPrefix(QStringLiteral("￥"));
@@ -292,10 +324,10 @@ void DocumentForm::buildTotals()
 void DocumentForm::buildButtons()
 {
     btnAddOld = button(m_page, QStringLiteral("btnAddOld"), m_setup.addCaption);
-    btnModi = button(m_page, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    btnDel = button(m_page, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    btnModi = button(m_page, QStringLiteral("btnModi"), m_setup.modifyCaption);
+    btnDel = button(m_page, QStringLiteral("btnDel"), m_setup.deleteCaption);
     btnPrin = named<QToolButton>(m_page, QStringLiteral("btnPrin"));
-    btnPrin->setText(QStringLiteral("打印"));
+    btnPrin->setText(m_setup.printCaption);
     btnPrin->setPopupMode(QToolButton::InstantPopup);
     btnPrin->setMinimumWidth(btnPrin->fontMetrics().horizontalAdvance(btnPrin->text()) + 36);
     auto *prin = new QMenu(btnPrin);
@@ -324,11 +356,12 @@ void DocumentForm::buildButtons()
     QAction *modi = lineGrid->addMenuAction(m.value(1), [this] { modifyLine(); });
     QAction *del = lineGrid->addMenuAction(m.value(2), [this] { deleteLine(); });
     m_gridPrint = lineGrid->menu()->addMenu(m.value(3));
-    m_gridPrint->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { printDocument(1); });
-    m_gridPrint->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { previewDocument(); });
+    m_gridPrint->addAction(m_setup.gridPrintMenu.value(0), this, [this] { printDocument(1); });
+    m_gridPrint->addAction(m_setup.gridPrintMenu.value(1), this, [this] { previewDocument(); });
     m_gridParty = lineGrid->menu()->addMenu(m.value(4));
-    m_gridParty->addAction(QStringLiteral("供货商详细信息(&Y)"), this, [this] { partyDetail(0); });
-    m_gridParty->addAction(QStringLiteral("供货商往来账务(&Z)"), this, [this] { partyDetail(1); });
+    const PartyLook look = partyLook(m_setup.party);
+    m_gridParty->addAction(look.gridPartyMenu.value(0), this, [this] { partyDetail(0); });
+    m_gridParty->addAction(look.gridPartyMenu.value(1), this, [this] { partyDetail(1); });
     m_gridParty->menuAction()->setVisible(m_setup.partyField);
     QAction *barcodeToggle = nullptr;
     if (m_setup.barcodePanel) {
@@ -382,8 +415,8 @@ void DocumentForm::fillLists()
 {
     fillHandlers(true);
     QString error;
-    if (!fillCombo(comCk, {QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")}, &error)
-        || !fillCombo(comYhzh, {QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")}, &error))
+    if (!fillCombo(comCk, Documents::Choices::warehouses(), &error)
+        || !fillCombo(comYhzh, Documents::Choices::paymentAccounts(), &error))
         Msg::warn(this, error);
     comCk->setCurrentIndex(comCk->findText(defaultWarehouseName()));
     comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
@@ -391,8 +424,7 @@ void DocumentForm::fillLists()
 
 void DocumentForm::fillHandlers(bool purchasingOnly)
 {
-    ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
-    s.condition = purchasingOnly ? m_setup.handlerCondition : QStringLiteral("where u_name<>'' and u_name is not null");
+    ComboSource s = Documents::Choices::handlers(purchasingOnly ? m_setup.handlers : Documents::HandlerRole::Any);
     if (m_setup.pickersButtons || m_setup.handlerPickerItem) {
         s.extraItem = NewHandler;
         s.extraAt = ComboSource::ExtraAt::Last;
@@ -453,7 +485,7 @@ void DocumentForm::reloadLines(bool keepPaid)
 {
     try {
         const LinesQuery q = linesQuery();
-        fillModel(m_lines, q.sql, q.params);
+        m_lines->open(q.sql, q.params);
         // Given to the grid only once it holds a statement.
         if (lineGrid->model()->sourceModel() != m_lines) {
             lineGrid->setSourceModel(m_lines);
@@ -473,12 +505,8 @@ void DocumentForm::reloadLines(bool keepPaid)
 
 DocumentForm::LinesQuery DocumentForm::linesQuery() const
 {
-    const Documents::DocumentKind &k = m_draft.kind();
-    const QString sql = QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,"
-                                       "a.g_bz,b.%1,b.%2,b.%3 from jxc_goods a,%4 b where a.g_sn=b.g_sn and b.%5=? "
-                                       "order by b.id")
-                            .arg(k.quantityColumn(), k.priceColumn(), k.amountColumn(), k.lineTable, k.lineNumberColumn);
-    return {sql, {number()}};
+    const Documents::Statement s = Documents::draftLines(m_draft.kind(), number());
+    return {s.sql, s.params};
 }
 
 void DocumentForm::discardDraft()

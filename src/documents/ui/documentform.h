@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "documents/choices.h"
 #include "documents/draftdocument.h"
 #include "documents/postingoutcome.h"
 #include "documents/ui/partychooser.h"
@@ -21,7 +22,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSqlQueryModel;
+class QueryModel;
 class QToolButton;
 class QVBoxLayout;
 
@@ -39,18 +40,39 @@ using Documents::PostingOutcome;
 class DocumentForm : public QilanForm {
     Q_OBJECT
 public:
+    // How the window shows its party: the names of the party's widgets, the
+    // captions of its account and the texts of its menus. The party kind
+    // decides them (partyLook); a window names only its kind.
+    struct PartyLook {
+        QString boxName;             // the party box
+        int boxLength = 0;           // the longest name it takes
+        QString accountName;         // the panel of the chosen party's account
+        QString accountTitle;
+        QStringList figureNames;     // the account's three figures
+        QStringList figureCaptions;
+        QStringList detailMenu;      // the five items of "详细信息"
+        QStringList gridPartyMenu;   // the two items of the grid menu's party submenu
+        QString payableName;         // the totals' payable and paid amounts
+        QString paidName;
+    };
+    static PartyLook partyLook(PartyChooser::Kind kind);
+
     struct Setup {
         Documents::Kind kind = Documents::Kind::PurchaseReceipt;
         // Lines left under a new number by a document never saved.
         Documents::Leftovers leftovers = Documents::Leftovers::Discard;
         QString objectName;                // "TF_Cgjh"
         QString title;                     // "采购进货"
+        // The party decides its widgets' names, captions and menus (partyLook).
         PartyChooser::Kind party = PartyChooser::Kind::Supplier;
         bool recentParties = false;        // the chooser's "最近往来…" tab
         QString chooserName;               // objectName of the chooser panel
         QString partyCaption = QStringLiteral("供货商：");
         QString warehouseCaption = QStringLiteral("收货仓库：");
         QString dateCaption = QStringLiteral("收货日期：");
+        QString dateLabelName;             // objectName of the date's caption (dateLabel)
+        QString numberName = QStringLiteral("jsn");
+        QString barcodeName = QStringLiteral("barcodePanel");
         QString payableCaption = QStringLiteral("应付金额：");
         QString paidCaption = QStringLiteral("实付金额：");
         QString accountCaption = QStringLiteral("同时选择付款账户：");
@@ -58,6 +80,9 @@ public:
         QList<GridColumn> lineColumns;     // must hold "id" (the draft row) and "g_sn"
         QList<GridFooter> lineFooter;
         QString addCaption = QStringLiteral("老商品添加(F2)");
+        QString modifyCaption = QStringLiteral("修改");
+        QString deleteCaption = QStringLiteral("删除");
+        QString printCaption = QStringLiteral("打印");
         QString noLinesMessage = QStringLiteral("单据中没有业务发生，不能保存！");
         QString confirmMessage;            // the question before posting
         QString partyRefusal = QStringLiteral("请选择供货商！");
@@ -65,6 +90,8 @@ public:
         // under it) and the party submenu.
         QStringList gridMenu{QStringLiteral("新增商品(&U)"), QStringLiteral("修改商品(&V)"), QStringLiteral("删除商品(&W)"),
                              QStringLiteral("打印单据(&X)"), QStringLiteral("供货商信息(&Y)")};
+        // The grid menu's print submenu: print and preview.
+        QStringList gridPrintMenu{QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)")};
         bool pickersButtons = false;       // "..." beside handler and remark
         // "新增经办人....." ends the handler list and clicks btnUser (also with
         // pickersButtons).
@@ -75,7 +102,7 @@ public:
         bool partyField = true;
         bool totals = true;
         // Employees who may handle the kind.
-        QString handlerCondition = QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null");
+        Documents::HandlerRole handlers = Documents::HandlerRole::Purchasing;
         QString handlerRefusal = QStringLiteral("请选择经办人！经办人在“员工设置”中添加。");
         QString warehouseRefusal = QStringLiteral("请选择仓库！");
         // Said instead of opening the picker when there is no warehouse ("" opens it anyway).
@@ -121,6 +148,7 @@ public:
     QLineEdit *tghs;
     QPushButton *btnSeleGhs;
     QComboBox *comCk;
+    QLabel *dateLabel;
     QDateEdit *dateCg;
     QComboBox *comUser;
     QPushButton *btnUser;
@@ -253,7 +281,7 @@ private:
     QMenu *m_detailMenu;
     QMenu *m_gridPrint = nullptr;
     QMenu *m_gridParty = nullptr;
-    QSqlQueryModel *m_lines;
+    QueryModel *m_lines;
     Documents::DraftDocument m_draft;
     QString m_partySn;
     QString m_partyName;

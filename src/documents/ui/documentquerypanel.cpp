@@ -1,5 +1,5 @@
 #include "documents/ui/documentquerypanel.h"
-#include "documents/ui/modelfill.h"
+#include "documents/choices.h"
 
 #include "core/datemenu.h"
 #include "core/dberror.h"
@@ -187,9 +187,9 @@ bool DocumentQueryPanel::guarded(const std::function<void()> &work)
     }
 }
 
-void DocumentQueryPanel::fillGrid(QilanGrid *grid, QSqlQueryModel *model, const QString &sql, const QVariantList &params)
+void DocumentQueryPanel::fillGrid(QilanGrid *grid, QAbstractItemModel *model, const QString &sql, const QVariantList &params)
 {
-    fillModel(model, sql, params);
+    Documents::fillModel(model, sql, params);
     if (grid->model()->sourceModel() != model)
         grid->setSourceModel(model);
 }

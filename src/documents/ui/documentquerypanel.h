@@ -41,7 +41,7 @@ public:
     virtual void runQuery() = 0;
     // Fills a grid's own model with one bound statement and, the first
     // time, hands it to its grid. Throws DbError.
-    static void fillGrid(QilanGrid *grid, class QSqlQueryModel *model, const QString &sql, const QVariantList &params);
+    static void fillGrid(QilanGrid *grid, class QAbstractItemModel *model, const QString &sql, const QVariantList &params);
     // A list report over a grid's rows with the given (field, caption)
     // columns, the named fields summed.
     static GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,

@@ -1,7 +1,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/firstscreenfill.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "platform/ui/grid.h"
@@ -26,7 +26,22 @@ QueryModel *ownModel(QilanGrid *grid)
 
 bool fill(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params)
 {
-    return fill(window, model, [&] { return FastQuery::read(dm().db(), sql, params); });
+    return open(window, model, [&] { model->open(sql, params); });
+}
+
+bool open(QWidget *window, QueryModel *model, const std::function<void()> &open)
+{
+    // The old rows go first: holding them while the new ones are read would
+    // double what a long list costs.
+    model->setResult(QueryResult());
+    try {
+        open();
+        return true;
+    } catch (const DbError &e) {
+        model->setResult(QueryResult());
+        Msg::warn(window, e.message());
+        return false;
+    }
 }
 
 bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()> &read)

@@ -25,6 +25,8 @@ QueryModel *ownModel(QilanGrid *grid);
 bool fill(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params = {});
 // The same with rows a service reads in its own way (throwing DbError).
 bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()> &read);
+// The same with a service that opens the model itself (throwing DbError).
+bool open(QWidget *window, QueryModel *model, const std::function<void()> &open);
 // The column takes the width the others leave, so the grid fills its width,
 // but never less than its own width (the list scrolls sideways instead).
 void stretch(QilanGrid *grid, const QString &field);

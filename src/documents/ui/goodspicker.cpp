@@ -1,9 +1,11 @@
 #include "documents/ui/goodspicker.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
 #include "core/querymodel.h"
+#include "documents/choices.h"
 #include "platform/ui/inputfilter.h"
 #include "documents/draftdocument.h"
+#include "documents/goodslist.h"
 #include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/displayformat.h"
@@ -22,7 +24,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -303,12 +304,10 @@ void GoodsPicker::loadClasses()
     classList->blockSignals(true);
     classList->clear();
     try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select gc_cid,gc_pid,gc_name,gc_sn from jxc_goodsclass where gc_pid<>0 order by id"));
-        while (q.next()) {
-            nodes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
-            auto *item = new QListWidgetItem(q.value(2).toString(), classList);
-            item->setData(Qt::UserRole, q.value(3).toString());
+        for (const Documents::Choices::GoodsClass &c : Documents::Choices::goodsClasses()) {
+            nodes.append({c.id, c.parentId, c.name, c.code});
+            auto *item = new QListWidgetItem(c.name, classList);
+            item->setData(Qt::UserRole, c.code);
         }
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
@@ -331,21 +330,10 @@ void GoodsPicker::loadClasses()
     m_loadingClasses = false;
 }
 
-// Equal counts in the order the goods were added: the goods' frequency index
-// gives the first screen without sorting the whole list.
-QString GoodsPicker::goodsOrder(Tab) const { return QStringLiteral("a.g_cgpl desc,a.id"); }
+// Equal counts in the order the goods were added.
+QString GoodsPicker::goodsOrder(Tab) const { return Documents::GoodsList::Query::purchasedFirst(); }
 
-QString GoodsPicker::recentStatement() const
-{
-    // "+gl_flag" keeps SQLite off the flag index: walking the movement list
-    // from its newest row finds the last purchases at once, where the index
-    // would sort every purchase row to keep a hundred.
-    return QStringLiteral(
-        "select g_sn,max(g_name) as name,max(g_jm) as jm,max(dw_name) as dwname,max(gg_name) as ggname,"
-        "max(color_name) as colorname,max(gl_kdrq) as kdrq,max(gl_dj) as dj,max(gl_sl) as sl,count(*) as cgpl from "
-        "(select g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_kdrq,gl_dj,gl_sl from jxc_goodslist "
-        "where +gl_flag='cj' order by id desc limit 100) group by g_sn order by count(*) desc");
-}
+QString GoodsPicker::recentStatement() const { return Documents::GoodsList::recentPurchases(); }
 
 void GoodsPicker::listShownTab()
 {
@@ -356,45 +344,36 @@ void GoodsPicker::listShownTab()
     if (tab == RecentTab) {
         GoodsGrids::fill(this, m_recent, recentStatement(), recentParams());
     } else {
-        const bool byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
-        QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
-        if (m_setup.priceField != QLatin1String("g_jj"))
-            sql += QStringLiteral("a.") + m_setup.priceField + QLatin1Char(',');
-        QVariantList params;
-        if (byWarehouse) {
-            // The goods in the list's order, each looked up in the warehouse: the
-            // first screen stops after its rows instead of sorting all the
-            // warehouse holds.
-            sql += QStringLiteral("b.kc_sl from jxc_goods a cross join jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
-            params << m_request.warehouseSn;
-        } else {
-            sql += QStringLiteral("a.g_kc as kc_sl from jxc_goods a where ");
-        }
-        sql += QStringLiteral("a.g_jy=0 and a.g_sn<>?");
-        params << m_setup.excludedGoods;
-        if (tab == ClassTab) {
-            // Only the goods of exactly that class, not of its sub-classes.
-            sql += QStringLiteral(" and a.gc_sn=?");
-            params << m_classSn;
-        }
-        if (m_setup.filters && m_setup.supplierFilter && chkGhs->isChecked()) {
-            sql += QStringLiteral(" and a.ghs_sn=?");
-            params << m_request.supplierSn;
-        }
-        narrowGoods(sql, params);
-        sql += QStringLiteral(" order by ") + goodsOrder(Tab(tab));
-        listGoods(tab == ClassTab ? classGoodsGrid : goodsGrid, tab == ClassTab ? m_classGoods : m_goods, sql, params);
+        Documents::GoodsList::Query q;
+        q.priceField = m_setup.priceField;
+        q.byWarehouse = m_setup.warehouseOnly || (m_setup.filters && chkCk->isChecked());
+        q.warehouseSn = m_request.warehouseSn;
+        q.excludedGoods = m_setup.excludedGoods;
+        // Only the goods of exactly that class, not of its sub-classes.
+        q.byClass = tab == ClassTab;
+        q.classSn = m_classSn;
+        q.bySupplier = m_setup.filters && m_setup.supplierFilter && chkGhs->isChecked();
+        q.supplierSn = m_request.supplierSn;
+        narrowList(q);
+        narrowGoods(q.narrowing, q.narrowingParams);
+        q.order = goodsOrder(Tab(tab));
+        listGoods(tab == ClassTab ? m_classGoods : m_goods, q);
     }
     applyKeyword();
 }
 
-void GoodsPicker::listGoods(QilanGrid *grid, QueryModel *model, const QString &sql, const QVariantList &params)
+void GoodsPicker::listGoods(QueryModel *model, const Documents::GoodsList::Query &query)
 {
-    Q_UNUSED(grid) // keepRowWhenComplete (see buildLayout) keeps its row
-    // The first screen comes at once; a long list is read on a worker while
-    // the window takes keys, and replaces it when in. A new listing or the
-    // window closing calls an unfinished read off.
-    GoodsGrids::fillFirstScreen(this, model, sql, params);
+    // keepRowWhenComplete (see buildLayout) keeps the grid's row. The first
+    // screen comes at once; a long list is read on a worker while the window
+    // takes keys, and replaces it when in. A new listing or the window
+    // closing calls an unfinished read off.
+    try {
+        Documents::GoodsList::open(*model, query);
+    } catch (const DbError &e) {
+        model->setResult(QueryResult());
+        Msg::warn(this, e.message());
+    }
 }
 
 void GoodsPicker::relist()
@@ -433,11 +412,8 @@ void GoodsPicker::applyFrequencySort()
 
 void GoodsPicker::reloadStaged()
 {
-    GoodsGrids::fill(this, m_staged,
-                     QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_dzl,a.ts_sl,a.ts_zje,a.ts_note from jxc_tempspxf a,"
-                                    "jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0%1 order by a.id desc")
-                         .arg(stagedCondition()),
-                     {m_request.operatorName});
+    GoodsGrids::open(this, m_staged,
+                     [this] { Documents::GoodsList::openStaged(*m_staged, m_request.operatorName, stagedCondition()); });
 }
 
 bool GoodsPicker::reportRefusal(const QString &error)

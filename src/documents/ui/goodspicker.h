@@ -1,6 +1,7 @@
 #pragma once
 #include "core/money.h"
 #include "documents/documentkind.h"
+#include "documents/goodslist.h"
 #include "documents/stagedlines.h"
 #include "platform/ui/qilanform.h"
 
@@ -120,6 +121,9 @@ public:
     QAction *frequencyAction = nullptr;
 
 protected:
+    // Narrows the goods of both goods tabs (a return lists only what the
+    // supplier delivered ...).
+    virtual void narrowList(Documents::GoodsList::Query &query) const { Q_UNUSED(query) }
     // Extra conditions on the goods `a` of both goods tabs (and their values).
     virtual void narrowGoods(QString &where, QVariantList &params) const { Q_UNUSED(where) Q_UNUSED(params) }
     virtual QString goodsOrder(Tab tab) const;
@@ -149,7 +153,7 @@ private:
     void buildLayout(const Setup &setup);
     void buildMenus();
     void listShownTab();
-    void listGoods(QilanGrid *grid, QueryModel *model, const QString &sql, const QVariantList &params);
+    void listGoods(QueryModel *model, const Documents::GoodsList::Query &query);
     void markStale();
     void loadClasses();
     void applyKeyword();

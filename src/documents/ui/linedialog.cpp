@@ -1,7 +1,8 @@
 #include "documents/ui/linedialog.h"
 
 #include "platform/figures.h"
-#include "core/datamodule.h"
+#include "documents/choices.h"
+#include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/ui/grid.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -173,15 +173,13 @@ void LineDialog::showGoods()
     if (lscjj)
         lscjj->clear();
     try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select g_sn,g_name,gg_name,dw_name,color_name,g_bz,g_sccs,g_scjj from jxc_goods where g_sn=?"),
-            {m_request.goodsSn});
-        if (!q.next())
+        const QVariantList facts = Documents::Choices::goodsFacts(m_request.goodsSn);
+        if (facts.isEmpty())
             return;
         for (int i = 0; i < m_values.size(); ++i)
-            m_values.at(i)->setText(q.value(i).toString());
+            m_values.at(i)->setText(facts.value(i).toString());
         if (lscjj)
-            lscjj->setText(QStringLiteral("￥") + Money::fromVariant(q.value(7)).toString() + QStringLiteral("元"));
+            lscjj->setText(QStringLiteral("￥") + Money::fromVariant(facts.value(7)).toString() + QStringLiteral("元"));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

@@ -149,12 +149,7 @@ void LineImportDialog::readFile(const QString &path)
 void LineImportDialog::nextStep()
 {
     showStep(2);
-    GoodsGrids::fill(this, m_rows,
-                     QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,"
-                                    "case cast(a.ts_dzl as integer) when 0 then '√' when 1 then '!' else '×' end as ts_fh "
-                                    "from jxc_tempspxf a left outer join jxc_goods b on a.g_sn=b.g_sn "
-                                    "where a.a_name=? order by a.id"),
-                     {m_operator});
+    GoodsGrids::open(this, m_rows, [this] { Documents::LineImport::openExamined(*m_rows, m_operator); });
 }
 
 void LineImportDialog::importRows()

@@ -1,7 +1,7 @@
 #include "documents/ui/partychooser.h"
-#include "documents/ui/modelfill.h"
 
-#include "core/datamodule.h"
+#include "core/dberror.h"
+#include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -23,8 +21,6 @@ namespace {
 
 struct PartyTable {
     const char *prefix;   // column prefix: ghs_sn, ghs_name ...
-    const char *all;      // every party that may be chosen
-    const char *recent;   // most recent business first; nullptr: no such list
     const char *typeName; // the type column and its caption
     const char *typeCaption;
     const char *nameCaption;
@@ -35,20 +31,10 @@ struct PartyTable {
 
 const PartyTable &tableOf(PartyChooser::Kind kind)
 {
-    // The recent suppliers come from the receipt headers through the
-    // (ghs_sn, j_sn) index, so the list opens without touching the movements.
-    static const PartyTable supplier{
-        "ghs",
-        "select * from jxc_ghsxx where ghs_forbid=0 order by id",
-        "select a.*,b.djh from jxc_ghsxx a join (select ghs_sn,max(j_sn) as djh from jxc_jhd group by ghs_sn) b "
-        "on a.ghs_sn=b.ghs_sn where a.ghs_forbid=0 order by b.djh desc",
-        "gt_name", "供货商类型", "供货商名称", "全部供货商信息", "最近往来供货商", "添加供货商(F8)"};
-    static const PartyTable customer{
-        "kh", "select * from jxc_khxx where kh_forbid=0 order by id", nullptr,
-        "kt_name", "客户类型", "客户名称", "全部客户信息", "", "添加客户(F8)"};
-    static const PartyTable member{
-        "hy", "select * from jxc_hyxx order by id", nullptr,
-        "hl_sn", "会员类别", "会员名称", "全部会员信息", "", "添加会员(F8)"};
+    static const PartyTable supplier{"ghs", "gt_name", "供货商类型", "供货商名称", "全部供货商信息", "最近往来供货商",
+                                     "添加供货商(F8)"};
+    static const PartyTable customer{"kh", "kt_name", "客户类型", "客户名称", "全部客户信息", "", "添加客户(F8)"};
+    static const PartyTable member{"hy", "hl_sn", "会员类别", "会员名称", "全部会员信息", "", "添加会员(F8)"};
     switch (kind) {
     case PartyChooser::Kind::Customer:
         return customer;
@@ -70,7 +56,7 @@ QString column(PartyChooser::Kind kind, const char *suffix)
 PartyChooser::PartyChooser(Kind kind, bool withRecent, QWidget *parent)
     : QFrame(parent)
     , m_kind(kind)
-    , m_all(new QSqlQueryModel(this))
+    , m_all(new QueryModel(this))
 {
     const PartyTable &t = tableOf(kind);
     setFrameShape(QFrame::StyledPanel);
@@ -84,8 +70,8 @@ PartyChooser::PartyChooser(Kind kind, bool withRecent, QWidget *parent)
     cxGridGhs->setFooter({{column(kind, "name"), GridFooter::Count, QStringLiteral("记录数：")}});
     tabs->addTab(cxGridGhs, QString::fromUtf8(t.allCaption));
     cxGridGhsLs = nullptr;
-    if (withRecent && t.recent) {
-        m_recent = new QSqlQueryModel(this);
+    if (withRecent && Documents::Choices::hasRecentParties(kind)) {
+        m_recent = new QueryModel(this);
         cxGridGhsLs = makeGrid(QStringLiteral("cxGridGhsLs"));
         tabs->addTab(cxGridGhsLs, QString::fromUtf8(t.recentCaption));
     }
@@ -161,16 +147,20 @@ void PartyChooser::setColumns(const QList<GridColumn> &columns, const QString &s
         }
 }
 
+void PartyChooser::setStatement(const QString &sql, const QVariantList &params)
+{
+    m_source = [sql, params](QueryModel &into) { into.open(sql, params); };
+}
+
 void PartyChooser::reload()
 {
-    const PartyTable &t = tableOf(m_kind);
     try {
-        if (m_statement.isEmpty())
-            fillModel(m_all, QString::fromUtf8(t.all));
+        if (m_source)
+            m_source(*m_all);
         else
-            fillModel(m_all, m_statement, m_params);
+            Documents::Choices::openParties(*m_all, m_kind);
         if (m_recent)
-            fillModel(m_recent, QString::fromUtf8(t.recent));
+            Documents::Choices::openRecentParties(*m_recent, m_kind);
         // Given to the grids only once they hold a statement.
         if (!m_loaded) {
             cxGridGhs->setSourceModel(m_all);

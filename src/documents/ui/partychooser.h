@@ -1,12 +1,14 @@
 #pragma once
+#include "documents/choices.h"
 #include "platform/ui/gridmodel.h"
 
 #include <QFrame>
 #include <QVariantList>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
+class QueryModel;
 class QTabWidget;
 class QToolButton;
 class QilanGrid;
@@ -18,20 +20,19 @@ class QilanGrid;
 class PartyChooser : public QFrame {
     Q_OBJECT
 public:
-    enum class Kind { Supplier, Customer, Member };
+    using Kind = Documents::PartyKind;
 
     explicit PartyChooser(Kind kind, bool withRecent, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
     // Re-reads the rows (after an add or an edit of a party).
     void reload();
-    // Narrows the parties offered (a sale offers active wholesale members);
-    // the statement selects the party table's columns and binds `params`.
-    void setStatement(const QString &sql, const QVariantList &params = {})
-    {
-        m_statement = sql;
-        m_params = params;
-    }
+    // Narrows the parties offered (a sale offers active wholesale members):
+    // `open` fills the chooser's model through the window's service, with
+    // the party table's columns.
+    void setSource(const std::function<void(QueryModel &)> &open) { m_source = open; }
+    // The same with a statement a service made; it binds `params`.
+    void setStatement(const QString &sql, const QVariantList &params = {});
     // The list's own columns, for a statement that shows more than the party
     // table (a sale's members with their level, card type and figures); the
     // column `stretch` takes the width the others leave.
@@ -66,11 +67,10 @@ private:
     QilanGrid *makeGrid(const QString &name);
 
     Kind m_kind;
-    QSqlQueryModel *m_all;
-    QSqlQueryModel *m_recent = nullptr;
+    QueryModel *m_all;
+    QueryModel *m_recent = nullptr;
     bool m_loaded = false;
     bool m_stale = false;
-    QString m_statement;
-    QVariantList m_params;
+    std::function<void(QueryModel &)> m_source;
     QString m_stretch;
 };

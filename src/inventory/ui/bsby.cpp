@@ -58,6 +58,10 @@ DocumentForm::Setup bsbySetup()
     DocumentForm::Setup s = StockDocUi::formSetup(Documents::Kind::Loss, QStringLiteral("TF_Bsby"), QStringLiteral("商品报损/报溢"));
     s.warehouseCaption = QStringLiteral("仓库名称：");
     s.dateCaption = QStringLiteral("报损日期：");
+    s.dateLabelName = QStringLiteral("LabelRq");
+    s.modifyCaption = QStringLiteral("修改商品(F3)");
+    s.deleteCaption = QStringLiteral("删除商品(F4)");
+    s.printCaption = QStringLiteral("打印商品(F8)");
     s.lineColumns = {{"g_name", QStringLiteral("商品名称"), 200},
                      {"dw_name", QStringLiteral("单位"), 60},
                      {"gg_name", QStringLiteral("规格型号"), 120},
@@ -83,7 +87,6 @@ DocumentForm::Setup bsbySetup()
 TF_Bsby::TF_Bsby(QWidget *parent)
     : DocumentForm(bsbySetup(), parent)
 {
-    jsn->setObjectName(QStringLiteral("gldjh"));
     LabelTitle = new QLabel(QStringLiteral("商品报损"), this);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
     QFont big = LabelTitle->font();
@@ -92,19 +95,12 @@ TF_Bsby::TF_Bsby(QWidget *parent)
     LabelTitle->setFont(big);
     LabelTitle->setAlignment(Qt::AlignCenter);
     entryLayout()->insertWidget(0, LabelTitle);
-    for (QLabel *l : entryPage()->findChildren<QLabel *>())
-        if (l->text() == QStringLiteral("报损日期："))
-            LabelRq = l;
-    LabelRq->setObjectName(QStringLiteral("LabelRq"));
+    LabelRq = dateLabel;
     comDjlx = new QComboBox(this);
     comDjlx->setObjectName(QStringLiteral("comDjlx"));
     comDjlx->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
     addHeaderField(QStringLiteral("单据类型："), comDjlx);
     connect(comDjlx, &QComboBox::activated, this, &TF_Bsby::switchKind);
-    btnModi->setText(QStringLiteral("修改商品(F3)"));
-    btnDel->setText(QStringLiteral("删除商品(F4)"));
-    btnPrin->setText(QStringLiteral("打印商品(F8)"));
-    btnPrin->setMinimumWidth(btnPrin->fontMetrics().horizontalAdvance(btnPrin->text()) + 36);
     btnDjbz->hide();
     connect(btnUser, &QPushButton::clicked, this, &TF_Bsby::pickHandler);
 

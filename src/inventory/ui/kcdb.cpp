@@ -73,7 +73,6 @@ DocumentForm::Setup transferSetup()
 TF_Kcdb::TF_Kcdb(QWidget *parent)
     : DocumentForm(transferSetup(), parent)
 {
-    jsn->setObjectName(QStringLiteral("gldjh"));
     comCk2 = new QComboBox(this);
     comCk2->setObjectName(QStringLiteral("comCk2"));
     addHeaderField(QStringLiteral("调入仓库："), comCk2);

@@ -26,6 +26,7 @@ DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, c
     s.leftovers = Documents::Leftovers::Keep;
     s.objectName = objectName;
     s.title = title;
+    s.numberName = QStringLiteral("gldjh");
     s.partyField = false;
     s.totals = false;
     s.barcodePanel = false;
@@ -34,7 +35,7 @@ DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, c
     s.addCaption = QStringLiteral("添加商品(F2)");
     s.gridMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                   QStringLiteral("打印单据(&Z)"), QString()};
-    s.handlerCondition = Inventory::Choices::HandlerCondition;
+    s.handlers = Documents::HandlerRole::Stock;
     s.handlerRefusal = QStringLiteral("请选择经办人！");
     s.noWarehouseMessage = QStringLiteral("请添加仓库信息！");
     return s;

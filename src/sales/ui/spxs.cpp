@@ -54,6 +54,7 @@ DocumentForm::Setup saleSetup()
     s.title = QStringLiteral("商品销售");
     s.party = PartyChooser::Kind::Member;
     s.chooserName = QStringLiteral("RzPanelKh");
+    s.numberName = QStringLiteral("gldjh");
     s.partyCaption = QStringLiteral("会员：");
     s.warehouseCaption = QStringLiteral("出货仓库：");
     s.dateCaption = QStringLiteral("出货日期：");
@@ -86,51 +87,22 @@ DocumentForm::Setup saleSetup()
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！");
     s.gridMenu = {QStringLiteral("增加商品(&T)"), QStringLiteral("修改商品(&U)"), QStringLiteral("删除商品(&V)"),
                   QStringLiteral("打印单据(&W)"), QStringLiteral("客户信息(&Y)")};
-    s.handlerCondition = QStringLiteral("where u_xs<>0 and u_name<>'' and u_name is not null");
+    s.handlers = Documents::HandlerRole::Sales;
     s.handlerPickerItem = true;
+    s.barcodeName = QStringLiteral("RzPanel_Tm");
+    s.gridPrintMenu = {QStringLiteral("打印单据(&X)"), QStringLiteral("预览单据(&Z)")};
     return s;
 }
-
-void rename(QObject *o, const char *name) { o->setObjectName(QString::fromLatin1(name)); }
 
 }
 
 TF_Spxs::TF_Spxs(QWidget *parent)
     : DocumentForm(saleSetup(), parent)
 {
-    // The names this window's controls are known by.
-    rename(jsn, "gldjh");
-    rename(tghs, "tkh");
-    tghs->setMaxLength(32);
-    rename(yfje, "lysje");
-    rename(tsfje, "tssje");
-    rename(RzPanel_Ghs1, "RzPanel_Kh1");
     MemberChooser::setup(chooser);
     // "新增经办人....." of the handler list: the employee picker.
     connect(btnUser, &QPushButton::clicked, this,
             [this] { TF_User2::pickInto(this, QStringLiteral("xs"), comUser, [this] { fillHandlers(true); }); });
-    rename(lGhsYf, "urlYsje");
-    rename(lGhsSf, "urlSsje");
-    rename(lGhsWf, "urlWsje");
-    rename(barcodePanel, "RzPanel_Tm");
-    tnote->setMaxLength(32);
-    const QHash<QString, QString> captions{{QStringLiteral("供货商账目"), QStringLiteral("会员账目")},
-                                           {QStringLiteral("应付金额："), QStringLiteral("累计消费：")},
-                                           {QStringLiteral("实付金额："), QStringLiteral("卡内金额：")},
-                                           {QStringLiteral("未付金额："), QStringLiteral("会员折扣：")}};
-    for (QLabel *l : RzPanel_Ghs1->findChildren<QLabel *>())
-        if (captions.contains(l->text()))
-            l->setText(captions.value(l->text()));
-    const QStringList detail{QStringLiteral("客户详细信息(&V)"), QStringLiteral("客户往来帐务(&W)"),
-                             QStringLiteral("销售信息查询(&X)"), QStringLiteral("退货信息查询(&Y)"),
-                             QStringLiteral("客户回款明细(&Z)")};
-    for (int i = 0; i < detail.size(); ++i)
-        detailMenu()->actions().at(i)->setText(detail.at(i));
-    const QList<QAction *> partyItems = gridPartyMenu()->actions();
-    partyItems.at(0)->setText(QStringLiteral("客户详细信息(&Y)"));
-    partyItems.at(1)->setText(QStringLiteral("客户往来账务(&Z)"));
-    const QList<QAction *> printItems = gridPrintMenu()->actions();
-    printItems.at(0)->setText(QStringLiteral("打印单据(&X)"));
 
     tsn2 = new QLineEdit(this);
     tsn2->setObjectName(QStringLiteral("tsn2"));

@@ -54,6 +54,7 @@ DocumentForm::Setup returnSetup()
     s.title = QStringLiteral("顾客退货");
     s.party = PartyChooser::Kind::Member;
     s.chooserName = QStringLiteral("RzPanelKh");
+    s.numberName = QStringLiteral("gldjh");
     s.partyCaption = QStringLiteral("客户名称：");
     s.warehouseCaption = QStringLiteral("退货仓库：");
     s.dateCaption = QStringLiteral("退货日期：");
@@ -89,13 +90,11 @@ DocumentForm::Setup returnSetup()
     s.handlerRefusal = QStringLiteral("请选择经办人！");
     s.gridMenu = {QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
                   QStringLiteral("打印单据(&Y)"), QStringLiteral("客户信息(&Z)")};
-    s.handlerCondition = QStringLiteral("where u_xs<>0 and u_name<>'' and u_name is not null");
+    s.handlers = Documents::HandlerRole::Sales;
     s.handlerPickerItem = true;
     s.barcodePanel = false;
     return s;
 }
-
-void rename(QObject *o, const char *name) { o->setObjectName(QString::fromLatin1(name)); }
 
 }
 
@@ -103,41 +102,10 @@ TF_Xsth::TF_Xsth(QWidget *parent)
     : DocumentForm(returnSetup(), parent)
 {
     resize(1000, 660);
-    // The names this window's controls are known by.
-    rename(jsn, "gldjh");
-    rename(tghs, "tkh");
-    tghs->setMaxLength(32);
-    rename(yfje, "lysje");
-    rename(tsfje, "tssje");
-    rename(RzPanel_Ghs1, "RzPanel_Kh1");
     MemberChooser::setup(chooser);
     // "新增经办人....." of the handler list: the employee picker.
     connect(btnUser, &QPushButton::clicked, this,
             [this] { TF_User2::pickInto(this, QStringLiteral("xsth"), comUser, [this] { fillHandlers(true); }); });
-    rename(lGhsYf, "urlYsje");
-    rename(lGhsSf, "urlSsje");
-    rename(lGhsWf, "urlWsje");
-    const QHash<QString, QString> captions{{QStringLiteral("供货商账目"), QStringLiteral("会员账目")},
-                                           {QStringLiteral("应付金额："), QStringLiteral("累计消费：")},
-                                           {QStringLiteral("实付金额："), QStringLiteral("卡内金额：")},
-                                           {QStringLiteral("未付金额："), QStringLiteral("会员折扣：")}};
-    for (QLabel *l : RzPanel_Ghs1->findChildren<QLabel *>())
-        if (captions.contains(l->text()))
-            l->setText(captions.value(l->text()));
-    const QStringList detail{QStringLiteral("客户详细信息(&V)"), QStringLiteral("客户往来帐务(&W)"),
-                             QStringLiteral("销售信息查询(&X)"), QStringLiteral("退货信息查询(&Y)"),
-                             QStringLiteral("客户回款明细(&Z)")};
-    for (int i = 0; i < detail.size(); ++i)
-        detailMenu()->actions().at(i)->setText(detail.at(i));
-    const QList<QAction *> partyItems = gridPartyMenu()->actions();
-    partyItems.at(0)->setText(QStringLiteral("客户详细信息(&Y)"));
-    partyItems.at(1)->setText(QStringLiteral("客户往来账务(&Z)"));
-    const QList<QAction *> printItems = gridPrintMenu()->actions();
-    printItems.at(0)->setText(QStringLiteral("打印单据(&Y)"));
-    printItems.at(1)->setText(QStringLiteral("预览单据(&Z)"));
-    const QList<QAction *> printButton = btnPrin->menu()->actions();
-    printButton.at(0)->setText(QStringLiteral("打印单据(&W)"));
-    printButton.at(1)->setText(QStringLiteral("预览单据(&X)"));
 
     // F7 reaches it; the sales query is where a sale is picked.
     auto *btnZdth = button(entryPage(), QStringLiteral("btnZdth"), QStringLiteral("整单退货(F7)"));

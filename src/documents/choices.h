@@ -1,0 +1,80 @@
+#pragma once
+#include "core/lookup.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QAbstractItemModel;
+class QueryModel;
+
+// What a document window offers to choose from and reads beside its lines:
+// its parties, handlers, warehouses, payment accounts, goods classes and the
+// facts of one goods. The statements live here; a window owns the models and
+// has them opened through these functions. Each throws DbError.
+namespace Documents {
+
+// Whom a document is made out to.
+enum class PartyKind { Supplier, Customer, Member };
+
+// The employees who may handle a kind of document (the handler list).
+enum class HandlerRole { Any, Purchasing, Sales, Stock };
+
+namespace Choices {
+
+// Every party of the kind that may be chosen, in the order entered.
+void openParties(QueryModel &into, PartyKind kind);
+// The suppliers dealt with, the most recent receipt first (the others have none).
+bool hasRecentParties(PartyKind kind);
+void openRecentParties(QueryModel &into, PartyKind kind);
+// The longest name the party box takes (0: no limit).
+int partyNameLength(PartyKind kind);
+// The longest barcode a goods carries.
+int barcodeLength();
+
+// The drop-down lists of a document's header and totals.
+ComboSource warehouses();
+ComboSource paymentAccounts();
+ComboSource handlers(HandlerRole role);
+// The operators who save documents.
+ComboSource operators();
+
+// What the party windows show of a party, in this order: name, contact,
+// phone, address and remark (a member: name, card number, phone, address
+// and mobile). Five empty texts for an unknown code.
+QStringList partyCard(PartyKind kind, const QString &sn);
+
+// A node of the goods classes below the root, in the order entered.
+struct GoodsClass {
+    int id = 0;
+    int parentId = 0;
+    QString name;
+    QString code;
+};
+QList<GoodsClass> goodsClasses();
+
+// What the line dialog shows of a goods, in this order: code, name, spec,
+// unit, colour, remark, maker, maker's price. Empty for an unknown code.
+QVariantList goodsFacts(const QString &goodsSn);
+
+}
+
+// A select and the values it binds.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+struct DocumentKind;
+
+// The draft lines of a document under `number` with their goods, as the
+// lines grid of its window shows them: id, the goods' columns, and the
+// kind's quantity, price and amount, in the order entered.
+Statement draftLines(const DocumentKind &kind, const QString &number);
+
+// Reads every row of the statement into a window's model (a QueryModel or a
+// QSqlQueryModel), so counts and footers are right at once.
+void fillModel(QAbstractItemModel *model, const QString &sql, const QVariantList &params = {});
+
+}

@@ -1,0 +1,65 @@
+#include "documents/goodslist.h"
+
+#include "core/pagedquerymodel.h"
+#include "core/querymodel.h"
+
+namespace Documents::GoodsList {
+
+void open(QueryModel &into, const Query &q)
+{
+    QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+    if (q.priceField != QLatin1String("g_jj"))
+        sql += QStringLiteral("a.") + q.priceField + QLatin1Char(',');
+    QVariantList params;
+    if (q.byWarehouse) {
+        // The goods in the list's order, each looked up in the warehouse: the
+        // first screen stops after its rows instead of sorting all the
+        // warehouse holds.
+        sql += QStringLiteral("b.kc_sl from jxc_goods a cross join jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
+        params << q.warehouseSn;
+    } else {
+        sql += QStringLiteral("a.g_kc as kc_sl from jxc_goods a where ");
+    }
+    sql += QStringLiteral("a.g_jy=0 and a.g_sn<>?");
+    params << q.excludedGoods;
+    if (q.byClass) {
+        sql += QStringLiteral(" and a.gc_sn=?");
+        params << q.classSn;
+    }
+    if (q.bySupplier) {
+        sql += QStringLiteral(" and a.ghs_sn=?");
+        params << q.supplierSn;
+    }
+    if (q.onlySupplied) {
+        sql += QStringLiteral(" and exists (select 1 from jxc_jhsp b,jxc_jhd c where b.g_sn=a.g_sn and b.j_sn=c.j_sn "
+                              "and c.ghs_sn=?)");
+        params << q.supplierSn;
+    }
+    sql += q.narrowing;
+    params += q.narrowingParams;
+    sql += QStringLiteral(" order by ") + q.order;
+    readFirstScreen(&into, sql, params);
+}
+
+QString recentPurchases()
+{
+    // "+gl_flag" keeps SQLite off the flag index: walking the movement list
+    // from its newest row finds the last purchases at once, where the index
+    // would sort every purchase row to keep a hundred.
+    return QStringLiteral(
+        "select g_sn,max(g_name) as name,max(g_jm) as jm,max(dw_name) as dwname,max(gg_name) as ggname,"
+        "max(color_name) as colorname,max(gl_kdrq) as kdrq,max(gl_dj) as dj,max(gl_sl) as sl,count(*) as cgpl from "
+        "(select g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_kdrq,gl_dj,gl_sl from jxc_goodslist "
+        "where +gl_flag='cj' order by id desc limit 100) group by g_sn order by count(*) desc");
+}
+
+void openStaged(QueryModel &into, const QString &operatorName, const QString &condition)
+{
+    into.open(QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_dzl,a.ts_sl,a.ts_zje,a.ts_note "
+                             "from jxc_tempspxf a,jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0%1 "
+                             "order by a.id desc")
+                  .arg(condition),
+              {operatorName});
+}
+
+}
