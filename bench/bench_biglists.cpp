@@ -63,14 +63,11 @@ void timeFirst(const char *label, const std::function<QueryModel *()> &open, con
                 label, mf, rowsFirst, ma, rowsAll, mb, rowsBare, mf / mb, ma / mb);
 }
 
-// The same for a list opened into a named query of the data module.
-void timeFirst(const char *label, const std::function<void()> &open, const QString &query,
-               const std::function<int()> &bare)
+// The same for a list a window owns: `open` fills the model.
+void timeFirst(const char *label, const std::function<void(QueryModel &)> &open, const std::function<int()> &bare)
 {
-    timeFirst(label, [&] {
-        open();
-        return dm().query(query);
-    }, bare);
+    QueryModel model;
+    timeFirst(label, [&] { open(model); return &model; }, bare);
 }
 
 } // namespace
@@ -215,13 +212,12 @@ int main(int argc, char **argv)
     PurchaseQuery::Filter all;
     all.from = QDate(2000, 1, 1);
     all.to = QDate(2099, 12, 31);
-    timeFirst("purchase summary, all time", [&] { PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, all); },
-              PurchaseQuery::SummaryQuery, [&] {
+    timeFirst("purchase summary, all time",
+              [&](QueryModel &m) { PurchaseQuery::openSummary(m, PurchaseQuery::Kind::Receipts, all); }, [&] {
         return bareRead(bare, "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
                               "from jxc_goods a,(select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c "
                               "group by c.g_sn) b where a.g_sn=b.g_sn order by a.id");
     });
-    dm().closeQuery(PurchaseQuery::SummaryQuery);
     // The first screen's walk over the goods at its longest: a month holds
     // lines of few goods, a key that no supplier holds matches none.
     PurchaseQuery::Filter lastMonth = all, unmatched = all;
@@ -232,8 +228,7 @@ int main(int argc, char **argv)
                                          std::pair{"purchase summary, unmatched key", unmatched}}) {
         const PurchaseQuery::Filter f = filter;
         const QByteArray like = '%' + f.key.toUtf8() + '%';
-        timeFirst(label, [&] { PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, f); },
-                  PurchaseQuery::SummaryQuery, [&] {
+        timeFirst(label, [&](QueryModel &m) { PurchaseQuery::openSummary(m, PurchaseQuery::Kind::Receipts, f); }, [&] {
             return bareRead(bare, "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
                                   "from jxc_goods a,(select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c,"
                                   "jxc_jhd d,jxc_ghsxx e where c.j_sn=d.j_sn and d.ghs_sn=e.ghs_sn and d.j_jhrq>=? and "
@@ -242,18 +237,16 @@ int main(int argc, char **argv)
                             {f.from.toString(Qt::ISODate).toUtf8(), f.to.toString(Qt::ISODate).toUtf8(), like, like, like,
                              like});
         });
-        dm().closeQuery(PurchaseQuery::SummaryQuery);
     }
-    timeFirst("purchase detail, all time", [&] { PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, all); },
-              PurchaseQuery::DetailQuery, [&] {
+    timeFirst("purchase detail, all time",
+              [&](QueryModel &m) { PurchaseQuery::openDetail(m, PurchaseQuery::Kind::Receipts, all); }, [&] {
         return bareRead(bare, (kDetail + " order by id").constData());
     });
-    dm().closeQuery(PurchaseQuery::DetailQuery);
     PurchaseQuery::Filter month = all;
     month.from = s.lastDay().addDays(-30);
     month.to = s.lastDay();
-    timeFirst("purchase detail, last month", [&] { PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, month); },
-              PurchaseQuery::DetailQuery, [&] {
+    timeFirst("purchase detail, last month",
+              [&](QueryModel &m) { PurchaseQuery::openDetail(m, PurchaseQuery::Kind::Receipts, month); }, [&] {
         return bareRead(bare, (kDetail + " and gl_kdrq>=? and gl_kdrq<=? order by id").constData(),
                         {month.from.toString(Qt::ISODate).toUtf8(), month.to.toString(Qt::ISODate).toUtf8()});
     });

@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/documentline.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -17,7 +19,7 @@ struct Query {
     // every goods with its total stock.
     bool byWarehouse = false;
     QString warehouseSn;
-    QString excludedGoods;    // a goods never listed (the discount goods)
+    QString excludedGoods = DiscountGoodsSn; // a goods never listed
     bool byClass = false;     // only the goods of exactly that class
     QString classSn;
     bool bySupplier = false;  // only the goods whose supplier this is

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 
@@ -47,18 +48,29 @@ QString anyContains(const QStringList &fields, const QString &key, Params &p)
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
+// The rows of firstSql at once, which are the first rows of sql in its order
+// (all of them, or fewer when it stops early), and the whole of sql read on
+// a worker; when firstSql gives fewer than completeBelow rows they are the
+// whole list. Inside a transaction sql alone is read.
+void readFirstPart(QueryModel &into, const QString &firstSql, const Params &firstParams, const QString &sql,
+                   const Params &params, int completeBelow)
+{
+    const QString path = dm().databasePath();
+    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:")) {
+        into.open(sql, params);
+        return;
+    }
+    into.setResult(dm().read(firstSql, firstParams));
+    if (into.rowCount() >= completeBelow)
+        into.readRest(path, sql, params);
+    into.keepStatement(sql, params, 0);
+}
+
 } // namespace
 
 QPair<QDate, QDate> defaultRange(const QDate &today) { return dateRange(DateItem::LastMonth, today); }
 
-QString documentsQuery(Kind kind) { return kind == Kind::Receipts ? QStringLiteral("Q_Jhd") : QStringLiteral("Q_Thd"); }
-QString linesQuery(Kind kind) { return kind == Kind::Receipts ? QStringLiteral("Q_Jhsp2") : QStringLiteral("Q_Thsp2"); }
-QString movementsOfGoodsQuery(Kind kind)
-{
-    return kind == Kind::Receipts ? QStringLiteral("Q_GoodsList") : QStringLiteral("Q_GoodsListTh");
-}
-
-void openDocuments(Kind kind, const Filter &f)
+void openDocuments(QueryModel &into, Kind kind, const Filter &f)
 {
     const QString k = like(sanitizeSearchText(f.key));
     Params p{k, k, k, f.from.toString(kDay), f.to.toString(kDay)};
@@ -75,10 +87,10 @@ void openDocuments(Kind kind, const Filter &f)
                              "and (a.gl_djh like ? or b.ghs_name like ? or b.ghs_jm like ?) "
                              "and a.th_thrq>=? and a.th_thrq<=?");
     sql += narrow(QStringLiteral("a."), f, p) + QStringLiteral(" order by a.id desc");
-    openFirstScreen(documentsQuery(kind), sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
-void openLines(Kind kind, const QString &number)
+void openLines(QueryModel &into, Kind kind, const QString &number)
 {
     const QString sql =
         kind == Kind::Receipts
@@ -86,10 +98,10 @@ void openLines(Kind kind, const QString &number)
                              "jxc_goods b where a.g_sn=b.g_sn and a.j_sn=? order by a.id")
             : QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz from jxc_thsp a,"
                              "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
-    dm().openQuery(linesQuery(kind), sql, {number});
+    into.open(sql, {number});
 }
 
-void openSummary(Kind kind, const Filter &f, int walkGoods)
+void openSummary(QueryModel &into, Kind kind, const Filter &f, int walkGoods)
 {
     const bool receipts = kind == Kind::Receipts;
     const QString key = sanitizeSearchText(f.key);
@@ -140,28 +152,26 @@ void openSummary(Kind kind, const Filter &f, int walkGoods)
     walk += QStringLiteral(" group by a.id order by a.id");
     if (!walksAll)
         walk += QStringLiteral(" limit ") + QString::number(FirstScreenRows);
-    openFirstPart(SummaryQuery, walk, walkParams, whole, p, walksAll ? std::numeric_limits<int>::max() : 0);
+    readFirstPart(into, walk, walkParams, whole, p, walksAll ? std::numeric_limits<int>::max() : 0);
 }
 
-void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f)
+void openMovementsOfGoods(QueryModel &into, Kind kind, const QString &goodsSn, const Filter &f)
 {
     if (kind == Kind::Returns) {
-        dm().openQuery(movementsOfGoodsQuery(kind),
-                       QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist "
-                                      "where gl_flag='ct' and g_sn=? order by id"),
-                       {goodsSn});
+        into.open(QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist "
+                                 "where gl_flag='ct' and g_sn=? order by id"),
+                  {goodsSn});
         return;
     }
     // The key is taken as typed here: it is bound, so it needs no cleaning.
     const QString t = like(f.key);
-    dm().openQuery(movementsOfGoodsQuery(kind),
-                   QStringLiteral("select a.* from jxc_goodslist a,jxc_ghsxx b where a.ghs_sn=b.ghs_sn and a.gl_flag='cj' "
-                                  "and a.g_sn=? and (b.ghs_sn like ? or b.ghs_name like ? or b.ghs_jm like ? "
-                                  "or a.gl_djh like ?) and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id"),
-                   {goodsSn, t, t, t, t, f.from.toString(kDay), f.to.toString(kDay)});
+    into.open(QStringLiteral("select a.* from jxc_goodslist a,jxc_ghsxx b where a.ghs_sn=b.ghs_sn and a.gl_flag='cj' "
+                             "and a.g_sn=? and (b.ghs_sn like ? or b.ghs_name like ? or b.ghs_jm like ? "
+                             "or a.gl_djh like ?) and a.gl_kdrq>=? and a.gl_kdrq<=? order by a.id"),
+              {goodsSn, t, t, t, t, f.from.toString(kDay), f.to.toString(kDay)});
 }
 
-void openDetail(Kind kind, const Filter &f)
+void openDetail(QueryModel &into, Kind kind, const Filter &f)
 {
     // Only what the movement grids show, print and hand on: over all time
     // this reads every movement row. A range of more than a year reads the
@@ -179,7 +189,7 @@ void openDetail(Kind kind, const Filter &f)
     sql += QStringLiteral(" and gl_kdrq>=? and gl_kdrq<=?");
     p << f.from.toString(kDay) << f.to.toString(kDay);
     sql += narrow(QString(), f, p) + QStringLiteral(" order by id");
-    openFirstScreen(DetailQuery, sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
 QMap<QString, QString> supplierVariables(const QString &supplierSn)

@@ -5,10 +5,11 @@
 #include <QPair>
 #include <QString>
 
+class QueryModel;
+
 // The lists of saved purchase receipts and purchase returns: documents with
 // their lines, a summary per goods with its movements, and the movements line
-// by line. Each opens a named query of the data module for the grids; every
-// typed value is bound.
+// by line. Each fills a model the window owns; every typed value is bound.
 namespace PurchaseQuery {
 
 enum class Kind { Receipts, Returns };
@@ -26,24 +27,18 @@ inline QPair<QDate, QDate> dateRange(DateItem item, const QDate &today) { return
 // What each query window starts with: the first day of the previous month to today.
 QPair<QDate, QDate> defaultRange(const QDate &today);
 
-// Names of the data-module queries.
-QString documentsQuery(Kind kind);  // Q_Jhd / Q_Thd
-QString linesQuery(Kind kind);      // Q_Jhsp2 / Q_Thsp2
-QString movementsOfGoodsQuery(Kind kind); // Q_GoodsList / Q_GoodsListTh
-inline const QString SummaryQuery = QStringLiteral("Q_GoodsHZ");
-inline const QString DetailQuery = QStringLiteral("Q_GoodsList");
-
-// Each throws DbError.
-void openDocuments(Kind kind, const Filter &f);
-void openLines(Kind kind, const QString &number);
+// Each throws DbError. The long lists (documents, summary, detail) show
+// their first screen at once and read the rest on a worker.
+void openDocuments(QueryModel &into, Kind kind, const Filter &f);
+void openLines(QueryModel &into, Kind kind, const QString &number);
 // The summary's first screen sums the lines of at most walkGoods goods (in
 // goods order) at once; the whole list is summed on a worker.
 inline constexpr int SummaryWalkGoods = 1000;
-void openSummary(Kind kind, const Filter &f, int walkGoods = SummaryWalkGoods);
+void openSummary(QueryModel &into, Kind kind, const Filter &f, int walkGoods = SummaryWalkGoods);
 // Receipts: the goods' receipt movements in the range whose supplier or
 // number contains the raw key; returns: every return movement of the goods.
-void openMovementsOfGoods(Kind kind, const QString &goodsSn, const Filter &f);
-void openDetail(Kind kind, const Filter &f);
+void openMovementsOfGoods(QueryModel &into, Kind kind, const QString &goodsSn, const Filter &f);
+void openDetail(QueryModel &into, Kind kind, const Filter &f);
 
 // The variables of a saved document's print ("ckName", "jhDate", "Note",
 // "uName", "yf", "sf" and the supplier's "ghsName", "ghsLxr", "ghsTele",

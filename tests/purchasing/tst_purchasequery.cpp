@@ -67,8 +67,9 @@ private slots:
         // early or walks them all, it shows the start of the whole list, and
         // the whole list (summed on a worker connection) is the same.
         for (int walk : {1, 2, PurchaseQuery::SummaryWalkGoods}) {
-            PurchaseQuery::openSummary(PurchaseQuery::Kind::Receipts, f, walk);
-            QueryModel *s = dm().query(PurchaseQuery::SummaryQuery);
+            QueryModel summaryModel;
+            PurchaseQuery::openSummary(summaryModel, PurchaseQuery::Kind::Receipts, f, walk);
+            QueryModel *s = &summaryModel;
             const QString first = rows(s);
             QVERIFY2(summary.startsWith(first), qPrintable(QStringLiteral("walk %1: %2").arg(walk).arg(first)));
             QCOMPARE(s->isComplete(), walk == PurchaseQuery::SummaryWalkGoods);
@@ -78,8 +79,9 @@ private slots:
             QCOMPARE(rows(s), summary);
         }
 
-        PurchaseQuery::openDetail(PurchaseQuery::Kind::Receipts, f);
-        const QueryModel *d = dm().query(PurchaseQuery::DetailQuery);
+        QueryModel detail;
+        PurchaseQuery::openDetail(detail, PurchaseQuery::Kind::Receipts, f);
+        const QueryModel *d = &detail;
         QCOMPARE(d->rowCount(), detailRows);
         for (int r = 1; r < d->rowCount(); ++r)
             QVERIFY(d->value(r - 1, "id").toLongLong() < d->value(r, "id").toLongLong());

@@ -1,11 +1,9 @@
 #include "purchasing/ui/cgjh.h"
 
 #include "core/codes.h"
-#include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "documents/ui/programcontext.h"
-#include "core/schema.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/ghsgl.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "purchasing/purchaselookups.h"
 #include "purchasing/receiptdraft.h"
 #include "purchasing/receiptposting.h"
 #include "purchasing/ui/cgjh_add.h"
@@ -76,7 +75,7 @@ TF_Cgjh::TF_Cgjh(QWidget *parent)
 {
     tsn2 = new QLineEdit(this);
     tsn2->setObjectName(QStringLiteral("tsn2"));
-    tsn2->setMaxLength(Schema::columnWidth(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn2")));
+    tsn2->setMaxLength(PurchaseLookups::originalNumberLength());
     TypingFilter::install(tsn2);
     auto *lsn2 = new QLabel(QStringLiteral("原始单号："), this);
     lsn2->setObjectName(QStringLiteral("lsn2"));
@@ -101,11 +100,6 @@ TF_Cgjh::TF_Cgjh(QWidget *parent)
     btnInOut->setMenu(inOut);
     btnInOut->hide();
     buttonRow()->insertWidget(5, btnInOut);
-}
-
-void TF_Cgjh::FormClose()
-{
-    dm().closeQuery(QStringLiteral("Q_GoodsPrin"));
 }
 
 // ------------------------------------------------------------ the draft

@@ -6,14 +6,13 @@ struct Values;
 }
 
 // "采购进货": one purchase receipt in entry. Its lines are draft rows of
-// jxc_jhsp under the shown number; saving posts the receipt and starts the
+// the receipt lines under the shown number; saving posts the receipt and starts the
 // next one.
 class TF_Cgjh : public DocumentForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh(QWidget *parent = nullptr);
 
-    void FormClose() override;
     void printDocument(int copies) override;
     void previewDocument() override;
 

@@ -1,13 +1,15 @@
 #include "purchasing/ui/cgjh_ghs.h"
 
 #include "platform/figures.h"
-#include "core/datamodule.h"
+#include "core/querymodel.h"
+#include "documents/choices.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "core/lookup.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "purchasing/purchaselookups.h"
 #include "purchasing/ui/cgjh_sele.h"
 
 #include <QFormLayout>
@@ -15,8 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
@@ -58,7 +58,8 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
                            {"gb_note", QStringLiteral("备注"), 100}});
     quoteGrid->setStretchColumn(QStringLiteral("gb_note"));
     quoteGrid->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("合计：")}, {"g_name", GridFooter::Count}});
-    quoteGrid->setSourceModel(dm().query(QStringLiteral("Q_Zjbj")));
+    m_quotes = new QueryModel(this);
+    quoteGrid->setSourceModel(m_quotes);
     connect(quoteGrid, &QilanGrid::rowDoubleClicked, this, &TF_Cgjh_Ghs::openQuote);
     (new QVBoxLayout(quotes))->addWidget(quoteGrid);
 
@@ -81,13 +82,10 @@ void TF_Cgjh_Ghs::FormActivate()
         l->clear();
     PartyBalance balance;
     try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_note from jxc_ghsxx where ghs_sn=?"), {m_supplierSn});
-        if (q.next()) {
-            int i = 0;
-            for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
-                l->setText(q.value(i++).toString());
-        }
+        const QStringList card = Documents::Choices::partyCard(Documents::PartyKind::Supplier, m_supplierSn);
+        int i = 0;
+        for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
+            l->setText(card.value(i++));
         balance = supplierBalance(m_supplierSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
@@ -100,16 +98,13 @@ void TF_Cgjh_Ghs::FormActivate()
 
 void TF_Cgjh_Ghs::FormClose()
 {
-    dm().closeQuery(QStringLiteral("Q_Zjbj"));
+    m_quotes->close();
 }
 
 void TF_Cgjh_Ghs::openQuotes()
 {
     try {
-        dm().openQuery(QStringLiteral("Q_Zjbj"),
-                       QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,"
-                                      "b.gb_note from jxc_goods a,jxc_ghsbj b where a.g_sn=b.g_sn and b.ghs_sn=? order by b.id"),
-                       {m_supplierSn});
+        PurchaseLookups::openQuotes(*m_quotes, m_supplierSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

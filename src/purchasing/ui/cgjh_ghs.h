@@ -3,6 +3,7 @@
 
 class QLabel;
 class QilanGrid;
+class QueryModel;
 
 // "往来单位管理": the receipt supplier's data, balance and quotes.
 class TF_Cgjh_Ghs : public QilanForm {
@@ -19,6 +20,7 @@ public:
 
 private:
     QString m_supplierSn;
+    QueryModel *m_quotes;
     void openQuotes();
     void openQuote();
 };

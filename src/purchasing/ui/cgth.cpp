@@ -1,6 +1,8 @@
 #include "purchasing/ui/cgth.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
+#include "documents/choices.h"
+#include "purchasing/purchaselookups.h"
 #include "core/globals.h"
 #include "documents/ui/programcontext.h"
 #include "core/lookup.h"
@@ -142,7 +144,6 @@ void TF_Cgth::FormActivate()
 
 void TF_Cgth::FormClose()
 {
-    dm().closeQuery(QStringLiteral("Q_GoodsPrin"));
     query->closeQueries();
     gEditDocNo.clear();
 }
@@ -151,7 +152,7 @@ void TF_Cgth::fillListsForWholeReturn()
 {
     fillHandlers(false);
     QString error;
-    if (!fillCombo(comCk, {QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")}, &error))
+    if (!fillCombo(comCk, Documents::Choices::warehouses(), &error))
         Msg::warn(this, error);
 }
 
@@ -366,10 +367,9 @@ void TF_Cgth::pickRemark()
 Report TF_Cgth::returnReport(const QString &number)
 {
     Report report(QStringLiteral("cgth"));
-    QSqlQuery q = dm().openSelect(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_thsp a,"
-                                                 "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
-                                  {number});
-    report.setDataset(ReportDataset::fromQuery(q));
+    QueryModel lines;
+    PurchaseLookups::openReturnPrintLines(lines, number);
+    report.setDataset(ReportDataset::fromModel(lines));
     PurchaseQueryUi::setVariables(report, companyReportVariables());
     report.setVariable(QStringLiteral("gl_djh"), number);
     return report;

@@ -42,19 +42,16 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget *parent)
         g->setColumnHidden(QStringLiteral("color_name"), true);
 }
 
-void TF_Cgth_Add::narrowGoods(QString &where, QVariantList &params) const
+void TF_Cgth_Add::narrowList(Documents::GoodsList::Query &query) const
 {
     // The setting is the operator's of the moment: read when the list is.
-    if (!FieldText::isOn(gParamReturnOnlySupplied))
-        return;
-    where += QStringLiteral(" and exists (select 1 from jxc_jhsp b,jxc_jhd c where b.g_sn=a.g_sn and b.j_sn=c.j_sn "
-                            "and c.ghs_sn=?)");
-    params << request().supplierSn;
+    query.onlySupplied = FieldText::isOn(gParamReturnOnlySupplied);
 }
 
 QString TF_Cgth_Add::goodsOrder(Tab tab) const
 {
-    return tab == ListTab ? QStringLiteral("a.id") : QStringLiteral("a.g_cgpl desc,a.id");
+    using Query = Documents::GoodsList::Query;
+    return tab == ListTab ? Query::asEntered() : Query::purchasedFirst();
 }
 
 void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)

@@ -20,7 +20,7 @@ public:
     QilanGrid *const &chosenGrid = stagedGrid;
 
 protected:
-    void narrowGoods(QString &where, QVariantList &params) const override;
+    void narrowList(Documents::GoodsList::Query &query) const override;
     QString goodsOrder(Tab tab) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;

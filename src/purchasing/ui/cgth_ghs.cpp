@@ -2,6 +2,7 @@
 
 #include "platform/figures.h"
 #include "core/lookup.h"
+#include "documents/choices.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -65,30 +66,16 @@ void TF_Cgth_Ghs::FormActivate()
     const bool supplier = m_kind == QLatin1String("ghs");
     if (!supplier && m_kind != QLatin1String("kh"))
         return;
-    const QString prefix = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
-    QString name, contact, phone, addr, remark;
+    using Documents::PartyKind;
+    QStringList card(5);
     PartyBalance balance;
     try {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select %1_name,%1_lxr,%1_tele,%1_address,%1_note from %2 where %1_sn=?")
-                .arg(prefix, supplier ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")),
-            {m_partySn});
-        if (q.next()) {
-            name = q.value(0).toString();
-            contact = q.value(1).toString();
-            phone = q.value(2).toString();
-            addr = q.value(3).toString();
-            remark = q.value(4).toString();
-        }
+        card = Documents::Choices::partyCard(supplier ? PartyKind::Supplier : PartyKind::Customer, m_partySn);
         balance = supplier ? supplierBalance(m_partySn) : customerBalance(m_partySn);
     } catch (const DbError &) {
         // An unreadable partner shows empty labels, as a missing one does.
     }
-    lname->setText(name);
-    lxr->setText(contact);
-    tele->setText(phone);
-    address->setText(addr);
-    note->setText(remark);
+    showCard(card);
     yfje->setText(DisplayFormat::moneyText(balance.due.toDouble()));
     sfje->setText(DisplayFormat::moneyText(balance.paid.toDouble()));
     wfje->setText(DisplayFormat::moneyText(balance.opening.toDouble()));
@@ -97,23 +84,23 @@ void TF_Cgth_Ghs::FormActivate()
 void TF_Cgth_Ghs::showMember()
 {
     // A customer return's party is a member: its own data and account.
-    QStringList values(5);
+    QStringList card(5);
     PartyBalance balance;
     try {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select hy_name,hy_bh,hy_tele,hy_address,hy_mobile from jxc_hyxx "
-                                                     "where hy_sn=?"),
-                                      {m_partySn});
-        if (q.next())
-            for (int i = 0; i < values.size(); ++i)
-                values[i] = q.value(i).toString();
+        card = Documents::Choices::partyCard(Documents::PartyKind::Member, m_partySn);
         balance = memberAccount(m_partySn);
     } catch (const DbError &) {
         // An unreadable member shows empty labels, as a missing one does.
     }
-    const QList<QLabel *> labels{lname, lxr, tele, address, note};
-    for (int i = 0; i < labels.size(); ++i)
-        labels[i]->setText(values.at(i));
+    showCard(card);
     yfje->setText(DisplayFormat::moneyText(balance.due.toDouble()));
     sfje->setText(DisplayFormat::moneyText(balance.paid.toDouble()));
     wfje->setText(balance.opening);
+}
+
+void TF_Cgth_Ghs::showCard(const QStringList &card)
+{
+    const QList<QLabel *> labels{lname, lxr, tele, address, note};
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setText(card.value(i));
 }

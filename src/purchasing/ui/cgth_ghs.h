@@ -20,6 +20,7 @@ public:
 
 private:
     void showMember();
+    void showCard(const QStringList &card);
     QString m_kind;
     QString m_partySn;
     QLabel *lname, *lxr, *tele, *address, *note, *yfje, *sfje, *wfje;

@@ -4,6 +4,7 @@
 #include "core/lookup.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
+#include "purchasing/purchaselookups.h"
 #include "purchasing/purchasereturnpick.h"
 #include "purchasing/receiptdraft.h"
 #include "purchasing/ui/cgjh_sele.h"
@@ -63,8 +64,7 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
     const QString &money = DisplayFormat::MoneyPattern;
     setHistory({QStringLiteral("该商品进货记录"),
                 QStringLiteral("cxGridJhLs"),
-                QStringLiteral("select b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje from jxc_jhsp a,jxc_jhd b "
-                               "where a.j_sn=b.j_sn and a.g_sn=? order by a.id desc"),
+                PurchaseLookups::receiptHistoryStatement(),
                 {{QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90},
                  {QStringLiteral("j_sn"), QStringLiteral("单据号"), 130},
                  {QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 90, money},
@@ -76,8 +76,7 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
                 QStringLiteral("jh_sl")});
     setQuotes({QStringLiteral("报价记录"),
                QStringLiteral("cxGridZjbj"),
-               QStringLiteral("select a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,b.gb_note,c.u_name from jxc_goods a,jxc_ghsbj b,"
-                              "jxc_user c where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.ghs_sn=? order by b.id"),
+               PurchaseLookups::quotesOfGoodsStatement(),
                {{QStringLiteral("gb_bjrq"), QStringLiteral("报价日期"), 90},
                 {QStringLiteral("gb_bj"), QStringLiteral("报价"), 90, money},
                 {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 90, money},

@@ -5,6 +5,8 @@
 
 #include "core/globals.h"
 #include "core/lookup.h"
+#include "core/querymodel.h"
+#include "documents/choices.h"
 #include "platform/ui/combofill.h"
 #include "masterdata/ui/ghsgl.h"
 #include "masterdata/ui/partnerui.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
 
-#include <QSqlQueryModel>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
@@ -101,6 +102,11 @@ DocumentQueryPanel::Setup querySetup(Kind kind)
 PurchaseQueryPanel::PurchaseQueryPanel(Kind kind, QWidget *parent)
     : DocumentQueryPanel(querySetup(kind), parent)
     , m_kind(kind)
+    , m_docs(new QueryModel(this))
+    , m_lines(new QueryModel(this))
+    , m_summary(new QueryModel(this))
+    , m_goodsMoves(new QueryModel(this))
+    , m_detail(new QueryModel(this))
 {
     setupGrids();
 }
@@ -223,18 +229,18 @@ void PurchaseQueryPanel::runQuery()
     guarded([&] {
         switch (view()) {
         case Documents:
-            PurchaseQuery::openDocuments(m_kind, f);
-            docGrid->setSourceModel(dm().query(PurchaseQuery::documentsQuery(m_kind)));
-            lineGrid->setSourceModel(dm().query(PurchaseQuery::linesQuery(m_kind)));
+            PurchaseQuery::openDocuments(*m_docs, m_kind, f);
+            docGrid->setSourceModel(m_docs);
+            lineGrid->setSourceModel(m_lines);
             break;
         case Summary:
-            PurchaseQuery::openSummary(m_kind, f);
-            summaryGrid->setSourceModel(dm().query(PurchaseQuery::SummaryQuery));
-            goodsMoveGrid->setSourceModel(dm().query(PurchaseQuery::movementsOfGoodsQuery(m_kind)));
+            PurchaseQuery::openSummary(*m_summary, m_kind, f);
+            summaryGrid->setSourceModel(m_summary);
+            goodsMoveGrid->setSourceModel(m_goodsMoves);
             break;
         case Detail:
-            PurchaseQuery::openDetail(m_kind, f);
-            detailGrid->setSourceModel(dm().query(PurchaseQuery::DetailQuery));
+            PurchaseQuery::openDetail(*m_detail, m_kind, f);
+            detailGrid->setSourceModel(m_detail);
             break;
         }
     });
@@ -248,7 +254,7 @@ void PurchaseQueryPanel::refreshLines()
 {
     const bool receipts = m_kind == Kind::Receipts;
     const QString number = docGrid->value(receipts ? QStringLiteral("j_sn") : QStringLiteral("gl_djh")).toString();
-    guarded([&] { PurchaseQuery::openLines(m_kind, number); });
+    guarded([&] { PurchaseQuery::openLines(*m_lines, m_kind, number); });
     docLabel->setText(number.isEmpty() ? QString()
                                        : number + QStringLiteral("  ") + docGrid->value(QStringLiteral("ghs_name")).toString());
 }
@@ -257,15 +263,13 @@ void PurchaseQueryPanel::refreshGoodsMoves()
 {
     goodsLabel->setText(summaryGrid->value(QStringLiteral("g_name")).toString());
     const QString goods = summaryGrid->value(QStringLiteral("g_sn")).toString();
-    guarded([&] { PurchaseQuery::openMovementsOfGoods(m_kind, goods, filter()); });
+    guarded([&] { PurchaseQuery::openMovementsOfGoods(*m_goodsMoves, m_kind, goods, filter()); });
 }
 
 void PurchaseQueryPanel::closeQueries()
 {
-    for (const QString &q : {PurchaseQuery::documentsQuery(m_kind), PurchaseQuery::linesQuery(m_kind),
-                             PurchaseQuery::SummaryQuery, PurchaseQuery::movementsOfGoodsQuery(m_kind),
-                             PurchaseQuery::DetailQuery})
-        dm().closeQuery(q);
+    for (QueryModel *m : {m_docs, m_lines, m_summary, m_goodsMoves, m_detail})
+        m->close();
 }
 
 QString PurchaseQueryPanel::currentNumber() const
@@ -407,9 +411,9 @@ void TF_Cgth_Zdth_Search::FormActivate()
     const auto range = PurchaseQuery::defaultRange(Clock::today());
     tdate1->setDate(range.first);
     tdate2->setDate(range.second);
-    ComboSource ck{QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
+    ComboSource ck = Documents::Choices::warehouses();
     ck.extraItem = QStringLiteral("所有仓库");
-    ComboSource op{QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn")};
+    ComboSource op = Documents::Choices::operators();
     op.extraItem = QStringLiteral("所有操作员");
     QString error;
     if (!fillCombo(comCk, ck, &error) || !fillCombo(comCzy, op, &error))
@@ -494,6 +498,7 @@ TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget *parent)
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     m_grid = new QilanGrid(this);
     m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_suppliers = new QueryModel(this);
     PurchaseQueryUi::setupSupplierGrid(m_grid, true);
     auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
     auto *btnModi = button(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"));
@@ -516,15 +521,15 @@ void TF_Cgth_Zdth_Search_GhsSele::FormActivate()
 {
     m_chosen.clear();
     try {
-        dm().openQuery(QStringLiteral("Q_Ghsxx"), QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0  order by id"));
+        Documents::Choices::openParties(*m_suppliers, Documents::PartyKind::Supplier);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
-    m_grid->setSourceModel(dm().query(QStringLiteral("Q_Ghsxx")));
+    m_grid->setSourceModel(m_suppliers);
     PurchaseQueryUi::filterSuppliers(m_grid, tkey->text());
 }
 
-void TF_Cgth_Zdth_Search_GhsSele::FormClose() { dm().closeQuery(QStringLiteral("Q_Ghsxx")); }
+void TF_Cgth_Zdth_Search_GhsSele::FormClose() { m_suppliers->close(); }
 
 void TF_Cgth_Zdth_Search_GhsSele::keyPressEvent(QKeyEvent *event)
 {
@@ -547,5 +552,5 @@ void TF_Cgth_Zdth_Search_GhsSele::modify()
     if (m_grid->rowCount() == 0)
         return;
     if (PurchaseQueryUi::modifySupplier(this, m_grid->value(QStringLiteral("ghs_sn")).toString()))
-        dm().reopenQuery(QStringLiteral("Q_Ghsxx"));
+        m_suppliers->reopen();
 }

@@ -4,6 +4,7 @@
 #include "purchasing/purchasequery.h"
 
 class QComboBox;
+class QueryModel;
 class Report;
 
 // The purchase receipts or returns in the three views of the document query,
@@ -41,6 +42,7 @@ private:
 
     PurchaseQuery::Kind m_kind;
     QString m_warehouse, m_operator;
+    QueryModel *m_docs, *m_lines, *m_summary, *m_goodsMoves, *m_detail;
 
 };
 
@@ -79,11 +81,12 @@ private:
     void modify();
     QLineEdit *tkey;
     QilanGrid *m_grid;
+    QueryModel *m_suppliers;
     QString m_chosen;
 };
 
 namespace PurchaseQueryUi {
-// The supplier grid of the choosers ("Q_Ghsxx"), filtered by a typed key.
+// The supplier grid of the choosers, filtered by a typed key.
 void setupSupplierGrid(QilanGrid *grid, bool withCode);
 void filterSuppliers(QilanGrid *grid, const QString &key);
 // Opens the supplier modify dialog on the code; true when it was saved.

@@ -9,6 +9,8 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "core/querymodel.h"
+#include "purchasing/purchaselookups.h"
 #include "purchasing/purchasequery.h"
 #include "purchasing/purchasereturn.h"
 #include "purchasing/ui/cgth.h"
@@ -111,8 +113,7 @@ void TF_Cgth_Zdth::FormActivate()
 
 void TF_Cgth_Zdth::FormClose()
 {
-    dm().closeQuery(PurchaseQuery::documentsQuery(Kind::Receipts));
-    dm().closeQuery(PurchaseQuery::linesQuery(Kind::Receipts));
+    query->closeQueries();
     m_opening = {};
     // An open return form shows the lines a return from here put under its number.
     if (auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth")); form && form->isVisible())
@@ -122,15 +123,13 @@ void TF_Cgth_Zdth::FormClose()
 Report TF_Cgth_Zdth::receiptReport(const QString &number)
 {
     Report report(QStringLiteral("cgjh"));
-    QSqlQuery q = dm().openSelect(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_jhsp a,"
-                                                 "jxc_goods b where a.g_sn=b.g_sn and j_sn=? order by a.id"),
-                                  {number});
-    report.setDataset(ReportDataset::fromQuery(q));
+    QueryModel lines;
+    PurchaseLookups::openReceiptPrintLines(lines, number);
+    report.setDataset(ReportDataset::fromModel(lines));
     PurchaseQueryUi::setVariables(report, companyReportVariables());
     PurchaseQueryUi::setVariables(report, PurchaseQuery::documentVariables(Kind::Receipts, number));
     report.setVariable(QStringLiteral("j_sn"), number);
-    report.setVariable(QStringLiteral("a_name"),
-                       dm().queryScalar(QStringLiteral("select a_name from jxc_jhd where j_sn=?"), {number}));
+    report.setVariable(QStringLiteral("a_name"), PurchaseLookups::receiptOperator(number));
     return report;
 }
 

@@ -1,0 +1,49 @@
+#include "purchasing/purchaselookups.h"
+
+#include "core/datamodule.h"
+#include "core/querymodel.h"
+#include "core/schema.h"
+
+namespace PurchaseLookups {
+
+void openQuotes(QueryModel &into, const QString &supplierSn)
+{
+    into.open(QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,"
+                             "b.gb_note from jxc_goods a,jxc_ghsbj b where a.g_sn=b.g_sn and b.ghs_sn=? order by b.id"),
+              {supplierSn});
+}
+
+QString receiptHistoryStatement()
+{
+    return QStringLiteral("select b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje from jxc_jhsp a,jxc_jhd b "
+                          "where a.j_sn=b.j_sn and a.g_sn=? order by a.id desc");
+}
+
+QString quotesOfGoodsStatement()
+{
+    return QStringLiteral("select a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,b.gb_note,c.u_name from jxc_goods a,jxc_ghsbj b,"
+                          "jxc_user c where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.ghs_sn=? order by b.id");
+}
+
+void openReceiptPrintLines(QueryModel &into, const QString &number)
+{
+    into.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_jhsp a,jxc_goods b "
+                             "where a.g_sn=b.g_sn and a.j_sn=? order by a.id"),
+              {number});
+}
+
+void openReturnPrintLines(QueryModel &into, const QString &number)
+{
+    into.open(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_thsp a,"
+                             "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+              {number});
+}
+
+QString receiptOperator(const QString &number)
+{
+    return dm().queryScalar(QStringLiteral("select a_name from jxc_jhd where j_sn=?"), {number});
+}
+
+int originalNumberLength() { return Schema::columnWidth(QStringLiteral("jxc_jhd"), QStringLiteral("j_sn2")); }
+
+}

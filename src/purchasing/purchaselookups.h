@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+class QueryModel;
+
+// What the purchase windows read beside their documents: a supplier's
+// quotes, the statements of a line dialog's history and quotes, the lines of
+// a saved document as its print lists them, and the longest original number
+// a receipt takes. Every value is bound; each throws DbError.
+namespace PurchaseLookups {
+
+// The supplier's quotes with their goods, in the order entered.
+void openQuotes(QueryModel &into, const QString &supplierSn);
+
+// The line dialog's lists: the receipts of a goods (binds the goods), the
+// newest first; the quotes of a goods by a supplier (binds goods, supplier).
+QString receiptHistoryStatement();
+QString quotesOfGoodsStatement();
+
+// The lines of a saved receipt or return with their goods and barcodes,
+// in the order entered, for its print.
+void openReceiptPrintLines(QueryModel &into, const QString &number);
+void openReturnPrintLines(QueryModel &into, const QString &number);
+// The operator who saved the receipt.
+QString receiptOperator(const QString &number);
+
+// The longest original number ("原始单号") a receipt keeps.
+int originalNumberLength();
+
+}
