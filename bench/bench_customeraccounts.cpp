@@ -61,21 +61,22 @@ int main(int argc, char **argv)
         while (plan.next())
             std::printf("  plan: %s\n", qPrintable(plan.value(3).toString()));
     }
+    QueryModel list;
+    QueryModel *m = &list;
     std::vector<double> firstScreen, whole, oneCustomer;
     int rows = 0, oneRows = 0;
     for (int run = 0; run < kRuns; ++run) {
         t.restart();
-        PartyLedger::openCustomerDocuments(month);
+        PartyLedger::openCustomerDocuments(list, month);
         firstScreen.push_back(since(t));
-        QueryModel *m = dm().query(PartyLedger::CustomerDocumentsQuery);
         m->waitComplete();
         whole.push_back(since(t));
         rows = m->rowCount();
         t.restart();
-        PartyLedger::openCustomerDocuments(one);
-        dm().query(PartyLedger::CustomerDocumentsQuery)->waitComplete();
+        PartyLedger::openCustomerDocuments(list, one);
+        m->waitComplete();
         oneCustomer.push_back(since(t));
-        oneRows = dm().query(PartyLedger::CustomerDocumentsQuery)->rowCount();
+        oneRows = m->rowCount();
     }
     std::printf("June 2024, all customers: %d rows\n", rows);
     printBenchStats("  first screen", firstScreen);

@@ -93,7 +93,7 @@ void seed(int sales)
 }
 
 template <typename Open>
-void timeIt(const char *label, const QString &query, Open open)
+void timeIt(const char *label, QueryModel &list, Open open)
 {
     std::vector<double> ms;
     int rows = 0;
@@ -101,7 +101,7 @@ void timeIt(const char *label, const QString &query, Open open)
         QElapsedTimer t;
         t.start();
         open();
-        QueryModel *m = dm().query(query);
+        QueryModel *m = &list;
         m->waitComplete();
         ms.push_back(since(t));
         rows = m->rowCount();
@@ -143,12 +143,13 @@ int main(int argc, char **argv)
             std::printf("\n");
         }
     }
-    timeIt("goods summary, one customer, 2024", SalesSummaryQuery, [&] { openGoodsSummary(GoodsSide::Sales, year); });
-    timeIt("goods summary, one customer, June 2024", SalesSummaryQuery, [&] { openGoodsSummary(GoodsSide::Sales, month); });
-    timeIt("flow, one customer, 2024", SalesFlowQuery, [&] { openFlow(GoodsSide::Sales, year); });
-    timeIt("monthly chart, one customer, 2024", MonthlyChartQuery, [&] { openMonthly(year); });
-    timeIt("returns summary, one customer, 2024", ReturnSummaryQuery, [&] { openGoodsSummary(GoodsSide::Returns, year); });
-    timeIt("lines of one goods, 2024", SalesGoodsLinesQuery,
-           [&] { openGoodsLines(GoodsSide::Sales, QStringLiteral("40000042"), year); });
+    QueryModel list;
+    timeIt("goods summary, one customer, 2024", list, [&] { openGoodsSummary(list, GoodsSide::Sales, year); });
+    timeIt("goods summary, one customer, June 2024", list, [&] { openGoodsSummary(list, GoodsSide::Sales, month); });
+    timeIt("flow, one customer, 2024", list, [&] { openFlow(list, GoodsSide::Sales, year); });
+    timeIt("monthly chart, one customer, 2024", list, [&] { openMonthly(list, year); });
+    timeIt("returns summary, one customer, 2024", list, [&] { openGoodsSummary(list, GoodsSide::Returns, year); });
+    timeIt("lines of one goods, 2024", list,
+           [&] { openGoodsLines(list, GoodsSide::Sales, QStringLiteral("40000042"), year); });
     return 0;
 }

@@ -143,7 +143,7 @@ void plan(const char *label, const QString &sql, const QVariantList &params)
 }
 
 // Opens the list kRuns times, each until every row is read.
-void timeList(const char *label, const QString &query, const std::function<void()> &open)
+void timeList(const char *label, QueryModel &list, const std::function<void()> &open)
 {
     std::vector<double> ms;
     int rows = 0;
@@ -151,7 +151,7 @@ void timeList(const char *label, const QString &query, const std::function<void(
         QElapsedTimer t;
         t.start();
         open();
-        QueryModel *m = dm().query(query);
+        QueryModel *m = &list;
         m->waitComplete();
         ms.push_back(t.nsecsElapsed() / 1e6);
         rows = m->rowCount();
@@ -206,38 +206,39 @@ int main(int argc, char **argv)
 
     const CustomerStatistics::Filter yearOne{QStringLiteral("客户4242"), QDate(2024, 1, 1), kToday};
     using CustomerStatistics::GoodsSide;
-    timeList("tab 2 goods summary, June 2024", CustomerStatistics::SalesSummaryQuery,
-             [&] { CustomerStatistics::openGoodsSummary(GoodsSide::Sales, june); });
-    timeList("tab 2 goods summary, one customer, 2024", CustomerStatistics::SalesSummaryQuery,
-             [&] { CustomerStatistics::openGoodsSummary(GoodsSide::Sales, yearOne); });
-    timeList("tab 2 flow, one customer, 2024", CustomerStatistics::SalesFlowQuery,
-             [&] { CustomerStatistics::openFlow(GoodsSide::Sales, yearOne); });
-    timeList("tab 2 monthly chart, one customer, 2024", CustomerStatistics::MonthlyChartQuery,
-             [&] { CustomerStatistics::openMonthly(yearOne); });
-    timeList("tab 4 account summary, June 2024", CustomerStatistics::AccountsQuery,
-             [&] { CustomerStatistics::openAccounts(june); });
-    timeList("tab 5 receipts, June 2024", CustomerStatistics::ReceiptsQuery,
-             [&] { CustomerStatistics::openReceipts(june); });
-    timeList("tab 7 event trail, June 2024", CustomerStatistics::EventsQuery,
-             [&] { CustomerStatistics::openEvents(june); });
-    timeList("tab 6 by type, June 2024", CustomerConsumption::TypesQuery,
-             [&] { CustomerConsumption::openGroups(byType); });
-    timeList("tab 6 customers of type 无类型, June 2024", CustomerConsumption::TypeCustomersQuery,
-             [&] { CustomerConsumption::openGroupCustomers(Grouping::Type, QStringLiteral("无类型"), june.from, june.to); });
-    timeList("tab 6 by region, June 2024", CustomerConsumption::RegionsQuery,
-             [&] { CustomerConsumption::openGroups(byRegion); });
-    timeList("tab 6 customers lost, 60 days", CustomerConsumption::LostQuery,
-             [&] { CustomerConsumption::openLost(60, kToday); });
-    const QString lost = dm().query(CustomerConsumption::LostQuery)->value(0, QStringLiteral("kh_sn")).toString();
-    timeList("tab 6 lines of the first lost customer", CustomerConsumption::LostLinesQuery,
-             [&] { CustomerConsumption::openLostLines(lost, 60, kToday); });
+    QueryModel list;
+    timeList("tab 2 goods summary, June 2024", list,
+             [&] { CustomerStatistics::openGoodsSummary(list, GoodsSide::Sales, june); });
+    timeList("tab 2 goods summary, one customer, 2024", list,
+             [&] { CustomerStatistics::openGoodsSummary(list, GoodsSide::Sales, yearOne); });
+    timeList("tab 2 flow, one customer, 2024", list,
+             [&] { CustomerStatistics::openFlow(list, GoodsSide::Sales, yearOne); });
+    timeList("tab 2 monthly chart, one customer, 2024", list,
+             [&] { CustomerStatistics::openMonthly(list, yearOne); });
+    timeList("tab 4 account summary, June 2024", list,
+             [&] { CustomerStatistics::openAccounts(list, june); });
+    timeList("tab 5 receipts, June 2024", list,
+             [&] { CustomerStatistics::openReceipts(list, june); });
+    timeList("tab 7 event trail, June 2024", list,
+             [&] { CustomerStatistics::openEvents(list, june); });
+    timeList("tab 6 by type, June 2024", list,
+             [&] { CustomerConsumption::openGroups(list, byType); });
+    timeList("tab 6 customers of type 无类型, June 2024", list,
+             [&] { CustomerConsumption::openGroupCustomers(list, Grouping::Type, QStringLiteral("无类型"), june.from, june.to); });
+    timeList("tab 6 by region, June 2024", list,
+             [&] { CustomerConsumption::openGroups(list, byRegion); });
+    timeList("tab 6 customers lost, 60 days", list,
+             [&] { CustomerConsumption::openLost(list, 60, kToday); });
+    const QString lost = list.value(0, QStringLiteral("kh_sn")).toString();
+    timeList("tab 6 lines of the first lost customer", list,
+             [&] { CustomerConsumption::openLostLines(list, lost, 60, kToday); });
     // Nearly every customer has a line before today: the whole list.
-    timeList("tab 6 customers lost, 0 days", CustomerConsumption::LostQuery,
-             [&] { CustomerConsumption::openLost(0, kToday); });
+    timeList("tab 6 customers lost, 0 days", list,
+             [&] { CustomerConsumption::openLost(list, 0, kToday); });
     // The same statement without the covering index of the movement rows by
     // party: the whole list is read through the table and sorted.
     dm().execSql("drop index ix_jxc_goodslist_ghs_sn_gl_flag_gl_kdrq_gl_sl_gl_zje_gl_lr");
-    timeList("tab 6 customers lost, without the index", CustomerConsumption::LostQuery,
-             [&] { CustomerConsumption::openLost(60, kToday); });
+    timeList("tab 6 customers lost, without the index", list,
+             [&] { CustomerConsumption::openLost(list, 60, kToday); });
     return 0;
 }

@@ -4,6 +4,7 @@
 // Run: build/bench/bench_finance
 #include "benchstats.h"
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "finance/cashbank.h"
 #include "finance/otherentries.h"
 #include "testsupport.h"
@@ -57,13 +58,14 @@ int main(int argc, char *argv[])
     if (!set.ok())
         return 1;
     seed();
-    timeIt("journal of one account, one month:      ", [] {
-        Finance::CashBank::openJournal("账户3", QDate(2024, 3, 1), QDate(2024, 3, 31), QString());
+    QueryModel journal, totals;
+    timeIt("journal of one account, one month:      ", [&] {
+        Finance::CashBank::openJournal(journal, "账户3", QDate(2024, 3, 1), QDate(2024, 3, 31), QString());
     });
-    std::printf("journal rows: %d\n", dm().query(Finance::CashBank::JournalQuery)->rowCount());
-    timeIt("type totals over 1,000,000 entries:     ", [] {
-        Finance::OtherEntries::openTotals(QDate(2023, 1, 1), QDate(2024, 12, 31), QString());
+    std::printf("journal rows: %d\n", journal.rowCount());
+    timeIt("type totals over 1,000,000 entries:     ", [&] {
+        Finance::OtherEntries::openTotals(totals, QDate(2023, 1, 1), QDate(2024, 12, 31), QString());
     });
-    std::printf("types: %d\n", dm().query(Finance::OtherEntries::TotalsQuery)->rowCount());
+    std::printf("types: %d\n", totals.rowCount());
     return 0;
 }

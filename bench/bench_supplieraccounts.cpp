@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
         t.restart();
         w->btnSearch2Click();
         first.push_back(since(t));
-        dm().query(QStringLiteral("Q_GhsDJ"))->waitComplete();
+        qobject_cast<QueryModel *>(w->cxGrid1->model()->sourceModel())->waitComplete();
         QApplication::processEvents();
         footer1 = w->cxGrid1->footerText(QStringLiteral("wfje"));
         page1.push_back(since(t));

@@ -103,22 +103,34 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
 
     const MemberFilter owing{QString(), QStringLiteral("100002"), Owing::Owing, std::nullopt};
-    timeIt("members, level and owing, first screen:", [&] { return openMembers(owing)->rowCount() > 0; });
+    QueryModel members, consumption;
+    timeIt("members, level and owing, first screen:", [&] {
+        openMembers(members, owing);
+        return members.rowCount() > 0;
+    });
     PagedQueryModel lines;
     timeIt("  the same with the member's lines:      ", [&] {
-        QueryModel *list = openMembers(owing);
-        openMemberLines(&lines, list->value(0, "hy_sn").toString());
-        return list->rowCount() > 0 && lines.rowCount() > 0;
+        openMembers(members, owing);
+        openMemberLines(&lines, members.value(0, "hy_sn").toString());
+        return members.rowCount() > 0 && lines.rowCount() > 0;
     });
-    timeIt("members, level and owing, whole list:   ", [&] { return openMembersWhole(owing)->rowCount() > 0; });
+    timeIt("members, level and owing, whole list:   ", [&] {
+        openMembersWhole(members, owing);
+        return members.rowCount() > 0;
+    });
     const PeriodFilter june{QDate(2024, 6, 1), QDate(2024, 6, 30), QString()};
-    timeIt("consumption, one month, first screen:   ", [&] { return openConsumption(june)->rowCount() > 0; });
-    timeIt("consumption, one month, whole:          ", [&] {
-        QueryModel *m = openConsumption(june);
-        m->waitComplete();
-        return m->rowCount() > 0;
+    timeIt("consumption, one month, first screen:   ", [&] {
+        openConsumption(consumption, june);
+        return consumption.rowCount() > 0;
     });
-    std::fprintf(stdout, "rows: owing members %d, month lines %d\n", openMembersWhole(owing)->rowCount(),
-                 [&] { QueryModel *m = openConsumption(june); m->waitComplete(); return m->rowCount(); }());
+    timeIt("consumption, one month, whole:          ", [&] {
+        openConsumption(consumption, june);
+        consumption.waitComplete();
+        return consumption.rowCount() > 0;
+    });
+    openMembersWhole(members, owing);
+    openConsumption(consumption, june);
+    consumption.waitComplete();
+    std::fprintf(stdout, "rows: owing members %d, month lines %d\n", members.rowCount(), consumption.rowCount());
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
+#include "core/lookup.h"
+#include "core/querymodel.h"
 
 namespace CustomerConsumption {
 
@@ -43,14 +45,15 @@ QString noGroupCaption(Grouping g)
     return g == Grouping::Type ? QStringLiteral("无类型") : QStringLiteral("无地区");
 }
 
-QString groupsQuery(Grouping g)
+ComboSource groupChoices(Grouping g)
 {
-    return g == Grouping::Type ? TypesQuery : RegionsQuery;
-}
-
-QString groupCustomersQuery(Grouping g)
-{
-    return g == Grouping::Type ? TypeCustomersQuery : RegionCustomersQuery;
+    const bool type = g == Grouping::Type;
+    ComboSource source;
+    source.table = type ? QStringLiteral("jxc_khtype") : QStringLiteral("jxc_zone");
+    source.shownColumn = type ? QStringLiteral("kt_name") : QStringLiteral("z_name");
+    source.keyColumn = type ? QStringLiteral("kt_sn") : QStringLiteral("z_sn");
+    source.extraItem = type ? QStringLiteral("所有类型") : QStringLiteral("所有地区");
+    return source;
 }
 
 QString groupsSql(const Filter &f, QVariantList &p)
@@ -67,11 +70,11 @@ QString groupsSql(const Filter &f, QVariantList &p)
     return sql;
 }
 
-void openGroups(const Filter &f)
+void openGroups(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     const QString sql = groupsSql(f, p);
-    dm().openQuery(groupsQuery(f.grouping), sql, p);
+    into.open(sql, p);
 }
 
 QString groupCustomersSql(Grouping g, const QString &caption, const QDate &from, const QDate &to, QVariantList &p)
@@ -84,11 +87,11 @@ QString groupCustomersSql(Grouping g, const QString &caption, const QDate &from,
     return sql;
 }
 
-void openGroupCustomers(Grouping g, const QString &caption, const QDate &from, const QDate &to)
+void openGroupCustomers(QueryModel &into, Grouping g, const QString &caption, const QDate &from, const QDate &to)
 {
     QVariantList p;
     const QString sql = groupCustomersSql(g, caption, from, to, p);
-    dm().openQuery(groupCustomersQuery(g), sql, p);
+    into.open(sql, p);
 }
 
 QDate lostCutoff(int days, const QDate &today)
@@ -125,11 +128,11 @@ QString lostSql(int days, const QDate &today, QVariantList &p)
         .arg(kPartyName);
 }
 
-void openLost(int days, const QDate &today)
+void openLost(QueryModel &into, int days, const QDate &today)
 {
     QVariantList p;
     const QString sql = lostSql(days, today, p);
-    dm().openQuery(LostQuery, sql, p);
+    into.open(sql, p);
 }
 
 QString lostLinesSql(const QString &customerSn, int days, const QDate &today, QVariantList &p)
@@ -140,17 +143,11 @@ QString lostLinesSql(const QString &customerSn, int days, const QDate &today, QV
                           "order by id desc");
 }
 
-void openLostLines(const QString &customerSn, int days, const QDate &today)
+void openLostLines(QueryModel &into, const QString &customerSn, int days, const QDate &today)
 {
     QVariantList p;
     const QString sql = lostLinesSql(customerSn, days, today, p);
-    dm().openQuery(LostLinesQuery, sql, p);
-}
-
-void closeAll()
-{
-    for (const QString &q : {TypesQuery, RegionsQuery, TypeCustomersQuery, RegionCustomersQuery, LostQuery, LostLinesQuery})
-        dm().closeQuery(q);
+    into.open(sql, p);
 }
 
 }

@@ -3,11 +3,14 @@
 #include <QString>
 #include <QVariantList>
 
+class QueryModel;
+struct ComboSource;
+
 // What the customers bought, net of their returns, read from the sale and
 // return lines of the movement list: per customer type or region with the
 // customers of one group, and the customers who have done no business for
-// a number of days with their lines. Each opens a named query of the data
-// module with its values bound; each throws DbError.
+// a number of days with their lines. Each opens the window's model with its
+// values bound; each throws DbError.
 //
 // Sale and return lines carry the member code of the sale as the party;
 // customers and members share their codes. A code is named by its customer
@@ -24,31 +27,23 @@ struct Filter {
     QString group;
 };
 
-inline const QString TypesQuery = QStringLiteral("Q_Khlxtj");
-inline const QString RegionsQuery = QStringLiteral("Q_KhZone");
-// Each grouping keeps its own customer list, so that going back to the other
-// sub-tab still shows the customers of the group selected there.
-inline const QString TypeCustomersQuery = QStringLiteral("Q_Khlxtj2");
-inline const QString RegionCustomersQuery = QStringLiteral("Q_KhZone2");
-inline const QString LostQuery = QStringLiteral("Q_Khlsfx");
-inline const QString LostLinesQuery = QStringLiteral("Q_Khlsfx1");
-
 // The caption of the group of customers without a type or region.
 QString noGroupCaption(Grouping g);
-QString groupsQuery(Grouping g);
-QString groupCustomersQuery(Grouping g);
+// The customer types (regions) for a drop-down list, by id, after
+// "所有类型" ("所有地区", key "-1").
+ComboSource groupChoices(Grouping g);
 
 // khtype (the group's caption), xssl, xsje, xslr: one row per group with
 // business in the period. Customers whose type or region is empty or
 // missing form the group "无类型" / "无地区".
 QString groupsSql(const Filter &f, QVariantList &params);
-void openGroups(const Filter &f);
+void openGroups(QueryModel &into, const Filter &f);
 
 // kh_sn, kh_name, xssl, xsje, xslr of the customers in the group captioned
 // `caption` (as groupsSql names it) with business in the period.
 QString groupCustomersSql(Grouping g, const QString &caption, const QDate &from, const QDate &to,
                           QVariantList &params);
-void openGroupCustomers(Grouping g, const QString &caption, const QDate &from, const QDate &to);
+void openGroupCustomers(QueryModel &into, Grouping g, const QString &caption, const QDate &from, const QDate &to);
 
 // The first day on which business keeps a customer: `days` before today.
 QDate lostCutoff(int days, const QDate &today);
@@ -56,12 +51,10 @@ QDate lostCutoff(int days, const QDate &today);
 // xslr of every line of the customers who have sale or return lines, none of
 // them on or after the cutoff day; ordered by code.
 QString lostSql(int days, const QDate &today, QVariantList &params);
-void openLost(int days, const QDate &today);
+void openLost(QueryModel &into, int days, const QDate &today);
 // The sale and return lines of one customer dated before the cutoff day,
 // newest first.
 QString lostLinesSql(const QString &customerSn, int days, const QDate &today, QVariantList &params);
-void openLostLines(const QString &customerSn, int days, const QDate &today);
-
-void closeAll();
+void openLostLines(QueryModel &into, const QString &customerSn, int days, const QDate &today);
 
 }

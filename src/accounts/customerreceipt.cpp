@@ -1,6 +1,7 @@
 #include "accounts/customerreceipt.h"
 
 #include "accounts/voucherallocation.h"
+#include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/oplog.h"
 #include "documents/postingframe.h"
@@ -175,6 +176,11 @@ Result receive(const Receipt &r, const Documents::PostingContext &context)
     res.error = outcome.error;
     res.number = outcome.number;
     return res;
+}
+
+QString nextNumber(const QDate &day)
+{
+    return nextDocumentNoForDate(QStringLiteral("jxc_khfk"), QStringLiteral("kf_sn"), QStringLiteral("KF"), day);
 }
 
 }

@@ -46,6 +46,8 @@ inline const QString NoHandlerMessage = QStringLiteral("请选择经办人！经
 // difference offers (no write-off over every sale for a customer with any
 // return or voucher: it would close what it cannot see). Reads only.
 Preview preview(const Receipt &r);
+// The next free "KF" number of the day (a member's payment takes one too).
+QString nextNumber(const QDate &day);
 
 struct Result {
     bool ok = false;

@@ -41,11 +41,11 @@ const QString kPartyName = QStringLiteral("coalesce(h.hy_name,b.kh_name)");
 const QString kPartyJm = QStringLiteral("coalesce(h.hy_jm,b.kh_jm)");
 const QString kPartyKnown = QStringLiteral(" and coalesce(b.kh_sn,h.hy_sn) is not null");
 
-void open(const QString &name, QString (*build)(const Filter &, QVariantList &), const Filter &f)
+void open(QueryModel &into, QString (*build)(const Filter &, QVariantList &), const Filter &f)
 {
     QVariantList p;
     const QString sql = build(f, p);
-    dm().openQuery(name, sql, p);
+    into.open(sql, p);
 }
 
 } // namespace
@@ -209,9 +209,9 @@ QueryResult readAccounts(const Filter &f)
     return out;
 }
 
-void openAccounts(const Filter &f)
+void openAccounts(QueryModel &into, const Filter &f)
 {
-    dm().query(AccountsQuery)->setResult(readAccounts(f));
+    into.setResult(readAccounts(f));
 }
 
 QString receiptsSql(const Filter &f, QVariantList &p)
@@ -238,9 +238,9 @@ QString receiptsSql(const Filter &f, QVariantList &p)
     return wrapUnion(arms, f, p);
 }
 
-void openReceipts(const Filter &f)
+void openReceipts(QueryModel &into, const Filter &f)
 {
-    open(ReceiptsQuery, &receiptsSql, f);
+    open(into, &receiptsSql, f);
 }
 
 QString eventsSql(const Filter &f, QVariantList &p)
@@ -271,9 +271,9 @@ QString eventsSql(const Filter &f, QVariantList &p)
     return wrapUnion(arms, f, p);
 }
 
-void openEvents(const Filter &f)
+void openEvents(QueryModel &into, const Filter &f)
 {
-    open(EventsQuery, &eventsSql, f);
+    open(into, &eventsSql, f);
 }
 
 // ---- goods bought and returned ----------------------------------------------
@@ -338,21 +338,6 @@ QString movementPeriod(const Filter &f, QVariantList &p)
 
 } // namespace
 
-QString summaryQuery(GoodsSide side)
-{
-    return side == GoodsSide::Sales ? SalesSummaryQuery : ReturnSummaryQuery;
-}
-
-QString goodsLinesQuery(GoodsSide side)
-{
-    return side == GoodsSide::Sales ? SalesGoodsLinesQuery : ReturnGoodsLinesQuery;
-}
-
-QString flowQuery(GoodsSide side)
-{
-    return side == GoodsSide::Sales ? SalesFlowQuery : ReturnFlowQuery;
-}
-
 QString goodsSummarySql(GoodsSide side, const Filter &f, QVariantList &p)
 {
     const Side &s = sideOf(side);
@@ -370,11 +355,11 @@ QString goodsSummarySql(GoodsSide side, const Filter &f, QVariantList &p)
         .arg(inner);
 }
 
-void openGoodsSummary(GoodsSide side, const Filter &f)
+void openGoodsSummary(QueryModel &into, GoodsSide side, const Filter &f)
 {
     QVariantList p;
     const QString sql = goodsSummarySql(side, f, p);
-    dm().openQuery(summaryQuery(side), sql, p);
+    into.open(sql, p);
 }
 
 QString goodsLinesSql(GoodsSide side, const QString &goodsSn, const Filter &f, QVariantList &p)
@@ -395,11 +380,11 @@ QString goodsLinesSql(GoodsSide side, const QString &goodsSn, const Filter &f, Q
     return sql + QStringLiteral(" order by a.id");
 }
 
-void openGoodsLines(GoodsSide side, const QString &goodsSn, const Filter &f)
+void openGoodsLines(QueryModel &into, GoodsSide side, const QString &goodsSn, const Filter &f)
 {
     QVariantList p;
     const QString sql = goodsLinesSql(side, goodsSn, f, p);
-    dm().openQuery(goodsLinesQuery(side), sql, p);
+    into.open(sql, p);
 }
 
 QString flowSql(GoodsSide side, const Filter &f, QVariantList &p)
@@ -420,11 +405,11 @@ QString flowSql(GoodsSide side, const Filter &f, QVariantList &p)
     return sql + QStringLiteral(" order by a.id");
 }
 
-void openFlow(GoodsSide side, const Filter &f)
+void openFlow(QueryModel &into, GoodsSide side, const Filter &f)
 {
     QVariantList p;
     const QString sql = flowSql(side, f, p);
-    dm().openQuery(flowQuery(side), sql, p);
+    into.open(sql, p);
 }
 
 QString monthlySql(const Filter &f, QVariantList &p)
@@ -438,19 +423,11 @@ QString monthlySql(const Filter &f, QVariantList &p)
     return sql + QStringLiteral(" group by substr(a.gl_kdrq,1,7) order by kdrq desc");
 }
 
-void openMonthly(const Filter &f)
+void openMonthly(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     const QString sql = monthlySql(f, p);
-    dm().openQuery(MonthlyChartQuery, sql, p);
-}
-
-void closeAll()
-{
-    for (const QString &q : {AccountsQuery, ReceiptsQuery, EventsQuery, SalesSummaryQuery, SalesGoodsLinesQuery,
-                             SalesFlowQuery, MonthlyChartQuery, ReturnSummaryQuery, ReturnGoodsLinesQuery,
-                             ReturnFlowQuery})
-        dm().closeQuery(q);
+    into.open(sql, p);
 }
 
 }

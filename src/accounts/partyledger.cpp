@@ -2,7 +2,7 @@
 
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
-#include "core/querymodel.h"
+#include "core/pagedquerymodel.h"
 
 #include <QSqlQuery>
 
@@ -71,27 +71,25 @@ QString documentsSql(const Filter &f, QVariantList &params)
     return sql;
 }
 
-void openDocuments(const Filter &f)
+void openDocuments(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     const QString sql = documentsSql(f, p);
-    openFirstScreen(DocumentsQuery, sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
-void openLines(const QString &number)
+void openLines(QueryModel &into, const QString &number)
 {
-    dm().openQuery(LinesQuery,
-                   QStringLiteral("select *,abs(gl_sl) as sl,abs(gl_zje) as zje from jxc_goodslist where gl_djh=? order by id"),
-                   {number});
+    into.open(QStringLiteral("select *,abs(gl_sl) as sl,abs(gl_zje) as zje from jxc_goodslist where gl_djh=? order by id"),
+              {number});
 }
 
-void openPayments(const QString &number)
+void openPayments(QueryModel &into, const QString &number)
 {
     // The document's own cash movement (a receipt's payment at entry, a
     // return's refund), the vouchers paid for it through a cash movement,
     // and the voucher rows that carry no whole amount (prepayment deductions).
-    dm().openQuery(
-        PaymentsQuery,
+    into.open(
         QStringLiteral(
             "select a.j_sn as djh,a.ghs_sn,a.j_jhrq as rq,-1*d.xj_je as sfje,'采购开单时的实付款' as dnote,"
             "'采购开单付款' as fktype,a.a_name,b.ghs_name,c.u_name from jxc_jhd a,jxc_ghsxx b,jxc_user c,jxc_xjyh d "
@@ -107,12 +105,6 @@ void openPayments(const QString &number)
             "where a.ghs_sn=b.ghs_sn and a.u_sn=c.u_sn and a.gl_djh=? and (a.gf_je=0 or a.gf_je is null) "
             "order by djh"),
         {number, number, number, number});
-}
-
-void closeAll()
-{
-    for (const QString &q : {DocumentsQuery, LinesQuery, PaymentsQuery})
-        dm().closeQuery(q);
 }
 
 namespace {
@@ -131,9 +123,43 @@ const QString kOpenItems = QStringLiteral(
 
 }
 
-void openOpenItems(const QString &supplierSn)
+void openOpenItems(QueryModel &into, const QString &supplierSn)
 {
-    dm().openQuery(OpenItemsQuery, kOpenItems, {supplierSn, supplierSn, supplierSn});
+    into.open(kOpenItems, {supplierSn, supplierSn, supplierSn});
+}
+
+void openSuppliers(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id"));
+}
+
+void openCustomers(QueryModel &into)
+{
+    into.open(QStringLiteral("select * from jxc_khxx where kh_forbid=0 order by id"));
+}
+
+namespace {
+
+Contact contact(const QString &sql, const QString &sn)
+{
+    Contact c;
+    QSqlQuery q = dm().openSelect(sql, {sn});
+    if (q.next())
+        c = {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    return c;
+}
+
+}
+
+Contact supplierContact(const QString &supplierSn)
+{
+    return contact(QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"),
+                   supplierSn);
+}
+
+Contact customerContact(const QString &customerSn)
+{
+    return contact(QStringLiteral("select kh_name,kh_lxr,kh_tele,kh_address from jxc_khxx where kh_sn=?"), customerSn);
 }
 
 QList<OpenItem> openItems(const QString &supplierSn)

@@ -4,7 +4,7 @@
 
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
-#include "core/querymodel.h"
+#include "core/pagedquerymodel.h"
 
 #include <algorithm>
 #include <utility>
@@ -99,7 +99,7 @@ int documentsWithin(const QDate &from, const QDate &to)
 
 }
 
-void openCustomerDocuments(const Filter &f)
+void openCustomerDocuments(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     const QString sql = customerDocumentsSql(f, p);
@@ -117,30 +117,28 @@ void openCustomerDocuments(const Filter &f)
         if (from > f.from) {
             QVariantList firstParams;
             const QString firstSql = customerDocumentsSql(Filter{f.key, from, f.to}, firstParams);
-            openFirstPart(CustomerDocumentsQuery, firstSql, firstParams, sql, p);
+            readFirstPart(&into, firstSql, firstParams, sql, p);
             return;
         }
     }
-    openFirstScreen(CustomerDocumentsQuery, sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
-void openCustomerLines(const QString &number)
+void openCustomerLines(QueryModel &into, const QString &number)
 {
-    dm().openQuery(CustomerLinesQuery,
-                   QStringLiteral("select *,case when gl_flag='xt' then -1*abs(gl_sl) else gl_sl end as sl,"
-                                  "case when gl_flag='xt' then -1*abs(gl_zje) else gl_zje end as zje "
-                                  "from jxc_goodslist where gl_djh=? order by id"),
-                   {number});
+    into.open(QStringLiteral("select *,case when gl_flag='xt' then -1*abs(gl_sl) else gl_sl end as sl,"
+                             "case when gl_flag='xt' then -1*abs(gl_zje) else gl_zje end as zje "
+                             "from jxc_goodslist where gl_djh=? order by id"),
+              {number});
 }
 
-void openCustomerReceipts(const QString &number)
+void openCustomerReceipts(QueryModel &into, const QString &number)
 {
     // The sale's own cash movement, the vouchers received for it through a
     // cash movement (money taken in is positive in the cash journal, and is
     // shown as it stands), and the voucher rows without a whole amount: a
     // draw from the customer's advance, shown as the amount drawn.
-    dm().openQuery(
-        CustomerReceiptsQuery,
+    into.open(
         QStringLiteral(
             "select a.gl_djh as djh,a.kh_sn,a.ls_xsrq as rq,d.xj_je as sfje,'销售开单时的实收款' as dnote,"
             "'销售开单收款' as fktype,a.a_name,%1 as kh_name,c.u_name from jxc_lsxsd a join jxc_user c on a.u_sn=c.u_sn "
@@ -155,7 +153,7 @@ void openCustomerReceipts(const QString &number)
         {number, number, number});
 }
 
-void openCustomerOpenItems(const QString &partySn, bool member)
+void openCustomerOpenItems(QueryModel &into, const QString &partySn, bool member)
 {
     // A customer's rows are those of the customer series; a member's are its
     // wholesale sales and returns and its payments.
@@ -165,8 +163,7 @@ void openCustomerOpenItems(const QString &partySn, bool member)
                                 : QStringLiteral(" join jxc_khxx b on a.kh_sn=b.kh_sn");
     const QString sales = member ? QStringLiteral(" and a.ls_zt='pf'") : QString();
     const QString returns = member ? QStringLiteral(" and a.th_zt='pf'") : QString();
-    dm().openQuery(
-        CustomerOpenItemsQuery,
+    into.open(
         QStringLiteral(
             "select djh,yfje,sfje,yhje,round(yfje-sfje,4) as wfje,kh_sn,kh_name,dnote from ("
             "select a.gl_djh as djh,coalesce(a.ls_yfje,0) as yfje,coalesce(a.ls_sfje,0) as sfje,coalesce(a.ls_yhje,0) as yhje,"
@@ -181,10 +178,9 @@ void openCustomerOpenItems(const QString &partySn, bool member)
         {partySn, partySn, partySn});
 }
 
-void closeCustomer()
+bool returnedWhole(const QString &saleNo)
 {
-    for (const QString &q : {CustomerDocumentsQuery, CustomerLinesQuery, CustomerReceiptsQuery, CustomerOpenItemsQuery})
-        dm().closeQuery(q);
+    return !dm().queryScalar(QStringLiteral("select 1 from jxc_lsxsd where gl_djh=? and ls_th='1'"), {saleNo}).isEmpty();
 }
 
 }

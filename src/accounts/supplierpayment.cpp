@@ -1,6 +1,7 @@
 #include "accounts/supplierpayment.h"
 
 #include "accounts/voucherallocation.h"
+#include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/oplog.h"
 #include "documents/postingframe.h"
@@ -199,6 +200,11 @@ Result pay(const Payment &p, const Documents::PostingContext &context)
     r.error = outcome.error;
     r.number = outcome.number;
     return r;
+}
+
+QString nextNumber(const QDate &day)
+{
+    return nextDocumentNoForDate(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF"), day);
 }
 
 }

@@ -46,6 +46,8 @@ inline const QString NegativeMessage = QStringLiteral("付款金额不能为负�
 // What the owed amount is, whether the amount is refused, and which choices
 // the difference offers. Reads only.
 Preview preview(const Payment &p);
+// The next free "GF" number of the day.
+QString nextNumber(const QDate &day);
 
 struct Result {
     bool ok = false;

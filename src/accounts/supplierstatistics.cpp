@@ -2,7 +2,7 @@
 
 #include "accounts/accountsql.h"
 #include "core/datamodule.h"
-#include "core/querymodel.h"
+#include "core/pagedquerymodel.h"
 
 namespace SupplierStatistics {
 
@@ -19,7 +19,7 @@ QString movementPeriod(const QString &alias, const Filter &f, QVariantList &p)
 
 } // namespace
 
-void openSupplySummary(const Filter &f)
+void openSupplySummary(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     QString inner = QStringLiteral("select c.g_sn,max(c.gl_kdrq) as rq,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje "
@@ -29,15 +29,14 @@ void openSupplySummary(const Filter &f)
     inner += AccountSql::anyLike({QStringLiteral("d.ghs_sn"), QStringLiteral("d.ghs_jm"), QStringLiteral("d.ghs_name")},
                                  AccountSql::searchKey(f.key), p);
     inner += QStringLiteral(" group by c.g_sn");
-    dm().openQuery(SupplySummaryQuery,
-                   QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_kc,"
-                                  "b.sl,b.zje,b.rq from jxc_goods a join (%1) b on a.g_sn=b.g_sn "
-                                  "where a.g_sn<>'00000000' and a.g_jy=0 order by a.g_sn")
-                       .arg(inner),
-                   p);
+    into.open(QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,a.g_kc,"
+                             "b.sl,b.zje,b.rq from jxc_goods a join (%1) b on a.g_sn=b.g_sn "
+                             "where a.g_sn<>'00000000' and a.g_jy=0 order by a.g_sn")
+                  .arg(inner),
+              p);
 }
 
-void openSupplyFlow(const Filter &f)
+void openSupplyFlow(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     QString sql = QStringLiteral("select a.id,a.gl_flag,a.gl_djh,a.gl_kdrq,a.g_sn,a.g_name,a.g_jm,a.gl_dj,a.gl_sl,a.gl_zje,"
@@ -46,10 +45,10 @@ void openSupplyFlow(const Filter &f)
     sql += movementPeriod(QStringLiteral("a."), f, p);
     sql += AccountSql::anyLike({QStringLiteral("a.ghs_sn"), QStringLiteral("a.ghs_name")}, AccountSql::searchKey(f.key), p);
     sql += QStringLiteral(" order by a.id");
-    openFirstScreen(SupplyFlowQuery, sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
-void openSalesSummary(const Filter &f)
+void openSalesSummary(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     QString sql = QStringLiteral(
@@ -64,10 +63,10 @@ void openSalesSummary(const Filter &f)
                                AccountSql::searchKey(f.key), p);
     sql += AccountSql::anyLike(kGoodsFields, AccountSql::searchKey(f.goodsKeyword), p);
     sql += QStringLiteral(" group by a.g_sn");
-    dm().openQuery(SalesSummaryQuery, sql, p);
+    into.open(sql, p);
 }
 
-void openSalesFlow(const Filter &f)
+void openSalesFlow(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     QString sql = QStringLiteral(
@@ -80,7 +79,7 @@ void openSalesFlow(const Filter &f)
     sql += AccountSql::anyLike({QStringLiteral("c.ghs_name"), QStringLiteral("c.ghs_jm")}, AccountSql::searchKey(f.key), p);
     sql += AccountSql::anyLike(kGoodsFields, AccountSql::searchKey(f.goodsKeyword), p);
     sql += QStringLiteral(" order by a.gl_kdrq desc");
-    openFirstScreen(SalesFlowQuery, sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
 QString accountsSql(const Filter &f, QVariantList &p)
@@ -111,14 +110,14 @@ QString accountsSql(const Filter &f, QVariantList &p)
     return sql;
 }
 
-void openAccounts(const Filter &f)
+void openAccounts(QueryModel &into, const Filter &f)
 {
     QVariantList p;
     const QString sql = accountsSql(f, p);
-    dm().openQuery(AccountsQuery, sql, p);
+    into.open(sql, p);
 }
 
-void openPayments(const Filter &f)
+void openPayments(QueryModel &into, const Filter &f)
 {
     const QString key = AccountSql::searchKey(f.key);
     const QStringList fields{QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm"), QStringLiteral("b.ghs_sn")};
@@ -137,14 +136,7 @@ void openPayments(const Filter &f)
     p << AccountSql::day(f.from) << AccountSql::day(f.to);
     sql += AccountSql::anyLike(fields, key, p);
     sql += QStringLiteral(") order by xj_rq desc");
-    dm().openQuery(PaymentsQuery, sql, p);
-}
-
-void closeAll()
-{
-    for (const QString &q : {SupplySummaryQuery, SupplyFlowQuery, SalesSummaryQuery, SalesFlowQuery, AccountsQuery,
-                             PaymentsQuery})
-        dm().closeQuery(q);
+    into.open(sql, p);
 }
 
 }

@@ -22,12 +22,12 @@ QString documentsSql()
         "from jxc_ghsfk a left join jxc_user c on a.u_sn=c.u_sn where a.ghs_sn=?) order by dsort,djh");
 }
 
-void openDocuments(const QString &supplierSn)
+void openDocuments(QueryModel &into, const QString &supplierSn)
 {
-    dm().openQuery(DocumentsQuery, documentsSql(), {supplierSn, supplierSn, supplierSn});
+    into.open(documentsSql(), {supplierSn, supplierSn, supplierSn});
 }
 
-void openLines(const QString &number)
+void openLines(QueryModel &into, const QString &number)
 {
     QString sql;
     switch (PartyLedger::kindOf(number)) {
@@ -44,18 +44,12 @@ void openLines(const QString &number)
         sql = QStringLiteral("select g_sn,0 as sl,0 as dj,0 as zje,g_name,dw_name from jxc_goods where 0 and ?<>''");
         break;
     }
-    dm().openQuery(LinesQuery, sql, {number});
+    into.open(sql, {number});
 }
 
-void openContacts(const QString &supplierSn)
+void openContacts(QueryModel &into, const QString &supplierSn)
 {
-    dm().openQuery(ContactsQuery, SupplierContacts::listSql(), {supplierSn});
-}
-
-void closeAll()
-{
-    for (const QString &q : {DocumentsQuery, LinesQuery, ContactsQuery})
-        dm().closeQuery(q);
+    into.open(SupplierContacts::listSql(), {supplierSn});
 }
 
 QString Totals::label() const

@@ -6,26 +6,22 @@
 #include <QList>
 #include <QString>
 
+class QueryModel;
+
 // One supplier at a glance: its receipts, returns and payment vouchers with
 // what the shop owes or has paid in advance, the goods of one document, the
 // remark, the contact log and the contract files. Every value is bound.
 namespace SupplierWorkbenchService {
 
-// Names of the data-module queries the workbench's grids stand on.
-inline const QString DocumentsQuery = QStringLiteral("Q_Ghszh1");
-inline const QString LinesQuery = QStringLiteral("Q_Ghszh2");
-inline const QString ContactsQuery = QStringLiteral("Q_Ghslx");
-
 // The supplier's documents: receipts, then returns, then vouchers (djh,
 // yfje, sfje, zflx, u_name, ck_name, ghs_sn, dsort). A voucher's negative
 // amount (an opening payable, a draw on the advance) counts as payable.
 QString documentsSql();
-void openDocuments(const QString &supplierSn);
+void openDocuments(QueryModel &into, const QString &supplierSn);
 // The goods of a receipt or return (g_sn, g_name, dw_name, dj, sl, zje);
 // a voucher has none and empties the list.
-void openLines(const QString &number);
-void openContacts(const QString &supplierSn);
-void closeAll();
+void openLines(QueryModel &into, const QString &number);
+void openContacts(QueryModel &into, const QString &supplierSn);
 
 struct Totals {
     Money payable; // "我方应付"

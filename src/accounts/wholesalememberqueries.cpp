@@ -32,11 +32,6 @@ QString wholesaleLines(const QString &lineTable, const QString &headerTable, con
     return sql;
 }
 
-QueryModel *openWhole(const QString &name, const QString &sql, const Params &params)
-{
-    return dm().openQuery(name, sql, params);
-}
-
 }
 
 QString membersSql(const MemberFilter &f, Params &params)
@@ -60,18 +55,18 @@ QString membersSql(const MemberFilter &f, Params &params)
     return sql + QStringLiteral(" order by a.hy_sn");
 }
 
-QueryModel *openMembers(const MemberFilter &f)
+void openMembers(QueryModel &into, const MemberFilter &f)
 {
     Params p;
     const QString sql = membersSql(f, p);
-    return openFirstScreen(MembersQuery, sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
-QueryModel *openMembersWhole(const MemberFilter &f)
+void openMembersWhole(QueryModel &into, const MemberFilter &f)
 {
     Params p;
     const QString sql = membersSql(f, p);
-    return openWhole(MembersQuery, sql, p);
+    into.open(sql, p);
 }
 
 QString memberLinesSql(const QString &memberSn)
@@ -110,11 +105,11 @@ QString consumptionSql(const PeriodFilter &f, Params &params)
            QStringLiteral(" order by xsrq desc");
 }
 
-QueryModel *openConsumption(const PeriodFilter &f)
+void openConsumption(QueryModel &into, const PeriodFilter &f)
 {
     Params p;
     const QString sql = consumptionSql(f, p);
-    return openFirstScreen(ConsumptionQuery, sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
 QString paymentsSql(const PeriodFilter &f, Params &params)
@@ -129,17 +124,18 @@ QString paymentsSql(const PeriodFilter &f, Params &params)
     return sql + QStringLiteral(" order by a.id desc");
 }
 
-QueryModel *openPayments(const PeriodFilter &f)
+void openPayments(QueryModel &into, const PeriodFilter &f)
 {
     Params p;
     const QString sql = paymentsSql(f, p);
-    return openFirstScreen(PaymentsQuery, sql, p);
+    readFirstScreen(&into, sql, p);
 }
 
-void closeAll()
+ComboSource levelChoices()
 {
-    for (const QString &name : {MembersQuery, ConsumptionQuery, PaymentsQuery})
-        dm().closeQuery(name);
+    ComboSource levels{QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QString()};
+    levels.extraItem = QStringLiteral("所有等级");
+    return levels;
 }
 
 }

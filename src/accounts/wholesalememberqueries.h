@@ -1,5 +1,6 @@
 #pragma once
 #include "core/datamodule.h"
+#include "core/lookup.h"
 #include "members/memberquery.h"
 
 #include <QDate>
@@ -12,10 +13,6 @@ class QueryModel;
 // lines of one member, every wholesale sale and return line of a period, and
 // the members' payments. Every typed value is bound; each open throws DbError.
 namespace WholesaleMemberQueries {
-
-inline const QString MembersQuery = QStringLiteral("Q_Hyxx4");
-inline const QString ConsumptionQuery = QStringLiteral("Q_GListD");
-inline const QString PaymentsQuery = QStringLiteral("Q_Hyxf");
 
 enum class Owing { All, Owing, NotOwing };
 
@@ -34,9 +31,9 @@ struct PeriodFilter {
 
 QString membersSql(const MemberFilter &f, Params &params);
 // The first screen at once, the rest read behind it.
-QueryModel *openMembers(const MemberFilter &f);
+void openMembers(QueryModel &into, const MemberFilter &f);
 // The whole list at once, for standing on a member again after a payment.
-QueryModel *openMembersWhole(const MemberFilter &f);
+void openMembersWhole(QueryModel &into, const MemberFilter &f);
 
 // The movement lines of a member's sales and sales returns, newest first,
 // into the window's list: the first page at once, the rest when asked (the
@@ -47,13 +44,14 @@ void openMemberLines(PagedQueryModel *lines, const QString &memberSn);
 // Wholesale sale lines and wholesale return lines (quantity and amount
 // negative) of the period, newest first; counter sales are left out.
 QString consumptionSql(const PeriodFilter &f, Params &params);
-QueryModel *openConsumption(const PeriodFilter &f);
+void openConsumption(QueryModel &into, const PeriodFilter &f);
 
 // The members' payments of the period with what reached the card (`sjje`:
 // paid plus bonus), newest first; count-card top-ups are left out.
 QString paymentsSql(const PeriodFilter &f, Params &params);
-QueryModel *openPayments(const PeriodFilter &f);
+void openPayments(QueryModel &into, const PeriodFilter &f);
 
-void closeAll();
+// The member levels for a drop-down list, by id, after "所有等级" (key "-1").
+ComboSource levelChoices();
 
 }

@@ -50,8 +50,8 @@ void readFirstScreen(QueryModel *model, const QString &sql, const QVariantList &
     model->keepStatement(sql, params, firstRows);
 }
 
-void readFirstPart(QueryModel *model, const QString &firstSql, const QVariantList &firstParams,
-                   const QString &sql, const QVariantList &params, int completeBelow)
+void readFirstPart(QueryModel *model, const QString &firstSql, const QVariantList &firstParams, const QString &sql,
+                   const QVariantList &params, int completeBelow)
 {
     model->setResult(QueryResult());
     const QString path = restPath();
@@ -62,7 +62,7 @@ void readFirstPart(QueryModel *model, const QString &firstSql, const QVariantLis
         if (model->rowCount() >= completeBelow)
             model->readRest(path, sql, params);
     }
-    model->keepStatement(sql, params, 0);
+    model->keepStatement(sql, params, FirstScreenRows);
 }
 
 void PagedQueryModel::open(const QString &sql, const QVariantList &params, int firstRows)

@@ -11,13 +11,16 @@
 void readFirstScreen(QueryModel *model, const QString &sql, const QVariantList &params = {},
                      int firstRows = FirstScreenRows);
 
-// Reads the rows of firstSql into a model of one's own and the whole of sql
-// on a worker behind them, as openFirstPart does for a named query: firstSql
-// gives the first rows of sql in its order, and fewer than completeBelow of
-// them are the whole list. Inside a transaction sql alone is read. A
-// reopen() reads the whole of sql at once. Throws DbError.
-void readFirstPart(QueryModel *model, const QString &firstSql, const QVariantList &firstParams,
-                   const QString &sql, const QVariantList &params, int completeBelow);
+// Reads the rows of firstSql, which must be the first rows of sql in the
+// same order, into a model of one's own and the whole of sql on a worker
+// behind them, as openFirstPart does for a named query: for a list whose
+// full statement must see every row before its first, while a cheaper
+// statement finds the first rows at once. When firstSql gives fewer than
+// completeBelow rows they are the whole list. Inside a transaction, or on a
+// set that is not a file, sql alone is read. A reopen() reads a first screen
+// of sql. Throws DbError.
+void readFirstPart(QueryModel *model, const QString &firstSql, const QVariantList &firstParams, const QString &sql,
+                   const QVariantList &params, int completeBelow = 0);
 
 // A list whose first page shows at once and whose rest is read only when
 // asked: when the operator scrolls to its end (readDeferred), or before a

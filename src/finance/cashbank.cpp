@@ -1,6 +1,8 @@
 #include "finance/cashbank.h"
 
 #include "core/datamodule.h"
+#include "core/lookup.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 
@@ -89,12 +91,13 @@ Documents::PostingOutcome transfer(const Movement &m, const Documents::PostingCo
     });
 }
 
-void openAccounts()
+void openAccounts(QueryModel &into)
 {
-    dm().openQuery(AccountsQuery, QStringLiteral("select * from jxc_yhzh order by id"));
+    into.open(QStringLiteral("select * from jxc_yhzh order by id"));
 }
 
-void openJournal(const QString &accountName, const QDate &from, const QDate &to, const QString &handlerName)
+void openJournal(QueryModel &into, const QString &accountName, const QDate &from, const QDate &to,
+                 const QString &handlerName)
 {
     QString sql = QStringLiteral("select * from jxc_xjyh where xj_kmmc=? and xj_rq>=? and xj_rq<=?");
     Params params{accountName, day(from), day(to)};
@@ -102,7 +105,21 @@ void openJournal(const QString &accountName, const QDate &from, const QDate &to,
         sql += QStringLiteral(" and u_name=?");
         params << handlerName;
     }
-    dm().openQuery(JournalQuery, sql + QStringLiteral(" order by id"), params);
+    into.open(sql + QStringLiteral(" order by id"), params);
+}
+
+ComboSource accountChoices()
+{
+    return {QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")};
+}
+
+ComboSource handlerChoices(bool allItem)
+{
+    ComboSource source{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                       QStringLiteral("where u_name<>''")};
+    if (allItem)
+        source.extraItem = QStringLiteral("所有员工");
+    return source;
 }
 
 }

@@ -6,13 +6,13 @@
 #include <QDate>
 #include <QString>
 
+class QueryModel;
+struct ComboSource;
+
 // The cash and bank accounts: money leaving or entering one account, and
 // transfers between two. Each movement moves the stored balance and writes
 // its journal row in one transaction.
 namespace Finance::CashBank {
-
-inline const QString AccountsQuery = QStringLiteral("Q_Xjyh1");
-inline const QString JournalQuery = QStringLiteral("Q_Xjyh2");
 
 struct Movement {
     QString accountName;   // paid from (out, transfer) or into (in)
@@ -34,8 +34,15 @@ Documents::PostingOutcome payIn(const Movement &m, const Documents::PostingConte
 Documents::PostingOutcome transfer(const Movement &m, const Documents::PostingContext &context);
 
 // Every account by id.
-void openAccounts();
+void openAccounts(QueryModel &into);
 // The journal of the account over the days, of one handler's name when given.
-void openJournal(const QString &accountName, const QDate &from, const QDate &to, const QString &handlerName);
+void openJournal(QueryModel &into, const QString &accountName, const QDate &from, const QDate &to,
+                 const QString &handlerName);
+
+// The accounts for a drop-down list: by id, keyed by code.
+ComboSource accountChoices();
+// The employees with a name for a drop-down list: by id, keyed by code; with
+// allItem, "所有员工" (key "-1") first.
+ComboSource handlerChoices(bool allItem);
 
 }

@@ -1,6 +1,7 @@
 #include "finance/fixedassets.h"
 
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 
@@ -86,7 +87,7 @@ Documents::PostingOutcome record(const Movement &m, const Documents::PostingCont
     });
 }
 
-void openList(const QDate &from, const QDate &to, const QString &kind)
+void openList(QueryModel &into, const QDate &from, const QDate &to, const QString &kind)
 {
     QString sql = QStringLiteral("select * from jxc_zcmx where zc_rq>=? and zc_rq<=?");
     Params params{day(from), day(to)};
@@ -94,7 +95,7 @@ void openList(const QDate &from, const QDate &to, const QString &kind)
         sql += QStringLiteral(" and zc_lx=?");
         params << kind;
     }
-    dm().openQuery(ListQuery, sql + QStringLiteral(" order by id"), params);
+    into.open(sql + QStringLiteral(" order by id"), params);
 }
 
 }

@@ -6,11 +6,12 @@
 #include <QDate>
 #include <QString>
 
+class QueryModel;
+
 // Fixed assets: one running total (jxc_gdzc) and the movements that made it
 // (jxc_zcmx): an opening value, increases and decreases.
 namespace Finance::FixedAssets {
 
-inline const QString ListQuery = QStringLiteral("Q_Gdzc");
 inline const QString Opening = QStringLiteral("期初资产");
 inline const QString Increase = QStringLiteral("资产增加");
 inline const QString Decrease = QStringLiteral("资产减少");
@@ -37,6 +38,6 @@ struct Movement {
 Documents::PostingOutcome record(const Movement &m, const Documents::PostingContext &context);
 
 // The movements over the days, of one kind when given.
-void openList(const QDate &from, const QDate &to, const QString &kind);
+void openList(QueryModel &into, const QDate &from, const QDate &to, const QString &kind);
 
 }

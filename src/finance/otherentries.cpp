@@ -1,6 +1,8 @@
 #include "finance/otherentries.h"
 
 #include "core/datamodule.h"
+#include "core/lookup.h"
+#include "core/querymodel.h"
 #include "core/textutil.h"
 #include "documents/postingframe.h"
 
@@ -46,7 +48,7 @@ Documents::PostingOutcome record(const Entry &e, const Documents::PostingContext
     });
 }
 
-void openTotals(const QDate &from, const QDate &to, const QString &side)
+void openTotals(QueryModel &into, const QDate &from, const QDate &to, const QString &side)
 {
     QString sql = QStringLiteral("select a.fy_lx,a.fy_note,fysc,fyje from jxc_fylx a,(select fy_lx,max(fy_sc) as fysc,"
                                  "round(sum(fy_je),4) as fyje from jxc_yyfy where fy_rq>=? and fy_rq<=?");
@@ -56,10 +58,10 @@ void openTotals(const QDate &from, const QDate &to, const QString &side)
         params << side;
     }
     sql += QStringLiteral(" group by fy_lx) b where a.fy_lx=b.fy_lx order by a.id");
-    dm().openQuery(TotalsQuery, sql, params);
+    into.open(sql, params);
 }
 
-void openEntries(const QString &type, const QDate &from, const QDate &to, const QString &handlerSn)
+void openEntries(QueryModel &into, const QString &type, const QDate &from, const QDate &to, const QString &handlerSn)
 {
     QString sql = QStringLiteral("select a.*,b.u_name from jxc_yyfy a,jxc_user b where a.u_sn=b.u_sn and a.fy_rq>=? "
                                  "and a.fy_rq<=? and a.fy_lx=?");
@@ -68,7 +70,15 @@ void openEntries(const QString &type, const QDate &from, const QDate &to, const 
         sql += QStringLiteral(" and a.u_sn=?");
         params << handlerSn;
     }
-    dm().openQuery(EntriesQuery, sql + QStringLiteral(" order by a.id"), params);
+    into.open(sql + QStringLiteral(" order by a.id"), params);
+}
+
+ComboSource typeChoices(bool income)
+{
+    ComboSource source{QStringLiteral("jxc_fylx"), QStringLiteral("fy_lx"), QStringLiteral("id"),
+                       QStringLiteral("where fy_fx=?"), {income ? 1 : 0}};
+    source.extraItem = NewTypeItem;
+    return source;
 }
 
 Voucher voucherOf(qint64 id)

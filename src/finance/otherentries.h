@@ -6,12 +6,13 @@
 #include <QDate>
 #include <QString>
 
+class QueryModel;
+struct ComboSource;
+
 // Expenses and other income: one entry of a type and an amount, paid from or
 // into a cash or bank account, with its journal row, in one transaction.
 namespace Finance::OtherEntries {
 
-inline const QString TotalsQuery = QStringLiteral("Q_Fysr1");
-inline const QString EntriesQuery = QStringLiteral("Q_Fysr2");
 // The item of the type list that opens the type list; never a type.
 inline const QString NewTypeItem = QStringLiteral("增加新类型");
 
@@ -31,9 +32,12 @@ struct Entry {
 Documents::PostingOutcome record(const Entry &e, const Documents::PostingContext &context);
 
 // Totals per listed type over the days; side "费用", "收入" or "" for both.
-void openTotals(const QDate &from, const QDate &to, const QString &side);
+void openTotals(QueryModel &into, const QDate &from, const QDate &to, const QString &side);
 // The entries of a type over the days, of one handler when given.
-void openEntries(const QString &type, const QDate &from, const QDate &to, const QString &handlerSn);
+void openEntries(QueryModel &into, const QString &type, const QDate &from, const QDate &to, const QString &handlerSn);
+// The types of expenses (or of income) for a drop-down list, by id, after
+// NewTypeItem.
+ComboSource typeChoices(bool income);
 
 // A saved entry as its voucher shows it.
 struct Voucher {

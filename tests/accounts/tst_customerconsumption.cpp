@@ -17,11 +17,10 @@ QString money(const QVariant &v)
     return v.isNull() ? QStringLiteral("null") : Money::fromVariant(v).toFixed(2);
 }
 
-QueryModel *complete(const QString &name)
+QueryModel *complete(QueryModel &m)
 {
-    QueryModel *m = dm().query(name);
-    m->waitComplete();
-    return m;
+    m.waitComplete();
+    return &m;
 }
 
 // "label:xssl/xsje/xslr" per row, in the list's order.
@@ -111,11 +110,7 @@ class TestCustomerConsumption : public SalesFixture {
     Q_OBJECT
 private slots:
     void init() { openSales(); }
-    void cleanup()
-    {
-        CustomerConsumption::closeAll();
-        closeSales();
-    }
+    void cleanup() { closeSales(); }
 
     // Posted sales and a whole return of one of them: the return takes its
     // quantity, amount and profit back. The sale to the member without a
@@ -124,11 +119,12 @@ private slots:
     {
         customerworld::seed();
         for (Grouping g : {Grouping::Type, Grouping::Region}) {
-            CustomerConsumption::openGroups({g, kFrom, kTo, QString()});
-            QCOMPARE(sums(complete(CustomerConsumption::groupsQuery(g)), "khtype"),
+            QueryModel groups, customers;
+            CustomerConsumption::openGroups(groups, {g, kFrom, kTo, QString()});
+            QCOMPARE(sums(complete(groups), "khtype"),
                      QStringList{CustomerConsumption::noGroupCaption(g) + ":11.00/110.00/22.00"});
-            CustomerConsumption::openGroupCustomers(g, CustomerConsumption::noGroupCaption(g), kFrom, kTo);
-            QCOMPARE(sums(complete(CustomerConsumption::groupCustomersQuery(g)), "kh_name"),
+            CustomerConsumption::openGroupCustomers(customers, g, CustomerConsumption::noGroupCaption(g), kFrom, kTo);
+            QCOMPARE(sums(complete(customers), "kh_name"),
                      QStringList({"李推荐:1.00/10.00/2.00", "王客户:10.00/100.00/20.00"}));
         }
     }
@@ -159,8 +155,9 @@ private slots:
         QFETCH(QString, group);
         QFETCH(QStringList, rows);
         seedMarch();
-        CustomerConsumption::openGroups({grouping, kFrom, kTo, group});
-        QCOMPARE(sums(complete(CustomerConsumption::groupsQuery(grouping)), "khtype"), rows);
+        QueryModel list;
+        CustomerConsumption::openGroups(list, {grouping, kFrom, kTo, group});
+        QCOMPARE(sums(complete(list), "khtype"), rows);
     }
 
     // A click on a group lists its customers; the group without a type or
@@ -185,8 +182,9 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, rows);
         seedMarch();
-        CustomerConsumption::openGroupCustomers(grouping, caption, kFrom, kTo);
-        QCOMPARE(sums(complete(CustomerConsumption::groupCustomersQuery(grouping)), "kh_name"), rows);
+        QueryModel list;
+        CustomerConsumption::openGroupCustomers(list, grouping, caption, kFrom, kTo);
+        QCOMPARE(sums(complete(list), "kh_name"), rows);
     }
 
     // Today is 2024-03-20. A customer is lost when no line is dated on or
@@ -220,8 +218,9 @@ private slots:
         line("xs", "XS6", "2024-01-01", "200002", "2", "20", "2");          // member only
         line("xs", "XS7", "2024-01-01", "399999", "2", "20", "2");          // unknown code
         line("cj", "CJ1", "2023-01-01", "300005", "2", "20", "0");          // a purchase
-        CustomerConsumption::openLost(days, kToday);
-        QueryModel *m = complete(CustomerConsumption::LostQuery);
+        QueryModel list;
+        CustomerConsumption::openLost(list, days, kToday);
+        QueryModel *m = complete(list);
         QStringList got;
         for (int r = 0; r < m->rowCount(); ++r) {
             auto v = [&](const char *f) { return m->value(r, QString::fromLatin1(f)).toString(); };
@@ -288,8 +287,9 @@ private slots:
         line("xt", "XT1", "2024-01-12", "300001", "-2", "-20", "-6");
         line("cj", "CJ1", "2024-01-11", "300001", "5", "50", "0");
         line("xs", "XS2", "2024-03-20", "300001", "1", "10", "1");
-        CustomerConsumption::openLostLines(QStringLiteral("300001"), 0, kToday);
-        QueryModel *m = complete(CustomerConsumption::LostLinesQuery);
+        QueryModel list;
+        CustomerConsumption::openLostLines(list, QStringLiteral("300001"), 0, kToday);
+        QueryModel *m = complete(list);
         QStringList got;
         for (int r = 0; r < m->rowCount(); ++r)
             got << m->value(r, "gl_djh").toString() + QLatin1Char('/') + money(m->value(r, "gl_sl")) + QLatin1Char('/')

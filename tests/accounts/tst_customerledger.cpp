@@ -1,24 +1,28 @@
 #include "customerworld.h"
 
 #include "accounts/documentprint.h"
+#include "accounts/customerreceipt.h"
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "core/onetransaction.h"
 
+#include <memory>
+
 using namespace customerworld;
 
 namespace {
 
-QueryModel *documents(const QString &key, const QDate &from = QDate(2010, 1, 1), const QDate &to = QDate(2030, 12, 31))
+std::unique_ptr<QueryModel> documents(const QString &key, const QDate &from = QDate(2010, 1, 1),
+                                     const QDate &to = QDate(2030, 12, 31))
 {
-    PartyLedger::openCustomerDocuments({key, from, to});
-    QueryModel *m = dm().query(PartyLedger::CustomerDocumentsQuery);
+    auto m = std::make_unique<QueryModel>();
+    PartyLedger::openCustomerDocuments(*m, {key, from, to});
     m->waitComplete();
     return m;
 }
 
-int rowOf(QueryModel *m, const QString &field, const QString &value)
+int rowOf(const QueryModel *m, const QString &field, const QString &value)
 {
     for (int r = 0; r < m->rowCount(); ++r)
         if (m->value(r, field).toString() == value)
@@ -31,7 +35,7 @@ QString money(const QVariant &v)
     return Money::fromVariant(v).toFixed(2);
 }
 
-QString column(QueryModel *m, const QString &field)
+QString column(const QueryModel *m, const QString &field)
 {
     QStringList cells;
     for (int r = 0; r < m->rowCount(); ++r)
@@ -51,7 +55,6 @@ private slots:
     }
     void cleanup()
     {
-        PartyLedger::closeCustomer();
         closeSales();
     }
 
@@ -78,7 +81,8 @@ private slots:
     {
         QFETCH(QString, number);
         QFETCH(QString, row);
-        QueryModel *m = documents(QString());
+        const auto list = documents(QString());
+        const QueryModel *m = list.get();
         const int r = rowOf(m, QStringLiteral("djh"), number);
         QVERIFY2(r >= 0, qPrintable(number));
         const QString got = QStringList{m->value(r, "kh_name").toString(), m->value(r, "fktype").toString(),
@@ -93,7 +97,7 @@ private slots:
     // then sales before vouchers, the higher number first within a kind.
     void documentOrder()
     {
-        QCOMPARE(column(documents(QString()), "djh"),
+        QCOMPARE(column(documents(QString()).get(), "djh"),
                  QStringList({OpenVoucher, SpentVoucher, Return, MemberOnly, Discounted, PartPaid, Draw, ForSale, Opening})
                      .join(QLatin1Char(',')));
     }
@@ -155,8 +159,9 @@ private slots:
             tx.commit();
         }
         const PartyLedger::Filter april{QString(), QDate(2024, 4, 1), QDate(2024, 4, 30)};
-        PartyLedger::openCustomerDocuments(april);
-        QueryModel *m = dm().query(PartyLedger::CustomerDocumentsQuery);
+        QueryModel list;
+        QueryModel *m = &list;
+        PartyLedger::openCustomerDocuments(list, april);
         const bool partial = !m->isComplete();
         const QString first = column(m, QStringLiteral("djh"));
         const int firstRows = m->rowCount();
@@ -170,44 +175,65 @@ private slots:
 
         QVariantList p;
         const QString sql = PartyLedger::customerDocumentsSql(april, p);
-        QueryModel *whole = dm().openQuery(QStringLiteral("Q_KhDjWhole"), sql, p);
-        QCOMPARE(column(m, QStringLiteral("djh")), column(whole, QStringLiteral("djh")));
-        dm().closeQuery(QStringLiteral("Q_KhDjWhole"));
+        QueryModel whole;
+        whole.open(sql, p);
+        QCOMPARE(column(m, QStringLiteral("djh")), column(&whole, QStringLiteral("djh")));
     }
 
     void linesAndReceipts()
     {
-        PartyLedger::openCustomerLines(PartPaid);
-        QueryModel *lines = dm().query(PartyLedger::CustomerLinesQuery);
+        QueryModel lineRows, receipts;
+        QueryModel *lines = &lineRows;
+        PartyLedger::openCustomerLines(lineRows, PartPaid);
         QCOMPARE(column(lines, "sl") + "/" + column(lines, "zje"), QStringLiteral("10/100"));
-        PartyLedger::openCustomerLines(Return);
+        PartyLedger::openCustomerLines(lineRows, Return);
         QCOMPARE(column(lines, "sl") + "/" + column(lines, "zje"), QStringLiteral("-5,0/-50,-5"));
 
-        PartyLedger::openCustomerReceipts(PartPaid);
-        QueryModel *r = dm().query(PartyLedger::CustomerReceiptsQuery);
+        QueryModel *r = &receipts;
+        PartyLedger::openCustomerReceipts(receipts, PartPaid);
         QCOMPARE(column(r, "djh"), QStringList({ForSale, Draw, PartPaid}).join(QLatin1Char(',')));
         QCOMPARE(column(r, "sfje"), QStringLiteral("30,10,60"));
         QCOMPARE(column(r, "fktype"), QStringLiteral("现金,预收款,销售开单收款"));
         QCOMPARE(column(r, "kh_name"), QStringLiteral("王客户,王客户,王会员"));
-        PartyLedger::openCustomerReceipts(Discounted);
+        PartyLedger::openCustomerReceipts(receipts, Discounted);
         QCOMPARE(column(r, "sfje"), QStringLiteral("45"));
-        PartyLedger::openCustomerReceipts(MemberOnly);
+        PartyLedger::openCustomerReceipts(receipts, MemberOnly);
         QCOMPARE(column(r, "kh_name"), QStringLiteral("李推荐"));
+    }
+
+    // What the pick panels, a receipt voucher and the whole return read: the
+    // customers not disabled, a customer's contact, the next voucher number
+    // of a day, a sale returned whole.
+    void customersContactsAndWholeReturns()
+    {
+        dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid) values ('200009','停用客户','TYKH',1)");
+        QueryModel list;
+        PartyLedger::openCustomers(list);
+        QVERIFY(rowOf(&list, "kh_sn", Customer) >= 0);
+        QCOMPARE(rowOf(&list, "kh_sn", "200009"), -1);
+        const PartyLedger::Contact c = PartyLedger::customerContact(Customer);
+        QCOMPARE(QStringList({c.name, c.person, c.tele, c.address}).join('/'), QString("王客户/王先生/13800000001/南京路1号"));
+        QCOMPARE(CustomerReceiptService::nextNumber(QDate(2024, 3, 16)), QString("KF240316010003"));
+        QVERIFY(!PartyLedger::returnedWhole(PartPaid));
+        dm().execSql("update jxc_lsxsd set ls_th='1' where gl_djh=?", {PartPaid});
+        QVERIFY(PartyLedger::returnedWhole(PartPaid));
+        QVERIFY(!PartyLedger::returnedWhole(Discounted));
     }
 
     // What a receipt voucher shows as open: sales, returns and vouchers with
     // something open, by number; a voucher spent in full and a closed sale not.
     void openItemsOfTheCustomer()
     {
-        PartyLedger::openCustomerOpenItems(Customer);
-        QueryModel *m = dm().query(PartyLedger::CustomerOpenItemsQuery);
+        QueryModel items;
+        QueryModel *m = &items;
+        PartyLedger::openCustomerOpenItems(items, Customer);
         QCOMPARE(column(m, "djh"), QStringList({Opening, Draw, OpenVoucher}).join(QLatin1Char(',')));
         QStringList open;
         for (int r = 0; r < m->rowCount(); ++r)
             open << money(m->value(r, "wfje"));
         QCOMPARE(open.join(QLatin1Char(',')), QStringLiteral("200.00,10.00,-100.00"));
         // The member's own: its sales and return, none open.
-        PartyLedger::openCustomerOpenItems(Customer, true);
+        PartyLedger::openCustomerOpenItems(items, Customer, true);
         QCOMPARE(m->rowCount(), 0);
     }
 

@@ -5,19 +5,23 @@
 #include "core/fastquery.h"
 #include "core/querymodel.h"
 
+#include <memory>
+
 using namespace customerworld;
 
 namespace {
 
 const QDate kFrom(2024, 3, 1), kTo(2024, 3, 31);
 
-QueryModel *opened(void (*open)(const CustomerStatistics::Filter &), const QString &name, const QString &key,
+// The list a test opens, as a window holds it.
+std::unique_ptr<QueryModel> gList;
+
+QueryModel *opened(void (*open)(QueryModel &, const CustomerStatistics::Filter &), const QString &key,
                    const QDate &from = kFrom, const QDate &to = kTo)
 {
-    open({key, from, to});
-    QueryModel *m = dm().query(name);
-    m->waitComplete();
-    return m;
+    open(*gList, {key, from, to});
+    gList->waitComplete();
+    return gList.get();
 }
 
 using CustomerStatistics::GoodsSide;
@@ -63,11 +67,10 @@ QString listed(QueryModel *m, const QStringList &fields, const QStringList &amou
     return out.join(QLatin1Char(','));
 }
 
-QueryModel *waited(const QString &name)
+QueryModel *waited()
 {
-    QueryModel *m = dm().query(name);
-    m->waitComplete();
-    return m;
+    gList->waitComplete();
+    return gList.get();
 }
 
 
@@ -152,10 +155,11 @@ private slots:
         openSales();
         customerworld::seed();
         dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid) values ('200003','赵客户','ZKH',1)");
+        gList = std::make_unique<QueryModel>();
     }
     void cleanup()
     {
-        CustomerStatistics::closeAll();
+        gList.reset();
         closeSales();
     }
 
@@ -184,7 +188,7 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QString, name);
         QFETCH(QString, row);
-        QueryModel *m = opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, QString(), from, to);
+        QueryModel *m = opened(&CustomerStatistics::openAccounts, QString(), from, to);
         int r = 0;
         while (r < m->rowCount() && m->value(r, "kh_name").toString() != name)
             ++r;
@@ -231,16 +235,16 @@ private slots:
         QVariantList p;
         QCOMPARE(cells(FastQuery::read(dm().db(), CustomerStatistics::accountsSql(f, p), p)), plain);
         QCOMPARE(cells(CustomerStatistics::readAccounts(f)), plain);
-        CustomerStatistics::openAccounts(f);
-        QCOMPARE(cells(waited(CustomerStatistics::AccountsQuery)->result()), plain);
+        CustomerStatistics::openAccounts(*gList, f);
+        QCOMPARE(cells(waited()->result()), plain);
     }
 
     void accountKeyMatchesNameOrMnemonicAndIsBound()
     {
-        QCOMPARE(opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, "zkh")->rowCount(), 1);
+        QCOMPARE(opened(&CustomerStatistics::openAccounts, "zkh")->rowCount(), 1);
         // The customer 王客户 and the member 王会员 sharing its code.
-        QCOMPARE(opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, "王")->rowCount(), 2);
-        QCOMPARE(opened(&CustomerStatistics::openAccounts, CustomerStatistics::AccountsQuery, "x' or '1'='1")->rowCount(),
+        QCOMPARE(opened(&CustomerStatistics::openAccounts, "王")->rowCount(), 2);
+        QCOMPARE(opened(&CustomerStatistics::openAccounts, "x' or '1'='1")->rowCount(),
                  0);
     }
 
@@ -249,23 +253,23 @@ private slots:
     // refund of the return as a negative amount.
     void receiptsSignsAndOrder()
     {
-        QueryModel *m = opened(&CustomerStatistics::openReceipts, CustomerStatistics::ReceiptsQuery, QString());
+        QueryModel *m = opened(&CustomerStatistics::openReceipts, QString());
         QCOMPARE(rows(m, "sfje"), QStringList({Opening + ":-200.00", ForSale + ":0.00", Draw + ":-10.00",
                                                SpentVoucher + ":0.00", OpenVoucher + ":100.00", PartPaid + ":100.00",
                                                Discounted + ":45.00", MemberOnly + ":10.00", Return + ":-45.00"})
                                       .join(QLatin1Char(',')));
-        QCOMPARE(opened(&CustomerStatistics::openReceipts, CustomerStatistics::ReceiptsQuery, QString(),
+        QCOMPARE(opened(&CustomerStatistics::openReceipts, QString(),
                         QDate(2024, 3, 16), QDate(2024, 3, 16))
                      ->rowCount(),
                  2);
-        QCOMPARE(opened(&CustomerStatistics::openReceipts, CustomerStatistics::ReceiptsQuery, "赵")->rowCount(), 0);
+        QCOMPARE(opened(&CustomerStatistics::openReceipts, "赵")->rowCount(), 0);
     }
 
     // The opening receivable is an event although its whole amount is 0;
     // a draw from the advance (no whole amount) is not.
     void eventsPerKind()
     {
-        QueryModel *m = opened(&CustomerStatistics::openEvents, CustomerStatistics::EventsQuery, "wkh");
+        QueryModel *m = opened(&CustomerStatistics::openEvents, "wkh");
         QStringList got;
         for (int r = 0; r < m->rowCount(); ++r)
             got << m->value(r, "djh").toString() + QLatin1Char(':') + m->value(r, "fktype").toString() + QLatin1Char('/')
@@ -275,7 +279,7 @@ private slots:
                                    SpentVoucher + ":付款自动分配/0.00/500.00/0.00",
                                    OpenVoucher + ":付款自动分配/0.00/300.00/0.00"}));
         // The member sharing the code has its sales and return as its own.
-        m = opened(&CustomerStatistics::openEvents, CustomerStatistics::EventsQuery, "王会员");
+        m = opened(&CustomerStatistics::openEvents, "王会员");
         got.clear();
         for (int r = 0; r < m->rowCount(); ++r)
             got << m->value(r, "djh").toString() + QLatin1Char(':') + m->value(r, "fktype").toString() + QLatin1Char('/')
@@ -320,8 +324,8 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QString, rows);
         seedGoodsSales();
-        CustomerStatistics::openGoodsSummary(GoodsSide(side), {key, from, to});
-        QCOMPARE(listed(waited(CustomerStatistics::summaryQuery(GoodsSide(side))), {"g_sn", "sl", "zje"}, {"sl", "zje"}),
+        CustomerStatistics::openGoodsSummary(*gList, GoodsSide(side), {key, from, to});
+        QCOMPARE(listed(waited(), {"g_sn", "sl", "zje"}, {"sl", "zje"}),
                  rows);
     }
 
@@ -352,8 +356,8 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, numbers);
         seedGoodsSales();
-        CustomerStatistics::openGoodsLines(GoodsSide(side), goods, {key, kFrom, kTo});
-        QCOMPARE(listed(waited(CustomerStatistics::goodsLinesQuery(GoodsSide(side))), {"gl_djh"}, {}), numbers);
+        CustomerStatistics::openGoodsLines(*gList, GoodsSide(side), goods, {key, kFrom, kTo});
+        QCOMPARE(listed(waited(), {"gl_djh"}, {}), numbers);
     }
 
     // Profit against the goods' reference price (8, 50, 20) and its rate in
@@ -362,8 +366,8 @@ private slots:
     void flowProfitRate()
     {
         seedGoodsSales();
-        CustomerStatistics::openFlow(GoodsSide::Sales, {QStringLiteral("王会员"), QDate(2024, 1, 1), kTo});
-        QCOMPARE(listed(waited(CustomerStatistics::SalesFlowQuery), {"gl_djh", "g_sn", "gl_zje", "lr", "lrl"},
+        CustomerStatistics::openFlow(*gList, GoodsSide::Sales, {QStringLiteral("王会员"), QDate(2024, 1, 1), kTo});
+        QCOMPARE(listed(waited(), {"gl_djh", "g_sn", "gl_zje", "lr", "lrl"},
                         {"gl_zje", "lr", "lrl"}),
                  QStringList({PartPaid + "/10000001/100.00/20.00/20.00", Discounted + "/10000001/50.00/10.00/20.00",
                               Discounted + "/00000000/-5.00/-5.00/100.00",
@@ -371,8 +375,8 @@ private slots:
                               LastDay + "/10000003/0.00/-20.00/0.00"})
                      .join(QLatin1Char(',')));
         dm().execSql("update jxc_xsthd set th_note='坏了' where gl_djh=?", {Return});
-        CustomerStatistics::openFlow(GoodsSide::Returns, {QStringLiteral("200001"), kFrom, kTo});
-        QCOMPARE(listed(waited(CustomerStatistics::ReturnFlowQuery), {"gl_djh", "gl_sl", "gl_zje", "dnote"},
+        CustomerStatistics::openFlow(*gList, GoodsSide::Returns, {QStringLiteral("200001"), kFrom, kTo});
+        QCOMPARE(listed(waited(), {"gl_djh", "gl_sl", "gl_zje", "dnote"},
                         {"gl_sl", "gl_zje"}),
                  Return + "/-5.00/-50.00/坏了," + Return + "/0.00/5.00/坏了");
     }
@@ -391,8 +395,8 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QString, points);
         seedGoodsSales();
-        CustomerStatistics::openMonthly({QStringLiteral("王会员"), QDate(2023, 4, 1), to});
-        QCOMPARE(listed(waited(CustomerStatistics::MonthlyChartQuery), {"kdrq", "xssl", "xsje", "xslr"},
+        CustomerStatistics::openMonthly(*gList, {QStringLiteral("王会员"), QDate(2023, 4, 1), to});
+        QCOMPARE(listed(waited(), {"kdrq", "xssl", "xsje", "xslr"},
                         {"xssl", "xsje", "xslr"}),
                  points);
     }

@@ -75,14 +75,14 @@ MemberReceiptService::Receipt payment(const QString &saleNo, const char *paid, c
 // amounts summed, as the footer over that member shows them.
 QString ledgerOwed(const QString &memberSn)
 {
-    PartyLedger::openCustomerDocuments({QString(), QDate(2010, 1, 1), QDate(2030, 12, 31)});
-    QueryModel *q = dm().query(PartyLedger::CustomerDocumentsQuery);
+    QueryModel list;
+    QueryModel *q = &list;
+    PartyLedger::openCustomerDocuments(list, {QString(), QDate(2010, 1, 1), QDate(2030, 12, 31)});
     q->waitComplete();
     Money sum;
     for (int r = 0; r < q->rowCount(); ++r)
         if (q->value(r, "hy_sn").toString() == memberSn)
             sum += Money::fromVariant(q->value(r, "wfje"));
-    PartyLedger::closeCustomer();
     return sum.toString();
 }
 

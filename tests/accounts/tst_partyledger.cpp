@@ -2,28 +2,33 @@
 
 #include "accounts/documentprint.h"
 #include "accounts/partyledger.h"
+#include "accounts/supplierpayment.h"
 #include "accounts/supplierstatistics.h"
+#include "accounts/voucherchoices.h"
+#include "core/lookup.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
+
+#include <memory>
 
 using namespace accountsworld;
 
 namespace {
 
-QueryModel *documents(const QString &key, const QDate &from, const QDate &to)
+std::unique_ptr<QueryModel> documents(const QString &key, const QDate &from, const QDate &to)
 {
-    PartyLedger::openDocuments({key, from, to});
-    QueryModel *m = dm().query(PartyLedger::DocumentsQuery);
+    auto m = std::make_unique<QueryModel>();
+    PartyLedger::openDocuments(*m, {key, from, to});
     m->waitComplete();
     return m;
 }
 
-QueryModel *allDocuments(const QString &key = QString())
+std::unique_ptr<QueryModel> allDocuments(const QString &key = QString())
 {
     return documents(key, QDate(2010, 1, 1), QDate(2030, 12, 31));
 }
 
-int rowOf(QueryModel *m, const QString &field, const QString &value)
+int rowOf(const QueryModel *m, const QString &field, const QString &value)
 {
     for (int r = 0; r < m->rowCount(); ++r)
         if (m->value(r, field).toString() == value)
@@ -36,7 +41,7 @@ QString money(const QVariant &v)
     return Money::fromVariant(v).toFixed(2);
 }
 
-QString column(QueryModel *m, const QString &field)
+QString column(const QueryModel *m, const QString &field)
 {
     QStringList cells;
     for (int r = 0; r < m->rowCount(); ++r)
@@ -56,8 +61,6 @@ private slots:
     }
     void cleanup()
     {
-        PartyLedger::closeAll();
-        SupplierStatistics::closeAll();
         close();
     }
 
@@ -80,7 +83,8 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, kind);
         QFETCH(QString, amounts);
-        QueryModel *m = allDocuments();
+        const auto list = allDocuments();
+        const QueryModel *m = list.get();
         QCOMPARE(m->rowCount(), 6);
         const int r = number.isEmpty() ? rowOf(m, "zflx", kind) : rowOf(m, "djh", number);
         QVERIFY(r >= 0);
@@ -95,7 +99,8 @@ private slots:
     // higher number first within a kind.
     void documentOrder()
     {
-        QueryModel *m = allDocuments();
+        const auto list = allDocuments();
+        const QueryModel *m = list.get();
         QCOMPARE(column(m, "dsort"), QString("3,3,1,1,2,3"));
         QCOMPARE(m->value(0, "djh").toString(), OpenVoucher);
         QCOMPARE(m->value(2, "djh").toString(), Discounted);
@@ -141,8 +146,9 @@ private slots:
     // a voucher paid for the receipt and a prepayment deduction.
     void linesAndPayments()
     {
-        PartyLedger::openLines(Return);
-        QueryModel *lines = dm().query(PartyLedger::LinesQuery);
+        QueryModel lineRows, payments;
+        QueryModel *lines = &lineRows;
+        PartyLedger::openLines(lineRows, Return);
         QCOMPARE(lines->rowCount(), 1);
         QCOMPARE(money(lines->value(0, "sl")), QString("1.00"));
         QCOMPARE(money(lines->value(0, "zje")), QString("50.00"));
@@ -153,18 +159,41 @@ private slots:
                      "values ('2024-03-17','GF240317010001','付款单付款',-25,'100002','华东配件','现金')");
         dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,a_name,ghs_sn) "
                      "values ('GF240317010002','2024-03-17','预付款',-5,0,?,'100002','admin','100002')", {PartPaid});
-        PartyLedger::openPayments(PartPaid);
-        QueryModel *pay = dm().query(PartyLedger::PaymentsQuery);
+        QueryModel *pay = &payments;
+        PartyLedger::openPayments(payments, PartPaid);
         QCOMPARE(column(pay, "djh"), QString("CJ240315010001,GF240317010001,GF240317010002"));
         QCOMPARE(column(pay, "fktype"), QString("采购开单付款,现金,预付款"));
         QCOMPARE(money(pay->value(0, "sfje")), QString("60.00"));
         QCOMPARE(money(pay->value(1, "sfje")), QString("25.00"));
         QCOMPARE(money(pay->value(2, "sfje")), QString("5.00"));
 
-        PartyLedger::openPayments(Return);
-        pay = dm().query(PartyLedger::PaymentsQuery);
+        PartyLedger::openPayments(payments, Return);
         QCOMPARE(pay->rowCount(), 1);
         QCOMPARE(money(pay->value(0, "sfje")), QString("-30.00"));
+    }
+
+    // What the pick panels and a payment voucher read: the suppliers not
+    // disabled, a supplier's contact, the handlers allowed to buy, and the
+    // next voucher number of a day.
+    void suppliersContactsAndVoucherLists()
+    {
+        dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_lwje,ghs_default,"
+                     "ghs_pl,ghs_forbid,ghs_lwje2) values ('100009','停用供货商','TY','李','021-1','外滩2号',0,0,0,1,0)");
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) "
+                     "values ('100003','李销售',0,1,0,0,0,0)");
+        QueryModel list;
+        PartyLedger::openSuppliers(list);
+        QVERIFY(rowOf(&list, "ghs_sn", Supplier) >= 0);
+        QCOMPARE(rowOf(&list, "ghs_sn", "100009"), -1);
+        const PartyLedger::Contact c = PartyLedger::supplierContact("100009");
+        QVERIFY(c.found);
+        QCOMPARE(QStringList({c.name, c.person, c.tele, c.address}).join('/'), QString("停用供货商/李/021-1/外滩2号"));
+        QVERIFY(!PartyLedger::supplierContact("999999").found);
+        QStringList handlers;
+        for (const ComboItem &i : comboItems(VoucherChoices::handlers(VoucherChoices::Handlers::Purchasing)))
+            handlers << i.text;
+        QCOMPARE(handlers, QStringList{"张采购"});
+        QCOMPARE(SupplierPaymentService::nextNumber(QDate(2024, 3, 16)), QString("GF240316010003"));
     }
 
     void openItemsOfTheSupplier()
@@ -209,8 +238,9 @@ private slots:
         if (receiptsOnly)
             dm().execSql("delete from jxc_thd");
         const QDate to = receiptsOnly ? from : QDate(2024, 3, 31);
-        SupplierStatistics::openAccounts({QString(), from, to, QString()});
-        QueryModel *m = dm().query(SupplierStatistics::AccountsQuery);
+        QueryModel accounts;
+        QueryModel *m = &accounts;
+        SupplierStatistics::openAccounts(accounts, {QString(), from, to, QString()});
         QCOMPARE(m->rowCount(), 2);
         const int r = rowOf(m, "ghs_sn", supplier);
         QStringList got;
@@ -235,12 +265,13 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, goods);
         const SupplierStatistics::Filter f{key, QDate(2024, 3, 1), QDate(2024, 3, 20), QString()};
-        SupplierStatistics::openSalesSummary(f);
-        QueryModel *m = dm().query(SupplierStatistics::SalesSummaryQuery);
+        QueryModel summary, flowRows;
+        QueryModel *m = &summary;
+        SupplierStatistics::openSalesSummary(summary, f);
         QCOMPARE(column(m, "g_sn"), goods);
         QCOMPARE(money(m->value(0, "lrl")), QString("33.33"));
-        SupplierStatistics::openSalesFlow(f);
-        QueryModel *flow = dm().query(SupplierStatistics::SalesFlowQuery);
+        QueryModel *flow = &flowRows;
+        SupplierStatistics::openSalesFlow(flowRows, f);
         flow->waitComplete();
         QCOMPARE(column(flow, "g_sn"), goods);
         QCOMPARE(flow->value(0, "ghs_name").toString(), QString("王客户"));
@@ -251,20 +282,21 @@ private slots:
     void supplyAndPayments()
     {
         const SupplierStatistics::Filter f{"华东", QDate(2024, 3, 1), QDate(2024, 3, 31), QString()};
-        SupplierStatistics::openSupplySummary(f);
-        QueryModel *m = dm().query(SupplierStatistics::SupplySummaryQuery);
+        QueryModel summary, flowRows, payments;
+        QueryModel *m = &summary;
+        SupplierStatistics::openSupplySummary(summary, f);
         QCOMPARE(column(m, "g_sn"), QString("10000001,10000002,10000003"));
         QCOMPARE(money(m->value(1, "sl")), QString("1.00"));
         QCOMPARE(money(m->value(1, "zje")), QString("50.00"));
 
-        SupplierStatistics::openSupplyFlow({QString(), f.from, f.to, QString()});
-        QueryModel *flow = dm().query(SupplierStatistics::SupplyFlowQuery);
+        QueryModel *flow = &flowRows;
+        SupplierStatistics::openSupplyFlow(flowRows, {QString(), f.from, f.to, QString()});
         flow->waitComplete();
         QCOMPARE(flow->rowCount(), scalar("select count(*) from jxc_goodslist where gl_kdrq like '2024-03-%'").toInt());
         QCOMPARE(column(flow, "gl_flag").count("xs"), 2);
 
-        SupplierStatistics::openPayments({QString(), f.from, QDate(2024, 3, 15), QString()});
-        QueryModel *pay = dm().query(SupplierStatistics::PaymentsQuery);
+        QueryModel *pay = &payments;
+        SupplierStatistics::openPayments(payments, {QString(), f.from, QDate(2024, 3, 15), QString()});
         QStringList got;
         for (int r = 0; r < pay->rowCount(); ++r)
             got << pay->value(r, "gl_djh").toString() + QLatin1Char('=') + money(pay->value(r, "je"));

@@ -85,14 +85,15 @@ private slots:
     {
         QVERIFY(Purchasing::postReceipt(receipt({line("10000002", "50", "2"), line("10000003", "20", "1")}, "0")).ok);
         QVERIFY(pay("30"));
-        Wb::openDocuments(supplierbooks::SupplierSn);
-        QueryModel *docs = dm().query(Wb::DocumentsQuery);
+        QueryModel documents, lines;
+        QueryModel *docs = &documents;
+        Wb::openDocuments(documents, supplierbooks::SupplierSn);
         docs->waitComplete();
         QCOMPARE(docs->rowCount(), 2);
-        Wb::openLines(QStringLiteral("CJ240315010001"));
-        QCOMPARE(dm().query(Wb::LinesQuery)->rowCount(), 2);
-        Wb::openLines(QStringLiteral("GF240316010001"));
-        QCOMPARE(dm().query(Wb::LinesQuery)->rowCount(), 0);
+        Wb::openLines(lines, QStringLiteral("CJ240315010001"));
+        QCOMPARE(lines.rowCount(), 2);
+        Wb::openLines(lines, QStringLiteral("GF240316010001"));
+        QCOMPARE(lines.rowCount(), 0);
         QVERIFY(Wb::saveRemark(supplierbooks::SupplierSn, QStringLiteral("  月结'30天  ")).ok);
         QCOMPARE(Wb::remark(supplierbooks::SupplierSn), QStringLiteral("月结'30天"));
     }

@@ -206,13 +206,15 @@ private slots:
         c.today = QDate(2024, 3, 15);
         const auto outcome = Members::StoredValue::topUp(t, c, {false, Money()});
         QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
-        QueryModel *m = openMembersWhole({QStringLiteral("8004"), "-1", Owing::Owing, std::nullopt});
+        QueryModel members, payments;
+        QueryModel *m = &members;
+        openMembersWhole(members, {QStringLiteral("8004"), "-1", Owing::Owing, std::nullopt});
         QCOMPARE(m->rowCount(), 1);
         QCOMPARE(m->value(0, "hy_zhje").toDouble(), -200.0);
-        openPayments({QDate(2024, 3, 1), QDate(2024, 3, 15), QStringLiteral("8004")})->waitComplete();
-        QCOMPARE(dm().query(PaymentsQuery)->rowCount(), 1);
-        QCOMPARE(dm().query(PaymentsQuery)->value(0, "sjje").toDouble(), 100.0);
-        closeAll();
+        openPayments(payments, {QDate(2024, 3, 1), QDate(2024, 3, 15), QStringLiteral("8004")});
+        payments.waitComplete();
+        QCOMPARE(payments.rowCount(), 1);
+        QCOMPARE(payments.value(0, "sjje").toDouble(), 100.0);
     }
 };
 

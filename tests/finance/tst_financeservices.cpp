@@ -3,7 +3,9 @@
 #include "testsupport.h"
 
 #include "core/datamodule.h"
+#include "core/lookup.h"
 #include "core/money.h"
+#include "core/querymodel.h"
 #include "documents/postingcontext.h"
 #include "finance/cashbank.h"
 #include "finance/fixedassets.h"
@@ -184,12 +186,13 @@ private slots:
         QVERIFY(CB::payIn(other, context()).ok);
         QVERIFY(CB::payIn(movement("工行帐号", "", "30"), context()).ok);
         QVERIFY(OE::record(entry(false, "房租", "5"), context()).ok);
-        CB::openJournal("现金", Day, Day, QString());
-        QCOMPARE(dm().query(CB::JournalQuery)->rowCount(), 3); // the expense written elsewhere too
-        CB::openJournal("现金", Day, Day, "李四");
-        QCOMPARE(dm().query(CB::JournalQuery)->rowCount(), 1);
-        CB::openJournal("现金", Day.addDays(1), Day.addDays(1), QString());
-        QCOMPARE(dm().query(CB::JournalQuery)->rowCount(), 0);
+        QueryModel journal;
+        CB::openJournal(journal, "现金", Day, Day, QString());
+        QCOMPARE(journal.rowCount(), 3); // the expense written elsewhere too
+        CB::openJournal(journal, "现金", Day, Day, "李四");
+        QCOMPARE(journal.rowCount(), 1);
+        CB::openJournal(journal, "现金", Day.addDays(1), Day.addDays(1), QString());
+        QCOMPARE(journal.rowCount(), 0);
     }
 
     // Kind, type, amount; entry, balance and journal row afterwards.
@@ -256,19 +259,44 @@ private slots:
         QVERIFY(OE::record(entry(true, "房租", "30"), context()).ok);
         QVERIFY(OE::record(entry(true, "利息", "7"), context()).ok);
         QVERIFY(OE::record(entry(false, "未登记", "9"), context()).ok);
-        OE::openTotals(Day, Day, QString());
-        auto *t = dm().query(OE::TotalsQuery);
-        QCOMPARE(t->rowCount(), 2);
-        QCOMPARE(t->record(0).value("fyje").toString(), QString("-70"));
-        OE::openTotals(Day, Day, "收入");
-        QCOMPARE(dm().query(OE::TotalsQuery)->record(0).value("fyje").toString(), QString("30"));
-        OE::openEntries("房租", Day, Day, QString());
-        QCOMPARE(dm().query(OE::EntriesQuery)->rowCount(), 2);
-        const qint64 id = dm().query(OE::EntriesQuery)->record(0).value("id").toLongLong();
+        QueryModel t, entries;
+        OE::openTotals(t, Day, Day, QString());
+        QCOMPARE(t.rowCount(), 2);
+        QCOMPARE(t.record(0).value("fyje").toString(), QString("-70"));
+        OE::openTotals(t, Day, Day, "收入");
+        QCOMPARE(t.record(0).value("fyje").toString(), QString("30"));
+        OE::openEntries(entries, "房租", Day, Day, QString());
+        QCOMPARE(entries.rowCount(), 2);
+        const qint64 id = entries.record(0).value("id").toLongLong();
         const OE::Voucher v = OE::voucherOf(id);
         QVERIFY(v.found && !v.income);
         QCOMPARE(v.amount, m("100"));
         QCOMPARE(v.handlerName, QString("张采购"));
+    }
+
+    // The lists of the money windows: employees with a name ("所有员工"
+    // first when asked), every account, the types of one kind after the add item.
+    void choices()
+    {
+        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100009','',0,0,0,0,0,0)");
+        dm().execSql("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values ('房租',0,''),('利息',1,'')");
+        auto items = [](const ComboSource &source) {
+            QStringList out;
+            for (const ComboItem &i : comboItems(source))
+                out << i.text + QLatin1Char('=') + i.key;
+            return out;
+        };
+        const QStringList all = items(CB::handlerChoices(true));
+        QCOMPARE(all.first(), QString("所有员工=-1"));
+        QCOMPARE(all.mid(1), items(CB::handlerChoices(false)));
+        QVERIFY(all.contains("张采购=100002"));
+        QVERIFY(!all.join(',').contains("100009"));
+        QCOMPARE(items(CB::accountChoices()).join(','),
+                 scalar("select group_concat(yh_name||'='||yh_sn) from (select yh_name,yh_sn from jxc_yhzh order by id)"));
+        QStringList income;
+        for (const ComboItem &i : comboItems(OE::typeChoices(true)))
+            income << i.text;
+        QCOMPARE(income, QStringList({OE::NewTypeItem, "利息"}));
     }
 
     void fixedAssets()
@@ -288,9 +316,10 @@ private slots:
         QCOMPARE(FA::setOpening(m("5"), Day, context()).error,
                  QString("固定资产已经存在资产增加或减少或期初资产，不能再期初建账！"));
         QCOMPARE(FA::totals().total, m("1070"));
-        FA::openList(Day, Day, FA::Decrease);
-        QCOMPARE(dm().query(FA::ListQuery)->rowCount(), 1);
-        QCOMPARE(dm().query(FA::ListQuery)->record(0).value("zc_je").toString(), QString("-30"));
+        QueryModel list;
+        FA::openList(list, Day, Day, FA::Decrease);
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(list.record(0).value("zc_je").toString(), QString("-30"));
         QCOMPARE(FA::record({true, m("0"), "张采购", "", Day}, context()).error, QString("金额必须填写！"));
         QCOMPARE(FA::record({true, m("1"), "", "", Day}, context()).error, QString("请选择经办人！"));
         // A decrease beyond the total is taken and leaves it negative.

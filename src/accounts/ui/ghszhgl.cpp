@@ -1,10 +1,11 @@
 #include "accounts/ui/ghszhgl.h"
 
+#include "accounts/partyledger.h"
 #include "accounts/supplierworkbench.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs.h"
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "masterdata/ui/ghslx.h"
 #include "masterdata/ui/htgl.h"
 #include "platform/displayformat.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -55,6 +55,10 @@ QLabel *redLabel(QWidget *parent, const char *name)
 
 TF_GhsZhgl::TF_GhsZhgl(QWidget *parent)
     : QilanForm(parent)
+    , m_suppliers(new QueryModel(this))
+    , m_documents(new QueryModel(this))
+    , m_lines(new QueryModel(this))
+    , m_contacts(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("供货商管理"));
     resize(1000, 700);
@@ -113,13 +117,13 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget *parent)
     v->addWidget(info);
     v->addWidget(cxPage, 1);
 
-    RzPanel_Ghs1 = new SupplierPickPanel(this, QStringLiteral("RzPanel_Ghs1"), QStringLiteral("cxGridGhsView"),
+    RzPanel_Ghs1 = new SupplierPickPanel(this, m_suppliers, QStringLiteral("RzPanel_Ghs1"), QStringLiteral("cxGridGhsView"),
                                          QStringLiteral("btnGhs1OK"), QStringLiteral("btnGhs1Exit"),
                                          QStringLiteral("btnGhs1Modi"), false);
     RzPanel_Ghs1->btnModi->hide();
 
     connect(btnSearch, &QPushButton::clicked, this, [this] {
-        runReported(this, [] { SupplierPickPanel::reloadSuppliers(); });
+        runReported(this, [this] { RzPanel_Ghs1->reload(); });
         RzPanel_Ghs1->popUp(tkey);
     });
     connect(tkey, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -144,7 +148,7 @@ QWidget *TF_GhsZhgl::buildDocumentsPage()
                               {"sfje", "实付金额", 100, M}, {"u_name", "经办人", 80}, {"zflx", "单据类型", 90},
                               {"dsort", {}, 0, {}, true}, {"ghs_sn", {}, 0, {}, true}});
     cxGrid11View->setFooter({{"djh", GridFooter::Count, "记录数："}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}});
-    cxGrid11View->setSourceModel(dm().query(Wb::DocumentsQuery));
+    cxGrid11View->setSourceModel(m_documents);
     cxGrid11View->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { reprint(); });
     (new QVBoxLayout(docs))->addWidget(cxGrid11View);
     auto *lines = new QGroupBox(QStringLiteral("详细内容"), page);
@@ -152,7 +156,7 @@ QWidget *TF_GhsZhgl::buildDocumentsPage()
     cxGrid12View->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 170}, {"dw_name", "单位", 50},
                               {"dj", "单价", 80, M}, {"sl", "数量", 70}, {"zje", "总金额", 100, M}});
     cxGrid12View->setFooter({{"g_sn", GridFooter::Text, "合计："}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
-    cxGrid12View->setSourceModel(dm().query(Wb::LinesQuery));
+    cxGrid12View->setSourceModel(m_lines);
     (new QVBoxLayout(lines))->addWidget(cxGrid12View);
     auto *h = new QVBoxLayout(page);
     h->addWidget(docs, 3);
@@ -178,7 +182,7 @@ QWidget *TF_GhsZhgl::buildRemarkPage()
     cxGrid21View->setColumns({{"lx_rq", "联系日期", 90}, {"lx_note", "联系内容", 300}, {"u_name", "经办人", 80},
                               {"id", {}, 0, {}, true}});
     cxGrid21View->setFooter({{"lx_rq", GridFooter::Count, "记录数："}});
-    cxGrid21View->setSourceModel(dm().query(Wb::ContactsQuery));
+    cxGrid21View->setSourceModel(m_contacts);
     cxGrid21View->view()->horizontalHeader()->setStretchLastSection(true);
     btnAdd = named(new QPushButton(QStringLiteral("增加"), logBox), "btnAdd");
     btnModi = named(new QPushButton(QStringLiteral("修改"), logBox), "btnModi");
@@ -272,7 +276,7 @@ void TF_GhsZhgl::FormActivate()
     cxPage->setCurrentWidget(cxTab1);
     tkey->clear();
     clearSupplier();
-    runReported(this, [] { SupplierPickPanel::reloadSuppliers(); });
+    runReported(this, [this] { RzPanel_Ghs1->reload(); });
     RzPanel_Ghs1->grid()->clearFilter();
     // The first supplier of the list is chosen at once.
     if (RzPanel_Ghs1->grid()->rowCount() > 0) {
@@ -283,7 +287,8 @@ void TF_GhsZhgl::FormActivate()
 
 void TF_GhsZhgl::FormClose()
 {
-    Wb::closeAll();
+    for (QueryModel *m : {m_documents, m_lines, m_contacts})
+        m->close();
 }
 
 void TF_GhsZhgl::clearSupplier()
@@ -303,13 +308,12 @@ void TF_GhsZhgl::chooseSupplier(const QString &supplierSn)
     m_supplierSn = supplierSn;
     gSelSupplierSn = supplierSn;
     runReported(this, [&] {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {supplierSn});
-        if (q.next()) {
-            ghs_name->setText(q.value(0).toString());
-            ghs_lxr->setText(q.value(1).toString());
-            ghs_tele->setText(q.value(2).toString());
-            ghs_address->setText(q.value(3).toString());
+        const PartyLedger::Contact c = PartyLedger::supplierContact(supplierSn);
+        if (c.found) {
+            ghs_name->setText(c.name);
+            ghs_lxr->setText(c.person);
+            ghs_tele->setText(c.tele);
+            ghs_address->setText(c.address);
         }
     });
     RzPanel_Ghs1->hide();
@@ -320,7 +324,7 @@ void TF_GhsZhgl::chooseSupplier(const QString &supplierSn)
 void TF_GhsZhgl::searchDocuments()
 {
     runReported(this, [this] {
-        Wb::openDocuments(m_supplierSn);
+        Wb::openDocuments(*m_documents, m_supplierSn);
         const Wb::Totals t = Wb::totals(m_supplierSn);
         wfyf->setText(DisplayFormat::money(t.payable.toDouble()));
         wfsf->setText(DisplayFormat::money(t.paid.toDouble()));
@@ -335,7 +339,7 @@ void TF_GhsZhgl::searchDocuments()
 void TF_GhsZhgl::showLines()
 {
     const QString number = cxGrid11View->rowCount() ? cxGrid11View->value(QStringLiteral("djh")).toString() : QString();
-    runReported(this, [&] { Wb::openLines(number); });
+    runReported(this, [&] { Wb::openLines(*m_lines, number); });
 }
 
 void TF_GhsZhgl::reprint()
@@ -352,7 +356,7 @@ void TF_GhsZhgl::pageChanged(int)
     if (cxPage->currentWidget() == cxTab2) {
         runReported(this, [this] {
             tnote->setPlainText(Wb::remark(m_supplierSn));
-            Wb::openContacts(m_supplierSn);
+            Wb::openContacts(*m_contacts, m_supplierSn);
         });
     } else if (cxPage->currentWidget() == cxTab3) {
         for (QLabel *l : {title2, jbr, htsm})
@@ -377,7 +381,7 @@ void TF_GhsZhgl::addContact()
         return;
     gSelSupplierSn = m_supplierSn;
     Forms::showModal(QStringLiteral("TF_Ghslx_Add"), this);
-    runReported(this, [this] { Wb::openContacts(m_supplierSn); });
+    runReported(this, [this] { Wb::openContacts(*m_contacts, m_supplierSn); });
 }
 
 void TF_GhsZhgl::modifyContact()
@@ -389,7 +393,7 @@ void TF_GhsZhgl::modifyContact()
         d->setContactId(id);
         d->exec();
     }
-    runReported(this, [this] { Wb::openContacts(m_supplierSn); });
+    runReported(this, [this] { Wb::openContacts(*m_contacts, m_supplierSn); });
     cxGrid21View->locate(QStringLiteral("id"), id);
 }
 
@@ -401,7 +405,7 @@ void TF_GhsZhgl::deleteContact()
     const RegisterResult r = Wb::removeContact(cxGrid21View->value(QStringLiteral("id")).toLongLong());
     if (!r.ok)
         Msg::info(this, r.message);
-    runReported(this, [this] { Wb::openContacts(m_supplierSn); });
+    runReported(this, [this] { Wb::openContacts(*m_contacts, m_supplierSn); });
 }
 
 void TF_GhsZhgl::openAccounts()
@@ -409,13 +413,13 @@ void TF_GhsZhgl::openAccounts()
     gPartyKind = ghs_name->text();
     Forms::showModal(QStringLiteral("TF_WlzwGhs"), this);
     gPartyKind.clear();
-    runReported(this, [] { SupplierPickPanel::reloadSuppliers(); });
+    runReported(this, [this] { RzPanel_Ghs1->reload(); });
 }
 
 void TF_GhsZhgl::openSupplierList()
 {
     Forms::showModal(QStringLiteral("TF_Ghsgl"), this);
-    runReported(this, [] { SupplierPickPanel::reloadSuppliers(); });
+    runReported(this, [this] { RzPanel_Ghs1->reload(); });
 }
 
 void TF_GhsZhgl::setContractView(ContractView v)

@@ -13,6 +13,7 @@ class QStandardItemModel;
 class QTabWidget;
 class QTreeView;
 class QilanGrid;
+class QueryModel;
 class SupplierPickPanel;
 
 // "供货商管理": one supplier at a glance. Its contact data and what the shop
@@ -74,6 +75,8 @@ private:
     void pageChanged(int index);
     void clearSupplier();
     void showContract();
+    QueryModel *m_suppliers; // what the pick panel lists
+    QueryModel *m_documents, *m_lines, *m_contacts;
     QString m_supplierSn;
     QStackedWidget *m_contractViews;
 };

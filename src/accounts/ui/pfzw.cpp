@@ -1,7 +1,6 @@
 #include "accounts/ui/pfzw.h"
 
 #include "accounts/accountsql.h"
-#include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
@@ -67,6 +66,9 @@ QString day(const QDateEdit *d)
 
 TF_Pfzw::TF_Pfzw(QWidget *parent)
     : QilanForm(parent)
+    , m_members(new QueryModel(this))
+    , m_consumption(new QueryModel(this))
+    , m_payments(new QueryModel(this))
 {
     setObjectName(QStringLiteral("TF_Pfzw"));
     setWindowTitle(QStringLiteral("批发会员账务"));
@@ -111,7 +113,7 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
                           {"hy_sn", {}, 0, {}, true}});
     cxGrid11->setFooter({{"hy_bh", GridFooter::Count, "会员数："}, {"hy_zje", GridFooter::Sum},
                          {"hy_zhje", GridFooter::Sum}});
-    cxGrid11->setSourceModel(dm().query(MembersQuery));
+    cxGrid11->setSourceModel(m_members);
     cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"gl_dj", "单价", 80, M}, {"gl_dzl", "折扣率", 60, "0.00;0.00"}, {"gl_sl", "数量", 60},
                           {"gl_zje", "总金额", 90, M}, {"gg_name", "规格型号", 90}, {"color_name", "颜色", 60},
@@ -126,12 +128,12 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
                           {"sl", "数量", 50}, {"zje", "总金额", 80, M}, {"a_name", "操作员", 60}});
     cxGrid21->setFooter({{"xsrq", GridFooter::Text, "记录数："}, {"hy_bh", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
-    cxGrid21->setSourceModel(dm().query(ConsumptionQuery));
+    cxGrid21->setSourceModel(m_consumption);
     cxGrid3->setColumns({{"xf_rq", "交费日期", 140}, {"hy_bh", "会员卡号", 100}, {"hy_name", "会员姓名", 100},
                          {"xf_je", "续费金额", 110, M}, {"sjje", "实际存入", 110, M}, {"xf_note", "备注", 200}});
     cxGrid3->setFooter({{"xf_rq", GridFooter::Text, "记录数："}, {"hy_bh", GridFooter::Count},
                         {"xf_je", GridFooter::Sum}, {"sjje", GridFooter::Sum}});
-    cxGrid3->setSourceModel(dm().query(PaymentsQuery));
+    cxGrid3->setSourceModel(m_payments);
 
     connect(cxGrid11, &QilanGrid::currentRowChanged, this, [this] { setHyDetial(); });
     // A long history's rest is read when the operator scrolls to its end.
@@ -258,10 +260,8 @@ void TF_Pfzw::FormActivate()
     m_linesOf.clear();
     gname->clear();
     cxPage->setCurrentIndex(MembersPage);
-    ComboSource levels{QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"), QString()};
-    levels.extraItem = QStringLiteral("所有等级");
     QString error;
-    if (!fillCombo(comHyfl, levels, &error))
+    if (!fillCombo(comHyfl, levelChoices(), &error))
         Msg::warn(this, error);
     comHyfl->setCurrentIndex(0);
     btnSearch1Click();
@@ -272,7 +272,8 @@ void TF_Pfzw::FormClose()
 {
     m_linesOf.clear();
     m_lines->close();
-    closeAll();
+    for (QueryModel *m : {m_members, m_consumption, m_payments})
+        m->close();
 }
 
 TF_Pfzw::Page TF_Pfzw::page() const
@@ -321,7 +322,7 @@ PeriodFilter TF_Pfzw::periodFilter(QLineEdit *box, QDateEdit *from, QDateEdit *t
 
 void TF_Pfzw::showMembers(const MemberFilter &f)
 {
-    runReported(this, [&] { openMembers(f); });
+    runReported(this, [&] { openMembers(*m_members, f); });
     if (cxGrid11->rowCount() > 0)
         cxGrid11->setCurrentRow(0);
     setHyDetial();
@@ -359,13 +360,13 @@ void TF_Pfzw::setHyDetial()
 void TF_Pfzw::btnSearch2Click()
 {
     const PeriodFilter f = periodFilter(tHyName2, tdate21, tdate22);
-    runReported(this, [&] { openConsumption(f); });
+    runReported(this, [&] { openConsumption(*m_consumption, f); });
 }
 
 void TF_Pfzw::btnSearch3Click()
 {
     const PeriodFilter f = periodFilter(tHyName3, tdate31, tdate32);
-    runReported(this, [&] { openPayments(f); });
+    runReported(this, [&] { openPayments(*m_payments, f); });
 }
 
 void TF_Pfzw::btn_FuKuanClick()
@@ -391,7 +392,7 @@ void TF_Pfzw::btn_FuKuanClick()
     // the row the operator chose.
     const int row = cxGrid11->currentRow();
     const MemberFilter f = memberFilter();
-    runReported(this, [&] { openMembersWhole(f); });
+    runReported(this, [&] { openMembersWhole(*m_members, f); });
     if (!cxGrid11->locate(QStringLiteral("hy_sn"), sn) && cxGrid11->rowCount() > 0)
         cxGrid11->setCurrentRow(qMin(row, cxGrid11->rowCount() - 1));
     m_linesOf.clear();
@@ -410,7 +411,7 @@ void TF_Pfzw::printMembers()
 {
     if (cxGrid11->rowCount() == 0)
         return;
-    QueryModel *model = dm().query(MembersQuery);
+    QueryModel *model = m_members;
     model->waitComplete();
     Report report(QStringLiteral("hyxx"));
     report.setDataset(ReportDataset::fromModel(*model));
@@ -420,7 +421,7 @@ void TF_Pfzw::printMembers()
 void TF_Pfzw::printPeriodList(QilanGrid *list, const QString &title, QDateEdit *from, QDateEdit *to,
                               const QList<QPair<QString, QString>> &columns, const QStringList &sums)
 {
-    dm().query(list == cxGrid21 ? ConsumptionQuery : PaymentsQuery)->waitComplete();
+    (list == cxGrid21 ? m_consumption : m_payments)->waitComplete();
     const QString period = QStringLiteral("查询日期：") + day(from) + QStringLiteral(" 至 ") + day(to) +
                            QStringLiteral("    打印日期：") +
                            Clock::now().toString(list == cxGrid21 ? QStringLiteral("yyyy-MM-dd")

@@ -11,6 +11,7 @@ class PagedQueryModel;
 class QPushButton;
 class QTabWidget;
 class QilanGrid;
+class QueryModel;
 
 // "批发会员账务": the members who buy wholesale with their card balance (a
 // negative balance is what the member owes) and the lines of the chosen
@@ -73,4 +74,5 @@ private:
     // same member (the list re-read, its rest coming in) reads nothing.
     QString m_linesOf;
     PagedQueryModel *m_lines;
+    QueryModel *m_members, *m_consumption, *m_payments;
 };

@@ -1,6 +1,7 @@
 #include "accounts/ui/supplierpickpanel.h"
 
-#include "core/datamodule.h"
+#include "accounts/partyledger.h"
+#include "core/querymodel.h"
 #include "masterdata/ui/khgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -14,12 +15,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-const QString SupplierPickPanel::Query = QStringLiteral("Q_WlGhsxx");
-const QString SupplierPickPanel::CustomerQuery = QStringLiteral("Q_Khxx");
-
-SupplierPickPanel::SupplierPickPanel(QWidget *window, const QString &name, const QString &gridName, const QString &okName,
-                                     const QString &exitName, const QString &modiName, bool withChecks, bool customers)
+SupplierPickPanel::SupplierPickPanel(QWidget *window, QueryModel *list, const QString &name, const QString &gridName,
+                                     const QString &okName, const QString &exitName, const QString &modiName,
+                                     bool withChecks, bool customers)
     : QFrame(window)
+    , m_list(list)
     , m_customers(customers)
 {
     setObjectName(name);
@@ -37,7 +37,7 @@ SupplierPickPanel::SupplierPickPanel(QWidget *window, const QString &name, const
         m_grid->setFooter({{"ghs_sn", GridFooter::Text, "记录数："}, {"ghs_name", GridFooter::Count}});
     }
     m_grid->view()->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setSourceModel(dm().query(customers ? CustomerQuery : Query));
+    m_grid->setSourceModel(list);
     auto button = [this](const QString &objectName, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(objectName);
@@ -80,14 +80,12 @@ SupplierPickPanel::SupplierPickPanel(QWidget *window, const QString &name, const
     hide();
 }
 
-void SupplierPickPanel::reloadSuppliers()
+void SupplierPickPanel::reload()
 {
-    dm().openQuery(Query, QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id"));
-}
-
-void SupplierPickPanel::reloadCustomers()
-{
-    dm().openQuery(CustomerQuery, QStringLiteral("select * from jxc_khxx where kh_forbid=0 order by id"));
+    if (m_customers)
+        PartyLedger::openCustomers(*m_list);
+    else
+        PartyLedger::openSuppliers(*m_list);
 }
 
 QString SupplierPickPanel::field(const char *suffix) const
@@ -131,9 +129,9 @@ void SupplierPickPanel::modify()
             dlg->setCode(sn);
             dlg->exec();
         }
-        runReported(window(), [] { reloadCustomers(); });
+        runReported(window(), [this] { reload(); });
         return;
     }
     PurchaseQueryUi::modifySupplier(window(), sn);
-    runReported(window(), [] { reloadSuppliers(); });
+    runReported(window(), [this] { reload(); });
 }

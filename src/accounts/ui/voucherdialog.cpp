@@ -2,8 +2,8 @@
 
 #include "accounts/documentprint.h"
 #include "accounts/ui/documentview.h"
-#include "core/codes.h"
-#include "core/datamodule.h"
+#include "accounts/partyledger.h"
+#include "core/querymodel.h"
 #include "core/globals.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -103,6 +102,7 @@ void OneDocumentDifference::FormActivate()
 
 VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     : QilanForm(parent)
+    , m_openItems(new QueryModel(this))
     , m_side(side)
 {
     setWindowTitle(side.title);
@@ -140,7 +140,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     cxGrid->setFooter({{"djh", GridFooter::Count, "单据数量:"}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum},
                        {"yhje", GridFooter::Sum}, {"wfje", GridFooter::Sum}});
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
-    cxGrid->setSourceModel(dm().query(side.openItemsQuery));
+    cxGrid->setSourceModel(m_openItems);
 
     auto *form = new QFormLayout;
     form->addRow(side.partyCaption, partyName);
@@ -179,8 +179,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (!m_filling)
             runReported(this, [&] {
-                ldjh->setText(nextDocumentNoForDate(m_side.voucherTable, m_side.voucherColumn, m_side.voucherPrefix,
-                                                    d.toString(DisplayFormat::DayFormat)));
+                ldjh->setText(m_side.nextNumber(d));
             });
     });
     connect(comFkfs, &QComboBox::activated, this, [this](int i) {
@@ -208,16 +207,11 @@ void VoucherDialog::setRequest(const QString &partySn, const QString &documentNo
 
 void VoucherDialog::fillLists()
 {
-    fillCombo(comUser, {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                        QStringLiteral("where %1<>0 and u_name<>'' and u_name is not null").arg(m_side.handlerRight)});
+    fillCombo(comUser, VoucherChoices::handlers(m_side.handlers));
     comUser->setCurrentIndex(0);
-    ComboSource methods{QStringLiteral("jxc_fkfs"), QStringLiteral("fk_name"), QStringLiteral("fk_sn")};
-    methods.extraItem = kAddMethod;
-    fillCombo(comFkfs, methods);
+    fillCombo(comFkfs, VoucherChoices::methods(kAddMethod));
     comFkfs->setCurrentIndex(comFkfs->count() > 1 ? 1 : 0);
-    ComboSource accounts{QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")};
-    accounts.extraItem = kAddAccount;
-    fillCombo(comYhzh, accounts);
+    fillCombo(comYhzh, VoucherChoices::accounts(kAddAccount));
     comYhzh->setCurrentIndex(comYhzh->count() > 1 ? 1 : 0);
 }
 
@@ -235,7 +229,7 @@ void VoucherDialog::FormActivate()
         LYhzh->setVisible(cashBank);
         comYhzh->setVisible(cashBank);
         tdate->setDate(Clock::today());
-        ldjh->setText(nextDocumentNo(m_side.voucherTable, m_side.voucherColumn, m_side.voucherPrefix));
+        ldjh->setText(m_side.nextNumber(Clock::today()));
         tnote->clear();
         fillLists();
         openOpenItems();
@@ -247,7 +241,7 @@ void VoucherDialog::FormActivate()
 
 void VoucherDialog::FormClose()
 {
-    dm().closeQuery(m_side.openItemsQuery);
+    m_openItems->close();
 }
 
 VoucherDialog::Entry VoucherDialog::entry() const
@@ -276,11 +270,11 @@ void VoucherDialog::print()
     c.templateName = m_side.templateName;
     const QString &p = m_side.party;
     runReported(this, [&] {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select %1_tele,%1_address from jxc_%1xx where %1_sn=?").arg(p),
-                                      {m_partySn});
-        if (q.next()) {
-            c.variables[p + QStringLiteral("Tele")] = q.value(0).toString();
-            c.variables[p + QStringLiteral("Address")] = q.value(1).toString();
+        const PartyLedger::Contact party = p == QLatin1String("kh") ? PartyLedger::customerContact(m_partySn)
+                                                                     : PartyLedger::supplierContact(m_partySn);
+        if (party.found) {
+            c.variables[p + QStringLiteral("Tele")] = party.tele;
+            c.variables[p + QStringLiteral("Address")] = party.address;
         }
     });
     auto &v = c.variables;

@@ -1,4 +1,5 @@
 #pragma once
+#include "accounts/voucherchoices.h"
 #include "core/money.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QilanGrid;
+class QueryModel;
 
 // A group of choices with OK and Cancel under it, and the text above it when
 // one is given; F5 and Esc act as the buttons do. The difference dialogs of
@@ -80,10 +82,9 @@ protected:
         QString party;        // table prefix of the party: "kh" or "ghs"
         QString partyCaption; // "客户名称："
         QString boxTitle;     // above the open documents
-        QString handlerRight; // the user column a handler must have set
-        QString voucherTable, voucherColumn, voucherPrefix;
+        VoucherChoices::Handlers handlers; // who may handle the voucher
+        QString (*nextNumber)(const QDate &day); // the voucher's number on a day
         QString templateName;
-        QString openItemsQuery;
     };
     VoucherDialog(const Side &side, QWidget *parent);
 
@@ -159,6 +160,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
     QString m_partySn, m_documentNo, m_warehouseName;
+    // The party's open documents under the entry.
+    QueryModel *m_openItems;
 
 private:
     void fillLists();

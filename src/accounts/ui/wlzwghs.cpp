@@ -6,7 +6,6 @@
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
-#include "core/datamodule.h"
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -56,15 +55,25 @@ QRadioButton *radio(QWidget *parent, const char *name, const QString &caption)
 
 } // namespace
 
+QList<QueryModel *> TF_WlzwGhs::Lists::all() const
+{
+    return {suppliers, documents, lines, payments, supplySummary, supplyFlow, salesSummary, salesFlow, accounts,
+            supplierPayments};
+}
+
 TF_WlzwGhs::TF_WlzwGhs(QWidget *parent)
     : QilanForm(parent)
 {
+    for (QueryModel **m : {&m_lists.suppliers, &m_lists.documents, &m_lists.lines, &m_lists.payments,
+                           &m_lists.supplySummary, &m_lists.supplyFlow, &m_lists.salesSummary, &m_lists.salesFlow,
+                           &m_lists.accounts, &m_lists.supplierPayments})
+        *m = new QueryModel(this);
     setWindowTitle(QStringLiteral("往来账务(供货商)"));
     setFixedSize(1000, 700);
-    RzPanel_Ghs = new SupplierPickPanel(this, QStringLiteral("RzPanel_Ghs"), QStringLiteral("cxGridGhs"),
+    RzPanel_Ghs = new SupplierPickPanel(this, m_lists.suppliers, QStringLiteral("RzPanel_Ghs"), QStringLiteral("cxGridGhs"),
                                         QStringLiteral("btnGhs2OK"), QStringLiteral("btnGhs2Exit"),
                                         QStringLiteral("btnGhsModi"), true);
-    RzPanel_Ghs1 = new SupplierPickPanel(this, QStringLiteral("RzPanel_Ghs1"), QStringLiteral("cxGrid2Ghs"),
+    RzPanel_Ghs1 = new SupplierPickPanel(this, m_lists.suppliers, QStringLiteral("RzPanel_Ghs1"), QStringLiteral("cxGrid2Ghs"),
                                          QStringLiteral("btnGhs1OK"), QStringLiteral("btnGhs1Exit"),
                                          QStringLiteral("btnGhs1Modi"), false);
     PopupMenu_Date = buildDateMenu(this, [this](const QDate &from, const QDate &to) {
@@ -386,7 +395,7 @@ QWidget *TF_WlzwGhs::buildAccountsPage()
             cxGrid41->clearFilter();
             return;
         }
-        QueryModel *m = dm().query(SupplierStatistics::AccountsQuery);
+        QueryModel *m = m_lists.accounts;
         cxGrid41->model()->setRowTest(
             [m](int r) { return m->value(r, QStringLiteral("qkje")).toDouble() > 0; });
     });
@@ -430,18 +439,18 @@ void TF_WlzwGhs::buildGrids()
                          {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
     cxGrid1->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"yfje", GridFooter::Sum},
                         {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"yhje", GridFooter::Sum}});
-    cxGrid1->setSourceModel(dm().query(PartyLedger::DocumentsQuery));
+    cxGrid1->setSourceModel(m_lists.documents);
     cxGrid11->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"gl_dj", "单价", 80, M}, {"sl", "数量", 70}, {"zje", "总金额", 90, M},
                           {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}});
     cxGrid11->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
-    cxGrid11->setSourceModel(dm().query(PartyLedger::LinesQuery));
+    cxGrid11->setSourceModel(m_lists.lines);
     cxGrid12->setColumns({{"ghs_name", "供货商名称", 140}, {"rq", "日期", 84}, {"djh", "单号", 120},
                           {"fktype", "类型", 100}, {"sfje", "付款金额", 90, M}, {"u_name", "经办人", 64},
                           {"a_name", "操作员", 64}, {"dnote", "备注", 120}});
     cxGrid12->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"sfje", GridFooter::Sum}});
-    cxGrid12->setSourceModel(dm().query(PartyLedger::PaymentsQuery));
+    cxGrid12->setSourceModel(m_lists.payments);
 
     cxGrid21->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"sl", "数量", 70}, {"zje", "总金额", 90, M}, {"g_kc", "库存数量", 70},
@@ -449,7 +458,7 @@ void TF_WlzwGhs::buildGrids()
                           {"g_jm", {}, 0, {}, true}});
     cxGrid21->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"g_kc", GridFooter::Sum}});
-    cxGrid21->setSourceModel(dm().query(SupplierStatistics::SupplySummaryQuery));
+    cxGrid21->setSourceModel(m_lists.supplySummary);
     // Fourteen columns share the window's width, as on the customer side.
     cxGrid22->setColumns({{"gl_djh", "单据号", 116}, {"gl_kdrq", "开单日期", 84}, {"g_sn", "商品编号", 68},
                           {"g_name", "商品名称", 96}, {"gl_dj", "单价", 70, M}, {"gl_sl", "数量", 44},
@@ -458,7 +467,7 @@ void TF_WlzwGhs::buildGrids()
                           {"ghs_name", "供货商名称", 80}, {"j_note", "备注", 48}, {"g_jm", {}, 0, {}, true}});
     cxGrid22->setFooter({{"gl_djh", GridFooter::Text, "品种合计："}, {"gl_kdrq", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
-    cxGrid22->setSourceModel(dm().query(SupplierStatistics::SupplyFlowQuery));
+    cxGrid22->setSourceModel(m_lists.supplyFlow);
 
     cxGrid31->setColumns({{"g_sn", "商品编号", 90}, {"gname", "商品名称", 150}, {"dwname", "单位", 50},
                           {"xssl", "销售数量", 70}, {"xsje", "销售总金额", 90, M}, {"xslr", "利润", 80, M},
@@ -467,7 +476,7 @@ void TF_WlzwGhs::buildGrids()
     cxGrid31->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"gname", GridFooter::Count},
                          {"xssl", GridFooter::Sum}, {"xsje", GridFooter::Sum}, {"xslr", GridFooter::Sum},
                          {"gkc", GridFooter::Sum}});
-    cxGrid31->setSourceModel(dm().query(SupplierStatistics::SalesSummaryQuery));
+    cxGrid31->setSourceModel(m_lists.salesSummary);
     // Counter sales carry the time of the sale.
     cxGrid32->setColumns({{"gl_djh", "单据号", 118}, {"gl_kdrq", "销售日期", 146}, {"g_sn", "商品编号", 70},
                           {"g_name", "商品名称", 64}, {"gl_dj", "单价", 56, M}, {"gl_sl", "数量", 38},
@@ -476,7 +485,7 @@ void TF_WlzwGhs::buildGrids()
                           {"ck_name", "仓库", 40}, {"u_name", "经办人", 48}, {"ghs_name", "客户名称", 60}});
     cxGrid32->setFooter({{"gl_djh", GridFooter::Text, "记录数："}, {"gl_kdrq", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
-    cxGrid32->setSourceModel(dm().query(SupplierStatistics::SalesFlowQuery));
+    cxGrid32->setSourceModel(m_lists.salesFlow);
 
     cxGrid41->setColumns({{"ghs_name", "供货商名称", 160}, {"xsje", "商品销售额", 96, M}, {"xsthje", "商品退货额", 96, M},
                           {"xshjje", "合计金额", 96, M}, {"jhje", "商品进货额", 96, M}, {"ysje", "我方应付金额", 104, M},
@@ -487,14 +496,14 @@ void TF_WlzwGhs::buildGrids()
     cxGrid41->setFooter({{"ghs_name", GridFooter::Count, "供货商数目："}, {"xsje", GridFooter::Sum},
                          {"xsthje", GridFooter::Sum}, {"xshjje", GridFooter::Sum}, {"jhje", GridFooter::Sum},
                          {"ysje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"qkje", GridFooter::Sum}});
-    cxGrid41->setSourceModel(dm().query(SupplierStatistics::AccountsQuery));
+    cxGrid41->setSourceModel(m_lists.accounts);
 
     cxGrid4->setColumns({{"gl_djh", "单据编号", 120}, {"xj_rq", "单据日期", 90}, {"xj_dlx", "付款方式/类型", 110},
                          {"je", "付款金额", 96, M}, {"ghs_name", "供货商名称", 150}, {"u_name", "经办人", 70},
                          {"a_name", "操作员", 70}, {"xj_note", "备注", 120}, {"ghs_sn", {}, 0, {}, true},
                          {"ghs_jm", {}, 0, {}, true}, {"ck_name", {}, 0, {}, true}});
     cxGrid4->setFooter({{"gl_djh", GridFooter::Count, "记录数量："}, {"je", GridFooter::Sum}});
-    cxGrid4->setSourceModel(dm().query(SupplierStatistics::PaymentsQuery));
+    cxGrid4->setSourceModel(m_lists.supplierPayments);
 
     // Page 1: a click refills the details, a double click views the document.
     connect(cxGrid1, &QilanGrid::currentRowChanged, this, [this] { setDjDetailList(); });

@@ -17,6 +17,7 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 class SupplierPickPanel;
 
 // "往来账务(供货商)": every receipt, return and payment voucher of the
@@ -123,6 +124,16 @@ private:
     QDateEdit *dateFrom(Page p) const;
     QDateEdit *dateTo(Page p) const;
 
+    // The lists the grids show; the suppliers are what both panels list.
+    struct Lists {
+        QueryModel *suppliers, *documents, *lines, *payments;   // page 1
+        QueryModel *supplySummary, *supplyFlow;                  // page 2
+        QueryModel *salesSummary, *salesFlow;                    // page 3
+        QueryModel *accounts;                                    // page 4
+        QueryModel *supplierPayments;                            // page 5
+        QList<QueryModel *> all() const;
+    };
+    Lists m_lists;
     bool m_settingUp = false;
     QDate m_docFrom, m_docTo;
     QString m_docKey; // what page 1 was last searched with

@@ -2,7 +2,6 @@
 
 #include "accounts/partyledger.h"
 #include "accounts/supplierpayment.h"
-#include "core/datamodule.h"
 #include "core/globals.h"
 #include "documents/ui/programcontext.h"
 #include "platform/ui/formregistry.h"
@@ -83,9 +82,9 @@ TF_Wlzwghs_Fukuan_Chae2::TF_Wlzwghs_Fukuan_Chae2(QWidget *parent)
 TF_WlzwGhs_FuKuan::TF_WlzwGhs_FuKuan(QWidget *parent)
     : VoucherDialog({QStringLiteral("付款单(供货商)"), QStringLiteral("付款"), QStringLiteral("ghs"),
                      QStringLiteral("供货商名称："),
-                     QStringLiteral("将会自动补齐差额的单据(说明：此处只对采购单进行差额处理)"), QStringLiteral("u_cg"),
-                     QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF"),
-                     QStringLiteral("ghsfukuan"), PartyLedger::OpenItemsQuery},
+                     QStringLiteral("将会自动补齐差额的单据(说明：此处只对采购单进行差额处理)"),
+                     VoucherChoices::Handlers::Purchasing, &SupplierPaymentService::nextNumber,
+                     QStringLiteral("ghsfukuan")},
                     parent)
 {
     // Only receipts take a difference: the other rows are shown plain black.
@@ -100,13 +99,12 @@ std::pair<QString, Money> TF_WlzwGhs_FuKuan::owed()
     SupplierPaymentService::Payment p;
     p.supplierSn = m_partySn;
     p.receiptNo = m_documentNo;
-    return {dm().queryScalar(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=?"), {m_partySn}),
-            SupplierPaymentService::preview(p).owed};
+    return {PartyLedger::supplierContact(m_partySn).name, SupplierPaymentService::preview(p).owed};
 }
 
 void TF_WlzwGhs_FuKuan::openOpenItems()
 {
-    PartyLedger::openOpenItems(m_partySn);
+    PartyLedger::openOpenItems(*m_openItems, m_partySn);
 }
 
 bool TF_WlzwGhs_FuKuan::save()

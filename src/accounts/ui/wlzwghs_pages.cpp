@@ -14,7 +14,6 @@
 #include "purchasing/purchasereturn.h"
 #include "purchasing/ui/cgth.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
-#include "core/datamodule.h"
 #include "core/globals.h"
 #include "core/dberror.h"
 #include "core/lookup.h"
@@ -64,7 +63,7 @@ void TF_WlzwGhs::FormActivate()
     btnSearch2Click();
     gPartyKind.clear();
     tGhsName->clear();
-    runReported(this, [] { SupplierPickPanel::reloadSuppliers(); });
+    runReported(this, [this] { RzPanel_Ghs->reload(); });
     if (gOpenerTag == QLatin1String("cgjh1")) {
         tGhsName->setText(gQueryKey);
         btnSearch2Click();
@@ -79,9 +78,8 @@ void TF_WlzwGhs::FormActivate()
 void TF_WlzwGhs::FormClose()
 {
     hidePanels();
-    PartyLedger::closeAll();
-    SupplierStatistics::closeAll();
-    dm().closeQuery(SupplierPickPanel::Query);
+    for (QueryModel *m : m_lists.all())
+        m->close();
 }
 
 TF_WlzwGhs::Page TF_WlzwGhs::page() const
@@ -132,7 +130,7 @@ void TF_WlzwGhs::btnSearch2Click()
     m_docKey = tGhsName->text();
     m_docFrom = tdate1->date();
     m_docTo = tdate2->date();
-    runReported(this, [this] { PartyLedger::openDocuments({m_docKey, m_docFrom, m_docTo}); });
+    runReported(this, [this] { PartyLedger::openDocuments(*m_lists.documents, {m_docKey, m_docFrom, m_docTo}); });
     setDjDetailList();
 }
 
@@ -140,8 +138,8 @@ void TF_WlzwGhs::setDjDetailList()
 {
     Label4->clear();
     if (cxGrid1->rowCount() == 0) {
-        dm().closeQuery(PartyLedger::LinesQuery);
-        dm().closeQuery(PartyLedger::PaymentsQuery);
+        m_lists.lines->close();
+        m_lists.payments->close();
         return;
     }
     const QString number = cxGrid1->value(QStringLiteral("djh")).toString();
@@ -149,16 +147,16 @@ void TF_WlzwGhs::setDjDetailList()
     Label4->setText(number + QLatin1Char(' ') + supplier);
     const auto kind = PartyLedger::kindOf(number);
     if (kind != PartyLedger::DocKind::Receipt && kind != PartyLedger::DocKind::Return) {
-        dm().closeQuery(PartyLedger::LinesQuery);
-        dm().closeQuery(PartyLedger::PaymentsQuery);
+        m_lists.lines->close();
+        m_lists.payments->close();
         return;
     }
     Label4->setText(number + QLatin1Char(' ') + supplier
                     + (kind == PartyLedger::DocKind::Receipt ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
                     + cxGrid1->value(QStringLiteral("ck_name")).toString());
     runReported(this, [&] {
-        PartyLedger::openLines(number);
-        PartyLedger::openPayments(number);
+        PartyLedger::openLines(*m_lists.lines, number);
+        PartyLedger::openPayments(*m_lists.payments, number);
     });
 }
 
@@ -169,7 +167,7 @@ void TF_WlzwGhs::filterPopUpMenu(const QString &key, int kind)
         cxGrid1->setKeyword(key, {QStringLiteral("djh")});
     } else {
         const QString field = kind == 1 ? QStringLiteral("wfje") : QStringLiteral("yhje");
-        QueryModel *m = dm().query(PartyLedger::DocumentsQuery);
+        QueryModel *m = m_lists.documents;
         // The rest of a long list is read first: the test must see every row.
         m->waitComplete();
         cxGrid1->model()->setRowTest([m, field](int r) { return Money::fromVariant(m->value(r, field)) != Money(); });
@@ -203,8 +201,8 @@ void TF_WlzwGhs::payNow()
 void TF_WlzwGhs::reloadDocuments(const QString &number)
 {
     cxGrid1->clearFilter();
-    runReported(this, [this] { PartyLedger::openDocuments({m_docKey, m_docFrom, m_docTo}); });
-    dm().query(PartyLedger::DocumentsQuery)->waitComplete();
+    runReported(this, [this] { PartyLedger::openDocuments(*m_lists.documents, {m_docKey, m_docFrom, m_docTo}); });
+    m_lists.documents->waitComplete();
     cxGrid1->locate(QStringLiteral("djh"), number);
     setDjDetailList();
 }
@@ -348,9 +346,9 @@ void TF_WlzwGhs::btnSearch11Click()
     g->clearFilter();
     runReported(this, [&] {
         if (rHzb->isChecked())
-            SupplierStatistics::openSupplySummary(f);
+            SupplierStatistics::openSupplySummary(*m_lists.supplySummary, f);
         else
-            SupplierStatistics::openSupplyFlow(f);
+            SupplierStatistics::openSupplyFlow(*m_lists.supplyFlow, f);
     });
 }
 
@@ -388,9 +386,9 @@ void TF_WlzwGhs::btnSearch3Click()
     (rHzb3->isChecked() ? cxGrid31 : cxGrid32)->clearFilter();
     runReported(this, [&] {
         if (rHzb3->isChecked())
-            SupplierStatistics::openSalesSummary(f);
+            SupplierStatistics::openSalesSummary(*m_lists.salesSummary, f);
         else
-            SupplierStatistics::openSalesFlow(f);
+            SupplierStatistics::openSalesFlow(*m_lists.salesFlow, f);
     });
 }
 
@@ -399,14 +397,20 @@ void TF_WlzwGhs::btnSearch4Click()
     hidePanels();
     cxGrid41->clearFilter();
     chkQk->setChecked(false);
-    runReported(this, [this] { SupplierStatistics::openAccounts({tGhsName42->text(), tdate43->date(), tdate44->date(), QString()}); });
+    runReported(this, [this] {
+        SupplierStatistics::openAccounts(*m_lists.accounts,
+                                         {tGhsName42->text(), tdate43->date(), tdate44->date(), QString()});
+    });
 }
 
 void TF_WlzwGhs::btnCx4Click()
 {
     hidePanels();
     cxGrid4->clearFilter();
-    runReported(this, [this] { SupplierStatistics::openPayments({tGhsName4->text(), tdate41->date(), tdate42->date(), QString()}); });
+    runReported(this, [this] {
+        SupplierStatistics::openPayments(*m_lists.supplierPayments,
+                                         {tGhsName4->text(), tdate41->date(), tdate42->date(), QString()});
+    });
 }
 
 void TF_WlzwGhs::viewPayment()

@@ -16,7 +16,6 @@
 #include "accounts/ui/wlzwkh_dele.h"
 #include "accounts/ui/wlzwkh_zdth.h"
 #include "platform/ui/tips.h"
-#include "core/datamodule.h"
 #include "ledger/memberbook.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -71,13 +70,17 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 
 TF_WlzwKh::TF_WlzwKh(QWidget *parent)
     : QilanForm(parent)
+    , m_customers(new QueryModel(this))
+    , m_documents(new QueryModel(this))
+    , m_lines(new QueryModel(this))
+    , m_receipts(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("往来账务(客户)"));
     setFixedSize(1000, 700);
-    RzPanel_Kh = new SupplierPickPanel(this, QStringLiteral("RzPanel_Kh"), QStringLiteral("cxGridKh"),
+    RzPanel_Kh = new SupplierPickPanel(this, m_customers, QStringLiteral("RzPanel_Kh"), QStringLiteral("cxGridKh"),
                                        QStringLiteral("btnOK2"), QStringLiteral("btnExit2"), QStringLiteral("btnModi2"),
                                        true, true);
-    RzPanelKh = new SupplierPickPanel(this, QStringLiteral("RzPanelKh"), QStringLiteral("cxGridKh2"),
+    RzPanelKh = new SupplierPickPanel(this, m_customers, QStringLiteral("RzPanelKh"), QStringLiteral("cxGridKh2"),
                                       QStringLiteral("btnKhOK"), QStringLiteral("btnKhExit"), QStringLiteral("btnKhModi"),
                                       false, true);
     PopupMenu_Date = buildDateMenu(this, [this](const QDate &from, const QDate &to) {
@@ -392,19 +395,19 @@ void TF_WlzwKh::buildGrids()
     cxGrid11->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
                          {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"yhje", GridFooter::Sum},
                          {"wfje", GridFooter::Sum}});
-    cxGrid11->setSourceModel(dm().query(PartyLedger::CustomerDocumentsQuery));
+    cxGrid11->setSourceModel(m_documents);
     cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"gl_dj", "单价", 80, M}, {"sl", "数量", 70}, {"zje", "总金额", 90, M},
                           {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}});
     cxGrid12->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
-    cxGrid12->setSourceModel(dm().query(PartyLedger::CustomerLinesQuery));
+    cxGrid12->setSourceModel(m_lines);
     cxGrid13->setColumns({{"kh_name", "客户名称", 140}, {"rq", "日期", 84}, {"djh", "单据号", 120},
                           {"fktype", "类型", 100}, {"sfje", "收款金额", 90, M}, {"u_name", "经办人", 64},
                           {"a_name", "操作员", 64}, {"dnote", "备注", 120}});
     cxGrid13->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
                          {"sfje", GridFooter::Sum}});
-    cxGrid13->setSourceModel(dm().query(PartyLedger::CustomerReceiptsQuery));
+    cxGrid13->setSourceModel(m_receipts);
 
     connect(cxGrid11, &QilanGrid::currentRowChanged, this, [this] { setDjDetailList(); });
     connect(cxGrid11, &QilanGrid::rowDoubleClicked, this, &TF_WlzwKh::btn_ChaKanClick);
@@ -466,7 +469,7 @@ void TF_WlzwKh::FormActivate()
     hidePanels();
     if (!gPartyKind.isEmpty())
         tKhName1->setText(gPartyKind);
-    runReported(this, [] { SupplierPickPanel::reloadCustomers(); });
+    runReported(this, [this] { RzPanel_Kh->reload(); });
     switch (m_request.mode) {
     case Request::Documents:
         tKhName1->setText(m_request.customerKey);
@@ -489,10 +492,13 @@ void TF_WlzwKh::FormActivate()
 void TF_WlzwKh::FormClose()
 {
     hidePanels();
-    PartyLedger::closeCustomer();
-    CustomerStatistics::closeAll();
-    CustomerConsumption::closeAll();
-    dm().closeQuery(SupplierPickPanel::CustomerQuery);
+    for (QueryModel *m : {m_documents, m_lines, m_receipts, m_customers})
+        m->close();
+    for (CustomerStatsPage *p : {accountsPage, receiptsPage, eventsPage})
+        p->closeList();
+    for (CustomerGoodsPage *p : {consumePage, returnsPage})
+        p->closeLists();
+    analysisPage->closeLists();
 }
 
 TF_WlzwKh::Tab TF_WlzwKh::tab() const
@@ -559,7 +565,7 @@ void TF_WlzwKh::btnSearch1Click()
     m_docKey = tKhName1->text();
     m_docFrom = tdate11->date();
     m_docTo = tdate12->date();
-    runReported(this, [this] { PartyLedger::openCustomerDocuments({m_docKey, m_docFrom, m_docTo}); });
+    runReported(this, [this] { PartyLedger::openCustomerDocuments(*m_documents, {m_docKey, m_docFrom, m_docTo}); });
     setDjDetailList();
 }
 
@@ -567,9 +573,9 @@ void TF_WlzwKh::setDjDetailList()
 {
     khmsg->clear();
     cxPageDetail->setTabVisible(1, false);
-    auto closeDetails = [] {
-        dm().closeQuery(PartyLedger::CustomerLinesQuery);
-        dm().closeQuery(PartyLedger::CustomerReceiptsQuery);
+    auto closeDetails = [this] {
+        m_lines->close();
+        m_receipts->close();
     };
     if (cxGrid11->rowCount() == 0) {
         closeDetails();
@@ -587,8 +593,8 @@ void TF_WlzwKh::setDjDetailList()
                    + (kind == PartyLedger::DocKind::Sale ? QStringLiteral("  出货仓库：") : QStringLiteral("  入货仓库："))
                    + cxGrid11->value(QStringLiteral("ck_name")).toString());
     runReported(this, [&] {
-        PartyLedger::openCustomerLines(number);
-        PartyLedger::openCustomerReceipts(number);
+        PartyLedger::openCustomerLines(*m_lines, number);
+        PartyLedger::openCustomerReceipts(*m_receipts, number);
     });
     if (cxGrid13->rowCount() > 0)
         cxPageDetail->setTabVisible(1, true);
@@ -601,7 +607,7 @@ void TF_WlzwKh::filterPopUpMenu(const QString &key, int kind)
         cxGrid11->setKeyword(key, {QStringLiteral("djh")});
     } else {
         const QString field = kind == 1 ? QStringLiteral("wfje") : QStringLiteral("yhje");
-        QueryModel *m = dm().query(PartyLedger::CustomerDocumentsQuery);
+        QueryModel *m = m_documents;
         // The rest of a long list is read first: the test must see every row.
         m->waitComplete();
         cxGrid11->model()->setRowTest([m, field](int r) { return Money::fromVariant(m->value(r, field)) != Money(); });
@@ -661,8 +667,8 @@ void TF_WlzwKh::btn_FuKuanClick()
         return;
     // The list as it was searched, standing on the row received for.
     cxGrid11->clearFilter();
-    runReported(this, [this] { PartyLedger::openCustomerDocuments({m_docKey, m_docFrom, m_docTo}); });
-    dm().query(PartyLedger::CustomerDocumentsQuery)->waitComplete();
+    runReported(this, [this] { PartyLedger::openCustomerDocuments(*m_documents, {m_docKey, m_docFrom, m_docTo}); });
+    m_documents->waitComplete();
     cxGrid11->locate(QStringLiteral("djh"), number);
     setDjDetailList();
 }

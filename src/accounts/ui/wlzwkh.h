@@ -12,6 +12,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 class SupplierPickPanel;
 class CustomerStatsPage;
 class CustomerAnalysisPage;
@@ -107,6 +108,8 @@ private:
     QLineEdit *keyBox(Tab t) const;
     CustomerStatsPage *statsPage(Tab t) const;
 
+    QueryModel *m_customers; // what both customer panels list
+    QueryModel *m_documents, *m_lines, *m_receipts;
     bool m_settingUp = false;
     bool m_hasRequest = false;
     bool m_keepReceiptFilter = false; // the next visit of the receipts keeps their period and key

@@ -1,7 +1,6 @@
 #include "accounts/ui/wlzwkh_analysis.h"
 
 #include "accounts/ui/emptylist.h"
-#include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
 #include "platform/clock.h"
@@ -75,7 +74,7 @@ QDate monthStart(const QDate &d)
 } // namespace
 
 CustomerAnalysisPage::CustomerAnalysisPage(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_lost(new QueryModel(this)), m_lostLines(new QueryModel(this))
 {
     setObjectName(QStringLiteral("cxTab6"));
     byType.grouping = Grouping::Type;
@@ -137,12 +136,14 @@ QWidget *CustomerAnalysisPage::buildGroupTab(GroupView &v, int n)
     v.groups = grid(page, groupsName);
     v.groups->setColumns(sumColumns("khtype", type ? QStringLiteral("客户类型") : QStringLiteral("客户所属地区"), 140));
     v.groups->setFooter(sumFooter("khtype", QStringLiteral("数量：")));
-    v.groups->setSourceModel(dm().query(CustomerConsumption::groupsQuery(v.grouping)));
+    v.groupRows = new QueryModel(this);
+    v.groups->setSourceModel(v.groupRows);
     v.groups->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { btn_Export6Click(); });
     v.customers = grid(page, customersName);
     v.customers->setColumns(sumColumns("kh_name", QStringLiteral("客户名称"), 160) << GridColumn{"kh_sn", {}, 0, {}, true});
     v.customers->setFooter(sumFooter("kh_name", type ? QStringLiteral("客户数量：") : QStringLiteral("数量：")));
-    v.customers->setSourceModel(dm().query(CustomerConsumption::groupCustomersQuery(v.grouping)));
+    v.customerRows = new QueryModel(this);
+    v.customers->setSourceModel(v.customerRows);
     v.caption = named(new QLabel(page), type ? "lkhxx" : "lKhZone");
     v.caption->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
 
@@ -204,7 +205,7 @@ QWidget *CustomerAnalysisPage::buildLostTab()
                           {"xsje", "历史消费总金额", 120, M}, {"xslr", "历史销售利润总金额", 130, M},
                           {"kh_sn", {}, 0, {}, true}});
     lostGrid->setFooter(sumFooter("kh_name", QStringLiteral("数量：")));
-    lostGrid->setSourceModel(dm().query(CustomerConsumption::LostQuery));
+    lostGrid->setSourceModel(m_lost);
     lostGrid->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { btn_Export6Click(); });
     lostLines = grid(page, "cxGrid66");
     lostLines->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "开单日期", 135}, {"g_sn", "商品编号", 90},
@@ -213,7 +214,7 @@ QWidget *CustomerAnalysisPage::buildLostTab()
                            {"gl_zje", "总金额", 100, M}});
     lostLines->setFooter({{"gl_djh", GridFooter::Text, "单据合计："}, {"gl_kdrq", GridFooter::Count},
                           {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
-    lostLines->setSourceModel(dm().query(CustomerConsumption::LostLinesQuery));
+    lostLines->setSourceModel(m_lostLines);
     lMsg = named(new QLabel(QStringLiteral("客户：历史消费清单"), page), "lMsg");
     lMsg->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
     auto *lower = new QWidget(page);
@@ -259,12 +260,7 @@ void CustomerAnalysisPage::setSubTab(SubTab t)
 
 void CustomerAnalysisPage::fillGroupList(GroupView &v)
 {
-    const bool type = v.grouping == Grouping::Type;
-    ComboSource source;
-    source.table = type ? QStringLiteral("jxc_khtype") : QStringLiteral("jxc_zone");
-    source.shownColumn = type ? QStringLiteral("kt_name") : QStringLiteral("z_name");
-    source.keyColumn = type ? QStringLiteral("kt_sn") : QStringLiteral("z_sn");
-    source.extraItem = type ? QStringLiteral("所有类型") : QStringLiteral("所有地区");
+    const ComboSource source = CustomerConsumption::groupChoices(v.grouping);
     const QSignalBlocker quiet(v.group);
     QString error;
     if (!fillCombo(v.group, source, &error))
@@ -314,7 +310,7 @@ void CustomerAnalysisPage::search(GroupView &v)
     const CustomerConsumption::Filter f{v.grouping, v.period.from->date(), v.period.to->date(), group};
     // The table is read in both views: the chart draws it and the print
     // prints it, so neither can show an older period than the pickers.
-    if (!runReported(this, [&f] { CustomerConsumption::openGroups(f); }))
+    if (!runReported(this, [&] { CustomerConsumption::openGroups(*v.groupRows, f); }))
         return;
     if (v.chart->isChecked())
         drawChart(v);
@@ -326,7 +322,7 @@ void CustomerAnalysisPage::showCustomers(GroupView &v)
 {
     if (v.groups->rowCount() == 0) {
         v.caption->clear();
-        dm().closeQuery(CustomerConsumption::groupCustomersQuery(v.grouping));
+        v.customerRows->close();
         return;
     }
     const QString caption = v.groups->value(QStringLiteral("khtype")).toString();
@@ -334,7 +330,7 @@ void CustomerAnalysisPage::showCustomers(GroupView &v)
                        + (v.grouping == Grouping::Type ? QStringLiteral("]类型客户的详细消费")
                                                        : QStringLiteral("]地区客户的详细消费")));
     const QDate from = v.period.from->date(), to = v.period.to->date();
-    runReported(this, [&] { CustomerConsumption::openGroupCustomers(v.grouping, caption, from, to); });
+    runReported(this, [&] { CustomerConsumption::openGroupCustomers(*v.customerRows, v.grouping, caption, from, to); });
 }
 
 void CustomerAnalysisPage::drawChart(GroupView &v)
@@ -342,7 +338,7 @@ void CustomerAnalysisPage::drawChart(GroupView &v)
     const int i = qBound(0, v.value->currentIndex(), 2);
     v.drawing->clear();
     v.drawing->setAxisTitle(v.value->currentText());
-    const auto data = QilanChart::columns(*dm().query(CustomerConsumption::groupsQuery(v.grouping)),
+    const auto data = QilanChart::columns(*v.groupRows,
                                           QStringLiteral("khtype"), QLatin1String(kValueFields[i]));
     v.drawing->addBars(data.labels, data.values);
 }
@@ -350,7 +346,7 @@ void CustomerAnalysisPage::drawChart(GroupView &v)
 void CustomerAnalysisPage::btnSearch63Click()
 {
     m_lostDays = tlsts->value();
-    if (runReported(this, [this] { CustomerConsumption::openLost(m_lostDays, Clock::today()); }))
+    if (runReported(this, [this] { CustomerConsumption::openLost(*m_lost, m_lostDays, Clock::today()); }))
         setKhList();
 }
 
@@ -358,13 +354,20 @@ void CustomerAnalysisPage::setKhList()
 {
     if (lostGrid->rowCount() == 0) {
         lMsg->setText(QStringLiteral("客户：历史消费清单"));
-        dm().closeQuery(CustomerConsumption::LostLinesQuery);
+        m_lostLines->close();
         return;
     }
     lMsg->setText(QStringLiteral("客户：") + lostGrid->value(QStringLiteral("kh_name")).toString()
                   + QStringLiteral(" 历史消费清单"));
     const QString sn = lostGrid->value(QStringLiteral("kh_sn")).toString();
-    runReported(this, [&] { CustomerConsumption::openLostLines(sn, m_lostDays, Clock::today()); });
+    runReported(this, [&] { CustomerConsumption::openLostLines(*m_lostLines, sn, m_lostDays, Clock::today()); });
+}
+
+void CustomerAnalysisPage::closeLists()
+{
+    for (QueryModel *m : {byType.groupRows, byType.customerRows, byRegion.groupRows, byRegion.customerRows, m_lost,
+                          m_lostLines})
+        m->close();
 }
 
 void CustomerAnalysisPage::btn_Prin6Click()

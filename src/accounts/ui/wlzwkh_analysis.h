@@ -13,6 +13,7 @@ class QStackedWidget;
 class QTabWidget;
 class QilanChart;
 class QilanGrid;
+class QueryModel;
 
 // Tab 6 of the customer accounts window, "客户消费分析": consumption by
 // customer type and by region, as a table with the customers of the current
@@ -37,6 +38,9 @@ public:
         QComboBox *value = nullptr;  // comNr61 / comNr62
         QStackedWidget *panels = nullptr;
         QilanGrid *groups = nullptr, *customers = nullptr;
+        // Each grouping keeps its own customers, so that going back to the
+        // other sub-tab still shows the customers of the group chosen there.
+        QueryModel *groupRows = nullptr, *customerRows = nullptr;
         QLabel *caption = nullptr;   // lkhxx / lKhZone
         QilanChart *drawing = nullptr;
     };
@@ -52,6 +56,8 @@ public:
     void setKhList();
     void btn_Prin6Click();
     void btn_Export6Click();
+    // Every list emptied, as the window closes.
+    void closeLists();
 
     QTabWidget *cxPage6;
     QWidget *cxTab61, *cxTab62, *cxTab63;
@@ -70,5 +76,6 @@ private:
     void fillGroupList(GroupView &v);
     void subTabChanged(int index);
 
+    QueryModel *m_lost, *m_lostLines;
     int m_lostDays = 60; // of the last search, for its lines and print
 };

@@ -3,7 +3,6 @@
 #include "accounts/accountsql.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/wlzwkh_cx.h"
-#include "core/datamodule.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -92,6 +91,10 @@ QString day(const QDate &d)
 CustomerGoodsPage::CustomerGoodsPage(Side side, QWidget *parent)
     : QWidget(parent)
     , m_side(side)
+    , m_summary(new QueryModel(this))
+    , m_lines(new QueryModel(this))
+    , m_flow(new QueryModel(this))
+    , m_monthly(new QueryModel(this))
 {
     const Names &n = namesOf(side);
     const bool sales = side == Side::Sales;
@@ -228,13 +231,13 @@ void CustomerGoodsPage::buildGrids()
                              {"g_jm", {}, 0, {}, true}});
     summaryGrid->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                             {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"g_kc", GridFooter::Sum}});
-    summaryGrid->setSourceModel(dm().query(CustomerStatistics::summaryQuery(m_side)));
+    summaryGrid->setSourceModel(m_summary);
     linesGrid->setColumns({{"ghs_name", "客户名称", 130}, {"gl_djh", "单据号", 130}, {"gl_kdrq", "开单日期", 150},
                            {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 70}, {"gl_zje", "总金额", 100, M},
                            {"dw_name", "单位", 50}, {"gg_name", "规格型号", 110}, {"color_name", "颜色", 60}});
     linesGrid->setFooter({{"ghs_name", GridFooter::Text, "单据合计："}, {"gl_djh", GridFooter::Count},
                           {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
-    linesGrid->setSourceModel(dm().query(CustomerStatistics::goodsLinesQuery(m_side)));
+    linesGrid->setSourceModel(m_lines);
     // Sixteen columns share the window's width on the sales side.
     QList<GridColumn> flow{{"gl_djh", "单据号", 120},
                            {"gl_kdrq", sales ? "销售日期" : "退货日期", sales ? 84 : 140},
@@ -257,7 +260,7 @@ void CustomerGoodsPage::buildGrids()
     if (sales)
         footer << GridFooter{"lr", GridFooter::Sum};
     flowGrid->setFooter(footer);
-    flowGrid->setSourceModel(dm().query(CustomerStatistics::flowQuery(m_side)));
+    flowGrid->setSourceModel(m_flow);
 
     for (QilanGrid *g : {summaryGrid, flowGrid}) {
         g->addMenuAction(QStringLiteral("销售明细(&X)"), [this] { emit jumpAsked(SalesJump); });
@@ -333,14 +336,14 @@ void CustomerGoodsPage::search()
     const CustomerStatistics::Filter f = m_searched;
     switch (view()) {
     case Summary:
-        runReported(this, [&] { CustomerStatistics::openGoodsSummary(m_side, f); });
+        runReported(this, [&] { CustomerStatistics::openGoodsSummary(*m_summary, m_side, f); });
         setGoodsList();
         break;
     case Flow:
-        runReported(this, [&] { CustomerStatistics::openFlow(m_side, f); });
+        runReported(this, [&] { CustomerStatistics::openFlow(*m_flow, m_side, f); });
         break;
     case Chart:
-        runReported(this, [&] { CustomerStatistics::openMonthly(f); });
+        runReported(this, [&] { CustomerStatistics::openMonthly(*m_monthly, f); });
         setChartValue();
         break;
     }
@@ -348,17 +351,22 @@ void CustomerGoodsPage::search()
 
 void CustomerGoodsPage::setGoodsList()
 {
-    const QString linesQuery = CustomerStatistics::goodsLinesQuery(m_side);
     if (summaryGrid->rowCount() == 0) {
         gname->clear();
-        dm().closeQuery(linesQuery);
+        m_lines->close();
         return;
     }
     gname->setText(summaryGrid->value(QStringLiteral("g_name")).toString());
     const QString goods = summaryGrid->value(QStringLiteral("g_sn")).toString();
     // The returns' lines name the customers of the box as typed.
     const CustomerStatistics::Filter f{tKhName->text().trimmed(), m_searched.from, m_searched.to};
-    runReported(this, [&] { CustomerStatistics::openGoodsLines(m_side, goods, f); });
+    runReported(this, [&] { CustomerStatistics::openGoodsLines(*m_lines, m_side, goods, f); });
+}
+
+void CustomerGoodsPage::closeLists()
+{
+    for (QueryModel *m : {m_summary, m_lines, m_flow, m_monthly})
+        m->close();
 }
 
 void CustomerGoodsPage::setChartValue()
@@ -367,10 +375,9 @@ void CustomerGoodsPage::setChartValue()
         return;
     DBChart_Tjh->clear();
     DBChart_Tjh->setAxisTitle(comNr->currentText());
-    QueryModel *points = dm().query(CustomerStatistics::MonthlyChartQuery);
     static const char *fields[] = {"xsje", "xssl", "xslr"};
     QilanChart::Series s =
-        QilanChart::columns(*points, QStringLiteral("kdrq"), QString::fromLatin1(fields[qBound(0, comNr->currentIndex(), 2)]));
+        QilanChart::columns(*m_monthly, QStringLiteral("kdrq"), QString::fromLatin1(fields[qBound(0, comNr->currentIndex(), 2)]));
     // The list runs newest first; the chart reads left to right in time.
     std::reverse(s.labels.begin(), s.labels.end());
     std::reverse(s.values.begin(), s.values.end());

@@ -14,6 +14,7 @@ class QStackedWidget;
 class QToolButton;
 class QilanChart;
 class QilanGrid;
+class QueryModel;
 
 // The goods a customer bought (tab 2 "客户消费情况表") or returned (tab 3
 // "客户退货情况表") of the customer accounts window: a summary per goods
@@ -50,6 +51,8 @@ public:
     // the summary or the flow in sight until the next search.
     void advancedQuery();
     void applyGoodsKeyword(const QString &text);
+    // Every list emptied, as the window closes.
+    void closeLists();
     void print();
     void exportGrid();
     // The list grid of the ticked view; none on the chart.
@@ -83,6 +86,7 @@ private:
     CustomerStatistics::Filter currentFilter();
 
     Side m_side;
+    QueryModel *m_summary, *m_lines, *m_flow, *m_monthly;
     QStackedWidget *m_views;
     CustomerStatistics::Filter m_searched; // the conditions of the last search
 };

@@ -88,9 +88,8 @@ TF_WlzwKh_Sk_Chae::TF_WlzwKh_Sk_Chae(QWidget *parent)
 
 TF_WlzwKh_SK::TF_WlzwKh_SK(QWidget *parent)
     : VoucherDialog({QStringLiteral("收款单(客户)"), QStringLiteral("收款"), QStringLiteral("kh"),
-                     QStringLiteral("客户名称："), QStringLiteral("将会自动补齐差额的单据"), QStringLiteral("u_xs"),
-                     QStringLiteral("jxc_khfk"), QStringLiteral("kf_sn"), QStringLiteral("KF"), QStringLiteral("khsk"),
-                     PartyLedger::CustomerOpenItemsQuery},
+                     QStringLiteral("客户名称："), QStringLiteral("将会自动补齐差额的单据"),
+                     VoucherChoices::Handlers::Sales, &CustomerReceiptService::nextNumber, QStringLiteral("khsk")},
                     parent)
 {
 }
@@ -120,7 +119,7 @@ std::pair<QString, Money> TF_WlzwKh_SK::owed()
 
 void TF_WlzwKh_SK::openOpenItems()
 {
-    PartyLedger::openCustomerOpenItems(m_partySn, m_member);
+    PartyLedger::openCustomerOpenItems(*m_openItems, m_partySn, m_member);
 }
 
 bool TF_WlzwKh_SK::save()

@@ -3,7 +3,6 @@
 #include "accounts/ui/emptylist.h"
 
 #include "accounts/customerstatistics.h"
-#include "core/datamodule.h"
 #include "core/money.h"
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
@@ -53,6 +52,7 @@ int tabNumber(CustomerStatsPage::Kind k)
 CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
+    , m_list(new QueryModel(this))
 {
     const int n = tabNumber(kind);
     setObjectName(QString::fromLatin1(nameOf("cxTab", n)));
@@ -133,14 +133,9 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
     connect(btnExport, &QPushButton::clicked, this, &CustomerStatsPage::exportGrid);
 }
 
-QString CustomerStatsPage::queryName() const
+void CustomerStatsPage::closeList()
 {
-    switch (m_kind) {
-    case Accounts: return CustomerStatistics::AccountsQuery;
-    case Receipts: return CustomerStatistics::ReceiptsQuery;
-    case Events: break;
-    }
-    return CustomerStatistics::EventsQuery;
+    m_list->close();
 }
 
 void CustomerStatsPage::buildGrid()
@@ -173,7 +168,7 @@ void CustomerStatsPage::buildGrid()
         grid->setFooter({{"kh_name", GridFooter::Text, "合计："}, {"rq", GridFooter::Count}});
         break;
     }
-    grid->setSourceModel(dm().query(queryName()));
+    grid->setSourceModel(m_list);
 }
 
 void CustomerStatsPage::setPeriod(const QDate &from, const QDate &to)
@@ -190,9 +185,9 @@ void CustomerStatsPage::search()
     const CustomerStatistics::Filter f{tKhName->text(), tdateFrom->date(), tdateTo->date()};
     runReported(this, [this, f] {
         switch (m_kind) {
-        case Accounts: CustomerStatistics::openAccounts(f); break;
-        case Receipts: CustomerStatistics::openReceipts(f); break;
-        case Events: CustomerStatistics::openEvents(f); break;
+        case Accounts: CustomerStatistics::openAccounts(*m_list, f); break;
+        case Receipts: CustomerStatistics::openReceipts(*m_list, f); break;
+        case Events: CustomerStatistics::openEvents(*m_list, f); break;
         }
     });
 }
@@ -202,7 +197,7 @@ void CustomerStatsPage::applyOwingFilter()
     grid->clearFilter();
     if (!chkQk || !chkQk->isChecked())
         return;
-    QueryModel *m = dm().query(CustomerStatistics::AccountsQuery);
+    QueryModel *m = m_list;
     // The whole list is read first: the test must see every customer.
     m->waitComplete();
     grid->model()->setRowTest([m](int r) { return Money::fromVariant(m->value(r, QStringLiteral("qkje"))) > Money(); });

@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 
 // One statistics tab of the customer accounts window: customer key, period,
 // search, a grid with its footer, print, export and exit. The window makes
@@ -26,6 +27,8 @@ public:
     void applyOwingFilter(); // chkQkClick (accounts only)
     void print();
     void exportGrid();
+    // The list emptied, as the window closes.
+    void closeList();
 
     QLineEdit *tKhName;
     QToolButton *btnKhSele; // shows the window's customer panel
@@ -43,7 +46,6 @@ signals:
 
 private:
     void buildGrid();
-    QString queryName() const;
-
     Kind m_kind;
+    QueryModel *m_list;
 };

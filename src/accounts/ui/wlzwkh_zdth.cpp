@@ -3,7 +3,6 @@
 #include "accounts/partyledger.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/wlzwkh.h"
-#include "core/datamodule.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -20,12 +19,10 @@ void returnSaleWhole(TF_WlzwKh *w)
         Msg::info(w, QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！"));
         return;
     }
-    QString returned;
-    if (!runReported(w, [&] {
-            returned = dm().queryScalar(QStringLiteral("select 1 from jxc_lsxsd where gl_djh=? and ls_th='1'"), {number});
-        }))
+    bool returned = false;
+    if (!runReported(w, [&] { returned = PartyLedger::returnedWhole(number); }))
         return;
-    if (!returned.isEmpty()) {
+    if (returned) {
         Msg::info(w, Sales::ReturnedWholeMessage);
         return;
     }

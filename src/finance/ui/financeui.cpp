@@ -1,5 +1,7 @@
 #include "finance/ui/financeui.h"
 
+#include "finance/cashbank.h"
+
 #include "core/textutil.h"
 #include "platform/clock.h"
 #include "platform/ui/combofill.h"
@@ -53,12 +55,8 @@ Money amountOf(const QDoubleSpinBox *box)
 
 void fillEmployees(QComboBox *combo, bool allItem)
 {
-    ComboSource source{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                       QStringLiteral("where u_name<>''")};
-    if (allItem)
-        source.extraItem = QStringLiteral("所有员工");
     QString error;
-    if (!fillCombo(combo, source, &error))
+    if (!fillCombo(combo, Finance::CashBank::handlerChoices(allItem), &error))
         Msg::warn(combo->window(), error);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
@@ -66,8 +64,7 @@ void fillEmployees(QComboBox *combo, bool allItem)
 void fillAccounts(QComboBox *combo)
 {
     QString error;
-    if (!fillCombo(combo, ComboSource{QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")},
-                   &error))
+    if (!fillCombo(combo, Finance::CashBank::accountChoices(), &error))
         Msg::warn(combo->window(), error);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }

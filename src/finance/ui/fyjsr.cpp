@@ -3,7 +3,7 @@
 #include "finance/otherentries.h"
 #include "finance/ui/financeui.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/datemenu.h"
 #include "core/globals.h"
 #include "documents/ui/goodsgrids.h"
@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,11 +90,8 @@ OtherEntryDialog::OtherEntryDialog(bool income, QWidget *parent)
 void OtherEntryDialog::fillTypes(const QString &select)
 {
     m_filling = true;
-    ComboSource source{QStringLiteral("jxc_fylx"), QStringLiteral("fy_lx"), QStringLiteral("id"),
-                       QStringLiteral("where fy_fx=?"), {m_income ? 1 : 0}};
-    source.extraItem = OE::NewTypeItem;
     QString error;
-    if (!fillCombo(comFy, source, &error))
+    if (!fillCombo(comFy, OE::typeChoices(m_income), &error))
         Msg::warn(this, error);
     const int chosen = select.isEmpty() ? -1 : comFy->findText(select);
     // The add item is no type: without a type of this kind the box stays empty.
@@ -156,7 +152,7 @@ void OtherEntryDialog::btnPrinClick()
 }
 
 TF_Fyjsr::TF_Fyjsr(QWidget *parent)
-    : QilanForm(parent)
+    : QilanForm(parent), m_totals(new QueryModel(this)), m_entries(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("财务报表管理--费用及收入"));
     resize(960, 680);
@@ -190,7 +186,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
                              {"fysc", QStringLiteral("项目类型"), 80},
                              {"fy_note", QStringLiteral("附加说明"), 250}});
     cxGrid1View->setFooter({{"fy_lx", GridFooter::Count, QStringLiteral("项目数：")}, {"fyje", GridFooter::Sum}});
-    cxGrid1View->setSourceModel(dm().query(OE::TotalsQuery));
+    cxGrid1View->setSourceModel(m_totals);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("fy_note"));
     cxGrid1View->addMenuAction(QStringLiteral("只显示费用(&W)"), [this] { comFy->setCurrentIndex(1); btnSearch1Click(); });
     cxGrid1View->addMenuAction(QStringLiteral("只显示收入(&X)"), [this] { comFy->setCurrentIndex(2); btnSearch1Click(); });
@@ -208,7 +204,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
                              {"u_sn", {}, 0, {}, true},
                              {"fy_sc", {}, 0, {}, true}});
     cxGrid2View->setFooter({{"fy_rq", GridFooter::Count, QStringLiteral("记录数：")}, {"fy_je", GridFooter::Sum}});
-    cxGrid2View->setSourceModel(dm().query(OE::EntriesQuery));
+    cxGrid2View->setSourceModel(m_entries);
     GoodsGrids::stretch(cxGrid2View, QStringLiteral("fy_note"));
     cxGrid2View->addMenuAction(QStringLiteral("查看单据(&Z)"), [this] { printEntry(); });
     auto *printMenu = new QMenu(btn_Prin);
@@ -285,15 +281,15 @@ void TF_Fyjsr::FormActivate()
 
 void TF_Fyjsr::FormClose()
 {
-    dm().closeQuery(OE::TotalsQuery);
-    dm().closeQuery(OE::EntriesQuery);
+    m_totals->close();
+    m_entries->close();
 }
 
 void TF_Fyjsr::btnSearch1Click()
 {
     const QString side = comFy->currentIndex() > 0 ? comFy->currentText() : QString();
     m_loading = true;
-    runReported(this, [&] { OE::openTotals(tdate11->date(), tdate12->date(), side); });
+    runReported(this, [&] { OE::openTotals(*m_totals, tdate11->date(), tdate12->date(), side); });
     cxGrid1View->setCurrentRow(0);
     m_loading = false;
     btnSearch2Click();
@@ -305,7 +301,7 @@ void TF_Fyjsr::btnSearch2Click()
     // No kind chosen (an empty list): the entries of every kind.
     fymx->setText(type.isEmpty() ? QStringLiteral("费用及收入明细") : QStringLiteral("[") + type + QStringLiteral("]明细"));
     const QString handler = comUser->currentIndex() > 0 ? comboKey(comUser) : QString();
-    runReported(this, [&] { OE::openEntries(type, tdate11->date(), tdate12->date(), handler); });
+    runReported(this, [&] { OE::openEntries(*m_entries, type, tdate11->date(), tdate12->date(), handler); });
 }
 
 void TF_Fyjsr::openDialog(const QString &name)

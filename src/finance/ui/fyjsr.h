@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 
 // An expense or an other income: type, amount, handler, account and note.
 class OtherEntryDialog : public QilanForm {
@@ -73,5 +74,7 @@ protected:
 private:
     void openDialog(const QString &name);
     void printList(bool totals);
+    QueryModel *m_totals;
+    QueryModel *m_entries;
     bool m_loading = false;
 };

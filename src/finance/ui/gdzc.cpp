@@ -3,7 +3,7 @@
 #include "finance/fixedassets.h"
 #include "finance/ui/financeui.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/datemenu.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
@@ -125,7 +125,7 @@ void TF_Gdzc_Qc::btnOKClick()
 }
 
 TF_Gdzc::TF_Gdzc(QWidget *parent)
-    : QilanForm(parent)
+    : QilanForm(parent), m_list(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("财务报表管理--固定资产"));
     resize(900, 620);
@@ -161,7 +161,7 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
                              {"id", {}, 0, {}, true},
                              {"a_name", {}, 0, {}, true}});
     cxGrid1View->setFooter({{"zc_rq", GridFooter::Count, QStringLiteral("记录数：")}, {"zc_je", GridFooter::Sum}});
-    cxGrid1View->setSourceModel(dm().query(FA::ListQuery));
+    cxGrid1View->setSourceModel(m_list);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("zc_note"));
     cxGrid1View->addMenuAction(QStringLiteral("显示增加资产(&X)"), [this] { setKindFilter(FA::Increase); })
         ->setObjectName(QStringLiteral("btnRZj"));
@@ -224,7 +224,7 @@ void TF_Gdzc::FormActivate()
 
 void TF_Gdzc::FormClose()
 {
-    dm().closeQuery(FA::ListQuery);
+    m_list->close();
 }
 
 void TF_Gdzc::setQczcLabel()
@@ -244,7 +244,7 @@ void TF_Gdzc::setKindFilter(const QString &kind)
 
 void TF_Gdzc::btnSearch1Click()
 {
-    runReported(this, [&] { FA::openList(tdate11->date(), tdate12->date(), m_kind); });
+    runReported(this, [&] { FA::openList(*m_list, tdate11->date(), tdate12->date(), m_kind); });
 }
 
 void TF_Gdzc::openDialog(const QString &name)

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 
 // An increase or decrease of the fixed assets.
 class AssetMovementDialog : public QilanForm {
@@ -78,5 +79,6 @@ protected:
 private:
     void setQczcLabel();
     void openDialog(const QString &name);
+    QueryModel *m_list;
     QString m_kind;
 };

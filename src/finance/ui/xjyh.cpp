@@ -3,7 +3,7 @@
 #include "finance/cashbank.h"
 #include "finance/ui/financeui.h"
 
-#include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "core/datemenu.h"
 #include "core/globals.h"
 #include "documents/ui/goodsgrids.h"
@@ -141,7 +141,7 @@ void CashMovementDialog::btnPrinClick()
 }
 
 TF_Xjyh::TF_Xjyh(QWidget *parent)
-    : QilanForm(parent)
+    : QilanForm(parent), m_accounts(new QueryModel(this)), m_journal(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("财务报表管理--现金银行"));
     resize(1000, 680);
@@ -159,7 +159,7 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
                              {"yh_sn", {}, 0, {}, true},
                              {"yh_type", {}, 0, {}, true}});
     cxGrid1View->setFooter({{"yh_name", GridFooter::Text, QStringLiteral("合计：")}, {"yh_zje", GridFooter::Sum}});
-    cxGrid1View->setSourceModel(dm().query(CB::AccountsQuery));
+    cxGrid1View->setSourceModel(m_accounts);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("yh_note"));
     fymx = named(new QLabel(this), "fymx");
     tdate11 = named(new QDateEdit(this), "tdate11");
@@ -196,7 +196,7 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
     cxGrid2View->setFooter({{"xj_rq", GridFooter::Text, QStringLiteral("记录数：")},
                             {"gl_djh", GridFooter::Count},
                             {"xj_je", GridFooter::Sum}});
-    cxGrid2View->setSourceModel(dm().query(CB::JournalQuery));
+    cxGrid2View->setSourceModel(m_journal);
     GoodsGrids::stretch(cxGrid2View, QStringLiteral("xj_note"));
 
     // The action row at the bottom right, as in every list window.
@@ -266,15 +266,15 @@ void TF_Xjyh::FormActivate()
 
 void TF_Xjyh::FormClose()
 {
-    dm().closeQuery(CB::AccountsQuery);
-    dm().closeQuery(CB::JournalQuery);
+    m_accounts->close();
+    m_journal->close();
 }
 
 void TF_Xjyh::reloadAccounts()
 {
     const QString keep = cxGrid1View->rowCount() > 0 ? cxGrid1View->value(QStringLiteral("yh_name")).toString() : QString();
     m_activating = true;
-    runReported(this, [] { CB::openAccounts(); });
+    runReported(this, [this] { CB::openAccounts(*m_accounts); });
     if (keep.isEmpty() || !cxGrid1View->locate(QStringLiteral("yh_name"), keep))
         cxGrid1View->setCurrentRow(0);
     m_activating = false;
@@ -292,7 +292,7 @@ void TF_Xjyh::btnSearch1Click()
     const QString account = cxGrid1View->rowCount() > 0 ? cxGrid1View->value(QStringLiteral("yh_name")).toString() : QString();
     fymx->setText(QStringLiteral("[") + account + QStringLiteral("]明细"));
     const QString handler = comUser->currentIndex() > 0 ? comUser->currentText() : QString();
-    runReported(this, [&] { CB::openJournal(account, tdate11->date(), tdate12->date(), handler); });
+    runReported(this, [&] { CB::openJournal(*m_journal, account, tdate11->date(), tdate12->date(), handler); });
 }
 
 void TF_Xjyh::btn_PrinClick()

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QilanGrid;
+class QueryModel;
 
 // One money movement of the cash and bank window: out of an account, into
 // one, or from one into another.
@@ -85,5 +86,7 @@ protected:
 private:
     void openDialog(const QString &name);
     void reloadAccounts();
+    QueryModel *m_accounts;
+    QueryModel *m_journal;
     bool m_activating = false;
 };
