@@ -214,10 +214,9 @@ private slots:
         const PartyLedger::Contact c = PartyLedger::customerContact(Customer);
         QCOMPARE(QStringList({c.name, c.person, c.tele, c.address}).join('/'), QString("王客户/王先生/13800000001/南京路1号"));
         QCOMPARE(CustomerReceiptService::nextNumber(QDate(2024, 3, 16)), QString("KF240316010003"));
+        // The world returned Discounted whole through the return posting.
+        QVERIFY(PartyLedger::returnedWhole(Discounted));
         QVERIFY(!PartyLedger::returnedWhole(PartPaid));
-        dm().execSql("update jxc_lsxsd set ls_th='1' where gl_djh=?", {PartPaid});
-        QVERIFY(PartyLedger::returnedWhole(PartPaid));
-        QVERIFY(!PartyLedger::returnedWhole(Discounted));
     }
 
     // What a receipt voucher shows as open: sales, returns and vouchers with
