@@ -48,24 +48,6 @@ QString anyContains(const QStringList &fields, const QString &key, Params &p)
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-// The rows of firstSql at once, which are the first rows of sql in its order
-// (all of them, or fewer when it stops early), and the whole of sql read on
-// a worker; when firstSql gives fewer than completeBelow rows they are the
-// whole list. Inside a transaction sql alone is read.
-void readFirstPart(QueryModel &into, const QString &firstSql, const Params &firstParams, const QString &sql,
-                   const Params &params, int completeBelow)
-{
-    const QString path = dm().databasePath();
-    if (dm().inTransaction() || path.isEmpty() || path == QLatin1String(":memory:")) {
-        into.open(sql, params);
-        return;
-    }
-    into.setResult(dm().read(firstSql, firstParams));
-    if (into.rowCount() >= completeBelow)
-        into.readRest(path, sql, params);
-    into.keepStatement(sql, params, 0);
-}
-
 } // namespace
 
 QPair<QDate, QDate> defaultRange(const QDate &today) { return dateRange(DateItem::LastMonth, today); }
@@ -152,7 +134,7 @@ void openSummary(QueryModel &into, Kind kind, const Filter &f, int walkGoods)
     walk += QStringLiteral(" group by a.id order by a.id");
     if (!walksAll)
         walk += QStringLiteral(" limit ") + QString::number(FirstScreenRows);
-    readFirstPart(into, walk, walkParams, whole, p, walksAll ? std::numeric_limits<int>::max() : 0);
+    readFirstPart(&into, walk, walkParams, whole, p, walksAll ? std::numeric_limits<int>::max() : 0);
 }
 
 void openMovementsOfGoods(QueryModel &into, Kind kind, const QString &goodsSn, const Filter &f)
