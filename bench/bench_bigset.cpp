@@ -4,6 +4,7 @@
 // Run: build/bench/bench_bigset   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "bigset.h"
 #include "benchstats.h"
+#include "core/datamodule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,6 +4,7 @@
 // straight through SQLite).
 #include "core/querymodel.h"
 #include "platform/ui/grid.h"
+#include "core/datamodule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

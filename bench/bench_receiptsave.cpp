@@ -10,6 +10,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/ui/cgjh.h"
+#include "core/datamodule.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -9,6 +9,7 @@
 #include "inventory/replenishment.h"
 #include "inventory/stockquery.h"
 #include "testsupport.h"
+#include "core/datamodule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,5 @@
 #include "bigset.h"
+#include "core/datamodule.h"
 
 #include "core/accountset.h"
 #include "core/salesdays.h"

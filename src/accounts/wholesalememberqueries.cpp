@@ -1,4 +1,5 @@
 #include "accounts/wholesalememberqueries.h"
+#include "core/datamodule.h"
 
 #include "accounts/accountsql.h"
 #include "core/pagedquerymodel.h"

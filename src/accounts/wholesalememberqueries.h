@@ -1,5 +1,5 @@
 #pragma once
-#include "core/datamodule.h"
+#include "core/sqlparams.h"
 #include "core/lookup.h"
 #include "members/memberquery.h"
 

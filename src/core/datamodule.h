@@ -1,5 +1,14 @@
 #pragma once
+// Windows reach the account set only through their subsystem's services:
+// the window libraries are built with QILAN_WINDOW_LIBRARY, so a window, or a
+// service header a window includes, that reaches for this header stops the
+// build here. Service headers that only take statements include
+// core/sqlparams.h.
+#ifdef QILAN_WINDOW_LIBRARY
+#error "a window reaches data only through its subsystem's services, not through the data module"
+#endif
 #include "core/dberror.h"
+#include "core/sqlparams.h"
 #include "core/querymodel.h"
 
 #include <map>
@@ -10,9 +19,6 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
-
-// Positional values bound to the "?" of a statement, in order.
-using Params = QVariantList;
 
 // The one gateway to the account set. Every helper binds its values; none
 // takes a value by concatenation. Helpers throw DbError when a statement fails.

@@ -1,4 +1,5 @@
 #include "core/fastquery.h"
+#include "core/datamodule.h"
 
 #include "core/dberror.h"
 

@@ -1,4 +1,5 @@
 #include "core/lookup.h"
+#include "core/datamodule.h"
 
 #include "core/fieldtext.h"
 #include "core/globals.h"

@@ -1,4 +1,5 @@
 #include "documents/openingstock.h"
+#include "core/datamodule.h"
 
 #include "core/lookup.h"
 #include "core/onetransaction.h"

@@ -1,6 +1,7 @@
 #include "documents/postingframe.h"
 
 #include "core/codes.h"
+#include "core/datamodule.h"
 #include "core/oplog.h"
 #include "documents/draftdocument.h"
 
@@ -74,6 +75,22 @@ QString checkLineAmounts(const DocumentLines &lines)
             return OutOfRangeMessage;
     }
     return QString();
+}
+
+PostingOutcome runPosting(Kind kind, const PostingContext &context, const QString &refusal,
+                          const std::function<QString(Posting &)> &write)
+{
+    if (!refusal.isEmpty())
+        return PostingOutcome::refused(refusal);
+    try {
+        Transaction tx;
+        Posting posting(documentKind(kind), context);
+        const QString number = write(posting);
+        tx.commit();
+        return PostingOutcome::done(number);
+    } catch (const DbError &e) {
+        return PostingOutcome::refused(e.message().isEmpty() ? QStringLiteral("保存失败！") : e.message());
+    }
 }
 
 }

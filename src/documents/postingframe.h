@@ -1,5 +1,5 @@
 #pragma once
-#include "core/datamodule.h"
+#include "core/sqlparams.h"
 #include "documents/documentkind.h"
 #include "documents/documentline.h"
 #include "documents/postingcontext.h"
@@ -11,6 +11,7 @@
 #include "ledger/stockbook.h"
 
 #include <QDate>
+#include <functional>
 
 // The frame every posting runs in: the refusals before the first statement,
 // one transaction, the number, the lines in place of the drafts, the writes on
@@ -55,20 +56,10 @@ QStringList goodsOf(const DocumentLines &lines);
 // price × quantity or amount the account set cannot hold; "" when all is well.
 QString checkLineAmounts(const DocumentLines &lines);
 
-template <class Write>
-PostingOutcome runPosting(Kind kind, const PostingContext &context, const QString &refusal, Write &&write)
-{
-    if (!refusal.isEmpty())
-        return PostingOutcome::refused(refusal);
-    try {
-        Transaction tx;
-        Posting posting(documentKind(kind), context);
-        const QString number = write(posting);
-        tx.commit();
-        return PostingOutcome::done(number);
-    } catch (const DbError &e) {
-        return PostingOutcome::refused(e.message().isEmpty() ? QStringLiteral("保存失败！") : e.message());
-    }
-}
+// Runs a posting: the refusal when there is one, else `write` in one
+// transaction, which returns the number the document was posted under.
+// Whatever throws DbError leaves nothing written.
+PostingOutcome runPosting(Kind kind, const PostingContext &context, const QString &refusal,
+                          const std::function<QString(Posting &)> &write);
 
 }

@@ -1,4 +1,5 @@
 #include "inventory/replenishment.h"
+#include "core/datamodule.h"
 
 #include "core/fastquery.h"
 #include "core/pagedquerymodel.h"

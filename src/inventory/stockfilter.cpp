@@ -1,4 +1,5 @@
 #include "inventory/stockfilter.h"
+#include "core/datamodule.h"
 
 #include "core/pagedquerymodel.h"
 

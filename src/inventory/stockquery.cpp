@@ -1,4 +1,5 @@
 #include "inventory/stockquery.h"
+#include "core/datamodule.h"
 
 #include "core/pagedquerymodel.h"
 #include "documents/documentkind.h"

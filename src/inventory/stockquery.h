@@ -1,5 +1,5 @@
 #pragma once
-#include "core/datamodule.h"
+#include "core/sqlparams.h"
 
 #include <QDate>
 #include <QString>

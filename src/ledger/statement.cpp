@@ -1,4 +1,5 @@
 #include "ledger/statement.h"
+#include "core/datamodule.h"
 
 #include "core/fieldtext.h"
 

@@ -1,4 +1,5 @@
 #include "masterdata/ckglregister.h"
+#include "core/datamodule.h"
 
 #include "core/codes.h"
 #include "core/querymodel.h"

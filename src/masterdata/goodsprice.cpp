@@ -1,4 +1,5 @@
 #include "masterdata/goodsprice.h"
+#include "core/datamodule.h"
 
 #include "core/onetransaction.h"
 #include "core/querymodel.h"

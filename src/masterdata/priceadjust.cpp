@@ -1,4 +1,5 @@
 #include "masterdata/priceadjust.h"
+#include "core/datamodule.h"
 
 #include "core/querymodel.h"
 #include "platform/clock.h"

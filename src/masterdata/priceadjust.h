@@ -1,5 +1,5 @@
 #pragma once
-#include "core/datamodule.h"
+#include "core/sqlparams.h"
 #include "core/money.h"
 #include "masterdata/registerresult.h"
 

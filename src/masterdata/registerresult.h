@@ -11,7 +11,7 @@ struct RegisterResult {
     static RegisterResult refused(const QString &message) { return {false, message, QString()}; }
 };
 
-#include "core/dberror.h"
+#include "core/sqlparams.h"
 
 // Runs one save and turns a failed statement into the result the window shows.
 template <class Fn>
@@ -24,15 +24,5 @@ RegisterResult runGuarded(Fn &&fn)
     }
 }
 
-#include "core/datamodule.h"
-
 // One statement as one save.
-inline RegisterResult writeOneStatement(const QString &sql, const Params &params, const QString &code = QString())
-{
-    return runGuarded([&] {
-        Transaction tx;
-        dm().execSql(sql, params);
-        tx.commit();
-        return RegisterResult::done(code);
-    });
-}
+RegisterResult writeOneStatement(const QString &sql, const Params &params, const QString &code = QString());

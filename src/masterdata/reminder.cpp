@@ -1,4 +1,5 @@
 #include "masterdata/reminder.h"
+#include "core/datamodule.h"
 
 #include "core/querymodel.h"
 #include "core/textutil.h"

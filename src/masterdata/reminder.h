@@ -1,6 +1,6 @@
 #pragma once
 #include "core/datemenu.h"
-#include "core/datamodule.h"
+#include "core/sqlparams.h"
 #include "core/lookup.h"
 #include "masterdata/registerresult.h"
 

@@ -1,4 +1,5 @@
 #include "masterdata/salesman.h"
+#include "core/datamodule.h"
 
 #include "core/querymodel.h"
 #include "core/onetransaction.h"

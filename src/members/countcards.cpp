@@ -1,4 +1,5 @@
 #include "members/countcards.h"
+#include "core/datamodule.h"
 
 #include "core/codes.h"
 #include "core/oplog.h"

@@ -1,4 +1,5 @@
 #include "members/memberhistory.h"
+#include "core/datamodule.h"
 
 #include "core/textutil.h"
 

@@ -1,4 +1,5 @@
 #include "members/memberquery.h"
+#include "core/datamodule.h"
 
 #include "core/querymodel.h"
 #include "core/textutil.h"

@@ -1,4 +1,5 @@
 #include "members/memberservice.h"
+#include "core/datamodule.h"
 
 #include "core/codes.h"
 #include "core/onetransaction.h"

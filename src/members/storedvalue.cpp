@@ -1,4 +1,5 @@
 #include "members/storedvalue.h"
+#include "core/datamodule.h"
 
 #include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"

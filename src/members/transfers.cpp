@@ -1,4 +1,5 @@
 #include "members/transfers.h"
+#include "core/datamodule.h"
 
 #include "core/password.h"
 #include "core/textutil.h"

@@ -1,4 +1,5 @@
 #include "purchasing/purchasereturn.h"
+#include "core/datamodule.h"
 
 #include "core/codes.h"
 #include "core/onetransaction.h"

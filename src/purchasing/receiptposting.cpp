@@ -1,4 +1,5 @@
 #include "purchasing/receiptposting.h"
+#include "core/datamodule.h"
 
 #include "core/codes.h"
 #include "documents/postingframe.h"

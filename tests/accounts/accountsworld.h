@@ -9,6 +9,7 @@
 
 #include "masterdata/partnerregister.h"
 #include "purchasing/purchasereturn.h"
+#include "core/datamodule.h"
 
 namespace accountsworld {
 

@@ -9,6 +9,7 @@
 #include "memberworld.h"
 
 #include "documents/ui/programcontext.h"
+#include "core/datamodule.h"
 
 namespace customerworld {
 

@@ -300,3 +300,4 @@ private slots:
 
 QTEST_MAIN(TestCustomerConsumption)
 #include "tst_customerconsumption.moc"
+#include "core/datamodule.h"

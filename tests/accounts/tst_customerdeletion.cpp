@@ -553,3 +553,4 @@ private slots:
 
 QTEST_MAIN(TestCustomerDeletion)
 #include "tst_customerdeletion.moc"
+#include "core/datamodule.h"

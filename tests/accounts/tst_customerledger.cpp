@@ -302,3 +302,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCustomerLedger)
 #include "tst_customerledger.moc"
+#include "core/datamodule.h"

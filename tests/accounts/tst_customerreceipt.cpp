@@ -308,3 +308,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCustomerReceipt)
 #include "tst_customerreceipt.moc"
+#include "core/datamodule.h"

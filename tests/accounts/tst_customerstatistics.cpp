@@ -404,3 +404,4 @@ private slots:
 
 QTEST_MAIN(TestCustomerStatistics)
 #include "tst_customerstatistics.moc"
+#include "core/datamodule.h"

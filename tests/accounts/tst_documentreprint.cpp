@@ -268,3 +268,4 @@ private slots:
 
 QTEST_MAIN(tst_DocumentReprint)
 #include "tst_documentreprint.moc"
+#include "core/datamodule.h"

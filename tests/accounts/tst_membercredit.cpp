@@ -345,3 +345,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestMemberCredit)
 #include "tst_membercredit.moc"
+#include "core/datamodule.h"

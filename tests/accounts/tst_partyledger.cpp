@@ -359,3 +359,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestPartyLedger)
 #include "tst_partyledger.moc"
+#include "core/datamodule.h"

@@ -380,3 +380,4 @@ private slots:
 
 QTEST_MAIN(TestSupplierDeletion)
 #include "tst_supplierdeletion.moc"
+#include "core/datamodule.h"

@@ -280,3 +280,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSupplierPayment)
 #include "tst_supplierpayment.moc"
+#include "core/datamodule.h"

@@ -101,3 +101,4 @@ private slots:
 
 QTEST_MAIN(TestSupplierWorkbench)
 #include "tst_supplierworkbench.moc"
+#include "core/datamodule.h"

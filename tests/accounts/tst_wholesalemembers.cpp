@@ -220,3 +220,4 @@ private slots:
 
 QTEST_MAIN(TestWholesaleMembers)
 #include "tst_wholesalemembers.moc"
+#include "core/datamodule.h"

@@ -288,3 +288,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestDataModule)
 #include "tst_datamodule.moc"
+#include "core/datamodule.h"

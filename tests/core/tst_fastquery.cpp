@@ -419,3 +419,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestFastQuery)
 #include "tst_fastquery.moc"
+#include "core/datamodule.h"

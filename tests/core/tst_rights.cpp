@@ -68,3 +68,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestRights)
 #include "tst_rights.moc"
+#include "core/datamodule.h"

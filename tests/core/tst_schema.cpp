@@ -468,3 +468,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestSchema)
 #include "tst_schema.moc"
+#include "core/datamodule.h"

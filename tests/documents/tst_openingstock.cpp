@@ -217,3 +217,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestOpeningStock)
 #include "tst_openingstock.moc"
+#include "core/datamodule.h"

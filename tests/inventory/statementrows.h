@@ -2,6 +2,7 @@
 // The rows of a stock statement as texts, the named columns joined by "/".
 #include "core/fieldtext.h"
 #include "inventory/stockquery.h"
+#include "core/datamodule.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -73,3 +73,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestAvgCost)
 #include "tst_avgcost.moc"
+#include "core/datamodule.h"

@@ -161,3 +161,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestBundlePosting)
 #include "tst_bundleposting.moc"
+#include "core/datamodule.h"

@@ -344,3 +344,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestLossOverflowPosting)
 #include "tst_lossoverflowposting.moc"
+#include "core/datamodule.h"

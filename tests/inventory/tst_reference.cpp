@@ -115,3 +115,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestReference)
 #include "tst_reference.moc"
+#include "core/datamodule.h"

@@ -166,3 +166,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestReplenishment)
 #include "tst_replenishment.moc"
+#include "core/datamodule.h"

@@ -226,3 +226,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSplitPosting)
 #include "tst_splitposting.moc"
+#include "core/datamodule.h"

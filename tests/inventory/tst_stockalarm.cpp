@@ -140,3 +140,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestStockAlarm)
 #include "tst_stockalarm.moc"
+#include "core/datamodule.h"

@@ -95,3 +95,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestStockCost)
 #include "tst_stockcost.moc"
+#include "core/datamodule.h"

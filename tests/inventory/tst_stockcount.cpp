@@ -286,3 +286,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestStockCount)
 #include "tst_stockcount.moc"
+#include "core/datamodule.h"

@@ -65,3 +65,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestStockLookups)
 #include "tst_stocklookups.moc"
+#include "core/datamodule.h"

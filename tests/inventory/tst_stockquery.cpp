@@ -129,3 +129,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestStockQuery)
 #include "tst_stockquery.moc"
+#include "core/datamodule.h"

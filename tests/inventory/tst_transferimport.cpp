@@ -165,3 +165,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestTransferImport)
 #include "tst_transferimport.moc"
+#include "core/datamodule.h"

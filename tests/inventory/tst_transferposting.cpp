@@ -272,3 +272,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestTransferPosting)
 #include "tst_transferposting.moc"
+#include "core/datamodule.h"

@@ -254,3 +254,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestBooks)
 #include "tst_books.moc"
+#include "core/datamodule.h"

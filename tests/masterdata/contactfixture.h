@@ -2,6 +2,7 @@
 // A fresh account set with two named employees, 张三 (100011) and 李四
 // (100012), beside the nameless default employee of every new set.
 #include "testsupport.h"
+#include "core/datamodule.h"
 
 #include <memory>
 

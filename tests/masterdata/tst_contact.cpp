@@ -82,3 +82,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestContact)
 #include "tst_contact.moc"
+#include "core/datamodule.h"

@@ -209,3 +209,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestContract)
 #include "tst_contract.moc"
+#include "core/datamodule.h"

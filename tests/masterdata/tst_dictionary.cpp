@@ -73,3 +73,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestDictionary)
 #include "tst_dictionary.moc"
+#include "core/datamodule.h"

@@ -301,3 +301,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestGoods)
 #include "tst_goods.moc"
+#include "core/datamodule.h"

@@ -183,3 +183,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestGoodsClass)
 #include "tst_goodsclass.moc"
+#include "core/datamodule.h"

@@ -335,3 +335,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestImport)
 #include "tst_import.moc"
+#include "core/datamodule.h"

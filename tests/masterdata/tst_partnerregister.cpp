@@ -296,3 +296,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestPartnerRegister)
 #include "tst_partnerregister.moc"
+#include "core/datamodule.h"

@@ -217,3 +217,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestPriceAdjust)
 #include "tst_priceadjust.moc"
+#include "core/datamodule.h"

@@ -242,3 +242,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestReminder)
 #include "tst_reminder.moc"
+#include "core/datamodule.h"

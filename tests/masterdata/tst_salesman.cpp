@@ -151,3 +151,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSalesman)
 #include "tst_salesman.moc"
+#include "core/datamodule.h"

@@ -119,3 +119,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestWarehouseRegister)
 #include "tst_warehouseregister.moc"
+#include "core/datamodule.h"

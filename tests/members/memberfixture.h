@@ -7,6 +7,7 @@
 #include "documents/postingcontext.h"
 #include "members/storedvalue.h"
 #include "platform/clock.h"
+#include "core/datamodule.h"
 
 namespace memberfixture {
 

@@ -246,3 +246,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCardSettings)
 #include "tst_cardsettings.moc"
+#include "core/datamodule.h"

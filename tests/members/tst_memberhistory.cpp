@@ -108,3 +108,4 @@ private slots:
 
 QTEST_MAIN(TestMemberHistory)
 #include "tst_memberhistory.moc"
+#include "core/datamodule.h"

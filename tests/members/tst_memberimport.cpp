@@ -143,3 +143,4 @@ private slots:
 
 QTEST_MAIN(TestMemberImport)
 #include "tst_memberimport.moc"
+#include "core/datamodule.h"

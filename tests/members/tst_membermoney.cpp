@@ -318,3 +318,4 @@ private slots:
 
 QTEST_MAIN(TestMemberMoney)
 #include "tst_membermoney.moc"
+#include "core/datamodule.h"

@@ -482,3 +482,4 @@ private slots:
 
 QTEST_MAIN(TestMemberService)
 #include "tst_memberservice.moc"
+#include "core/datamodule.h"

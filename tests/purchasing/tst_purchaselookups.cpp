@@ -142,3 +142,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestPurchaseLookups)
 #include "tst_purchaselookups.moc"
+#include "core/datamodule.h"

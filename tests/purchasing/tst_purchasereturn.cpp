@@ -395,3 +395,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestPurchaseReturn)
 #include "tst_purchasereturn.moc"
+#include "core/datamodule.h"

@@ -112,3 +112,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestPurchaseScenario)
 #include "tst_purchasescenario.moc"
+#include "core/datamodule.h"

@@ -136,3 +136,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestReceiptDraft)
 #include "tst_receiptdraft.moc"
+#include "core/datamodule.h"

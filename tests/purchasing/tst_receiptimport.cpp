@@ -189,3 +189,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestReceiptImport)
 #include "tst_receiptimport.moc"
+#include "core/datamodule.h"

@@ -315,3 +315,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestReceiptPosting)
 #include "tst_receiptposting.moc"
+#include "core/datamodule.h"

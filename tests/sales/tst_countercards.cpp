@@ -271,3 +271,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCounterCards)
 #include "tst_countercards.moc"
+#include "core/datamodule.h"

@@ -268,3 +268,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCounterReturn)
 #include "tst_counterreturn.moc"
+#include "core/datamodule.h"

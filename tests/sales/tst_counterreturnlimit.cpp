@@ -77,3 +77,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCounterReturnLimit)
 #include "tst_counterreturnlimit.moc"
+#include "core/datamodule.h"

@@ -408,3 +408,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCounterSale)
 #include "tst_countersale.moc"
+#include "core/datamodule.h"

@@ -114,3 +114,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCounterScenario)
 #include "tst_counterscenario.moc"
+#include "core/datamodule.h"

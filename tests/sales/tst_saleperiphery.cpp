@@ -338,3 +338,4 @@ private slots:
 
 QTEST_MAIN(TestSalePeriphery)
 #include "tst_saleperiphery.moc"
+#include "core/datamodule.h"

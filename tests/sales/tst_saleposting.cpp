@@ -445,3 +445,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSalePosting)
 #include "tst_saleposting.moc"
+#include "core/datamodule.h"

@@ -146,3 +146,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestSalesQuery)
 #include "tst_salesquery.moc"
+#include "core/datamodule.h"

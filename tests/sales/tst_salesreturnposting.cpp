@@ -294,3 +294,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSalesReturnPosting)
 #include "tst_salesreturnposting.moc"
+#include "core/datamodule.h"

@@ -94,3 +94,4 @@ private slots:
 
 QTEST_MAIN(TestAnalysisPages)
 #include "tst_analysispages.moc"
+#include "core/datamodule.h"

@@ -134,3 +134,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(tst_GoodsPurchaseStats)
 #include "tst_goodspurchasestats.moc"
+#include "core/datamodule.h"

@@ -240,3 +240,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(tst_GoodsSalesStats)
 #include "tst_goodssalesstats.moc"
+#include "core/datamodule.h"

@@ -250,3 +250,4 @@ private slots:
 
 QTEST_MAIN(tst_SalesRanking)
 #include "tst_salesranking.moc"
+#include "core/datamodule.h"

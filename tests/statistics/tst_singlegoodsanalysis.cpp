@@ -120,3 +120,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(tst_SingleGoodsAnalysis)
 #include "tst_singlegoodsanalysis.moc"
+#include "core/datamodule.h"

@@ -6,6 +6,7 @@
 #include "purchaseworld.h"
 #include "core/schema.h"
 #include "platform/clock.h"
+#include "core/datamodule.h"
 
 namespace cleanupfixture {
 

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "sales/saleposting.h"
 #include "sales/salesreturnposting.h"
+#include "core/datamodule.h"
 
 namespace salesfixture {
 

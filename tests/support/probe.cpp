@@ -1,4 +1,5 @@
 #include "probe.h"
+#include "core/datamodule.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -5,6 +5,7 @@
 
 #include "core/codes.h"
 #include "inventory/stockmoves.h"
+#include "core/datamodule.h"
 
 namespace stockfixture {
 

@@ -2,6 +2,7 @@
 
 #include "core/accountset.h"
 #include "platform/apppaths.h"
+#include "core/datamodule.h"
 
 #include <QDir>
 

@@ -224,3 +224,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestAccountSets)
 #include "tst_accountsets.moc"
+#include "core/datamodule.h"

@@ -390,3 +390,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestBackup)
 #include "tst_backup.moc"
+#include "core/datamodule.h"

@@ -173,3 +173,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestCleanup)
 #include "tst_cleanup.moc"
+#include "core/datamodule.h"

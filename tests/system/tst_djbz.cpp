@@ -74,3 +74,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestDjbz)
 #include "tst_djbz.moc"
+#include "core/datamodule.h"

@@ -113,3 +113,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestLabels)
 #include "tst_labels.moc"
+#include "core/datamodule.h"

@@ -94,3 +94,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestLogClear)
 #include "tst_logclear.moc"
+#include "core/datamodule.h"

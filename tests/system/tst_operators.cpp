@@ -225,3 +225,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestOperators)
 #include "tst_operators.moc"
+#include "core/datamodule.h"

@@ -156,3 +156,4 @@ private slots:
 
 QTEST_MAIN(TestRoles)
 #include "tst_roles.moc"
+#include "core/datamodule.h"

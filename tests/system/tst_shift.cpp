@@ -169,3 +169,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestShift)
 #include "tst_shift.moc"
+#include "core/datamodule.h"

@@ -59,3 +59,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestSkinSetting)
 #include "tst_skinsetting.moc"
+#include "core/datamodule.h"

@@ -95,3 +95,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestTips)
 #include "tst_tips.moc"
+#include "core/datamodule.h"

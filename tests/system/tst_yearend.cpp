@@ -93,3 +93,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestYearEnd)
 #include "tst_yearend.moc"
+#include "core/datamodule.h"

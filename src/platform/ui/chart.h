@@ -12,7 +12,7 @@ class QGraphicsSimpleTextItem;
 //   chart->clear();
 //   chart->setTitle("日销售统计图");
 //   chart->setAxisTitle("销售总金额");
-//   auto data = QilanChart::columns(*dm().query("Q_ChartXsdjcs"), "ls_xsrq", "xsje");
+//   auto data = QilanChart::columns(m_days, "ls_xsrq", "xsje"); // a model the window owns
 //   chart->addBars(data.labels, data.values);      // each bar its own colour
 class QilanChart : public QChartView {
     Q_OBJECT

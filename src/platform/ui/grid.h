@@ -12,7 +12,7 @@
 //   grid->setFooter({{"g_sn", GridFooter::Text, "商品合计:"},
 //                    {"g_name", GridFooter::Count},
 //                    {"g_jj", GridFooter::Sum}});
-//   grid->setSourceModel(dm().query("Q_Goods"));             // re-read when the query re-opens
+//   grid->setSourceModel(m_goods);          // the window's own model, which its service opens
 //   grid->setKeyword(key, {"g_jm", "g_name", "g_sn"});        // quick search
 //   grid->addMenuAction("增加(&O)", btnAdd2);                 // right-click menu
 //   connect(grid, &QilanGrid::rowDoubleClicked, this, &TF_X::modify);

@@ -31,12 +31,12 @@ struct GridCondition {
 // The rows of a source model as a grid shows them: only the configured,
 // visible columns in their order with their captions and display patterns,
 // filtered and sorted. Exporting or printing this model gives the grid "as
-// shown". The source model is never changed by the grid, so one data-module
-// query can feed several windows. Lazily fetched sources (QSqlQueryModel) are
+// shown". The source model is never changed by the grid, so one
+// model can feed several grids. Lazily fetched sources (canFetchMore()) are
 // read to the end, since counts and sums need every row.
 //
 // Filtering searches the source's columns as folded UTF-8 when the source
-// offers them (FoldedTextSource: the data module's query models do), with no
+// offers them (FoldedTextSource: the query models do), with no
 // text made per cell; other sources get the lower-cased text of the filtered
 // fields kept per source row until the source changes. Either way a keyword
 // typed into a list of hundreds of thousands of rows filters in milliseconds.
@@ -51,7 +51,7 @@ public:
 
     explicit GridModel(QObject *parent = nullptr);
 
-    // Reads a lazily fetched model (QSqlQueryModel) to its last row; every
+    // Reads a lazily fetched model to its last row; every
     // grid on it is brought up to date afterwards. Use this rather than a
     // fetchMore() loop of one's own on a model that grids show.
     static void fetchAll(QAbstractItemModel *source);

@@ -11,7 +11,7 @@
 //           list()->addButton("btnPrint", "打印", [this] { list()->printList(...); }, "打印(&Z)");
 //       }
 //       void FormActivate() override {
-//           list()->show([] { return dm().openQuery("Q_X", "select …"); });
+//           list()->show([this] { Goods::openList(*m_rows); return m_rows; }); // the service opens the window's model
 //       }
 //       void add() { if (dlg->exec() == QDialog::Accepted) list()->reload("x_sn", dlg->savedCode()); }
 //   };

@@ -26,8 +26,8 @@ struct ReportDataset {
     // captions a grid gave its columns. `columns` empty = all, in model order.
     static ReportDataset fromModel(const QAbstractItemModel &model, const QList<int> &columns = {});
 
-    // Every row of an executed QSqlQuery (or anything with record(), next()
-    // and value(int)), fields named by the query's columns.
+    // Every row of an executed query (anything with record(), next() and
+    // value(int)), fields named by the query's columns.
     template <class Query>
     static ReportDataset fromQuery(Query &query)
     {

@@ -273,3 +273,4 @@ private slots:
 
 QTEST_MAIN(TestPfzw)
 #include "tst_pfzw.moc"
+#include "core/datamodule.h"

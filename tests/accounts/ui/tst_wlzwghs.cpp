@@ -414,3 +414,4 @@ private slots:
 
 QTEST_MAIN(TestWlzwGhs)
 #include "tst_wlzwghs.moc"
+#include "core/datamodule.h"

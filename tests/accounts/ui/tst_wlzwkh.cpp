@@ -712,3 +712,4 @@ private slots:
 
 QTEST_MAIN(TestWlzwKh)
 #include "tst_wlzwkh.moc"
+#include "core/datamodule.h"

@@ -189,3 +189,4 @@ private slots:
 
 QTEST_MAIN(TestWlzwKhAnalysis)
 #include "tst_wlzwkh_analysis.moc"
+#include "core/datamodule.h"

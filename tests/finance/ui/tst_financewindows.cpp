@@ -231,3 +231,4 @@ private slots:
 
 QTEST_MAIN(TestFinanceWindows)
 #include "tst_financewindows.moc"
+#include "core/datamodule.h"

@@ -183,3 +183,4 @@ private slots:
 
 QTEST_MAIN(TestBsby)
 #include "tst_bsby.moc"
+#include "core/datamodule.h"

@@ -307,3 +307,4 @@ private slots:
 
 QTEST_MAIN(TestCfkb)
 #include "tst_cfkb.moc"
+#include "core/datamodule.h"

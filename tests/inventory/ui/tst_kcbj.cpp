@@ -124,3 +124,4 @@ private slots:
 
 QTEST_MAIN(TestKcbj)
 #include "tst_kcbj.moc"
+#include "core/datamodule.h"

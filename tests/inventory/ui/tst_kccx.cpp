@@ -250,3 +250,4 @@ private slots:
 
 QTEST_MAIN(TestKccx)
 #include "tst_kccx.moc"
+#include "core/datamodule.h"

@@ -166,3 +166,4 @@ private slots:
 
 QTEST_MAIN(TestKccxAdd)
 #include "tst_kccx_add.moc"
+#include "core/datamodule.h"

@@ -77,3 +77,4 @@ private slots:
 
 QTEST_MAIN(TestKccxJj)
 #include "tst_kccx_jj.moc"
+#include "core/datamodule.h"

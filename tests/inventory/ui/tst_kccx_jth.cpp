@@ -104,3 +104,4 @@ private slots:
 
 QTEST_MAIN(TestKccxJth)
 #include "tst_kccx_jth.moc"
+#include "core/datamodule.h"

@@ -225,3 +225,4 @@ private slots:
 
 QTEST_MAIN(TestKcdb)
 #include "tst_kcdb.moc"
+#include "core/datamodule.h"

@@ -89,3 +89,4 @@ private slots:
 
 QTEST_MAIN(TestKcdbImport)
 #include "tst_kcdb_import.moc"
+#include "core/datamodule.h"

@@ -268,3 +268,4 @@ private slots:
 
 QTEST_MAIN(TestKcpd)
 #include "tst_kcpd.moc"
+#include "core/datamodule.h"

@@ -217,3 +217,4 @@ private slots:
 
 QTEST_MAIN(TestLedgerReprint)
 #include "tst_ledgerreprint.moc"
+#include "core/datamodule.h"

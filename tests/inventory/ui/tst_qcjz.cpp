@@ -120,3 +120,4 @@ private slots:
 
 QTEST_MAIN(TestQcjz)
 #include "tst_qcjz.moc"
+#include "core/datamodule.h"

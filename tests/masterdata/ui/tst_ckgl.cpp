@@ -120,3 +120,4 @@ private slots:
 
 QTEST_MAIN(TestCkgl)
 #include "tst_ckgl.moc"
+#include "core/datamodule.h"

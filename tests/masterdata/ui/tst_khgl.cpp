@@ -156,3 +156,4 @@ private slots:
 
 QTEST_MAIN(TestKhgl)
 #include "tst_khgl.moc"
+#include "core/datamodule.h"

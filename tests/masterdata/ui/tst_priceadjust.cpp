@@ -137,3 +137,4 @@ private slots:
 
 QTEST_MAIN(TestPriceAdjustWindows)
 #include "tst_priceadjust.moc"
+#include "core/datamodule.h"

@@ -248,3 +248,4 @@ private slots:
 
 QTEST_MAIN(TestSjtx)
 #include "tst_sjtx.moc"
+#include "core/datamodule.h"

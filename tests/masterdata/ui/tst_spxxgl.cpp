@@ -319,3 +319,4 @@ private slots:
 
 QTEST_MAIN(TestSpxxgl)
 #include "tst_spxxgl.moc"
+#include "core/datamodule.h"

@@ -68,3 +68,4 @@ private slots:
 
 QTEST_MAIN(TestUser)
 #include "tst_user.moc"
+#include "core/datamodule.h"

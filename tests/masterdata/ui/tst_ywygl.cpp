@@ -154,3 +154,4 @@ private slots:
 
 QTEST_MAIN(TestYwygl)
 #include "tst_ywygl.moc"
+#include "core/datamodule.h"

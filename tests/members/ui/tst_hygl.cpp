@@ -486,3 +486,4 @@ private slots:
 
 QTEST_MAIN(TestHygl)
 #include "tst_hygl.moc"
+#include "core/datamodule.h"

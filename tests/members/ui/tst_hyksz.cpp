@@ -223,3 +223,4 @@ private slots:
 
 QTEST_MAIN(TestHyksz)
 #include "tst_hyksz.moc"
+#include "core/datamodule.h"

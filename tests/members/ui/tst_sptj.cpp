@@ -110,3 +110,4 @@ private slots:
 
 QTEST_MAIN(TestSptj)
 #include "tst_sptj.moc"
+#include "core/datamodule.h"

@@ -664,3 +664,4 @@ private slots:
 
 QTEST_MAIN(TestGrid)
 #include "tst_grid.moc"
+#include "core/datamodule.h"

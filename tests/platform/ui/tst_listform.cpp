@@ -138,3 +138,4 @@ private slots:
 
 QTEST_MAIN(TestListForm)
 #include "tst_listform.moc"
+#include "core/datamodule.h"

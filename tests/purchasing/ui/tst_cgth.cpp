@@ -344,3 +344,4 @@ private slots:
 
 QTEST_MAIN(TestCgth)
 #include "tst_cgth.moc"
+#include "core/datamodule.h"

@@ -298,3 +298,4 @@ private slots:
 
 QTEST_MAIN(TestPurchasePicker)
 #include "tst_purchasepicker.moc"
+#include "core/datamodule.h"

@@ -370,3 +370,4 @@ private slots:
 
 QTEST_MAIN(TestQtxs)
 #include "tst_qtxs.moc"
+#include "core/datamodule.h"

@@ -152,3 +152,4 @@ private slots:
 
 QTEST_MAIN(TestQtxsCards)
 #include "tst_qtxscards.moc"
+#include "core/datamodule.h"

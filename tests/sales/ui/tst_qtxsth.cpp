@@ -314,3 +314,4 @@ private slots:
 
 QTEST_MAIN(TestQtxsTh)
 #include "tst_qtxsth.moc"
+#include "core/datamodule.h"

@@ -603,3 +603,4 @@ private:
 
 QTEST_MAIN(TestSpxs)
 #include "tst_spxs.moc"
+#include "core/datamodule.h"

@@ -217,3 +217,4 @@ private:
 
 QTEST_MAIN(TestSpxsPeriphery)
 #include "tst_spxs_periphery.moc"
+#include "core/datamodule.h"

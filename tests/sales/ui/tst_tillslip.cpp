@@ -117,3 +117,4 @@ private slots:
 
 QTEST_MAIN(TestTillSlip)
 #include "tst_tillslip.moc"
+#include "core/datamodule.h"

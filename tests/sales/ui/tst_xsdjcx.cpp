@@ -264,3 +264,4 @@ private:
 
 QTEST_MAIN(TestXsdjcx)
 #include "tst_xsdjcx.moc"
+#include "core/datamodule.h"

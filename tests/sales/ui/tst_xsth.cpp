@@ -472,3 +472,4 @@ private:
 
 QTEST_MAIN(TestXsth)
 #include "tst_xsth.moc"
+#include "core/datamodule.h"

@@ -145,3 +145,4 @@ private slots:
 
 QTEST_MAIN(TestLogin)
 #include "tst_login.moc"
+#include "core/datamodule.h"

@@ -370,3 +370,4 @@ private slots:
 
 QTEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"
+#include "core/datamodule.h"

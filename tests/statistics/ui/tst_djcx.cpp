@@ -245,3 +245,4 @@ private slots:
 
 QTEST_MAIN(tst_Djcx)
 #include "tst_djcx.moc"
+#include "core/datamodule.h"

@@ -434,3 +434,4 @@ private slots:
 
 QTEST_MAIN(tst_Spxstj)
 #include "tst_spxstj.moc"
+#include "core/datamodule.h"

@@ -182,3 +182,4 @@ private:
 
 QTEST_MAIN(TestBackupWindows)
 #include "tst_backupwindows.moc"
+#include "core/datamodule.h"

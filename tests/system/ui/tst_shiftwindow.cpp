@@ -89,3 +89,4 @@ private:
 
 QTEST_MAIN(TestShiftWindow)
 #include "tst_shiftwindow.moc"
+#include "core/datamodule.h"

@@ -136,3 +136,4 @@ private:
 
 QTEST_MAIN(TestTipsWindows)
 #include "tst_tipswindows.moc"
+#include "core/datamodule.h"

@@ -146,3 +146,4 @@ private slots:
 
 QTEST_MAIN(TestTmdy)
 #include "tst_tmdy.moc"
+#include "core/datamodule.h"

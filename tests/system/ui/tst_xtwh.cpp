@@ -218,3 +218,4 @@ private slots:
 
 QTEST_MAIN(TestXtwh)
 #include "tst_xtwh.moc"
+#include "core/datamodule.h"
