@@ -14,6 +14,7 @@
 #include "platform/ui/grid.h"
 #include "purchasing/purchasequery.h"
 #include "purchasing/ui/purchasequerypanel.h"
+#include "core/querymodel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

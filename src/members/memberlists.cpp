@@ -12,14 +12,14 @@ const QString PickList = QStringLiteral(
 const QString ItemColumns = QStringLiteral("a.id,a.hy_sn,a.g_sn,b.g_name,a.hc_rq,a.hc_je,a.hc_cs,a.a_name,a.hc_note ");
 }
 
-QueryModel *openPickList(const QString &queryName, const QString &exceptCard)
+void openPickList(QueryModel &into, const QString &exceptCard)
 {
-    return dm().openQuery(queryName, PickList, {exceptCard.isEmpty() ? QStringLiteral("\x01") : exceptCard});
+    into.open(PickList, {exceptCard.isEmpty() ? QStringLiteral("\x01") : exceptCard});
 }
 
-QueryModel *openIntroducerList(const QString &queryName)
+void openIntroducerList(QueryModel &into)
 {
-    return dm().openQuery(queryName, QStringLiteral(
+    into.open(QStringLiteral(
         "select a.hy_sn,a.hy_bh,a.hy_name,a.hy_tele,a.hy_jf,a.hy_jm,b.hl_name,c.hh_name from jxc_hyxx a "
         "join jxc_hyfl b on a.hl_sn=b.hl_sn join jxc_hyyh c on a.hh_sn=c.hh_sn where a.hy_sn<>'100001' order by a.hy_sn"));
 }
@@ -45,23 +45,23 @@ QStringList tickedMembers()
     return codes;
 }
 
-QueryModel *openCountItems(const QString &queryName, const QString &memberSn)
+void openCountItems(QueryModel &into, const QString &memberSn)
 {
-    return dm().openQuery(queryName, QStringLiteral("select ") + ItemColumns +
+    into.open(QStringLiteral("select ") + ItemColumns +
                               QStringLiteral("from jxc_hycs a join jxc_goods b on a.g_sn=b.g_sn where a.hy_sn=? order by a.id desc"),
                           {memberSn});
 }
 
-QueryModel *openStagedItems(const QString &queryName, const QString &operatorName)
+void openStagedItems(QueryModel &into, const QString &operatorName)
 {
-    return dm().openQuery(queryName, QStringLiteral("select ") + ItemColumns +
+    into.open(QStringLiteral("select ") + ItemColumns +
                               QStringLiteral("from jxc_hycstmp a join jxc_goods b on a.g_sn=b.g_sn where a.a_name=? order by a.id"),
                           {operatorName});
 }
 
-QueryModel *openCountGoods(const QString &queryName)
+void openCountGoods(QueryModel &into)
 {
-    return dm().openQuery(queryName, QStringLiteral("select id,g_sn,g_name,dw_name,gg_name,g_jm from jxc_goods "
+    into.open(QStringLiteral("select id,g_sn,g_name,dw_name,gg_name,g_jm from jxc_goods "
                                                     "where g_jy=0 and g_sn<>'00000000' order by id"));
 }
 

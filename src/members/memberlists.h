@@ -3,15 +3,16 @@
 
 class QueryModel;
 
-// The member lists of the money windows, read with bound values.
+// The member lists of the money windows, read with bound values into a
+// model the window owns.
 namespace Members::Lists {
 
 // Card members with their level and card type, newest first, never the
 // walk-in member; without the given card number when one is given.
-QueryModel *openPickList(const QString &queryName, const QString &exceptCard = QString());
+void openPickList(QueryModel &into, const QString &exceptCard = QString());
 // Every card member with level, card type, telephone and mnemonic, for
 // picking an introducer.
-QueryModel *openIntroducerList(const QString &queryName);
+void openIntroducerList(QueryModel &into);
 // The batch marks (hy_chk), kept in the member table.
 void setTicked(const QString &memberSn, bool on);
 void tickAll(bool on);
@@ -19,9 +20,9 @@ void tickAll(bool on);
 QStringList tickedMembers();
 
 // Items of a member's count card, and the operator's staged ones.
-QueryModel *openCountItems(const QString &queryName, const QString &memberSn);
-QueryModel *openStagedItems(const QString &queryName, const QString &operatorName);
+void openCountItems(QueryModel &into, const QString &memberSn);
+void openStagedItems(QueryModel &into, const QString &operatorName);
 // Enabled goods, without the discount goods, for the count-card item picker.
-QueryModel *openCountGoods(const QString &queryName);
+void openCountGoods(QueryModel &into);
 
 }

@@ -1,8 +1,11 @@
 #pragma once
-#include "core/sqlparams.h"
 #include "core/lookup.h"
+#include "core/sqlparams.h"
 
 #include <QDate>
+#include <QStringList>
+
+class QueryModel;
 
 // The member list's statement: key, level and status, and the advanced
 // criteria when the operator confirmed them. Every value is bound.

@@ -114,3 +114,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestEmployeeRegister)
 #include "tst_employeeregister.moc"
+#include "core/querymodel.h"

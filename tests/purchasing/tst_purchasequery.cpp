@@ -95,3 +95,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestPurchaseQuery)
 #include "tst_purchasequery.moc"
+#include "core/querymodel.h"

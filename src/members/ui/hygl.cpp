@@ -1,6 +1,7 @@
 #include "members/ui/hygl.h"
 
 #include "core/globals.h"
+#include "core/querymodel.h"
 #include "core/rights.h"
 #include "documents/ui/programcontext.h"
 #include "members/memberquery.h"

@@ -253,7 +253,8 @@ void TF_Hygl_Add::FormActivate()
     }
 
     readCaptions();
-    cxGridHy->setSourceModel(Lists::openIntroducerList(QStringLiteral("Q_Hyxx2")));
+    Lists::openIntroducerList(*m_introducers);
+    cxGridHy->setSourceModel(m_introducers);
     tKey->clear();
     CountCards::clear(gOperatorName);
     reloadStaged();
@@ -276,7 +277,8 @@ void TF_Hygl_Add::readCaptions()
 
 void TF_Hygl_Add::reloadStaged()
 {
-    cxGridCs->setSourceModel(Lists::openStagedItems(QStringLiteral("Q_Hycstmp"), gOperatorName));
+    Lists::openStagedItems(*m_staged, gOperatorName);
+    cxGridCs->setSourceModel(m_staged);
 }
 
 void TF_Hygl_Add::confirm()

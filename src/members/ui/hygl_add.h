@@ -1,4 +1,5 @@
 #pragma once
+#include "core/querymodel.h"
 #include "platform/ui/qilanform.h"
 
 class MemberEditor;
@@ -51,4 +52,6 @@ private:
     void readCaptions();
 
     QString m_introducerSn;
+    QueryModel *m_introducers = new QueryModel(this);
+    QueryModel *m_staged = new QueryModel(this);
 };

@@ -191,7 +191,8 @@ void TF_Hygl_Zz2::FormActivate()
     for (QLabel *l : {bh, name, zhje, zje})
         l->clear();
     m_receiverSn.clear();
-    cxGrid1View->setSourceModel(Members::Lists::openPickList(QStringLiteral("Q_hyplxf"), c.card));
+    Members::Lists::openPickList(*m_members, c.card);
+    cxGrid1View->setSourceModel(m_members);
     cxGrid1View->clearFilter();
     RzPanel_Hy->hide();
     tbh->setFocus();

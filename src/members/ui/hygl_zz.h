@@ -1,4 +1,5 @@
 #pragma once
+#include "core/querymodel.h"
 #include "platform/ui/qilanform.h"
 
 class QDoubleSpinBox;
@@ -52,4 +53,5 @@ protected:
 private:
     QString m_memberSn, m_receiverSn;
     double m_stored = 0;
+    QueryModel *m_members = new QueryModel(this);
 };

@@ -140,7 +140,8 @@ void TF_Hycs_Add::FormActivate()
     tje->setValue(0);
     tcs->setText(QStringLiteral("0"));
     tnote->clear();
-    cxGridView->setSourceModel(Members::Lists::openCountGoods(QStringLiteral("Q_Goods9")));
+    Members::Lists::openCountGoods(*m_goods);
+    cxGridView->setSourceModel(m_goods);
     cxGridView->clearFilter();
     tkey->setFocus();
 }
@@ -257,7 +258,8 @@ void TF_Hyxf_Jc::FormActivate()
     hy_bh->setText(c.card);
     hy_name->setText(c.name);
     hy_zhje->setText(DisplayFormat::money(c.stored.toDouble()));
-    cxGrid1View->setSourceModel(Members::Lists::openCountItems(QStringLiteral("Q_Hycs"), m_memberSn));
+    Members::Lists::openCountItems(*m_items, m_memberSn);
+    cxGrid1View->setSourceModel(m_items);
     Members::CountCards::clear(gOperatorName);
     reloadStaged();
     const QSignalBlocker block(cxPage);
@@ -278,7 +280,8 @@ void TF_Hyxf_Jc::showStaging()
 
 void TF_Hyxf_Jc::reloadStaged()
 {
-    cxGridView->setSourceModel(Members::Lists::openStagedItems(QStringLiteral("Q_Hycstmp"), gOperatorName));
+    Members::Lists::openStagedItems(*m_staged, gOperatorName);
+    cxGridView->setSourceModel(m_staged);
 }
 
 void TF_Hyxf_Jc::add()
@@ -347,7 +350,8 @@ QString TF_Hyxf_Jc::save()
         Msg::info(this, res.error);
         return QString();
     }
-    cxGrid1View->setSourceModel(Members::Lists::openCountItems(QStringLiteral("Q_Hycs"), m_memberSn));
+    Members::Lists::openCountItems(*m_items, m_memberSn);
+    cxGrid1View->setSourceModel(m_items);
     const QSignalBlocker block(cxPage);
     cxPage->setCurrentIndex(0);
     return res.number;

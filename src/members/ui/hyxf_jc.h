@@ -1,4 +1,5 @@
 #pragma once
+#include "core/querymodel.h"
 #include "members/countcards.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/qilanform.h"
@@ -31,6 +32,8 @@ protected:
 
 private:
     void pick();
+
+    QueryModel *m_goods = new QueryModel(this);
 };
 
 class TF_Hycs_Modi : public TF_Hycs_Add {
@@ -64,6 +67,8 @@ private:
     void remove();
 
     QString m_memberSn;
+    QueryModel *m_items = new QueryModel(this);
+    QueryModel *m_staged = new QueryModel(this);
 };
 
 // The operator's staged count-card items, as the top-up and the add dialog

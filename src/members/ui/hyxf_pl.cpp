@@ -21,10 +21,6 @@
 
 using namespace PartnerUi;
 
-namespace {
-const QString PickQuery = QStringLiteral("Q_hyplxf");
-}
-
 TF_Hyxf_pl::TF_Hyxf_pl(QWidget *parent) : QilanForm(parent)
 {
     setObjectName(QStringLiteral("TF_Hyxf_pl"));
@@ -80,7 +76,8 @@ TF_Hyxf_pl::TF_Hyxf_pl(QWidget *parent) : QilanForm(parent)
 
 void TF_Hyxf_pl::reload()
 {
-    cxGrid1View->setSourceModel(Members::Lists::openPickList(PickQuery));
+    Members::Lists::openPickList(*m_members);
+    cxGrid1View->setSourceModel(m_members);
 }
 
 void TF_Hyxf_pl::FormActivate()

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/querymodel.h"
 #include "platform/ui/qilanform.h"
 
 class QCheckBox;
@@ -25,4 +26,6 @@ protected:
 
 private:
     void reload();
+
+    QueryModel *m_members = new QueryModel(this);
 };
