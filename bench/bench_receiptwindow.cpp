@@ -107,6 +107,9 @@ int main(int argc, char *argv[])
         auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
         form->show();
         QCoreApplication::processEvents();
+        // Painted, as a screen shows it: the offscreen platform does not
+        // always paint a new window on its own.
+        form->repaint();
         opening.push_back(msSince(t));
 
         t.restart();
@@ -123,6 +126,9 @@ int main(int argc, char *argv[])
 
         form->hide();
         Forms::destroyAll();
+        // The closed window goes now, not inside the next opening.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
     printBenchStats("receipt window opening:           ", opening);
     printBenchStats("supplier chooser opening:         ", chooser);
