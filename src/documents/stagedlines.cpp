@@ -11,7 +11,7 @@ namespace Documents {
 
 namespace {
 
-const QString ZeroQuantity = QStringLiteral("数量不能为0！");
+const QString StagedZeroQuantity = QStringLiteral("数量不能为0！");
 
 }
 
@@ -94,7 +94,7 @@ QString StagedLines::stageRated(const QString &goodsSn, const Money &price, cons
                                 qint64 *id)
 {
     if (quantity.isZero())
-        return ZeroQuantity;
+        return StagedZeroQuantity;
     if (const QString e = lineRangeError(price, quantity, rate); !e.isEmpty())
         return e;
     return inOneTransaction([&] {
@@ -115,7 +115,7 @@ QString StagedLines::change(qint64 id, const Money &price, const Money &quantity
 QString StagedLines::changeRated(qint64 id, const Money &price, const Money &rate, const Money &quantity)
 {
     if (quantity.isZero())
-        return ZeroQuantity;
+        return StagedZeroQuantity;
     if (const QString e = lineRangeError(price, quantity, rate); !e.isEmpty())
         return e;
     return inOneTransaction([&] {

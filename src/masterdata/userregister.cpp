@@ -9,7 +9,7 @@
 
 namespace {
 
-QString stored(const QString &typed) { return sanitizeInputText(typed.trimmed()); }
+QString userStored(const QString &typed) { return sanitizeInputText(typed.trimmed()); }
 
 // Refusal for the input, or "" when it can be saved; *rate gets the commission.
 QString checkInput(const EmployeeInput &in, qint64 ownId, Money *rate)
@@ -18,7 +18,7 @@ QString checkInput(const EmployeeInput &in, qint64 ownId, Money *rate)
     if (name.isEmpty())
         return QStringLiteral("员工姓名必须填写！");
     if (!dm().queryScalar(QStringLiteral("select u_name from jxc_user where (u_name=? or u_name=?) and id<>? limit 1"),
-                          {name, stored(name), ownId})
+                          {name, userStored(name), ownId})
              .isEmpty())
         return QStringLiteral("员工姓名不能重复！");
     QString tc = in.commission;
@@ -33,8 +33,8 @@ QString checkInput(const EmployeeInput &in, qint64 ownId, Money *rate)
 
 Params columnValues(const EmployeeInput &in, Money rate)
 {
-    const QString name = stored(in.name);
-    return {name, pinyinInitials(name), stored(in.duty), stored(in.telephone), stored(in.address), stored(in.note),
+    const QString name = userStored(in.name);
+    return {name, pinyinInitials(name), userStored(in.duty), userStored(in.telephone), userStored(in.address), userStored(in.note),
             rate.toVariant(), in.purchase ? 1 : 0, in.sales ? 1 : 0, in.stock ? 1 : 0};
 }
 

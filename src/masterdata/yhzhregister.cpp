@@ -11,7 +11,7 @@ namespace {
 
 const QString kCash = QStringLiteral("现金");
 
-QString stored(const QString &typed) { return sanitizeInputText(typed.trimmed()); }
+QString accountStored(const QString &typed) { return sanitizeInputText(typed.trimmed()); }
 
 QString nameOf(const QString &sn) { return dm().queryScalar(QStringLiteral("select yh_name from jxc_yhzh where yh_sn=?"), {sn}); }
 
@@ -21,7 +21,7 @@ QString checkInput(const AccountInput &in, const QString &ownSn)
         return QStringLiteral("账户名称必须填写！");
     if (in.type.trimmed().isEmpty())
         return QStringLiteral("账户类型必须填写！");
-    if (!dm().queryScalar(QStringLiteral("select yh_sn from jxc_yhzh where yh_name=? and yh_sn<>? limit 1"), {stored(in.name), ownSn.isNull() ? QStringLiteral("") : ownSn}).isEmpty())
+    if (!dm().queryScalar(QStringLiteral("select yh_sn from jxc_yhzh where yh_name=? and yh_sn<>? limit 1"), {accountStored(in.name), ownSn.isNull() ? QStringLiteral("") : ownSn}).isEmpty())
         return QStringLiteral("账户名称已经存在！");
     return QString();
 }
@@ -39,7 +39,7 @@ RegisterResult add(const AccountInput &in)
         Transaction tx;
         const QString sn = nextSerial(QStringLiteral("jxc_yhzh"), QStringLiteral("yh_sn"));
         dm().execSql(QStringLiteral("insert into jxc_yhzh (yh_sn,yh_type,yh_name,yh_zje,yh_note) values (?,?,?,?,?)"),
-                     {sn, stored(in.type), stored(in.name), in.balance.rounded(2).toVariant(), stored(in.note)});
+                     {sn, accountStored(in.type), accountStored(in.name), in.balance.rounded(2).toVariant(), accountStored(in.note)});
         tx.commit();
         return RegisterResult::done(sn);
     });
@@ -59,7 +59,7 @@ RegisterResult modify(const QString &sn, const AccountInput &in)
         if (!r.isEmpty())
             return RegisterResult::refused(r);
         return writeOneStatement(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_zje=?,yh_note=? where yh_sn=?"),
-                        {stored(in.type), stored(in.name), in.balance.rounded(2).toVariant(), stored(in.note), sn}, sn);
+                        {accountStored(in.type), accountStored(in.name), in.balance.rounded(2).toVariant(), accountStored(in.note), sn}, sn);
     });
 }
 

@@ -204,7 +204,7 @@ QString stampedName(const QString &folder, const QString &prefix)
     return Backup::fileName(folder, prefix, Clock::now());
 }
 
-Backup::Result failure(const QString &message)
+Backup::Result backupFailure(const QString &message)
 {
     Backup::Result r;
     r.error = message;
@@ -304,12 +304,12 @@ Job prepareBackup(const QString &folder, const QString &name, const QString &ext
 Result runBackup(const Job &job, const Progress &progress)
 {
     if (!job.error.isEmpty())
-        return failure(job.error);
+        return backupFailure(job.error);
     Result r;
     r.file = job.file;
     QString why;
     if (!writeCopy(job.live, r.file, progress, &why))
-        return failure(QStringLiteral("备份失败：无法写入备份文件“%1”（%2）！").arg(QDir::toNativeSeparators(r.file), why));
+        return backupFailure(QStringLiteral("备份失败：无法写入备份文件“%1”（%2）！").arg(QDir::toNativeSeparators(r.file), why));
     r.ok = true;
     return r;
 }
@@ -347,13 +347,13 @@ Job prepareRestore(const QString &file)
 Result runRestore(const Job &job, const Progress &progress)
 {
     if (!job.error.isEmpty())
-        return failure(job.error);
+        return backupFailure(job.error);
     const QString path = QDir::toNativeSeparators(job.source);
     // Nothing is replaced before the whole file has been read and found to
     // be a sound account set with every table and column this program uses.
     QString why;
     if (!AccountSet::validateFile(job.source, &why, AccountSet::Check::Full))
-        return failure(QStringLiteral("恢复失败：“%1”不是本系统完好的帐套备份文件（%2），数据未作改动！").arg(path, why));
+        return backupFailure(QStringLiteral("恢复失败：“%1”不是本系统完好的帐套备份文件（%2），数据未作改动！").arg(path, why));
     const auto part = [&](int from, int span) {
         return Progress([progress, from, span](int percent) {
             if (progress)
@@ -363,15 +363,15 @@ Result runRestore(const Job &job, const Progress &progress)
     Result r;
     r.file = job.file;
     if (!writeCopy(job.live, r.file, part(0, 50), &why))
-        return failure(QStringLiteral("恢复失败：无法保存当前数据的安全副本“%1”（%2），数据未作改动！")
+        return backupFailure(QStringLiteral("恢复失败：无法保存当前数据的安全副本“%1”（%2），数据未作改动！")
                            .arg(QDir::toNativeSeparators(r.file), why));
     Connection src, dest;
     if (!src.open(job.source, SQLITE_OPEN_READONLY))
-        return failure(QStringLiteral("恢复失败：无法读取“%1”（%2），数据未作改动！").arg(path, src.error()));
+        return backupFailure(QStringLiteral("恢复失败：无法读取“%1”（%2），数据未作改动！").arg(path, src.error()));
     if (!dest.open(job.live, SQLITE_OPEN_READWRITE))
-        return failure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(dest.error()));
+        return backupFailure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(dest.error()));
     if (!copyPages(dest.db, src.db, Slices::Progress, part(50, 50), &why))
-        return failure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(why));
+        return backupFailure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(why));
     r.ok = true;
     return r;
 }
@@ -382,7 +382,7 @@ Result finishRestore(const Job &job, Result result)
         return result;
     QString why;
     if (!dm().openDatabaseFile(job.live, &why))
-        return failure(QStringLiteral("恢复后无法重新打开数据库（%1），恢复前的数据保存在“%2”！")
+        return backupFailure(QStringLiteral("恢复后无法重新打开数据库（%1），恢复前的数据保存在“%2”！")
                            .arg(why, QDir::toNativeSeparators(result.file)));
     // The restored set carries its own settings: every window reads them from
     // the program-wide values.

@@ -38,7 +38,6 @@
 
 namespace {
 
-const QString M = DisplayFormat::MoneyPattern;
 namespace Wb = SupplierWorkbenchService;
 
 constexpr int HtSnRole = Qt::UserRole + 1;
@@ -144,8 +143,8 @@ QWidget *TF_GhsZhgl::buildDocumentsPage()
     auto *page = named(new QWidget(this), "cxTab1");
     auto *docs = new QGroupBox(QStringLiteral("采购/退货/付款记录"), page);
     cxGrid11View = named(new QilanGrid(docs), "cxGrid11View");
-    cxGrid11View->setColumns({{"djh", "单据号", 130}, {"ck_name", "仓库名称", 100}, {"yfje", "应付金额", 100, M},
-                              {"sfje", "实付金额", 100, M}, {"u_name", "经办人", 80}, {"zflx", "单据类型", 90},
+    cxGrid11View->setColumns({{"djh", "单据号", 130}, {"ck_name", "仓库名称", 100}, {"yfje", "应付金额", 100, DisplayFormat::MoneyPattern},
+                              {"sfje", "实付金额", 100, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 80}, {"zflx", "单据类型", 90},
                               {"dsort", {}, 0, {}, true}, {"ghs_sn", {}, 0, {}, true}});
     cxGrid11View->setFooter({{"djh", GridFooter::Count, "记录数："}, {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}});
     cxGrid11View->setSourceModel(m_documents);
@@ -154,7 +153,7 @@ QWidget *TF_GhsZhgl::buildDocumentsPage()
     auto *lines = new QGroupBox(QStringLiteral("详细内容"), page);
     cxGrid12View = named(new QilanGrid(lines), "cxGrid12View");
     cxGrid12View->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 170}, {"dw_name", "单位", 50},
-                              {"dj", "单价", 80, M}, {"sl", "数量", 70}, {"zje", "总金额", 100, M}});
+                              {"dj", "单价", 80, DisplayFormat::MoneyPattern}, {"sl", "数量", 70}, {"zje", "总金额", 100, DisplayFormat::MoneyPattern}});
     cxGrid12View->setFooter({{"g_sn", GridFooter::Text, "合计："}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     cxGrid12View->setSourceModel(m_lines);
     (new QVBoxLayout(lines))->addWidget(cxGrid12View);

@@ -38,7 +38,6 @@ using namespace WholesaleMemberQueries;
 
 namespace {
 
-const QString M = DisplayFormat::MoneyPattern;
 const QString WalkInMember = QStringLiteral("100001");
 
 QilanGrid *grid(QWidget *parent, const char *name)
@@ -106,7 +105,7 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
 
     cxGrid11->setColumns({{"hy_bh", "会员卡号", 90}, {"hy_name", "会员姓名", 80}, {"hy_sex", "性别", 40},
                           {"hy_jrrq", "加入日期", 84}, {"hh_name", "优惠方式", 80}, {"hl_name", "会员等级", 80},
-                          {"hy_jf", "会员积分", 70}, {"hy_zje", "累计消费", 96, M}, {"hy_zhje", "卡内余额", 96, M},
+                          {"hy_jf", "会员积分", 70}, {"hy_zje", "累计消费", 96, DisplayFormat::MoneyPattern}, {"hy_zhje", "卡内余额", 96, DisplayFormat::MoneyPattern},
                           {"hy_sr", "出生日期", 84}, {"hy_tele", "固定电话", 90}, {"hy_mobile", "移动电话", 96},
                           {"hy_email", "电子邮件", 110}, {"hy_zjlx", "证件类型", 70}, {"hy_zjhm", "证件号码", 130},
                           {"hy_dwzy", "单位职务", 80}, {"hy_address", "联系地址", 140}, {"hy_qtxx", "其他信息", 100},
@@ -115,8 +114,8 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
                          {"hy_zhje", GridFooter::Sum}});
     cxGrid11->setSourceModel(m_members);
     cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
-                          {"gl_dj", "单价", 80, M}, {"gl_dzl", "折扣率", 60, "0.00;0.00"}, {"gl_sl", "数量", 60},
-                          {"gl_zje", "总金额", 90, M}, {"gg_name", "规格型号", 90}, {"color_name", "颜色", 60},
+                          {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"gl_dzl", "折扣率", 60, "0.00;0.00"}, {"gl_sl", "数量", 60},
+                          {"gl_zje", "总金额", 90, DisplayFormat::MoneyPattern}, {"gg_name", "规格型号", 90}, {"color_name", "颜色", 60},
                           {"gl_kdrq", "销售日期", 130}});
     cxGrid12->setFooter({{"g_sn", GridFooter::Text, "记录数："}, {"g_name", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
@@ -124,13 +123,13 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
     cxGrid12->setSourceModel(m_lines);
     cxGrid21->setColumns({{"xsrq", "消费日期", 140}, {"hy_bh", "会员卡号", 70}, {"hy_name", "会员姓名", 76},
                           {"g_sn", "商品编号", 76}, {"g_name", "商品名称", 110}, {"dw_name", "单位", 40},
-                          {"dj", "单价", 70, M}, {"dzl", "折扣率", 50, "0.00;0.00"}, {"zhj", "折后价", 70, M},
-                          {"sl", "数量", 50}, {"zje", "总金额", 80, M}, {"a_name", "操作员", 60}});
+                          {"dj", "单价", 70, DisplayFormat::MoneyPattern}, {"dzl", "折扣率", 50, "0.00;0.00"}, {"zhj", "折后价", 70, DisplayFormat::MoneyPattern},
+                          {"sl", "数量", 50}, {"zje", "总金额", 80, DisplayFormat::MoneyPattern}, {"a_name", "操作员", 60}});
     cxGrid21->setFooter({{"xsrq", GridFooter::Text, "记录数："}, {"hy_bh", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     cxGrid21->setSourceModel(m_consumption);
     cxGrid3->setColumns({{"xf_rq", "交费日期", 140}, {"hy_bh", "会员卡号", 100}, {"hy_name", "会员姓名", 100},
-                         {"xf_je", "续费金额", 110, M}, {"sjje", "实际存入", 110, M}, {"xf_note", "备注", 200}});
+                         {"xf_je", "续费金额", 110, DisplayFormat::MoneyPattern}, {"sjje", "实际存入", 110, DisplayFormat::MoneyPattern}, {"xf_note", "备注", 200}});
     cxGrid3->setFooter({{"xf_rq", GridFooter::Text, "记录数："}, {"hy_bh", GridFooter::Count},
                         {"xf_je", GridFooter::Sum}, {"sjje", GridFooter::Sum}});
     cxGrid3->setSourceModel(m_payments);

@@ -39,9 +39,8 @@
 
 namespace {
 
-const QString M = DisplayFormat::MoneyPattern;
 
-QilanGrid *grid(QWidget *parent, const char *name)
+QilanGrid *ghsGrid(QWidget *parent, const char *name)
 {
     auto *g = named(new QilanGrid(parent), name);
     g->view()->horizontalHeader()->setStretchLastSection(true);
@@ -186,9 +185,9 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
     row.layout->addWidget(rSortRq);
     row.layout->addWidget(rSortLx);
 
-    cxGrid1 = grid(page, "cxGrid1");
-    cxGrid11 = grid(page, "cxGrid11");
-    cxGrid12 = grid(page, "cxGrid12");
+    cxGrid1 = ghsGrid(page, "cxGrid1");
+    cxGrid11 = ghsGrid(page, "cxGrid11");
+    cxGrid12 = ghsGrid(page, "cxGrid12");
     Label4 = named(new QLabel(page), "Label4");
     Label4->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
     auto *details = named(new QTabWidget(page), "cxPageDetail");
@@ -285,8 +284,8 @@ QWidget *TF_WlzwGhs::buildSupplyPage()
     tghsname1 = row.box;
     tdate11 = row.from;
     tdate12 = row.to;
-    cxGrid21 = grid(page, "cxGrid21");
-    cxGrid22 = grid(page, "cxGrid22");
+    cxGrid21 = ghsGrid(page, "cxGrid21");
+    cxGrid22 = ghsGrid(page, "cxGrid22");
     page2Grids = twoViewPage(
         page, row, {"rHzb", "rLsb", "btn_Search1", "btn_Prin1", "btn_Export1", "btn_Exit1"}, rHzb, rLsb,
         {cxGrid21, cxGrid22}, [this] { btnSearch11Click(); },
@@ -315,8 +314,8 @@ QWidget *TF_WlzwGhs::buildSalesPage()
     tGhsName3 = row.box;
     tdate31 = row.from;
     tdate32 = row.to;
-    cxGrid31 = grid(page, "cxGrid31");
-    cxGrid32 = grid(page, "cxGrid32");
+    cxGrid31 = ghsGrid(page, "cxGrid31");
+    cxGrid32 = ghsGrid(page, "cxGrid32");
     QList<QWidget *> panels;
     for (auto [name, g] : {std::pair{"RzPanel_Hzb3", cxGrid31}, std::pair{"RzPanel_Lsb3", cxGrid32}}) {
         auto *panel = named(new QWidget(page), name);
@@ -360,7 +359,7 @@ QWidget *TF_WlzwGhs::buildAccountsPage()
     tdate43 = row.from;
     tdate44 = row.to;
     chkQk = named(new QCheckBox(QStringLiteral("只显示我方存在欠款的供货商账务"), page), "chkQk");
-    cxGrid41 = grid(page, "cxGrid41");
+    cxGrid41 = ghsGrid(page, "cxGrid41");
     auto *panel = named(new QWidget(page), "RzPanel_Zwb");
     auto *pv = new QVBoxLayout(panel);
     pv->setContentsMargins(0, 0, 0, 0);
@@ -410,7 +409,7 @@ QWidget *TF_WlzwGhs::buildPaymentsPage()
     tGhsName4 = row.box;
     tdate41 = row.from;
     tdate42 = row.to;
-    cxGrid4 = grid(page, "cxGrid4");
+    cxGrid4 = ghsGrid(page, "cxGrid4");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(pageButton(page, "btnChaKan4", QStringLiteral("查看单据"), [this] { viewPayment(); }));
@@ -433,27 +432,27 @@ QWidget *TF_WlzwGhs::buildPaymentsPage()
 void TF_WlzwGhs::buildGrids()
 {
     cxGrid1->setColumns({{"ghs_name", "供货商名称", 130}, {"rq", "日期", 82}, {"djh", "单据号", 116},
-                         {"zflx", "支付类型", 72}, {"yfje", "应付金额", 88, M}, {"sfje", "实付金额", 88, M},
-                         {"wfje", "欠款金额", 88, M}, {"yhje", "优惠金额", 76, M}, {"u_name", "经办人", 60},
+                         {"zflx", "支付类型", 72}, {"yfje", "应付金额", 88, DisplayFormat::MoneyPattern}, {"sfje", "实付金额", 88, DisplayFormat::MoneyPattern},
+                         {"wfje", "欠款金额", 88, DisplayFormat::MoneyPattern}, {"yhje", "优惠金额", 76, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 60},
                          {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"ghs_sn", {}, 0, {}, true},
                          {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
     cxGrid1->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"yfje", GridFooter::Sum},
                         {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"yhje", GridFooter::Sum}});
     cxGrid1->setSourceModel(m_lists.documents);
     cxGrid11->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
-                          {"gl_dj", "单价", 80, M}, {"sl", "数量", 70}, {"zje", "总金额", 90, M},
+                          {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"sl", "数量", 70}, {"zje", "总金额", 90, DisplayFormat::MoneyPattern},
                           {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}});
     cxGrid11->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     cxGrid11->setSourceModel(m_lists.lines);
     cxGrid12->setColumns({{"ghs_name", "供货商名称", 140}, {"rq", "日期", 84}, {"djh", "单号", 120},
-                          {"fktype", "类型", 100}, {"sfje", "付款金额", 90, M}, {"u_name", "经办人", 64},
+                          {"fktype", "类型", 100}, {"sfje", "付款金额", 90, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 64},
                           {"a_name", "操作员", 64}, {"dnote", "备注", 120}});
     cxGrid12->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"sfje", GridFooter::Sum}});
     cxGrid12->setSourceModel(m_lists.payments);
 
     cxGrid21->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
-                          {"sl", "数量", 70}, {"zje", "总金额", 90, M}, {"g_kc", "库存数量", 70},
+                          {"sl", "数量", 70}, {"zje", "总金额", 90, DisplayFormat::MoneyPattern}, {"g_kc", "库存数量", 70},
                           {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}, {"g_bz", "备注", 100},
                           {"g_jm", {}, 0, {}, true}});
     cxGrid21->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
@@ -461,8 +460,8 @@ void TF_WlzwGhs::buildGrids()
     cxGrid21->setSourceModel(m_lists.supplySummary);
     // Fourteen columns share the window's width, as on the customer side.
     cxGrid22->setColumns({{"gl_djh", "单据号", 116}, {"gl_kdrq", "开单日期", 84}, {"g_sn", "商品编号", 68},
-                          {"g_name", "商品名称", 96}, {"gl_dj", "单价", 70, M}, {"gl_sl", "数量", 44},
-                          {"gl_zje", "总金额", 80, M}, {"dw_name", "单位", 36}, {"gg_name", "规格型号", 60},
+                          {"g_name", "商品名称", 96}, {"gl_dj", "单价", 70, DisplayFormat::MoneyPattern}, {"gl_sl", "数量", 44},
+                          {"gl_zje", "总金额", 80, DisplayFormat::MoneyPattern}, {"dw_name", "单位", 36}, {"gg_name", "规格型号", 60},
                           {"color_name", "颜色", 36}, {"ck_name", "仓库", 50}, {"u_name", "经办人", 50},
                           {"ghs_name", "供货商名称", 80}, {"j_note", "备注", 48}, {"g_jm", {}, 0, {}, true}});
     cxGrid22->setFooter({{"gl_djh", GridFooter::Text, "品种合计："}, {"gl_kdrq", GridFooter::Count},
@@ -470,7 +469,7 @@ void TF_WlzwGhs::buildGrids()
     cxGrid22->setSourceModel(m_lists.supplyFlow);
 
     cxGrid31->setColumns({{"g_sn", "商品编号", 90}, {"gname", "商品名称", 150}, {"dwname", "单位", 50},
-                          {"xssl", "销售数量", 70}, {"xsje", "销售总金额", 90, M}, {"xslr", "利润", 80, M},
+                          {"xssl", "销售数量", 70}, {"xsje", "销售总金额", 90, DisplayFormat::MoneyPattern}, {"xslr", "利润", 80, DisplayFormat::MoneyPattern},
                           {"lrl", "毛利率", 60}, {"gkc", "库存数量", 70}, {"ggname", "规格型号", 90},
                           {"colorname", "颜色", 50}, {"gbz", "备注", 90}});
     cxGrid31->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"gname", GridFooter::Count},
@@ -479,17 +478,17 @@ void TF_WlzwGhs::buildGrids()
     cxGrid31->setSourceModel(m_lists.salesSummary);
     // Counter sales carry the time of the sale.
     cxGrid32->setColumns({{"gl_djh", "单据号", 118}, {"gl_kdrq", "销售日期", 146}, {"g_sn", "商品编号", 70},
-                          {"g_name", "商品名称", 64}, {"gl_dj", "单价", 56, M}, {"gl_sl", "数量", 38},
-                          {"gl_zje", "总金额", 66, M}, {"gl_lr", "利润", 56, M}, {"lrl", "利润率(%)", 68, "0.00"},
+                          {"g_name", "商品名称", 64}, {"gl_dj", "单价", 56, DisplayFormat::MoneyPattern}, {"gl_sl", "数量", 38},
+                          {"gl_zje", "总金额", 66, DisplayFormat::MoneyPattern}, {"gl_lr", "利润", 56, DisplayFormat::MoneyPattern}, {"lrl", "利润率(%)", 68, "0.00"},
                           {"dw_name", "单位", 34}, {"gg_name", "规格型号", 60}, {"color_name", "颜色", 34},
                           {"ck_name", "仓库", 40}, {"u_name", "经办人", 48}, {"ghs_name", "客户名称", 60}});
     cxGrid32->setFooter({{"gl_djh", GridFooter::Text, "记录数："}, {"gl_kdrq", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
     cxGrid32->setSourceModel(m_lists.salesFlow);
 
-    cxGrid41->setColumns({{"ghs_name", "供货商名称", 160}, {"xsje", "商品销售额", 96, M}, {"xsthje", "商品退货额", 96, M},
-                          {"xshjje", "合计金额", 96, M}, {"jhje", "商品进货额", 96, M}, {"ysje", "我方应付金额", 104, M},
-                          {"sfje", "我方实付金额", 104, M}, {"qkje", "未付金额", 96, M}, {"ghs_sn", {}, 0, {}, true}});
+    cxGrid41->setColumns({{"ghs_name", "供货商名称", 160}, {"xsje", "商品销售额", 96, DisplayFormat::MoneyPattern}, {"xsthje", "商品退货额", 96, DisplayFormat::MoneyPattern},
+                          {"xshjje", "合计金额", 96, DisplayFormat::MoneyPattern}, {"jhje", "商品进货额", 96, DisplayFormat::MoneyPattern}, {"ysje", "我方应付金额", 104, DisplayFormat::MoneyPattern},
+                          {"sfje", "我方实付金额", 104, DisplayFormat::MoneyPattern}, {"qkje", "未付金额", 96, DisplayFormat::MoneyPattern}, {"ghs_sn", {}, 0, {}, true}});
     cxGrid41->setBands({{QStringLiteral("供货商"), {"ghs_name"}},
                         {QStringLiteral("供货商商品销售情况"), {"xsje", "xsthje", "xshjje"}},
                         {QStringLiteral("供货商账务情况"), {"jhje", "ysje", "sfje", "qkje"}}});
@@ -499,7 +498,7 @@ void TF_WlzwGhs::buildGrids()
     cxGrid41->setSourceModel(m_lists.accounts);
 
     cxGrid4->setColumns({{"gl_djh", "单据编号", 120}, {"xj_rq", "单据日期", 90}, {"xj_dlx", "付款方式/类型", 110},
-                         {"je", "付款金额", 96, M}, {"ghs_name", "供货商名称", 150}, {"u_name", "经办人", 70},
+                         {"je", "付款金额", 96, DisplayFormat::MoneyPattern}, {"ghs_name", "供货商名称", 150}, {"u_name", "经办人", 70},
                          {"a_name", "操作员", 70}, {"xj_note", "备注", 120}, {"ghs_sn", {}, 0, {}, true},
                          {"ghs_jm", {}, 0, {}, true}, {"ck_name", {}, 0, {}, true}});
     cxGrid4->setFooter({{"gl_djh", GridFooter::Count, "记录数量："}, {"je", GridFooter::Sum}});

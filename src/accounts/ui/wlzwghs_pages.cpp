@@ -40,7 +40,7 @@
 
 namespace {
 
-QString day(const QDateEdit *d)
+QString pageDay(const QDateEdit *d)
 {
     return d->date().toString(DisplayFormat::DayFormat);
 }
@@ -370,7 +370,7 @@ void TF_WlzwGhs::keywordDialog(QLineEdit *box, QDateEdit *from, QDateEdit *to, s
     auto *dlg = Forms::get<TF_WlzwGhs_GhsGh>(QStringLiteral("TF_WlzwGhs_GhsGh"), this);
     if (!dlg)
         return;
-    dlg->setContext(day(from) + QStringLiteral(" 至 ") + day(to), box->text());
+    dlg->setContext(pageDay(from) + QStringLiteral(" 至 ") + pageDay(to), box->text());
     if (dlg->exec() == QDialog::Accepted)
         then(dlg->keyword());
 }
@@ -509,15 +509,15 @@ void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *fro
                            const QList<QPair<QString, QString>> &columns, const QStringList &sums,
                            const QMap<QString, QString> &extra, const ListPrint::Notes &notes)
 {
-    QString period = from ? day(from) + QStringLiteral(" 至 ") + day(to) : QString();
+    QString period = from ? pageDay(from) + QStringLiteral(" 至 ") + pageDay(to) : QString();
     // The payments statement names whose payments it holds.
     if (extra.contains(QStringLiteral("ghsName")))
         period = QStringLiteral("供货商：") + extra.value(QStringLiteral("ghsName")) + QStringLiteral("    ") + period;
     Report report = ListPrint::withNotes(DocumentQueryPanel::listOf(grid, title, period, columns, sums), *grid, notes);
     report.setVariable(QStringLiteral("bTitle"), title);
     if (from) {
-        report.setVariable(QStringLiteral("date1"), day(from));
-        report.setVariable(QStringLiteral("date2"), day(to));
+        report.setVariable(QStringLiteral("date1"), pageDay(from));
+        report.setVariable(QStringLiteral("date2"), pageDay(to));
     }
     for (auto it = extra.begin(); it != extra.end(); ++it)
         report.setVariable(it.key(), it.value());

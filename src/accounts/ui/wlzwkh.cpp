@@ -50,9 +50,8 @@
 
 namespace {
 
-const QString M = DisplayFormat::MoneyPattern;
 
-QilanGrid *grid(QWidget *parent, const char *name)
+QilanGrid *khGrid(QWidget *parent, const char *name)
 {
     auto *g = named(new QilanGrid(parent), name);
     g->view()->horizontalHeader()->setStretchLastSection(true);
@@ -173,9 +172,9 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
     row->addWidget(rSortRq);
     row->addWidget(rSortLx);
 
-    cxGrid11 = grid(page, "cxGrid11");
-    cxGrid12 = grid(page, "cxGrid12");
-    cxGrid13 = grid(page, "cxGrid13");
+    cxGrid11 = khGrid(page, "cxGrid11");
+    cxGrid12 = khGrid(page, "cxGrid12");
+    cxGrid13 = khGrid(page, "cxGrid13");
     khmsg = named(new QLabel(page), "khmsg");
     khmsg->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
     cxPageDetail = named(new QTabWidget(page), "cxPageDetail");
@@ -387,8 +386,8 @@ void TF_WlzwKh::buildGrids()
 {
     // A return's date carries the time it was saved.
     cxGrid11->setColumns({{"kh_name", "客户名称", 90}, {"rq", "日期", 136}, {"djh", "单据号", 116},
-                          {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, M}, {"sfje", "实收金额", 88, M},
-                          {"yhje", "优惠金额", 76, M}, {"wfje", "欠款金额", 88, M}, {"u_name", "经办人", 60},
+                          {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 88, DisplayFormat::MoneyPattern},
+                          {"yhje", "优惠金额", 76, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 88, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 60},
                           {"a_name", "操作员", 60}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true},
                           {"ck_sn", {}, 0, {}, true}, {"u_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true},
                           {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
@@ -397,13 +396,13 @@ void TF_WlzwKh::buildGrids()
                          {"wfje", GridFooter::Sum}});
     cxGrid11->setSourceModel(m_documents);
     cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
-                          {"gl_dj", "单价", 80, M}, {"sl", "数量", 70}, {"zje", "总金额", 90, M},
+                          {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"sl", "数量", 70}, {"zje", "总金额", 90, DisplayFormat::MoneyPattern},
                           {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}});
     cxGrid12->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                          {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}});
     cxGrid12->setSourceModel(m_lines);
     cxGrid13->setColumns({{"kh_name", "客户名称", 140}, {"rq", "日期", 84}, {"djh", "单据号", 120},
-                          {"fktype", "类型", 100}, {"sfje", "收款金额", 90, M}, {"u_name", "经办人", 64},
+                          {"fktype", "类型", 100}, {"sfje", "收款金额", 90, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 64},
                           {"a_name", "操作员", 64}, {"dnote", "备注", 120}});
     cxGrid13->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
                          {"sfje", GridFooter::Sum}});

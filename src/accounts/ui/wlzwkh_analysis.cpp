@@ -34,7 +34,6 @@ using CustomerConsumption::Grouping;
 
 namespace {
 
-const QString M = DisplayFormat::MoneyPattern;
 // The value combo's entries and the column each draws.
 const QStringList kValueCaptions{QStringLiteral("按销售金额显示"), QStringLiteral("按销售数量显示"),
                                  QStringLiteral("按销售利润显示")};
@@ -56,8 +55,8 @@ QilanGrid *grid(QWidget *parent, const QByteArray &name)
 
 QList<GridColumn> sumColumns(const char *field, const QString &caption, int width)
 {
-    return {{QLatin1String(field), caption, width}, {"xssl", "消费数量", 90}, {"xsje", "消费金额", 110, M},
-            {"xslr", "利润", 100, M}};
+    return {{QLatin1String(field), caption, width}, {"xssl", "消费数量", 90}, {"xsje", "消费金额", 110, DisplayFormat::MoneyPattern},
+            {"xslr", "利润", 100, DisplayFormat::MoneyPattern}};
 }
 
 QList<GridFooter> sumFooter(const char *field, const QString &text)
@@ -202,7 +201,7 @@ QWidget *CustomerAnalysisPage::buildLostTab()
     lostGrid = grid(page, "cxGrid65");
     lostGrid->setColumns({{"kh_name", "客户名称", 150}, {"kh_lxr", "联系人", 80}, {"kh_tele", "联系电话", 110},
                           {"kt_name", "客户类型", 90}, {"z_name", "所属地区", 90}, {"xssl", "历史消费总数量", 110},
-                          {"xsje", "历史消费总金额", 120, M}, {"xslr", "历史销售利润总金额", 130, M},
+                          {"xsje", "历史消费总金额", 120, DisplayFormat::MoneyPattern}, {"xslr", "历史销售利润总金额", 130, DisplayFormat::MoneyPattern},
                           {"kh_sn", {}, 0, {}, true}});
     lostGrid->setFooter(sumFooter("kh_name", QStringLiteral("数量：")));
     lostGrid->setSourceModel(m_lost);
@@ -210,8 +209,8 @@ QWidget *CustomerAnalysisPage::buildLostTab()
     lostLines = grid(page, "cxGrid66");
     lostLines->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "开单日期", 135}, {"g_sn", "商品编号", 90},
                            {"g_name", "商品名称", 140}, {"dw_name", "单位", 50}, {"gg_name", "规格型号", 90},
-                           {"color_name", "颜色", 60}, {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 70},
-                           {"gl_zje", "总金额", 100, M}});
+                           {"color_name", "颜色", 60}, {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"gl_sl", "数量", 70},
+                           {"gl_zje", "总金额", 100, DisplayFormat::MoneyPattern}});
     lostLines->setFooter({{"gl_djh", GridFooter::Text, "单据合计："}, {"gl_kdrq", GridFooter::Count},
                           {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
     lostLines->setSourceModel(m_lostLines);

@@ -36,7 +36,6 @@
 
 namespace {
 
-const QString M = DisplayFormat::MoneyPattern;
 using CustomerStatistics::GoodsSide;
 
 // The widget names of one tab.
@@ -58,7 +57,7 @@ const Names &namesOf(GoodsSide side)
     return side == GoodsSide::Sales ? sales : returns;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+QPushButton *consumeButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = named(new QPushButton(caption, parent), name);
     b->setAutoDefault(false);
@@ -114,7 +113,7 @@ CustomerGoodsPage::CustomerGoodsPage(Side side, QWidget *parent)
     btnMenu = period.menu;
     if (sales)
         addPeriodPresets();
-    btnSearch = button(this, n.search, QStringLiteral("查询(F2)"));
+    btnSearch = consumeButton(this, n.search, QStringLiteral("查询(F2)"));
     rHzb = named(new QRadioButton(QStringLiteral("汇总表"), this), n.summary);
     rLsb = named(new QRadioButton(QStringLiteral("流水表"), this), n.flow);
     rHzb->setChecked(true);
@@ -148,10 +147,10 @@ CustomerGoodsPage::CustomerGoodsPage(Side side, QWidget *parent)
         m_views->addWidget(panelOf(this, "RzPanel_Tjt", buildChartPanel()));
     buildGrids();
 
-    btnGjcx = button(this, n.advanced, QStringLiteral("高级查询"));
-    btnPrin = button(this, n.print, QStringLiteral("打印"));
-    btnExport = button(this, n.exportName, QStringLiteral("导出"));
-    btnExit = button(this, n.exit, QStringLiteral("退出"));
+    btnGjcx = consumeButton(this, n.advanced, QStringLiteral("高级查询"));
+    btnPrin = consumeButton(this, n.print, QStringLiteral("打印"));
+    btnExport = consumeButton(this, n.exportName, QStringLiteral("导出"));
+    btnExit = consumeButton(this, n.exit, QStringLiteral("退出"));
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnGjcx, btnPrin, btnExport})
         buttons->addWidget(b);
@@ -226,14 +225,14 @@ void CustomerGoodsPage::buildGrids()
 {
     const bool sales = m_side == Side::Sales;
     summaryGrid->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 180}, {"dw_name", "单位", 50},
-                             {"sl", "数量", 70}, {"zje", "总金额", 100, M}, {"g_kc", "库存数量", 70},
+                             {"sl", "数量", 70}, {"zje", "总金额", 100, DisplayFormat::MoneyPattern}, {"g_kc", "库存数量", 70},
                              {"gg_name", "规格型号", 110}, {"color_name", "颜色", 60}, {"g_bz", "备注", 100},
                              {"g_jm", {}, 0, {}, true}});
     summaryGrid->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                             {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"g_kc", GridFooter::Sum}});
     summaryGrid->setSourceModel(m_summary);
     linesGrid->setColumns({{"ghs_name", "客户名称", 130}, {"gl_djh", "单据号", 130}, {"gl_kdrq", "开单日期", 150},
-                           {"gl_dj", "单价", 80, M}, {"gl_sl", "数量", 70}, {"gl_zje", "总金额", 100, M},
+                           {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"gl_sl", "数量", 70}, {"gl_zje", "总金额", 100, DisplayFormat::MoneyPattern},
                            {"dw_name", "单位", 50}, {"gg_name", "规格型号", 110}, {"color_name", "颜色", 60}});
     linesGrid->setFooter({{"ghs_name", GridFooter::Text, "单据合计："}, {"gl_djh", GridFooter::Count},
                           {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
@@ -243,11 +242,11 @@ void CustomerGoodsPage::buildGrids()
                            {"gl_kdrq", sales ? "销售日期" : "退货日期", sales ? 84 : 140},
                            {"g_sn", "商品编号", 68},
                            {"g_name", "商品名称", sales ? 72 : 80},
-                           {"gl_dj", sales ? "单价" : "退货单价", 62, M},
+                           {"gl_dj", sales ? "单价" : "退货单价", 62, DisplayFormat::MoneyPattern},
                            {"gl_sl", sales ? "数量" : "退货数量", sales ? 38 : 60},
-                           {"gl_zje", "总金额", 72, M}};
+                           {"gl_zje", "总金额", 72, DisplayFormat::MoneyPattern}};
     if (sales)
-        flow << GridColumn{"lr", "利润", 62, M} << GridColumn{"lrl", "利润率", 64, "0.00%"};
+        flow << GridColumn{"lr", "利润", 62, DisplayFormat::MoneyPattern} << GridColumn{"lrl", "利润率", 64, "0.00%"};
     flow << GridColumn{"dw_name", "单位", 32} << GridColumn{"gg_name", "规格型号", sales ? 56 : 60}
          << GridColumn{"color_name", "颜色", 32} << GridColumn{"ck_name", "仓库", 50}
          << GridColumn{"u_name", "经办人", 46} << GridColumn{"ghs_name", "客户名称", sales ? 60 : 80}

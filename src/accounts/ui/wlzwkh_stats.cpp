@@ -28,14 +28,13 @@
 
 namespace {
 
-const QString M = DisplayFormat::MoneyPattern;
 
 QByteArray nameOf(const char *base, int n, const char *suffix = "")
 {
     return QByteArray(base) + QByteArray::number(n) + suffix;
 }
 
-QPushButton *button(QWidget *parent, const QByteArray &name, const QString &caption)
+QPushButton *statsButton(QWidget *parent, const QByteArray &name, const QString &caption)
 {
     auto *b = named(new QPushButton(caption, parent), name.constData());
     b->setAutoDefault(false);
@@ -68,7 +67,7 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
                                                     nameOf("btnMenu", n).constData(), [this] { search(); });
     tdateFrom = period.from;
     tdateTo = period.to;
-    btnSearch = button(this, nameOf("btnSearch", n), QStringLiteral("查询(F2)"));
+    btnSearch = statsButton(this, nameOf("btnSearch", n), QStringLiteral("查询(F2)"));
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("客户："), this));
     row->addWidget(tKhName, 1);
@@ -88,9 +87,9 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
     if (kind == Accounts) {
         chkQk = named(new QCheckBox(QStringLiteral("只显示欠款客户账户"), this), "chkQk");
         buttons->addWidget(chkQk);
-        btnXsmx = button(this, "btn_Xsmx", QStringLiteral("销售明细"));
-        btnThmx = button(this, "btn_Thmx", QStringLiteral("退货明细"));
-        btnHkmx = button(this, "btn_Hkmx", QStringLiteral("回款明细"));
+        btnXsmx = statsButton(this, "btn_Xsmx", QStringLiteral("销售明细"));
+        btnThmx = statsButton(this, "btn_Thmx", QStringLiteral("退货明细"));
+        btnHkmx = statsButton(this, "btn_Hkmx", QStringLiteral("回款明细"));
         buttons->addStretch(1);
         for (QPushButton *b : {btnXsmx, btnThmx, btnHkmx})
             buttons->addWidget(b);
@@ -100,7 +99,7 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
         connect(chkQk, &QCheckBox::clicked, this, &CustomerStatsPage::applyOwingFilter);
     } else {
         buttons->addStretch(1);
-        auto *view = button(this, nameOf("btn_ChaKan", n), QStringLiteral("查看单据"));
+        auto *view = statsButton(this, nameOf("btn_ChaKan", n), QStringLiteral("查看单据"));
         buttons->addWidget(view);
         auto ask = [this] {
             if (grid->rowCount() > 0)
@@ -113,9 +112,9 @@ CustomerStatsPage::CustomerStatsPage(Kind kind, QWidget *parent)
         connect(grid, &QilanGrid::rowDoubleClicked, this, ask);
         grid->addMenuAction(n == 5 ? QStringLiteral("查看单据(&Z)") : QStringLiteral("查看单据(&Y)"), view);
     }
-    btnPrin = button(this, nameOf("btn_Prin", n), QStringLiteral("打印"));
-    btnExport = button(this, nameOf("btn_Export", n), QStringLiteral("导出"));
-    btnExit = button(this, nameOf("btn_Exit", n), QStringLiteral("退出"));
+    btnPrin = statsButton(this, nameOf("btn_Prin", n), QStringLiteral("打印"));
+    btnExport = statsButton(this, nameOf("btn_Export", n), QStringLiteral("导出"));
+    btnExit = statsButton(this, nameOf("btn_Exit", n), QStringLiteral("退出"));
     for (QPushButton *b : {btnPrin, btnExport, btnExit})
         buttons->addWidget(b);
     grid->addMenuAction(QStringLiteral("导出为Excel(&E)"), btnExport);
@@ -142,9 +141,9 @@ void CustomerStatsPage::buildGrid()
 {
     switch (m_kind) {
     case Accounts:
-        grid->setColumns({{"kh_name", "客户名称", 150}, {"xsje", "商品消费额", 100, M}, {"thje", "商品退货额", 100, M},
-                          {"hjje", "合计金额", 100, M}, {"ysje", "我方应收金额", 110, M}, {"ssje", "我方实收金额", 110, M},
-                          {"qkje", "未收金额", 100, M}, {"kh_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true}});
+        grid->setColumns({{"kh_name", "客户名称", 150}, {"xsje", "商品消费额", 100, DisplayFormat::MoneyPattern}, {"thje", "商品退货额", 100, DisplayFormat::MoneyPattern},
+                          {"hjje", "合计金额", 100, DisplayFormat::MoneyPattern}, {"ysje", "我方应收金额", 110, DisplayFormat::MoneyPattern}, {"ssje", "我方实收金额", 110, DisplayFormat::MoneyPattern},
+                          {"qkje", "未收金额", 100, DisplayFormat::MoneyPattern}, {"kh_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true}});
         grid->setBands({{QStringLiteral("客户"), {"kh_name"}},
                         {QStringLiteral("客户消费商品情况"), {"xsje", "thje", "hjje"}},
                         {QStringLiteral("客户账务情况"), {"ysje", "ssje", "qkje"}}});
@@ -154,7 +153,7 @@ void CustomerStatsPage::buildGrid()
         break;
     case Receipts:
         grid->setColumns({{"djh", "单据编号", 130}, {"rq", "单据日期", 140}, {"fktype", "收款方式/类型", 110},
-                          {"sfje", "收款金额", 100, M}, {"kh_name", "客户名称", 130}, {"u_name", "经办人", 70},
+                          {"sfje", "收款金额", 100, DisplayFormat::MoneyPattern}, {"kh_name", "客户名称", 130}, {"u_name", "经办人", 70},
                           {"a_name", "操作员", 70}, {"dnote", "备注", 120}, {"kh_sn", {}, 0, {}, true},
                           {"ck_name", {}, 0, {}, true}});
         grid->setFooter({{"djh", GridFooter::Text, "记录数量："}, {"rq", GridFooter::Count},
@@ -162,8 +161,8 @@ void CustomerStatsPage::buildGrid()
         break;
     case Events:
         grid->setColumns({{"kh_name", "客户名称", 90}, {"rq", "事件时间", 136}, {"djh", "单据号", 116},
-                          {"fktype", "事件类型", 84}, {"yfje", "应收金额", 82, M}, {"sfje", "实收金额", 82, M},
-                          {"yhje", "优惠金额", 70, M}, {"wfje", "欠款金额", 82, M}, {"u_name", "经办人", 52},
+                          {"fktype", "事件类型", 84}, {"yfje", "应收金额", 82, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 82, DisplayFormat::MoneyPattern},
+                          {"yhje", "优惠金额", 70, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 82, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 52},
                           {"a_name", "操作员", 52}, {"dnote", "备注", 50}, {"kh_sn", {}, 0, {}, true}});
         grid->setFooter({{"kh_name", GridFooter::Text, "合计："}, {"rq", GridFooter::Count}});
         break;

@@ -25,7 +25,7 @@
 
 namespace {
 
-template <class W> W *named(QWidget *parent, const QString &name)
+template <class W> W *panelNamed(QWidget *parent, const QString &name)
 {
     auto *w = new W(parent);
     w->setObjectName(name);
@@ -34,7 +34,7 @@ template <class W> W *named(QWidget *parent, const QString &name)
 
 QDateEdit *dateEdit(QWidget *parent, const QString &name)
 {
-    auto *d = named<QDateEdit>(parent, name);
+    auto *d = panelNamed<QDateEdit>(parent, name);
     d->setDisplayFormat(DisplayFormat::DayFormat);
     d->setCalendarPopup(true);
     return d;
@@ -42,7 +42,7 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
 
 QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *r = named<QRadioButton>(parent, name);
+    auto *r = panelNamed<QRadioButton>(parent, name);
     r->setText(caption);
     return r;
 }
@@ -65,15 +65,15 @@ QWidget *titled(const QString &caption, QLabel *label, QilanGrid *g)
 DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
     : QWidget(parent)
 {
-    tchkKey = named<QLineEdit>(this, QStringLiteral("tchkKey"));
+    tchkKey = panelNamed<QLineEdit>(this, QStringLiteral("tchkKey"));
     tchkKey->setMaxLength(32);
     TypingFilter::install(tchkKey);
     tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
     tdate1 = dateEdit(this, QStringLiteral("tdate1"));
     tdate2 = dateEdit(this, QStringLiteral("tdate2"));
-    btnMenu = named<QPushButton>(this, QStringLiteral("btnMenu"));
+    btnMenu = panelNamed<QPushButton>(this, QStringLiteral("btnMenu"));
     btnMenu->setText(QStringLiteral("▼"));
-    btnSearch2 = named<QPushButton>(this, QStringLiteral("btnSearch2"));
+    btnSearch2 = panelNamed<QPushButton>(this, QStringLiteral("btnSearch2"));
     btnSearch2->setText(QStringLiteral("查询(F2)"));
     for (QPushButton *b : {btnMenu, btnSearch2})
         b->setAutoDefault(false);
@@ -106,19 +106,19 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
         top->addWidget(w);
     top->addStretch();
 
-    docGrid = named<QilanGrid>(this, QStringLiteral("cxGrid2"));
-    lineGrid = named<QilanGrid>(this, QStringLiteral("cxGrid3"));
-    summaryGrid = named<QilanGrid>(this, QStringLiteral("cxGrid4"));
-    goodsMoveGrid = named<QilanGrid>(this, QStringLiteral("cxGrid1"));
-    detailGrid = named<QilanGrid>(this, QStringLiteral("cxGrid5"));
+    docGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid2"));
+    lineGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid3"));
+    summaryGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid4"));
+    goodsMoveGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid1"));
+    detailGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid5"));
     // The last column takes the free width: every grid fills its width.
     for (QilanGrid *g : {docGrid, lineGrid, summaryGrid, goodsMoveGrid, detailGrid})
         g->view()->horizontalHeader()->setStretchLastSection(true);
-    docLabel = named<QLabel>(this, setup.docLabelName);
-    goodsLabel = named<QLabel>(this, setup.goodsLabelName);
+    docLabel = panelNamed<QLabel>(this, setup.docLabelName);
+    goodsLabel = panelNamed<QLabel>(this, setup.goodsLabelName);
 
     auto panel = [this](const QString &name, QWidget *upper, QWidget *lower) {
-        auto *p = named<QWidget>(this, name);
+        auto *p = panelNamed<QWidget>(this, name);
         auto *v = new QVBoxLayout(p);
         v->setContentsMargins(0, 0, 0, 0);
         auto *split = new QSplitter(Qt::Vertical, p);

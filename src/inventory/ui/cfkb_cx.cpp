@@ -24,7 +24,7 @@
 
 namespace {
 
-DocumentQueryPanel::Setup panelSetup()
+DocumentQueryPanel::Setup cfkbPanelSetup()
 {
     DocumentQueryPanel::Setup s;
     s.keyCaption = QStringLiteral("商品编号：");
@@ -54,7 +54,7 @@ Names namesOf(bool bundles)
 // ================================================================ query page
 
 CfkbQueryPanel::CfkbQueryPanel(QWidget *parent)
-    : DocumentQueryPanel(panelSetup(), parent)
+    : DocumentQueryPanel(cfkbPanelSetup(), parent)
     , m_docs(new QueryModel(this))
     , m_lines(new QueryModel(this))
 {

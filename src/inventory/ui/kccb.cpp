@@ -26,7 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace SC = Inventory::StockCost;
+namespace Cost = Inventory::StockCost;
 
 namespace {
 QSpinBox *spin(QWidget *parent, const char *name, int min, int max)
@@ -126,12 +126,12 @@ TF_Kccb::TF_Kccb(QWidget *parent)
 
 QString TF_Kccb::fromKey() const
 {
-    return SC::monthKey(nian1->value(), yue1->value());
+    return Cost::monthKey(nian1->value(), yue1->value());
 }
 
 QString TF_Kccb::toKey() const
 {
-    return SC::monthKey(nian2->value(), yue2->value());
+    return Cost::monthKey(nian2->value(), yue2->value());
 }
 
 void TF_Kccb::FormActivate()
@@ -158,7 +158,7 @@ void TF_Kccb::btnSearch1Click()
 {
     const bool chartPage = cxPage->currentIndex() == 1;
     try {
-        SC::open(chartPage ? *m_chart : *m_table, fromKey(), toKey(), comboKey(comCk), comCk->currentText());
+        Cost::open(chartPage ? *m_chart : *m_table, fromKey(), toKey(), comboKey(comCk), comCk->currentText());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;

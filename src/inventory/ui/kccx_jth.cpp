@@ -23,10 +23,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace R = Inventory::Reference;
+namespace Ref = Inventory::Reference;
 
 namespace {
-QPushButton *button(QWidget *parent, const char *text, const char *name)
+QPushButton *jthButton(QWidget *parent, const char *text, const char *name)
 {
     return named(new QPushButton(QString::fromUtf8(text), parent), name);
 }
@@ -76,12 +76,12 @@ TF_Kccx_Jth::TF_Kccx_Jth(QWidget *parent)
             {"查询添加", n.add}, {"修改数量", n.modi}, {"删除商品", n.dele}, {"打印", n.prin}, {"导出", n.exp}};
         QList<QPushButton *> made;
         for (const auto &b : bs) {
-            made << button(page, b.first, b.second);
+            made << jthButton(page, b.first, b.second);
             bar->addWidget(made.last());
             mirrored << made.last();
         }
         bar->addStretch();
-        QPushButton *exit = button(page, "退出", n.exit);
+        QPushButton *exit = jthButton(page, "退出", n.exit);
         bar->addWidget(exit);
         g->mirrorButtons(mirrored);
         auto *v = new QVBoxLayout(page);
@@ -115,7 +115,7 @@ QilanGrid *TF_Kccx_Jth::grid() const
 void TF_Kccx_Jth::reload()
 {
     try {
-        R::openList(flag() == QLatin1String("j") ? *m_purchase : *m_return, flag());
+        Ref::openList(flag() == QLatin1String("j") ? *m_purchase : *m_return, flag());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -159,7 +159,7 @@ void TF_Kccx_Jth::deleClick()
         return;
     if (!Msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
-    const QString err = R::remove(grid()->value(QStringLiteral("id")).toLongLong());
+    const QString err = Ref::remove(grid()->value(QStringLiteral("id")).toLongLong());
     if (!err.isEmpty())
         Msg::warn(this, err);
     reload();
@@ -217,8 +217,8 @@ TF_Kccx_Sele::TF_Kccx_Sele(QWidget *parent)
     tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), tsl));
     lblSl = named(new QLabel(this), "lblSl");
     form->addRow(lblSl, tsl);
-    btnOK = button(this, "确定(F5)", "btnOK");
-    btnCancel = button(this, "退出(Esc)", "btnCancel");
+    btnOK = jthButton(this, "确定(F5)", "btnOK");
+    btnCancel = jthButton(this, "退出(Esc)", "btnCancel");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK);
@@ -237,10 +237,10 @@ void TF_Kccx_Sele::FormActivate()
     const QString flag = m_tag.startsWith(QLatin1Char('j')) ? QStringLiteral("j") : QStringLiteral("t");
     setWindowTitle(flag == QLatin1String("j") ? QStringLiteral("输入参考进货数量") : QStringLiteral("输入参考退货数量"));
     lblSl->setText(quantityCaption(flag) + QStringLiteral("："));
-    R::GoodsInfo info;
+    Ref::GoodsInfo info;
     try {
-        if (!R::goodsInfo(gSelGoodsSn, &info))
-            info = R::GoodsInfo{};
+        if (!Ref::goodsInfo(gSelGoodsSn, &info))
+            info = Ref::GoodsInfo{};
         const QList<QPair<QLineEdit *, QString>> shown = {
             {gsn, info.sn}, {gname, info.name}, {ggname, info.spec}, {dwname, info.unit},
             {colorname, info.color}, {gbz, info.note}, {gsccs, info.maker}, {gkc, info.stock}};
@@ -248,7 +248,7 @@ void TF_Kccx_Sele::FormActivate()
             s.first->setText(s.second);
         tsl->setText(QStringLiteral("1"));
         if (m_tag.endsWith(QLatin1String("modi")))
-            tsl->setText(R::quantity(gSelGoodsSn, flag).toString());
+            tsl->setText(Ref::quantity(gSelGoodsSn, flag).toString());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -262,10 +262,10 @@ void TF_Kccx_Sele::btnOKClick()
     const bool modi = m_tag == QLatin1String("jmodi") || m_tag == QLatin1String("tmodi");
     if (add || modi) {
         Money qty;
-        QString err = R::parseQuantity(tsl->text(), &qty);
+        QString err = Ref::parseQuantity(tsl->text(), &qty);
         if (err.isEmpty()) {
             const QString flag = m_tag.left(1);
-            err = add ? R::add(gSelGoodsSn, flag, qty) : R::change(gSelGoodsSn, flag, qty);
+            err = add ? Ref::add(gSelGoodsSn, flag, qty) : Ref::change(gSelGoodsSn, flag, qty);
         }
         if (!err.isEmpty()) {
             Msg::warn(this, err);

@@ -36,7 +36,7 @@
 #include <QVBoxLayout>
 
 
-namespace Q = Inventory::TransferQueries;
+namespace TQ = Inventory::TransferQueries;
 
 namespace {
 
@@ -134,7 +134,7 @@ void TF_Kcdb::documentStarted()
 
 DocumentForm::LinesQuery TF_Kcdb::linesQuery() const
 {
-    return {Q::linesSql(), {number()}};
+    return {TQ::linesSql(), {number()}};
 }
 
 void TF_Kcdb::showLineButtons(bool haveLines)
@@ -222,7 +222,7 @@ Report TF_Kcdb::transferReport(const QString &number, const QString &date, const
 {
     Report report(QStringLiteral("kcdbd"));
     QueryModel lines;
-    Q::openPrintLines(lines, number);
+    TQ::openPrintLines(lines, number);
     report.setDataset(ReportDataset::fromModel(lines));
     report.setVariable(QStringLiteral("gl_djh"), number);
     report.setVariable(QStringLiteral("jhDate"), date);
@@ -313,7 +313,7 @@ void TF_Kcdb::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-DocumentQueryPanel::Setup panelSetup()
+DocumentQueryPanel::Setup kcdbPanelSetup()
 {
     DocumentQueryPanel::Setup s;
     s.dateCaption = QStringLiteral("查询日期：");
@@ -331,7 +331,7 @@ const QList<GridColumn> kGoodsCols = {{QStringLiteral("dw_name"), QStringLiteral
 }
 
 KcdbQueryPanel::KcdbQueryPanel(QWidget *parent)
-    : DocumentQueryPanel(panelSetup(), parent)
+    : DocumentQueryPanel(kcdbPanelSetup(), parent)
     , m_rows(StockDocUi::ownModels(this))
 {
     // No keyword here: the advanced query narrows the lists.
@@ -401,13 +401,13 @@ void KcdbQueryPanel::runQuery()
     guarded([&] {
         switch (view()) {
         case Documents:
-            Q::openDocuments(*m_rows.docs, tdate1->date(), tdate2->date(), m_filter);
+            TQ::openDocuments(*m_rows.docs, tdate1->date(), tdate2->date(), m_filter);
             break;
         case Summary:
-            Q::openSummary(*m_rows.summary, tdate1->date(), tdate2->date(), m_filter);
+            TQ::openSummary(*m_rows.summary, tdate1->date(), tdate2->date(), m_filter);
             break;
         case Detail:
-            Q::openDetail(*m_rows.detail, tdate1->date(), tdate2->date(), m_filter);
+            TQ::openDetail(*m_rows.detail, tdate1->date(), tdate2->date(), m_filter);
             break;
         }
     });
@@ -424,7 +424,7 @@ void KcdbQueryPanel::refreshLines()
 {
     const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(number);
-    guarded([&] { Q::openLines(*m_rows.lines, number); });
+    guarded([&] { TQ::openLines(*m_rows.lines, number); });
 }
 
 void KcdbQueryPanel::refreshGoodsMoves()
@@ -432,7 +432,7 @@ void KcdbQueryPanel::refreshGoodsMoves()
     const bool any = summaryGrid->rowCount() > 0;
     goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
     const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
-    guarded([&] { Q::openGoodsLines(*m_rows.goodsDocs, goods, tdate1->date(), tdate2->date(), m_filter); });
+    guarded([&] { TQ::openGoodsLines(*m_rows.goodsDocs, goods, tdate1->date(), tdate2->date(), m_filter); });
 }
 
 QilanGrid *KcdbQueryPanel::shownGrid() const

@@ -31,11 +31,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace SC = Inventory::StockCount;
+namespace SCount = Inventory::StockCount;
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *text, const char *name)
+QPushButton *kcpdButton(QWidget *parent, const char *text, const char *name)
 {
     return named(new QPushButton(QString::fromUtf8(text), parent), name);
 }
@@ -80,8 +80,8 @@ TF_Kcpd_Cx::TF_Kcpd_Cx(QWidget *parent)
     comUser = named(new QComboBox(this), "comUser");
     for (QComboBox *c : {comCk, comUser})
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    btnOK = button(this, "确定(F5)", "btnOK");
-    btnExit = button(this, "退出(Esc)", "btnExit");
+    btnOK = kcpdButton(this, "确定(F5)", "btnOK");
+    btnExit = kcpdButton(this, "退出(Esc)", "btnExit");
     auto *layout = new QVBoxLayout(this);
     auto *period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("查询时间"), this));
@@ -138,13 +138,13 @@ QWidget *TF_Kcpd::buildListPage()
 {
     auto *page = named(new QWidget(cxPage), "cxTab1");
     auto *sheets = new QGroupBox(QStringLiteral("盘点单列表(列表中显示的是所有未修正库存前 的盘点单)"), page);
-    btnChakan = button(sheets, "查看单据", "btnChakan");
-    btnPandian = button(sheets, "开始盘点", "btnPandian");
-    btnExit = button(sheets, "退出", "btnExit");
-    btnChaxun = button(sheets, "高级查询", "btnChaxun");
-    btnAddPdd = button(sheets, "新增盘点单", "btnAddPdd");
-    btnModiPdd = button(sheets, "修改盘点单", "btnModiPdd");
-    btnDelePdd = button(sheets, "删除盘点单", "btnDelePdd");
+    btnChakan = kcpdButton(sheets, "查看单据", "btnChakan");
+    btnPandian = kcpdButton(sheets, "开始盘点", "btnPandian");
+    btnExit = kcpdButton(sheets, "退出", "btnExit");
+    btnChaxun = kcpdButton(sheets, "高级查询", "btnChaxun");
+    btnAddPdd = kcpdButton(sheets, "新增盘点单", "btnAddPdd");
+    btnModiPdd = kcpdButton(sheets, "修改盘点单", "btnModiPdd");
+    btnDelePdd = kcpdButton(sheets, "删除盘点单", "btnDelePdd");
     cxGrid1View = named(new QilanGrid(sheets), "cxGrid1View");
     cxGrid1View->setColumns({{"gl_djh", QStringLiteral("盘点单号"), 130},
                              {"rq", QStringLiteral("日期"), 90},
@@ -170,9 +170,9 @@ QWidget *TF_Kcpd::buildListPage()
 
     auto *lines = new QGroupBox(QStringLiteral("盘点商品明细"), page);
     gldjh = named(new QLabel(lines), "gldjh");
-    btnAdd = button(lines, "新增商品", "btnAdd");
-    btnModi = button(lines, "修改商品", "btnModi");
-    btnDele = button(lines, "删除商品", "btnDele");
+    btnAdd = kcpdButton(lines, "新增商品", "btnAdd");
+    btnModi = kcpdButton(lines, "修改商品", "btnModi");
+    btnDele = kcpdButton(lines, "删除商品", "btnDele");
     cxGrid2View = named(new QilanGrid(lines), "cxGrid2View");
     cxGrid2View->setColumns({{"g_sn", QStringLiteral("商品编号"), 100},
                              {"g_name", QStringLiteral("商品名称"), 180},
@@ -243,10 +243,10 @@ QWidget *TF_Kcpd::buildHistoryPage()
     }));
     comCk = named(new QComboBox(page), "comCk");
     comUser = named(new QComboBox(page), "comUser");
-    btnSearch1 = button(page, "查询", "btnSearch1");
-    btn_ChaKan = button(page, "查看单据", "btn_ChaKan");
-    btn_Dele = button(page, "打印", "btn_Dele");
-    btn_Exit = button(page, "退出", "btn_Exit");
+    btnSearch1 = kcpdButton(page, "查询", "btnSearch1");
+    btn_ChaKan = kcpdButton(page, "查看单据", "btn_ChaKan");
+    btn_Dele = kcpdButton(page, "打印", "btn_Dele");
+    btn_Exit = kcpdButton(page, "退出", "btn_Exit");
     cxGrid3View = named(new QilanGrid(page), "cxGrid3View");
     cxGrid3View->setColumns({{"gl_djh", QStringLiteral("盘点单号"), 120},
                              {"pd_rq", QStringLiteral("盘点日期"), 85},
@@ -298,7 +298,7 @@ void TF_Kcpd::FormActivate()
     RzPanel_Input->hide();
     m_filter = {};
     // Sheets an older version left marked by the reconciliation are open.
-    runReported(this, [] { SC::releaseLeftovers(); });
+    runReported(this, [] { SCount::releaseLeftovers(); });
     m_activating = false;
     reloadSheets();
 }
@@ -318,7 +318,7 @@ void TF_Kcpd::reloadSheets(const QString &keep)
 {
     m_activating = true;
     runReported(this, [&] {
-        SC::openSheets(*m_sheets, {m_filter.from, m_filter.to, m_filter.warehouseSn, m_filter.operatorName});
+        SCount::openSheets(*m_sheets, {m_filter.from, m_filter.to, m_filter.warehouseSn, m_filter.operatorName});
     });
     if (keep.isEmpty() || !cxGrid1View->locate(QStringLiteral("gl_djh"), keep))
         cxGrid1View->setCurrentRow(0);
@@ -334,7 +334,7 @@ void TF_Kcpd::setKcpd2()
         if (number.isEmpty())
             m_lines->close();
         else
-            SC::openSheetLines(*m_lines, number);
+            SCount::openSheetLines(*m_lines, number);
     });
 }
 
@@ -377,7 +377,7 @@ void TF_Kcpd::btnDelePddClick()
     const QString number = currentSheet();
     if (number.isEmpty() || !Msg::ask(this, QStringLiteral("是否要删除该盘点单据？")))
         return;
-    runReported(this, [&] { SC::deleteSheet(number); });
+    runReported(this, [&] { SCount::deleteSheet(number); });
     reloadSheets();
 }
 
@@ -400,7 +400,7 @@ void TF_Kcpd::saveCount()
     if (!RzPanel_Input->quantity(&counted))
         return;
     const QString number = currentSheet();
-    if (!runReported(this, [&] { SC::changeCount(m_lineId, counted); }))
+    if (!runReported(this, [&] { SCount::changeCount(m_lineId, counted); }))
         return;
     RzPanel_Input->hide();
     reloadSheets(number);
@@ -413,7 +413,7 @@ void TF_Kcpd::btnDeleClick()
         return;
     const qint64 id = cxGrid2View->value(QStringLiteral("id")).toLongLong();
     const QString number = currentSheet();
-    runReported(this, [&] { SC::deleteLine(id); });
+    runReported(this, [&] { SCount::deleteLine(id); });
     reloadSheets(number);
 }
 
@@ -447,7 +447,7 @@ void TF_Kcpd::btnChakanClick()
 void TF_Kcpd::btnSearch1Click()
 {
     runReported(this, [&] {
-        SC::openHistory(*m_history, {tdate1->date(), tdate2->date(), CountUi::warehouseKey(comCk), CountUi::operatorKey(comUser)});
+        SCount::openHistory(*m_history, {tdate1->date(), tdate2->date(), CountUi::warehouseKey(comCk), CountUi::operatorKey(comUser)});
     });
 }
 

@@ -56,7 +56,7 @@ QLineEdit *keyBox(QWidget *parent, const char *name)
     return e;
 }
 
-const QStringList GoodsKeyFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
+const QStringList OpeningGoodsKeyFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
 
 }
 
@@ -268,7 +268,7 @@ void TF_Qcjz::cxPageChange()
 
 void TF_Qcjz::filterGoods()
 {
-    goodsGrid()->setKeyword(m_key->text().trimmed(), GoodsKeyFields);
+    goodsGrid()->setKeyword(m_key->text().trimmed(), OpeningGoodsKeyFields);
 }
 
 void TF_Qcjz::seleGoods()
@@ -284,7 +284,7 @@ void TF_Qcjz::seleGoods()
 
 void TF_Qcjz::btnSearchClick()
 {
-    m_stock->setKeyword(m_key2->text().trimmed(), GoodsKeyFields);
+    m_stock->setKeyword(m_key2->text().trimmed(), OpeningGoodsKeyFields);
 }
 
 void TF_Qcjz::showForm(const QString &flag, const QString &qty, const QString &cost, const QString &goodsSn,

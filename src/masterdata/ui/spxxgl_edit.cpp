@@ -51,7 +51,7 @@ QComboBox *combo(QWidget *parent, const char *name, bool editable = false)
     return c;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+QPushButton *editButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -74,7 +74,7 @@ QString comboValue(const QComboBox *c)
                                                    : c->currentText().trimmed();
 }
 
-void selectText(QComboBox *c, const QString &text)
+void editSelectText(QComboBox *c, const QString &text)
 {
     const int i = text.isEmpty() ? -1 : c->findText(text);
     if (c->isEditable() && i < 0)
@@ -92,7 +92,7 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     tClass->setReadOnly(true);
     tClass->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
     tClass->installEventFilter(this);
-    btnClass = button(this, "btnClass", QStringLiteral("…"));
+    btnClass = editButton(this, "btnClass", QStringLiteral("…"));
     btnClass->setStyleSheet(QStringLiteral("color: red;"));
     g_sn = edit(this, "g_sn", adding ? 20 : 32);
     if (!adding)
@@ -108,7 +108,7 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     g_jj->setValidator(moneyValidator(g_jj, 4));
     g_sj = edit(this, "g_sj", 6);
     g_sj->setValidator(moneyValidator(g_sj, 4));
-    btnPrice = button(this, "btnPrice", QStringLiteral("…"));
+    btnPrice = editButton(this, "btnPrice", QStringLiteral("…"));
     g_sccs = edit(this, "g_sccs", 64);
     g_bz = edit(this, "g_bz", 64);
     for (QLineEdit *e : {g_sn, g_name, g_bz})
@@ -119,9 +119,9 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     tTcbl->setValidator(new QIntValidator(-999999, 999999, tTcbl));
     lblTc = new QLabel(QStringLiteral("提成金额："), this);
     lblPercent = new QLabel(QStringLiteral("%"), this);
-    btnPic = button(this, "btnPic", QStringLiteral("点击查看或上传照片"));
-    btnSave = button(this, "btnSave", QStringLiteral("保存(F5)"));
-    btnExit = button(this, "btnExit", QStringLiteral("退出(Esc)"));
+    btnPic = editButton(this, "btnPic", QStringLiteral("点击查看或上传照片"));
+    btnSave = editButton(this, "btnSave", QStringLiteral("保存(F5)"));
+    btnExit = editButton(this, "btnExit", QStringLiteral("退出(Esc)"));
     lblTips = new QLabel(this);
     lblTips->setObjectName(QStringLiteral("lblTips"));
 
@@ -161,9 +161,9 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     classTabs = new QTabWidget(classPanel);
     classTabs->addTab(classTree, QStringLiteral("分类列表"));
     classTabs->addTab(classHistory, QStringLiteral("选择历史"));
-    btnClassMenu = button(classPanel, "btnClassMenu", QStringLiteral("操作"));
-    btnClassOK = button(classPanel, "btnClassOK", QStringLiteral("确认"));
-    btnClassExit = button(classPanel, "btnClassExit", QStringLiteral("退出"));
+    btnClassMenu = editButton(classPanel, "btnClassMenu", QStringLiteral("操作"));
+    btnClassOK = editButton(classPanel, "btnClassOK", QStringLiteral("确认"));
+    btnClassExit = editButton(classPanel, "btnClassExit", QStringLiteral("退出"));
     auto *panelLayout = new QVBoxLayout(classPanel);
     panelLayout->addWidget(classTabs);
     auto *panelButtons = new QHBoxLayout;
@@ -235,10 +235,10 @@ void GoodsEditForm::fillFrom(const Goods::Record &r)
     chosenSn = r.classSn;
     g_name->setText(r.name);
     g_sptm->setText(r.barcode);
-    selectText(comGgxh, r.spec);
-    selectText(ComDw, r.unit);
+    editSelectText(comGgxh, r.spec);
+    editSelectText(ComDw, r.unit);
     if (!r.colour.isEmpty())
-        selectText(comColor, r.colour);
+        editSelectText(comColor, r.colour);
     g_zdkc->setText(QString::number(r.minStock));
     g_jj->setText(r.purchasePrice.toString());
     g_sj->setText(r.salePrice.toString());
@@ -413,7 +413,7 @@ GoodsAddForm::GoodsAddForm(QWidget *parent)
     g_kc->setValidator(moneyValidator(g_kc, 3));
     g_kc->installEventFilter(this);
     comCk = combo(this, "comCk");
-    auto *ckClose = button(this, "btnCkClose", QStringLiteral("X"));
+    auto *ckClose = editButton(this, "btnCkClose", QStringLiteral("X"));
     ckPanel = new QWidget(this);
     ckPanel->setObjectName(QStringLiteral("ckPanel"));
     auto *ckLayout = new QHBoxLayout(ckPanel);

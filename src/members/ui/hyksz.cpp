@@ -41,7 +41,6 @@
 #include <QVBoxLayout>
 
 using namespace Members;
-using GoodsGrids::button;
 
 namespace {
 
@@ -158,10 +157,10 @@ QWidget *TF_Hyksz::buildLevelsPage()
     cxGridView->setFooter({{"hl_name", GridFooter::Count, QStringLiteral("记录数：")}});
     m_levels = GoodsGrids::ownModel(cxGridView);
     GoodsGrids::stretch(cxGridView, QStringLiteral("hl_name"));
-    btnAdd2 = button(page, QStringLiteral("btnAdd2"), QStringLiteral("增加"));
-    btnModi2 = button(page, QStringLiteral("btnModi2"), QStringLiteral("修改"));
-    btnDele2 = button(page, QStringLiteral("btnDele2"), QStringLiteral("删除"));
-    btnExit2 = button(page, QStringLiteral("btnExit2"), QStringLiteral("退出"));
+    btnAdd2 = GoodsGrids::button(page, QStringLiteral("btnAdd2"), QStringLiteral("增加"));
+    btnModi2 = GoodsGrids::button(page, QStringLiteral("btnModi2"), QStringLiteral("修改"));
+    btnDele2 = GoodsGrids::button(page, QStringLiteral("btnDele2"), QStringLiteral("删除"));
+    btnExit2 = GoodsGrids::button(page, QStringLiteral("btnExit2"), QStringLiteral("退出"));
 
     cxGrid1View = named(new QilanGrid(page), "cxGrid1View");
     cxGrid1View->setColumns({{"hh_sn", {}, 0, {}, true},
@@ -171,9 +170,9 @@ QWidget *TF_Hyksz::buildLevelsPage()
     cxGrid1View->setFooter({{"hh_name", GridFooter::Count, QStringLiteral("记录数：")}});
     m_cards = GoodsGrids::ownModel(cxGrid1View);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("hh_note"));
-    btnAdd1 = button(page, QStringLiteral("btnAdd1"), QStringLiteral("增加"));
-    btnModi1 = button(page, QStringLiteral("btnModi1"), QStringLiteral("修改"));
-    btnDele1 = button(page, QStringLiteral("btnDele1"), QStringLiteral("删除"));
+    btnAdd1 = GoodsGrids::button(page, QStringLiteral("btnAdd1"), QStringLiteral("增加"));
+    btnModi1 = GoodsGrids::button(page, QStringLiteral("btnModi1"), QStringLiteral("修改"));
+    btnDele1 = GoodsGrids::button(page, QStringLiteral("btnDele1"), QStringLiteral("删除"));
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(gridGroup(page, QStringLiteral("会员等级设置"), nullptr, cxGridView, {btnAdd2, btnModi2, btnDele2, btnExit2}), 1);
@@ -204,7 +203,7 @@ QWidget *TF_Hyksz::buildPointsPage()
     tdbjf = numberBox(cxTab11, "tdbjf", 5, true);
     tdate1 = dayPicker(cxTab11, "tdate1");
     tdate2 = dayPicker(cxTab11, "tdate2");
-    btnSave1 = button(cxTab11, QStringLiteral("btnSave1"), QStringLiteral("保存"));
+    btnSave1 = GoodsGrids::button(cxTab11, QStringLiteral("btnSave1"), QStringLiteral("保存"));
     {
         auto *g = new QGridLayout(cxTab11);
         auto text = [this](const QString &t) { return new QLabel(t, cxTab11); };
@@ -245,8 +244,8 @@ QWidget *TF_Hyksz::buildPointsPage()
     chkIck = named(new QCheckBox(QStringLiteral("启用IC卡读卡"), cxTab12), "chkIck");
     comICK = named(new QComboBox(cxTab12), "comICK");
     comICK->addItems({QStringLiteral("接触式IC卡"), QStringLiteral("感应式IC卡")});
-    btnSave2 = button(cxTab12, QStringLiteral("btnSave2"), QStringLiteral("保存"));
-    btnKxsz = button(cxTab12, QStringLiteral("btnKxsz"), QStringLiteral("客显设置"));
+    btnSave2 = GoodsGrids::button(cxTab12, QStringLiteral("btnSave2"), QStringLiteral("保存"));
+    btnKxsz = GoodsGrids::button(cxTab12, QStringLiteral("btnKxsz"), QStringLiteral("客显设置"));
     {
         auto *g = new QGridLayout(cxTab12);
         g->addWidget(chkYelj, 0, 0);
@@ -271,9 +270,9 @@ QWidget *TF_Hyksz::buildPointsPage()
     const GridColumn perPiece{"g_tsjf", QStringLiteral("每件积分"), 70};
     cxGridGoods1View = goodsGrid(page, "cxGridGoods1View", nullptr, &m_goods1);
     cxGrid2View = goodsGrid(page, "cxGrid2View", &perPiece, &m_special);
-    btnAdd = button(page, QStringLiteral("btnAdd"), QStringLiteral("添加"));
-    btnModi = button(page, QStringLiteral("btnModi"), QStringLiteral("修改"));
-    btnDele = button(page, QStringLiteral("btnDele"), QStringLiteral("删除"));
+    btnAdd = GoodsGrids::button(page, QStringLiteral("btnAdd"), QStringLiteral("添加"));
+    btnModi = GoodsGrids::button(page, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    btnDele = GoodsGrids::button(page, QStringLiteral("btnDele"), QStringLiteral("删除"));
 
     auto *filters = new QWidget(page);
     auto *fl = new QHBoxLayout(filters);
@@ -294,8 +293,8 @@ QWidget *TF_Hyksz::buildPointsPage()
     RzPanel_Class->setFrameShape(QFrame::Box);
     RzPanel_Class->setAutoFillBackground(true);
     DBTreeView = named(new ClassTree(RzPanel_Class), "DBTreeView");
-    btnOK = button(RzPanel_Class, QStringLiteral("btnOK"), QStringLiteral("确认"));
-    btnQuit = button(RzPanel_Class, QStringLiteral("btnQuit"), QStringLiteral("退出"));
+    btnOK = GoodsGrids::button(RzPanel_Class, QStringLiteral("btnOK"), QStringLiteral("确认"));
+    btnQuit = GoodsGrids::button(RzPanel_Class, QStringLiteral("btnQuit"), QStringLiteral("退出"));
     auto *cl = new QVBoxLayout(RzPanel_Class);
     cl->addWidget(DBTreeView, 1);
     cl->addLayout(GoodsGrids::buttonRow({btnOK, btnQuit}));
@@ -329,9 +328,9 @@ QWidget *TF_Hyksz::buildGiftsPage()
     const GridColumn needed{"g_zpjf", QStringLiteral("所需积分"), 70};
     cxGrid3View = goodsGrid(page, "cxGrid3View", nullptr, &m_goodsC);
     cxGrid4View = goodsGrid(page, "cxGrid4View", &needed, &m_gifts);
-    btnZpAdd = button(page, QStringLiteral("btnZpAdd"), QStringLiteral("添加"));
-    btnZpModi = button(page, QStringLiteral("btnZpModi"), QStringLiteral("修改"));
-    btnZpDele = button(page, QStringLiteral("btnZpDele"), QStringLiteral("删除"));
+    btnZpAdd = GoodsGrids::button(page, QStringLiteral("btnZpAdd"), QStringLiteral("添加"));
+    btnZpModi = GoodsGrids::button(page, QStringLiteral("btnZpModi"), QStringLiteral("修改"));
+    btnZpDele = GoodsGrids::button(page, QStringLiteral("btnZpDele"), QStringLiteral("删除"));
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(gridGroup(page, QStringLiteral("所有商品"), captioned(page, QStringLiteral("编号或名称："), tKey3),
                                 cxGrid3View, {btnZpAdd}),
@@ -364,7 +363,7 @@ QWidget *TF_Hyksz::buildQueryPage()
     tKey4 = named(new QLineEdit(page), "tKey4");
     tKey4->setPlaceholderText(QStringLiteral("商品编号、名称或简码"));
     TypingFilter::install(tKey4);
-    btnSearch1 = button(page, QStringLiteral("btnSearch1"), QStringLiteral("查询"));
+    btnSearch1 = GoodsGrids::button(page, QStringLiteral("btnSearch1"), QStringLiteral("查询"));
     cxGrid5View = named(new QilanGrid(page), "cxGrid5View");
     cxGrid5View->setColumns({{"hz_rq", QStringLiteral("赠送日期"), 100},
                              {"g_sn", QStringLiteral("商品编号"), 100},

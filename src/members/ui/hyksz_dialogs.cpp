@@ -23,7 +23,6 @@
 
 using namespace Members;
 using namespace Members::CardSettings;
-using GoodsGrids::button;
 
 namespace {
 
@@ -46,8 +45,8 @@ QLabel *hint(const QString &text, QWidget *parent)
 // "保存(F5)" and "退出(Esc)" at the right of the row.
 QHBoxLayout *saveExitRow(QDialog *form, QPushButton **save, QPushButton **exit)
 {
-    *save = button(form, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
-    *exit = button(form, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    *save = GoodsGrids::button(form, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
+    *exit = GoodsGrids::button(form, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     QObject::connect(*exit, &QPushButton::clicked, form, &QDialog::close);
     return GoodsGrids::buttonRow({*save, *exit});
 }
@@ -235,8 +234,8 @@ GoodsMarkDialog::GoodsMarkDialog(QWidget *parent, bool gift, bool modify)
         layout->addLayout(ck);
     }
     layout->addWidget(chkClass);
-    btnCancel = button(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
-    btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    btnCancel = GoodsGrids::button(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"));
+    btnOK = GoodsGrids::button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
     layout->addLayout(GoodsGrids::buttonRow({btnOK, btnCancel}));
     connect(btnOK, &QPushButton::clicked, this, &GoodsMarkDialog::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);

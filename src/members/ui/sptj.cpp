@@ -39,7 +39,6 @@
 #include <QVBoxLayout>
 
 using namespace Members;
-using GoodsGrids::button;
 
 namespace {
 
@@ -48,7 +47,7 @@ const QString kRate = QStringLiteral("0.00;0.00");
 const QStringList kPriceFields{"hl_sn", "hl_name", "g_name", "sp_sj", "sp_dzll", "sp_zk",
                                "sp_dxdz", "sp_zzzk", "sp_tjsp", "sp_tj", "sp_zzdj"};
 
-QDateEdit *dayPicker(QWidget *parent, const char *name)
+QDateEdit *sptjDayPicker(QWidget *parent, const char *name)
 {
     auto *d = named(new QDateEdit(parent), name);
     d->setCalendarPopup(true);
@@ -132,8 +131,8 @@ QWidget *TF_Sptj::buildGoodsPage()
     cxGridView->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("商品合计:")},
                            {"g_name", GridFooter::Count, QStringLiteral("记录数：")}});
     m_goods = GoodsGrids::ownModel(cxGridView);
-    btnTj = button(page, QStringLiteral("btnTj"), QStringLiteral("商品调价(F2)"));
-    btnExit = button(page, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    btnTj = GoodsGrids::button(page, QStringLiteral("btnTj"), QStringLiteral("商品调价(F2)"));
+    btnExit = GoodsGrids::button(page, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     btnTjjl = cxGridView->addMenuAction(QStringLiteral("该商品调价记录(&X)"), [this] {
         if (cxGridView->currentRow() < 0)
             return;
@@ -213,8 +212,8 @@ QWidget *TF_Sptj::buildGoodsPage()
 QWidget *TF_Sptj::buildLogPage()
 {
     auto *page = named(new QWidget(this), "cxTab2");
-    tdate11 = dayPicker(page, "tdate11");
-    tdate12 = dayPicker(page, "tdate12");
+    tdate11 = sptjDayPicker(page, "tdate11");
+    tdate12 = sptjDayPicker(page, "tdate12");
     btnMenu1 = named(new QToolButton(page), "btnMenu1");
     btnMenu1->setArrowType(Qt::DownArrow);
     btnMenu1->setPopupMode(QToolButton::InstantPopup);
@@ -226,7 +225,7 @@ QWidget *TF_Sptj::buildLogPage()
     tgkey = named(new QLineEdit(page), "tgkey");
     tgkey->setPlaceholderText(QStringLiteral("商品编号、名称或简码"));
     TypingFilter::install(tgkey);
-    btnSearch1 = button(page, QStringLiteral("btnSearch1"), QStringLiteral("查询(F2)"));
+    btnSearch1 = GoodsGrids::button(page, QStringLiteral("btnSearch1"), QStringLiteral("查询(F2)"));
     cxGrid2View = named(new QilanGrid(page), "cxGrid2View");
     cxGrid2View->setColumns({{"tj_rq", QStringLiteral("调价时间"), 150},
                              {"g_sn", QStringLiteral("商品编号"), 100},
@@ -235,9 +234,9 @@ QWidget *TF_Sptj::buildLogPage()
     cxGrid2View->setFooter({{"tj_rq", GridFooter::Count, QStringLiteral("记录数：")}});
     m_log = GoodsGrids::ownModel(cxGrid2View);
     GoodsGrids::stretch(cxGrid2View, QStringLiteral("tj_nr"));
-    btn_Prin = button(page, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
-    btn_Export = button(page, QStringLiteral("btn_Export"), QStringLiteral("导出"));
-    btn_Exit = button(page, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    btn_Prin = GoodsGrids::button(page, QStringLiteral("btn_Prin"), QStringLiteral("打印"));
+    btn_Export = GoodsGrids::button(page, QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    btn_Exit = GoodsGrids::button(page, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查询日期："), page));
     top->addWidget(tdate11);

@@ -13,7 +13,7 @@
 
 namespace {
 
-GoodsPicker::Setup setup()
+GoodsPicker::Setup returnPickerSetup()
 {
     GoodsPicker::Setup s;
     s.kind = Documents::Kind::PurchaseReturn;
@@ -35,7 +35,7 @@ GoodsPicker::Setup setup()
 }
 
 TF_Cgth_Add::TF_Cgth_Add(QWidget *parent)
-    : GoodsPicker(setup(), parent)
+    : GoodsPicker(returnPickerSetup(), parent)
 {
     btnAddSel->setObjectName(QStringLiteral("btnSele"));
     for (QilanGrid *g : {goodsGrid, classGoodsGrid})

@@ -23,7 +23,7 @@
 
 namespace {
 
-GoodsPicker::Setup setup()
+GoodsPicker::Setup saleLineSetup()
 {
     GoodsPicker::Setup s;
     s.kind = Documents::Kind::Sale;
@@ -44,7 +44,7 @@ GoodsPicker::Setup setup()
 }
 
 TF_Spxs_Add::TF_Spxs_Add(QWidget *parent)
-    : GoodsPicker(setup(), parent)
+    : GoodsPicker(saleLineSetup(), parent)
 {
     // The warehouse box is worked from the goods lists' menu.
     chkCk->hide();

@@ -14,7 +14,7 @@
 
 namespace {
 
-GoodsPicker::Setup setup()
+GoodsPicker::Setup returnLineSetup()
 {
     GoodsPicker::Setup s;
     s.kind = Documents::Kind::SaleReturn;
@@ -33,7 +33,7 @@ GoodsPicker::Setup setup()
 }
 
 TF_Xsth_Add::TF_Xsth_Add(QWidget *parent)
-    : GoodsPicker(setup(), parent)
+    : GoodsPicker(returnLineSetup(), parent)
 {
     btnAddSel->setObjectName(QStringLiteral("btnSele"));
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));

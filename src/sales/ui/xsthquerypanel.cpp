@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString &kMoney = DisplayFormat::MoneyPattern;
+const QString &kReturnMoney = DisplayFormat::MoneyPattern;
 
-DocumentQueryPanel::Setup setup()
+DocumentQueryPanel::Setup returnQuerySetup()
 {
     DocumentQueryPanel::Setup s;
     s.keyCaption = QStringLiteral("会员/单据号：");
@@ -29,7 +29,7 @@ DocumentQueryPanel::Setup setup()
     return s;
 }
 
-GridColumn col(const char *field, const QString &caption, int width, const QString &format = {})
+GridColumn returnCol(const char *field, const QString &caption, int width, const QString &format = {})
 {
     return {QString::fromLatin1(field), caption, width, format};
 }
@@ -38,7 +38,7 @@ GridColumn col(const char *field, const QString &caption, int width, const QStri
 }
 
 XsthQueryPanel::XsthQueryPanel(QWidget *parent)
-    : DocumentQueryPanel(setup(), parent)
+    : DocumentQueryPanel(returnQuerySetup(), parent)
     , m_docs(new QueryModel(this))
     , m_lines(new QueryModel(this))
     , m_summary(new QueryModel(this))
@@ -47,51 +47,51 @@ XsthQueryPanel::XsthQueryPanel(QWidget *parent)
 {
     tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
     tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名或简码"));
-    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 110), col("th_xsrq", QStringLiteral("开单日期"), 135),
-                         col("hy_bh", QStringLiteral("会员卡号"), 60), col("hy_name", QStringLiteral("会员姓名"), 75),
-                         col("ck_name", QStringLiteral("仓库名称"), 65), col("yfje", QStringLiteral("应付金额"), 80, kMoney),
-                         col("sfje", QStringLiteral("实付金额"), 80, kMoney), col("wfje", QStringLiteral("欠款金额"), 80, kMoney),
-                         col("yhje", QStringLiteral("优惠金额"), 70, kMoney), col("gtype", QStringLiteral("单据类型"), 65),
-                         col("u_name", QStringLiteral("经办人"), 60), col("a_name", QStringLiteral("操作员"), 60),
+    docGrid->setColumns({returnCol("gl_djh", QStringLiteral("单据号"), 110), returnCol("th_xsrq", QStringLiteral("开单日期"), 135),
+                         returnCol("hy_bh", QStringLiteral("会员卡号"), 60), returnCol("hy_name", QStringLiteral("会员姓名"), 75),
+                         returnCol("ck_name", QStringLiteral("仓库名称"), 65), returnCol("yfje", QStringLiteral("应付金额"), 80, kReturnMoney),
+                         returnCol("sfje", QStringLiteral("实付金额"), 80, kReturnMoney), returnCol("wfje", QStringLiteral("欠款金额"), 80, kReturnMoney),
+                         returnCol("yhje", QStringLiteral("优惠金额"), 70, kReturnMoney), returnCol("gtype", QStringLiteral("单据类型"), 65),
+                         returnCol("u_name", QStringLiteral("经办人"), 60), returnCol("a_name", QStringLiteral("操作员"), 60),
                          {QStringLiteral("hy_sn"), {}, 0, {}, true}});
     docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
                         {QStringLiteral("yfje"), GridFooter::Sum},
                         {QStringLiteral("sfje"), GridFooter::Sum},
                         {QStringLiteral("wfje"), GridFooter::Sum}});
-    lineGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("g_sn", QStringLiteral("商品编号"), 90),
-                          col("g_name", QStringLiteral("商品名称"), 150), col("dw_name", QStringLiteral("单位"), 50),
-                          col("th_dj", QStringLiteral("单价"), 80, kMoney), col("th_sl", QStringLiteral("数量"), 70),
-                          col("th_zje", QStringLiteral("总金额"), 90, kMoney), col("gg_name", QStringLiteral("规格型号"), 90),
-                          col("color_name", QStringLiteral("颜色"), 60)});
+    lineGrid->setColumns({returnCol("gl_djh", QStringLiteral("单据号"), 120), returnCol("g_sn", QStringLiteral("商品编号"), 90),
+                          returnCol("g_name", QStringLiteral("商品名称"), 150), returnCol("dw_name", QStringLiteral("单位"), 50),
+                          returnCol("th_dj", QStringLiteral("单价"), 80, kReturnMoney), returnCol("th_sl", QStringLiteral("数量"), 70),
+                          returnCol("th_zje", QStringLiteral("总金额"), 90, kReturnMoney), returnCol("gg_name", QStringLiteral("规格型号"), 90),
+                          returnCol("color_name", QStringLiteral("颜色"), 60)});
     lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("品种合计：")},
                          {QStringLiteral("th_sl"), GridFooter::Sum},
                          {QStringLiteral("th_zje"), GridFooter::Sum}});
-    summaryGrid->setColumns({col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 150),
-                             col("dw_name", QStringLiteral("单位"), 50), col("sl", QStringLiteral("数量"), 70),
-                             col("zje", QStringLiteral("总金额"), 90, kMoney), col("g_kc", QStringLiteral("库存数量"), 70),
-                             col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
-                             col("g_bz", QStringLiteral("备注"), 120)});
+    summaryGrid->setColumns({returnCol("g_sn", QStringLiteral("商品编号"), 90), returnCol("g_name", QStringLiteral("商品名称"), 150),
+                             returnCol("dw_name", QStringLiteral("单位"), 50), returnCol("sl", QStringLiteral("数量"), 70),
+                             returnCol("zje", QStringLiteral("总金额"), 90, kReturnMoney), returnCol("g_kc", QStringLiteral("库存数量"), 70),
+                             returnCol("gg_name", QStringLiteral("规格型号"), 90), returnCol("color_name", QStringLiteral("颜色"), 60),
+                             returnCol("g_bz", QStringLiteral("备注"), 120)});
     summaryGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("品种合计：")},
                             {QStringLiteral("sl"), GridFooter::Sum},
                             {QStringLiteral("zje"), GridFooter::Sum}});
-    const QList<GridColumn> moves{col("ghs_name", QStringLiteral("会员姓名"), 90), col("gl_kdrq", QStringLiteral("开单日期"), 130),
-                                  col("gl_djh", QStringLiteral("单据号"), 120), col("g_sn", QStringLiteral("商品编号"), 90),
-                                  col("g_name", QStringLiteral("商品名称"), 140), col("gl_dj", QStringLiteral("单价"), 80, kMoney),
-                                  col("sl", QStringLiteral("数量"), 70), col("zje", QStringLiteral("总金额"), 90, kMoney),
-                                  col("dw_name", QStringLiteral("单位"), 50), col("gg_name", QStringLiteral("规格型号"), 90),
-                                  col("color_name", QStringLiteral("颜色"), 60), col("ck_name", QStringLiteral("仓库名称"), 80),
-                                  col("u_name", QStringLiteral("经办人"), 70), {QStringLiteral("ghs_sn"), {}, 0, {}, true}};
+    const QList<GridColumn> moves{returnCol("ghs_name", QStringLiteral("会员姓名"), 90), returnCol("gl_kdrq", QStringLiteral("开单日期"), 130),
+                                  returnCol("gl_djh", QStringLiteral("单据号"), 120), returnCol("g_sn", QStringLiteral("商品编号"), 90),
+                                  returnCol("g_name", QStringLiteral("商品名称"), 140), returnCol("gl_dj", QStringLiteral("单价"), 80, kReturnMoney),
+                                  returnCol("sl", QStringLiteral("数量"), 70), returnCol("zje", QStringLiteral("总金额"), 90, kReturnMoney),
+                                  returnCol("dw_name", QStringLiteral("单位"), 50), returnCol("gg_name", QStringLiteral("规格型号"), 90),
+                                  returnCol("color_name", QStringLiteral("颜色"), 60), returnCol("ck_name", QStringLiteral("仓库名称"), 80),
+                                  returnCol("u_name", QStringLiteral("经办人"), 70), {QStringLiteral("ghs_sn"), {}, 0, {}, true}};
     goodsMoveGrid->setColumns(moves);
     goodsMoveGrid->setFooter({{QStringLiteral("ghs_name"), GridFooter::Count, QStringLiteral("记录数：")},
                               {QStringLiteral("sl"), GridFooter::Sum},
                               {QStringLiteral("zje"), GridFooter::Sum}});
-    detailGrid->setColumns({col("gl_kdrq", QStringLiteral("销售日期"), 130), col("gl_djh", QStringLiteral("单据号"), 120),
-                            col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 140),
-                            col("dw_name", QStringLiteral("单位"), 50), col("gl_dj", QStringLiteral("单价"), 80, kMoney),
-                            col("sl", QStringLiteral("数量"), 70), col("zje", QStringLiteral("总金额"), 90, kMoney),
-                            col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
-                            col("ck_name", QStringLiteral("仓库"), 80), col("u_name", QStringLiteral("经办人"), 70),
-                            col("ghs_name", QStringLiteral("客户名称"), 90), {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
+    detailGrid->setColumns({returnCol("gl_kdrq", QStringLiteral("销售日期"), 130), returnCol("gl_djh", QStringLiteral("单据号"), 120),
+                            returnCol("g_sn", QStringLiteral("商品编号"), 90), returnCol("g_name", QStringLiteral("商品名称"), 140),
+                            returnCol("dw_name", QStringLiteral("单位"), 50), returnCol("gl_dj", QStringLiteral("单价"), 80, kReturnMoney),
+                            returnCol("sl", QStringLiteral("数量"), 70), returnCol("zje", QStringLiteral("总金额"), 90, kReturnMoney),
+                            returnCol("gg_name", QStringLiteral("规格型号"), 90), returnCol("color_name", QStringLiteral("颜色"), 60),
+                            returnCol("ck_name", QStringLiteral("仓库"), 80), returnCol("u_name", QStringLiteral("经办人"), 70),
+                            returnCol("ghs_name", QStringLiteral("客户名称"), 90), {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
     detailGrid->setFooter({{QStringLiteral("gl_kdrq"), GridFooter::Count, QStringLiteral("记录数：")},
                            {QStringLiteral("sl"), GridFooter::Sum},
                            {QStringLiteral("zje"), GridFooter::Sum}});

@@ -36,7 +36,7 @@ using namespace GoodsPurchaseStats;
 namespace {
 const QString AllClasses = QStringLiteral("所有类别");
 const QString AllEmployees = QStringLiteral("所有业务员");
-const QString AllDocuments = QStringLiteral("所有单据");
+const QString PurchaseAllDocuments = QStringLiteral("所有单据");
 
 // A quantity as stored, without needless zeros, right-aligned like the amounts.
 GridColumn quantity(const char *field, const QString &caption, int width)
@@ -54,7 +54,7 @@ TF_Spcgtj_Cx::TF_Spcgtj_Cx(QWidget *parent) : QilanForm(parent)
     setWindowTitle(QStringLiteral("查找"));
     comCk = named(new QComboBox(this), "comCk");
     comDj = named(new QComboBox(this), "comDj");
-    comDj->addItems({AllDocuments, QStringLiteral("进货单"), QStringLiteral("退货单")});
+    comDj->addItems({PurchaseAllDocuments, QStringLiteral("进货单"), QStringLiteral("退货单")});
     comUser = named(new QComboBox(this), "comUser");
     tGhs = named(new QLineEdit(this), "tGhs");
     tGhs->setPlaceholderText(QStringLiteral("供货商编号、简码或名称"));
@@ -131,7 +131,7 @@ Find TF_Spcgtj_Cx::choice() const
         f.supplierKey = sanitizeSearchText(tGhs->text().trimmed());
     if (comUser->currentText() != AllEmployees)
         f.employee = comUser->currentText();
-    if (comDj->currentText() != AllDocuments)
+    if (comDj->currentText() != PurchaseAllDocuments)
         f.kind = comDj->currentText();
     const QString ck = comboKey(comCk);
     if (ck != kExtraItemKey)

@@ -40,8 +40,8 @@ using namespace SalesRanking;
 
 namespace {
 
-const QString AllWarehouses = QStringLiteral("所有仓库");
-const QString Quantity = QStringLiteral("0.##;-0.##");
+const QString RankAllWarehouses = QStringLiteral("所有仓库");
+const QString RankQuantity = QStringLiteral("0.##;-0.##");
 const QString Percent = QStringLiteral("0.00;-0.00");
 const QStringList Contents{QStringLiteral("销售金额"), QStringLiteral("销售数量"), QStringLiteral("销售利润")};
 const char *const ContentFields[] = {"xsje", "xssl", "xslr"};
@@ -50,7 +50,7 @@ constexpr int ChartRows = 30;
 
 GridColumn quantity(const char *field, const char *caption, int width = 90)
 {
-    return {QLatin1String(field), QString::fromUtf8(caption), width, Quantity};
+    return {QLatin1String(field), QString::fromUtf8(caption), width, RankQuantity};
 }
 GridColumn money(const char *field, const char *caption, int width = 115)
 {
@@ -124,7 +124,7 @@ QWidget *pageOf(QWidget *content, const char *name)
 
 void fillWarehouses(QComboBox *combo)
 {
-    fillCombo(combo, FilterLists::warehouses(AllWarehouses));
+    fillCombo(combo, FilterLists::warehouses(RankAllWarehouses));
     combo->setCurrentIndex(0);
 }
 
@@ -483,10 +483,10 @@ void TF_Spxsph::onPageChange(int index)
     m_initFlag = false;
 }
 
-Criteria TF_Spxsph::criteria(int tab) const
+SalesRanking::Criteria TF_Spxsph::criteria(int tab) const
 {
     const Tab &t = m_tab[tab - 1];
-    Criteria c;
+    SalesRanking::Criteria c;
     c.from = t.from->date();
     c.to = t.to->date();
     c.key = sanitizeSearchText(t.key->text().trimmed());
@@ -505,7 +505,7 @@ void TF_Spxsph::fill(int tab, const Statement &s, QilanGrid *g)
 
 void TF_Spxsph::btnSearch1Click()
 {
-    const Criteria c = criteria(1);
+    const SalesRanking::Criteria c = criteria(1);
     GoodsGrids::fill(this, modelOf(m_tab[0].grid), [&] { return readBasic(c); });
     if (cxPage1->currentIndex() == 1)
         setTab1Chart();
@@ -538,7 +538,7 @@ void TF_Spxsph::btnSearch4Click()
 
 void TF_Spxsph::btnSearch5Click()
 {
-    const Criteria c = criteria(5);
+    const SalesRanking::Criteria c = criteria(5);
     GoodsGrids::fill(this, modelOf(m_tab[4].grid), [&] { return SlowMovers::read(c); });
 }
 

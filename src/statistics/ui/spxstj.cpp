@@ -43,9 +43,9 @@
 using namespace GoodsStatistics;
 
 namespace {
-const QString AllClasses = QStringLiteral("所有类别");
-const QString AllWarehouses = QStringLiteral("所有仓库");
-const char *const Quantity = "0.00;-0.00";
+const QString AllSaleClasses = QStringLiteral("所有类别");
+const QString StatAllWarehouses = QStringLiteral("所有仓库");
+const char *const StatQuantity = "0.00;-0.00";
 
 // A page of a tab widget carrying its own name, holding one widget.
 QWidget *page(QWidget *content, const char *name)
@@ -61,7 +61,7 @@ QilanGrid *summaryGrid(QWidget *parent, const char *name, const GridColumn &firs
 {
     auto *g = named(new QilanGrid(parent), name);
     g->setColumns({first,
-                   {"sl", QStringLiteral("销售数量"), 90, QString::fromLatin1(Quantity)},
+                   {"sl", QStringLiteral("销售数量"), 90, QString::fromLatin1(StatQuantity)},
                    {"zje", QStringLiteral("总销售额"), 120, DisplayFormat::MoneyPattern},
                    {"lr", QStringLiteral("利润"), 110, DisplayFormat::MoneyPattern},
                    {"lrl", QStringLiteral("毛利率(%)"), 90}});
@@ -121,7 +121,7 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     cxGrid2View->setColumns({{"g_sn", QStringLiteral("商品编号"), 110},
                              {"gname", QStringLiteral("商品名称"), 200},
                              {"ghsname", QStringLiteral("最近供货商名称"), 160},
-                             {"sl", QStringLiteral("销售数量"), 90, QString::fromLatin1(Quantity)},
+                             {"sl", QStringLiteral("销售数量"), 90, QString::fromLatin1(StatQuantity)},
                              {"zje", QStringLiteral("总销售额"), 120, DisplayFormat::MoneyPattern},
                              {"lr", QStringLiteral("利润"), 110, DisplayFormat::MoneyPattern},
                              {"lrl", QStringLiteral("毛利率(%)"), 90}});
@@ -225,14 +225,14 @@ void TF_Spxstj::FormActivate()
     m_filter = {};
     m_members->loadMembers(Clock::today());
     RzPanel_GClass->hide();
-    tsplb1->setText(AllClasses);
+    tsplb1->setText(AllSaleClasses);
     m_classCode1.clear();
     tName->clear();
     const QDate today = Clock::today();
     tdate11->setDate(QDate(today.year(), today.month(), 1));
     tdate12->setDate(today);
     loadClasses();
-    fillCombo(comCk, FilterLists::warehouses(AllWarehouses));
+    fillCombo(comCk, FilterLists::warehouses(StatAllWarehouses));
     comCk->setCurrentIndex(0);
     cxTab1Pages->setCurrentIndex(0);
     btnSearch1Click();
@@ -291,7 +291,7 @@ SalesCriteria TF_Spxstj::criteria1() const
     SalesCriteria c;
     c.from = tdate11->date();
     c.to = tdate12->date();
-    if (tsplb1->text() != AllClasses)
+    if (tsplb1->text() != AllSaleClasses)
         c.classCode = m_classCode1;
     c.key = sanitizeSearchText(tName->text().trimmed());
     if (comCk->currentIndex() > 0)

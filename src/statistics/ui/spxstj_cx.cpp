@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString AllWarehouses = QStringLiteral("所有仓库");
-const QString AllDocuments = QStringLiteral("所有单据");
-const QString AllEmployees = QStringLiteral("所有员工");
+const QString QueryAllWarehouses = QStringLiteral("所有仓库");
+const QString QueryAllDocuments = QStringLiteral("所有单据");
+const QString QueryAllEmployees = QStringLiteral("所有员工");
 
 // The item's text, or empty for the leading "all" item.
 QString chosen(const QComboBox *combo)
@@ -40,7 +40,7 @@ TF_Spxstj_Cx::TF_Spxstj_Cx(QWidget *parent) : QilanForm(parent)
     setWindowTitle(QStringLiteral("过滤"));
     comCk = named(new QComboBox(this), "comCk");
     comDj = named(new QComboBox(this), "comDj");
-    comDj->addItems({AllDocuments, QStringLiteral("销售单"), QStringLiteral("退货单")});
+    comDj->addItems({QueryAllDocuments, QStringLiteral("销售单"), QStringLiteral("退货单")});
     comUser = named(new QComboBox(this), "comUser");
     tKh = named(new QLineEdit(this), "tKh");
     tKh->setPlaceholderText(QStringLiteral("客户编号、名称或简码"));
@@ -96,8 +96,8 @@ void TF_Spxstj_Cx::FormActivate()
     // Read afresh on each opening: customers may have been added meanwhile.
     RzPanel_Kh->setRows(&FilterLists::activeCustomers);
     QString error;
-    if (!fillCombo(comCk, FilterLists::warehouses(AllWarehouses), &error) ||
-        !fillCombo(comUser, FilterLists::employees(AllEmployees), &error))
+    if (!fillCombo(comCk, FilterLists::warehouses(QueryAllWarehouses), &error) ||
+        !fillCombo(comUser, FilterLists::employees(QueryAllEmployees), &error))
         Msg::warn(this, error);
     select(comCk, m_shown.warehouse);
     select(comDj, m_shown.kind);

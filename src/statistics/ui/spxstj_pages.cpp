@@ -33,9 +33,9 @@
 using namespace GoodsStatistics;
 
 namespace {
-const QString AllClasses = QStringLiteral("所有类别");
+const QString PageAllClasses = QStringLiteral("所有类别");
 const QString AllSuppliers = QStringLiteral("全部供货商");
-const QString Figure = QStringLiteral("0.##");
+const QString PageFigure = QStringLiteral("0.##");
 
 void thisMonth(QDateEdit *from, QDateEdit *to)
 {
@@ -96,13 +96,13 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
 
     cxGrid21View = named(new QilanGrid(this), "cxGrid21View");
     cxGrid21View->setColumns({{"ghs_name", QStringLiteral("供货商名称"), 200},
-                              {"jhsl", QStringLiteral("采购数量"), 80, Figure},
+                              {"jhsl", QStringLiteral("采购数量"), 80, PageFigure},
                               {"jhje", QStringLiteral("采购金额"), 110, DisplayFormat::MoneyPattern},
-                              {"xssl", QStringLiteral("销售数量"), 80, Figure},
+                              {"xssl", QStringLiteral("销售数量"), 80, PageFigure},
                               {"xsje", QStringLiteral("销售金额"), 110, DisplayFormat::MoneyPattern},
-                              {"xswcl", QStringLiteral("销售完成率(%)"), 100, Figure},
+                              {"xswcl", QStringLiteral("销售完成率(%)"), 100, PageFigure},
                               {"xslr", QStringLiteral("销售利润"), 110, DisplayFormat::MoneyPattern},
-                              {"lrl", QStringLiteral("毛利率(%)"), 80, Figure},
+                              {"lrl", QStringLiteral("毛利率(%)"), 80, PageFigure},
                               {"ghs_sn", {}, 0, {}, true}});
     cxGrid21View->setFooter({{"ghs_name", GridFooter::Count, QStringLiteral("供货商数：")},
                              {"jhsl", GridFooter::Sum}, {"jhje", GridFooter::Sum}, {"xssl", GridFooter::Sum},
@@ -113,10 +113,10 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
                               {"g_sn", QStringLiteral("商品编号"), 75},
                               {"g_name", QStringLiteral("商品名称"), 100},
                               {"gl_dj", QStringLiteral("单价"), 65, DisplayFormat::MoneyPattern},
-                              {"gl_sl", QStringLiteral("数量"), 45, Figure},
+                              {"gl_sl", QStringLiteral("数量"), 45, PageFigure},
                               {"gl_zje", QStringLiteral("总金额"), 75, DisplayFormat::MoneyPattern},
                               {"gl_lr", QStringLiteral("利润"), 65, DisplayFormat::MoneyPattern},
-                              {"lrl", QStringLiteral("毛利率(%)"), 60, Figure},
+                              {"lrl", QStringLiteral("毛利率(%)"), 60, PageFigure},
                               {"dw_name", QStringLiteral("单位"), 35},
                               {"gg_name", QStringLiteral("规格型号"), 55},
                               {"color_name", QStringLiteral("颜色"), 35},
@@ -209,7 +209,7 @@ void SpxstjSupplierPage::enter()
     m_type.clear();
     m_classCode.clear();
     thisMonth(tdate21, tdate22);
-    tsplb2->setText(AllClasses);
+    tsplb2->setText(PageAllClasses);
     tghs->setText(AllSuppliers);
     RzPanel_Ghs->setRows(&FilterLists::suppliers);
     RzPanel_Ghs->hide();
@@ -248,7 +248,7 @@ SupplierCriteria SpxstjSupplierPage::criteria() const
     SupplierCriteria c;
     c.from = tdate21->date();
     c.to = tdate22->date();
-    if (tsplb2->text() != AllClasses)
+    if (tsplb2->text() != PageAllClasses)
         c.classCode = m_classCode;
     c.supplier = m_supplier;
     c.zone = m_zone;
@@ -331,7 +331,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
                               {"dw_name", QStringLiteral("单位"), 40},
                               {"dj", QStringLiteral("单价"), 75, DisplayFormat::MoneyPattern},
                               {"dzl", QStringLiteral("折扣率"), 50, QStringLiteral("0.00;0.00")},
-                              {"sl", QStringLiteral("数量"), 50, Figure},
+                              {"sl", QStringLiteral("数量"), 50, PageFigure},
                               {"zje", QStringLiteral("总金额"), 85, DisplayFormat::MoneyPattern},
                               {"a_name", QStringLiteral("操作员"), 55},
                               {"zffs", QStringLiteral("付款方式"), 75},

@@ -28,7 +28,7 @@
 using namespace SalesmanStatsUi;
 
 namespace {
-const QString AllEmployees = QStringLiteral("所有员工");
+const QString SalesmanAllEmployees = QStringLiteral("所有员工");
 
 }
 
@@ -271,7 +271,7 @@ void TF_Ywyxstj::FormActivate()
     const QDate today = Clock::today();
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
-    fillSalesmen(comUser, AllEmployees);
+    fillSalesmen(comUser, SalesmanAllEmployees);
     selectSalesman(comUser, gPartyKind);
     cxTab->setCurrentIndex(0);
     cxTab1Pages->setCurrentIndex(0);
@@ -353,7 +353,7 @@ void TF_Ywyxstj::enterPerformance()
     const QDate today = Clock::today();
     tdate3->setDate(QDate(today.year(), today.month(), 1));
     tdate4->setDate(today);
-    fillSalesmen(comUser1, AllEmployees);
+    fillSalesmen(comUser1, SalesmanAllEmployees);
     comUser1->setCurrentIndex(0);
     {
         const QSignalBlocker block(rBg);

@@ -62,12 +62,12 @@ const Link kLinks[] = {
     {"cwfx", "财务分析", "TF_Spxsph", "tjgl", 10, "商品销售排行"},
 };
 
-struct Figure {
+struct AnalysisFigure {
     const char *name, *caption;
 };
 struct BlockLayout {
     int link;
-    QList<Figure> figures;
+    QList<AnalysisFigure> figures;
 };
 const QList<BlockLayout> kBlocks = {
     {0, {{"cgds", "采购单数"}, {"cgthds", "退货单数"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"cgthsl", "退货数量"},
@@ -105,7 +105,7 @@ QString summaryTemplate()
     QString rows;
     for (const BlockLayout &b : kBlocks) {
         rows += QStringLiteral("<tr><th colspan=\"2\" align=\"left\">%1</th></tr>").arg(QString::fromUtf8(kLinks[b.link].caption));
-        for (const Figure &f : b.figures) {
+        for (const AnalysisFigure &f : b.figures) {
             QString caption = QString::fromUtf8(f.caption);
             if (qstrcmp(f.name, "djzs") == 0)
                 caption = QStringLiteral("调拨单数");
@@ -202,7 +202,7 @@ QWidget *TF_Yyfx::buildSummaryTab()
         connect(link, &QLabel::linkActivated, this, &TF_Yyfx::openLink);
         grid->addWidget(link, 0, 0, 1, 4);
         int k = 0;
-        for (const Figure &f : b.figures) {
+        for (const AnalysisFigure &f : b.figures) {
             auto *value = named(new QLabel(QStringLiteral("0"), box), f.name);
             value->setStyleSheet(QStringLiteral("color:#0000c0"));
             m_labels.insert(QLatin1String(f.name), value);

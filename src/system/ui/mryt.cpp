@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+QPushButton *myrtButton(QWidget *parent, const char *name, const QString &caption)
 {
     return named(new QPushButton(caption, parent), name);
 }
@@ -41,9 +41,9 @@ TF_Mryt::TF_Mryt(QWidget *parent)
 
     chkDisp = new QCheckBox(QStringLiteral("启动时显示"), this);
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
-    btnPrev = button(this, "btnPrev", QStringLiteral("上一贴"));
-    btnNext = button(this, "btnNext", QStringLiteral("下一贴"));
-    btnExit = button(this, "btnExit", QStringLiteral("退出"));
+    btnPrev = myrtButton(this, "btnPrev", QStringLiteral("上一贴"));
+    btnNext = myrtButton(this, "btnNext", QStringLiteral("下一贴"));
+    btnExit = myrtButton(this, "btnExit", QStringLiteral("退出"));
     connect(btnPrev, &QPushButton::clicked, this, &TF_Mryt::btnPrevClick);
     connect(btnNext, &QPushButton::clicked, this, &TF_Mryt::btnNextClick);
     connect(btnExit, &QPushButton::clicked, this, &TF_Mryt::btnExitClick);

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class W> W *named(W *w, const char *name)
+template <class W> W *xtcsNamed(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -28,7 +28,7 @@ template <class W> W *named(W *w, const char *name)
 
 QSpinBox *digitBox(QWidget *parent, const char *name)
 {
-    auto *box = named(new QSpinBox(parent), name);
+    auto *box = xtcsNamed(new QSpinBox(parent), name);
     box->setRange(0, 9);
     return box;
 }
@@ -45,10 +45,10 @@ TF_Xtcs::TF_Xtcs(QWidget *parent)
 
     auto *company = new QWidget(m_pages);
     auto *form = new QFormLayout(company);
-    tname = named(new QLineEdit(company), "tname");
-    tjc = named(new QLineEdit(company), "tjc");
-    ttele = named(new QLineEdit(company), "ttele");
-    taddress = named(new QLineEdit(company), "taddress");
+    tname = xtcsNamed(new QLineEdit(company), "tname");
+    tjc = xtcsNamed(new QLineEdit(company), "tjc");
+    ttele = xtcsNamed(new QLineEdit(company), "ttele");
+    taddress = xtcsNamed(new QLineEdit(company), "taddress");
     tname->setMaxLength(32);
     tjc->setMaxLength(32);
     ttele->setMaxLength(32);
@@ -65,7 +65,7 @@ TF_Xtcs::TF_Xtcs(QWidget *parent)
     paramsLayout->addWidget(group);
     auto *grid = new QVBoxLayout(group);
     auto *priceRow = new QHBoxLayout;
-    comCgdj = named(new QComboBox(group), "comCgdj");
+    comCgdj = xtcsNamed(new QComboBox(group), "comCgdj");
     comCgdj->addItems({QStringLiteral("平均进价"), QStringLiteral("最近进价"), QStringLiteral("预设进价")});
     priceRow->addWidget(new QLabel(QStringLiteral("采购进货、采购退货的单价显示为："), group));
     priceRow->addWidget(comCgdj);
@@ -101,8 +101,8 @@ TF_Xtcs::TF_Xtcs(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = named(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
-    btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
+    btnOK = xtcsNamed(new QPushButton(QStringLiteral("确定(F5)"), this), "btnOK");
+    btnCancel = xtcsNamed(new QPushButton(QStringLiteral("取消(Esc)"), this), "btnCancel");
     btnOK->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
     buttons->addWidget(btnOK);
@@ -114,7 +114,7 @@ TF_Xtcs::TF_Xtcs(QWidget *parent)
 
 QCheckBox *TF_Xtcs::addCheck(const char *name, const QString &caption)
 {
-    auto *box = named(new QCheckBox(caption, m_checkParent), name);
+    auto *box = xtcsNamed(new QCheckBox(caption, m_checkParent), name);
     m_checkParent->layout()->addWidget(box);
     return box;
 }

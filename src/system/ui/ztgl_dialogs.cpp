@@ -32,7 +32,7 @@ QLineEdit *textBox(QWidget *parent, const char *name)
     return e;
 }
 
-QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *close)
+QHBoxLayout *dialogButtonRow(QPushButton *ok, QPushButton *close)
 {
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -67,7 +67,7 @@ ZtEditForm::ZtEditForm(QWidget *parent)
     form->addRow(QString(), flags);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow(btnOK, btnCancel));
+    layout->addLayout(dialogButtonRow(btnOK, btnCancel));
 
     connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -172,7 +172,7 @@ ZtFileForm::ZtFileForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(info);
     layout->addLayout(form);
-    layout->addLayout(buttonRow(btnOK, btnExit));
+    layout->addLayout(dialogButtonRow(btnOK, btnExit));
 
     connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
