@@ -1,6 +1,7 @@
 #include "ledger/cashbook.h"
 
 #include "core/datamodule.h"
+#include "ledger/accountmessages.h"
 
 #include <QList>
 #include <QPair>
@@ -40,7 +41,7 @@ void CashBook::moveAccount(const QString &accountName, Money change)
     if (dm().execSql(QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?"),
                      {change.toVariant(), accountName})
         == 0)
-        throw DbError(QStringLiteral("现金银行账户“%1”不存在！").arg(accountName));
+        throw DbError(unknownAccountMessage(accountName));
     QSqlQuery balance = dm().openSelect(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {accountName});
     refuseBeyondRange(balance);
 }

@@ -1,9 +1,16 @@
 #include "members/storedvalue.h"
 #include "core/datamodule.h"
 
+#include "ledger/accountmessages.h"
 #include "ledger/memberbook_debt.h"
 #include "ledger/memberjournal.h"
 #include "platform/clock.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QSqlQuery>
 
 namespace Members {
 
@@ -32,6 +39,114 @@ void writeTopUp(Documents::Posting &p, TopUpBooks &books, const QString &memberS
     journal.credit(memberSn, credited, points.pointsFor(credited));
     // Money put on the card pays what the member owes on its sales first.
     Ledger::respreadMemberDebt(memberSn);
+}
+
+// Codes compare without case in the account set, and so do these keys.
+QString topUpCardKey(const QString &sn)
+{
+    return sn.toLower();
+}
+
+// A list of texts as one bound value, read back in SQL through json_each.
+QString topUpCardList(const QStringList &values)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+// What a batch would meet topping the cards up one after another in list
+// order: for each card the till first (no "现金" account, or its balance
+// beyond range), then the card (no such member, or its balance beyond
+// range); "" when every card goes through.
+QString batchTopUpRefusal(const QStringList &memberSns, const QString &list, Money paid, Money credited)
+{
+    QList<Money> till;
+    QSqlQuery t = dm().openSelect(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {CashAccount});
+    while (t.next())
+        till << Money::fromVariant(t.value(0));
+    t.finish();
+    if (till.isEmpty())
+        return Ledger::unknownAccountMessage(CashAccount);
+    // Every row of a code is credited, as the single top-up credits them.
+    QHash<QString, QList<Money>> cards;
+    QSqlQuery c = dm().openSelect(
+        QStringLiteral("select hy_sn,hy_zhje from jxc_hyxx where hy_sn in (select value from json_each(?))"), {list});
+    while (c.next())
+        cards[topUpCardKey(c.value(0).toString())] << Money::fromVariant(c.value(1));
+    c.finish();
+    const auto creditAll = [](QList<Money> &balances, Money change) {
+        bool inRange = true;
+        for (Money &m : balances) {
+            m += change;
+            inRange = inRange && m.fitsAccountSet();
+        }
+        return inRange;
+    };
+    for (const QString &sn : memberSns) {
+        if (!creditAll(till, paid))
+            return OutOfRangeMessage;
+        const auto card = cards.find(topUpCardKey(sn));
+        if (card == cards.end())
+            return QStringLiteral("会员不存在！");
+        if (!creditAll(*card, credited))
+            return OutOfRangeMessage;
+    }
+    return QString();
+}
+
+// The batch's rows set by set: the same rows the cards topped up one after
+// another would leave, written with a few statements over all cards.
+void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money paid, Money credited, const QString &note,
+                const TopUpPoints &points)
+{
+    const QString list = topUpCardList(memberSns);
+    if (const QString refusal = batchTopUpRefusal(memberSns, list, paid, credited); !refusal.isEmpty())
+        throw DbError(refusal);
+    const QString &op = p.context.operatorName;
+    // One journal row per card of the list, in list order.
+    dm().execSql(QStringLiteral("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_czk,xf_xyk,xf_djq,a_name,"
+                                "xf_note,xf_zt,xf_id) select value,?,?,?,?,0,?,?,?,?,?,null from json_each(?) order by key"),
+                 {StoredValue::nowText(), paid.toVariant(), (credited - paid).toVariant(), paid.toVariant(),
+                  Money().toVariant(), Money().toVariant(), op, note, TopUpKind, list});
+    dm().execSql(QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,"
+                                "xj_note,a_name) select ?,?,?,?,?,(select hy_name from jxc_hyxx where hy_sn=j.value),"
+                                "j.value,?,?,?,? from json_each(?) j order by j.key"),
+                 {p.context.today.toString(QStringLiteral("yyyy-MM-dd")), QString(), TopUpKind, paid.toVariant(),
+                  QString(), QString(), CashAccount, note, op, list});
+    // The till takes each card's money in turn, rounded as each top-up rounds it.
+    Ledger::Statement till{QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?")};
+    for (qsizetype i = 0; i < memberSns.size(); ++i)
+        till.exec({paid.toVariant(), CashAccount});
+    // A card listed twice is credited twice: round n credits the cards listed
+    // at least n times.
+    QList<QStringList> rounds;
+    QHash<QString, int> times;
+    for (const QString &sn : memberSns) {
+        int &n = times[topUpCardKey(sn)];
+        if (rounds.size() <= n)
+            rounds.append(QStringList());
+        rounds[n] << sn;
+        ++n;
+    }
+    for (const QStringList &round : std::as_const(rounds))
+        dm().execSql(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4),"
+                                    "hy_jf=round(coalesce(hy_jf,0)+?,4) where hy_sn in (select value from json_each(?))"),
+                     {credited.toVariant(), points.pointsFor(credited).toVariant(), topUpCardList(round)});
+    // Money put on a card pays what the member owes on its sales first; only
+    // a member with wholesale sales has any to re-spread, and the re-spread
+    // depends on the balance alone, so once after the last credit does.
+    QStringList owing;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select j.value from json_each(?) j where exists (select 1 from "
+                                                 "jxc_lsxsd s where s.hy_sn=j.value and s.ls_zt='pf') order by j.key"),
+                                  {list});
+    while (q.next())
+        owing << q.value(0).toString();
+    q.finish();
+    QSet<QString> spread;
+    for (const QString &sn : std::as_const(owing))
+        if (!spread.contains(topUpCardKey(sn))) {
+            spread.insert(topUpCardKey(sn));
+            Ledger::respreadMemberDebt(sn);
+        }
 }
 
 }
@@ -93,10 +208,8 @@ BatchOutcome batchTopUp(const QStringList &memberSns, Money paid, Money credited
         refusal = OutOfRangeMessage;
     BatchOutcome b;
     b.outcome = Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &p) {
-        TopUpBooks books;
-        const PaymentSplit split{paid, Money(), Money()};
-        for (const QString &sn : memberSns)
-            writeTopUp(p, books, sn, paid, credited, note.trimmed(), split, points);
+        if (!memberSns.isEmpty())
+            writeBatchTopUp(p, memberSns, paid, credited, note.trimmed(), points);
         return QString();
     });
     b.count = b.outcome.ok ? int(memberSns.size()) : 0;

@@ -2,6 +2,7 @@
 #include "faultinject.h"
 #include "members/countcards.h"
 #include "members/transfers.h"
+#include "ledger/memberbook_debt.h"
 
 using namespace memberfixture;
 using namespace Members;
@@ -151,6 +152,99 @@ private slots:
         QTEST(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), "cash");
         QTEST(rows("select hy_zhje from jxc_hyxx where hy_sn>'2' order by hy_sn"),
               "stored");
+    }
+
+    // A batch writes what topping the cards up one after another writes:
+    // a member without a name, one listed twice, one whose wholesale sale
+    // the money settles.
+    void batchTopUpRowsAsOneByOne()
+    {
+        dm().execSql("update jxc_hyxx set hy_name=null where hy_sn='200001'");
+        dm().execSql("update jxc_hyxx set hy_zhje=-30,hy_jf=2 where hy_sn='200003'");
+        dm().execSql("insert into jxc_lsxsd (gl_djh,hy_sn,ls_zt,ls_yfje,ls_sfje,pos_xj,ls_xsrq) values "
+                     "('XS240301010001','200003','pf',50,20,20,'2024-03-01'),"
+                     "('XS240302010001','200003','pf',40,40,40,'2024-03-02')");
+        const QStringList cards{"200003", "200001", "200002", "200003"};
+        const Money paid = Money::fromInt(50), credited = Money::fromInt(55);
+        const QStringList tables{"jxc_hyxf", "jxc_xjyh", "jxc_yhzh", "jxc_hyxx", "jxc_lsxsd", "jxc_log"};
+        const auto exact = [&] {
+            QStringList all;
+            for (const QString &t : tables) {
+                QSqlQuery q = dm().openSelect(QStringLiteral("select * from %1 order by id").arg(t));
+                while (q.next())
+                    for (int i = 0; i < q.record().count(); ++i)
+                        all << t + ":" + QString::number(q.value(i).typeId()) + ":"
+                                   + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+            }
+            return all;
+        };
+        QStringList oneByOne;
+        {
+            Transaction tx; // rolled back once read
+            for (const QString &sn : cards) {
+                dm().execSql("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_czk,xf_xyk,xf_djq,a_name,xf_note,xf_zt,"
+                             "xf_id) values (?,?,?,?,?,0,?,?,?,?,?,?)",
+                             {sn, "2024-03-15 10:20:30", paid.toVariant(), (credited - paid).toVariant(), paid.toVariant(),
+                              Money().toVariant(), Money().toVariant(), "admin", "批量", "储值卡续费", QVariant()});
+                dm().execSql("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name='现金'", {paid.toVariant()});
+                const QString name = dm().queryScalar("select hy_name from jxc_hyxx where hy_sn=?", {sn});
+                dm().execSql("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,a_name) "
+                             "values (?,?,?,?,?,?,?,?,?,?,?)",
+                             {"2024-03-15", QString(), "储值卡续费", paid.toVariant(), QString(), name, sn, QString(), "现金",
+                              "批量", "admin"});
+                dm().execSql("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4),hy_jf=round(coalesce(hy_jf,0)+?,4) "
+                             "where hy_sn=?",
+                             {credited.toVariant(), Money::fromInt(1).toVariant(), sn});
+                Ledger::respreadMemberDebt(sn);
+            }
+            oneByOne = exact();
+        }
+        const BatchOutcome b = StoredValue::batchTopUp(cards, paid, credited, " 批量 ", context(), points());
+        QVERIFY2(b.outcome.ok, qPrintable(b.outcome.error));
+        QCOMPARE(b.count, 4);
+        QCOMPARE(exact(), oneByOne);
+        // What the reference wrote: the settled sale and the twice-credited card.
+        QCOMPARE(rows("select ls_sfje from jxc_lsxsd order by id"), QString("50,40"));
+        QCOMPARE(row("select hy_zhje,hy_jf from jxc_hyxx where hy_sn='200003'"), QString("80/4"));
+        QCOMPARE(rows("select coalesce(ghs_name,'NULL') from jxc_xjyh order by id"), QString("赵会员,NULL,李会员,赵会员"));
+    }
+
+    // A batch refused, before or after its first statement, writes nothing;
+    // where cards meet different faults, the first card's fault is told.
+    void batchTopUpRefusals_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        const QString huge = "update jxc_hyxx set hy_zhje=499999999990 where hy_sn='200002'";
+        QTest::newRow("negative amount") << "" << QStringList{"200001"} << "-1" << "储值金额不能为负数！";
+        QTest::newRow("unknown member") << "" << QStringList{"200001", "299999"} << "50" << "会员不存在！";
+        QTest::newRow("card beyond range") << huge << QStringList{"200001", "200002"} << "50" << OutOfRangeMessage;
+        QTest::newRow("unknown member first") << huge << QStringList{"299999", "200002"} << "50" << "会员不存在！";
+        QTest::newRow("card beyond range first") << huge << QStringList{"200002", "299999"} << "50" << OutOfRangeMessage;
+        QTest::newRow("till beyond range") << "update jxc_yhzh set yh_zje=499999999990 where yh_name='现金'"
+                                           << QStringList{"200001", "200003"} << "6" << OutOfRangeMessage;
+        // The third card takes the till beyond range and is unknown: the till is moved first.
+        QTest::newRow("till beyond range on an unknown member")
+            << "update jxc_yhzh set yh_zje=499999999990 where yh_name='现金'" << QStringList{"200001", "200003", "299999"}
+            << "4" << OutOfRangeMessage;
+        QTest::newRow("no cash account") << "delete from jxc_yhzh where yh_name='现金'" << QStringList{"200001"} << "50"
+                                         << "现金银行账户“现金”不存在！";
+    }
+    void batchTopUpRefusals()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, cards);
+        QFETCH(QString, amount);
+        if (!setup.isEmpty())
+            dm().execSql(setup);
+        const QStringList before = dumpAll();
+        const BatchOutcome b = StoredValue::batchTopUp(cards, money(amount), money(amount), "", context(), points());
+        QVERIFY(!b.outcome.ok);
+        QTEST(b.outcome.error, "message");
+        QCOMPARE(b.count, 0);
+        QCOMPARE(dumpAll(), before);
     }
 
     // 10 uses for 200 and 5 for 120, paid 320.
