@@ -1,14 +1,14 @@
 #include "accounts/voucherchoices.h"
 
 #include "core/lookup.h"
+#include "documents/choices.h"
 
 namespace VoucherChoices {
 
 ComboSource handlers(Handlers who)
 {
-    const QString right = who == Handlers::Purchasing ? QStringLiteral("u_cg") : QStringLiteral("u_xs");
-    return {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-            QStringLiteral("where %1<>0 and u_name<>'' and u_name is not null").arg(right)};
+    return Documents::Choices::handlers(who == Handlers::Purchasing ? Documents::HandlerRole::Purchasing
+                                                                    : Documents::HandlerRole::Sales);
 }
 
 ComboSource methods(const QString &addItem)

@@ -2,26 +2,20 @@
 // The drop-down lists the stock windows offer: the warehouses and the
 // employees who handle stock. The windows fill their combos from these.
 #include "core/lookup.h"
+#include "documents/choices.h"
 
 namespace Inventory::Choices {
 
-// The employees who may handle stock: enabled for it and named.
-inline const QString HandlerCondition = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
-
 // The warehouses in their order, keyed by code.
-inline ComboSource warehouses()
-{
-    return {QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-}
+inline ComboSource warehouses() { return Documents::Choices::warehouses(); }
 
-// Every employee in their order, keyed by code; with handlersOnly those of
-// HandlerCondition.
+// Every employee in their order, keyed by code; with handlersOnly those
+// enabled to handle stock and named.
 inline ComboSource employees(bool handlersOnly)
 {
-    ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
     if (handlersOnly)
-        s.condition = HandlerCondition;
-    return s;
+        return Documents::Choices::handlers(Documents::HandlerRole::Stock);
+    return {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
 }
 
 }
