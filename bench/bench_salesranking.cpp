@@ -2,8 +2,9 @@
 // bigset.h): its 1,000,000 sale movement rows beside as many purchase rows.
 // Times each ranking as the window reads it (every row into memory) for the
 // last month and for all time; the all-time basic ranking and slow movers
-// both as read (summed in code, the choice of path included) and as their
-// plain statements, whose rows they give; and the bare sums under them.
+// as read (from the kept goods totals, the choice of path included), summed
+// in code over the lines, and as their plain statements, whose rows they
+// give; and the bare sums under them.
 // Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchstats.h"
 #include "bigset.h"
@@ -68,13 +69,18 @@ int main(int argc, char **argv)
     SalesRanking::Criteria keyed = month;
     keyed.key = BigSet::goodsSn(123).left(5);
 
+    const char *const ways[] = {"auto", "statement", "lines summed", "kept totals"};
+    std::printf("all time reads: basic ranking by %s, slow movers by %s\n", ways[int(SalesRanking::pathOf(all))],
+                ways[int(SlowMovers::pathOf(all))]);
     time("  basic ranking, one month            ", SalesRanking::basic(month));
     time("  basic ranking, one month, warehouse ", SalesRanking::basic(oneWarehouse));
     time("  basic ranking, one month, key       ", SalesRanking::basic(keyed));
     // The two all-time lists as the window reads them (choosing the path
-    // included), then the plain statements they replace.
+    // included), then summed over the lines, then the plain statements.
     time("  basic ranking, all time             ", [&] { return SalesRanking::readBasic(all); });
     time("  slow movers, all time               ", [&] { return SlowMovers::read(all); });
+    time("  basic ranking, all time, summed     ", [&] { return SalesRanking::readBasic(all, SalesRanking::Path::Merged); });
+    time("  slow movers, all time, summed       ", [&] { return SlowMovers::read(all, SalesRanking::Path::Merged); });
     time("  basic ranking, all time, statement  ", SalesRanking::basic(all));
     time("  basic ranking, one month, as read   ", [&] { return SalesRanking::readBasic(month); });
     time("  class ranking, one month            ", SalesRanking::byClass(month));
@@ -82,6 +88,7 @@ int main(int argc, char **argv)
     time("  one goods' customers by name, all   ",
          SalesRanking::customersOf(BigSet::goodsSn(7), all.from, all.to, SalesRanking::CustomerGroup::Name));
     time("  slow movers, one month              ", SlowMovers::ranking(month));
+    time("  slow movers, one month, as read     ", [&] { return SlowMovers::read(month); });
     time("  slow movers, all time, statement    ", SlowMovers::ranking(all));
     // The floor under the all-time figures: the sale lines summed per goods,
     // no goods columns, no order.

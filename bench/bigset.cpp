@@ -2,6 +2,7 @@
 #include "core/datamodule.h"
 
 #include "core/accountset.h"
+#include "core/goodstotals.h"
 #include "core/salesdays.h"
 #include "platform/apppaths.h"
 
@@ -234,6 +235,9 @@ void fill(const QString &dbPath, const Scale &s)
 {
     Writer w(dbPath);
     w.exec("BEGIN");
+    // The goods totals are built from the movement rows afterwards, as the
+    // sales summary is.
+    w.exec("drop trigger if exists tr_spljhz_ins");
 
     // Classes: ten top-level ones (1000..1009), the rest spread below them.
     sqlite3_stmt *cls = w.prepare("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_pid,gc_cid) values (?,?,?,?,?)");
@@ -426,13 +430,13 @@ bool ensure(QString *error)
                 throw e;
         }
         fill(QDir(building).filePath(QStringLiteral("data/jxc.mdb")), s);
-        // Opening it again builds the sales summary and puts its triggers back.
+        // Opening it again builds the kept summaries and puts their triggers back.
         TF_DataModule module;
         QString e;
         if (!AccountSet::openDefault(module, &e))
             throw e;
-        if (!SalesDays::intact(module))
-            throw QStringLiteral("sales summary not rebuilt");
+        if (!SalesDays::intact(module) || !GoodsTotals::intact(module))
+            throw QStringLiteral("kept summaries not rebuilt");
     } catch (const QString &e) {
         AppPaths::setHome(oldHome);
         if (error)

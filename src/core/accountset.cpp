@@ -1,6 +1,7 @@
 #include "core/accountset.h"
 
 #include "core/datamodule.h"
+#include "core/goodstotals.h"
 #include "core/salesdays.h"
 #include "core/schema.h"
 #include "platform/apppaths.h"
@@ -63,7 +64,8 @@ QString missingSchema(sqlite3 *db, QString *error)
 {
     for (const Schema::Table &t : Schema::tables()) {
         // Derived from the other tables and made at opening when missing.
-        if (t.name == QLatin1String(SalesDays::Table) || Schema::addedLater(t.name))
+        if (t.name == QLatin1String(SalesDays::Table) || t.name == QLatin1String(GoodsTotals::Table)
+            || Schema::addedLater(t.name))
             continue;
         QSet<QString> present;
         if (!eachRow(db, "select lower(name) from pragma_table_info(?)", t.name,
@@ -235,10 +237,14 @@ bool openDefault(TF_DataModule &dm, QString *error)
         Schema::createMissingIndexes(dm);
     } catch (const DbError &) {
     }
-    // The same for the sales summary; the statistics read the lines
-    // themselves while it is not in place.
+    // The same for the kept summaries; the statistics read the lines
+    // themselves while one is not in place.
     try {
         SalesDays::ensure(dm);
+    } catch (const DbError &) {
+    }
+    try {
+        GoodsTotals::ensure(dm);
     } catch (const DbError &) {
     }
 

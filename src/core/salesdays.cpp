@@ -1,9 +1,8 @@
 #include "core/salesdays.h"
 
 #include "core/datamodule.h"
-#include "core/schema.h"
+#include "core/keptsummary.h"
 
-#include <QSqlQuery>
 
 namespace SalesDays {
 
@@ -122,17 +121,13 @@ QString goodsEmptied(const Side &s)
                          .arg(L(s.date), L(s.lines), L(s.headers)));
 }
 
-struct Trigger {
-    QString name;
-    QString sql;
-};
+using KeptSummary::Trigger;
+
+const QString Prefix = QStringLiteral("tr_xsrhz_");
 
 Trigger trigger(const QString &name, const QString &event, const QString &when, const QStringList &body)
 {
-    const QString full = QStringLiteral("tr_xsrhz_") + name;
-    return {full, QStringLiteral("CREATE TRIGGER %1 after %2%3 begin %4; end")
-                      .arg(full, event, when.isEmpty() ? QString() : QStringLiteral(" when ") + when,
-                           body.join(QStringLiteral("; ")))};
+    return KeptSummary::trigger(Prefix + name, event, when, body);
 }
 
 QList<Trigger> triggers()
@@ -190,8 +185,7 @@ const QList<Trigger> &allTriggers()
 
 void rebuild(TF_DataModule &dm)
 {
-    for (const Trigger &t : allTriggers())
-        dm.execSql(QStringLiteral("drop trigger if exists ") + t.name);
+    KeptSummary::dropTriggers(dm, allTriggers());
     dm.execSql(QStringLiteral("delete from jxc_xsrhz"));
     for (const Side &s : kSides) {
         const QString day = QStringLiteral("h.") + L(s.date);
@@ -204,50 +198,17 @@ void rebuild(TF_DataModule &dm)
                                                            "and z.gc_sn is not null group by 1,3")
                                                 .arg(day))));
     }
-    for (const Trigger &t : allTriggers())
-        dm.execSql(t.sql);
+    KeptSummary::makeTriggers(dm, allTriggers());
 }
 
 bool intact(TF_DataModule &dm)
 {
-    if (!dm.tableExists(QString::fromLatin1(Table)))
-        return false;
-    QSqlQuery q = dm.openSelect(QStringLiteral("select name,sql from sqlite_master where type='trigger' and "
-                                               "name like 'tr\\_xsrhz\\_%' escape '\\'"));
-    int found = 0;
-    while (q.next()) {
-        bool same = false;
-        for (const Trigger &t : allTriggers())
-            if (t.name == q.value(0).toString())
-                same = t.sql == q.value(1).toString();
-        if (!same)
-            return false;
-        ++found;
-    }
-    return found == allTriggers().size();
+    return KeptSummary::intact(dm, QString::fromLatin1(Table), Prefix, allTriggers());
 }
 
 void ensure(TF_DataModule &dm)
 {
-    if (intact(dm))
-        return;
-    if (!dm.tableExists(QString::fromLatin1(Table))) {
-        // createTable rebuilds as every creation does.
-        Schema::createTable(dm, QString::fromLatin1(Table));
-        return;
-    }
-    Transaction tx(dm);
-    // A trigger of another build goes, whatever its name now.
-    QStringList stale;
-    QSqlQuery q = dm.openSelect(QStringLiteral("select name from sqlite_master where type='trigger' and "
-                                               "name like 'tr\\_xsrhz\\_%' escape '\\'"));
-    while (q.next())
-        stale << q.value(0).toString();
-    q = QSqlQuery();
-    for (const QString &name : std::as_const(stale))
-        dm.execSql(QStringLiteral("drop trigger if exists \"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
-    rebuild(dm);
-    tx.commit();
+    KeptSummary::ensure(dm, QString::fromLatin1(Table), Prefix, allTriggers(), rebuild);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "core/schema.h"
 
+#include "core/goodstotals.h"
 #include "core/salesdays.h"
 
 #include "core/accountset.h"
@@ -39,7 +40,7 @@ constexpr const char *kCreationOrder[] = {
     "jxc_hyxssp", "jxc_hyxsd", "jxc_poskx", "jxc_dhd", "jxc_dhzp", "jxc_crk", "jxc_rjd",
     "jxc_rjsp", "jxc_sptjtmp", "jxc_sptjb", "jxc_tkc", "jxc_zpxx", "jxc_zpjh", "jxc_zsd",
     "jxc_zszp", "jxc_hyyh", "jxc_hyzdy", "jxc_hycs", "jxc_hyxf", "jxc_hycstmp", "jxc_hycsjl",
-    "jxc_hyzp", "jxc_jbgl2", "jxc_zdth", "jxc_djjf", "jxc_xsrhz",
+    "jxc_hyzp", "jxc_jbgl2", "jxc_zdth", "jxc_djjf", "jxc_spljhz", "jxc_xsrhz",
 };
 
 // Tables that joined the registry after account sets were in use: a set
@@ -272,8 +273,9 @@ void recreate(TF_DataModule &dm, const std::function<void(const Target &)> &work
     dm.closeAllQueries();
     Transaction tx(dm);
     work(accountSetTarget(dm));
-    // The sales summary follows whatever was made anew.
+    // The kept summaries follow whatever was made anew.
     SalesDays::rebuild(dm);
+    GoodsTotals::rebuild(dm);
     tx.commit();
 }
 

@@ -48,7 +48,7 @@ struct Table {
 };
 
 // --- the registry -----------------------------------------------------------
-// Every table of an account set, in creation order (125 tables).
+// Every table of an account set, in creation order (126 tables).
 const QList<Table> &tables();
 // The table of that name (case-insensitive), or nullptr.
 const Table *table(const QString &name);

@@ -16,6 +16,12 @@ const std::vector<TableDef> &stockTables()
              "t_scrq:v16",
              "gl_djh; g_sn,gl_kdrq,gl_flag,gl_sl,gl_zje,gl_lr; ghs_sn,gl_flag,gl_kdrq,gl_sl,gl_zje,gl_lr; "
              "gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr; gl_kdrq"},
+        // Sales and purchases per goods and warehouse over all time, kept by
+        // triggers (see goodstotals.h).
+        {"jxc_spljhz", Business,
+             "g_sn:v32 ck_sn:v8 xs_n:i xs_sl:i xs_sln:i xs_zje:i xs_zjen:i xs_lr:i xs_lrn:i xs_odd:i "
+             "cg_n:i cg_sl:i cg_sln:i cg_odd:i",
+             "!g_sn,ck_sn"},
         {"jxc_tempspbd", Business,
              "t_rq:v16 g_sn:v32 g_name:v64 t_cg:m t_ct:m t_cj:m t_xs:m t_xt:m t_xj:m a_name:v32",
              "t_rq,g_sn"},

@@ -2,8 +2,10 @@
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
+#include "core/goodstotals.h"
 #include "core/nocase.h"
 
+#include <QStringList>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -193,6 +195,8 @@ public:
             throw NotPlain{};
         }
     }
+    // An integer cell; 0 for NULL.
+    qint64 whole(int column) const { return sqlite3_column_int64(m_st.get(), column); }
     Value number(int column) const
     {
         switch (sqlite3_column_type(m_st.get(), column)) {
@@ -366,10 +370,10 @@ private:
 };
 
 // The goods that can be ranked (enabled, not the discount goods), read once
-// straight through the table, each code with a place for the sums of its
+// straight through the table, each code with a place for the figures of its
 // lines. Goods sharing a code share the place, as the join gives each of
 // them the code's sums.
-template<int N>
+template<class Figures>
 class RankableGoods {
 public:
     struct Row {
@@ -399,8 +403,8 @@ public:
         }
     }
 
-    // The sums a line of the code adds to; nullptr when no goods here has it.
-    std::array<Sum, N> *of(std::string_view code)
+    // The figures a line of the code adds to; nullptr when no goods here has it.
+    Figures *of(std::string_view code)
     {
         if (!code.data())
             return nullptr; // a NULL code joins no goods
@@ -413,7 +417,7 @@ public:
 
     // The goods that had lines, ranked first when before(compareNumbers of
     // their figures) holds, then by code in the code column's collation, as
-    // the statements order them; figure(sums, stock) gives a goods' figure.
+    // the statements order them; figure(figures, stock) gives a goods' figure.
     template<class Figure, class Before>
     std::vector<std::pair<const Row *, Value>> ranked(Figure figure, Before before) const
     {
@@ -429,7 +433,7 @@ public:
         return out;
     }
 
-    const std::array<Sum, N> &sums(const Row &r) const { return m_sums[size_t(r.place)]; }
+    const Figures &sums(const Row &r) const { return m_sums[size_t(r.place)]; }
     std::string_view code(const Row &r) const { return std::string_view(m_texts).substr(r.code, r.codeBytes); }
     void appendCodeAndName(QueryResult &out, const Row &r) const
     {
@@ -444,13 +448,60 @@ private:
     std::string m_texts;
     std::vector<Row> m_rows;
     CodeTable m_places;
-    std::vector<std::array<Sum, N>> m_sums;
+    std::vector<Figures> m_sums;
     std::vector<bool> m_moved;
 };
 
+// A goods' figure as the list shows it: a sum of lines, or a kept total.
+Value valueOf(const Sum &s) { return s.value(); }
+Value valueOf(const Value &v) { return v; }
+
+// The basic ranking's rows from the goods and their figures (quantity,
+// amount, profit), most sold first.
+template<class Figures>
+QueryResult basicRows(const RankableGoods<Figures> &goods)
+{
+    const auto rows = goods.ranked([](const Figures &s, const Value &) { return valueOf(s[0]); },
+                                   [](int c) { return c > 0; }); // most sold first
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
+                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+    for (const auto &[row, sold] : rows) {
+        goods.appendCodeAndName(out, *row);
+        row->stock.appendTo(out);
+        const Value je = valueOf(goods.sums(*row)[1]), lr = valueOf(goods.sums(*row)[2]);
+        sold.appendTo(out);
+        je.appendTo(out);
+        lr.appendTo(out);
+        rate(lr, je).appendTo(out);
+    }
+    return out;
+}
+
+// The slow movers' rows from the goods and their figures (purchases, sales),
+// slowest first.
+template<class Figures>
+QueryResult slowMoverRows(const RankableGoods<Figures> &goods)
+{
+    const auto rows = goods.ranked(
+        [](const Figures &s, const Value &stock) { return rate(valueOf(s[1]), plus(valueOf(s[0]), stock)); },
+        [](int c) { return c < 0; }); // slowest first
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
+                  QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
+    for (const auto &[row, ratio] : rows) {
+        goods.appendCodeAndName(out, *row);
+        valueOf(goods.sums(*row)[0]).appendTo(out);
+        valueOf(goods.sums(*row)[1]).appendTo(out);
+        row->stock.appendTo(out);
+        ratio.appendTo(out);
+    }
+    return out;
+}
+
 QueryResult mergedBasic(const SalesRanking::Criteria &c)
 {
-    RankableGoods<3> goods(c.key);
+    RankableGoods<std::array<Sum, 3>> goods(c.key);
     Params params;
     QString sql = QStringLiteral("select g_sn,gl_sl,gl_zje,gl_lr from ") + longPeriodSource(allWarehouses(c.warehouse))
                   + QStringLiteral(" where ") + SaleFlags
@@ -461,27 +512,12 @@ QueryResult mergedBasic(const SalesRanking::Criteria &c)
             for (int k = 0; k < 3; ++k)
                 (*s)[size_t(k)].add(lines.number(k + 1));
     }
-    const auto rows = goods.ranked([](const std::array<Sum, 3> &s, const Value &) { return s[0].value(); },
-                                   [](int c) { return c > 0; }); // most sold first
-
-    QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
-                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
-    for (const auto &[row, sold] : rows) {
-        goods.appendCodeAndName(out, *row);
-        row->stock.appendTo(out);
-        const Value je = goods.sums(*row)[1].value(), lr = goods.sums(*row)[2].value();
-        sold.appendTo(out);
-        je.appendTo(out);
-        lr.appendTo(out);
-        rate(lr, je).appendTo(out);
-    }
-    return out;
+    return basicRows(goods);
 }
 
 QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
 {
-    RankableGoods<2> goods{QString()}; // the key narrows the lines here
+    RankableGoods<std::array<Sum, 2>> goods{QString()}; // the key narrows the lines here
     Params params;
     // Through the kind index the four kinds are its ranges; reading the
     // table, they are told apart here (SQLite tests a list of more than two
@@ -506,43 +542,164 @@ QueryResult mergedSlowMovers(const SalesRanking::Criteria &c)
             (*s)[1].add(purchase ? Value::integer(0) : quantity);
         }
     }
-    const auto rows = goods.ranked(
-        [](const std::array<Sum, 2> &s, const Value &stock) { return rate(s[1].value(), plus(s[0].value(), stock)); },
-        [](int c) { return c < 0; }); // slowest first
+    return slowMoverRows(goods);
+}
 
-    QueryResult out;
-    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
-                  QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
-    for (const auto &[row, ratio] : rows) {
-        goods.appendCodeAndName(out, *row);
-        goods.sums(*row)[0].value().appendTo(out);
-        goods.sums(*row)[1].value().appendTo(out);
-        row->stock.appendTo(out);
-        ratio.appendTo(out);
+
+// ---- Goods lists from the kept totals ---------------------------------
+//
+// GoodsTotals keeps, per goods and warehouse, the sums of every sale and
+// purchase line in ten-thousandths. Where no line of the list's kinds lies
+// outside the period (all time), those totals are the period's sums, and a
+// list reads one row per goods instead of every line.
+
+// Whether the kept totals stand for the period's lines of these kinds: they
+// are in place, and no line of a kind is dated outside the period or not at
+// all. Each look is one step into the kind index.
+bool totalsCover(const QStringList &kinds, const QDate &from, const QDate &to)
+{
+    if (!GoodsTotals::intact(dm()))
+        return false;
+    const QString first = from.toString(QStringLiteral("yyyy-MM-dd")), last = GoodsStatistics::dayEnd(to);
+    for (const QString &k : kinds) {
+        const QString outside = dm().queryScalar(
+            QStringLiteral("select exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq is null) "
+                           "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq<?) "
+                           "or exists(select 1 from jxc_goodslist where gl_flag=? and gl_kdrq>?)"),
+            {k, k, first, k, last});
+        if (outside != QLatin1String("0"))
+            return false;
     }
-    return out;
+    return true;
+}
+
+// The kept totals per goods code, of one warehouse or of all.
+QString keptTotals(const QString &sums, const SalesRanking::Criteria &c, Params &params)
+{
+    QString sql = QStringLiteral("select g_sn,") + sums + QStringLiteral(" from jxc_spljhz");
+    if (!allWarehouses(c.warehouse)) {
+        sql += QStringLiteral(" where ck_sn=?");
+        params << c.warehouse;
+    }
+    return sql + QStringLiteral(" group by g_sn");
+}
+
+// A total as sum() gives it over the lines: NULL when no line had a value,
+// else the real sum, of the values and of `zeros` lines adding a whole 0
+// (a sum of only those is a whole 0).
+Value keptSum(qint64 units, qint64 values, qint64 zeros = 0)
+{
+    if (values > 0)
+        return Value::real(double(units) / 10000.0);
+    return zeros > 0 ? Value::integer(0) : Value();
+}
+
+QueryResult keptBasic(const SalesRanking::Criteria &c)
+{
+    RankableGoods<std::array<Value, 3>> goods(c.key);
+    Params params;
+    const QString sql = keptTotals(QStringLiteral("sum(xs_n),sum(xs_sl),sum(xs_sln),sum(xs_zje),sum(xs_zjen),"
+                                                  "sum(xs_lr),sum(xs_lrn),sum(xs_odd)"),
+                                   c, params);
+    for (Rows totals(sql, params); totals.next();) {
+        if (totals.whole(1) == 0)
+            continue; // purchases alone
+        if (auto *f = goods.of(totals.text(0))) {
+            if (totals.whole(8) > 0)
+                throw NotPlain{}; // the lines' own sum rounds as the totals cannot
+            *f = {keptSum(totals.whole(2), totals.whole(3)), keptSum(totals.whole(4), totals.whole(5)),
+                  keptSum(totals.whole(6), totals.whole(7))};
+        }
+    }
+    return basicRows(goods);
+}
+
+QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
+{
+    RankableGoods<std::array<Value, 2>> goods{QString()};
+    Params params;
+    const QString sql = keptTotals(QStringLiteral("sum(cg_n),sum(cg_sl),sum(cg_sln),sum(xs_n),sum(xs_sl),sum(xs_sln),"
+                                                  "sum(cg_odd+xs_odd)"),
+                                   c, params);
+    for (Rows totals(sql, params); totals.next();) {
+        const qint64 purchases = totals.whole(1), sales = totals.whole(4);
+        if (purchases + sales == 0)
+            continue;
+        if (auto *f = goods.of(totals.text(0))) {
+            if (totals.whole(7) > 0)
+                throw NotPlain{};
+            // A line of the other side adds a whole 0 to each sum.
+            *f = {keptSum(totals.whole(2), totals.whole(3), sales), keptSum(totals.whole(5), totals.whole(6), purchases)};
+        }
+    }
+    return slowMoverRows(goods);
+}
+
+
+// ---- Choosing the way ------------------------------------------------------
+
+using SalesRanking::Path;
+
+struct GoodsList {
+    QString flags;       // the kinds, as a condition
+    QStringList kinds;   // and one by one
+    bool totalsServeKey; // the key is matched on the goods, not on the lines
+    QueryResult (*kept)(const SalesRanking::Criteria &);
+    QueryResult (*merged)(const SalesRanking::Criteria &);
+    Statement (*statement)(const SalesRanking::Criteria &);
+};
+
+Path choose(const GoodsList &list, const SalesRanking::Criteria &c)
+{
+    if ((list.totalsServeKey || c.key.isEmpty()) && totalsCover(list.kinds, c.from, c.to))
+        return Path::Kept;
+    return periodHoldsMost(list.flags, c.from, c.to) ? Path::Merged : Path::Statement;
 }
 
 // Reads a goods list the way the path (or, on Auto, the period) says.
-QueryResult readList(SalesRanking::Path path, const QString &flags, const SalesRanking::Criteria &c,
-                     QueryResult (*merged)(const SalesRanking::Criteria &), Statement (*statement)(const SalesRanking::Criteria &))
+QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Criteria &c)
 {
-    using SalesRanking::Path;
     if (path == Path::Auto)
-        path = periodHoldsMost(flags, c.from, c.to) ? Path::Merged : Path::Statement;
+        path = choose(list, c);
+    if (path == Path::Kept) {
+        try {
+            return list.kept(c);
+        } catch (const NotPlain &) {
+            path = Path::Merged; // a figure of more places than the totals keep
+        }
+    }
     if (path == Path::Merged) {
         try {
-            return merged(c);
+            return list.merged(c);
         } catch (const NotPlain &) {
             // A value SQLite would convert its own way: let it.
         }
     }
-    const Statement s = statement(c);
+    const Statement s = list.statement(c);
     return FastQuery::read(dm().db(), s.sql, s.params);
 }
 
 }
 
+
+namespace {
+
+const GoodsList &basicList()
+{
+    static const GoodsList list{SaleFlags, {QStringLiteral("xs"), QStringLiteral("xt")}, true, keptBasic, mergedBasic,
+                                SalesRanking::basic};
+    return list;
+}
+
+const GoodsList &slowMoverList()
+{
+    static const GoodsList list{SlowMoverFlags,
+                                {QStringLiteral("cj"), QStringLiteral("ct"), QStringLiteral("xs"), QStringLiteral("xt")},
+                                false, keptSlowMovers, mergedSlowMovers, SlowMovers::ranking};
+    return list;
+}
+
+}
 
 namespace SalesRanking {
 
@@ -558,7 +715,12 @@ Statement byClass(const Criteria &c)
 
 QueryResult readBasic(const Criteria &c, Path path)
 {
-    return readList(path, SaleFlags, c, mergedBasic, basic);
+    return readList(path, basicList(), c);
+}
+
+Path pathOf(const Criteria &c)
+{
+    return choose(basicList(), c);
 }
 
 Statement customersOf(const QString &goods, const QDate &from, const QDate &to, CustomerGroup group)
@@ -629,7 +791,12 @@ Statement ranking(const SalesRanking::Criteria &c)
 
 QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path)
 {
-    return readList(path, SlowMoverFlags, c, mergedSlowMovers, ranking);
+    return readList(path, slowMoverList(), c);
+}
+
+SalesRanking::Path pathOf(const SalesRanking::Criteria &c)
+{
+    return choose(slowMoverList(), c);
 }
 
 }

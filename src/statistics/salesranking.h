@@ -28,16 +28,26 @@ Statement basic(const Criteria &c);
 // The same within a class, with gc_name.
 Statement byClass(const Criteria &c);
 
-// How a goods list is read. A period holding most of the movement list (all
-// time, a whole year) is summed in code over one straight read of the lines
-// and merged with one straight read of the goods: SQLite can only group the
-// lines by goods through a sort, and that sort was most of the time. A
-// shorter period runs the statement, which reaches its lines by the date
-// index. Either way the rows, their order and their values are the same.
-enum class Path { Auto, Statement, Merged };
+// How a goods list is read. A period that no line of the list's kinds lies
+// outside (all time) is read from the totals per goods the database keeps
+// (core/goodstotals.h), merged with one straight read of the goods. Those
+// totals add the figures exactly in ten-thousandths where the statement adds
+// binary floating-point numbers, so a sum can differ from the statement's in
+// its last binary digits, never within the four places money is kept to; a
+// listed goods with a figure of more places makes the list sum the lines.
+// Another period holding most of the movement list (a whole year) is summed
+// in code over one straight read of the lines and merged with the goods the
+// same way: SQLite can only group the lines by goods through a sort, and that
+// sort was most of the time; this gives the statement's rows, order and
+// values exactly. A shorter period runs the statement, which reaches its
+// lines by the date index. Kept, asked for, reads the totals whatever the
+// period.
+enum class Path { Auto, Statement, Merged, Kept };
 
 // The rows of basic(c), read on the data module's connection; throws DbError.
 QueryResult readBasic(const Criteria &c, Path path = Path::Auto);
+// The way readBasic(c) takes on Auto.
+Path pathOf(const Criteria &c);
 
 // How one goods' customers are grouped.
 enum class CustomerGroup { Type, Region, Name };
@@ -58,7 +68,9 @@ namespace SlowMovers {
 // sold share of purchases plus stock in percent (0 when that is 0 or nothing
 // sold); slowest first.
 GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c);
-// The rows of ranking(c), read as SalesRanking::readBasic reads.
+// The rows of ranking(c), read as SalesRanking::readBasic reads; the kept
+// totals serve no key, which this list matches on the lines' own columns.
 QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path = SalesRanking::Path::Auto);
+SalesRanking::Path pathOf(const SalesRanking::Criteria &c);
 
 }

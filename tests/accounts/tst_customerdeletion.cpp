@@ -1,4 +1,5 @@
 #include "faultinject.h"
+#include "goodstotalscheck.h"
 #include "memberworld.h"
 #include "probe.h"
 #include "setdifferences.h"
@@ -351,6 +352,7 @@ private slots:
         const QStringList numbers = postScenario(scenario);
         QVERIFY(!numbers.contains(QString()));
         QVERIFY(m_probe->dumpAll(kept) != before);
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
         int returnLines = 0;
         for (const QString &number : numbers) {
             if (number.startsWith("XT"))
@@ -363,6 +365,7 @@ private slots:
         const QString diff = differences(before, m_probe->dumpAll(kept));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         QCOMPARE(dayGoodsSums(), daySums);
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
         QCOMPARE(scalar("select sum(g_xspl) from jxc_goods").toInt(), countsBefore.toInt() + returnLines);
     }
 

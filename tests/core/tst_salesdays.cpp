@@ -260,7 +260,7 @@ private slots:
 
         // A set made before the summary: no table, no triggers.
         QStringList triggers;
-        QSqlQuery q = dm().openSelect("select name from sqlite_master where type='trigger'");
+        QSqlQuery q = dm().openSelect("select name from sqlite_master where type='trigger' and name like 'tr_xsrhz_%'");
         while (q.next())
             triggers << q.value(0).toString();
         q = QSqlQuery();

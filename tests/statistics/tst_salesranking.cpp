@@ -66,8 +66,9 @@ class tst_SalesRanking : public QObject {
     // stock is NULL, a sale of a goods no longer on file, goods never moved,
     // a line without a goods code and a goods whose code is empty,
     // two hundred random lines with cents and times of day in both
-    // warehouses, and rates that fall on a rounding half.
-    static void awkwardLines()
+    // warehouses, and rates that fall on a rounding half. The random lines'
+    // profits are a third of their amounts, or a quarter (four places).
+    static void awkwardLines(bool fourPlaces = false)
     {
         const char *const sql[] = {
             "insert into jxc_goods(g_sn,g_name,g_kc,g_jy) values('G6','名G6',2,0),('G7','名G7',null,0),"
@@ -93,7 +94,7 @@ class tst_SalesRanking : public QObject {
                                  {flags[random.bounded(6)],
                                   QDate(2026, 3, 1).addDays(random.bounded(45)).toString(Qt::ISODate)
                                       + (i % 2 ? QStringLiteral(" 23:59:59") : QString()),
-                                  goods[random.bounded(10)], random.bounded(1, 30), cents, cents / 3,
+                                  goods[random.bounded(10)], random.bounded(1, 30), cents, cents / (fourPlaces ? 4 : 3),
                                   i % 3 ? QStringLiteral("W1") : QStringLiteral("W2")})
                     >= 0);
         }
@@ -245,6 +246,72 @@ private slots:
             QVERIFY(basic.filter(QStringLiteral("GA|")).constFirst().contains(QStringLiteral("NULL")));
             QVERIFY(slow.filter(QStringLiteral("G7|")).constFirst().endsWith(QStringLiteral("qlonglong:0")));
         }
+    }
+
+    // A period no sale or purchase line lies outside reads the kept totals
+    // per goods, and gives the statements' rows: the awkward lines in four
+    // places, any warehouse, a key on the goods (the slow movers match
+    // theirs on the lines, so they sum the lines then).
+    void keptTotalsGiveTheStatementsRows_data()
+    {
+        QTest::addColumn<Criteria>("criteria");
+        const QDate from(2010, 1, 1), to(2026, 12, 31);
+        QTest::newRow("all time") << Criteria{from, to, {}, {}, {}};
+        QTest::newRow("all time, W1") << Criteria{from, to, {}, QStringLiteral("W1"), {}};
+        QTest::newRow("all time, W2") << Criteria{from, to, {}, QStringLiteral("w2"), {}};
+        QTest::newRow("all time, \"-1\"") << Criteria{from, to, {}, QStringLiteral("-1"), {}};
+        QTest::newRow("all time, key") << Criteria{from, to, QStringLiteral("jmg"), {}, {}};
+        QTest::newRow("first to last line") << Criteria{QDate(2026, 3, 1), QDate(2026, 4, 14), {}, {}, {}};
+    }
+    void keptTotalsGiveTheStatementsRows()
+    {
+        QFETCH(Criteria, criteria);
+        awkwardLines(true);
+        QCOMPARE(pathOf(criteria), Path::Kept);
+        QCOMPARE(SlowMovers::pathOf(criteria), criteria.key.isEmpty() ? Path::Kept : Path::Merged);
+        const QStringList basic = cells(readBasic(criteria, Path::Statement));
+        QVERIFY(basic.size() > 3);
+        QCOMPARE(cells(readBasic(criteria, Path::Kept)), basic);
+        const QStringList slow = cells(SlowMovers::read(criteria, Path::Statement));
+        QVERIFY(slow.size() > 3);
+        QCOMPARE(cells(SlowMovers::read(criteria)), slow);
+        if (criteria.key.isEmpty())
+            QCOMPARE(cells(SlowMovers::read(criteria, Path::Kept)), slow);
+    }
+
+    // The totals stand for a period only while no line of the list's kinds
+    // lies outside it or has no date; a figure of more places than they keep
+    // makes the list sum the lines.
+    void keptTotalsOnlyWhereTheyHold()
+    {
+        Criteria all{QDate(2010, 1, 1), QDate(2026, 12, 31), {}, {}, {}};
+        QCOMPARE(pathOf(all), Path::Kept);
+        QCOMPARE(pathOf(march()), Path::Merged); // March holds most of the lines
+        Criteria april{QDate(2026, 4, 1), QDate(2026, 4, 30), {}, {}, {}};
+        QCOMPARE(pathOf(april), Path::Statement);
+        // A purchase of 2009 is outside all time for the slow movers only.
+        QVERIFY(RankingFixture::line("cj", "2009-12-31", "G4", 1, 10, 0, "100001", "W1").isEmpty());
+        QCOMPARE(pathOf(all), Path::Kept);
+        QCOMPARE(SlowMovers::pathOf(all), Path::Merged);
+        QCOMPARE(cells(SlowMovers::read(all)), cells(SlowMovers::read(all, Path::Statement)));
+        QVERIFY(dm().execSql("delete from jxc_goodslist where gl_kdrq='2009-12-31'") == 1);
+        QCOMPARE(SlowMovers::pathOf(all), Path::Kept);
+        for (const char *date : {"", "2027-01-01"}) {
+            QVERIFY(dm().execSql("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) "
+                                 "values('xt',?,'G1',-1,-10,-3,'W1')",
+                                 {*date ? QVariant(date) : QVariant(QMetaType(QMetaType::QString))})
+                    == 1);
+            QCOMPARE(pathOf(all), Path::Merged);
+            QCOMPARE(SlowMovers::pathOf(all), Path::Merged);
+            QCOMPARE(cells(readBasic(all)), cells(readBasic(all, Path::Statement)));
+            QVERIFY(dm().execSql("delete from jxc_goodslist where gl_flag='xt' and g_sn='G1'") == 1);
+        }
+        // A profit of five places on a listed goods: the lines are summed,
+        // asked or not.
+        QVERIFY(RankingFixture::line("xs", "2026-03-20", "G1", 1, 10, 1.00005, "K1", "W1").isEmpty());
+        QCOMPARE(pathOf(all), Path::Kept);
+        QCOMPARE(cells(readBasic(all, Path::Kept)), cells(readBasic(all, Path::Statement)));
+        QCOMPARE(cells(SlowMovers::read(all, Path::Kept)), cells(SlowMovers::read(all, Path::Statement)));
     }
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// What the summaries the database keeps by triggers (sales per day, goods
+// totals) share: their triggers, made, checked and dropped by name prefix.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TF_DataModule;
+
+namespace KeptSummary {
+
+struct Trigger {
+    QString name;
+    QString sql;
+};
+
+// "CREATE TRIGGER name after event [when condition] begin body; end".
+Trigger trigger(const QString &name, const QString &event, const QString &when, const QStringList &body);
+void makeTriggers(TF_DataModule &dm, const QList<Trigger> &triggers);
+void dropTriggers(TF_DataModule &dm, const QList<Trigger> &triggers);
+// Drops every trigger whose name begins with the prefix, whatever its text
+// (one of another build). Throws DbError.
+void dropStale(TF_DataModule &dm, const QString &prefix);
+// True when the table is there and the triggers named with the prefix are
+// exactly these, each as written here.
+bool intact(TF_DataModule &dm, const QString &table, const QString &prefix, const QList<Trigger> &triggers);
+// At opening: unless intact, in one transaction, creates the table when it
+// is missing (as the schema registry has it), drops the prefix's triggers
+// and runs rebuild, which refills the table and makes the triggers. Throws
+// DbError.
+void ensure(TF_DataModule &dm, const QString &table, const QString &prefix, const QList<Trigger> &triggers,
+            void (*rebuild)(TF_DataModule &));
+
+}
