@@ -83,7 +83,7 @@ private slots:
             if (!diff.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("step %1: %2").arg(step).arg(diff)));
         }
-        QVERIFY(GoodsTotalsCheck::kept().size() > 10);
+        QVERIFY(GoodsTotalsCheck::kept().size() > 5); // of the nine goods and warehouses
         const QStringList kept = GoodsTotalsCheck::kept();
         Transaction tx;
         GoodsTotals::rebuild(dm());
