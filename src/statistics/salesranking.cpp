@@ -317,7 +317,7 @@ public:
     {
         if (m_slots.empty())
             return -1;
-        const size_t hash = NoCase::hash(QByteArrayView(code.data(), qsizetype(code.size())));
+        const quint32 hash = hashOf(code);
         for (size_t i = hash & mask();; i = (i + 1) & mask()) {
             const Slot &slot = m_slots[i];
             if (slot.place < 0)
@@ -330,29 +330,48 @@ public:
     int place(std::string_view code)
     {
         if ((m_count + 1) * 2 > m_slots.size())
-            grow();
-        const size_t hash = NoCase::hash(QByteArrayView(code.data(), qsizetype(code.size())));
+            rehash(std::max<size_t>(1024, m_slots.size() * 2));
+        if (m_codes.size() + code.size() > 0xffffffffU)
+            throw NotPlain{}; // more code text than the slots can point into
+        const quint32 hash = hashOf(code);
         size_t i = hash & mask();
         for (; m_slots[i].place >= 0; i = (i + 1) & mask())
             if (m_slots[i].hash == hash && sameCode(codeOf(m_slots[i]), code))
                 return m_slots[i].place;
-        m_slots[i] = {hash, m_codes.size(), code.size(), int(m_count++)};
+        m_slots[i] = {hash, quint32(m_codes.size()), quint32(code.size()), int(m_count++)};
         m_codes.append(code);
         return m_slots[i].place;
     }
 
+    // Room for about n codes without growing. The table is fresh memory,
+    // and on a shop-sized list its pages, each faulted in on first touch,
+    // cost more than the look-ups: slots are small and made once.
+    void reserve(size_t n)
+    {
+        size_t size = 1024;
+        while (size < 2 * n)
+            size *= 2;
+        if (size > m_slots.size())
+            rehash(size);
+        m_codes.reserve(n * 12);
+    }
+
 private:
+    static quint32 hashOf(std::string_view code)
+    {
+        return quint32(NoCase::hash(QByteArrayView(code.data(), qsizetype(code.size()))));
+    }
     struct Slot {
-        size_t hash = 0;
-        size_t at = 0;
-        size_t bytes = 0;
+        quint32 hash = 0;
+        quint32 at = 0;
+        quint32 bytes = 0;
         int place = -1;
     };
     size_t mask() const { return m_slots.size() - 1; }
     std::string_view codeOf(const Slot &s) const { return std::string_view(m_codes).substr(s.at, s.bytes); }
-    void grow()
+    void rehash(size_t size)
     {
-        std::vector<Slot> old(std::max<size_t>(1024, m_slots.size() * 2));
+        std::vector<Slot> old(size);
         old.swap(m_slots);
         for (const Slot &s : old) {
             if (s.place < 0)
@@ -377,7 +396,7 @@ template<class Figures>
 class RankableGoods {
 public:
     struct Row {
-        size_t code, codeBytes, name, nameBytes;
+        quint32 code, codeBytes, name, nameBytes;
         bool nameNull;
         Value stock;
         int place;
@@ -387,8 +406,19 @@ public:
     {
         Params params;
         QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_kc from jxc_goods a where a.g_jy=0 and a.g_sn<>'00000000'");
-        if (!key.isEmpty())
+        if (key.isEmpty()) {
+            // Sized once for every goods: grown by doubling, each step would
+            // fault in fresh pages again.
+            const qint64 rows = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goods")).toLongLong();
+            const size_t goods = size_t(std::max<qint64>(0, rows));
+            m_places.reserve(goods);
+            m_rows.reserve(goods);
+            m_sums.reserve(goods);
+            m_moved.reserve(goods);
+            m_texts.reserve(goods * 32);
+        } else {
             sql += QStringLiteral(" and ") + keyCondition(QStringLiteral("a."), key, params);
+        }
         for (Rows goods(sql, params); goods.next();) {
             const std::string_view code = goods.text(0);
             const std::string_view name = goods.text(1);
@@ -397,8 +427,10 @@ public:
                 m_sums.emplace_back();
                 m_moved.push_back(false);
             }
-            m_rows.push_back({m_texts.size(), code.size(), m_texts.size() + code.size(), name.size(),
-                              name.data() == nullptr, goods.number(2), place});
+            if (m_texts.size() + code.size() + name.size() > 0xffffffffU)
+                throw NotPlain{}; // more text than the rows can point into
+            m_rows.push_back({quint32(m_texts.size()), quint32(code.size()), quint32(m_texts.size() + code.size()),
+                              quint32(name.size()), name.data() == nullptr, goods.number(2), place});
             m_texts.append(code).append(name);
         }
     }
@@ -573,15 +605,17 @@ bool totalsCover(const QStringList &kinds, const QDate &from, const QDate &to)
     return true;
 }
 
-// The kept totals per goods code, of one warehouse or of all.
-QString keptTotals(const QString &sums, const SalesRanking::Criteria &c, Params &params)
+// The kept rows (goods, warehouse) of one warehouse or of all, read straight
+// through: a goods' rows of several warehouses are added up here, whole
+// numbers of ten-thousandths, exactly as a grouped sum would.
+QString keptRows(const QString &columns, const SalesRanking::Criteria &c, Params &params)
 {
-    QString sql = QStringLiteral("select g_sn,") + sums + QStringLiteral(" from jxc_spljhz");
+    QString sql = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from jxc_spljhz");
     if (!allWarehouses(c.warehouse)) {
         sql += QStringLiteral(" where ck_sn=?");
         params << c.warehouse;
     }
-    return sql + QStringLiteral(" group by g_sn");
+    return sql;
 }
 
 // A total as sum() gives it over the lines: NULL when no line had a value,
@@ -594,21 +628,43 @@ Value keptSum(qint64 units, qint64 values, qint64 zeros = 0)
     return zeros > 0 ? Value::integer(0) : Value();
 }
 
+// Kept columns added up per goods, in the order they are read; figure(k)
+// turns them into the list's k-th figure.
+template<int N>
+struct KeptFigures {
+    std::array<qint64, N> t{};
+    void add(const Rows &r)
+    {
+        for (int k = 0; k < N; ++k)
+            t[size_t(k)] += r.whole(k + 1);
+    }
+};
+
+// Quantity, amount, profit: the sale side's lines, sums and counts of values.
+struct KeptSales : KeptFigures<7> {
+    Value operator[](size_t k) const { return keptSum(t[1 + 2 * k], t[2 + 2 * k]); }
+};
+// Purchases, sales: each side's lines, quantity and count of values; a line
+// of the other side adds a whole 0 to each sum.
+struct KeptSides : KeptFigures<6> {
+    Value operator[](size_t k) const
+    {
+        return k == 0 ? keptSum(t[1], t[2], t[3]) : keptSum(t[4], t[5], t[0]);
+    }
+};
+
 QueryResult keptBasic(const SalesRanking::Criteria &c)
 {
-    RankableGoods<std::array<Value, 3>> goods(c.key);
+    RankableGoods<KeptSales> goods(c.key);
     Params params;
-    const QString sql = keptTotals(QStringLiteral("sum(xs_n),sum(xs_sl),sum(xs_sln),sum(xs_zje),sum(xs_zjen),"
-                                                  "sum(xs_lr),sum(xs_lrn),sum(xs_odd)"),
-                                   c, params);
+    const QString sql = keptRows(QStringLiteral("xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd"), c, params);
     for (Rows totals(sql, params); totals.next();) {
         if (totals.whole(1) == 0)
             continue; // purchases alone
         if (auto *f = goods.of(totals.text(0))) {
             if (totals.whole(8) > 0)
                 throw NotPlain{}; // the lines' own sum rounds as the totals cannot
-            *f = {keptSum(totals.whole(2), totals.whole(3)), keptSum(totals.whole(4), totals.whole(5)),
-                  keptSum(totals.whole(6), totals.whole(7))};
+            f->add(totals);
         }
     }
     return basicRows(goods);
@@ -616,20 +672,16 @@ QueryResult keptBasic(const SalesRanking::Criteria &c)
 
 QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
 {
-    RankableGoods<std::array<Value, 2>> goods{QString()};
+    RankableGoods<KeptSides> goods{QString()};
     Params params;
-    const QString sql = keptTotals(QStringLiteral("sum(cg_n),sum(cg_sl),sum(cg_sln),sum(xs_n),sum(xs_sl),sum(xs_sln),"
-                                                  "sum(cg_odd+xs_odd)"),
-                                   c, params);
+    const QString sql = keptRows(QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_sln,cg_odd+xs_odd"), c, params);
     for (Rows totals(sql, params); totals.next();) {
-        const qint64 purchases = totals.whole(1), sales = totals.whole(4);
-        if (purchases + sales == 0)
+        if (totals.whole(1) + totals.whole(4) == 0)
             continue;
         if (auto *f = goods.of(totals.text(0))) {
             if (totals.whole(7) > 0)
                 throw NotPlain{};
-            // A line of the other side adds a whole 0 to each sum.
-            *f = {keptSum(totals.whole(2), totals.whole(3), sales), keptSum(totals.whole(5), totals.whole(6), purchases)};
+            f->add(totals);
         }
     }
     return slowMoverRows(goods);
