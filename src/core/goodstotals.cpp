@@ -31,9 +31,12 @@ QString odd(const QString &value)
 
 QString saleSide(const QString &r) { return QStringLiteral("lower(%1.gl_flag) in ('xs','xt')").arg(r); }
 QString purchaseSide(const QString &r) { return QStringLiteral("lower(%1.gl_flag) in ('cj','ct')").arg(r); }
+// Two lists of two kinds, not one of four: SQLite tests a list of more than
+// two values through a table of its own, made again on every run of a
+// trigger, which cost a posting of 100 lines ten times its own work.
 QString kept(const QString &r)
 {
-    return QStringLiteral("%1.g_sn is not null and lower(%1.gl_flag) in ('xs','xt','cj','ct')").arg(r);
+    return QStringLiteral("%1.g_sn is not null and (%2 or %3)").arg(r, saleSide(r), purchaseSide(r));
 }
 
 // The figures line `r` adds, each wrapped by `wrap` (a sum, a sign).

@@ -6,11 +6,18 @@ namespace Ledger {
 
 void MovementBook::record(const MovementRow &r)
 {
+    QSqlQuery &goods = m_goods.select({r.goodsSn});
+    if (!goods.next())
+        return;
+    QVariant g[7];
+    for (int i = 0; i < 7; ++i)
+        g[i] = goods.value(i);
+    goods.finish();
     const QVariant amount = r.amount.toVariant();
     const QVariant qty = r.qty.toVariant();
-    m_record.exec({r.flag, r.number, r.day, r.price.toVariant(), qty, amount, r.profitAtReference ? 1 : 0, amount, qty,
-                   r.handlerName, r.operatorName, r.warehouseSn, r.warehouseName, r.partySn, r.partyName,
-                   r.shownQty.toVariant(), r.multiplier, r.goodsSn});
+    m_record.exec({r.flag, r.number, r.day, g[0], g[1], g[2], g[3], r.price.toVariant(), qty, amount,
+                   r.profitAtReference ? 1 : 0, amount, qty, g[4], r.handlerName, r.operatorName, r.warehouseSn,
+                   r.warehouseName, r.partySn, r.partyName, g[5], g[6], r.shownQty.toVariant(), r.multiplier});
 }
 
 void MovementBook::dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty,

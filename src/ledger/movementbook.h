@@ -44,11 +44,15 @@ public:
                         const QString &partyName);
 
 private:
+    // The goods' columns a row takes, then the row written with its values:
+    // the movement list carries triggers, and SQLite runs an INSERT ... SELECT
+    // into a table with triggers through a temporary table of its own.
+    Statement m_goods{QStringLiteral(
+        "select g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name from jxc_goods where g_sn=? order by id limit 1")};
     Statement m_record{QStringLiteral(
         "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,"
         "ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) "
-        "select ?,?,?,g_sn,g_name,g_jm,dw_name,?,?,?,case when ? then round(?-?*coalesce(g_jj,0),4) else 0 end,?,?,?,?,?,?,"
-        "gg_name,color_name,?,'',0,? from jxc_goods where g_sn=? order by id limit 1")};
+        "values (?,?,?,?,?,?,?,?,?,?,case when ? then round(?-?*coalesce(?,0),4) else 0 end,?,?,?,?,?,?,?,?,?,'',0,?)")};
     Statement m_day{QStringLiteral(
         "insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
         "select ?,g_sn,g_name,?,?,0,?,?,0,? from jxc_goods where g_sn=? order by id limit 1")};

@@ -1,9 +1,11 @@
 // The books every posting writes, against a real account set.
 #include "core/fieldtext.h"
 #include "documents/stagedlines.h"
+#include "goodstotalscheck.h"
 #include "ledger/cashbook.h"
 #include "ledger/daybook.h"
 #include "ledger/memberbook.h"
+#include "ledger/movementbook.h"
 #include "ledger/stockbook.h"
 #include "testsupport.h"
 
@@ -50,6 +52,46 @@ private slots:
         QCOMPARE(values("select a_name,yy_cgsl,yy_xslr from jxc_tempyyfx where yy_rq='2024-03-05'"),
                  QString("admin,0,0"));
         QCOMPARE(dm().queryScalar("select a_name from jxc_tempyyfx where yy_rq='2024-03-06'"), QString("other"));
+    }
+
+    // A movement row takes its goods' own code and columns (of two goods
+    // sharing a code in any case, the first), its profit against the goods'
+    // reference price when asked; a code not on file writes no row. The goods
+    // totals follow every row, inside the posting's transaction.
+    void movementRowsTakeTheGoodsColumns()
+    {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name) values "
+                     "('G1','名一','MY','个',2.5,'大','红'),('g1','名二','ME','盒',9,'小','蓝'),"
+                     "('G2','名三',null,null,null,null,null)");
+        const auto row = [](const char *goods, double qty, double amount, bool atReference) {
+            MovementRow r;
+            r.flag = QStringLiteral("xs");
+            r.number = QStringLiteral("XS1");
+            r.day = QStringLiteral("2024-03-05");
+            r.goodsSn = QString::fromUtf8(goods);
+            r.price = Money::fromDouble(amount / qty);
+            r.qty = Money::fromDouble(qty);
+            r.amount = Money::fromDouble(amount);
+            r.profitAtReference = atReference;
+            r.warehouseSn = QStringLiteral("100001");
+            r.shownQty = r.qty;
+            return r;
+        };
+        {
+            Transaction tx;
+            MovementBook book;
+            book.record(row("g1", 3, 10, true));
+            book.record(row("G2", 1.5, 4.5, true));  // no reference price: the whole amount
+            book.record(row("G1", 1, 3, false));
+            book.record(row("G9", 1, 3, true));      // not on file
+            tx.commit();
+        }
+        QCOMPARE(values("select g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_sl,gl_zje,gl_lr,ck_sn from jxc_goodslist "
+                        "order by id"),
+                 QString("G1,名一,MY,个,大,红,3,10,2.5,100001,"
+                         "G2,名三,,,,,1.5,4.5,4.5,100001,"
+                         "G1,名一,MY,个,大,红,1,3,0,100001"));
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
     }
 
     void monthRowsFromStock()
