@@ -1,3 +1,4 @@
+#include "goodstotalscheck.h"
 #include "probe.h"
 #include "purchaseworld.h"
 #include "supplierbooks.h"
@@ -199,6 +200,7 @@ private slots:
         QVERIFY(!numbers.isEmpty() && !numbers.contains(QString()));
         checkInvariants();
         QVERIFY(m_probe->dumpAll(kept) != before);
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
         for (const QString &n : numbers) {
             const auto res = remove(n);
             QVERIFY2(res.ok, qPrintable(n + ": " + res.error));
@@ -210,6 +212,7 @@ private slots:
                      qPrintable(it.key() + "\nbefore: " + it.value().join("\n") + "\nafter:  " + after.value(it.key()).join("\n")));
         QCOMPARE(after.keys(), before.keys());
         QCOMPARE(dayGoodsSums(), daySums);
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
         // Counter-rows are dated the day of the deletion.
         QVERIFY(scalar("select count(*) from jxc_tempspbd where t_rq='2024-03-20'").toInt() > 0
                 || scenario.startsWith("voucher"));
