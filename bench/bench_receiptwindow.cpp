@@ -2,7 +2,10 @@
 // in the chooser, at 300,000 goods, 1,000,000 movement rows and 20,000 posted
 // receipts of 500 suppliers (or as many goods and movement rows as the two
 // arguments say), or with "big" on a copy of the benchmarks' shop-sized set
-// (bigset.h). The window is created anew for each opening.
+// (bigset.h). The window is created anew for each opening. Then the other
+// document windows and the stock windows, each opened the same way on the
+// same set: the purchase return, the sale, the customer return, the
+// transfer, the loss and overflow, the stock query and the stock count.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_receiptwindow [goods movements | big]
 #include "benchstats.h"
 #include "core/datamodule.h"
@@ -10,7 +13,14 @@
 #include "documents/ui/partychooser.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "inventory/ui/bsby.h"
+#include "inventory/ui/kccx.h"
+#include "inventory/ui/kcdb.h"
+#include "inventory/ui/kcpd.h"
 #include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgth.h"
+#include "sales/ui/spxs.h"
+#include "sales/ui/xsth.h"
 #include "bigset.h"
 #include "testsupport.h"
 
@@ -65,6 +75,33 @@ void seed()
 }
 
 double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// The closed window goes now, not inside the next opening.
+void closeAll(QWidget *form)
+{
+    form->hide();
+    Forms::destroyAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The median opening of a window, painted as a screen shows it (the
+// offscreen platform does not always paint a new window on its own).
+template <class T> void benchOpening(const char *caption, const char *className)
+{
+    std::vector<double> opening;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        auto *form = Forms::get<T>(QString::fromLatin1(className));
+        form->show();
+        QCoreApplication::processEvents();
+        form->repaint();
+        opening.push_back(msSince(t));
+        closeAll(form);
+    }
+    printBenchStats(caption, opening);
+}
 
 }
 
@@ -124,14 +161,17 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         keystroke.push_back(msSince(t));
 
-        form->hide();
-        Forms::destroyAll();
-        // The closed window goes now, not inside the next opening.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        closeAll(form);
     }
     printBenchStats("receipt window opening:           ", opening);
     printBenchStats("supplier chooser opening:         ", chooser);
     printBenchStats("keystroke in the supplier chooser:", keystroke);
+    benchOpening<TF_Cgth>("purchase return window opening:   ", "TF_Cgth");
+    benchOpening<TF_Spxs>("sale window opening:              ", "TF_Spxs");
+    benchOpening<TF_Xsth>("customer return window opening:   ", "TF_Xsth");
+    benchOpening<TF_Kcdb>("transfer window opening:          ", "TF_Kcdb");
+    benchOpening<TF_Bsby>("loss and overflow window opening: ", "TF_Bsby");
+    benchOpening<TF_Kccx>("stock query window opening:       ", "TF_Kccx");
+    benchOpening<TF_Kcpd>("stock count window opening:       ", "TF_Kcpd");
     return 0;
 }

@@ -83,7 +83,8 @@ void QueryResult::appendBytes(Kind kind, const char *p, int n)
     Cell c{kind, quint32(n), {0}};
     if (n > 0) {
         if (m_free.end - m_free.at < n) {
-            m_texts.emplace_back(qMax(kTextBlock, qsizetype(n)), Qt::Uninitialized);
+            const int shift = int(qMin<size_t>(m_texts.size(), 6));
+            m_texts.emplace_back(qMax(qMin(kTextBlock, kFirstText << shift), qsizetype(n)), Qt::Uninitialized);
             m_free.at = m_texts.back().data();
             m_free.end = m_free.at + m_texts.back().size();
         }

@@ -23,7 +23,11 @@ struct sqlite3_stmt;
 // as its UTF-8 bytes) and become QVariants when read: a grid of a hundred
 // thousand rows reads only the cells it paints, filters on or sums, and the
 // reading allocates nothing per cell. Storage grows in fixed blocks, so
-// nothing already read is copied again as the rows come in.
+// nothing already read is copied again as the rows come in; the first blocks
+// start small and double, so a short list (a chooser's few hundred parties)
+// holds kilobytes, not the megabytes of a full block. Megabytes taken and
+// given back at every opening of a window cost the fresh pages the next
+// window's painting then has to touch.
 class QueryResult {
 public:
     QStringList fields;
@@ -69,13 +73,19 @@ private:
     static constexpr quint32 kMaxCellBytes = (1u << 29) - 1;
     static constexpr int kCellBits = 16; // 65,536 cells (768 KB) a block
     static constexpr qsizetype kTextBlock = 1 << 20;
+    // The first cell block's room, doubled as it fills up to the full block
+    // (a power of two, so the doubling ends on the block's size exactly).
+    static constexpr size_t kFirstCells = 1024;
+    // The first text block's size, each further one twice the one before up
+    // to kTextBlock.
+    static constexpr qsizetype kFirstText = 16 << 10;
 
     void push(const Cell &c)
     {
         const size_t at = m_count & ((size_t(1) << kCellBits) - 1);
         if (at == 0) {
             m_cells.emplace_back();
-            m_cells.back().reserve(size_t(1) << kCellBits);
+            m_cells.back().reserve(m_cells.size() == 1 ? kFirstCells : size_t(1) << kCellBits);
         }
         m_cells.back().push_back(c);
         ++m_count;

@@ -152,6 +152,29 @@ private slots:
         QVERIFY(copy.value(4, 1).isNull());
     }
 
+    // Storage starts small and grows: every cell reads back across the cell
+    // blocks and the text blocks of growing size, a text longer than the
+    // block it would start included.
+    void growingStorageKeepsEveryCell()
+    {
+        QueryResult r;
+        r.fields = QStringList{"n", "t"};
+        const int rows = 70000; // 140,000 cells: three cell blocks
+        const QByteArray longText(40000, 'x');
+        const auto text = [&](int i) { return i == 3 ? longText : QByteArray::number(i).repeated(3); };
+        for (int i = 0; i < rows; ++i) {
+            r.appendInteger(i);
+            const QByteArray t = text(i);
+            r.appendText(t.constData(), int(t.size()));
+        }
+        QCOMPARE(r.rowCount(), rows);
+        for (int i = 0; i < rows; ++i) {
+            if (r.value(i, 0).toInt() != i || r.value(i, 1).toString().toLatin1() != text(i))
+                QFAIL(qPrintable(QStringLiteral("row %1 reads %2 %3").arg(i).arg(r.value(i, 0).toString(),
+                                                                             r.value(i, 1).toString().left(20))));
+        }
+    }
+
     void emptyResultKeepsItsFields()
     {
         const QueryResult r = read("select id, t from k where id<0");
