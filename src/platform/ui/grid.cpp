@@ -195,7 +195,8 @@ protected:
             const QString t = m_texts.value(m->fieldAt(c).toLower());
             if (t.isEmpty())
                 continue;
-            const QRect r = columnSpan(v, c, 0, height()).adjusted(4, 0, -4, 0);
+            const QRect cell = columnSpan(v, c, 0, height());
+            const QRect r = cell.adjusted(4, 0, -4, 0);
             const GridColumn &col = m->columnAt(c);
             // Under its column's figures: a quantity without a pattern stands right too.
             const bool number = m->rowCount() > 0
@@ -203,6 +204,13 @@ protected:
                                     : col.align ? bool(col.align & Qt::AlignRight) : !col.pattern.isEmpty();
             // A column the operator narrowed shows "…", never text over its neighbour.
             p.save();
+            p.setClipRect(cell.intersected(clip));
+            // A cell of its own under the column: two figures in columns side
+            // by side never read as one line.
+            p.setPen(palette().color(QPalette::Mid));
+            p.setBrush(palette().brush(QPalette::Base));
+            p.drawRect(cell.adjusted(1, 2, -2, -3));
+            p.setPen(FooterRed);
             p.setClipRect(r.intersected(clip));
             p.drawText(r, Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft),
                        fontMetrics().elidedText(t, Qt::ElideRight, r.width()));

@@ -534,6 +534,26 @@ private slots:
         for (int c = 0; c < 5; ++c)
             total += v->columnWidth(c);
         QCOMPARE(total, v->viewport()->width());
+        // Each sum is painted under its own column, clear of the one beside
+        // it: the quantity's red reaches neither the amount's column nor the
+        // pixels along their shared edge.
+        QWidget *footer = g.findChild<QWidget *>("gridFooter");
+        const QImage img = footer->grab().toImage();
+        const int origin = v->viewport()->mapTo(&g, QPoint(0, 0)).x() - footer->x();
+        auto redIn = [&](int from, int to) {
+            int red = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = qMax(0, from); x < qMin(img.width(), to); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+                }
+            return red;
+        };
+        const int slLeft = origin + v->horizontalHeader()->sectionViewportPosition(3);
+        const int edge = slLeft + v->columnWidth(3);
+        QVERIFY(redIn(slLeft, edge - 2) > 20);
+        QVERIFY(redIn(edge + 2, edge + v->columnWidth(4)) > 20);
+        QCOMPARE(redIn(edge - 2, edge + 2), 0);
         qApp->setStyleSheet(QString());
     }
 
