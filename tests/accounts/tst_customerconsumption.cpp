@@ -1,4 +1,5 @@
 #include "customerworld.h"
+#include "testmain.h"
 
 #include "accounts/customerconsumption.h"
 #include "accounts/accountsql.h"
@@ -12,7 +13,7 @@ namespace {
 
 const QDate kFrom(2024, 3, 1), kTo(2024, 3, 31), kToday(2024, 3, 20);
 
-QString money(const QVariant &v)
+QString customerconsumptionMoney(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("null") : Money::fromVariant(v).toFixed(2);
 }
@@ -28,8 +29,8 @@ QStringList sums(QueryModel *m, const char *label)
 {
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r)
-        out << m->value(r, QString::fromLatin1(label)).toString() + QLatin1Char(':') + money(m->value(r, "xssl"))
-                + QLatin1Char('/') + money(m->value(r, "xsje")) + QLatin1Char('/') + money(m->value(r, "xslr"));
+        out << m->value(r, QString::fromLatin1(label)).toString() + QLatin1Char(':') + customerconsumptionMoney(m->value(r, "xssl"))
+                + QLatin1Char('/') + customerconsumptionMoney(m->value(r, "xsje")) + QLatin1Char('/') + customerconsumptionMoney(m->value(r, "xslr"));
     return out;
 }
 
@@ -41,7 +42,7 @@ void customer(const char *sn, const char *name, const QVariant &type, const QVar
 }
 
 // A movement line as the postings write it: returns negative, the party's code in ghs_sn.
-void line(const char *flag, const char *number, const char *date, const char *party, const char *qty,
+void customerconsumptionLine(const char *flag, const char *number, const char *date, const char *party, const char *qty,
           const char *amount, const char *profit)
 {
     dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,ghs_sn) "
@@ -62,19 +63,19 @@ void seedMarch()
     customer("300003", "丙", QVariant(QMetaType(QMetaType::QString)), QString());
     customer("300004", "丁", QString(), QVariant(QMetaType(QMetaType::QString)));
     customer("300005", "戊", QStringLiteral("A级客户"), QStringLiteral("省会地区"));
-    line("xs", "XS1", "2024-03-01", "300001", "10", "100", "30");
-    line("xt", "XT1", "2024-03-05 09:00:00", "300001", "-2", "-20", "-6");
-    line("cj", "CJ1", "2024-03-05", "300001", "50", "250", "0");
-    line("xs", "XS2", "2024-03-31 18:00:00", "300002", "1", "15", "5");
-    line("xs", "XS3", "2024-04-01", "300002", "7", "70", "7");
-    line("xs", "XS4", "2024-03-10", "300003", "3", "30", "9");
-    line("xs", "XS5", "2024-03-11", "300004", "4", "40", "8");
-    line("xs", "XS6", "2024-02-29 23:59:59", "300005", "9", "90", "9");
-    line("xs", "XS7", "2024-03-12", "399999", "5", "50", "5"); // neither customer nor member
+    customerconsumptionLine("xs", "XS1", "2024-03-01", "300001", "10", "100", "30");
+    customerconsumptionLine("xt", "XT1", "2024-03-05 09:00:00", "300001", "-2", "-20", "-6");
+    customerconsumptionLine("cj", "CJ1", "2024-03-05", "300001", "50", "250", "0");
+    customerconsumptionLine("xs", "XS2", "2024-03-31 18:00:00", "300002", "1", "15", "5");
+    customerconsumptionLine("xs", "XS3", "2024-04-01", "300002", "7", "70", "7");
+    customerconsumptionLine("xs", "XS4", "2024-03-10", "300003", "3", "30", "9");
+    customerconsumptionLine("xs", "XS5", "2024-03-11", "300004", "4", "40", "8");
+    customerconsumptionLine("xs", "XS6", "2024-02-29 23:59:59", "300005", "9", "90", "9");
+    customerconsumptionLine("xs", "XS7", "2024-03-12", "399999", "5", "50", "5"); // neither customer nor member
 }
 
 // Every cell of a result as its kind and full value, row after row.
-QStringList cells(const QueryResult &r)
+QStringList customerconsumptionCells(const QueryResult &r)
 {
     QStringList out;
     for (int row = 0; row < r.rowCount(); ++row)
@@ -209,15 +210,15 @@ private slots:
         QFETCH(QStringList, rows);
         seedMarch();
         dm().execSql("delete from jxc_goodslist");
-        line("xs", "XS1", "2024-01-10", "300001", "10", "100", "30");
-        line("xt", "XT1", "2024-01-12", "300001", "-2", "-20", "-6");
-        line("xs", "XS2", "2024-01-20 17:30:00", "300002", "1", "10", "1"); // the cutoff day at 60
-        line("xs", "XS3", "2023-12-01", "300003", "1", "10", "1");
-        line("xs", "XS4", "2024-03-19", "300003", "3", "30", "3");
-        line("xs", "XS5", "2024-03-20 08:00:00", "300004", "1", "10", "1"); // today
-        line("xs", "XS6", "2024-01-01", "200002", "2", "20", "2");          // member only
-        line("xs", "XS7", "2024-01-01", "399999", "2", "20", "2");          // unknown code
-        line("cj", "CJ1", "2023-01-01", "300005", "2", "20", "0");          // a purchase
+        customerconsumptionLine("xs", "XS1", "2024-01-10", "300001", "10", "100", "30");
+        customerconsumptionLine("xt", "XT1", "2024-01-12", "300001", "-2", "-20", "-6");
+        customerconsumptionLine("xs", "XS2", "2024-01-20 17:30:00", "300002", "1", "10", "1"); // the cutoff day at 60
+        customerconsumptionLine("xs", "XS3", "2023-12-01", "300003", "1", "10", "1");
+        customerconsumptionLine("xs", "XS4", "2024-03-19", "300003", "3", "30", "3");
+        customerconsumptionLine("xs", "XS5", "2024-03-20 08:00:00", "300004", "1", "10", "1"); // today
+        customerconsumptionLine("xs", "XS6", "2024-01-01", "200002", "2", "20", "2");          // member only
+        customerconsumptionLine("xs", "XS7", "2024-01-01", "399999", "2", "20", "2");          // unknown code
+        customerconsumptionLine("cj", "CJ1", "2023-01-01", "300005", "2", "20", "0");          // a purchase
         QueryModel list;
         CustomerConsumption::openLost(list, days, kToday);
         QueryModel *m = complete(list);
@@ -226,8 +227,8 @@ private slots:
             auto v = [&](const char *f) { return m->value(r, QString::fromLatin1(f)).toString(); };
             got << v("kh_sn") + QLatin1Char(':') + v("kh_name") + QLatin1Char(':') + v("kh_lxr") + QLatin1Char('/')
                     + v("kh_tele") + QLatin1Char('/') + v("kt_name") + QLatin1Char('/') + v("z_name") + QLatin1Char(':')
-                    + money(m->value(r, "xssl")) + QLatin1Char('/') + money(m->value(r, "xsje")) + QLatin1Char('/')
-                    + money(m->value(r, "xslr"));
+                    + customerconsumptionMoney(m->value(r, "xssl")) + QLatin1Char('/') + customerconsumptionMoney(m->value(r, "xsje")) + QLatin1Char('/')
+                    + customerconsumptionMoney(m->value(r, "xslr"));
         }
         QCOMPARE(got, rows);
     }
@@ -250,18 +251,18 @@ private slots:
         customer("cd01", "大小写二", QString(), QString());
         customer("300001", "甲二", QString(), QString());
         customer("200001", "王客户", QString(), QString());
-        line("xs", "XS11", "2024-01-05", "AB01", "1", "0.1", "0.1");
-        line("xs", "XS12", "2024-03-19", "Ab01", "1", "0.2", "0.1");
-        line("xs", "XS13", "2024-01-05", "CD01", "1", "0.1", "0.1");
-        line("xt", "XT13", "2024-01-06 10:00:00", "cd01", "-1", "-0.3", "-0.1");
-        line("xs", "XS14", "2023-06-01", "200001", "2", "20", "2");
-        line("xs", "XS15", "2023-07-01", "200002", "1", "10", "1");
-        line("cj", "CJ15", "2024-03-19", "200002", "9", "90", "0");
+        customerconsumptionLine("xs", "XS11", "2024-01-05", "AB01", "1", "0.1", "0.1");
+        customerconsumptionLine("xs", "XS12", "2024-03-19", "Ab01", "1", "0.2", "0.1");
+        customerconsumptionLine("xs", "XS13", "2024-01-05", "CD01", "1", "0.1", "0.1");
+        customerconsumptionLine("xt", "XT13", "2024-01-06 10:00:00", "cd01", "-1", "-0.3", "-0.1");
+        customerconsumptionLine("xs", "XS14", "2023-06-01", "200001", "2", "20", "2");
+        customerconsumptionLine("xs", "XS15", "2023-07-01", "200002", "1", "10", "1");
+        customerconsumptionLine("cj", "CJ15", "2024-03-19", "200002", "9", "90", "0");
         dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_sl,gl_zje,gl_lr,ghs_sn) "
                      "values ('xs','XS16','10000001',1,1,1,'300005')");
         QVariantList p;
         const QString sql = CustomerConsumption::lostSql(days, kToday, p);
-        QCOMPARE(cells(FastQuery::read(dm().db(), sql, p)), cells(plainLost(days, kToday)));
+        QCOMPARE(customerconsumptionCells(FastQuery::read(dm().db(), sql, p)), customerconsumptionCells(plainLost(days, kToday)));
     }
 
     // The lines of the customers lost are read from the index by party
@@ -283,21 +284,21 @@ private slots:
     // the same code left out.
     void lostLines()
     {
-        line("xs", "XS1", "2024-01-10", "300001", "10", "100", "30");
-        line("xt", "XT1", "2024-01-12", "300001", "-2", "-20", "-6");
-        line("cj", "CJ1", "2024-01-11", "300001", "5", "50", "0");
-        line("xs", "XS2", "2024-03-20", "300001", "1", "10", "1");
+        customerconsumptionLine("xs", "XS1", "2024-01-10", "300001", "10", "100", "30");
+        customerconsumptionLine("xt", "XT1", "2024-01-12", "300001", "-2", "-20", "-6");
+        customerconsumptionLine("cj", "CJ1", "2024-01-11", "300001", "5", "50", "0");
+        customerconsumptionLine("xs", "XS2", "2024-03-20", "300001", "1", "10", "1");
         QueryModel list;
         CustomerConsumption::openLostLines(list, QStringLiteral("300001"), 0, kToday);
         QueryModel *m = complete(list);
         QStringList got;
         for (int r = 0; r < m->rowCount(); ++r)
-            got << m->value(r, "gl_djh").toString() + QLatin1Char('/') + money(m->value(r, "gl_sl")) + QLatin1Char('/')
-                    + money(m->value(r, "gl_zje"));
+            got << m->value(r, "gl_djh").toString() + QLatin1Char('/') + customerconsumptionMoney(m->value(r, "gl_sl")) + QLatin1Char('/')
+                    + customerconsumptionMoney(m->value(r, "gl_zje"));
         QCOMPARE(got, QStringList({"XT1/-2.00/-20.00", "XS1/10.00/100.00"}));
     }
 };
 
-QTEST_MAIN(TestCustomerConsumption)
+QILAN_TEST_MAIN(TestCustomerConsumption)
 #include "tst_customerconsumption.moc"
 #include "core/datamodule.h"

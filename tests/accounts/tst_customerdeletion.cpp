@@ -1,5 +1,6 @@
 #include "faultinject.h"
 #include "goodstotalscheck.h"
+#include "testmain.h"
 #include "memberworld.h"
 #include "probe.h"
 #include "setdifferences.h"
@@ -24,16 +25,16 @@ namespace {
 // count-card use cleared.
 const QStringList Kept{"jxc_user.u_xspl", "jxc_log", "jxc_tempspbd", "jxc_tempspxf", "jxc_hycs.hc_sycs",
                        "jxc_hycs.hc_sele"};
-const QString Customer = QStringLiteral("200001");
+const QString CustomerdeletionCustomer = QStringLiteral("200001");
 
-Documents::PostingOutcome remove(const QString &number, const QString &reason = QStringLiteral("录错了"))
+Documents::PostingOutcome customerdeletionRemove(const QString &number, const QString &reason = QStringLiteral("录错了"))
 {
     return Deletion::deleteDocument(number, reason, programPostingContext());
 }
 
 void ring(const QString &goods, const char *price, const char *qty)
 {
-    const QString error = Sales::CounterLines::stage(gOperatorName, Customer, goods, Money::fromString(QString::fromLatin1(price)),
+    const QString error = Sales::CounterLines::stage(gOperatorName, CustomerdeletionCustomer, goods, Money::fromString(QString::fromLatin1(price)),
                                                      Money::fromInt(1), Money::fromString(QString::fromLatin1(qty)));
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
@@ -43,7 +44,7 @@ QString counterSale(const char *charged, Sales::CounterPayKind kind, const char 
     ring("10000001", "12", "3");
     ring("10000002", "64", "1"); // 100 due
     Sales::CounterSale s;
-    s.memberSn = Customer;
+    s.memberSn = CustomerdeletionCustomer;
     s.warehouseSn = QStringLiteral("100001");
     s.handlerSn = QStringLiteral("100002");
     s.charged = Money::fromString(QString::fromLatin1(charged));
@@ -62,7 +63,7 @@ QString counterSale(const char *charged, Sales::CounterPayKind kind, const char 
 CustomerReceiptService::Result receive(const QString &saleNo, const char *amount, const QString &mode = QString())
 {
     CustomerReceiptService::Receipt r;
-    r.customerSn = Customer;
+    r.customerSn = CustomerdeletionCustomer;
     r.saleNo = saleNo;
     r.amount = Money::fromString(QString::fromLatin1(amount));
     r.method = QStringLiteral("现金");
@@ -82,7 +83,7 @@ QString partReturn(const QDate &day = QDate(2024, 3, 15), const QString &goods =
 {
     Sales::SalesReturn r;
     r.number = "XT" + day.toString("yyMMdd") + "010001";
-    r.memberSn = Customer;
+    r.memberSn = CustomerdeletionCustomer;
     r.warehouseSn = QStringLiteral("100001");
     r.handlerSn = QStringLiteral("100002");
     r.date = day;
@@ -149,7 +150,7 @@ class TestCustomerDeletion : public QObject {
     MemberReceiptService::Result memberPays(const QString &saleNo, const char *amount, const QString &mode = QString())
     {
         MemberReceiptService::Receipt r;
-        r.memberSn = Customer;
+        r.memberSn = CustomerdeletionCustomer;
         r.saleNo = saleNo;
         r.amount = Money::fromString(QString::fromLatin1(amount));
         r.method = r.accountName = QStringLiteral("现金");
@@ -179,12 +180,12 @@ class TestCustomerDeletion : public QObject {
             return {counterSale("50", Kind::StoredValue)};
         if (name == "count-card use") {
             dm().execSql("update jxc_hycs set hc_sycs=case g_sn when '10000001' then 2 else 1 end,hc_sele=1");
-            return {Sales::CountCardUse::use(Customer, QStringLiteral("洗车"), programPostingContext()).number};
+            return {Sales::CountCardUse::use(CustomerdeletionCustomer, QStringLiteral("洗车"), programPostingContext()).number};
         }
         if (name == "return picked yesterday") {
             Sales::SalesReturn r;
             r.number = QStringLiteral("XT240314010001");
-            r.memberSn = Customer;
+            r.memberSn = CustomerdeletionCustomer;
             r.warehouseSn = QStringLiteral("100001");
             r.handlerSn = QStringLiteral("100002");
             r.date = QDate(2024, 3, 14);
@@ -198,7 +199,7 @@ class TestCustomerDeletion : public QObject {
             ring("10000001", "12", "3");
             ring("10000002", "64", "1"); // 100 of lines, 90 refunded
             Sales::CounterReturn r;
-            r.memberSn = Customer;
+            r.memberSn = CustomerdeletionCustomer;
             r.warehouseSn = QStringLiteral("100001");
             r.handlerSn = QStringLiteral("100002");
             r.refund = Money::fromInt(90);
@@ -257,7 +258,7 @@ class TestCustomerDeletion : public QObject {
         }
         if (name == "sale with a leftover draw") {
             const QString saleNo = customerSale();
-            const auto removed = remove(receive(saleNo, "30", "yfk").number);
+            const auto removed = customerdeletionRemove(receive(saleNo, "30", "yfk").number);
             return {removed.ok ? saleNo : QString()};
         }
         return {postSale(name)};
@@ -279,7 +280,7 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        seed();
+        salesfixture::seed();
         seedMembers();
         dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje) values ('200001','王客户','WKH',0,0)");
         // Points within the member's class, so the class follows them both ways.
@@ -339,7 +340,7 @@ private slots:
         gPointsAmountPerPoint = perPoint;
         if (scenario.endsWith(", carried")) {
             gPointsCarryRemainder = QStringLiteral("True");
-            dm().execSql("update jxc_hyxx set hy_ye=7 where hy_sn=?", {Customer});
+            dm().execSql("update jxc_hyxx set hy_ye=7 where hy_sn=?", {CustomerdeletionCustomer});
             scenario.chop(9);
         }
         Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(21, 45, 10)));
@@ -357,7 +358,7 @@ private slots:
         for (const QString &number : numbers) {
             if (number.startsWith("XT"))
                 returnLines += scalar("select count(*) from jxc_xsthsp where gl_djh=? and g_sn<>'00000000'", {number}).toInt();
-            const auto res = remove(number);
+            const auto res = customerdeletionRemove(number);
             QVERIFY2(res.ok, qPrintable(number + ": " + res.error));
             QCOMPARE(scalar("select count(*) from jxc_log where log_note=?", {Deletion::logPrefix(number) + "录错了"}),
                      QString("1"));
@@ -385,13 +386,13 @@ private slots:
         Clock::freezeAt(QDateTime(QDate(2024, 3, 18), QTime(9, 0)));
         const QString second = partReturn(QDate(2024, 3, 18));
         const auto all = m_probe->dumpAll();
-        QCOMPARE(remove(saleNo).error,
+        QCOMPARE(customerdeletionRemove(saleNo).error,
                  QString("该销售单之后已有退货单%1、%2退回了其中的商品，请先删除退货单！").arg(first, second));
         QVERIFY(m_probe->dumpAll() == all);
-        QVERIFY(remove(second).ok);
+        QVERIFY(customerdeletionRemove(second).ok);
         QCOMPARE(Deletion::returnsAfter(saleNo), QStringList{first});
-        QVERIFY(remove(first).ok);
-        QVERIFY2(remove(saleNo).ok, qPrintable(Deletion::refusal(saleNo)));
+        QVERIFY(customerdeletionRemove(first).ok);
+        QVERIFY2(customerdeletionRemove(saleNo).ok, qPrintable(Deletion::refusal(saleNo)));
     }
 
     // Deleting a return that took a sale back whole clears the sale's mark:
@@ -403,7 +404,7 @@ private slots:
         QVERIFY(!returnNo.isEmpty());
         QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("1"));
         QCOMPARE(Sales::postSalesReturn(wholeReturnOf(saleNo), programPostingContext()).error, Sales::ReturnedWholeMessage);
-        QVERIFY(remove(returnNo).ok);
+        QVERIFY(customerdeletionRemove(returnNo).ok);
         QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("0"));
         QCOMPARE(scalar("select count(*) from jxc_zdth"), QString("0"));
         const auto again = Sales::postSalesReturn(wholeReturnOf(saleNo), programPostingContext());
@@ -457,7 +458,7 @@ private slots:
         auto money = [](const QString &sql, const Params &p = {}) { return Money::fromString(scalar(sql, p)); };
         const Money cashBefore = money("select yh_zje from jxc_yhzh where yh_name='现金'");
 
-        QVERIFY(remove(number).ok);
+        QVERIFY(customerdeletionRemove(number).ok);
         QTEST(money("select kh_lwje from jxc_khxx where kh_sn='200001'").toString(), "balance");
         QCOMPARE(money("select ls_sfje from jxc_lsxsd where gl_djh=?", {saleNo}),
                  Money::fromInt(900) - Money::fromString(back));
@@ -480,7 +481,7 @@ private slots:
                      "values ('KF240315010001','2024-03-15','',0,40,'200001',?)",
                      {number});
         const auto all = m_probe->dumpAll();
-        QCOMPARE(remove(number).error, Deletion::PaidByVoucherMessage);
+        QCOMPARE(customerdeletionRemove(number).error, Deletion::PaidByVoucherMessage);
         QVERIFY(m_probe->dumpAll() == all);
         dm().execSql("update jxc_khfk set gl_djh=''");
         dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values ('KF240315010001',?,40,1)", {number});
@@ -490,18 +491,18 @@ private slots:
         QCOMPARE(Deletion::refusal("XT240315010001"), QString());
         QCOMPARE(Deletion::refusal("KF240315010001"), QString());
 
-        QCOMPARE(remove(number, "  ").error, Deletion::ReasonRequiredMessage);
+        QCOMPARE(customerdeletionRemove(number, "  ").error, Deletion::ReasonRequiredMessage);
         for (const QString &n : {number, QStringLiteral("XT240315010001"), QStringLiteral("KF240315010001")}) {
             QVERIFY(Deletion::reasonLimit(n) > 0);
             QCOMPARE(Deletion::logPrefix(n).size() + Deletion::reasonLimit(n), 200);
-            QVERIFY(!remove(n, QString(Deletion::reasonLimit(n) + 1, QChar(u'错'))).ok);
+            QVERIFY(!customerdeletionRemove(n, QString(Deletion::reasonLimit(n) + 1, QChar(u'错'))).ok);
         }
-        QVERIFY(remove(number, QString(Deletion::reasonLimit(number), QChar(u'错'))).ok);
+        QVERIFY(customerdeletionRemove(number, QString(Deletion::reasonLimit(number), QChar(u'错'))).ok);
         QCOMPARE(scalar("select length(log_note) from jxc_log order by id desc limit 1"), QString("200"));
         QCOMPARE(scalar("select count(*) from jxc_khfk"), QString("0"));
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
         for (const QString &n : {number, QStringLiteral("XT240315010001"), QStringLiteral("KF240315010001")})
-            QCOMPARE(remove(n).error, Deletion::GoneMessage);
+            QCOMPARE(customerdeletionRemove(n).error, Deletion::GoneMessage);
     }
 
     // A failure at any statement leaves the whole account set as it was.
@@ -545,15 +546,15 @@ private slots:
         const auto before = m_probe->dumpAll();
         {
             FailingStatement boom(dm(), table, event);
-            const auto res = remove(number);
+            const auto res = customerdeletionRemove(number);
             QVERIFY(!res.ok);
             QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
         }
         QVERIFY(m_probe->dumpAll() == before);
-        QVERIFY(remove(number).ok);
+        QVERIFY(customerdeletionRemove(number).ok);
     }
 };
 
-QTEST_MAIN(TestCustomerDeletion)
+QILAN_TEST_MAIN(TestCustomerDeletion)
 #include "tst_customerdeletion.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "customerworld.h"
+#include "testmain.h"
 
 #include "accounts/documentprint.h"
 #include "accounts/customerreceipt.h"
@@ -13,7 +14,7 @@ using namespace customerworld;
 
 namespace {
 
-std::unique_ptr<QueryModel> documents(const QString &key, const QDate &from = QDate(2010, 1, 1),
+std::unique_ptr<QueryModel> customerledgerDocuments(const QString &key, const QDate &from = QDate(2010, 1, 1),
                                      const QDate &to = QDate(2030, 12, 31))
 {
     auto m = std::make_unique<QueryModel>();
@@ -30,7 +31,7 @@ int rowOf(const QueryModel *m, const QString &field, const QString &value)
     return -1;
 }
 
-QString money(const QVariant &v)
+QString customerledgerMoney(const QVariant &v)
 {
     return Money::fromVariant(v).toFixed(2);
 }
@@ -68,26 +69,26 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("row"); // name/type/receivable/received/open/discount
         // The member's stored value covered the 40 its sale left unpaid.
-        QTest::newRow("sale paid with the card") << PartPaid << "王会员/商品销售付款/100.00/100.00/0.00/0.00";
-        QTest::newRow("sale with a write-off") << Discounted << "王会员/商品销售付款/50.00/45.00/0.00/5.00";
-        QTest::newRow("return negative") << Return << "王会员/销售退货支出/-45.00/-45.00/0.00/0.00";
+        QTest::newRow("sale paid with the card") << customerworld::PartPaid << "王会员/商品销售付款/100.00/100.00/0.00/0.00";
+        QTest::newRow("sale with a write-off") << customerworld::Discounted << "王会员/商品销售付款/50.00/45.00/0.00/5.00";
+        QTest::newRow("return negative") << customerworld::Return << "王会员/销售退货支出/-45.00/-45.00/0.00/0.00";
         QTest::newRow("member only") << MemberOnly << "李推荐/商品销售付款/10.00/10.00/0.00/0.00";
         QTest::newRow("voucher spent in full") << ForSale << "王客户/现金/0.00/0.00/0.00/0.00";
         QTest::newRow("draw from the advance") << Draw << "王客户/预收款/10.00/0.00/10.00/0.00";
         QTest::newRow("opening receivable") << Opening << "王客户/期初应收/200.00/0.00/200.00/0.00";
-        QTest::newRow("voucher with money left") << OpenVoucher << "王客户/现金/0.00/100.00/-100.00/0.00";
+        QTest::newRow("voucher with money left") << customerworld::OpenVoucher << "王客户/现金/0.00/100.00/-100.00/0.00";
     }
     void documentRowsPerKind()
     {
         QFETCH(QString, number);
         QFETCH(QString, row);
-        const auto list = documents(QString());
+        const auto list = customerledgerDocuments(QString());
         const QueryModel *m = list.get();
         const int r = rowOf(m, QStringLiteral("djh"), number);
         QVERIFY2(r >= 0, qPrintable(number));
         const QString got = QStringList{m->value(r, "kh_name").toString(), m->value(r, "fktype").toString(),
-                                        money(m->value(r, "yfje")), money(m->value(r, "sfje")),
-                                        money(m->value(r, "wfje")), money(m->value(r, "yhje"))}
+                                        customerledgerMoney(m->value(r, "yfje")), customerledgerMoney(m->value(r, "sfje")),
+                                        customerledgerMoney(m->value(r, "wfje")), customerledgerMoney(m->value(r, "yhje"))}
                                 .join(QLatin1Char('/'));
         QCOMPARE(got, row);
     }
@@ -97,8 +98,8 @@ private slots:
     // then sales before vouchers, the higher number first within a kind.
     void documentOrder()
     {
-        QCOMPARE(column(documents(QString()).get(), "djh"),
-                 QStringList({OpenVoucher, SpentVoucher, Return, MemberOnly, Discounted, PartPaid, Draw, ForSale, Opening})
+        QCOMPARE(column(customerledgerDocuments(QString()).get(), "djh"),
+                 QStringList({customerworld::OpenVoucher, customerworld::SpentVoucher, customerworld::Return, MemberOnly, customerworld::Discounted, customerworld::PartPaid, Draw, ForSale, Opening})
                      .join(QLatin1Char(',')));
     }
 
@@ -130,7 +131,7 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(int, rows);
-        QCOMPARE(documents(key, from, to)->rowCount(), rows);
+        QCOMPARE(customerledgerDocuments(key, from, to)->rowCount(), rows);
     }
 
     // Goods of a sale positive, of a return negative; the receipts of a sale:
@@ -184,18 +185,18 @@ private slots:
     {
         QueryModel lineRows, receipts;
         QueryModel *lines = &lineRows;
-        PartyLedger::openCustomerLines(lineRows, PartPaid);
+        PartyLedger::openCustomerLines(lineRows, customerworld::PartPaid);
         QCOMPARE(column(lines, "sl") + "/" + column(lines, "zje"), QStringLiteral("10/100"));
-        PartyLedger::openCustomerLines(lineRows, Return);
+        PartyLedger::openCustomerLines(lineRows, customerworld::Return);
         QCOMPARE(column(lines, "sl") + "/" + column(lines, "zje"), QStringLiteral("-5,0/-50,-5"));
 
         QueryModel *r = &receipts;
-        PartyLedger::openCustomerReceipts(receipts, PartPaid);
-        QCOMPARE(column(r, "djh"), QStringList({ForSale, Draw, PartPaid}).join(QLatin1Char(',')));
+        PartyLedger::openCustomerReceipts(receipts, customerworld::PartPaid);
+        QCOMPARE(column(r, "djh"), QStringList({ForSale, Draw, customerworld::PartPaid}).join(QLatin1Char(',')));
         QCOMPARE(column(r, "sfje"), QStringLiteral("30,10,60"));
         QCOMPARE(column(r, "fktype"), QStringLiteral("现金,预收款,销售开单收款"));
         QCOMPARE(column(r, "kh_name"), QStringLiteral("王客户,王客户,王会员"));
-        PartyLedger::openCustomerReceipts(receipts, Discounted);
+        PartyLedger::openCustomerReceipts(receipts, customerworld::Discounted);
         QCOMPARE(column(r, "sfje"), QStringLiteral("45"));
         PartyLedger::openCustomerReceipts(receipts, MemberOnly);
         QCOMPARE(column(r, "kh_name"), QStringLiteral("李推荐"));
@@ -209,14 +210,14 @@ private slots:
         dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid) values ('200009','停用客户','TYKH',1)");
         QueryModel list;
         PartyLedger::openCustomers(list);
-        QVERIFY(rowOf(&list, "kh_sn", Customer) >= 0);
+        QVERIFY(rowOf(&list, "kh_sn", customerworld::Customer) >= 0);
         QCOMPARE(rowOf(&list, "kh_sn", "200009"), -1);
-        const PartyLedger::Contact c = PartyLedger::customerContact(Customer);
+        const PartyLedger::Contact c = PartyLedger::customerContact(customerworld::Customer);
         QCOMPARE(QStringList({c.name, c.person, c.tele, c.address}).join('/'), QString("王客户/王先生/13800000001/南京路1号"));
         QCOMPARE(CustomerReceiptService::nextNumber(QDate(2024, 3, 16)), QString("KF240316010003"));
         // The world returned Discounted whole through the return posting.
-        QVERIFY(PartyLedger::returnedWhole(Discounted));
-        QVERIFY(!PartyLedger::returnedWhole(PartPaid));
+        QVERIFY(PartyLedger::returnedWhole(customerworld::Discounted));
+        QVERIFY(!PartyLedger::returnedWhole(customerworld::PartPaid));
     }
 
     // What a receipt voucher shows as open: sales, returns and vouchers with
@@ -225,14 +226,14 @@ private slots:
     {
         QueryModel items;
         QueryModel *m = &items;
-        PartyLedger::openCustomerOpenItems(items, Customer);
-        QCOMPARE(column(m, "djh"), QStringList({Opening, Draw, OpenVoucher}).join(QLatin1Char(',')));
+        PartyLedger::openCustomerOpenItems(items, customerworld::Customer);
+        QCOMPARE(column(m, "djh"), QStringList({Opening, Draw, customerworld::OpenVoucher}).join(QLatin1Char(',')));
         QStringList open;
         for (int r = 0; r < m->rowCount(); ++r)
-            open << money(m->value(r, "wfje"));
+            open << customerledgerMoney(m->value(r, "wfje"));
         QCOMPARE(open.join(QLatin1Char(',')), QStringLiteral("200.00,10.00,-100.00"));
         // The member's own: its sales and return, none open.
-        PartyLedger::openCustomerOpenItems(items, Customer, true);
+        PartyLedger::openCustomerOpenItems(items, customerworld::Customer, true);
         QCOMPARE(m->rowCount(), 0);
     }
 
@@ -244,12 +245,12 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("amount"); // empty: what the stored voucher gives
         QTest::addColumn<QString>("cells");  // fen/jiao/yuan/shi/bai/qian
-        QTest::newRow("tab 1, money left") << OpenVoucher << "" << "0/0/0/0/1/￥";
+        QTest::newRow("tab 1, money left") << customerworld::OpenVoucher << "" << "0/0/0/0/1/￥";
         QTest::newRow("tab 1, spent in full") << ForSale << "" << "0/0////";
         QTest::newRow("tab 1, draw") << Draw << "" << "0/0////";
         // The kit prints no sign in the cells (the capitals carry it).
         QTest::newRow("tab 5, draw") << Draw << "-10.00" << "0/0/0/1/￥/";
-        QTest::newRow("tab 7, whole") << OpenVoucher << "300.00" << "0/0/0/0/3/￥";
+        QTest::newRow("tab 7, whole") << customerworld::OpenVoucher << "300.00" << "0/0/0/0/3/￥";
         QTest::newRow("half a yuan") << ForSale << "0.50" << "0/5////";
     }
     void voucherDigitCells()
@@ -273,7 +274,7 @@ private slots:
     // the receipt template; a member without a customer record by its name.
     void documentPrints()
     {
-        auto sale = DocumentPrint::content(PartPaid);
+        auto sale = DocumentPrint::content(customerworld::PartPaid);
         QCOMPARE(sale.templateName, QStringLiteral("spxs"));
         QCOMPARE(sale.variables.value("khName") + "/" + sale.variables.value("hyname") + "/"
                      + sale.variables.value("khTele") + "/" + sale.variables.value("ckName"),
@@ -282,16 +283,16 @@ private slots:
         // Received: the money and the stored value that covered the rest.
         QCOMPARE(sale.variables.value("sf"), amountInCapitals("100.00"));
         QCOMPARE(sale.lines.size(), 1);
-        dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh=?", {PartPaid});
-        QCOMPARE(DocumentPrint::content(PartPaid).lines.size(), 0);
+        dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh=?", {customerworld::PartPaid});
+        QCOMPARE(DocumentPrint::content(customerworld::PartPaid).lines.size(), 0);
 
-        const auto ret = DocumentPrint::content(Return);
+        const auto ret = DocumentPrint::content(customerworld::Return);
         QCOMPARE(ret.templateName, QStringLiteral("xsth"));
         QCOMPARE(ret.variables.value("yf"), amountInCapitals("45.00"));
         QCOMPARE(ret.variables.value("sf"), amountInCapitals("45.00"));
         QCOMPARE(ret.lines.size(), 2);
 
-        const auto v = DocumentPrint::content(OpenVoucher, {{"pnote", "行备注"}});
+        const auto v = DocumentPrint::content(customerworld::OpenVoucher, {{"pnote", "行备注"}});
         QCOMPARE(v.variables.value("khName") + "/" + v.variables.value("fkfs") + "/" + v.variables.value("pnote"),
                  QStringLiteral("王客户/现金/行备注"));
         QVERIFY(v.variables.value("bTitle").endsWith(QStringLiteral("收款单")));
@@ -300,6 +301,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustomerLedger)
+QILAN_TEST_GUILESS_MAIN(TestCustomerLedger)
 #include "tst_customerledger.moc"
 #include "core/datamodule.h"

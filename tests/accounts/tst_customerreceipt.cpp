@@ -1,17 +1,17 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/customerreceipt.h"
 #include "platform/clock.h"
 
 using namespace purchasefixture;
-using CustomerReceiptService::Receipt;
 
 namespace {
 
-const QString Customer = QStringLiteral("100001");
+const QString CustomerreceiptCustomer = QStringLiteral("100001");
 
-Money m(const QString &s) { return Money::fromString(s); }
+Money customerreceiptM(const QString &s) { return Money::fromString(s); }
 
 // "XS…:payable:paid" sales of the customer, "XT…:payable:paid" returns,
 // "KF…:unallocated" vouchers, separated by ";"; the balance set apart.
@@ -22,25 +22,25 @@ void seedOpen(const QString &rows, const QString &balance)
         if (f[0].startsWith("XS"))
             dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_yhje,"
                          "ls_th,ls_qk) values (?,?,'100001','2012-09-10',?,?,'100002','原备注','admin',0,0,0)",
-                         {f[0], Customer, m(f[1]).toVariant(), m(f[2]).toVariant()});
+                         {f[0], CustomerreceiptCustomer, customerreceiptM(f[1]).toVariant(), customerreceiptM(f[2]).toVariant()});
         else if (f[0].startsWith("XT"))
             dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name) "
                          "values (?,?,'100001','2012-09-11',?,?,'100002','admin')",
-                         {f[0], Customer, m(f[1]).toVariant(), m(f[2]).toVariant()});
+                         {f[0], CustomerreceiptCustomer, customerreceiptM(f[1]).toVariant(), customerreceiptM(f[2]).toVariant()});
         else
             dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,gl_djh,u_sn,a_name,kh_sn) "
                          "values (?,'2012-09-01','现金',?,?,'','100002','admin',?)",
-                         {f[0], m(f[1]).toVariant(), m(f[1]).toVariant(), Customer});
+                         {f[0], customerreceiptM(f[1]).toVariant(), customerreceiptM(f[1]).toVariant(), CustomerreceiptCustomer});
     }
-    dm().execSql("update jxc_khxx set kh_lwje=? where kh_sn=?", {m(balance).toVariant(), Customer});
+    dm().execSql("update jxc_khxx set kh_lwje=? where kh_sn=?", {customerreceiptM(balance).toVariant(), CustomerreceiptCustomer});
 }
 
-Receipt receipt(const QString &sale, const QString &amount, const QString &mode, const QDate &date = QDate(2012, 10, 8))
+CustomerReceiptService::Receipt customerreceiptReceipt(const QString &sale, const QString &amount, const QString &mode, const QDate &date = QDate(2012, 10, 8))
 {
-    Receipt r;
-    r.customerSn = Customer;
+    CustomerReceiptService::Receipt r;
+    r.customerSn = CustomerreceiptCustomer;
     r.saleNo = sale;
-    r.amount = m(amount);
+    r.amount = customerreceiptM(amount);
     r.method = QStringLiteral("现金");
     r.accountName = QStringLiteral("现金");
     r.handlerSn = QStringLiteral("100002");
@@ -52,14 +52,14 @@ Receipt receipt(const QString &sale, const QString &amount, const QString &mode,
     return r;
 }
 
-CustomerReceiptService::Result receive(const Receipt &r)
+CustomerReceiptService::Result customerreceiptReceive(const CustomerReceiptService::Receipt &r)
 {
     return CustomerReceiptService::receive(r, Documents::PostingContext::forOperator(QStringLiteral("admin")));
 }
 
-QString money(const QString &sql, const Params &params = {}) { return m(scalar(sql, params)).toString(); }
+QString customerreceiptMoney(const QString &sql, const Params &params = {}) { return customerreceiptM(scalar(sql, params)).toString(); }
 
-QString column(const QString &sql)
+QString customerreceiptColumn(const QString &sql)
 {
     QSqlQuery q = dm().openSelect(sql);
     QStringList out;
@@ -81,8 +81,8 @@ class TestCustomerReceipt : public Fixture {
     // The cash account moved by exactly its journal.
     void checkCash()
     {
-        QCOMPARE(money("select yh_zje-10000 from jxc_yhzh where yh_name='现金'"),
-                 money("select coalesce(sum(xj_je),0) from jxc_xjyh where xj_kmmc='现金'"));
+        QCOMPARE(customerreceiptMoney("select yh_zje-10000 from jxc_yhzh where yh_name='现金'"),
+                 customerreceiptMoney("select coalesce(sum(xj_je),0) from jxc_xjyh where xj_kmmc='现金'"));
     }
 
 private slots:
@@ -159,19 +159,19 @@ private slots:
         seedOpen(open, balance);
         // A one-sale receipt's sale had an earlier discount of 10: a write-off adds to it.
         dm().execSql("update jxc_lsxsd set ls_yhje=10 where gl_djh='XS120910010001' and ls_yfje=500");
-        const auto res = receive(receipt(sale, amount, mode));
+        const auto res = customerreceiptReceive(customerreceiptReceipt(sale, amount, mode));
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(res.number, QString("KF121008010001"));
-        QCOMPARE(column("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"), sales);
+        QCOMPARE(customerreceiptColumn("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"), sales);
         // A write-off row (fk_lx 0) is marked, so that a deletion can take it back.
-        QCOMPARE(column("select fk_sn||case when fk_lx=0 then '核销' else '' end,gl_djh,fk_je from jxc_fkmx order by id"),
+        QCOMPARE(customerreceiptColumn("select fk_sn||case when fk_lx=0 then '核销' else '' end,gl_djh,fk_je from jxc_fkmx order by id"),
                  allocations);
-        QCOMPARE(column("select kf_sn,kf_fkje,kf_je,gl_djh,kf_note from jxc_khfk order by kf_sn"), vouchers);
-        QCOMPARE(money("select kh_lwje from jxc_khxx where kh_sn=?", {Customer}), balanceAfter);
-        QCOMPARE(money("select yh_zje from jxc_yhzh where yh_name='现金'"), (m("10000") + m(amount)).toString());
-        QCOMPARE(column("select xj_rq,gl_djh,xj_dlx,xj_je,ghs_sn,ck_name,xj_note from jxc_xjyh"),
+        QCOMPARE(customerreceiptColumn("select kf_sn,kf_fkje,kf_je,gl_djh,kf_note from jxc_khfk order by kf_sn"), vouchers);
+        QCOMPARE(customerreceiptMoney("select kh_lwje from jxc_khxx where kh_sn=?", {CustomerreceiptCustomer}), balanceAfter);
+        QCOMPARE(customerreceiptMoney("select yh_zje from jxc_yhzh where yh_name='现金'"), (customerreceiptM("10000") + customerreceiptM(amount)).toString());
+        QCOMPARE(customerreceiptColumn("select xj_rq,gl_djh,xj_dlx,xj_je,ghs_sn,ck_name,xj_note from jxc_xjyh"),
                  QString("2012-10-08:KF121008010001:收款单收款:%1:100001:%2:收款'备注")
-                     .arg(m(amount).toString(), sale.isEmpty() ? QString() : QString("主仓库")));
+                     .arg(customerreceiptM(amount).toString(), sale.isEmpty() ? QString() : QString("主仓库")));
         QCOMPARE(scalar("select kf_fkrq from jxc_khfk where kf_sn='KF121008010001'"), QString("2012-10-09"));
         checkCash();
     }
@@ -192,24 +192,24 @@ private slots:
         if (dayRow)
             dm().execSql("insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
                          "values ('2012-09-20',0,0,3,900,500,400,'admin')");
-        const auto res = receive(receipt(QString(), "600", "yh", QDate(2012, 9, 20)));
+        const auto res = customerreceiptReceive(customerreceiptReceipt(QString(), "600", "yh", QDate(2012, 9, 20)));
         QVERIFY2(res.ok, qPrintable(res.error));
-        QCOMPARE(column("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"),
+        QCOMPARE(customerreceiptColumn("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"),
                  QString("XS120910010001:400:400:0 XS120911010001:200:200:400"));
-        QCOMPARE(column("select yy_xssl,yy_xsje,yy_xslr from jxc_tempyyfx where yy_rq='2012-09-20'"),
+        QCOMPARE(customerreceiptColumn("select yy_xssl,yy_xsje,yy_xslr from jxc_tempyyfx where yy_rq='2012-09-20'"),
                  dayRow ? QString("3:900:0") : QString("0:0:-400"));
-        QCOMPARE(money("select kh_lwje from jxc_khxx where kh_sn=?", {Customer}), QString("0"));
+        QCOMPARE(customerreceiptMoney("select kh_lwje from jxc_khxx where kh_sn=?", {CustomerreceiptCustomer}), QString("0"));
         checkCash();
         // Deleting the voucher takes all of it back: the money, the
         // write-off on the sales, the customer's balance and the day's profit.
         const auto gone = CustomerDocumentDeletion::deleteDocument(res.number, QStringLiteral("录错了"),
                                                                    Documents::PostingContext::forOperator("admin"));
         QVERIFY2(gone.ok, qPrintable(gone.error));
-        QCOMPARE(column("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"),
+        QCOMPARE(customerreceiptColumn("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"),
                  QString("XS120910010001:400:0:0 XS120911010001:600:0:0"));
-        QCOMPARE(column("select yy_xssl,yy_xsje,yy_xslr from jxc_tempyyfx where yy_rq='2012-09-20'"),
+        QCOMPARE(customerreceiptColumn("select yy_xssl,yy_xsje,yy_xslr from jxc_tempyyfx where yy_rq='2012-09-20'"),
                  dayRow ? QString("3:900:400") : QString("0:0:0"));
-        QCOMPARE(money("select kh_lwje from jxc_khxx where kh_sn=?", {Customer}), QString("1000"));
+        QCOMPARE(customerreceiptMoney("select kh_lwje from jxc_khxx where kh_sn=?", {CustomerreceiptCustomer}), QString("1000"));
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
         checkCash();
     }
@@ -251,10 +251,10 @@ private slots:
         QMap<QString, QStringList> before;
         for (const QString &t : tables)
             before[t] = dump(t);
-        Receipt r = receipt(sale, amount, mode);
+        CustomerReceiptService::Receipt r = customerreceiptReceipt(sale, amount, mode);
         if (QByteArray(QTest::currentDataTag()) == "no handler")
             r.handlerSn.clear();
-        const auto res = receive(r);
+        const auto res = customerreceiptReceive(r);
         QVERIFY(!res.ok);
         QCOMPARE(res.error, error);
         QCOMPARE(res.choices.join(','), choices);
@@ -266,7 +266,7 @@ private slots:
     void notesAndLog()
     {
         seedOpen("XS120910010001:500:0", "500");
-        QVERIFY(receive(receipt("XS120910010001", "800", "")).ok);
+        QVERIFY(customerreceiptReceive(customerreceiptReceipt("XS120910010001", "800", "")).ok);
         QCOMPARE(scalar("select ls_note from jxc_lsxsd"), QString("原备注2012-10-08:KF121008010001收款500元"));
         QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
                  QString("客户付款单KF121008010001，付款金额：800元"));
@@ -302,10 +302,10 @@ private slots:
         expectFailureLeavesNothing(table, event,
                                    {"jxc_lsxsd", "jxc_khfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_khxx",
                                     "jxc_tempyyfx", "jxc_log"},
-                                   [&] { return receive(receipt(sale, "300", mode)); });
+                                   [&] { return customerreceiptReceive(customerreceiptReceipt(sale, "300", mode)); });
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustomerReceipt)
+QILAN_TEST_GUILESS_MAIN(TestCustomerReceipt)
 #include "tst_customerreceipt.moc"
 #include "core/datamodule.h"

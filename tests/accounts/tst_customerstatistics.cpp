@@ -1,4 +1,5 @@
 #include "customerworld.h"
+#include "testmain.h"
 
 #include "accounts/customerstatistics.h"
 #include "accounts/accountsql.h"
@@ -11,13 +12,13 @@ using namespace customerworld;
 
 namespace {
 
-const QDate kFrom(2024, 3, 1), kTo(2024, 3, 31);
+const QDate customerstatisticsKFrom(2024, 3, 1), customerstatisticsKTo(2024, 3, 31);
 
 // The list a test opens, as a window holds it.
 std::unique_ptr<QueryModel> gList;
 
 QueryModel *opened(void (*open)(QueryModel &, const CustomerStatistics::Filter &), const QString &key,
-                   const QDate &from = kFrom, const QDate &to = kTo)
+                   const QDate &from = customerstatisticsKFrom, const QDate &to = customerstatisticsKTo)
 {
     open(*gList, {key, from, to});
     gList->waitComplete();
@@ -49,19 +50,19 @@ void seedGoodsSales()
     dm().execSql("update jxc_goodslist set gl_kdrq='2024-03-31 18:30:00' where gl_djh=?", {LastDay});
 }
 
-QString money(const QVariant &v)
+QString customerstatisticsMoney(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("null") : Money::fromVariant(v).toFixed(2);
 }
 
 // Each row of a list as its fields joined by '/', amounts with two decimals.
-QString listed(QueryModel *m, const QStringList &fields, const QStringList &amounts)
+QString customerstatisticsListed(QueryModel *m, const QStringList &fields, const QStringList &amounts)
 {
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList row;
         for (const QString &f : fields)
-            row << (amounts.contains(f) ? money(m->value(r, f)) : m->value(r, f).toString());
+            row << (amounts.contains(f) ? customerstatisticsMoney(m->value(r, f)) : m->value(r, f).toString());
         out << row.join(QLatin1Char('/'));
     }
     return out.join(QLatin1Char(','));
@@ -75,17 +76,17 @@ QueryModel *waited()
 
 
 // "number:amount,..." of a list, in its own order.
-QString rows(QueryModel *m, const QString &amount)
+QString customerstatisticsRows(QueryModel *m, const QString &amount)
 {
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r)
-        out << m->value(r, "djh").toString() + QLatin1Char(':') + money(m->value(r, amount));
+        out << m->value(r, "djh").toString() + QLatin1Char(':') + customerstatisticsMoney(m->value(r, amount));
     return out.join(QLatin1Char(','));
 }
 
 // Every cell of a result as its kind and full value, row after row: two
 // ways of reading a list agree only when these agree.
-QStringList cells(const QueryResult &r)
+QStringList customerstatisticsCells(const QueryResult &r)
 {
     QStringList out;
     for (int row = 0; row < r.rowCount(); ++row)
@@ -195,7 +196,7 @@ private slots:
         QVERIFY(r < m->rowCount());
         QStringList got;
         for (const char *f : {"xsje", "thje", "hjje", "ysje", "ssje", "qkje"})
-            got << money(m->value(r, f));
+            got << customerstatisticsMoney(m->value(r, f));
         QCOMPARE(got.join(QLatin1Char('/')), row);
     }
 
@@ -208,12 +209,12 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
-        QTest::newRow("all, March") << QString() << kFrom << kTo;
+        QTest::newRow("all, March") << QString() << customerstatisticsKFrom << customerstatisticsKTo;
         QTest::newRow("all, one day") << QString() << QDate(2024, 3, 15) << QDate(2024, 3, 15);
         QTest::newRow("all, no business") << QString() << QDate(2025, 1, 1) << QDate(2025, 1, 31);
-        QTest::newRow("by name") << QStringLiteral("王") << kFrom << kTo;
-        QTest::newRow("by mnemonic, any case") << QStringLiteral("mix") << kFrom << kTo;
-        QTest::newRow("key as text") << QStringLiteral("x' or '1'='1") << kFrom << kTo;
+        QTest::newRow("by name") << QStringLiteral("王") << customerstatisticsKFrom << customerstatisticsKTo;
+        QTest::newRow("by mnemonic, any case") << QStringLiteral("mix") << customerstatisticsKFrom << customerstatisticsKTo;
+        QTest::newRow("key as text") << QStringLiteral("x' or '1'='1") << customerstatisticsKFrom << customerstatisticsKTo;
     }
     void accountsReadAsTheStatement()
     {
@@ -231,12 +232,12 @@ private slots:
         dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,u_sn,kh_sn) values "
                      "('KF9001','2024-03-20','现金',0.7,0.7,'100002','AB01'),('KF9002','2024-03-20','现金',null,0,'100002','ab01')");
         const CustomerStatistics::Filter f{key, from, to};
-        const QStringList plain = cells(plainAccounts(f));
+        const QStringList plain = customerstatisticsCells(plainAccounts(f));
         QVariantList p;
-        QCOMPARE(cells(FastQuery::read(dm().db(), CustomerStatistics::accountsSql(f, p), p)), plain);
-        QCOMPARE(cells(CustomerStatistics::readAccounts(f)), plain);
+        QCOMPARE(customerstatisticsCells(FastQuery::read(dm().db(), CustomerStatistics::accountsSql(f, p), p)), plain);
+        QCOMPARE(customerstatisticsCells(CustomerStatistics::readAccounts(f)), plain);
         CustomerStatistics::openAccounts(*gList, f);
-        QCOMPARE(cells(waited()->result()), plain);
+        QCOMPARE(customerstatisticsCells(waited()->result()), plain);
     }
 
     void accountKeyMatchesNameOrMnemonicAndIsBound()
@@ -254,9 +255,9 @@ private slots:
     void receiptsSignsAndOrder()
     {
         QueryModel *m = opened(&CustomerStatistics::openReceipts, QString());
-        QCOMPARE(rows(m, "sfje"), QStringList({Opening + ":-200.00", ForSale + ":0.00", Draw + ":-10.00",
-                                               SpentVoucher + ":0.00", OpenVoucher + ":100.00", PartPaid + ":100.00",
-                                               Discounted + ":45.00", MemberOnly + ":10.00", Return + ":-45.00"})
+        QCOMPARE(customerstatisticsRows(m, "sfje"), QStringList({Opening + ":-200.00", ForSale + ":0.00", Draw + ":-10.00",
+                                               customerworld::SpentVoucher + ":0.00", customerworld::OpenVoucher + ":100.00", customerworld::PartPaid + ":100.00",
+                                               customerworld::Discounted + ":45.00", MemberOnly + ":10.00", customerworld::Return + ":-45.00"})
                                       .join(QLatin1Char(',')));
         QCOMPARE(opened(&CustomerStatistics::openReceipts, QString(),
                         QDate(2024, 3, 16), QDate(2024, 3, 16))
@@ -273,20 +274,20 @@ private slots:
         QStringList got;
         for (int r = 0; r < m->rowCount(); ++r)
             got << m->value(r, "djh").toString() + QLatin1Char(':') + m->value(r, "fktype").toString() + QLatin1Char('/')
-                    + money(m->value(r, "yfje")) + QLatin1Char('/') + money(m->value(r, "sfje")) + QLatin1Char('/')
-                    + money(m->value(r, "wfje"));
+                    + customerstatisticsMoney(m->value(r, "yfje")) + QLatin1Char('/') + customerstatisticsMoney(m->value(r, "sfje")) + QLatin1Char('/')
+                    + customerstatisticsMoney(m->value(r, "wfje"));
         QCOMPARE(got, QStringList({Opening + ":期初应付/0.00/0.00/0.00", ForSale + ":对单据付款/0.00/30.00/0.00",
-                                   SpentVoucher + ":付款自动分配/0.00/500.00/0.00",
-                                   OpenVoucher + ":付款自动分配/0.00/300.00/0.00"}));
+                                   customerworld::SpentVoucher + ":付款自动分配/0.00/500.00/0.00",
+                                   customerworld::OpenVoucher + ":付款自动分配/0.00/300.00/0.00"}));
         // The member sharing the code has its sales and return as its own.
         m = opened(&CustomerStatistics::openEvents, "王会员");
         got.clear();
         for (int r = 0; r < m->rowCount(); ++r)
             got << m->value(r, "djh").toString() + QLatin1Char(':') + m->value(r, "fktype").toString() + QLatin1Char('/')
-                    + money(m->value(r, "yfje")) + QLatin1Char('/') + money(m->value(r, "sfje")) + QLatin1Char('/')
-                    + money(m->value(r, "wfje"));
-        QCOMPARE(got, QStringList({PartPaid + ":商品销售/100.00/100.00/0.00", Discounted + ":商品销售/50.00/45.00/0.00",
-                                   Return + ":销售退货/-45.00/-45.00/0.00"}));
+                    + customerstatisticsMoney(m->value(r, "yfje")) + QLatin1Char('/') + customerstatisticsMoney(m->value(r, "sfje")) + QLatin1Char('/')
+                    + customerstatisticsMoney(m->value(r, "wfje"));
+        QCOMPARE(got, QStringList({customerworld::PartPaid + ":商品销售/100.00/100.00/0.00", customerworld::Discounted + ":商品销售/50.00/45.00/0.00",
+                                   customerworld::Return + ":销售退货/-45.00/-45.00/0.00"}));
     }
 
     // Per goods, the matching members' lines summed, the discount line of
@@ -302,18 +303,18 @@ private slots:
         QTest::addColumn<QString>("rows"); // g_sn/sl/zje
         const int sales = int(GoodsSide::Sales), returns = int(GoodsSide::Returns);
         const QDate d31(2024, 3, 31);
-        QTest::newRow("sales of March by name") << sales << "王会员" << kFrom << kTo
+        QTest::newRow("sales of March by name") << sales << "王会员" << customerstatisticsKFrom << customerstatisticsKTo
                                                 << "00000000/0.00/-5.00,10000001/16.00/160.00,10000003/1.00/0.00";
         QTest::newRow("sales since January by code")
-            << sales << "200001" << QDate(2024, 1, 1) << kTo
+            << sales << "200001" << QDate(2024, 1, 1) << customerstatisticsKTo
             << "00000000/0.00/-5.00,10000001/16.00/160.00,10000002/2.00/120.00,10000003/1.00/0.00";
         QTest::newRow("only the last day, sold at 18:30") << sales << "王会员" << d31 << d31
                                                           << "10000001/1.00/10.00,10000003/1.00/0.00";
-        QTest::newRow("another member") << sales << "李推荐" << kFrom << kTo << "10000001/1.00/10.00";
-        QTest::newRow("the customer sharing the code has none") << sales << "王客户" << kFrom << kTo << "";
-        QTest::newRow("sales, key as text") << sales << "x' or '1'='1" << kFrom << kTo << "";
-        QTest::newRow("returns by name") << returns << "王会员" << kFrom << kTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
-        QTest::newRow("returns by number") << returns << "XT2403" << kFrom << kTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
+        QTest::newRow("another member") << sales << "李推荐" << customerstatisticsKFrom << customerstatisticsKTo << "10000001/1.00/10.00";
+        QTest::newRow("the customer sharing the code has none") << sales << "王客户" << customerstatisticsKFrom << customerstatisticsKTo << "";
+        QTest::newRow("sales, key as text") << sales << "x' or '1'='1" << customerstatisticsKFrom << customerstatisticsKTo << "";
+        QTest::newRow("returns by name") << returns << "王会员" << customerstatisticsKFrom << customerstatisticsKTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
+        QTest::newRow("returns by number") << returns << "XT2403" << customerstatisticsKFrom << customerstatisticsKTo << "00000000/0.00/5.00,10000001/-5.00/-50.00";
         QTest::newRow("returns, none on the last day") << returns << "王会员" << d31 << d31 << "";
     }
     void goodsSummary()
@@ -325,7 +326,7 @@ private slots:
         QFETCH(QString, rows);
         seedGoodsSales();
         CustomerStatistics::openGoodsSummary(*gList, GoodsSide(side), {key, from, to});
-        QCOMPARE(listed(waited(), {"g_sn", "sl", "zje"}, {"sl", "zje"}),
+        QCOMPARE(customerstatisticsListed(waited(), {"g_sn", "sl", "zje"}, {"sl", "zje"}),
                  rows);
     }
 
@@ -341,10 +342,10 @@ private slots:
         const int sales = int(GoodsSide::Sales), returns = int(GoodsSide::Returns);
         QTest::newRow("sales side: everyone's, returns too")
             << sales << "10000001" << "王客户"
-            << QStringList({PartPaid, Discounted, MemberOnly, Return, LastDay}).join(QLatin1Char(','));
-        QTest::newRow("returns side: the member's returns") << returns << "10000001" << "王会员" << Return;
+            << QStringList({customerworld::PartPaid, customerworld::Discounted, MemberOnly, customerworld::Return, LastDay}).join(QLatin1Char(','));
+        QTest::newRow("returns side: the member's returns") << returns << "10000001" << "王会员" << customerworld::Return;
         QTest::newRow("returns side: not the same-coded customer's") << returns << "10000001" << "王客户" << "";
-        QTest::newRow("returns side: by code") << returns << "10000001" << "200001" << Return;
+        QTest::newRow("returns side: by code") << returns << "10000001" << "200001" << customerworld::Return;
         QTest::newRow("returns side: another customer") << returns << "10000001" << "赵" << "";
         QTest::newRow("returns side: key as text") << returns << "10000001" << "x' or '1'='1" << "";
         QTest::newRow("goods code as text") << sales << "10000001' or '1'='1" << "王客户" << "";
@@ -356,8 +357,8 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, numbers);
         seedGoodsSales();
-        CustomerStatistics::openGoodsLines(*gList, GoodsSide(side), goods, {key, kFrom, kTo});
-        QCOMPARE(listed(waited(), {"gl_djh"}, {}), numbers);
+        CustomerStatistics::openGoodsLines(*gList, GoodsSide(side), goods, {key, customerstatisticsKFrom, customerstatisticsKTo});
+        QCOMPARE(customerstatisticsListed(waited(), {"gl_djh"}, {}), numbers);
     }
 
     // Profit against the goods' reference price (8, 50, 20) and its rate in
@@ -366,19 +367,19 @@ private slots:
     void flowProfitRate()
     {
         seedGoodsSales();
-        CustomerStatistics::openFlow(*gList, GoodsSide::Sales, {QStringLiteral("王会员"), QDate(2024, 1, 1), kTo});
-        QCOMPARE(listed(waited(), {"gl_djh", "g_sn", "gl_zje", "lr", "lrl"},
+        CustomerStatistics::openFlow(*gList, GoodsSide::Sales, {QStringLiteral("王会员"), QDate(2024, 1, 1), customerstatisticsKTo});
+        QCOMPARE(customerstatisticsListed(waited(), {"gl_djh", "g_sn", "gl_zje", "lr", "lrl"},
                         {"gl_zje", "lr", "lrl"}),
-                 QStringList({PartPaid + "/10000001/100.00/20.00/20.00", Discounted + "/10000001/50.00/10.00/20.00",
-                              Discounted + "/00000000/-5.00/-5.00/100.00",
+                 QStringList({customerworld::PartPaid + "/10000001/100.00/20.00/20.00", customerworld::Discounted + "/10000001/50.00/10.00/20.00",
+                              customerworld::Discounted + "/00000000/-5.00/-5.00/100.00",
                               Earlier + "/10000002/120.00/20.00/16.67", LastDay + "/10000001/10.00/2.00/20.00",
                               LastDay + "/10000003/0.00/-20.00/0.00"})
                      .join(QLatin1Char(',')));
-        dm().execSql("update jxc_xsthd set th_note='坏了' where gl_djh=?", {Return});
-        CustomerStatistics::openFlow(*gList, GoodsSide::Returns, {QStringLiteral("200001"), kFrom, kTo});
-        QCOMPARE(listed(waited(), {"gl_djh", "gl_sl", "gl_zje", "dnote"},
+        dm().execSql("update jxc_xsthd set th_note='坏了' where gl_djh=?", {customerworld::Return});
+        CustomerStatistics::openFlow(*gList, GoodsSide::Returns, {QStringLiteral("200001"), customerstatisticsKFrom, customerstatisticsKTo});
+        QCOMPARE(customerstatisticsListed(waited(), {"gl_djh", "gl_sl", "gl_zje", "dnote"},
                         {"gl_sl", "gl_zje"}),
-                 Return + "/-5.00/-50.00/坏了," + Return + "/0.00/5.00/坏了");
+                 customerworld::Return + "/-5.00/-50.00/坏了," + customerworld::Return + "/0.00/5.00/坏了");
     }
 
     // One point per month, newest first, from sale lines only: the return
@@ -387,7 +388,7 @@ private slots:
     {
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QString>("points"); // kdrq/xssl/xsje/xslr
-        QTest::newRow("to the last day") << kTo << "2024-03/17.00/155.00/7.00,2024-01/2.00/120.00/20.00";
+        QTest::newRow("to the last day") << customerstatisticsKTo << "2024-03/17.00/155.00/7.00,2024-01/2.00/120.00/20.00";
         QTest::newRow("to the day before") << QDate(2024, 3, 30) << "2024-03/15.00/145.00/25.00,2024-01/2.00/120.00/20.00";
     }
     void monthlyChartPoints()
@@ -396,12 +397,12 @@ private slots:
         QFETCH(QString, points);
         seedGoodsSales();
         CustomerStatistics::openMonthly(*gList, {QStringLiteral("王会员"), QDate(2023, 4, 1), to});
-        QCOMPARE(listed(waited(), {"kdrq", "xssl", "xsje", "xslr"},
+        QCOMPARE(customerstatisticsListed(waited(), {"kdrq", "xssl", "xsje", "xslr"},
                         {"xssl", "xsje", "xslr"}),
                  points);
     }
 };
 
-QTEST_MAIN(TestCustomerStatistics)
+QILAN_TEST_MAIN(TestCustomerStatistics)
 #include "tst_customerstatistics.moc"
 #include "core/datamodule.h"

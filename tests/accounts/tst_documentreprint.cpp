@@ -1,4 +1,5 @@
 #include "businessfixture.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include "accounts/documentprint.h"
@@ -66,11 +67,11 @@ private slots:
                                     {"sf", capitals("1234.50")}, {"fen", "0"}, {"jiao", "5"}, {"yuan", "4"},
                                     {"qian", "1"}, {"wan", "￥"}, {"shiwan", ""}}
                             << QStringList{"ckName", "yf"} << 0;
-        QTest::newRow("CJ") << Receipt << "cgjh"
+        QTest::newRow("CJ") << BusinessFixture::Receipt << "cgjh"
                             << Vars{{"jhDate", "2024-05-01"}, {"Note", "首批进货"}, {"ghsName", "东风配件"}, {"ghsLxr", "周经理"},
                                     {"yf", capitals("160.00")}, {"sf", capitals("100.00")}}
                             << QStringList{"hybh"} << 1;
-        QTest::newRow("CT negative") << PurchaseReturn << "cgth"
+        QTest::newRow("CT negative") << BusinessFixture::PurchaseReturn << "cgth"
                                      << Vars{{"jhDate", "2024-05-02"}, {"ghsName", "东风配件"}, {"yf", capitals("-300.00")},
                                              {"sf", capitals("-300.00")}}
                                      << QStringList{"hybh"} << 1;
@@ -210,7 +211,7 @@ private slots:
     void overridesWin()
     {
         const DocumentPrint::Content c =
-            DocumentPrint::reprint(Receipt, {{"jhDate", "2024-05-02"}, {"uName", "王五"}});
+            DocumentPrint::reprint(BusinessFixture::Receipt, {{"jhDate", "2024-05-02"}, {"uName", "王五"}});
         QCOMPARE(c.variables.value(QStringLiteral("jhDate")), QStringLiteral("2024-05-02"));
         QCOMPARE(c.variables.value(QStringLiteral("uName")), QStringLiteral("王五"));
         QCOMPARE(c.variables.value(QStringLiteral("Note")), QStringLiteral("首批进货"));
@@ -266,6 +267,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DocumentReprint)
+QILAN_TEST_MAIN(tst_DocumentReprint)
 #include "tst_documentreprint.moc"
 #include "core/datamodule.h"

@@ -4,6 +4,7 @@
 // return and the deletions that take each back; a customer sharing the
 // member's code keeps its own balance throughout.
 #include "probe.h"
+#include "testmain.h"
 #include "setdifferences.h"
 #include "purchaseworld.h"
 
@@ -28,7 +29,7 @@ const QString WalkIn = QStringLiteral("100001");
 const QString Handler = QStringLiteral("100002");
 const QDate Day(2024, 3, 15);
 
-Money m(const char *s) { return Money::fromString(QString::fromLatin1(s)); }
+Money membercreditM(const char *s) { return Money::fromString(QString::fromLatin1(s)); }
 QString text(const QString &sql, const Params &p = {}) { return Money::fromString(scalar(sql, p)).toString(); }
 
 Documents::PostingContext context()
@@ -36,7 +37,7 @@ Documents::PostingContext context()
     return Documents::PostingContext::forOperator(QStringLiteral("admin"));
 }
 
-Sales::Sale sale(const QString &number, const QString &member, const char *price, const char *paid,
+Sales::Sale membercreditSale(const QString &number, const QString &member, const char *price, const char *paid,
                  const QString &mode = QString())
 {
     Sales::Sale s;
@@ -47,23 +48,23 @@ Sales::Sale sale(const QString &number, const QString &member, const char *price
     s.date = Day;
     Sales::SaleLine l;
     l.goodsSn = QStringLiteral("10000002");
-    l.price = m(price);
+    l.price = membercreditM(price);
     l.quantity = Money::fromInt(1);
     l.amount = l.fullAmount = l.price;
     s.lines = {l};
-    s.paid = m(paid);
+    s.paid = membercreditM(paid);
     s.accountName = QStringLiteral("现金");
     s.settleMode = mode;
     s.operatorName = QStringLiteral("admin");
     return s;
 }
 
-MemberReceiptService::Receipt payment(const QString &saleNo, const char *paid, const QString &mode = QString())
+MemberReceiptService::Receipt membercreditPayment(const QString &saleNo, const char *paid, const QString &mode = QString())
 {
     MemberReceiptService::Receipt r;
     r.memberSn = M;
     r.saleNo = saleNo;
-    r.amount = m(paid);
+    r.amount = membercreditM(paid);
     r.method = r.accountName = QStringLiteral("现金");
     r.handlerSn = Handler;
     r.date = Day;
@@ -89,7 +90,7 @@ QString ledgerOwed(const QString &memberSn)
 // What a round trip leaves aside: the log, the day's goods changes (answered
 // by counter-rows of the deletion day), the handler's count of documents and
 // the goods' count of sales (a deleted return leaves its count).
-const QStringList Kept{"jxc_log", "jxc_tempspbd", "jxc_user.u_xspl", "jxc_goods.g_xspl"};
+const QStringList MembercreditKept{"jxc_log", "jxc_tempspbd", "jxc_user.u_xspl", "jxc_goods.g_xspl"};
 
 } // namespace
 
@@ -105,11 +106,11 @@ class TestMemberCredit : public QObject {
     QString figures()
     {
         const QString xs1 = m_numbers.value("XS1");
-        const bool sale = !scalar("select 1 from jxc_lsxsd where gl_djh=?", {xs1}).isEmpty();
+        const bool membercreditSale = !scalar("select 1 from jxc_lsxsd where gl_djh=?", {xs1}).isEmpty();
         const QString xt1 = m_numbers.value("XT1");
         const bool ret = !xt1.isEmpty() && !scalar("select 1 from jxc_xsthd where gl_djh=?", {xt1}).isEmpty();
         QStringList f;
-        f << (sale ? text("select ls_sfje from jxc_lsxsd where gl_djh=?", {xs1}) + "/"
+        f << (membercreditSale ? text("select ls_sfje from jxc_lsxsd where gl_djh=?", {xs1}) + "/"
                          + text("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {xs1})
                    : QStringLiteral("–"));
         f << (ret ? text("select th_yfje-th_sfje from jxc_xsthd where gl_djh=?", {xt1}) : QStringLiteral("–"));
@@ -129,7 +130,7 @@ class TestMemberCredit : public QObject {
 
     bool postSale(const QString &name, const char *price, const char *paid)
     {
-        const auto res = Sales::postSale(sale(QString(), M, price, paid), context());
+        const auto res = Sales::postSale(membercreditSale(QString(), M, price, paid), context());
         if (!res.ok)
             qWarning() << res.error;
         remember(name, res.number);
@@ -156,7 +157,7 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        seed();
+        purchasefixture::seed();
         Clock::freezeAt(QDateTime(Day, QTime(10, 0)));
         dm().execSql("update jxc_user set u_xs=1 where u_sn=?", {Handler});
         dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100009','原价',1,1,0,0)");
@@ -182,10 +183,10 @@ private slots:
     void settledInOnePlace()
     {
         // The day's, month's and stock rows a posting makes stay, at 0.
-        const auto warm = Sales::postSale(sale(QString(), WalkIn, "10", "10"), context());
+        const auto warm = Sales::postSale(membercreditSale(QString(), WalkIn, "10", "10"), context());
         QVERIFY(warm.ok);
         QVERIFY(CustomerDocumentDeletion::deleteDocument(warm.number, QStringLiteral("试"), context()).ok);
-        const auto before = m_probe->dumpAll(Kept);
+        const auto before = m_probe->dumpAll(MembercreditKept);
         struct Step {
             const char *what;
             std::function<bool()> run;
@@ -195,9 +196,9 @@ private slots:
             {"1 sale 222, paid 85, no choice", [&] { return postSale("XS1", "222", "85"); },
              "85/137 | – | -137 | 137 | 300 | 85 | 222"},
             {"2 我方收款 100 on XS1, qk",
-             [&] { return pay("KF1", payment(m_numbers["XS1"], "100", QStringLiteral("qk"))); },
+             [&] { return pay("KF1", membercreditPayment(m_numbers["XS1"], "100", QStringLiteral("qk"))); },
              "185/37 | – | -37 | 37 | 300 | 185 | 222"},
-            {"3 会员付款 50", [&] { return pay("KF2", payment(QString(), "50")); }, "222/0 | – | 13 | 0 | 300 | 235 | 222"},
+            {"3 会员付款 50", [&] { return pay("KF2", membercreditPayment(QString(), "50")); }, "222/0 | – | 13 | 0 | 300 | 235 | 222"},
             {"4 return 45, nothing refunded",
              [&] {
                  Sales::SalesReturn r;
@@ -207,7 +208,7 @@ private slots:
                  r.date = Day;
                  Sales::ReturnLine l;
                  l.goodsSn = QStringLiteral("10000002");
-                 l.price = l.amount = l.fullAmount = m("45");
+                 l.price = l.amount = l.fullAmount = membercreditM("45");
                  l.quantity = Money::fromInt(1);
                  r.lines = {l};
                  r.accountName = QStringLiteral("现金");
@@ -231,7 +232,7 @@ private slots:
                 QCOMPARE(text("select pos_czk from jxc_xsthd") + "/" + text("select th_sfje from jxc_xsthd"),
                          QStringLiteral("-45/-45"));
         }
-        const QString diff = differences(before, m_probe->dumpAll(Kept));
+        const QString diff = differences(before, m_probe->dumpAll(MembercreditKept));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
@@ -240,8 +241,8 @@ private slots:
     void paymentRows()
     {
         QVERIFY(postSale("XS1", "222", "85"));
-        QVERIFY(pay("KF1", payment(m_numbers["XS1"], "100", QStringLiteral("qk"))));
-        QVERIFY(pay("KF2", payment(QString(), "50")));
+        QVERIFY(pay("KF1", membercreditPayment(m_numbers["XS1"], "100", QStringLiteral("qk"))));
+        QVERIFY(pay("KF2", membercreditPayment(QString(), "50")));
         const QString kf1 = m_numbers["KF1"], kf2 = m_numbers["KF2"], xs1 = m_numbers["XS1"];
         QCOMPARE(row("select kh_sn,hy_sn,kf_je,kf_fkje,gl_djh from jxc_khfk where kf_sn=?", {kf1}),
                  M + "/" + M + "/100/0/" + xs1);
@@ -261,7 +262,7 @@ private slots:
         QVERIFY(postSale("XS1", "222", "85"));
         CustomerReceiptService::Receipt r;
         r.customerSn = M;
-        r.amount = m("100");
+        r.amount = membercreditM("100");
         r.method = r.accountName = QStringLiteral("现金");
         r.handlerSn = Handler;
         r.date = Day;
@@ -278,18 +279,18 @@ private slots:
     void walkInSettlesInFull()
     {
         const auto all = m_probe->dumpAll();
-        const auto owing = Sales::postSale(sale(QString(), WalkIn, "222", "85"), context());
+        const auto owing = Sales::postSale(membercreditSale(QString(), WalkIn, "222", "85"), context());
         QVERIFY(!owing.ok);
         QCOMPARE(owing.error, Ledger::WalkInOwingMessage);
         QVERIFY(m_probe->dumpAll() == all);
-        const auto yh = Sales::postSale(sale(QString(), WalkIn, "222", "85", QStringLiteral("yh")), context());
+        const auto yh = Sales::postSale(membercreditSale(QString(), WalkIn, "222", "85", QStringLiteral("yh")), context());
         QVERIFY2(yh.ok, qPrintable(yh.error));
         QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd where gl_djh=?", {yh.number}),
                  QStringLiteral("85/85/137"));
         QCOMPARE(text("select sum(ls_zje) from jxc_lsxssp where gl_djh=? and ls_zje<0", {yh.number}), QStringLiteral("-137"));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {WalkIn}), QStringLiteral("0"));
         // Neither door takes money for it.
-        auto r = payment(QString(), "10");
+        auto r = membercreditPayment(QString(), "10");
         r.memberSn = WalkIn;
         QCOMPARE(MemberReceiptService::receive(r, context()).error, MemberReceiptService::WalkInMessage);
     }
@@ -300,7 +301,7 @@ private slots:
         QVERIFY(postSale("XS1", "222", "85"));
         QVERIFY(postSale("XS2", "60", "0"));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("-197"));
-        QVERIFY(pay("KF1", payment(QString(), "150", QStringLiteral("qk"))));
+        QVERIFY(pay("KF1", membercreditPayment(QString(), "150", QStringLiteral("qk"))));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("-47"));
         QCOMPARE(text("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {m_numbers["XS1"]}), QStringLiteral("0"));
         QCOMPARE(text("select ls_yfje-ls_sfje from jxc_lsxsd where gl_djh=?", {m_numbers["XS2"]}), QStringLiteral("47"));
@@ -314,17 +315,17 @@ private slots:
         QVERIFY(postSale("XS1", "222", "85"));
         QVERIFY(postSale("XS2", "60", "0"));
         // The sales keep the trail of a deleted payment in their notes.
-        const QStringList kept = Kept + QStringList{"jxc_lsxsd.ls_note"};
+        const QStringList kept = MembercreditKept + QStringList{"jxc_lsxsd.ls_note"};
         const auto before = m_probe->dumpAll(kept);
         const QString profit = text("select yy_xslr from jxc_tempyyfx");
-        QCOMPARE(MemberReceiptService::receive(payment(QString(), "150"), context()).choices,
+        QCOMPARE(MemberReceiptService::receive(membercreditPayment(QString(), "150"), context()).choices,
                  QStringList({"yh", "qk"}));
-        QVERIFY(pay("KF1", payment(QString(), "150", QStringLiteral("yh"))));
+        QVERIFY(pay("KF1", membercreditPayment(QString(), "150", QStringLiteral("yh"))));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("0"));
         QCOMPARE(ledgerOwed(M), QStringLiteral("0"));
         QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd where gl_djh=?", {m_numbers["XS2"]}),
                  QStringLiteral("13/13/47"));
-        QCOMPARE(text("select yy_xslr from jxc_tempyyfx"), (Money::fromString(profit) - m("47")).toString());
+        QCOMPARE(text("select yy_xslr from jxc_tempyyfx"), (Money::fromString(profit) - membercreditM("47")).toString());
         QVERIFY(remove("KF1"));
         const QString diff = differences(before, m_probe->dumpAll(kept));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -334,7 +335,7 @@ private slots:
     void spentPaymentStays()
     {
         QVERIFY(postSale("XS1", "100", "0"));
-        QVERIFY(pay("KF1", payment(QString(), "300")));
+        QVERIFY(pay("KF1", membercreditPayment(QString(), "300")));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("200"));
         dm().execSql("update jxc_hyxx set hy_zhje=0 where hy_sn=?", {M}); // spent at the counter, say
         const auto all = m_probe->dumpAll();
@@ -343,6 +344,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemberCredit)
+QILAN_TEST_GUILESS_MAIN(TestMemberCredit)
 #include "tst_membercredit.moc"
 #include "core/datamodule.h"

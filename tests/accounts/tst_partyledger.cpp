@@ -1,4 +1,5 @@
 #include "accountsworld.h"
+#include "testmain.h"
 
 #include "accounts/documentprint.h"
 #include "accounts/partyledger.h"
@@ -15,7 +16,7 @@ using namespace accountsworld;
 
 namespace {
 
-std::unique_ptr<QueryModel> documents(const QString &key, const QDate &from, const QDate &to)
+std::unique_ptr<QueryModel> partyledgerDocuments(const QString &key, const QDate &from, const QDate &to)
 {
     auto m = std::make_unique<QueryModel>();
     PartyLedger::openDocuments(*m, {key, from, to});
@@ -25,10 +26,10 @@ std::unique_ptr<QueryModel> documents(const QString &key, const QDate &from, con
 
 std::unique_ptr<QueryModel> allDocuments(const QString &key = QString())
 {
-    return documents(key, QDate(2010, 1, 1), QDate(2030, 12, 31));
+    return partyledgerDocuments(key, QDate(2010, 1, 1), QDate(2030, 12, 31));
 }
 
-int rowOf(const QueryModel *m, const QString &field, const QString &value)
+int partyledgerRowOf(const QueryModel *m, const QString &field, const QString &value)
 {
     for (int r = 0; r < m->rowCount(); ++r)
         if (m->value(r, field).toString() == value)
@@ -36,12 +37,12 @@ int rowOf(const QueryModel *m, const QString &field, const QString &value)
     return -1;
 }
 
-QString money(const QVariant &v)
+QString partyledgerMoney(const QVariant &v)
 {
     return Money::fromVariant(v).toFixed(2);
 }
 
-QString column(const QueryModel *m, const QString &field)
+QString partyledgerColumn(const QueryModel *m, const QString &field)
 {
     QStringList cells;
     for (int r = 0; r < m->rowCount(); ++r)
@@ -71,12 +72,12 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("amounts"); // payable/paid/owing/written off
-        QTest::newRow("receipt part-paid") << PartPaid << "进货支付" << "120.00/60.00/60.00/0.00";
-        QTest::newRow("receipt with a discount") << Discounted << "进货支付" << "70.00/70.00/0.00/10.00";
-        QTest::newRow("return negative") << Return << "退货还款" << "-50.00/-30.00/-20.00/0.00";
+        QTest::newRow("receipt part-paid") << accountsworld::PartPaid << "进货支付" << "120.00/60.00/60.00/0.00";
+        QTest::newRow("receipt with a discount") << accountsworld::Discounted << "进货支付" << "70.00/70.00/0.00/10.00";
+        QTest::newRow("return negative") << accountsworld::Return << "退货还款" << "-50.00/-30.00/-20.00/0.00";
         QTest::newRow("opening payable") << "" << "期初应付" << "300.00/0.00/300.00/0.00";
-        QTest::newRow("voucher spent in full") << SpentVoucher << "现金" << "0.00/0.00/0.00/0.00";
-        QTest::newRow("voucher with money left") << OpenVoucher << "现金" << "0.00/200.00/-200.00/0.00";
+        QTest::newRow("voucher spent in full") << accountsworld::SpentVoucher << "现金" << "0.00/0.00/0.00/0.00";
+        QTest::newRow("voucher with money left") << accountsworld::OpenVoucher << "现金" << "0.00/200.00/-200.00/0.00";
     }
     void documentRowsPerKind()
     {
@@ -86,11 +87,11 @@ private slots:
         const auto list = allDocuments();
         const QueryModel *m = list.get();
         QCOMPARE(m->rowCount(), 6);
-        const int r = number.isEmpty() ? rowOf(m, "zflx", kind) : rowOf(m, "djh", number);
+        const int r = number.isEmpty() ? partyledgerRowOf(m, "zflx", kind) : partyledgerRowOf(m, "djh", number);
         QVERIFY(r >= 0);
         QCOMPARE(m->value(r, "zflx").toString(), kind);
-        const QStringList got{money(m->value(r, "yfje")), money(m->value(r, "sfje")), money(m->value(r, "wfje")),
-                              money(m->value(r, "yhje"))};
+        const QStringList got{partyledgerMoney(m->value(r, "yfje")), partyledgerMoney(m->value(r, "sfje")), partyledgerMoney(m->value(r, "wfje")),
+                              partyledgerMoney(m->value(r, "yhje"))};
         QCOMPARE(got.join('/'), amounts);
         QCOMPARE(m->value(r, "ghs_name").toString(), QString("华东配件"));
     }
@@ -101,9 +102,9 @@ private slots:
     {
         const auto list = allDocuments();
         const QueryModel *m = list.get();
-        QCOMPARE(column(m, "dsort"), QString("3,3,1,1,2,3"));
-        QCOMPARE(m->value(0, "djh").toString(), OpenVoucher);
-        QCOMPARE(m->value(2, "djh").toString(), Discounted);
+        QCOMPARE(partyledgerColumn(m, "dsort"), QString("3,3,1,1,2,3"));
+        QCOMPARE(m->value(0, "djh").toString(), accountsworld::OpenVoucher);
+        QCOMPARE(m->value(2, "djh").toString(), accountsworld::Discounted);
     }
 
     // The last day is included; "全部供货商" and "当前列表供货商" mean no key;
@@ -131,14 +132,14 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(int, rows);
-        QCOMPARE(documents(key, from, to)->rowCount(), rows);
+        QCOMPARE(partyledgerDocuments(key, from, to)->rowCount(), rows);
     }
 
     // A receipt whose handler or warehouse has no row is not listed.
     void rowsWithoutHandlerOrWarehouse()
     {
-        dm().execSql("update jxc_jhd set u_sn='999999' where j_sn=?", {PartPaid});
-        dm().execSql("update jxc_jhd set ck_sn='999999' where j_sn=?", {Discounted});
+        dm().execSql("update jxc_jhd set u_sn='999999' where j_sn=?", {accountsworld::PartPaid});
+        dm().execSql("update jxc_jhd set ck_sn='999999' where j_sn=?", {accountsworld::Discounted});
         QCOMPARE(allDocuments()->rowCount(), 4);
     }
 
@@ -148,28 +149,28 @@ private slots:
     {
         QueryModel lineRows, payments;
         QueryModel *lines = &lineRows;
-        PartyLedger::openLines(lineRows, Return);
+        PartyLedger::openLines(lineRows, accountsworld::Return);
         QCOMPARE(lines->rowCount(), 1);
-        QCOMPARE(money(lines->value(0, "sl")), QString("1.00"));
-        QCOMPARE(money(lines->value(0, "zje")), QString("50.00"));
+        QCOMPARE(partyledgerMoney(lines->value(0, "sl")), QString("1.00"));
+        QCOMPARE(partyledgerMoney(lines->value(0, "zje")), QString("50.00"));
 
         dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,a_name,ghs_sn) "
-                     "values ('GF240317010001','2024-03-17','现金',0,25,?,'100002','admin','100002')", {PartPaid});
+                     "values ('GF240317010001','2024-03-17','现金',0,25,?,'100002','admin','100002')", {accountsworld::PartPaid});
         dm().execSql("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,ghs_sn,ghs_name,xj_kmmc) "
                      "values ('2024-03-17','GF240317010001','付款单付款',-25,'100002','华东配件','现金')");
         dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,a_name,ghs_sn) "
-                     "values ('GF240317010002','2024-03-17','预付款',-5,0,?,'100002','admin','100002')", {PartPaid});
+                     "values ('GF240317010002','2024-03-17','预付款',-5,0,?,'100002','admin','100002')", {accountsworld::PartPaid});
         QueryModel *pay = &payments;
-        PartyLedger::openPayments(payments, PartPaid);
-        QCOMPARE(column(pay, "djh"), QString("CJ240315010001,GF240317010001,GF240317010002"));
-        QCOMPARE(column(pay, "fktype"), QString("采购开单付款,现金,预付款"));
-        QCOMPARE(money(pay->value(0, "sfje")), QString("60.00"));
-        QCOMPARE(money(pay->value(1, "sfje")), QString("25.00"));
-        QCOMPARE(money(pay->value(2, "sfje")), QString("5.00"));
+        PartyLedger::openPayments(payments, accountsworld::PartPaid);
+        QCOMPARE(partyledgerColumn(pay, "djh"), QString("CJ240315010001,GF240317010001,GF240317010002"));
+        QCOMPARE(partyledgerColumn(pay, "fktype"), QString("采购开单付款,现金,预付款"));
+        QCOMPARE(partyledgerMoney(pay->value(0, "sfje")), QString("60.00"));
+        QCOMPARE(partyledgerMoney(pay->value(1, "sfje")), QString("25.00"));
+        QCOMPARE(partyledgerMoney(pay->value(2, "sfje")), QString("5.00"));
 
-        PartyLedger::openPayments(payments, Return);
+        PartyLedger::openPayments(payments, accountsworld::Return);
         QCOMPARE(pay->rowCount(), 1);
-        QCOMPARE(money(pay->value(0, "sfje")), QString("-30.00"));
+        QCOMPARE(partyledgerMoney(pay->value(0, "sfje")), QString("-30.00"));
     }
 
     // What the pick panels and a payment voucher read: the suppliers not
@@ -183,8 +184,8 @@ private slots:
                      "values ('100003','李销售',0,1,0,0,0,0)");
         QueryModel list;
         PartyLedger::openSuppliers(list);
-        QVERIFY(rowOf(&list, "ghs_sn", Supplier) >= 0);
-        QCOMPARE(rowOf(&list, "ghs_sn", "100009"), -1);
+        QVERIFY(partyledgerRowOf(&list, "ghs_sn", accountsworld::Supplier) >= 0);
+        QCOMPARE(partyledgerRowOf(&list, "ghs_sn", "100009"), -1);
         const PartyLedger::Contact c = PartyLedger::supplierContact("100009");
         QVERIFY(c.found);
         QCOMPARE(QStringList({c.name, c.person, c.tele, c.address}).join('/'), QString("停用供货商/李/021-1/外滩2号"));
@@ -199,14 +200,14 @@ private slots:
     void openItemsOfTheSupplier()
     {
         QStringList got;
-        for (const auto &it : PartyLedger::openItems(Supplier))
+        for (const auto &it : PartyLedger::openItems(accountsworld::Supplier))
             got << it.number + QLatin1Char('=') + it.owing.toFixed(2);
         // The opening payable's number is made today; it sorts with the vouchers.
         QCOMPARE(got.size(), 4);
         QCOMPARE(got.mid(0, 2).join(' '), QString("CJ240315010001=60.00 CT240315010001=-20.00"));
         QVERIFY(got.contains("GF240316010002=-200.00"));
-        QVERIFY(!got.join(' ').contains(Discounted));
-        QVERIFY(!got.join(' ').contains(SpentVoucher));
+        QVERIFY(!got.join(' ').contains(accountsworld::Discounted));
+        QVERIFY(!got.join(' ').contains(accountsworld::SpentVoucher));
     }
 
     // Page 4: every supplier gets all eight amounts, 0 where it has no rows.
@@ -242,11 +243,11 @@ private slots:
         QueryModel *m = &accounts;
         SupplierStatistics::openAccounts(accounts, {QString(), from, to, QString()});
         QCOMPARE(m->rowCount(), 2);
-        const int r = rowOf(m, "ghs_sn", supplier);
+        const int r = partyledgerRowOf(m, "ghs_sn", supplier);
         QStringList got;
         for (const char *f : {"xsje", "xsthje", "xshjje", "jhje", "ysje", "sfje", "qkje"}) {
             QVERIFY2(!m->value(r, f).isNull(), f);
-            got << money(m->value(r, f));
+            got << partyledgerMoney(m->value(r, f));
         }
         QCOMPARE(got.join(' '), amounts);
     }
@@ -268,12 +269,12 @@ private slots:
         QueryModel summary, flowRows;
         QueryModel *m = &summary;
         SupplierStatistics::openSalesSummary(summary, f);
-        QCOMPARE(column(m, "g_sn"), goods);
-        QCOMPARE(money(m->value(0, "lrl")), QString("33.33"));
+        QCOMPARE(partyledgerColumn(m, "g_sn"), goods);
+        QCOMPARE(partyledgerMoney(m->value(0, "lrl")), QString("33.33"));
         QueryModel *flow = &flowRows;
         SupplierStatistics::openSalesFlow(flowRows, f);
         flow->waitComplete();
-        QCOMPARE(column(flow, "g_sn"), goods);
+        QCOMPARE(partyledgerColumn(flow, "g_sn"), goods);
         QCOMPARE(flow->value(0, "ghs_name").toString(), QString("王客户"));
     }
 
@@ -285,21 +286,21 @@ private slots:
         QueryModel summary, flowRows, payments;
         QueryModel *m = &summary;
         SupplierStatistics::openSupplySummary(summary, f);
-        QCOMPARE(column(m, "g_sn"), QString("10000001,10000002,10000003"));
-        QCOMPARE(money(m->value(1, "sl")), QString("1.00"));
-        QCOMPARE(money(m->value(1, "zje")), QString("50.00"));
+        QCOMPARE(partyledgerColumn(m, "g_sn"), QString("10000001,10000002,10000003"));
+        QCOMPARE(partyledgerMoney(m->value(1, "sl")), QString("1.00"));
+        QCOMPARE(partyledgerMoney(m->value(1, "zje")), QString("50.00"));
 
         QueryModel *flow = &flowRows;
         SupplierStatistics::openSupplyFlow(flowRows, {QString(), f.from, f.to, QString()});
         flow->waitComplete();
         QCOMPARE(flow->rowCount(), scalar("select count(*) from jxc_goodslist where gl_kdrq like '2024-03-%'").toInt());
-        QCOMPARE(column(flow, "gl_flag").count("xs"), 2);
+        QCOMPARE(partyledgerColumn(flow, "gl_flag").count("xs"), 2);
 
         QueryModel *pay = &payments;
         SupplierStatistics::openPayments(payments, {QString(), f.from, QDate(2024, 3, 15), QString()});
         QStringList got;
         for (int r = 0; r < pay->rowCount(); ++r)
-            got << pay->value(r, "gl_djh").toString() + QLatin1Char('=') + money(pay->value(r, "je"));
+            got << pay->value(r, "gl_djh").toString() + QLatin1Char('=') + partyledgerMoney(pay->value(r, "je"));
         got.sort();
         QCOMPARE(got.join(' '), QString("CJ240315010001=60.00 CJ240315010002=70.00 CT240315010001=-30.00 %1=300.00")
                                     .arg(dm().queryScalar("select gf_sn from jxc_ghsfk where gf_fkfs='期初应付'")));
@@ -319,7 +320,7 @@ private slots:
     {
         QFETCH(QString, amount);
         QFETCH(QString, cells);
-        const auto c = DocumentPrint::content(OpenVoucher, {{"amount", amount}});
+        const auto c = DocumentPrint::content(accountsworld::OpenVoucher, {{"amount", amount}});
         QCOMPARE(c.templateName, QString("ghsfukuan"));
         QStringList upper;
         for (const char *k : {"shiyi", "yi", "qianwan", "baiwan", "shiwan", "wan", "qian", "bai", "shi", "yuan"})
@@ -332,20 +333,20 @@ private slots:
     // positive; a receipt carries its lines; other numbers print nothing.
     void documentViews()
     {
-        const auto v = DocumentPrint::content(OpenVoucher);
+        const auto v = DocumentPrint::content(accountsworld::OpenVoucher);
         QCOMPARE(v.variables.value("sf"), amountInCapitals("200.00"));
         QCOMPARE(v.variables.value("ghsName"), QString("华东配件"));
-        QCOMPARE(v.variables.value("djh"), OpenVoucher);
+        QCOMPARE(v.variables.value("djh"), accountsworld::OpenVoucher);
         QCOMPARE(v.variables.value("fkfs"), QString("现金"));
 
-        const auto ret = DocumentPrint::content(Return);
+        const auto ret = DocumentPrint::content(accountsworld::Return);
         QCOMPARE(ret.templateName, QString("cgth"));
         QCOMPARE(ret.variables.value("yf"), amountInCapitals("50.00"));
         QCOMPARE(ret.variables.value("sf"), amountInCapitals("30.00"));
         QVERIFY(!ret.variables.value("yf").startsWith("负"));
         QCOMPARE(ret.lines.size(), 1);
 
-        const auto rec = DocumentPrint::content(PartPaid, {{"Note", "列表备注"}});
+        const auto rec = DocumentPrint::content(accountsworld::PartPaid, {{"Note", "列表备注"}});
         QCOMPARE(rec.templateName, QString("cgjh"));
         QCOMPARE(rec.lines.size(), 2);
         QCOMPARE(rec.variables.value("Note"), QString("列表备注"));
@@ -357,6 +358,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPartyLedger)
+QILAN_TEST_GUILESS_MAIN(TestPartyLedger)
 #include "tst_partyledger.moc"
 #include "core/datamodule.h"

@@ -1,5 +1,6 @@
 #include "goodstotalscheck.h"
 #include "probe.h"
+#include "testmain.h"
 #include "purchaseworld.h"
 #include "supplierbooks.h"
 
@@ -11,18 +12,18 @@
 #include "purchasing/zdth.h"
 
 using namespace purchasefixture;
-namespace Deletion = SupplierDocumentDeletion;
+namespace SupplierdeletionDeletion = SupplierDocumentDeletion;
 
 namespace {
 
-const QString Supplier = QStringLiteral("100002");
+const QString SupplierdeletionSupplier = QStringLiteral("100002");
 const QString R1 = QStringLiteral("CJ240315010001");
 const QString R2 = QStringLiteral("CJ240315010002");
 const QString Ret = QStringLiteral("CT240315010001");
 
-Money m(const char *s) { return Money::fromString(QString::fromLatin1(s)); }
+Money supplierdeletionM(const char *s) { return Money::fromString(QString::fromLatin1(s)); }
 
-Documents::PostingContext context()
+Documents::PostingContext supplierdeletionContext()
 {
     return Documents::PostingContext::forOperator(QStringLiteral("admin"));
 }
@@ -30,7 +31,7 @@ Documents::PostingContext context()
 // What a deletion leaves as it is: average costs, the last price and the
 // goods' supplier, the partner and handler counts, the log; the day's goods
 // changes are answered by counter-rows and compared as sums.
-const QStringList Kept{"jxc_goods.g_pjjj", "jxc_goods.g_scjj", "jxc_goods.ghs_sn", "jxc_kcsp.kc_cbj",
+const QStringList SupplierdeletionKept{"jxc_goods.g_pjjj", "jxc_goods.g_scjj", "jxc_goods.ghs_sn", "jxc_kcsp.kc_cbj",
                        "jxc_ghsxx.ghs_pl",  "jxc_user.u_cgpl",  "jxc_log",          "jxc_tempspbd"};
 
 QString post(const QString &number, const QList<Purchasing::ReceiptLine> &lines, const char *paid,
@@ -38,7 +39,7 @@ QString post(const QString &number, const QList<Purchasing::ReceiptLine> &lines,
 {
     auto r = receipt(lines, paid, mode);
     r.number = number;
-    const auto res = Purchasing::postReceipt(r, context());
+    const auto res = Purchasing::postReceipt(r, supplierdeletionContext());
     if (!res.ok)
         qWarning() << res.error;
     return res.number;
@@ -47,15 +48,15 @@ QString post(const QString &number, const QList<Purchasing::ReceiptLine> &lines,
 QString postReturn(const char *price, const char *qty, const char *refund)
 {
     dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values (?,'10000002',?,?,?,'admin')",
-                 {Ret, m(price).toVariant(), m(qty).toVariant(), (m(price) * m(qty)).toVariant()});
-    const PurchaseReturn::Doc d = supplierbooks::returnDoc(Ret, m(refund));
-    return PurchaseReturn::post(d, context()).number;
+                 {Ret, supplierdeletionM(price).toVariant(), supplierdeletionM(qty).toVariant(), (supplierdeletionM(price) * supplierdeletionM(qty)).toVariant()});
+    const PurchaseReturn::Doc d = supplierbooks::returnDoc(Ret, supplierdeletionM(refund));
+    return PurchaseReturn::post(d, supplierdeletionContext()).number;
 }
 
-QString pay(const QString &receiptNo, const char *amount, const QString &mode)
+QString supplierdeletionPay(const QString &receiptNo, const char *amount, const QString &mode)
 {
-    const auto p = supplierbooks::payment(receiptNo, m(amount), mode, QDate(2024, 3, 16), QStringLiteral("GF240316010001"));
-    const auto res = SupplierPaymentService::pay(p, context());
+    const auto p = supplierbooks::payment(receiptNo, supplierdeletionM(amount), mode, QDate(2024, 3, 16), QStringLiteral("GF240316010001"));
+    const auto res = SupplierPaymentService::pay(p, supplierdeletionContext());
     if (!res.ok)
         qWarning() << res.error;
     return res.number;
@@ -74,7 +75,7 @@ QList<Purchasing::ReceiptLine> twoGoods()
 }
 
 // Posts what the scenario names and gives the numbers to delete, in order.
-QStringList postScenario(const QString &name)
+QStringList supplierdeletionPostScenario(const QString &name)
 {
     if (name == "receipt paid")
         return {post(R1, twoGoods(), "120")};
@@ -93,32 +94,32 @@ QStringList postScenario(const QString &name)
     const QString a = post(R1, twoGoods(), "60");                              // owes 60
     const QString b = post(R2, {line("10000001", "8", "10")}, "0");            // owes 80
     if (name == "voucher automatic qk")
-        return {pay(QString(), "100", "qk"), a, b};
+        return {supplierdeletionPay(QString(), "100", "qk"), a, b};
     if (name == "voucher automatic yh")
-        return {pay(QString(), "100", "yh"), a, b};
+        return {supplierdeletionPay(QString(), "100", "yh"), a, b};
     if (name == "receipts before their automatic voucher qk" || name == "receipts before their automatic voucher yh") {
-        const QString v = pay(QString(), "100", name.endsWith("yh") ? "yh" : "qk");
+        const QString v = supplierdeletionPay(QString(), "100", name.endsWith("yh") ? "yh" : "qk");
         return {a, b, v};
     }
     if (name == "voucher one receipt")
-        return {pay(a, "60", QString()), a, b};
+        return {supplierdeletionPay(a, "60", QString()), a, b};
     if (name == "voucher one receipt yh")
-        return {pay(a, "40", "yh"), a, b};
+        return {supplierdeletionPay(a, "40", "yh"), a, b};
     if (name == "voucher one receipt overpaid")
-        return {pay(a, "100", QString()), a, b};
+        return {supplierdeletionPay(a, "100", QString()), a, b};
     if (name == "voucher one receipt yfk") {
-        const QString v = pay(a, "40", "yfk");
+        const QString v = supplierdeletionPay(a, "40", "yfk");
         return {v, drawRow(), a, b};
     }
     if (name == "voucher draw row first") {
-        const QString v = pay(a, "40", "yfk");
+        const QString v = supplierdeletionPay(a, "40", "yfk");
         return {drawRow(), v, a, b};
     }
     if (name == "voucher advance")
-        return {pay(QString(), "500", QString()), a, b};
+        return {supplierdeletionPay(QString(), "500", QString()), a, b};
     if (name == "voucher opening payable") {
-        dm().execSql("update jxc_ghsxx set ghs_lwje=round(ghs_lwje-300,4) where ghs_sn=?", {Supplier});
-        PartnerRegister::saveSupplierOpeningPayable(Supplier, m("-300"), QStringLiteral("期初"));
+        dm().execSql("update jxc_ghsxx set ghs_lwje=round(ghs_lwje-300,4) where ghs_sn=?", {SupplierdeletionSupplier});
+        PartnerRegister::saveSupplierOpeningPayable(SupplierdeletionSupplier, supplierdeletionM("-300"), QStringLiteral("期初"));
         return {scalar("select gf_sn from jxc_ghsfk where gf_fkfs='期初应付'"), a, b};
     }
     return {};
@@ -148,7 +149,7 @@ class TestSupplierDeletion : public QObject {
 
     Documents::PostingOutcome remove(const QString &number, const QString &reason = QStringLiteral("录错了"))
     {
-        return Deletion::deleteDocument(number, reason, context());
+        return SupplierdeletionDeletion::deleteDocument(number, reason, supplierdeletionContext());
     }
 
 private slots:
@@ -156,7 +157,7 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        seed();
+        purchasefixture::seed();
         Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
         dm().execSql("update jxc_yhzh set yh_zje=10000 where yh_name='现金'");
         // Stock, the day's and the month's rows are there before: a receipt
@@ -189,14 +190,14 @@ private slots:
     void roundTrip()
     {
         QFETCH(QString, scenario);
-        QStringList kept = Kept;
+        QStringList kept = SupplierdeletionKept;
         if (scenario.startsWith("return"))
             kept << "jxc_goods.g_cgpl"; // a return's deletion leaves the purchase count
         const auto before = m_probe->dumpAll(kept);
         const QStringList daySums = dayGoodsSums();
         checkInvariants();
 
-        const QStringList numbers = postScenario(scenario);
+        const QStringList numbers = supplierdeletionPostScenario(scenario);
         QVERIFY(!numbers.isEmpty() && !numbers.contains(QString()));
         checkInvariants();
         QVERIFY(m_probe->dumpAll(kept) != before);
@@ -228,7 +229,7 @@ private slots:
         const QString a = post(R1, twoGoods(), "60");
         const QString figures = row("select yy_cgje from jxc_tempyyfx where yy_rq='2024-03-15'") + "/"
                                 + row("select js_zje,js_cgje from jxc_kcjs where js_rq='2024-03' and ck_sn='100001'");
-        const QString v = pay(a, "40", "yh");
+        const QString v = supplierdeletionPay(a, "40", "yh");
         QCOMPARE(money("select j_yhje from jxc_jhd where j_sn=?", {a}), QString("20"));
         QVERIFY(remove(v).ok);
         QCOMPARE(money("select j_sfje from jxc_jhd where j_sn=?", {a}), QString("60"));
@@ -254,7 +255,7 @@ private slots:
                 return copied.error;
             PurchaseReturn::Doc d = supplierbooks::returnDoc(Ret, copied.source.refund);
             d.wholeReturnOf = a;
-            const auto res = PurchaseReturn::post(d, context());
+            const auto res = PurchaseReturn::post(d, supplierdeletionContext());
             return res.ok ? QString() : res.error;
         };
         QCOMPARE(returnWhole(), QString());
@@ -273,13 +274,13 @@ private slots:
     void receiptPaidByAnAutomaticVoucher()
     {
         const QString a = post(R1, twoGoods(), "60");
-        const QString v = pay(QString(), "30", "qk");
-        const QString balance = money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {Supplier});
-        QCOMPARE(Deletion::refusal(a), QString());
+        const QString v = supplierdeletionPay(QString(), "30", "qk");
+        const QString balance = money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SupplierdeletionSupplier});
+        QCOMPARE(SupplierdeletionDeletion::refusal(a), QString());
         QVERIFY(remove(a).ok);
         QCOMPARE(row("select gf_fkje,gf_je from jxc_ghsfk where gf_sn=?", {v}), QString("30/30"));
-        QCOMPARE(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {Supplier}),
-                 (Money::fromString(balance) + m("60")).toString());
+        QCOMPARE(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SupplierdeletionSupplier}),
+                 (Money::fromString(balance) + supplierdeletionM("60")).toString());
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
         checkInvariants();
     }
@@ -298,21 +299,21 @@ private slots:
         const QString a = post(R1, twoGoods(), "60");
         QStringList first;
         if (payment == "one")
-            first << pay(a, "30", "qk");
+            first << supplierdeletionPay(a, "30", "qk");
         else {
-            const QString v = pay(a, "30", "yfk");
+            const QString v = supplierdeletionPay(a, "30", "yfk");
             QVERIFY(remove(v).ok);
             first << drawRow();
         }
-        QCOMPARE(Deletion::refusal(a), Deletion::PaidByVoucherMessage);
+        QCOMPARE(SupplierdeletionDeletion::refusal(a), SupplierdeletionDeletion::PaidByVoucherMessage);
         const auto all = m_probe->dumpAll();
         const auto res = remove(a);
         QVERIFY(!res.ok);
-        QCOMPARE(res.error, Deletion::PaidByVoucherMessage);
+        QCOMPARE(res.error, SupplierdeletionDeletion::PaidByVoucherMessage);
         QVERIFY(m_probe->dumpAll() == all);
         for (const QString &n : first)
             QVERIFY(remove(n).ok);
-        QCOMPARE(Deletion::refusal(a), QString());
+        QCOMPARE(SupplierdeletionDeletion::refusal(a), QString());
         QVERIFY(remove(a).ok);
         checkInvariants();
     }
@@ -322,8 +323,8 @@ private slots:
     {
         const QString a = post(R1, twoGoods(), "60");
         const auto all = m_probe->dumpAll();
-        QCOMPARE(remove(a, "   ").error, Deletion::ReasonRequiredMessage);
-        const int limit = Deletion::reasonLimit(a);
+        QCOMPARE(remove(a, "   ").error, SupplierdeletionDeletion::ReasonRequiredMessage);
+        const int limit = SupplierdeletionDeletion::reasonLimit(a);
         QCOMPARE(limit, 200 - int(QString("删除进货单" + a + ",删除原因为：").size()));
         QVERIFY(!remove(a, QString(limit + 1, QChar(u'错'))).ok);
         QVERIFY(m_probe->dumpAll() == all);
@@ -368,7 +369,7 @@ private slots:
         QFETCH(int, which);
         QFETCH(QString, table);
         QFETCH(QString, event);
-        const QStringList numbers = postScenario(scenario);
+        const QStringList numbers = supplierdeletionPostScenario(scenario);
         const auto before = m_probe->dumpAll();
         {
             FailingStatement boom(dm(), table, event);
@@ -381,6 +382,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSupplierDeletion)
+QILAN_TEST_MAIN(TestSupplierDeletion)
 #include "tst_supplierdeletion.moc"
 #include "core/datamodule.h"

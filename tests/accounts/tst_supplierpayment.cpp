@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 #include "supplierbooks.h"
 
 #include "accounts/supplierpayment.h"
@@ -10,51 +11,51 @@ using SupplierPaymentService::Payment;
 
 namespace {
 
-const QString Supplier = QStringLiteral("100002");
+const QString SupplierpaymentSupplier = QStringLiteral("100002");
 
-Money m(const QString &s) { return Money::fromString(s); }
+Money supplierpaymentM(const QString &s) { return Money::fromString(s); }
 
 // "number:payable:paid[:day]" rows of the supplier's receipts, separated by
 // ";"; extra rows: "CT…:payable:paid" returns, "GF…:unallocated" vouchers.
 // The supplier's balance is set from them, as the postings would have left it.
-void seedOpen(const QString &rows)
+void supplierpaymentSeedOpen(const QString &rows)
 {
     for (const QString &row : rows.split(';', Qt::SkipEmptyParts)) {
         const QStringList f = row.split(':');
         if (f[0].startsWith("CJ"))
             dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_yhje,j_th,j_qk) "
                          "values (?,?,'100001',?,?,?,'100002','原备注','admin',0,0,0)",
-                         {f[0], Supplier, f.value(3, "2012-09-20"), m(f[1]).toVariant(), m(f[2]).toVariant()});
+                         {f[0], SupplierpaymentSupplier, f.value(3, "2012-09-20"), supplierpaymentM(f[1]).toVariant(), supplierpaymentM(f[2]).toVariant()});
         else if (f[0].startsWith("CT"))
             dm().execSql("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,a_name) "
                          "values (?,?,'100001','2012-09-21',?,?,'100002','admin')",
-                         {f[0], Supplier, m(f[1]).toVariant(), m(f[2]).toVariant()});
+                         {f[0], SupplierpaymentSupplier, supplierpaymentM(f[1]).toVariant(), supplierpaymentM(f[2]).toVariant()});
         else
             dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,a_name,ghs_sn) "
                          "values (?,'2012-09-01','期初应付',?,0,'','100002','admin',?)",
-                         {f[0], m(f[1]).toVariant(), Supplier});
+                         {f[0], supplierpaymentM(f[1]).toVariant(), SupplierpaymentSupplier});
     }
     dm().execSql("update jxc_ghsxx set ghs_lwje=(select coalesce(sum(gf_fkje),0) from jxc_ghsfk where ghs_sn=?)"
                  "-(select coalesce(sum(j_yfje-j_sfje),0) from jxc_jhd where ghs_sn=?)"
                  "-(select coalesce(sum(th_yfje-th_sfje),0) from jxc_thd where ghs_sn=?) where ghs_sn=?",
-                 {Supplier, Supplier, Supplier, Supplier});
+                 {SupplierpaymentSupplier, SupplierpaymentSupplier, SupplierpaymentSupplier, SupplierpaymentSupplier});
 }
 
-Payment payment(const QString &receipt, const QString &amount, const QString &mode)
+Payment supplierpaymentPayment(const QString &receipt, const QString &amount, const QString &mode)
 {
-    Payment p = supplierbooks::payment(receipt, m(amount), mode, QDate(2012, 10, 8), QStringLiteral("GF121008010001"));
+    Payment p = supplierbooks::payment(receipt, supplierpaymentM(amount), mode, QDate(2012, 10, 8), QStringLiteral("GF121008010001"));
     p.note = QStringLiteral("付款'备注");
     return p;
 }
 
-SupplierPaymentService::Result pay(const Payment &p)
+SupplierPaymentService::Result supplierpaymentPay(const Payment &p)
 {
     return SupplierPaymentService::pay(p, Documents::PostingContext::forOperator(QStringLiteral("admin")));
 }
 
-QString money(const QString &sql, const Params &params = {}) { return m(scalar(sql, params)).toString(); }
+QString supplierpaymentMoney(const QString &sql, const Params &params = {}) { return supplierpaymentM(scalar(sql, params)).toString(); }
 
-QString column(const QString &sql)
+QString supplierpaymentColumn(const QString &sql)
 {
     QSqlQuery q = dm().openSelect(sql);
     QStringList out;
@@ -144,17 +145,17 @@ private slots:
         QFETCH(QString, allocations);
         QFETCH(QString, vouchers);
         QFETCH(QString, balance);
-        seedOpen(open);
+        supplierpaymentSeedOpen(open);
         checkInvariants();
-        const auto res = pay(payment(receipt, amount, mode));
+        const auto res = supplierpaymentPay(supplierpaymentPayment(receipt, amount, mode));
         QVERIFY2(res.ok, qPrintable(res.error));
-        QCOMPARE(column("select j_sn,j_yfje,j_sfje,j_yhje from jxc_jhd order by j_sn"), receipts);
+        QCOMPARE(supplierpaymentColumn("select j_sn,j_yfje,j_sfje,j_yhje from jxc_jhd order by j_sn"), receipts);
         // A write-off row (fk_lx 0) is marked, so that a deletion can take it back.
-        QCOMPARE(column("select fk_sn||case when fk_lx=0 then '核销' else '' end,gl_djh,fk_je from jxc_fkmx order by id"),
+        QCOMPARE(supplierpaymentColumn("select fk_sn||case when fk_lx=0 then '核销' else '' end,gl_djh,fk_je from jxc_fkmx order by id"),
                  allocations);
-        QCOMPARE(column("select gf_sn,gf_fkje,gf_je,gl_djh from jxc_ghsfk order by gf_sn"), vouchers);
-        QCOMPARE(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {Supplier}), balance);
-        QCOMPARE(money("select yh_zje from jxc_yhzh where yh_name='现金'"), (m("10000") - m(amount)).toString());
+        QCOMPARE(supplierpaymentColumn("select gf_sn,gf_fkje,gf_je,gl_djh from jxc_ghsfk order by gf_sn"), vouchers);
+        QCOMPARE(supplierpaymentMoney("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {SupplierpaymentSupplier}), balance);
+        QCOMPARE(supplierpaymentMoney("select yh_zje from jxc_yhzh where yh_name='现金'"), (supplierpaymentM("10000") - supplierpaymentM(amount)).toString());
         QCOMPARE(scalar("select xj_rq||'/'||gl_djh||'/'||xj_note from jxc_xjyh"),
                  QString("2012-10-08/GF121008010001/付款'备注"));
         QCOMPARE(scalar("select gf_fkrq from jxc_ghsfk where gf_sn='GF121008010001'"), QString("2012-10-09"));
@@ -165,8 +166,8 @@ private slots:
     // receipt paid many times stay within the column, newest last.
     void notes()
     {
-        seedOpen("CJ120920010001:500:0");
-        QVERIFY(pay(payment("CJ120920010001", "800", "")).ok);
+        supplierpaymentSeedOpen("CJ120920010001:500:0");
+        QVERIFY(supplierpaymentPay(supplierpaymentPayment("CJ120920010001", "800", "")).ok);
         QCOMPARE(scalar("select j_note from jxc_jhd"), QString("原备注2012-10-08:GF121008010001付款500元"));
         QCOMPARE(scalar("select gf_note from jxc_ghsfk"), QString("为采购单CJ120920010001付款500元"));
         const QString longNote = VoucherAllocation::appendNote(QString(190, QChar(u'甲')), "2012-10-08:GF121008010001付款500元");
@@ -185,11 +186,11 @@ private slots:
     void writeOffLeavesThePurchaseFigures()
     {
         QFETCH(QString, receipt);
-        seedOpen("CJ120920010001:500:0");
-        QVERIFY(pay(payment(receipt, "300", "yh")).ok);
-        QCOMPARE(money("select yy_cgje from jxc_tempyyfx where yy_rq='2012-09-20'"), QString("-200"));
-        QCOMPARE(money("select js_cgje from jxc_kcjs where js_rq='2012-09' and ck_sn='100001'"), QString("-200"));
-        QCOMPARE(money("select js_zje from jxc_kcjs where js_rq='2012-09' and ck_sn='100001'"), QString("-200"));
+        supplierpaymentSeedOpen("CJ120920010001:500:0");
+        QVERIFY(supplierpaymentPay(supplierpaymentPayment(receipt, "300", "yh")).ok);
+        QCOMPARE(supplierpaymentMoney("select yy_cgje from jxc_tempyyfx where yy_rq='2012-09-20'"), QString("-200"));
+        QCOMPARE(supplierpaymentMoney("select js_cgje from jxc_kcjs where js_rq='2012-09' and ck_sn='100001'"), QString("-200"));
+        QCOMPARE(supplierpaymentMoney("select js_zje from jxc_kcjs where js_rq='2012-09' and ck_sn='100001'"), QString("-200"));
         checkInvariants();
     }
 
@@ -225,12 +226,12 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, choices);
         QFETCH(QString, error);
-        seedOpen(open);
+        supplierpaymentSeedOpen(open);
         const QStringList tables{"jxc_jhd", "jxc_ghsfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_ghsxx", "jxc_log"};
         QMap<QString, QStringList> before;
         for (const QString &t : tables)
             before[t] = dump(t);
-        const auto res = pay(payment(receipt, amount, mode));
+        const auto res = supplierpaymentPay(supplierpaymentPayment(receipt, amount, mode));
         QVERIFY(!res.ok);
         QCOMPARE(res.error, error);
         QCOMPARE(res.choices.join(','), choices);
@@ -266,7 +267,7 @@ private slots:
         QFETCH(QString, event);
         QFETCH(QString, receipt);
         QFETCH(QString, mode);
-        seedOpen("CJ120920010001:500:0");
+        supplierpaymentSeedOpen("CJ120920010001:500:0");
         dm().execSql("insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
                      "values ('2012-09-20',0,500,0,0,0,0,'admin')");
         dm().execSql("insert into jxc_kcjs (js_rq,js_sl,js_zje,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,js_xscb,ck_sn) "
@@ -274,10 +275,10 @@ private slots:
         expectFailureLeavesNothing(table, event,
                                    {"jxc_jhd", "jxc_ghsfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_ghsxx",
                                     "jxc_tempyyfx", "jxc_kcjs", "jxc_log"},
-                                   [&] { return pay(payment(receipt, "300", mode)); });
+                                   [&] { return supplierpaymentPay(supplierpaymentPayment(receipt, "300", mode)); });
     }
 };
 
-QTEST_GUILESS_MAIN(TestSupplierPayment)
+QILAN_TEST_GUILESS_MAIN(TestSupplierPayment)
 #include "tst_supplierpayment.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 #include "supplierbooks.h"
 
 #include "accounts/supplierworkbench.h"
@@ -99,6 +100,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSupplierWorkbench)
+QILAN_TEST_MAIN(TestSupplierWorkbench)
 #include "tst_supplierworkbench.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "accounts/wholesalememberqueries.h"
+#include "testmain.h"
 #include "core/fieldtext.h"
 #include "core/querymodel.h"
 #include "members/storedvalue.h"
@@ -218,6 +219,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWholesaleMembers)
+QILAN_TEST_MAIN(TestWholesaleMembers)
 #include "tst_wholesalemembers.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "core/codes.h"
 #include "platform/clock.h"
 #include "testsupport.h"
@@ -264,5 +265,5 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestCodes)
+QILAN_TEST_GUILESS_MAIN(TestCodes)
 #include "tst_codes.moc"

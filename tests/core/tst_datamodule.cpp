@@ -1,4 +1,5 @@
 #include "core/fieldtext.h"
+#include "testmain.h"
 #include "core/money.h"
 #include "failingsync.h"
 #include "testsupport.h"
@@ -286,6 +287,6 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestDataModule)
+QILAN_TEST_GUILESS_MAIN(TestDataModule)
 #include "tst_datamodule.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "core/fastquery.h"
+#include "testmain.h"
 #include "platform/foldedtext.h"
 #include "platform/ui/gridmodel.h"
 #include "core/fieldtext.h"
@@ -440,6 +441,6 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestFastQuery)
+QILAN_TEST_GUILESS_MAIN(TestFastQuery)
 #include "tst_fastquery.moc"
 #include "core/datamodule.h"

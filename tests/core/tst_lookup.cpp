@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "core/globals.h"
 #include "core/lookup.h"
 #include "testsupport.h"
@@ -7,7 +8,7 @@
 #include <QtTest>
 
 namespace {
-QString shown(const QList<ComboItem> &items)
+QString lookupShown(const QList<ComboItem> &items)
 {
     QStringList out;
     for (const ComboItem &i : items)
@@ -70,7 +71,7 @@ private slots:
         s.extraAt = ComboSource::ExtraAt(extraAt);
         s.blankItem = blank;
         s.blankAfterExtra = blankAfterExtra;
-        QCOMPARE(shown(comboItems(s)), items);
+        QCOMPARE(lookupShown(comboItems(s)), items);
     }
 
     void comboNamesAreChecked()
@@ -200,5 +201,5 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestLookup)
+QILAN_TEST_GUILESS_MAIN(TestLookup)
 #include "tst_lookup.moc"

@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "testmain.h"
 
 #include <QtTest>
 
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMoney)
+QILAN_TEST_GUILESS_MAIN(TestMoney)
 #include "tst_money.moc"

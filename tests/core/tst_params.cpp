@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "core/globals.h"
 #include "core/params.h"
 #include "testsupport.h"
@@ -149,5 +150,5 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestParams)
+QILAN_TEST_GUILESS_MAIN(TestParams)
 #include "tst_params.moc"

@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "testmain.h"
 #include "core/rights.h"
 #include "testsupport.h"
 
@@ -66,6 +67,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRights)
+QILAN_TEST_GUILESS_MAIN(TestRights)
 #include "tst_rights.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "testmain.h"
 
 #include "core/accountset.h"
 #include "core/datamodule.h"
@@ -277,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SalesDays)
+QILAN_TEST_GUILESS_MAIN(tst_SalesDays)
 #include "tst_salesdays.moc"

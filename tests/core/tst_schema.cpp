@@ -1,4 +1,5 @@
 #include "core/accountset.h"
+#include "testmain.h"
 #include "core/fieldtext.h"
 #include "core/password.h"
 #include "core/schema.h"
@@ -466,6 +467,6 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestSchema)
+QILAN_TEST_GUILESS_MAIN(TestSchema)
 #include "tst_schema.moc"
 #include "core/datamodule.h"

@@ -2,6 +2,7 @@
 // say "nothing was written": they must see only committed rows and make a
 // write fail for real.
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "core/dberror.h"
 #include "faultinject.h"
 #include "probe.h"
@@ -55,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTestSupport)
+QILAN_TEST_MAIN(TstTestSupport)
 #include "tst_testsupport.moc"

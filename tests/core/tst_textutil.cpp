@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "testmain.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
 
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextUtil)
+QILAN_TEST_GUILESS_MAIN(TestTextUtil)
 #include "tst_textutil.moc"

@@ -1,6 +1,7 @@
 // Documents in entry: numbers, draft lines under them and the operator's
 // staged rows, against a real account set.
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "documents/draftdocument.h"
 #include "documents/stagedlines.h"
 #include "testsupport.h"
@@ -10,13 +11,13 @@
 using namespace Documents;
 
 namespace {
-Money m(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
-DocumentLine line(const char *goods, const char *price, const char *qty)
+Money draftdocumentM(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
+DocumentLine draftdocumentLine(const char *goods, const char *price, const char *qty)
 {
     DocumentLine l;
     l.goodsSn = QString::fromLatin1(goods);
-    l.price = m(price);
-    l.quantity = m(qty);
+    l.price = draftdocumentM(price);
+    l.quantity = draftdocumentM(qty);
     l.operatorName = QStringLiteral("admin");
     return l;
 }
@@ -51,25 +52,25 @@ private slots:
         const PostingOutcome o = d.activate(QDate(2024, 3, 15));
         QVERIFY2(o.ok, qPrintable(o.error));
         QCOMPARE(o.number, d.kind().prefix + QStringLiteral("240315010001"));
-        DocumentLine l = line("10000001", "2.5", "3");
+        DocumentLine l = draftdocumentLine("10000001", "2.5", "3");
         l.warehouseSn = QStringLiteral("100001");
         l.note = QStringLiteral("破损");
         qint64 id = 0;
         QCOMPARE(d.addLine(l, &id), QString());
-        QCOMPARE(d.addLine(line("10000001", "1", "0")), QString("数量不能为0！"));
+        QCOMPARE(d.addLine(draftdocumentLine("10000001", "1", "0")), QString("数量不能为0！"));
         const DocumentLines lines = d.lines();
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].draftId, id);
         QCOMPARE(lines[0].goodsName, QString("机油滤芯"));
-        QCOMPARE(lines[0].quantity, m("3"));
-        QCOMPARE(lines[0].amount, d.kind().linePrice ? m("7.5") : Money());
+        QCOMPARE(lines[0].quantity, draftdocumentM("3"));
+        QCOMPARE(lines[0].amount, d.kind().linePrice ? draftdocumentM("7.5") : Money());
         QCOMPARE(lines[0].warehouseSn, d.kind().lineWarehouse ? QString("100001") : QString());
         QCOMPARE(lines[0].note, d.kind().lineNote ? QString("破损") : QString());
 
-        QCOMPARE(d.changeLine(id, m("2"), m("0")), QString("数量不能为0！"));
-        QCOMPARE(d.changeLine(id, m("2"), m("4")), QString());
-        QCOMPARE(d.lines()[0].quantity, m("4"));
-        QCOMPARE(d.payable(), d.kind().linePrice ? m("8") : Money());
+        QCOMPARE(d.changeLine(id, draftdocumentM("2"), draftdocumentM("0")), QString("数量不能为0！"));
+        QCOMPARE(d.changeLine(id, draftdocumentM("2"), draftdocumentM("4")), QString());
+        QCOMPARE(d.lines()[0].quantity, draftdocumentM("4"));
+        QCOMPARE(d.payable(), d.kind().linePrice ? draftdocumentM("8") : Money());
         QCOMPARE(d.deleteLine(id), QString());
         QVERIFY(!d.hasLines());
     }
@@ -91,7 +92,7 @@ private slots:
     {
         DraftDocument d(Kind::PurchaseReceipt);
         d.activate(QDate(2024, 3, 15));
-        d.addLine(line("10000001", "1", "1"));
+        d.addLine(draftdocumentLine("10000001", "1", "1"));
         dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq) values ('CJ240310010001','100001','100001','2024-03-10')");
         const PostingOutcome o = d.renumber(QDate(2024, 3, 10));
         QVERIFY(o.ok);
@@ -114,8 +115,8 @@ private slots:
         DraftDocument a(Kind::Sale), b(Kind::Sale);
         a.activate(QDate(2024, 3, 15));
         b.resume(QStringLiteral("XS240316010001"), QDate(2024, 3, 16));
-        a.addLine(line("10000001", "1", "1"));
-        b.addLine(line("10000001", "1", "2"));
+        a.addLine(draftdocumentLine("10000001", "1", "1"));
+        b.addLine(draftdocumentLine("10000001", "1", "2"));
         QCOMPARE(a.discard(), QString());
         QVERIFY(!a.hasLines());
         QCOMPARE(b.lines().size(), 1);
@@ -148,11 +149,11 @@ private slots:
         QVERIFY(d.activate(QDate(2024, 3, 15)).ok);
         StagedLines staged(QStringLiteral("admin"));
         qint64 id = 0, stagedId = 0;
-        QCOMPARE(d.addLine(line("10000001", first ? "300000000000" : "10", "1"), &id), QString());
-        QCOMPARE(staged.stage("10000001", first ? m("300000000000") : m("10"), m("1"), &stagedId), QString());
+        QCOMPARE(d.addLine(draftdocumentLine("10000001", first ? "300000000000" : "10", "1"), &id), QString());
+        QCOMPARE(staged.stage("10000001", first ? draftdocumentM("300000000000") : draftdocumentM("10"), draftdocumentM("1"), &stagedId), QString());
         const QString before = scalar("select group_concat(ls_zje) from jxc_lsxssp") + "|"
                                + scalar("select group_concat(ts_zje) from jxc_tempspxf");
-        DocumentLine l = line("10000001", "0", "1");
+        DocumentLine l = draftdocumentLine("10000001", "0", "1");
         l.price = p;
         l.quantity = q;
         l.discountRate = r;
@@ -171,27 +172,27 @@ private slots:
     {
         StagedLines mine(QStringLiteral("admin")), theirs(QStringLiteral("other"));
         qint64 first = 0;
-        QCOMPARE(mine.stage("10000001", m("2"), m("3"), &first), QString());
-        QCOMPARE(mine.stage("10000001", m("5"), m("1")), QString());
-        QCOMPARE(mine.stage("10000001", m("5"), m("0")), QString("数量不能为0！"));
-        QCOMPARE(theirs.stage("10000001", m("9"), m("9")), QString());
-        QCOMPARE(mine.total(), m("11"));
+        QCOMPARE(mine.stage("10000001", draftdocumentM("2"), draftdocumentM("3"), &first), QString());
+        QCOMPARE(mine.stage("10000001", draftdocumentM("5"), draftdocumentM("1")), QString());
+        QCOMPARE(mine.stage("10000001", draftdocumentM("5"), draftdocumentM("0")), QString("数量不能为0！"));
+        QCOMPARE(theirs.stage("10000001", draftdocumentM("9"), draftdocumentM("9")), QString());
+        QCOMPARE(mine.total(), draftdocumentM("11"));
 
         // Another operator's row is out of reach.
         const qint64 foreign = theirs.lines().first().draftId;
-        theirs.change(foreign, m("9"), m("9"));
-        QCOMPARE(mine.change(foreign, m("1"), m("1")), QString());
+        theirs.change(foreign, draftdocumentM("9"), draftdocumentM("9"));
+        QCOMPARE(mine.change(foreign, draftdocumentM("1"), draftdocumentM("1")), QString());
         QCOMPARE(mine.remove(foreign), QString());
-        QCOMPARE(theirs.lines().first().quantity, m("9"));
+        QCOMPARE(theirs.lines().first().quantity, draftdocumentM("9"));
 
-        QCOMPARE(mine.change(first, m("2"), m("4")), QString());
+        QCOMPARE(mine.change(first, draftdocumentM("2"), draftdocumentM("4")), QString());
         DraftDocument d(Kind::PurchaseReceipt);
         d.activate(QDate(2024, 3, 15));
         QCOMPARE(mine.takeInto(d), QString());
         const DocumentLines lines = d.lines();
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0].amount, m("8"));
-        QCOMPARE(lines[1].price, m("5"));
+        QCOMPARE(lines[0].amount, draftdocumentM("8"));
+        QCOMPARE(lines[1].price, draftdocumentM("5"));
         QVERIFY(mine.isEmpty());
         QVERIFY(!theirs.isEmpty());
         QCOMPARE(theirs.clear(), QString());
@@ -199,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDraftDocument)
+QILAN_TEST_GUILESS_MAIN(TestDraftDocument)
 #include "tst_draftdocument.moc"

@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "core/lookup.h"
 #include "documents/openingstock.h"
@@ -215,6 +216,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOpeningStock)
+QILAN_TEST_GUILESS_MAIN(TestOpeningStock)
 #include "tst_openingstock.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "faultinject.h"
+#include "testmain.h"
 #include "purchaseworld.h"
 #include "testsupport.h"
 
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFinanceServices)
+QILAN_TEST_GUILESS_MAIN(TestFinanceServices)
 #include "tst_financeservices.moc"

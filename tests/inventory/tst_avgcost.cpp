@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "inventory/avgcost.h"
 
 using namespace stockfixture;
@@ -71,6 +72,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAvgCost)
+QILAN_TEST_GUILESS_MAIN(TestAvgCost)
 #include "tst_avgcost.moc"
 #include "core/datamodule.h"

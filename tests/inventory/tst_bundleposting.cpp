@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 
 #include "inventory/bundleposting.h"
@@ -159,6 +160,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBundlePosting)
+QILAN_TEST_GUILESS_MAIN(TestBundlePosting)
 #include "tst_bundleposting.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 
 #include "inventory/lossoverflowposting.h"
@@ -342,6 +343,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLossOverflowPosting)
+QILAN_TEST_GUILESS_MAIN(TestLossOverflowPosting)
 #include "tst_lossoverflowposting.moc"
 #include "core/datamodule.h"

@@ -1,5 +1,6 @@
 // The purchase and return reference lists, against a real account set.
 #include "stockworld.h"
+#include "testmain.h"
 
 #include "inventory/reference.h"
 
@@ -10,7 +11,7 @@ using namespace stockfixture;
 namespace R = Inventory::Reference;
 
 namespace {
-QStringList listed(const QString &flag)
+QStringList referenceListed(const QString &flag)
 {
     QueryModel list;
     R::openList(list, flag);
@@ -42,11 +43,11 @@ private slots:
         QCOMPARE(R::add("10000001", "j", Money::fromInt(5)), QString());
         QCOMPARE(R::add("10000002", "j", Money::fromInt(0)), QString());
         QCOMPARE(R::add("10000001", "t", Money::fromInt(2)), QString());
-        QCOMPARE(listed("j"), (QStringList{"10000001 机油滤芯 5 2024-03-15 华东配件", "10000002 刹车片 0 2024-03-15 "}));
-        QCOMPARE(listed("t"), QStringList{"10000001 机油滤芯 2 2024-03-15 华东配件"});
+        QCOMPARE(referenceListed("j"), (QStringList{"10000001 机油滤芯 5 2024-03-15 华东配件", "10000002 刹车片 0 2024-03-15 "}));
+        QCOMPARE(referenceListed("t"), QStringList{"10000001 机油滤芯 2 2024-03-15 华东配件"});
         // A goods deleted since then drops out of the list.
         dm().execSql("delete from jxc_goods where g_sn='10000002'");
-        QCOMPARE(listed("j"), QStringList{"10000001 机油滤芯 5 2024-03-15 华东配件"});
+        QCOMPARE(referenceListed("j"), QStringList{"10000001 机油滤芯 5 2024-03-15 华东配件"});
     }
 
     void secondAddAndUnknownGoodsRefused()
@@ -77,7 +78,7 @@ private slots:
         QCOMPARE(R::add("10000002", "j", Money::fromInt(6)), QString());
         const qint64 id = scalar("select id from jxc_ckjth where g_sn='10000001'").toLongLong();
         QCOMPARE(R::remove(id), QString());
-        QCOMPARE(listed("j"), QStringList{"10000002 刹车片 6 2024-03-15 "});
+        QCOMPARE(referenceListed("j"), QStringList{"10000002 刹车片 6 2024-03-15 "});
     }
 
     void quantityText_data()
@@ -113,6 +114,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReference)
+QILAN_TEST_GUILESS_MAIN(TestReference)
 #include "tst_reference.moc"
 #include "core/datamodule.h"

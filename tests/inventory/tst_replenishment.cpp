@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 #include "statementrows.h"
 #include "core/fastquery.h"
 #include "core/fieldtext.h"
@@ -164,6 +165,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReplenishment)
+QILAN_TEST_GUILESS_MAIN(TestReplenishment)
 #include "tst_replenishment.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 
 #include "documents/draftdocument.h"
@@ -224,6 +225,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSplitPosting)
+QILAN_TEST_GUILESS_MAIN(TestSplitPosting)
 #include "tst_splitposting.moc"
 #include "core/datamodule.h"

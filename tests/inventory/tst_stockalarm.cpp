@@ -1,6 +1,7 @@
 // The alarm list and the movements of one goods, read back from a small
 // business with stock laid in directly and documents posted.
 #include "stockworld.h"
+#include "testmain.h"
 
 #include "inventory/stockalarm.h"
 
@@ -138,6 +139,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockAlarm)
+QILAN_TEST_GUILESS_MAIN(TestStockAlarm)
 #include "tst_stockalarm.moc"
 #include "core/datamodule.h"

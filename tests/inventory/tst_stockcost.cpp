@@ -1,5 +1,6 @@
 // Monthly stock cost statistics read from the monthly stock account.
 #include "stockworld.h"
+#include "testmain.h"
 
 #include "inventory/stockcost.h"
 
@@ -9,7 +10,7 @@ using namespace stockfixture;
 namespace SC = Inventory::StockCost;
 
 namespace {
-void month(const QString &key, const QString &warehouse, const char *sl, const char *zje, const char *cgje = "0",
+void stockcostMonth(const QString &key, const QString &warehouse, const char *sl, const char *zje, const char *cgje = "0",
            const char *xsje = "0", const char *xslr = "0")
 {
     auto m = [](const char *v) { return QVariant(QString::fromLatin1(v).toDouble()); };
@@ -18,7 +19,7 @@ void month(const QString &key, const QString &warehouse, const char *sl, const c
                  {key, m(sl), m(zje), m(xsje), m(cgje), m(xslr), warehouse});
 }
 
-QStringList rows(const QueryModel *m)
+QStringList stockcostRows(const QueryModel *m)
 {
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
@@ -69,21 +70,21 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QStringList, expected);
-        month("2012-01", Main, "5", "50");
-        month("2012-09", Main, "10", "0.1", "0.1", "0.1", "0.05");
-        month("2012-09", Second, "20", "0.2", "0.2", "0.1", "0.05");
-        month("2012-12", Main, "1", "1.1");
-        month("2013-01-15", Main, "1", "2");
+        stockcostMonth("2012-01", Main, "5", "50");
+        stockcostMonth("2012-09", Main, "10", "0.1", "0.1", "0.1", "0.05");
+        stockcostMonth("2012-09", Second, "20", "0.2", "0.2", "0.1", "0.05");
+        stockcostMonth("2012-12", Main, "1", "1.1");
+        stockcostMonth("2013-01-15", Main, "1", "2");
         QueryModel table;
         SC::open(table, from, to, warehouse, warehouse == "-1" ? "所有仓库" : scalar("select ck_name from jxc_ckxx where ck_sn=?", {warehouse}));
-        QCOMPARE(rows(&table), expected);
+        QCOMPARE(stockcostRows(&table), expected);
     }
 
     void sumsHaveNoFloatNoise()
     {
         // 0.1 + 0.2 is 0.30000000000000004 in binary floating point
-        month("2024-03", Main, "0.1", "0.1");
-        month("2024-03", Second, "0.2", "0.2");
+        stockcostMonth("2024-03", Main, "0.1", "0.1");
+        stockcostMonth("2024-03", Second, "0.2", "0.2");
         QueryModel chart;
         SC::open(chart, "2024-03", "2024-03", "-1", "所有仓库");
         const QueryModel *m = &chart;
@@ -93,6 +94,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockCost)
+QILAN_TEST_GUILESS_MAIN(TestStockCost)
 #include "tst_stockcost.moc"
 #include "core/datamodule.h"

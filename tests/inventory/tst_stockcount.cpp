@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 
 #include "inventory/stockcount.h"
@@ -6,7 +7,7 @@
 #include "core/querymodel.h"
 
 using namespace stockfixture;
-namespace SC = Inventory::StockCount;
+namespace StockcountSC = Inventory::StockCount;
 
 class TestStockCount : public StockFixture {
     Q_OBJECT
@@ -19,7 +20,7 @@ class TestStockCount : public StockFixture {
     qint64 count(const QString &number, const QString &warehouse, const QString &goods, const char *counted,
                  const char *book = "0", const QDate &date = Day, const QString &note = QString())
     {
-        SC::Line l;
+        StockcountSC::Line l;
         l.number = number;
         l.goodsSn = goods;
         l.warehouseSn = warehouse;
@@ -28,16 +29,16 @@ class TestStockCount : public StockFixture {
         l.counted = Money::fromString(QString::fromLatin1(counted));
         l.note = note;
         l.operatorName = gOperatorName;
-        return SC::addLine(l);
+        return StockcountSC::addLine(l);
     }
 
     // Ticks the sheets in the reconciliation's list and corrects the stock.
     Documents::PostingOutcome correct(const QStringList &numbers)
     {
-        SC::listCandidates(list, {});
+        StockcountSC::listCandidates(list, {});
         for (const QString &n : numbers)
-            SC::setTicked(n, true);
-        return SC::correct(programPostingContext());
+            StockcountSC::setTicked(n, true);
+        return StockcountSC::correct(programPostingContext());
     }
 
     QString stock(const QString &warehouse, const QString &goods)
@@ -92,7 +93,7 @@ private slots:
         dm().execSql("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,js_xscb) "
                      "values ('2024-02',1,1,?,0,0,0,0,0,0)",
                      {Main});
-        const QString number = SC::newSheetNumber(QDateTime(date, QTime(9, 0)));
+        const QString number = StockcountSC::newSheetNumber(QDateTime(date, QTime(9, 0)));
         const qint64 id = count(number, Main, G1, qPrintable(counted), "10", date, "月底盘点");
         const Money sold = Money::fromString(soldAfterCount);
         dm().execSql("update jxc_kcsp set kc_sl=kc_sl-? where g_sn=?", {sold.toVariant(), G1});
@@ -111,7 +112,7 @@ private slots:
         // The correction is no document: no movement, expense or log row.
         QCOMPARE(scalar("select count(*) from jxc_goodslist").toInt(), 0);
         QCOMPARE(scalar("select count(*) from jxc_log").toInt(), 0);
-        SC::openSheets(list);
+        StockcountSC::openSheets(list);
         QCOMPARE(list.rowCount(), 0);
     }
 
@@ -119,8 +120,8 @@ private slots:
     {
         lay(Main, G1, "10", "5");
         lay(Second, G1, "4", "5");
-        const QString a = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
-        const QString b = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString a = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString b = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(a, Main, G1, "9");
         const qint64 noRow = count(a, Main, G2, "3"); // no stock row of G2 in Main
         count(b, Second, G1, "1");
@@ -134,25 +135,25 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_kcsp where g_sn=?", {G2}).toInt(), 0);
         // The uncorrectable line keeps its sheet open; deleting the sheet
         // takes that line only, the corrected one stays in the history.
-        SC::openSheets(list);
+        StockcountSC::openSheets(list);
         QCOMPARE(list.rowCount(), 2);
-        SC::deleteSheet(a);
+        StockcountSC::deleteSheet(a);
         QCOMPARE(scalar("select count(*) from jxc_kcpd where gl_djh=?", {a}).toInt(), 1);
-        SC::openHistory(list, {});
+        StockcountSC::openHistory(list, {});
         QCOMPARE(list.rowCount(), 1);
         // A corrected line can be neither changed nor deleted.
         const qint64 done = scalar("select id from jxc_kcpd where gl_djh=?", {a}).toLongLong();
-        QVERIFY_THROWS_EXCEPTION(DbError, SC::changeCount(done, Money::fromString(u"1")));
-        QVERIFY_THROWS_EXCEPTION(DbError, SC::deleteLine(done));
+        QVERIFY_THROWS_EXCEPTION(DbError, StockcountSC::changeCount(done, Money::fromString(u"1")));
+        QVERIFY_THROWS_EXCEPTION(DbError, StockcountSC::deleteLine(done));
     }
 
     void overlappingSheetsRefused()
     {
         lay(Main, G1, "10", "5");
         lay(Second, G1, "4", "5");
-        const QString a = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
-        const QString b = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
-        const QString c = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString a = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString b = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString c = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(a, Main, G1, "8");
         count(b, Main, G1, "7");
         count(c, Second, G1, "3");
@@ -169,22 +170,22 @@ private slots:
     void leavingTheReconciliationKeepsSheetsAndNotes()
     {
         lay(Main, G1, "10", "5");
-        const QString a = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString a = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(a, Main, G1, "8", "10", Day, "一号库月底");
-        SC::listCandidates(list, {});
-        SC::setTicked(a, true);
-        SC::openChosenLines(list);
-        SC::openDifferences(list);
+        StockcountSC::listCandidates(list, {});
+        StockcountSC::setTicked(a, true);
+        StockcountSC::openChosenLines(list);
+        StockcountSC::openDifferences(list);
         QCOMPARE(list.rowCount(), 1);
-        SC::clearCandidates();
-        SC::openSheets(list);
+        StockcountSC::clearCandidates();
+        StockcountSC::openSheets(list);
         QCOMPARE(list.rowCount(), 1);
         QCOMPARE(row("select pd_status,pd_note from jxc_kcpd where gl_djh=?", {a}), QString("0/一号库月底"));
         QCOMPARE(stock(Main, G1), QString("10/5"));
 
         // Rows an older run left selected come back as open sheets.
         dm().execSql("update jxc_kcpd set pd_status=1,pd_note='temp'");
-        SC::releaseLeftovers();
+        StockcountSC::releaseLeftovers();
         QCOMPARE(row("select pd_status,pd_note from jxc_kcpd where gl_djh=?", {a}), QString("0/"));
     }
 
@@ -193,33 +194,33 @@ private slots:
     {
         lay(Main, G1, "10", "5");
         lay(Main, G2, "4", "5");
-        const QString a = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
-        const QString b = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString a = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString b = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(a, Main, G1, "9", "10");
         gOperatorName = "李四";
         count(b, Main, G2, "6", "4");
         QVERIFY(correct({a, b}).ok);
-        auto rows = [this](const SC::Filter &f) {
-            SC::openHistory(list, f);
+        auto rows = [this](const StockcountSC::Filter &f) {
+            StockcountSC::openHistory(list, f);
             return list.rowCount();
         };
         QCOMPARE(rows({Day, Day, {}, {}}), 2);
         QCOMPARE(rows({Day, Day, {}, "李四"}), 1);
         QCOMPARE(rows({Day.addDays(1), Day.addDays(2), {}, {}}), 0);
         QCOMPARE(rows({Day, Day, Second, {}}), 0);
-        SC::openHistory(list, {Day, Day, {}, "李四"});
+        StockcountSC::openHistory(list, {Day, Day, {}, "李四"});
         QCOMPARE(list.record(0).value("cysl").toString(), QString("2"));
     }
 
     void numbersNeverShared()
     {
         const QDateTime t(Day, QTime(10, 20, 30));
-        const QString first = SC::newSheetNumber(t);
+        const QString first = StockcountSC::newSheetNumber(t);
         QCOMPARE(first, QString("PD240315102030"));
-        QCOMPARE(SC::newSheetNumber(t), QString("PD240315102031"));
+        QCOMPARE(StockcountSC::newSheetNumber(t), QString("PD240315102031"));
         // A second held by a sheet in the account set is passed over too.
         count("PD240315102032", Main, G1, "1");
-        QCOMPARE(SC::newSheetNumber(t), QString("PD240315102033"));
+        QCOMPARE(StockcountSC::newSheetNumber(t), QString("PD240315102033"));
     }
 
     void uncountedByGoodsAndWarehouse()
@@ -228,14 +229,14 @@ private slots:
         lay(Main, G2, "3", "5");
         lay(Second, G1, "4", "5");
         lay(Second, G2, "6", "5");
-        const QString done = SC::newSheetNumber(QDateTime(Day, QTime(8, 0)));
+        const QString done = StockcountSC::newSheetNumber(QDateTime(Day, QTime(8, 0)));
         count(done, Second, G2, "6");
         QVERIFY(correct({done}).ok);
-        const QString chosen = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString chosen = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(chosen, Main, G1, "10");
-        SC::listCandidates(list, {});
-        SC::setTicked(chosen, true);
-        SC::openUncounted(list);
+        StockcountSC::listCandidates(list, {});
+        StockcountSC::setTicked(chosen, true);
+        StockcountSC::openUncounted(list);
         QStringList left;
         const QueryModel *m = &list;
         for (int r = 0; r < m->rowCount(); ++r)
@@ -261,29 +262,29 @@ private slots:
         QFETCH(QString, when);
         lay(Main, G1, "10", "5");
         lay(Second, G2, "5", "50");
-        const QString a = SC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
+        const QString a = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(a, Main, G1, "8");
         count(a, Second, G2, "3");
-        SC::listCandidates(list, {});
-        SC::setTicked(a, true);
+        StockcountSC::listCandidates(list, {});
+        StockcountSC::setTicked(a, true);
         const QStringList tables{"jxc_kcpd", "jxc_kcsp", "jxc_goods", "jxc_kcjs"};
         QMap<QString, QStringList> before;
         for (const QString &t : tables)
             before[t] = dump(t);
         {
             FailingStatement boom(dm(), table, event, "boom", when);
-            const auto res = SC::correct(programPostingContext());
+            const auto res = StockcountSC::correct(programPostingContext());
             QVERIFY(!res.ok);
             QVERIFY2(res.error.contains("boom"), qPrintable(res.error));
         }
         for (const QString &t : tables)
             QVERIFY2(dump(t) == before[t], qPrintable(t));
         // And the same sheets correct cleanly afterwards.
-        QVERIFY(SC::correct(programPostingContext()).ok);
+        QVERIFY(StockcountSC::correct(programPostingContext()).ok);
         QCOMPARE(stock(Second, G2), QString("3/50"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockCount)
+QILAN_TEST_GUILESS_MAIN(TestStockCount)
 #include "tst_stockcount.moc"
 #include "core/datamodule.h"

@@ -1,6 +1,7 @@
 // The single rows and values the stock windows read through their services,
 // against a real account set.
 #include "stockworld.h"
+#include "testmain.h"
 
 #include "documents/documentkind.h"
 #include "inventory/splitqueries.h"
@@ -63,6 +64,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockLookups)
+QILAN_TEST_GUILESS_MAIN(TestStockLookups)
 #include "tst_stocklookups.moc"
 #include "core/datamodule.h"

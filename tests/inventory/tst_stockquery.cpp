@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "statementrows.h"
 #include "documents/ui/programcontext.h"
 #include "inventory/stockquery.h"
@@ -127,6 +128,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockQuery)
+QILAN_TEST_GUILESS_MAIN(TestStockQuery)
 #include "tst_stockquery.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 
 #include "inventory/transferimport.h"
 #include "platform/workbook.h"
@@ -11,7 +12,7 @@ namespace {
 
 const QStringList Titles{"商品编号", "商品名称", "单位", "规格型号", "颜色", "数量"};
 
-QVariantList line(const QVariant &code, const QVariant &name, const QVariant &unit, const QVariant &spec,
+QVariantList transferimportLine(const QVariant &code, const QVariant &name, const QVariant &unit, const QVariant &spec,
                   const QVariant &qty)
 {
     return {code, name, unit, spec, QString(), qty};
@@ -89,12 +90,12 @@ private slots:
     // under the transfer, in sheet order; another operator's rows stay.
     void stageAndCopy()
     {
-        const QString path = workbook("调拨.xlsx", {line("10000001", "机油滤芯", "个", "", 3),
-                                                     line("10000002", "刹车片", "副", "前轮", 2),
-                                                     line(QString(), QString(), QString(), QString(), QString()),
-                                                     line("10000003", QString(), "副", "", 5),
-                                                     line("99999999", "不存在", "个", "", 1),
-                                                     line("10000003", "雨刮器", "副", "", 0)});
+        const QString path = workbook("调拨.xlsx", {transferimportLine("10000001", "机油滤芯", "个", "", 3),
+                                                     transferimportLine("10000002", "刹车片", "副", "前轮", 2),
+                                                     transferimportLine(QString(), QString(), QString(), QString(), QString()),
+                                                     transferimportLine("10000003", QString(), "副", "", 5),
+                                                     transferimportLine("99999999", "不存在", "个", "", 1),
+                                                     transferimportLine("10000003", "雨刮器", "副", "", 0)});
         const auto e = TransferImport::stageWorkbook(path, "admin");
         QCOMPARE(e.error, QString());
         QCOMPARE(e.total, 4);
@@ -129,8 +130,8 @@ private slots:
     {
         QFETCH(QVariant, quantity);
         QFETCH(QString, message);
-        QString path = workbook("调拨.xls", {line("10000001", "机油滤芯", "个", "", 1),
-                                             line("10000002", "刹车片", "套", "前轮", quantity)});
+        QString path = workbook("调拨.xls", {transferimportLine("10000001", "机油滤芯", "个", "", 1),
+                                             transferimportLine("10000002", "刹车片", "套", "前轮", quantity)});
         if (!quantity.isValid()) {
             // A workbook whose only sheet is named otherwise than the file.
             path = m_dir.filePath("没有.xlsx");
@@ -163,6 +164,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransferImport)
+QILAN_TEST_GUILESS_MAIN(TestTransferImport)
 #include "tst_transferimport.moc"
 #include "core/datamodule.h"

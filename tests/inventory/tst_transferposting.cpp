@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 
 #include "inventory/transferposting.h"
@@ -270,6 +271,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransferPosting)
+QILAN_TEST_GUILESS_MAIN(TestTransferPosting)
 #include "tst_transferposting.moc"
 #include "core/datamodule.h"

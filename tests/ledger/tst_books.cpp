@@ -1,5 +1,6 @@
 // The books every posting writes, against a real account set.
 #include "core/fieldtext.h"
+#include "testmain.h"
 #include "documents/stagedlines.h"
 #include "goodstotalscheck.h"
 #include "ledger/cashbook.h"
@@ -294,6 +295,6 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestBooks)
+QILAN_TEST_GUILESS_MAIN(TestBooks)
 #include "tst_books.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "masterdata/fkfsregister.h"
+#include "testmain.h"
 #include "masterdata/yhzhregister.h"
 
 #include "partner_fixture.h"
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountRegister)
+QILAN_TEST_GUILESS_MAIN(TestAccountRegister)
 #include "tst_accountregister.moc"

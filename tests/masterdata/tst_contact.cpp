@@ -1,4 +1,5 @@
 #include "masterdata/contact.h"
+#include "testmain.h"
 #include "contactfixture.h"
 
 #include <QtTest>
@@ -22,9 +23,9 @@ private slots:
     {
         using namespace SupplierContacts;
         // Quotes typed by the operator are stored in their full-width form.
-        QVERIFY(add({"2026-12-01", "  谈价格 it's 'ok'  ", "100011", "100002"}).ok);
+        QVERIFY(SupplierContacts::add({"2026-12-01", "  谈价格 it's 'ok'  ", "100011", "100002"}).ok);
         const qint64 id = onlyId();
-        Row row;
+        SupplierContacts::Row row;
         QVERIFY(load(id, &row));
         QCOMPARE(row.note, QStringLiteral("谈价格 it\u2018s \u2018ok\u2018"));
         QCOMPARE(row.userName, QStringLiteral("张三"));
@@ -80,6 +81,6 @@ private slots:
 
 };
 
-QTEST_GUILESS_MAIN(TestContact)
+QILAN_TEST_GUILESS_MAIN(TestContact)
 #include "tst_contact.moc"
 #include "core/datamodule.h"

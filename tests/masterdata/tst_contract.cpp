@@ -1,4 +1,5 @@
 #include "masterdata/contract.h"
+#include "testmain.h"
 #include "platform/apppaths.h"
 #include "contactfixture.h"
 #include "faultinject.h"
@@ -207,6 +208,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestContract)
+QILAN_TEST_GUILESS_MAIN(TestContract)
 #include "tst_contract.moc"
 #include "core/datamodule.h"

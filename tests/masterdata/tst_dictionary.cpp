@@ -1,4 +1,5 @@
 #include "masterdata/dictionary.h"
+#include "testmain.h"
 #include "masterdata/zone.h"
 #include "testsupport.h"
 
@@ -71,6 +72,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDictionary)
+QILAN_TEST_GUILESS_MAIN(TestDictionary)
 #include "tst_dictionary.moc"
 #include "core/datamodule.h"

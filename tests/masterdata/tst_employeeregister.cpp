@@ -1,4 +1,5 @@
 #include "masterdata/userregister.h"
+#include "testmain.h"
 
 #include "partner_fixture.h"
 
@@ -112,6 +113,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEmployeeRegister)
+QILAN_TEST_GUILESS_MAIN(TestEmployeeRegister)
 #include "tst_employeeregister.moc"
 #include "core/querymodel.h"

@@ -1,4 +1,5 @@
 #include "core/querymodel.h"
+#include "testmain.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
@@ -299,6 +300,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoods)
+QILAN_TEST_GUILESS_MAIN(TestGoods)
 #include "tst_goods.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "masterdata/goodsclass.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -181,6 +182,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoodsClass)
+QILAN_TEST_GUILESS_MAIN(TestGoodsClass)
 #include "tst_goodsclass.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "core/textutil.h"
+#include "testmain.h"
 #include "masterdata/import.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
@@ -333,6 +334,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImport)
+QILAN_TEST_GUILESS_MAIN(TestImport)
 #include "tst_import.moc"
 #include "core/datamodule.h"

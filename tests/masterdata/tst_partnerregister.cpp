@@ -1,4 +1,5 @@
 #include "masterdata/partnerregister.h"
+#include "testmain.h"
 
 #include "core/globals.h"
 #include "partner_fixture.h"
@@ -294,6 +295,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPartnerRegister)
+QILAN_TEST_GUILESS_MAIN(TestPartnerRegister)
 #include "tst_partnerregister.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "masterdata/priceadjust.h"
+#include "testmain.h"
 #include "platform/clock.h"
 #include "faultinject.h"
 #include "testsupport.h"
@@ -215,6 +216,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPriceAdjust)
+QILAN_TEST_GUILESS_MAIN(TestPriceAdjust)
 #include "tst_priceadjust.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "masterdata/reminder.h"
+#include "testmain.h"
 #include "platform/clock.h"
 #include "testsupport.h"
 
@@ -240,6 +241,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReminder)
+QILAN_TEST_GUILESS_MAIN(TestReminder)
 #include "tst_reminder.moc"
 #include "core/datamodule.h"

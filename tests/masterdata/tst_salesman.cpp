@@ -1,4 +1,5 @@
 #include "salesmanfixture.h"
+#include "testmain.h"
 
 #include "core/globals.h"
 #include "masterdata/salesman.h"
@@ -149,6 +150,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesman)
+QILAN_TEST_GUILESS_MAIN(TestSalesman)
 #include "tst_salesman.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "masterdata/ckglregister.h"
+#include "testmain.h"
 
 #include "partner_fixture.h"
 #include "platform/clock.h"
@@ -117,6 +118,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWarehouseRegister)
+QILAN_TEST_GUILESS_MAIN(TestWarehouseRegister)
 #include "tst_warehouseregister.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberfixture.h"
+#include "testmain.h"
 #include "core/datemenu.h"
 #include "core/params.h"
 #include "members/cardsettings.h"
@@ -244,6 +245,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCardSettings)
+QILAN_TEST_GUILESS_MAIN(TestCardSettings)
 #include "tst_cardsettings.moc"
 #include "core/datamodule.h"

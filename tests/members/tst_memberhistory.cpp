@@ -1,4 +1,5 @@
 #include "memberfixture.h"
+#include "testmain.h"
 #include "members/memberhistory.h"
 
 using namespace memberfixture;
@@ -106,6 +107,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberHistory)
+QILAN_TEST_MAIN(TestMemberHistory)
 #include "tst_memberhistory.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberfixture.h"
+#include "testmain.h"
 #include "faultinject.h"
 #include "members/memberimport.h"
 
@@ -141,6 +142,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberImport)
+QILAN_TEST_MAIN(TestMemberImport)
 #include "tst_memberimport.moc"
 #include "core/datamodule.h"

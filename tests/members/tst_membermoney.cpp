@@ -1,4 +1,5 @@
 #include "memberfixture.h"
+#include "testmain.h"
 #include "faultinject.h"
 #include "members/countcards.h"
 #include "members/transfers.h"
@@ -64,7 +65,7 @@ private slots:
         MemberPayment pay = MemberPayment::exact(Money::fromInt(100));
         pay.tendered = Money::fromInt(120);
         const auto res = StoredValue::topUp({"200001", Money::fromInt(100), Money::fromInt(110), " 备注 ", pay}, context(),
-                                            points());
+                                            memberfixture::points());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_xyk,xf_djq,xf_czk,a_name,xf_note,xf_zt from jxc_hyxf"),
                  QString("200001/2024-03-15 10:20:30/100/10/120/0/0/0/admin/备注/储值卡续费"));
@@ -79,7 +80,7 @@ private slots:
         comb.cash = Money::fromInt(60);
         comb.card = Money::fromInt(30);
         comb.voucher = Money::fromInt(20);
-        QVERIFY(StoredValue::topUp({"200001", Money::fromInt(100), Money::fromInt(100), "", comb}, context(), points()).ok);
+        QVERIFY(StoredValue::topUp({"200001", Money::fromInt(100), Money::fromInt(100), "", comb}, context(), memberfixture::points()).ok);
         QCOMPARE(row("select xf_xj,xf_xyk,xf_djq from jxc_hyxf order by id desc"), QString("60/30/20"));
     }
 
@@ -101,7 +102,7 @@ private slots:
         QFETCH(QString, perPoint);
         QFETCH(QString, credited);
         const auto res = StoredValue::topUp({"200001", Money::fromInt(100), money(credited), "", MemberPayment::exact(Money::fromInt(100))},
-                                            context(), points(onTopUp, perPoint.toLatin1()));
+                                            context(), memberfixture::points(onTopUp, perPoint.toLatin1()));
         QVERIFY2(res.ok, qPrintable(res.error));
         QTEST(scalar("select hy_jf from jxc_hyxx where hy_sn='200001'"), "points");
     }
@@ -124,7 +125,7 @@ private slots:
         MemberPayment pay = MemberPayment::exact(money(paid));
         pay.tendered = money(tendered);
         const QStringList before = dumpAll();
-        const auto res = StoredValue::topUp({"200001", money(paid), money(credited), "", pay}, context(), points());
+        const auto res = StoredValue::topUp({"200001", money(paid), money(credited), "", pay}, context(), memberfixture::points());
         QVERIFY(!res.ok);
         QTEST(res.error, "message");
         QCOMPARE(dumpAll(), before);
@@ -143,7 +144,7 @@ private slots:
         QFETCH(QString, amount);
         const Money a = money(amount);
         const Money credited = amount == "0" ? a : a * money("1.1");
-        const BatchOutcome b = StoredValue::batchTopUp({"200003", "200002", "200001"}, a, credited, "批量", context(), points());
+        const BatchOutcome b = StoredValue::batchTopUp({"200003", "200002", "200001"}, a, credited, "批量", context(), memberfixture::points());
         QVERIFY2(b.outcome.ok, qPrintable(b.outcome.error));
         QCOMPARE(b.count, 3);
         QCOMPARE(rows("select hy_sn,xf_je,xf_xj,xf_xyk,xf_zt from jxc_hyxf order by id"),
@@ -199,7 +200,7 @@ private slots:
             }
             oneByOne = exact();
         }
-        const BatchOutcome b = StoredValue::batchTopUp(cards, paid, credited, " 批量 ", context(), points());
+        const BatchOutcome b = StoredValue::batchTopUp(cards, paid, credited, " 批量 ", context(), memberfixture::points());
         QVERIFY2(b.outcome.ok, qPrintable(b.outcome.error));
         QCOMPARE(b.count, 4);
         QCOMPARE(exact(), oneByOne);
@@ -240,7 +241,7 @@ private slots:
         if (!setup.isEmpty())
             dm().execSql(setup);
         const QStringList before = dumpAll();
-        const BatchOutcome b = StoredValue::batchTopUp(cards, money(amount), money(amount), "", context(), points());
+        const BatchOutcome b = StoredValue::batchTopUp(cards, money(amount), money(amount), "", context(), memberfixture::points());
         QVERIFY(!b.outcome.ok);
         QTEST(b.outcome.error, "message");
         QCOMPARE(b.count, 0);
@@ -396,9 +397,9 @@ private slots:
             FailingStatement fail(dm(), table, event);
             if (posting == "topup")
                 res = StoredValue::topUp({"200001", Money::fromInt(100), Money::fromInt(110), "", MemberPayment::exact(Money::fromInt(100))},
-                                         context(), points());
+                                         context(), memberfixture::points());
             else if (posting == "batch")
-                res = StoredValue::batchTopUp({"200001", "200003"}, Money::fromInt(50), Money::fromInt(50), "", context(), points()).outcome;
+                res = StoredValue::batchTopUp({"200001", "200003"}, Money::fromInt(50), Money::fromInt(50), "", context(), memberfixture::points()).outcome;
             else if (posting == "count")
                 res = CountCards::save("200001", MemberPayment::exact(Money::fromInt(200)), context());
             else
@@ -410,6 +411,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberMoney)
+QILAN_TEST_MAIN(TestMemberMoney)
 #include "tst_membermoney.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberfixture.h"
+#include "testmain.h"
 #include "faultinject.h"
 #include "core/textutil.h"
 #include "members/countcards.h"
@@ -30,7 +31,7 @@ BatchIssue batch(const QString &prefix, const QString &suffix, const QString &ba
     return b;
 }
 
-MemberData member(const QString &card, const QString &name)
+MemberData memberserviceMember(const QString &card, const QString &name)
 {
     MemberData m;
     m.card = card;
@@ -45,7 +46,7 @@ MemberData member(const QString &card, const QString &name)
     return m;
 }
 
-MemberPayment paid(Money due)
+MemberPayment memberservicePaid(Money due)
 {
     return MemberPayment::exact(due);
 }
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"), QString("150"));
         QCOMPARE(rows("select hy_zhje from jxc_hyxx where hy_bh in ('A1B','A2B','A3B','A4B') order by hy_bh"), QString("50,0,50,50"));
         // The payment must be for the cards to issue.
-        MemberPayment one = paid(Money::fromInt(50));
+        MemberPayment one = memberservicePaid(Money::fromInt(50));
         QCOMPARE(MemberService::issueBatch(batch("C", "D", "1", "2", "50"), one, context()).outcome.error,
                  QString("付款金额不足，不能保存！"));
     }
@@ -191,7 +192,7 @@ private slots:
         QFETCH(QString, stored);
         dm().execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hl_sn,hh_sn) values ('209999',?,'已有','100002','100002')",
                      {sanitizeInputText("Q'1")});
-        MemberData m = member(card, name);
+        MemberData m = memberserviceMember(card, name);
         m.password2 = password2;
         m.stored = money(stored);
         QTEST(MemberService::checkAdd(m), "message");
@@ -202,14 +203,14 @@ private slots:
     {
         CountCards::stage("admin", {0, "10000001", Money::fromInt(200), 5, ""});
         CountCards::stage("admin", {0, "10000002", Money::fromInt(120), 10, ""});
-        MemberData m = member(" 9001 ", " 新会员 ");
+        MemberData m = memberserviceMember(" 9001 ", " 新会员 ");
         m.password = m.password2 = " abc ";
         m.stored = Money::fromInt(100);
         m.introducerSn = "200001";
         m.followsPoints = true;
         m.points = Money::fromInt(150);
         QCOMPARE(MemberService::addDue(m, "admin").toString(), QString("420"));
-        const auto res = MemberService::add(m, paid(Money::fromInt(420)), Money::fromInt(5), context());
+        const auto res = MemberService::add(m, memberservicePaid(Money::fromInt(420)), Money::fromInt(5), context());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(res.number, QString("200004"));
         QCOMPARE(row("select hy_bh,hy_name,hl_sn,hy_jf,hy_zhje,hy_cs,hy_fsn,hy_sex,hy_sr,hy_jrrq,hy_mobile from jxc_hyxx where hy_sn='200004'"),
@@ -251,12 +252,12 @@ private slots:
         {
             FailingStatement fail(dm(), table, event);
             if (posting == "add") {
-                MemberData m = member("9001", "新会员");
+                MemberData m = memberserviceMember("9001", "新会员");
                 m.stored = Money::fromInt(100);
                 m.introducerSn = "200001";
-                res = MemberService::add(m, paid(Money::fromInt(300)), Money::fromInt(5), context());
+                res = MemberService::add(m, memberservicePaid(Money::fromInt(300)), Money::fromInt(5), context());
             } else {
-                res = MemberService::issueBatch(batch("A", "B", "1", "3", "50"), paid(Money::fromInt(150)), context()).outcome;
+                res = MemberService::issueBatch(batch("A", "B", "1", "3", "50"), memberservicePaid(Money::fromInt(150)), context()).outcome;
             }
         }
         QVERIFY(!res.ok);
@@ -379,14 +380,14 @@ private slots:
 
     void modifyKeepsBlankPasswordAndSex()
     {
-        MemberData m = member("8002", "李会员改");
+        MemberData m = memberserviceMember("8002", "李会员改");
         m.sex = "女";
         const auto res = MemberService::update("200002", m, context());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select hy_name,hy_sex from jxc_hyxx where hy_sn='200002'"), QString("李会员改/女"));
         QVERIFY(Password::verify(scalar("select hy_mm from jxc_hyxx where hy_sn='200002'"), "123"));
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200002'"), QString("100"));
-        QCOMPARE(MemberService::update("200002", member("8001", "x"), context()).error, QString("会员编号不能重复！"));
+        QCOMPARE(MemberService::update("200002", memberserviceMember("8001", "x"), context()).error, QString("会员编号不能重复！"));
         QCOMPARE(scalar("select log_note from jxc_log order by id desc"), QString("更新会员信息：8002"));
     }
 
@@ -480,6 +481,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberService)
+QILAN_TEST_MAIN(TestMemberService)
 #include "tst_memberservice.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "platform/apppaths.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppPaths)
+QILAN_TEST_GUILESS_MAIN(TestAppPaths)
 #include "tst_apppaths.moc"

@@ -1,4 +1,5 @@
 #include "platform/displayformat.h"
+#include "testmain.h"
 
 #include <QtTest>
 
@@ -51,5 +52,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDisplayFormat)
+QILAN_TEST_GUILESS_MAIN(TestDisplayFormat)
 #include "tst_displayformat.moc"

@@ -1,14 +1,15 @@
 #include "platform/fileops.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 namespace {
-bool write(const QString &path, const QByteArray &data)
+bool fileopsWrite(const QString &path, const QByteArray &data)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
-QByteArray read(const QString &path)
+QByteArray fileopsRead(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -32,12 +33,12 @@ private slots:
         QDir(dir.path()).mkpath("a");
         const QString src = dir.filePath("a/data.db");
         const QByteArray content(300000, 'x');
-        QVERIFY(write(src, content));
+        QVERIFY(fileopsWrite(src, content));
         QVERIFY(QFile::link(src, dir.filePath("link.db")));
         QString error;
         QVERIFY(!FileOps::safeCopy(src, dir.filePath(spelling), &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(read(src), content); // untouched, not truncated
+        QCOMPARE(fileopsRead(src), content); // untouched, not truncated
     }
 
     void copiesIntoNewFolderAndReplaces()
@@ -47,17 +48,17 @@ private slots:
         QByteArray content;
         for (int i = 0; i < 3 << 20; ++i)
             content.append(char(i * 7));
-        QVERIFY(write(src, content));
+        QVERIFY(fileopsWrite(src, content));
         const QString dst = dir.filePath("ghsht/100001/合同.bin");
         QString error;
         QVERIFY2(FileOps::safeCopy(src, dst, &error), qPrintable(error));
-        QCOMPARE(read(dst), content);
+        QCOMPARE(fileopsRead(dst), content);
 
-        QVERIFY(write(src, "new"));
+        QVERIFY(fileopsWrite(src, "new"));
         QVERIFY(!FileOps::safeCopy(src, dst, &error, false)); // no overwrite asked
-        QCOMPARE(read(dst), content);
+        QCOMPARE(fileopsRead(dst), content);
         QVERIFY(FileOps::safeCopy(src, dst, &error));
-        QCOMPARE(read(dst), QByteArray("new"));
+        QCOMPARE(fileopsRead(dst), QByteArray("new"));
         // No temporary file left beside the target.
         QCOMPARE(QDir(dir.filePath("ghsht/100001")).entryList(QDir::Files).size(), 1);
     }
@@ -66,13 +67,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString dst = dir.filePath("keep.txt");
-        QVERIFY(write(dst, "keep"));
+        QVERIFY(fileopsWrite(dst, "keep"));
         QString error;
         QVERIFY(!FileOps::safeCopy(dir.filePath("nothing.txt"), dst, &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(read(dst), QByteArray("keep"));
+        QCOMPARE(fileopsRead(dst), QByteArray("keep"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileOps)
+QILAN_TEST_GUILESS_MAIN(TestFileOps)
 #include "tst_fileops.moc"

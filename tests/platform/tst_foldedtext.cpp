@@ -1,4 +1,5 @@
 #include "platform/foldedtext.h"
+#include "testmain.h"
 
 #include <QtTest>
 
@@ -48,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFoldedText)
+QILAN_TEST_GUILESS_MAIN(TestFoldedText)
 #include "tst_foldedtext.moc"

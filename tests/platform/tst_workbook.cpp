@@ -1,4 +1,5 @@
 #include "platform/workbook.h"
+#include "testmain.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -405,5 +406,5 @@ void TestWorkbook::plainNumbers()
     QCOMPARE(plainNumberText(value), text);
 }
 
-QTEST_GUILESS_MAIN(TestWorkbook)
+QILAN_TEST_GUILESS_MAIN(TestWorkbook)
 #include "tst_workbook.moc"

@@ -1,4 +1,5 @@
 #include "platform/workbook.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QtTest>
@@ -62,5 +63,5 @@ void TestWorkbookTemplates::shippedTemplatesCarryTheImportHeaders()
     QCOMPARE(dir.entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), templates().size());
 }
 
-QTEST_GUILESS_MAIN(TestWorkbookTemplates)
+QILAN_TEST_GUILESS_MAIN(TestWorkbookTemplates)
 #include "tst_workbooktemplates.moc"

@@ -2,6 +2,7 @@
 // documents: the goods a return may pick, the handler lists, a party's card,
 // the recent suppliers and a saved receipt's print lines.
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "core/lookup.h"
 #include "core/querymodel.h"
@@ -140,6 +141,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchaseLookups)
+QILAN_TEST_GUILESS_MAIN(TestPurchaseLookups)
 #include "tst_purchaselookups.moc"
 #include "core/datamodule.h"

@@ -1,6 +1,7 @@
 // The purchase query's summary and detail: which movements they take in
 // (key, dates, warehouse) and what they add up to.
 #include "purchaseworld.h"
+#include "testmain.h"
 #include "purchasing/purchasequery.h"
 
 using namespace purchasefixture;
@@ -93,6 +94,6 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestPurchaseQuery)
+QILAN_TEST_GUILESS_MAIN(TestPurchaseQuery)
 #include "tst_purchasequery.moc"
 #include "core/querymodel.h"

@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "testmain.h"
 #include "core/money.h"
 #include "platform/clock.h"
 #include "purchasing/purchasereturn.h"
@@ -14,7 +15,7 @@ using namespace PurchaseReturn;
 
 namespace {
 
-Money m(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
+Money purchasereturnM(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
 QString val(const QString &sql, const Params &p = {}) { return dm().queryScalar(sql, p); }
 
 // Every row of the tables a posting may touch, as text, to compare before and after.
@@ -47,17 +48,17 @@ private:
     {
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,g_kc,g_cgpl,g_scjj,g_pjjj,g_jy) "
                      "values (?,?,?,'个','规格','红',?,0,5,5,0)",
-                     {sn, name, name.left(1), m(stock).toVariant()});
+                     {sn, name, name.left(1), purchasereturnM(stock).toVariant()});
     }
     void setStock(const QString &goods, const char *qty, const char *cost)
     {
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,'100001')",
-                     {m(qty).toVariant(), m(cost).toVariant(), goods});
+                     {purchasereturnM(qty).toVariant(), purchasereturnM(cost).toVariant(), goods});
     }
     void addLine(const QString &number, const QString &goods, const char *price, const char *qty)
     {
         dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values (?,?,?,?,?,'admin')",
-                     {number, goods, m(price).toVariant(), m(qty).toVariant(), (m(price) * m(qty)).toVariant()});
+                     {number, goods, purchasereturnM(price).toVariant(), purchasereturnM(qty).toVariant(), (purchasereturnM(price) * purchasereturnM(qty)).toVariant()});
     }
     // A posted receipt with lines (goods, price, qty) and its paid amount.
     void addReceipt(const QString &no, const QList<std::tuple<QString, const char *, const char *>> &lines, const char *paid)
@@ -65,12 +66,12 @@ private:
         Money total;
         for (const auto &[g, p, q] : lines) {
             dm().execSql("insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values (?,?,?,?,?,'admin')",
-                         {no, g, m(p).toVariant(), m(q).toVariant(), (m(p) * m(q)).toVariant()});
-            total += m(p) * m(q);
+                         {no, g, purchasereturnM(p).toVariant(), purchasereturnM(q).toVariant(), (purchasereturnM(p) * purchasereturnM(q)).toVariant()});
+            total += purchasereturnM(p) * purchasereturnM(q);
         }
         dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_th,j_qk) "
                      "values (?,'100002','100001','2026-12-01',?,?,'100002','原备注','admin',0,0)",
-                     {no, total.toVariant(), m(paid).toVariant()});
+                     {no, total.toVariant(), purchasereturnM(paid).toVariant()});
     }
     Doc doc(const QString &number, const char *refund)
     {
@@ -83,7 +84,7 @@ private:
         d.handlerSn = "100002";
         d.handlerName = "张三";
         d.date = QDate(2026, 12, 12);
-        d.refund = m(refund);
+        d.refund = purchasereturnM(refund);
         d.remark = "坏件";
         d.accountName = "现金";
         d.operatorName = "admin";
@@ -265,12 +266,12 @@ private slots:
         addReceipt("CJ261201010001", {{"10010001", "10", "3"}, {"10010002", "4", "1"}}, "30");
         CopyResult c = copyWholeReceipt("CJ261201010001", "CT261212010001", "admin");
         QVERIFY2(c.ok, qPrintable(c.error));
-        QCOMPARE(c.source.payable, m("34"));
-        QCOMPARE(c.source.refund, m("30"));
+        QCOMPARE(c.source.payable, purchasereturnM("34"));
+        QCOMPARE(c.source.refund, purchasereturnM("30"));
         QCOMPARE(c.source.supplierName, QString("华东配件"));
         QCOMPARE(c.source.handlerName, QString("张三"));
         QCOMPARE(c.source.remark, QString("原备注"));
-        QCOMPARE(payableOf("CT261212010001"), m("34"));
+        QCOMPARE(payableOf("CT261212010001"), purchasereturnM("34"));
 
         Doc d = doc("CT261212010001", "30");
         d.wholeReturnOf = "CJ261201010001";
@@ -319,8 +320,8 @@ private slots:
         const qint64 second = val("select max(id) from jxc_jhsp").toLongLong();
         const CopyResult c = copyReceiptLine(second, "CT261212010001", "admin");
         QVERIFY2(c.ok, qPrintable(c.error));
-        QCOMPARE(c.source.payable, m("20"));
-        QCOMPARE(c.source.refund, m("20"));
+        QCOMPARE(c.source.payable, purchasereturnM("20"));
+        QCOMPARE(c.source.refund, purchasereturnM("20"));
         QCOMPARE(c.source.receiptNo, QString("CJ261201010001"));
         QVERIFY(post(doc("CT261212010001", "20")).ok);
         QVERIFY(!isReturnedWhole("CJ261201010001"));
@@ -366,33 +367,33 @@ private slots:
         QFETCH(QString, allowZero);
         QFETCH(QString, costMethod);
         const bool zeroOffered = allowZero == "True" && costMethod != "1";
-        QCOMPARE(pickRefusal(m("0"), allowZero, costMethod).isEmpty(), zeroOffered);
-        QCOMPARE(pickRefusal(m("0.5"), allowZero, costMethod).isEmpty(), zeroOffered); // halves to even: 0
-        QCOMPARE(pickRefusal(m("0.4"), allowZero, costMethod).isEmpty(), zeroOffered);
-        QVERIFY(pickRefusal(m("0.6"), allowZero, costMethod).isEmpty());
+        QCOMPARE(pickRefusal(purchasereturnM("0"), allowZero, costMethod).isEmpty(), zeroOffered);
+        QCOMPARE(pickRefusal(purchasereturnM("0.5"), allowZero, costMethod).isEmpty(), zeroOffered); // halves to even: 0
+        QCOMPARE(pickRefusal(purchasereturnM("0.4"), allowZero, costMethod).isEmpty(), zeroOffered);
+        QVERIFY(pickRefusal(purchasereturnM("0.6"), allowZero, costMethod).isEmpty());
         if (!zeroOffered)
-            QCOMPARE(pickRefusal(m("0"), allowZero, costMethod), QString("库存为零不能退货！"));
+            QCOMPARE(pickRefusal(purchasereturnM("0"), allowZero, costMethod), QString("库存为零不能退货！"));
 
         // The line dialog compares the exact total stock (10) with the quantity.
-        QCOMPARE(stageLine("10010001", m("8"), m("10"), "admin"), QString());
-        QCOMPARE(stageLine("10010001", m("8"), m("11"), "admin"), QString("库存数量小于退货数量，不能退货！"));
-        QCOMPARE(stageLine("10010002", m("8"), m("0.0001"), "admin"), QString("库存数量小于退货数量，不能退货！"));
+        QCOMPARE(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("10"), "admin"), QString());
+        QCOMPARE(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("11"), "admin"), QString("库存数量小于退货数量，不能退货！"));
+        QCOMPARE(PurchaseReturn::stageLine("10010002", purchasereturnM("8"), purchasereturnM("0.0001"), "admin"), QString("库存数量小于退货数量，不能退货！"));
         QCOMPARE(val("select count(*) from jxc_tempspxf"), QString("1"));
         QCOMPARE(val("select ts_zje from jxc_tempspxf"), QString("80"));
     }
 
     void stagedRowsOfTheOperatorBecomeLines()
     {
-        QVERIFY(stageLine("10010001", m("8"), m("2"), "admin").isEmpty());
-        QVERIFY(stageLine("10010001", m("9"), m("1"), "admin").isEmpty());
-        QVERIFY(stageLine("10010001", m("7"), m("1"), "other").isEmpty());
+        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("2"), "admin").isEmpty());
+        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("9"), purchasereturnM("1"), "admin").isEmpty());
+        QVERIFY(PurchaseReturn::stageLine("10010001", purchasereturnM("7"), purchasereturnM("1"), "other").isEmpty());
         QVERIFY(takeStaged("CT261212010001", "admin").isEmpty());
         QCOMPARE(val("select group_concat(th_zje) from (select * from jxc_thsp order by id)"), QString("16.0,9.0"));
         QCOMPARE(val("select group_concat(a_name) from jxc_tempspxf"), QString("other"));
-        QCOMPARE(payableOf("CT261212010001"), m("25"));
+        QCOMPARE(payableOf("CT261212010001"), purchasereturnM("25"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchaseReturn)
+QILAN_TEST_GUILESS_MAIN(TestPurchaseReturn)
 #include "tst_purchasereturn.moc"
 #include "core/datamodule.h"

@@ -3,6 +3,7 @@
 // of the whole receipt chosen from the query. Stock, balances and movement
 // list are checked after each step.
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "purchasing/purchasereturn.h"
 #include "purchasing/zdth.h"
@@ -110,6 +111,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchaseScenario)
+QILAN_TEST_GUILESS_MAIN(TestPurchaseScenario)
 #include "tst_purchasescenario.moc"
 #include "core/datamodule.h"

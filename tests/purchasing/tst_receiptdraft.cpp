@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "platform/clock.h"
 #include "documents/draftdocument.h"
@@ -8,7 +9,7 @@ using namespace purchasefixture;
 using namespace Purchasing;
 
 namespace {
-Money m(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
+Money receiptdraftM(const char *text) { return Money::fromString(QString::fromLatin1(text)); }
 const QString No = QStringLiteral("CJ240315010001");
 }
 
@@ -21,26 +22,26 @@ private slots:
     void linesAreWrittenAtOnce()
     {
         qint64 first = 0;
-        QCOMPARE(addDraftLine(No, "10000001", m("2.5"), m("3"), "admin", &first), QString());
-        QCOMPARE(addDraftLine(No, "10000002", m("1.333"), m("3"), "admin"), QString());
-        QCOMPARE(addDraftLine(No, "10000002", m("1"), m("0"), "admin"), QString("数量不能为0！"));
-        QCOMPARE(draftLines(No).size(), 2);
+        QCOMPARE(addDraftLine(No, "10000001", receiptdraftM("2.5"), receiptdraftM("3"), "admin", &first), QString());
+        QCOMPARE(addDraftLine(No, "10000002", receiptdraftM("1.333"), receiptdraftM("3"), "admin"), QString());
+        QCOMPARE(addDraftLine(No, "10000002", receiptdraftM("1"), receiptdraftM("0"), "admin"), QString("数量不能为0！"));
+        QCOMPARE(Purchasing::draftLines(No).size(), 2);
         QCOMPARE(row("select jh_dj,jh_sl,jh_zje,a_name from jxc_jhsp where id=?", {first}), QString("2.5/3/7.5/admin"));
         // The amount is the product, unrounded to cents.
         QCOMPARE(draftPayable(No).toString(), QString("11.499"));
 
-        QCOMPARE(modifyDraftLine(No, first, m("3"), m("0")), QString("数量不能为0！"));
-        QCOMPARE(modifyDraftLine(No, first, m("3"), m("4")), QString());
+        QCOMPARE(modifyDraftLine(No, first, receiptdraftM("3"), receiptdraftM("0")), QString("数量不能为0！"));
+        QCOMPARE(modifyDraftLine(No, first, receiptdraftM("3"), receiptdraftM("4")), QString());
         QCOMPARE(draftPayable(No).toString(), QString("15.999"));
         QCOMPARE(deleteDraftLine(first), QString());
-        QCOMPARE(draftLines(No).size(), 1);
+        QCOMPARE(Purchasing::draftLines(No).size(), 1);
         QCOMPARE(clearDraft(No), QString());
-        QVERIFY(draftLines(No).isEmpty());
+        QVERIFY(Purchasing::draftLines(No).isEmpty());
     }
 
     void payableLeavesOutTheDiscountGoods()
     {
-        addDraftLine(No, "10000001", m("10"), m("1"), "admin");
+        addDraftLine(No, "10000001", receiptdraftM("10"), receiptdraftM("1"), "admin");
         dm().execSql("insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values (?,'00000000',-3,0,-3,'admin')", {No});
         QCOMPARE(draftPayable(No).toString(), QString("10"));
     }
@@ -50,14 +51,14 @@ private slots:
         // 2024-03-10 already has one receipt: the draft continues that day's series.
         dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_yhje,j_th,j_qk) "
                      "values ('CJ240310010001','100001','100001','2024-03-10',0,0,'100002','admin',0,0,0)");
-        addDraftLine(No, "10000001", m("1"), m("1"), "admin");
-        addDraftLine(No, "10000002", m("1"), m("1"), "admin");
+        addDraftLine(No, "10000001", receiptdraftM("1"), receiptdraftM("1"), "admin");
+        addDraftLine(No, "10000002", receiptdraftM("1"), receiptdraftM("1"), "admin");
         Documents::DraftDocument draft(Documents::Kind::PurchaseReceipt);
         draft.resume(No, QDate(2024, 3, 15));
         const QString moved = draft.renumber(QDate(2024, 3, 10)).number;
         QCOMPARE(moved, QString("CJ240310010002"));
-        QCOMPARE(draftLines(moved).size(), 2);
-        QVERIFY(draftLines(No).isEmpty());
+        QCOMPARE(Purchasing::draftLines(moved).size(), 2);
+        QVERIFY(Purchasing::draftLines(No).isEmpty());
         QCOMPARE(draft.renumber(QDate(2024, 3, 16)).number, QString("CJ240316010001"));
     }
 
@@ -86,41 +87,41 @@ private slots:
     {
         QCOMPARE(addBarcodeLine(No, "6902", "0", "admin"), QString());
         QCOMPARE(addBarcodeLine(No, "6902", "0", "admin"), QString());
-        QCOMPARE(draftLines(No).size(), 2); // two scans, two lines
+        QCOMPARE(Purchasing::draftLines(No).size(), 2); // two scans, two lines
         QCOMPARE(addBarcodeLine(No, "6999", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
         // The text is a value, never SQL.
         QCOMPARE(addBarcodeLine(No, "' or '1'='1", "0", "admin"), QString("没有找到与该条码匹配的商品，请检查！"));
-        QCOMPARE(draftLines(No).size(), 2);
+        QCOMPARE(Purchasing::draftLines(No).size(), 2);
         // An empty box finds the first goods without a barcode.
         QCOMPARE(addBarcodeLine(No, "", "0", "admin"), QString());
-        QCOMPARE(draftLines(No).last().goodsSn, QString("10000003"));
+        QCOMPARE(Purchasing::draftLines(No).last().goodsSn, QString("10000003"));
     }
 
     void stagingBelongsToItsOperator()
     {
-        QCOMPARE(stageLine("10000001", m("2"), m("3"), "admin"), QString());
-        QCOMPARE(stageLine("10000002", m("5"), m("1"), "admin"), QString());
-        QCOMPARE(stageLine("10000003", m("1"), m("0"), "admin"), QString("数量不能为0！"));
-        QCOMPARE(stageLine("10000003", m("9"), m("9"), "other"), QString());
+        QCOMPARE(Purchasing::stageLine("10000001", receiptdraftM("2"), receiptdraftM("3"), "admin"), QString());
+        QCOMPARE(Purchasing::stageLine("10000002", receiptdraftM("5"), receiptdraftM("1"), "admin"), QString());
+        QCOMPARE(Purchasing::stageLine("10000003", receiptdraftM("1"), receiptdraftM("0"), "admin"), QString("数量不能为0！"));
+        QCOMPARE(Purchasing::stageLine("10000003", receiptdraftM("9"), receiptdraftM("9"), "other"), QString());
         QCOMPARE(stagedLines("admin").size(), 2);
         QCOMPARE(row("select ts_dj,ts_sl,ts_zje,ts_dzl from jxc_tempspxf where a_name='admin' order by id"), QString("2/3/6/1"));
 
         const qint64 first = stagedLines("admin").first().draftId;
-        QCOMPARE(modifyStagedLine(first, m("2.5"), m("4")), QString());
+        QCOMPARE(modifyStagedLine(first, receiptdraftM("2.5"), receiptdraftM("4")), QString());
         QCOMPARE(stagedLines("admin").first().amount.toString(), QString("10"));
 
-        addDraftLine(No, "10000003", m("1"), m("1"), "admin");
+        addDraftLine(No, "10000003", receiptdraftM("1"), receiptdraftM("1"), "admin");
         QCOMPARE(copyStagedToDraft("admin", No), QString());
-        const auto lines = draftLines(No);
+        const auto lines = Purchasing::draftLines(No);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(1).goodsSn, QString("10000001")); // staging order kept
         QCOMPARE(lines.at(2).goodsSn, QString("10000002"));
         QVERIFY(stagedLines("admin").isEmpty());
         // The other operator's row is neither copied nor cleared.
         QCOMPARE(stagedLines("other").size(), 1);
-        QCOMPARE(clearStaged("admin"), QString());
+        QCOMPARE(Purchasing::clearStaged("admin"), QString());
         QCOMPARE(stagedLines("other").size(), 1);
-        QCOMPARE(deleteStagedLine(stagedLines("other").first().draftId), QString());
+        QCOMPARE(Purchasing::deleteStagedLine(stagedLines("other").first().draftId), QString());
         QVERIFY(stagedLines("other").isEmpty());
     }
 
@@ -134,6 +135,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiptDraft)
+QILAN_TEST_GUILESS_MAIN(TestReceiptDraft)
 #include "tst_receiptdraft.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "platform/workbook.h"
 #include "purchasing/receiptimport.h"
@@ -12,7 +13,7 @@ namespace {
 
 const QStringList Titles{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"};
 
-QVariantList line(const QVariant &code, const QVariant &name, const QVariant &price, const QVariant &qty)
+QVariantList receiptimportLine(const QVariant &code, const QVariant &name, const QVariant &price, const QVariant &qty)
 {
     return {code, name, QString(), QString(), QString(), price, qty};
 }
@@ -95,14 +96,14 @@ private slots:
     void examineAndCopy()
     {
         const QString path = workbook("进货单.xlsx",
-                                      {line("10000001", "机油滤芯", 8.5, 10),
-                                       line("10000002", "刹车片（前）", 50, 2),
-                                       line("99999999", "不存在", 1, QString()),
-                                       line(QString(), QString(), QString(), QString()),
-                                       line("10000003", "雨刮器", QString(), 3),
-                                       line("10000001", "机油滤芯", 8, 0),
-                                       line("10000001", "机油滤芯", 8, -2),
-                                       line("99999998", "无此商品", 1, 2)});
+                                      {receiptimportLine("10000001", "机油滤芯", 8.5, 10),
+                                       receiptimportLine("10000002", "刹车片（前）", 50, 2),
+                                       receiptimportLine("99999999", "不存在", 1, QString()),
+                                       receiptimportLine(QString(), QString(), QString(), QString()),
+                                       receiptimportLine("10000003", "雨刮器", QString(), 3),
+                                       receiptimportLine("10000001", "机油滤芯", 8, 0),
+                                       receiptimportLine("10000001", "机油滤芯", 8, -2),
+                                       receiptimportLine("99999998", "无此商品", 1, 2)});
         const ReceiptImport::Examined e = ReceiptImport::stageWorkbook(path, "admin");
         QCOMPARE(e.error, QString());
         QCOMPARE(e.total, 7);
@@ -152,16 +153,16 @@ private slots:
         QFETCH(QString, message);
         QString path;
         if (file == "bad")
-            path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", 8, 1), line("10000002", "刹车片", 50, "5个")});
+            path = workbook("进货单.xlsx", {receiptimportLine("10000001", "机油滤芯", 8, 1), receiptimportLine("10000002", "刹车片", 50, "5个")});
         else if (file == "badprice")
-            path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", "八元", 1)});
+            path = workbook("进货单.xlsx", {receiptimportLine("10000001", "机油滤芯", "八元", 1)});
         else if (file == "huge")
-            path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", 8, 1), line("10000002", "刹车片", 9999999, 99999999)});
+            path = workbook("进货单.xlsx", {receiptimportLine("10000001", "机油滤芯", 8, 1), receiptimportLine("10000002", "刹车片", 9999999, 99999999)});
         else if (file == "hugetotal")
-            path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", 300000000000LL, 1),
-                                            line("10000002", "刹车片", 300000000000LL, 1)});
+            path = workbook("进货单.xlsx", {receiptimportLine("10000001", "机油滤芯", 300000000000LL, 1),
+                                            receiptimportLine("10000002", "刹车片", 300000000000LL, 1)});
         else if (file == "sheet")
-            path = workbook("进货单.xlsx", {line("10000001", "机油滤芯", 8, 1)}, "Sheet1");
+            path = workbook("进货单.xlsx", {receiptimportLine("10000001", "机油滤芯", 8, 1)}, "Sheet1");
         else {
             path = m_dir.filePath("进货单.xlsx");
             QFile f(path);
@@ -187,6 +188,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiptImport)
+QILAN_TEST_GUILESS_MAIN(TestReceiptImport)
 #include "tst_receiptimport.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "platform/clock.h"
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReceiptImportWindow)
+QILAN_TEST_MAIN(TestReceiptImportWindow)
 #include "tst_receiptimport_window.moc"

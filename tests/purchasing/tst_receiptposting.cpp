@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "purchasing/receiptposting.h"
 
@@ -313,6 +314,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiptPosting)
+QILAN_TEST_GUILESS_MAIN(TestReceiptPosting)
 #include "tst_receiptposting.moc"
 #include "core/datamodule.h"

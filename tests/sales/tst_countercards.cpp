@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
 #include "sales/countergifts.h"
@@ -269,6 +270,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCounterCards)
+QILAN_TEST_GUILESS_MAIN(TestCounterCards)
 #include "tst_countercards.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 #include "sales/counterlines.h"
 #include "sales/counterreturn.h"
@@ -266,6 +267,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCounterReturn)
+QILAN_TEST_GUILESS_MAIN(TestCounterReturn)
 #include "tst_counterreturn.moc"
 #include "core/datamodule.h"

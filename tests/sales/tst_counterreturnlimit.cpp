@@ -1,11 +1,12 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "sales/counterlines.h"
 
 using namespace salesfixture;
 
 namespace {
 
-void counterSale(const QString &number, const QString &member, const QString &at, const char *qty,
+void counterreturnlimitCounterSale(const QString &number, const QString &member, const QString &at, const char *qty,
                  const QString &status = QStringLiteral("qtxs"))
 {
     dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,a_name,ls_zt) "
@@ -15,7 +16,7 @@ void counterSale(const QString &number, const QString &member, const QString &at
                  {number, QString::fromLatin1(qty)});
 }
 
-void counterReturn(const QString &number, const QString &member, const QString &at, const char *qty)
+void counterreturnlimitCounterReturn(const QString &number, const QString &member, const QString &at, const char *qty)
 {
     dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,hy_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,a_name,th_zt) "
                  "values (?,?,?,'100001','100002',?,0,0,'admin','qtxs')",
@@ -36,14 +37,14 @@ private slots:
     void init()
     {
         openSales();
-        counterSale("XS240314010001", "200001", "2024-03-14 09:00:00", "3");
-        counterSale("XS240315010001", "200001", "2024-03-15 10:00:00", "2");
-        counterReturn("XT240315010001", "200001", "2024-03-15 10:05:00", "1");
+        counterreturnlimitCounterSale("XS240314010001", "200001", "2024-03-14 09:00:00", "3");
+        counterreturnlimitCounterSale("XS240315010001", "200001", "2024-03-15 10:00:00", "2");
+        counterreturnlimitCounterReturn("XT240315010001", "200001", "2024-03-15 10:05:00", "1");
         // A wholesale sale is no counter purchase.
-        counterSale("XS240315010002", "200001", "2024-03-15", "10", QStringLiteral("xs"));
-        counterSale("XS240314010002", "100001", "2024-03-14 11:00:00", "4");
-        counterSale("XS240315010003", "100001", "2024-03-15 23:59:59", "2");
-        counterReturn("XT240315010002", "100001", "2024-03-15 09:00:00", "1");
+        counterreturnlimitCounterSale("XS240315010002", "200001", "2024-03-15", "10", QStringLiteral("xs"));
+        counterreturnlimitCounterSale("XS240314010002", "100001", "2024-03-14 11:00:00", "4");
+        counterreturnlimitCounterSale("XS240315010003", "100001", "2024-03-15 23:59:59", "2");
+        counterreturnlimitCounterReturn("XT240315010002", "100001", "2024-03-15 09:00:00", "1");
         dm().execSql("insert into jxc_tempspxf (g_sn,hy_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) "
                      "values ('10000001','200001',10,1,10,1,'admin')");
         // Another operator's rows are not this return's.
@@ -75,6 +76,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCounterReturnLimit)
+QILAN_TEST_GUILESS_MAIN(TestCounterReturnLimit)
 #include "tst_counterreturnlimit.moc"
 #include "core/datamodule.h"

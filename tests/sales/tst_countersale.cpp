@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 #include "sales/counterlines.h"
 #include "sales/counterprice.h"
@@ -9,10 +10,10 @@ using Sales::CounterPayKind;
 
 namespace {
 
-const QString Card = QStringLiteral("200001");
-const QString WalkIn = QStringLiteral("100001");
+const QString CountersaleCard = QStringLiteral("200001");
+const QString CountersaleWalkIn = QStringLiteral("100001");
 
-void ring(const QString &goods, const char *price, const char *qty, const QString &member = Card,
+void ring(const QString &goods, const char *price, const char *qty, const QString &member = CountersaleCard,
           const char *rate = "1")
 {
     const QString error = Sales::CounterLines::stage(gOperatorName, member, goods, Money::fromString(QString::fromLatin1(price)),
@@ -23,8 +24,8 @@ void ring(const QString &goods, const char *price, const char *qty, const QStrin
 
 Money money(const QString &text) { return Money::fromString(text); }
 
-Sales::CounterSale counterSale(const QString &charged, CounterPayKind kind = CounterPayKind::Cash,
-                               const QString &member = Card)
+Sales::CounterSale countersaleCounterSale(const QString &charged, CounterPayKind kind = CounterPayKind::Cash,
+                               const QString &member = CountersaleCard)
 {
     Sales::CounterSale s;
     s.memberSn = member;
@@ -38,12 +39,12 @@ Sales::CounterSale counterSale(const QString &charged, CounterPayKind kind = Cou
     return s;
 }
 
-Sales::CounterSaleResult post(const Sales::CounterSale &s)
+Sales::CounterSaleResult countersalePost(const Sales::CounterSale &s)
 {
     return Sales::postCounterSale(s, programPostingContext());
 }
 
-QString cashBalance() { return scalar("select yh_zje from jxc_yhzh where yh_name='现金'"); }
+QString countersaleCashBalance() { return scalar("select yh_zje from jxc_yhzh where yh_name='现金'"); }
 
 }
 
@@ -88,7 +89,7 @@ private slots:
         QFETCH(QString, cash);
         gPointsRule = rule;
         ring("10000002", "100", "1");
-        auto s = counterSale("100", CounterPayKind(kind));
+        auto s = countersaleCounterSale("100", CounterPayKind(kind));
         if (!parts.isEmpty()) {
             const QStringList p = parts.split('/');
             s.payment.cash = money(p[0]);
@@ -98,11 +99,11 @@ private slots:
         }
         if (kind == 1)
             s.payment.tendered = money("120"); // the change goes back
-        const Money before = money(cashBalance());
-        const auto res = post(s);
+        const Money before = money(countersaleCashBalance());
+        const auto res = countersalePost(s);
         QVERIFY2(res.ok, qPrintable(res.error));
         QTEST(row("select pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq from jxc_lsxsd where gl_djh=?", {res.number}), "header");
-        QCOMPARE((money(cashBalance()) - before).toString(), cash);
+        QCOMPARE((money(countersaleCashBalance()) - before).toString(), cash);
         QCOMPARE(row("select xj_je,xj_kmmc,xj_dlx from jxc_xjyh where gl_djh=?", {res.number}), cash + "/现金/商品销售");
         QTEST(row("select hy_jf,hy_zhje,hy_zje from jxc_hyxx where hy_sn='200001'"), "member");
         QCOMPARE(scalar("select ls_zt from jxc_lsxsd"), QString("qtxs"));
@@ -127,15 +128,15 @@ private slots:
         QFETCH(QString, spent);
         ring("10000001", "10", "3");
         ring("10000002", "100", "1");
-        const Money before = money(cashBalance());
-        const auto res = post(counterSale(charged));
+        const Money before = money(countersaleCashBalance());
+        const auto res = countersalePost(countersaleCounterSale(charged));
         QVERIFY2(res.ok, qPrintable(res.error));
         QTEST(row("select ls_yfje,ls_sfje,ls_yhje,ls_lr from jxc_lsxsd"), "header");
         QTEST(row("select yy_xsje,yy_xslr,yy_xscb from jxc_tempyyfx where yy_rq='2024-03-15'"), "day");
         QCOMPARE(row("select js_xsje,js_xscb,js_xssl from jxc_kcjs where js_rq='2024-03' and ck_sn='100001'"),
                  QString("130/74/4"));
         QCOMPARE(scalar("select hy_zje from jxc_hyxx where hy_sn='200001'"), spent);
-        QCOMPARE((money(cashBalance()) - before).toString(), spent);
+        QCOMPARE((money(countersaleCashBalance()) - before).toString(), spent);
         // The lines as rung up, the movement rows, the stock and the log.
         QCOMPARE(row("select ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje from jxc_lsxssp where gl_djh=? order by id", {res.number}),
                  QString("10/3/30/1/30"));
@@ -163,11 +164,11 @@ private slots:
         // A balance wrongly standing on the walk-in card changes nothing.
         dm().execSql("update jxc_hyxx set hy_zhje=500,hy_jf=3,hy_ye=4 where hy_sn='100001'");
         const QString before = row("select hy_jf,hy_ye,hl_sn,hy_zhje from jxc_hyxx where hy_sn='100001'");
-        ring("10000002", "100", "1", WalkIn);
-        auto s = counterSale("100", CounterPayKind(kind), WalkIn);
+        ring("10000002", "100", "1", CountersaleWalkIn);
+        auto s = countersaleCounterSale("100", CounterPayKind(kind), CountersaleWalkIn);
         s.payment.cash = money("50");
         s.payment.stored = money("50");
-        const auto res = post(s);
+        const auto res = countersalePost(s);
         if (!error.isEmpty()) {
             QCOMPARE(res.error, error);
             QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
@@ -206,9 +207,9 @@ private slots:
         dm().execSql("update jxc_hyxx set hy_ye=7 where hy_sn='200001'");
         dm().execSql("update jxc_goods set g_tjsp=? where g_sn='10000002'", {special ? 1 : 0});
         ring("10000002", "95", "1");
-        auto s = counterSale("95");
+        auto s = countersaleCounterSale("95");
         s.rate = money(rate);
-        const auto res = post(s);
+        const auto res = countersalePost(s);
         QVERIFY2(res.ok, qPrintable(res.error));
         QTEST(row("select hy_jf,hy_ye,hy_zhje from jxc_hyxx where hy_sn='200001'"), "after");
         QCOMPARE(scalar("select pos_sdjf from jxc_lsxsd"), rate);
@@ -227,10 +228,10 @@ private slots:
         QFETCH(int, kind);
         ring("10000002", "100", "1");
         dm().execSql("update jxc_hyxx set hy_zhje=60 where hy_sn='200001'"); // spent elsewhere meanwhile
-        auto s = counterSale("100", CounterPayKind(kind));
+        auto s = countersaleCounterSale("100", CounterPayKind(kind));
         s.payment.stored = money("70");
         s.payment.cash = money("30");
-        const auto res = post(s);
+        const auto res = countersalePost(s);
         QTEST(res.error, "error");
         QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("60"));
@@ -248,7 +249,7 @@ private slots:
     void paymentChecks()
     {
         QFETCH(QString, parts);
-        auto s = counterSale("0.3", CounterPayKind::Combined);
+        auto s = countersaleCounterSale("0.3", CounterPayKind::Combined);
         const QStringList p = parts.split('/');
         s.payment.cash = money(p[0]);
         s.payment.stored = money(p[1]);
@@ -266,7 +267,7 @@ private slots:
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name) "
                      "values ('XS240315010001','10000003',1,1,1,'other')");
         ring("10000001", "10", "1");
-        const auto res = post(counterSale("10"));
+        const auto res = countersalePost(countersaleCounterSale("10"));
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(res.number, QString("XS240315010002"));
         QCOMPARE(scalar("select count(*) from jxc_lsxssp where gl_djh=?", {res.number}), QString("1"));
@@ -309,7 +310,7 @@ private slots:
         QFETCH(QString, hyj);
         dm().execSql("update jxc_goods set g_sj=30,g_tjsp=?,g_tjqx=?,g_ks=?,g_js=?,g_tj=?,g_hyj=? where g_sn='10000001'",
                      {special ? 1 : 0, window.isEmpty() ? 0 : 1, window.section('|', 0, 0), window.section('|', 1), tj, hyj});
-        const auto price = Sales::counterPriceOf("10000001", walkIn ? WalkIn : Card, Clock::now());
+        const auto price = Sales::counterPriceOf("10000001", walkIn ? CountersaleWalkIn : CountersaleCard, Clock::now());
         QTEST(price.toString(), "price");
     }
 
@@ -318,10 +319,10 @@ private slots:
     {
         using namespace Sales::CounterLines;
         const QDateTime t = QDateTime(QDate(2024, 3, 15), QTime(9, 0, 0));
-        ring("10000001", "10", "2", Card, "0.9");
+        ring("10000001", "10", "2", CountersaleCard, "0.9");
         // Two parks within one second make one order.
-        QCOMPARE(park(gOperatorName, Card, t.addMSecs(100)), QString());
-        QCOMPARE(park(gOperatorName, Card, t.addMSecs(900)), QString());
+        QCOMPARE(park(gOperatorName, CountersaleCard, t.addMSecs(100)), QString());
+        QCOMPARE(park(gOperatorName, CountersaleCard, t.addMSecs(900)), QString());
         QCOMPARE(scalar("select count(distinct ls_xsrq)||'/'||count(*) from jxc_lsxssptemp"), QString("1/2"));
         // Parking keeps the checkout's lines (the answer "no" to closing).
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("1"));
@@ -346,9 +347,9 @@ private slots:
                  "200002/10000002/100/1/0.95/95/" + gOperatorName + "/");
         QCOMPARE(scalar("select count(*) from jxc_lsxssptemp where ls_xsrq='2024-03-14 18:00:00'"), QString("0"));
         // Posted for the member the checkout was opened for, whoever parked it.
-        const auto res = post(counterSale("95"));
+        const auto res = countersalePost(countersaleCounterSale("95"));
         QVERIFY2(res.ok, qPrintable(res.error));
-        QCOMPARE(scalar("select hy_sn from jxc_lsxsd"), Card);
+        QCOMPARE(scalar("select hy_sn from jxc_lsxsd"), CountersaleCard);
     }
 
     // Taking back is an insert and a delete: both or neither.
@@ -398,14 +399,14 @@ private slots:
         ring("10000001", "10", "10");
         ring("10000002", "50", "1");
         expectFailureLeavesNothing(table, event, tables, [] {
-            auto s = counterSale("150", CounterPayKind::Combined);
+            auto s = countersaleCounterSale("150", CounterPayKind::Combined);
             s.payment.cash = money("100");
             s.payment.stored = money("50");
-            return post(s);
+            return countersalePost(s);
         });
     }
 };
 
-QTEST_GUILESS_MAIN(TestCounterSale)
+QILAN_TEST_GUILESS_MAIN(TestCounterSale)
 #include "tst_countersale.moc"
 #include "core/datamodule.h"

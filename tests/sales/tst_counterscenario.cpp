@@ -1,4 +1,5 @@
 #include "businessfixture.h"
+#include "testmain.h"
 #include "purchaseworld.h"
 #include "testsupport.h"
 #include "core/globals.h"
@@ -15,22 +16,22 @@ using purchasefixture::row;
 
 namespace {
 
-const QString Card = BusinessFixture::WholesaleMember; // 王批发: class rate 0.95, 50 on the card, 120 points
-const QString WalkIn = QStringLiteral("100001");
+const QString CounterscenarioCard = BusinessFixture::WholesaleMember; // 王批发: class rate 0.95, 50 on the card, 120 points
+const QString CounterscenarioWalkIn = QStringLiteral("100001");
 
-void ring(const QString &member, const QString &goods, int qty, const char *rate)
+void counterscenarioRing(const QString &counterscenarioMember, const QString &goods, int qty, const char *rate)
 {
-    const Money price = Sales::counterPriceOf(goods, member, Clock::now());
-    QCOMPARE(Sales::CounterLines::stage(gOperatorName, member, goods, price, Money::fromString(QString::fromLatin1(rate)),
+    const Money price = Sales::counterPriceOf(goods, counterscenarioMember, Clock::now());
+    QCOMPARE(Sales::CounterLines::stage(gOperatorName, counterscenarioMember, goods, price, Money::fromString(QString::fromLatin1(rate)),
                                         Money::fromInt(qty)),
              QString());
 }
 
-Sales::CounterSaleResult pay(const QString &member, const char *charged, CounterPayKind kind, const char *cash = "0",
+Sales::CounterSaleResult pay(const QString &counterscenarioMember, const char *charged, CounterPayKind kind, const char *cash = "0",
                              const char *stored = "0")
 {
     Sales::CounterSale s;
-    s.memberSn = member;
+    s.memberSn = counterscenarioMember;
     s.warehouseSn = QStringLiteral("100001");
     s.handlerSn = BusinessFixture::Salesman;
     s.charged = Money::fromString(QString::fromLatin1(charged));
@@ -43,7 +44,7 @@ Sales::CounterSaleResult pay(const QString &member, const char *charged, Counter
     return Sales::postCounterSale(s, programPostingContext());
 }
 
-QString member() { return row("select hy_jf,hy_ye,hy_zhje,hy_zje,hl_sn from jxc_hyxx where hy_sn=?", {Card}); }
+QString counterscenarioMember() { return row("select hy_jf,hy_ye,hy_zhje,hy_zje,hl_sn from jxc_hyxx where hy_sn=?", {CounterscenarioCard}); }
 
 }
 
@@ -64,46 +65,46 @@ private slots:
         const Money cashBefore = Money::fromString(scalar("select yh_zje from jxc_yhzh where yh_name='现金'"));
 
         // The walk-in at the special price, in cash.
-        ring(WalkIn, BusinessFixture::SpecialPriceGoods, 1, "1");
-        QVERIFY(pay(WalkIn, "26", CounterPayKind::Cash).ok);
+        counterscenarioRing(CounterscenarioWalkIn, BusinessFixture::SpecialPriceGoods, 1, "1");
+        QVERIFY(pay(CounterscenarioWalkIn, "26", CounterPayKind::Cash).ok);
         QCOMPARE(scalar("select hy_zje from jxc_hyxx where hy_sn='100001'"), QString("26"));
 
         // The card member: the antifreeze at the member price and two more at
         // the class rate, 5 less charged, in cash. Special goods earn no points:
         // 28.5 + 83.6 = 112.1 earns 11 points and carries 2; every 100 of the
         // 133.7 charged credits 5 to the card (6).
-        ring(Card, BusinessFixture::SpecialPriceGoods, 1, "0.95");
-        ring(Card, "30000001", 2, "0.95");
-        ring(Card, "30000002", 1, "0.95");
+        counterscenarioRing(CounterscenarioCard, BusinessFixture::SpecialPriceGoods, 1, "0.95");
+        counterscenarioRing(CounterscenarioCard, "30000001", 2, "0.95");
+        counterscenarioRing(CounterscenarioCard, "30000002", 1, "0.95");
         QCOMPARE(Sales::counterDue(gOperatorName).toString(), QString("138.7"));
-        auto first = pay(Card, "133.7", CounterPayKind::Cash);
+        auto first = pay(CounterscenarioCard, "133.7", CounterPayKind::Cash);
         QVERIFY2(first.ok, qPrintable(first.error));
         QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd where gl_djh=?", {first.number}), QString("138.7/133.7/5"));
-        QCOMPARE(member(), QString("131/2/56/133.7/100003"));
+        QCOMPARE(counterscenarioMember(), QString("131/2/56/133.7/100003"));
 
         // From the stored value: 28.5 of the 56, 1 back on the card; 28.5 + 2 carried is cut to 30: 3 points.
-        ring(Card, "30000001", 2, "0.95");
-        QVERIFY(pay(Card, "28.5", CounterPayKind::StoredValue).ok);
-        QCOMPARE(member(), QString("134/0/28.5/162.2/100003"));
+        counterscenarioRing(CounterscenarioCard, "30000001", 2, "0.95");
+        QVERIFY(pay(CounterscenarioCard, "28.5", CounterPayKind::StoredValue).ok);
+        QCOMPARE(counterscenarioMember(), QString("134/0/28.5/162.2/100003"));
 
         // Too large a stored-value payment is refused; 30 cash + 70 stored after a top-up.
-        dm().execSql("update jxc_hyxx set hy_zhje=100 where hy_sn=?", {Card});
-        ring(Card, "30000002", 1, "1");
-        ring(Card, "30000003", 1, "1");
+        dm().execSql("update jxc_hyxx set hy_zhje=100 where hy_sn=?", {CounterscenarioCard});
+        counterscenarioRing(CounterscenarioCard, "30000002", 1, "1");
+        counterscenarioRing(CounterscenarioCard, "30000003", 1, "1");
         QCOMPARE(Sales::counterDue(gOperatorName).toString(), QString("123"));
-        QCOMPARE(pay(Card, "123", CounterPayKind::StoredValue).error, QString("储值卡金额不足，请选择联合结账！"));
-        QCOMPARE(pay(Card, "100", CounterPayKind::Combined, "30", "70").ok, true);
-        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {Card}), QString("35"));
+        QCOMPARE(pay(CounterscenarioCard, "123", CounterPayKind::StoredValue).error, QString("储值卡金额不足，请选择联合结账！"));
+        QCOMPARE(pay(CounterscenarioCard, "100", CounterPayKind::Combined, "30", "70").ok, true);
+        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {CounterscenarioCard}), QString("35"));
 
         // Parked, taken back and paid.
-        ring(Card, "30000001", 1, "1");
-        QCOMPARE(Sales::CounterLines::park(gOperatorName, Card, Clock::now()), QString());
+        counterscenarioRing(CounterscenarioCard, "30000001", 1, "1");
+        QCOMPARE(Sales::CounterLines::park(gOperatorName, CounterscenarioCard, Clock::now()), QString());
         dm().execSql("delete from jxc_tempspxf");
         QCOMPARE(Sales::CounterLines::takeBack(gOperatorName, "2024-03-15 10:00:00"), QString());
-        QVERIFY(pay(Card, "15", CounterPayKind::Card).ok);
+        QVERIFY(pay(CounterscenarioCard, "15", CounterPayKind::Card).ok);
 
         // The history, the cash, the stock and the day.
-        QCOMPARE(scalar("select count(*) from jxc_lsxsd where ls_zt='qtxs' and hy_sn=?", {Card}), QString("4"));
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd where ls_zt='qtxs' and hy_sn=?", {CounterscenarioCard}), QString("4"));
         QCOMPARE((Money::fromString(scalar("select yh_zje from jxc_yhzh where yh_name='现金'")) - cashBefore).toString(),
                  QString("204.7")); // 26 + 133.7 + 0 + 30 + 15
         QCOMPARE(scalar("select kc_sl from jxc_kcsp where ck_sn='100001' and g_sn='30000001'"), QString("35"));
@@ -112,6 +113,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCounterScenario)
+QILAN_TEST_GUILESS_MAIN(TestCounterScenario)
 #include "tst_counterscenario.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "faultinject.h"
 
 #include "platform/workbook.h"
@@ -16,13 +17,13 @@ namespace {
 
 const QStringList Titles{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "折扣", "数量"};
 
-QVariantList line(const QVariant &code, const QVariant &name, const QVariant &price, const QVariant &qty)
+QVariantList saleperipheryLine(const QVariant &code, const QVariant &name, const QVariant &price, const QVariant &qty)
 {
     return {code, name, QString(), QString(), QString(), price, 0.5, qty};
 }
 
 // The operator's scratch rows as text, in sheet order: code/price/qty/amount/status/note.
-QStringList staged(const QString &op = QStringLiteral("admin"))
+QStringList saleperipheryStaged(const QString &op = QStringLiteral("admin"))
 {
     QStringList rows;
     QSqlQuery q = dm().openSelect("select g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note from jxc_tempspxf where a_name=? order by id",
@@ -81,19 +82,19 @@ private slots:
     {
         QList<QVariantList> rows;
         for (int i = 0; i < 10; ++i)
-            rows << line("10000001", "机油滤芯", 10, i == 3 || i == 7 ? QVariant(QString()) : QVariant(i + 1));
+            rows << saleperipheryLine("10000001", "机油滤芯", 10, i == 3 || i == 7 ? QVariant(QString()) : QVariant(i + 1));
         const SaleImport::Examined e = SaleImport::stageWorkbook(workbook("销售单.xlsx", rows), "admin");
         QCOMPARE(e.error, QString());
         QCOMPARE(e.total, 10);
         QCOMPARE(e.failures, 2);
-        QCOMPARE(staged().at(3), QString("10000001/10///2/数量不能为空"));
+        QCOMPARE(saleperipheryStaged().at(3), QString("10000001/10///2/数量不能为空"));
         QCOMPARE(SaleImport::copyToSale("XS240315010001", "admin"), QString());
         const QStringList lines = saleLines("XS240315010001");
         QCOMPARE(lines.size(), 8);
         QCOMPARE(lines.first(), QString("10000001/10/1/10/1/10/admin"));
         QCOMPARE(lines.last(), QString("10000001/10/10/100/1/100/admin"));
-        QCOMPARE(staged(), QStringList());
-        QCOMPARE(staged("李四").size(), 1);
+        QCOMPARE(saleperipheryStaged(), QStringList());
+        QCOMPARE(saleperipheryStaged("李四").size(), 1);
         QCOMPARE(Documents::LineImport::summary(e.total, e.failures), QString("导入完毕\n\n共10条记录\n\n成功导入8条\n\n失败2条"));
     }
 
@@ -101,21 +102,21 @@ private slots:
     // quantity like any other; text that is no number fails only its row.
     void importRowRules()
     {
-        const QString path = workbook("规则.xlsx", {line("10000001", "机油滤芯", 10, 2.5),
-                                                    line("10000001", "机油", 10, 1),
-                                                    line("99999999", "不存在", 10, 1),
-                                                    line("10000002", "刹车片", "abc", 1),
-                                                    line("10000002", "刹车片", 50, "abc"),
-                                                    line("10000002", "刹车片", 0, 1),
-                                                    line("10000002", "刹车片", QString(), 1),
-                                                    line("10000002", "刹车片", 50, -1),
+        const QString path = workbook("规则.xlsx", {saleperipheryLine("10000001", "机油滤芯", 10, 2.5),
+                                                    saleperipheryLine("10000001", "机油", 10, 1),
+                                                    saleperipheryLine("99999999", "不存在", 10, 1),
+                                                    saleperipheryLine("10000002", "刹车片", "abc", 1),
+                                                    saleperipheryLine("10000002", "刹车片", 50, "abc"),
+                                                    saleperipheryLine("10000002", "刹车片", 0, 1),
+                                                    saleperipheryLine("10000002", "刹车片", QString(), 1),
+                                                    saleperipheryLine("10000002", "刹车片", 50, -1),
                                                     QVariantList(8, QString()),
-                                                    line("10000003", "雨刮器", 30, 2)});
+                                                    saleperipheryLine("10000003", "雨刮器", 30, 2)});
         const SaleImport::Examined e = SaleImport::stageWorkbook(path, "admin");
         QCOMPARE(e.error, QString());
         QCOMPARE(e.total, 9);
         QCOMPARE(e.failures, 7);
-        QCOMPARE(staged(), (QStringList{"10000001/10/2.5/25/0/可顺利导入",
+        QCOMPARE(saleperipheryStaged(), (QStringList{"10000001/10/2.5/25/0/可顺利导入",
                                         "10000001/10/1/10/1/商品名称和编号不一致",
                                         "99999999/10/1/10/2/商品不存在",
                                         "10000002//1//2/单价格式错误",
@@ -133,12 +134,12 @@ private slots:
     // one's rows; a damaged file says so and leaves nothing of the earlier one.
     void secondFileAndDamagedFile()
     {
-        SaleImport::stageWorkbook(workbook("一.xlsx", {line("10000001", "机油", 10, 1), line("10000001", "机油", 10, 1)}), "admin");
+        SaleImport::stageWorkbook(workbook("一.xlsx", {saleperipheryLine("10000001", "机油", 10, 1), saleperipheryLine("10000001", "机油", 10, 1)}), "admin");
         const SaleImport::Examined second =
-            SaleImport::stageWorkbook(workbook("二.xlsx", {line("10000001", "机油滤芯", 10, 1)}), "admin");
+            SaleImport::stageWorkbook(workbook("二.xlsx", {saleperipheryLine("10000001", "机油滤芯", 10, 1)}), "admin");
         QCOMPARE(second.total, 1);
         QCOMPARE(second.failures, 0);
-        QCOMPARE(staged().size(), 1);
+        QCOMPARE(saleperipheryStaged().size(), 1);
 
         const QString damaged = m_dir.filePath("坏.xlsx");
         QFile f(damaged);
@@ -148,8 +149,8 @@ private slots:
         const SaleImport::Examined bad = SaleImport::stageWorkbook(damaged, "admin");
         QCOMPARE(bad.error, WorkbookReader::failureMessage());
         QCOMPARE(bad.total, 0);
-        QCOMPARE(staged(), QStringList());
-        QCOMPARE(staged("李四").size(), 1);
+        QCOMPARE(saleperipheryStaged(), QStringList());
+        QCOMPARE(saleperipheryStaged("李四").size(), 1);
     }
 
     void failureLeavesTheRowsAsTheyWere_data()
@@ -165,22 +166,22 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(QString, event);
-        SaleImport::stageWorkbook(workbook("甲.xlsx", {line("10000001", "机油滤芯", 10, 1)}), "admin");
-        const QStringList before = staged();
+        SaleImport::stageWorkbook(workbook("甲.xlsx", {saleperipheryLine("10000001", "机油滤芯", 10, 1)}), "admin");
+        const QStringList before = saleperipheryStaged();
         {
             FailingStatement boom(dm(), table, event);
             QVERIFY(SaleImport::copyToSale("XS1", "admin").contains("boom"));
         }
-        QCOMPARE(staged(), before);
+        QCOMPARE(saleperipheryStaged(), before);
         QCOMPARE(saleLines("XS1"), QStringList());
         {
             FailingStatement boom(dm(), "jxc_tempspxf", "insert");
             const SaleImport::Examined e =
-                SaleImport::stageWorkbook(workbook("乙.xlsx", {line("10000002", "刹车片", 60, 1)}), "admin");
+                SaleImport::stageWorkbook(workbook("乙.xlsx", {saleperipheryLine("10000002", "刹车片", 60, 1)}), "admin");
             QVERIFY(e.error.contains("boom"));
             QCOMPARE(e.total, 0);
         }
-        QCOMPARE(staged(), before);
+        QCOMPARE(saleperipheryStaged(), before);
     }
 
     // The old format is read the same way (a fixture sheet whose columns are
@@ -194,7 +195,7 @@ private slots:
         const SaleImport::Examined e = SaleImport::stageWorkbook(fixture, "admin");
         QCOMPARE(e.error, QString());
         QVERIFY(e.total > 0);
-        QCOMPARE(staged().size(), e.total);
+        QCOMPARE(saleperipheryStaged().size(), e.total);
     }
 
     // A receipt's goods lines come into the sale at the retail price, rate 1,
@@ -237,7 +238,7 @@ private slots:
         QCOMPARE(Sales::stageTransferSaleLine(l), refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("0"));
-            QCOMPARE(staged().size(), 0);
+            QCOMPARE(saleperipheryStaged().size(), 0);
             return;
         }
         QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,ls_dhdj,ls_dhbz,ghs_sn,a_name from jxc_lsxssp where gl_djh='TH1'"),
@@ -261,7 +262,7 @@ private slots:
         dm().execSql("insert into jxc_lsxssptemp (g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,ls_flag) values "
                      "('10000001',1,1,1,1,1,'admin','XS')");
         const QStringList lines = saleLines("XS1");
-        const QStringList scratch = staged("李四");
+        const QStringList scratch = saleperipheryStaged("李四");
         QVERIFY(anyParked());
         QVERIFY(hasParked("admin"));
         QVERIFY(!hasParked("李四"));
@@ -277,7 +278,7 @@ private slots:
         QCOMPARE(saleLines("XS3"), lines);
         QVERIFY(!hasParked("admin"));
         QCOMPARE(scalar("select count(*)||'/'||max(ls_xsrq) from jxc_lsxssptemp"), QString("1/2024-03-14 18:00:00"));
-        QCOMPARE(staged("李四"), scratch);
+        QCOMPARE(saleperipheryStaged("李四"), scratch);
         QVERIFY(anyParked());
     }
 
@@ -336,6 +337,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSalePeriphery)
+QILAN_TEST_MAIN(TestSalePeriphery)
 #include "tst_saleperiphery.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "businessfixture.h"
 #include "core/accountset.h"
 #include "core/schema.h"
@@ -443,6 +444,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalePosting)
+QILAN_TEST_GUILESS_MAIN(TestSalePosting)
 #include "tst_saleposting.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 #include "sales/salesquery.h"
 
@@ -144,6 +145,6 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesQuery)
+QILAN_TEST_GUILESS_MAIN(TestSalesQuery)
 #include "tst_salesquery.moc"
 #include "core/datamodule.h"

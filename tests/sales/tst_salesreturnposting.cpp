@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "documents/ui/programcontext.h"
 #include "ledger/memberbook_debt.h"
 
@@ -292,6 +293,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesReturnPosting)
+QILAN_TEST_GUILESS_MAIN(TestSalesReturnPosting)
 #include "tst_salesreturnposting.moc"
 #include "core/datamodule.h"

@@ -1,6 +1,7 @@
 // The business analysis pages against postings made through the services:
 // the period summary (综合分析) and the daily rows (按日分析) of one day.
 #include "memberworld.h"
+#include "testmain.h"
 
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
@@ -92,6 +93,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnalysisPages)
+QILAN_TEST_MAIN(TestAnalysisPages)
 #include "tst_analysispages.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "testmain.h"
 
 #include "core/datamodule.h"
 #include "statistics/businessanalysis.h"
@@ -343,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_BusinessAnalysis)
+QILAN_TEST_MAIN(tst_BusinessAnalysis)
 #include "tst_businessanalysis.moc"

@@ -1,4 +1,5 @@
 #include "businessfixture.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include "core/datamodule.h"
@@ -308,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FinancialStatements)
+QILAN_TEST_MAIN(tst_FinancialStatements)
 #include "tst_financialstatements.moc"

@@ -1,4 +1,5 @@
 #include "goodspurchasefixture.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include "core/fastquery.h"
@@ -33,9 +34,9 @@ class tst_GoodsPurchaseStats : public QObject {
         return out;
     }
     static QStringList numbers(const Statement &s) { return rows(s, {"gl_djh"}); }
-    static Criteria march()
+    static GoodsPurchaseStats::Criteria march()
     {
-        Criteria c;
+        GoodsPurchaseStats::Criteria c;
         c.from = QDate(2026, 3, 1);
         c.to = QDate(2026, 3, 31);
         return c;
@@ -64,9 +65,9 @@ private slots:
 
     void filters_data()
     {
-        QTest::addColumn<Criteria>("criteria");
+        QTest::addColumn<GoodsPurchaseStats::Criteria>("criteria");
         QTest::addColumn<QStringList>("numbers");
-        Criteria c = march();
+        GoodsPurchaseStats::Criteria c = march();
         c.to = QDate(2026, 3, 30);
         QTest::newRow("end day") << c << QStringList({"CJ5", "CT1", "CJ1"});
         c = march();
@@ -105,7 +106,7 @@ private slots:
     }
     void filters()
     {
-        QFETCH(Criteria, criteria);
+        QFETCH(GoodsPurchaseStats::Criteria, criteria);
         QFETCH(QStringList, numbers);
         QCOMPARE(this->numbers(lines(criteria)), numbers);
         // The summary narrows the same way.
@@ -121,7 +122,7 @@ private slots:
     // does narrow by class.
     void classPageIgnoresKeyAndFind()
     {
-        Criteria c = march();
+        GoodsPurchaseStats::Criteria c = march();
         c.key = QStringLiteral("G3");
         c.find.supplierSn = QStringLiteral("S1");
         c.find.kind = QStringLiteral("退货单");
@@ -132,6 +133,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_GoodsPurchaseStats)
+QILAN_TEST_GUILESS_MAIN(tst_GoodsPurchaseStats)
 #include "tst_goodspurchasestats.moc"
 #include "core/datamodule.h"

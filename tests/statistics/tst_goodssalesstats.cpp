@@ -1,4 +1,5 @@
 #include "goodssalesfixture.h"
+#include "testmain.h"
 #include "statementrows.h"
 #include "testsupport.h"
 
@@ -238,6 +239,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_GoodsSalesStats)
+QILAN_TEST_GUILESS_MAIN(tst_GoodsSalesStats)
 #include "tst_goodssalesstats.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "salesmanfixture.h"
+#include "testmain.h"
 #include "statementrows.h"
 #include "testsupport.h"
 
@@ -11,20 +12,20 @@ Q_DECLARE_METATYPE(SalesmanPurchaseStats::Criteria)
 
 namespace {
 
-QStringList rows(const Statement &s, const QStringList &fields)
+QStringList salesmanstatsRows(const Statement &s, const QStringList &fields)
 {
     return statementRows(s.sql, s.params, fields);
 }
 
 QStringList column(const Statement &s, const QString &field)
 {
-    return rows(s, {field});
+    return salesmanstatsRows(s, {field});
 }
 
 const QDate March1(2026, 3, 1);
 const QDate March31(2026, 3, 31);
 
-SalesmanSalesStats::Criteria sales()
+SalesmanSalesStats::Criteria salesmanstatsSales()
 {
     SalesmanSalesStats::Criteria c;
     c.from = March1;
@@ -58,14 +59,14 @@ private slots:
     void documentsOfTheMonth()
     {
         using namespace SalesmanSalesStats;
-        QCOMPARE(rows(documents(sales()), {"djh", "khname", "yfje", "sfje", "lr", "lrl", "fktype", "uname", "ckname"}),
+        QCOMPARE(salesmanstatsRows(documents(salesmanstatsSales()), {"djh", "khname", "yfje", "sfje", "lr", "lrl", "fktype", "uname", "ckname"}),
                  QStringList({"XS2|乙客户|1000.00|950.00|100.00|10.00|销售付款|王五|二号仓",
                               "KF2|乙客户|50.00|0.00|0.00|0.00|现金|王五|",
                               "XT2|乙客户|-300.00|-300.00|-60.00|20.00|退货支出|王五|主仓库",
                               "KF1|甲客户|0.00|200.00|0.00|0.00|现金|张三|",
                               "XT1|甲客户|-100.00|-100.00|-30.00|30.00|退货支出|张三|主仓库",
                               "XS1|甲客户|1000.00|600.00|300.00|30.00|销售付款|张三|主仓库"}));
-        SalesmanSalesStats::Criteria c = sales();
+        SalesmanSalesStats::Criteria c = salesmanstatsSales();
         c.to = QDate(2026, 3, 30);
         QVERIFY(!column(documents(c), "djh").contains(QStringLiteral("XS2")));
     }
@@ -75,17 +76,17 @@ private slots:
         QTest::addColumn<SalesmanSalesStats::Criteria>("criteria");
         QTest::addColumn<QStringList>("documents");
         QTest::addColumn<QStringList>("lines");
-        SalesmanSalesStats::Criteria c = sales();
+        SalesmanSalesStats::Criteria c = salesmanstatsSales();
         c.salesman = QStringLiteral("张三");
         QTest::newRow("salesman") << c << QStringList({"KF1", "XT1", "XS1"}) << QStringList({"XT1", "XS1"});
-        c = sales();
+        c = salesmanstatsSales();
         c.customer = QStringLiteral("K2");
         QTest::newRow("customer") << c << QStringList({"XS2", "KF2", "XT2"}) << QStringList({"XS2", "XT2"});
-        c = sales();
+        c = salesmanstatsSales();
         c.warehouse = QStringLiteral("主仓库");
         QTest::newRow("warehouse drops receipts") << c << QStringList({"XT2", "XT1", "XS1"})
                                                   << QStringList({"XT2", "XT1", "XS1"});
-        c = sales();
+        c = salesmanstatsSales();
         c.kind = QStringLiteral("销售单");
         QTest::newRow("sales") << c << QStringList({"XS2", "XS1"}) << QStringList({"XS2", "XS1"});
         c.kind = QStringLiteral("退货单");
@@ -93,7 +94,7 @@ private slots:
         c.kind = QStringLiteral("付款单");
         QTest::newRow("receipts narrow only documents")
             << c << QStringList({"KF2", "KF1"}) << QStringList({"XS2", "XT2", "XT1", "XS1"});
-        c = sales();
+        c = salesmanstatsSales();
         c.salesman = QStringLiteral("x' or '1'='1");
         QTest::newRow("bound text") << c << QStringList() << QStringList();
     }
@@ -110,9 +111,9 @@ private slots:
     void documentLines()
     {
         using namespace SalesmanSalesStats;
-        QCOMPARE(rows(SalesmanSalesStats::documentLines(QStringLiteral("XS1")), {"g_sn", "g_name", "sl", "zje"}),
+        QCOMPARE(salesmanstatsRows(SalesmanSalesStats::documentLines(QStringLiteral("XS1")), {"g_sn", "g_name", "sl", "zje"}),
                  QStringList({"G1|机油|10.00|1000.00"}));
-        QCOMPARE(rows(SalesmanSalesStats::documentLines(QStringLiteral("XT2")), {"g_sn", "g_name", "sl", "zje"}),
+        QCOMPARE(salesmanstatsRows(SalesmanSalesStats::documentLines(QStringLiteral("XT2")), {"g_sn", "g_name", "sl", "zje"}),
                  QStringList({"G2|轮胎|1.00|300.00"}));
         QVERIFY(SalesmanSalesStats::documentLines(QStringLiteral("KF1")).sql.isEmpty());
     }
@@ -122,8 +123,8 @@ private slots:
     void goodsAndDrillDown()
     {
         using namespace SalesmanSalesStats;
-        SalesmanSalesStats::Criteria c = sales();
-        QCOMPARE(rows(goods(c), {"g_sn", "g_name", "sl", "zje", "lr", "g_kc"}),
+        SalesmanSalesStats::Criteria c = salesmanstatsSales();
+        QCOMPARE(salesmanstatsRows(goods(c), {"g_sn", "g_name", "sl", "zje", "lr", "g_kc"}),
                  QStringList({"G1|机油|9.00|900.00|270.00|20.00", "G2|轮胎|0.00|700.00|40.00|5.00"}));
         c.salesman = QStringLiteral("王五");
         c.customer = QStringLiteral("K1"); // not a filter of this list
@@ -137,7 +138,7 @@ private slots:
     // shows zeros, one without a name never shows.
     void performance()
     {
-        QCOMPARE(rows(SalesmanSalesStats::performance(March1, March31),
+        QCOMPARE(salesmanstatsRows(SalesmanSalesStats::performance(March1, March31),
                       {"u_sn", "u_name", "yfje", "thje", "hjje", "sfje", "wfje", "u_tc", "tcje"}),
                  QStringList({"101|张三|1000.00|100.00|900.00|700.00|200.00|5.00|35.00",
                               "102|李四|0.00|0.00|0.00|0.00|0.00|0.00|0.00",
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(column(SalesmanSalesStats::performance(March1, March31, QStringLiteral("103")), "u_name"),
                  QStringList({"王五"}));
         // All time takes in the April sale.
-        QCOMPARE(rows(SalesmanSalesStats::performance(QDate(2010, 1, 1), QDate(2026, 12, 31), QStringLiteral("101")),
+        QCOMPARE(salesmanstatsRows(SalesmanSalesStats::performance(QDate(2010, 1, 1), QDate(2026, 12, 31), QStringLiteral("101")),
                       {"yfje", "sfje", "tcje"}),
                  QStringList({"1500.00|1200.00|60.00"}));
     }
@@ -154,10 +155,10 @@ private slots:
     // returned amount; receipts are not part of it.
     void customerBreakdown()
     {
-        QCOMPARE(rows(SalesmanSalesStats::customers(March1, March31, QStringLiteral("101")),
+        QCOMPARE(salesmanstatsRows(SalesmanSalesStats::customers(March1, March31, QStringLiteral("101")),
                       {"kh_name", "hjje", "sfje", "wfje"}),
                  QStringList({"甲客户|900.00|500.00|400.00"}));
-        QCOMPARE(rows(SalesmanSalesStats::customers(March1, March31, QStringLiteral("103")),
+        QCOMPARE(salesmanstatsRows(SalesmanSalesStats::customers(March1, March31, QStringLiteral("103")),
                       {"kh_name", "hjje", "sfje", "wfje"}),
                  QStringList({"乙客户|650.00|650.00|0.00"}));
         QVERIFY(column(SalesmanSalesStats::customers(March1, March31, QStringLiteral("102")), "kh_name").isEmpty());
@@ -167,14 +168,14 @@ private slots:
     // 80 due; a return shows its stored negative amounts.
     void purchaseDocuments()
     {
-        QCOMPARE(rows(SalesmanPurchaseStats::documents(purchases()),
+        QCOMPARE(salesmanstatsRows(SalesmanPurchaseStats::documents(purchases()),
                       {"djh", "zflx", "yfje", "sfje", "u_name", "ck_name", "ghs_name"}),
                  QStringList({"CJ2|采购进货|200.00|200.00|王五|二号仓|乙供货商",
                               "GF4|现金|0.00|150.00|王五||乙供货商",
                               "GF2|现金|80.00|0.00|张三||甲供货商",
                               "CT1|采购退货|-300.00|-300.00|张三|主仓库|甲供货商",
                               "CJ1|采购进货|500.00|300.00|张三|主仓库|甲供货商"}));
-        QCOMPARE(rows(SalesmanPurchaseStats::documentLines(QStringLiteral("CT1")), {"g_name", "sl", "zje"}),
+        QCOMPARE(salesmanstatsRows(SalesmanPurchaseStats::documentLines(QStringLiteral("CT1")), {"g_name", "sl", "zje"}),
                  QStringList({"机油|6.00|300.00"}));
         QVERIFY(SalesmanPurchaseStats::documentLines(QStringLiteral("GF2")).sql.isEmpty());
     }
@@ -214,10 +215,10 @@ private slots:
     // Net of the return; of two suppliers the name that sorts last.
     void purchaseGoods()
     {
-        QCOMPARE(rows(SalesmanPurchaseStats::goods(purchases()), {"g_sn", "gname", "sl", "zje", "ghsname"}),
+        QCOMPARE(salesmanstatsRows(SalesmanPurchaseStats::goods(purchases()), {"g_sn", "gname", "sl", "zje", "ghsname"}),
                  QStringList({"G1|G1|8.00|400.00|甲供货商"}));
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SalesmanStats)
+QILAN_TEST_GUILESS_MAIN(tst_SalesmanStats)
 #include "tst_salesmanstats.moc"

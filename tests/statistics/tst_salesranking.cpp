@@ -1,4 +1,5 @@
 #include "rankingfixture.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include "core/money.h"
@@ -34,9 +35,9 @@ class tst_SalesRanking : public QObject {
         }
         return out;
     }
-    static Criteria march(const QString &warehouse = {})
+    static SalesRanking::Criteria march(const QString &warehouse = {})
     {
-        Criteria c;
+        SalesRanking::Criteria c;
         c.from = QDate(2026, 3, 1);
         c.to = QDate(2026, 3, 31);
         c.warehouse = warehouse;
@@ -106,7 +107,7 @@ private slots:
 
     void basicRanking_data()
     {
-        QTest::addColumn<Criteria>("criteria");
+        QTest::addColumn<SalesRanking::Criteria>("criteria");
         QTest::addColumn<QStringList>("expected"); // g_sn|g_kc|xssl|xsje|lrl
         // G2 sold 10 and returned 10: listed at 0 with rate 0; G3's sale on
         // the last evening counts; the discount goods and G5 (disabled) never.
@@ -120,7 +121,7 @@ private slots:
                             << QStringList({"G1|10.00|6.00|60.00|30.00", "G3|0.00|2.00|20.00|20.00"});
         QTest::newRow("W2") << march(QStringLiteral("W2"))
                             << QStringList({"G1|10.00|5.00|50.00|30.00", "G2|5.00|0.00|0.00|0.00"});
-        Criteria c = march();
+        SalesRanking::Criteria c = march();
         c.to = QDate(2026, 3, 30);
         QTest::newRow("day before the evening sale") << c << QStringList({"G1|10.00|11.00|110.00|30.00", "G2|5.00|0.00|0.00|0.00"});
         c = march();
@@ -131,14 +132,14 @@ private slots:
     }
     void basicRanking()
     {
-        QFETCH(Criteria, criteria);
+        QFETCH(SalesRanking::Criteria, criteria);
         QTEST(rows(basic(criteria), {"g_sn", "g_kc", "xssl", "xsje", "lrl"}), "expected");
     }
 
     // The parent class takes its sub-class; the leaf only itself.
     void classRanking()
     {
-        Criteria c = march();
+        SalesRanking::Criteria c = march();
         c.classCode = QStringLiteral("1001");
         QCOMPARE(rows(byClass(c), {"g_sn", "gc_name", "xssl"}),
                  QStringList({"G1|轮胎|11.00", "G3|子轮胎|2.00", "G2|子轮胎|0.00"}));
@@ -173,7 +174,7 @@ private slots:
         const QStringList all = rows(pairs(march()), {"gsn", "khname", "xssl"});
         QCOMPARE(all, QStringList({"G1|客户K1|6.00", "G1|客户K2|4.00", "G3|客户K1|2.00", "10|客户5|1.00", "12|客户3|1.00",
                                    "G1|客户M9|1.00", "G5|客户K1|1.00", "G2|客户K2|0.00", "00000000|客户K1|-1.00"}));
-        Criteria c = march();
+        SalesRanking::Criteria c = march();
         c.key = QStringLiteral("00000000");
         QCOMPARE(rows(pairs(c), {"gsn", "xsje", "lrl"}), QStringList({"00000000|-5.00|100.00"}));
         c.key = QStringLiteral("名G1");
@@ -182,7 +183,7 @@ private slots:
 
     void slowMovers_data()
     {
-        QTest::addColumn<Criteria>("criteria");
+        QTest::addColumn<SalesRanking::Criteria>("criteria");
         QTest::addColumn<QStringList>("expected"); // g_sn|cgsl|xssl|g_kc|zzbl
         // In W1: G1 bought 20, 10 in stock, 6 sold: 6 × 100 ÷ 30 = 20.00.
         // G3's purchases all returned, none in stock: 0 and first; G4 bought
@@ -192,7 +193,7 @@ private slots:
         // All warehouses: G2 sold and returned (no purchase) is listed too.
         QTest::newRow("all") << march() << QStringList({"G2|0.00|0.00|5.00|0.00", "G3|0.00|2.00|0.00|0.00",
                                                         "G4|5.00|0.00|7.00|0.00", "G1|20.00|11.00|10.00|36.67"});
-        Criteria c = march();
+        SalesRanking::Criteria c = march();
         c.key = QStringLiteral("G4");
         QTest::newRow("key") << c << QStringList({"G4|5.00|0.00|7.00|0.00"});
         c.key = QStringLiteral("x' or '1'='1");
@@ -204,7 +205,7 @@ private slots:
     }
     void slowMovers()
     {
-        QFETCH(Criteria, criteria);
+        QFETCH(SalesRanking::Criteria, criteria);
         QTEST(rows(SlowMovers::ranking(criteria), {"g_sn", "cgsl", "xssl", "g_kc", "zzbl"}), "expected");
     }
 
@@ -213,23 +214,23 @@ private slots:
     // the statement.
     void mergedPathGivesTheStatementsRows_data()
     {
-        QTest::addColumn<Criteria>("criteria");
+        QTest::addColumn<SalesRanking::Criteria>("criteria");
         QTest::addColumn<bool>("textFigure");
-        const Criteria m = march();
-        Criteria all = m;
+        const SalesRanking::Criteria m = march();
+        SalesRanking::Criteria all = m;
         all.from = QDate(2010, 1, 1);
         all.to = QDate(2026, 12, 31);
         QTest::newRow("March") << m << false;
         QTest::newRow("all time") << all << false;
-        QTest::newRow("all time, W1") << Criteria{all.from, all.to, {}, QStringLiteral("W1"), {}} << false;
-        QTest::newRow("all time, \"-1\"") << Criteria{all.from, all.to, {}, QStringLiteral("-1"), {}} << false;
-        QTest::newRow("all time, key") << Criteria{all.from, all.to, QStringLiteral("jmg"), {}, {}} << false;
-        QTest::newRow("no line") << Criteria{QDate(2020, 1, 1), QDate(2020, 1, 31), {}, {}, {}} << false;
+        QTest::newRow("all time, W1") << SalesRanking::Criteria{all.from, all.to, {}, QStringLiteral("W1"), {}} << false;
+        QTest::newRow("all time, \"-1\"") << SalesRanking::Criteria{all.from, all.to, {}, QStringLiteral("-1"), {}} << false;
+        QTest::newRow("all time, key") << SalesRanking::Criteria{all.from, all.to, QStringLiteral("jmg"), {}, {}} << false;
+        QTest::newRow("no line") << SalesRanking::Criteria{QDate(2020, 1, 1), QDate(2020, 1, 31), {}, {}, {}} << false;
         QTest::newRow("a text figure") << all << true;
     }
     void mergedPathGivesTheStatementsRows()
     {
-        QFETCH(Criteria, criteria);
+        QFETCH(SalesRanking::Criteria, criteria);
         QFETCH(bool, textFigure);
         awkwardLines();
         if (textFigure)
@@ -315,6 +316,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SalesRanking)
+QILAN_TEST_MAIN(tst_SalesRanking)
 #include "tst_salesranking.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "goodssalesfixture.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include "core/querymodel.h"
@@ -118,6 +119,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SingleGoodsAnalysis)
+QILAN_TEST_GUILESS_MAIN(tst_SingleGoodsAnalysis)
 #include "tst_singlegoodsanalysis.moc"
 #include "core/datamodule.h"

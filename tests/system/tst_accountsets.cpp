@@ -1,4 +1,5 @@
 #include "core/accountset.h"
+#include "testmain.h"
 #include "system/accountsets.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
@@ -222,6 +223,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountSets)
+QILAN_TEST_GUILESS_MAIN(TestAccountSets)
 #include "tst_accountsets.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "system/ui/admin.h"
+#include "testmain.h"
 #include "system/ui/role.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdminWindows)
+QILAN_TEST_MAIN(TestAdminWindows)
 #include "tst_adminwindows.moc"

@@ -1,4 +1,5 @@
 #include "core/accountset.h"
+#include "testmain.h"
 #include "system/backup.h"
 #include "core/globals.h"
 #include "core/schema.h"
@@ -388,6 +389,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-QTEST_GUILESS_MAIN(TestBackup)
+QILAN_TEST_GUILESS_MAIN(TestBackup)
 #include "tst_backup.moc"
 #include "core/datamodule.h"

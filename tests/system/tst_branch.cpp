@@ -1,4 +1,5 @@
 #include "system/branch.h"
+#include "testmain.h"
 #include "core/datamodule.h"
 #include "coretestfixture.h"
 #include "platform/workbook.h"
@@ -150,5 +151,5 @@ private:
     std::unique_ptr<FrozenAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestBranch)
+QILAN_TEST_GUILESS_MAIN(TestBranch)
 #include "tst_branch.moc"

@@ -1,4 +1,5 @@
 #include "cleanupfixture.h"
+#include "testmain.h"
 #include "faultinject.h"
 
 #include "core/accountset.h"
@@ -171,6 +172,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCleanup)
+QILAN_TEST_GUILESS_MAIN(TestCleanup)
 #include "tst_cleanup.moc"
 #include "core/datamodule.h"

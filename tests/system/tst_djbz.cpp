@@ -1,4 +1,5 @@
 #include "system/djbz.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -72,6 +73,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDjbz)
+QILAN_TEST_GUILESS_MAIN(TestDjbz)
 #include "tst_djbz.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "inventory/transferimport.h"
+#include "testmain.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/import.h"
 #include "members/memberimport.h"
@@ -200,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportTemplates)
+QILAN_TEST_GUILESS_MAIN(TestImportTemplates)
 #include "tst_importtemplates.moc"

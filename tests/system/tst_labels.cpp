@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "system/labels.h"
 
@@ -111,6 +112,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLabels)
+QILAN_TEST_GUILESS_MAIN(TestLabels)
 #include "tst_labels.moc"
 #include "core/datamodule.h"

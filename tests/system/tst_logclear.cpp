@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "testmain.h"
 #include "system/logclear.h"
 #include "faultinject.h"
 #include "testsupport.h"
@@ -92,6 +93,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogClear)
+QILAN_TEST_GUILESS_MAIN(TestLogClear)
 #include "tst_logclear.moc"
 #include "core/datamodule.h"

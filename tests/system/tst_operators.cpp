@@ -1,4 +1,5 @@
 #include "system/operators.h"
+#include "testmain.h"
 #include "core/globals.h"
 #include "core/password.h"
 #include "core/rights.h"
@@ -223,6 +224,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOperators)
+QILAN_TEST_GUILESS_MAIN(TestOperators)
 #include "tst_operators.moc"
 #include "core/datamodule.h"

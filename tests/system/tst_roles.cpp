@@ -1,4 +1,5 @@
 #include "system/roles.h"
+#include "testmain.h"
 #include "system/ui/role.h"
 #include "core/rights.h"
 #include "system/ui/menutable.h"
@@ -154,6 +155,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRoles)
+QILAN_TEST_MAIN(TestRoles)
 #include "tst_roles.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "testmain.h"
 #include "system/shift.h"
 #include "platform/clock.h"
 #include "coretestfixture.h"
@@ -8,7 +9,7 @@
 namespace {
 const QDateTime Evening(QDate(2024, 5, 1), QTime(18, 0, 0));
 
-void addSale(const QString &table, const QString &dateColumn, const QString &when, const QString &op,
+void shiftAddSale(const QString &table, const QString &dateColumn, const QString &when, const QString &op,
              double xj, double czk, double yhk, double djq)
 {
     dm().execSql(QStringLiteral("insert into %1 (%2,a_name,pos_xj,pos_czk,pos_yhk,pos_djq) values (?,?,?,?,?,?)")
@@ -53,12 +54,12 @@ private slots:
     void figuresOverSalesReturnsAndTopUps()
     {
         const QString me = gOperatorName;
-        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 09:00:00", me, 100, 0, 0, 0);
-        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:30:00", me, 50, 20, 30, 10);
-        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 07:59:59", me, 1000, 0, 0, 0); // before the shift
-        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 11:00:00", "李四", 500, 0, 0, 0);
-        addSale("jxc_xsthd", "th_xsrq", "2024-05-01 12:00:00", me, -30, 0, 0, 0);
-        addSale("jxc_xsthd", "th_xsrq", "2024-05-01 12:30:00", me, 0, -5, 0, 0);
+        shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 09:00:00", me, 100, 0, 0, 0);
+        shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:30:00", me, 50, 20, 30, 10);
+        shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 07:59:59", me, 1000, 0, 0, 0); // before the shift
+        shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 11:00:00", "李四", 500, 0, 0, 0);
+        shiftAddSale("jxc_xsthd", "th_xsrq", "2024-05-01 12:00:00", me, -30, 0, 0, 0);
+        shiftAddSale("jxc_xsthd", "th_xsrq", "2024-05-01 12:30:00", me, 0, -5, 0, 0);
         addTopUp("2024-05-01 13:00:00", me, 200, 100, 0);
         addTopUp("2024-05-01 13:30:00", "李四", 999, 0, 0);
 
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(shiftValue("jb_begintime", gOperatorName), QString("2024-05-01 17:00:00"));
         QCOMPARE(shiftValue("jb_xfje", gOperatorName), QString("0"));
 
-        addSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:00:00", gOperatorName, 70, 0, 0, 0); // earlier shift
+        shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:00:00", gOperatorName, 70, 0, 0, 0); // earlier shift
         Clock::freezeAt(Evening);
         QVERIFY(endShift());
         QCOMPARE(shiftValue("jb_xjje", gOperatorName), QString("0"));
@@ -167,6 +168,6 @@ private:
     std::unique_ptr<FrozenAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestShift)
+QILAN_TEST_GUILESS_MAIN(TestShift)
 #include "tst_shift.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "system/skinsetting.h"
+#include "testmain.h"
 #include "system/tips.h"
 #include "faultinject.h"
 #include "testsupport.h"
@@ -57,6 +58,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSkinSetting)
+QILAN_TEST_GUILESS_MAIN(TestSkinSetting)
 #include "tst_skinsetting.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "system/tips.h"
+#include "testmain.h"
 #include "platform/clock.h"
 #include "coretestfixture.h"
 
@@ -93,6 +94,6 @@ private:
     std::unique_ptr<FrozenAccountSet> m_set;
 };
 
-QTEST_GUILESS_MAIN(TestTips)
+QILAN_TEST_GUILESS_MAIN(TestTips)
 #include "tst_tips.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "cleanupfixture.h"
+#include "testmain.h"
 #include "faultinject.h"
 
 #include "system/yearend.h"
@@ -91,6 +92,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestYearEnd)
+QILAN_TEST_GUILESS_MAIN(TestYearEnd)
 #include "tst_yearend.moc"
 #include "core/datamodule.h"

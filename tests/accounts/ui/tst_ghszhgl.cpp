@@ -1,4 +1,5 @@
 #include "accountswindowtest.h"
+#include "testmain.h"
 
 #include "accounts/ui/ghszhgl.h"
 #include "accounts/ui/supplierpickpanel.h"
@@ -72,11 +73,11 @@ private slots:
         QCOMPARE(w->wfyz->text(), QStringLiteral("￥140.00"));
         QCOMPARE(w->cxGrid11View->rowCount(), 6);
 
-        QVERIFY(w->cxGrid11View->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->cxGrid11View->locate(QStringLiteral("djh"), accountsworld::PartPaid));
         QCOMPARE(w->cxGrid12View->rowCount(), 2);
-        QVERIFY(w->cxGrid11View->locate(QStringLiteral("djh"), OpenVoucher));
+        QVERIFY(w->cxGrid11View->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
         QCOMPARE(w->cxGrid12View->rowCount(), 0);
-        QVERIFY(w->cxGrid11View->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->cxGrid11View->locate(QStringLiteral("djh"), accountsworld::PartPaid));
         w->reprint();
         QCOMPARE(m_print.jobs.size(), 1);
         QCOMPARE(m_print.jobs.at(0).action, QStringLiteral("preview"));
@@ -98,8 +99,8 @@ private slots:
     void remarkAndContracts()
     {
         TF_GhsZhgl *w = openWindow();
-        w->chooseSupplier(Supplier);
-        QVERIFY(SupplierContacts::add({"2024-03-18", "谈了'账期", "100002", Supplier}).ok);
+        w->chooseSupplier(accountsworld::Supplier);
+        QVERIFY(SupplierContacts::add({"2024-03-18", "谈了'账期", "100002", accountsworld::Supplier}).ok);
         w->cxPage->setCurrentWidget(w->cxTab2);
         QCOMPARE(w->cxGrid21View->rowCount(), 1);
         answerNextBox(nullptr, QMessageBox::Yes);
@@ -108,10 +109,10 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_ghslx"), QStringLiteral("0"));
         w->tnote->setPlainText(QStringLiteral("月结30天"));
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
-        QCOMPARE(scalar("select ghs_note from jxc_ghsxx where ghs_sn=?", {Supplier}), QStringLiteral("月结30天"));
+        QCOMPARE(scalar("select ghs_note from jxc_ghsxx where ghs_sn=?", {accountsworld::Supplier}), QStringLiteral("月结30天"));
 
-        const RegisterResult a = SupplierContracts::add({"2024-03-01", "供货合同", sourceFile("a.pdf"), "100002", Supplier});
-        const RegisterResult b = SupplierContracts::add({"2024-03-02", "补充协议", sourceFile("a.pdf"), "100002", Supplier});
+        const RegisterResult a = SupplierContracts::add({"2024-03-01", "供货合同", sourceFile("a.pdf"), "100002", accountsworld::Supplier});
+        const RegisterResult b = SupplierContracts::add({"2024-03-02", "补充协议", sourceFile("a.pdf"), "100002", accountsworld::Supplier});
         QVERIFY(a.ok && b.ok);
         const QString pathB = scalar("select ht_path from jxc_htgl where ht_sn=?", {b.code});
         w->cxPage->setCurrentWidget(w->cxTab3);
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGhsZhgl)
+QILAN_TEST_MAIN(TestGhsZhgl)
 #include "tst_ghszhgl.moc"

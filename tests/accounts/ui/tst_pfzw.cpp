@@ -1,4 +1,5 @@
 #include "accounts/ui/pfzw.h"
+#include "testmain.h"
 #include "core/querymodel.h"
 #include "core/globals.h"
 #include "members/ui/hygl_gjcx.h"
@@ -271,6 +272,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPfzw)
+QILAN_TEST_MAIN(TestPfzw)
 #include "tst_pfzw.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "accountswindowtest.h"
+#include "testmain.h"
 
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/emptylist.h"
@@ -103,11 +104,11 @@ private slots:
         QCOMPARE(w->tGhsName->text(), QStringLiteral("华东配件"));
         QCOMPARE(w->cxGrid1->rowCount(), 6);
 
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), Return));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
         QVERIFY(w->Label4->text().contains(QStringLiteral("入货仓库：")));
         QCOMPARE(w->cxGrid11->rowCount(), 1);
         QCOMPARE(w->cxGrid12->rowCount(), 1);
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), OpenVoucher));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
         QCOMPARE(w->cxGrid11->rowCount(), 0);
         w->close();
     }
@@ -163,7 +164,7 @@ private slots:
     void payTheReceiptOfTheRow()
     {
         TF_WlzwGhs *w = openWindow();
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
         QString modeCaption, owed, question;
         ModalSteps steps;
         steps.then(QString(), [&](QWidget *m) {
@@ -185,11 +186,11 @@ private slots:
             .answer(QMessageBox::Yes, &question);
         steps.start();
         QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
-        QCOMPARE(modeCaption, QStringLiteral("为单据") + PartPaid + QStringLiteral("付款"));
+        QCOMPARE(modeCaption, QStringLiteral("为单据") + accountsworld::PartPaid + QStringLiteral("付款"));
         QCOMPARE(owed, QStringLiteral("￥60.00"));
         QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
-        QCOMPARE(scalar("select j_sfje from jxc_jhd where j_sn=?", {PartPaid}).toDouble(), 100.0);
-        QCOMPARE(w->cxGrid1->value(QStringLiteral("djh")).toString(), PartPaid);
+        QCOMPARE(scalar("select j_sfje from jxc_jhd where j_sn=?", {accountsworld::PartPaid}).toDouble(), 100.0);
+        QCOMPARE(w->cxGrid1->value(QStringLiteral("djh")).toString(), accountsworld::PartPaid);
         QCOMPARE(Money::fromVariant(w->cxGrid1->value(QStringLiteral("wfje"))).toString(), QStringLiteral("20"));
         QCOMPARE(w->cxGrid1->rowCount(), 7);
         w->close();
@@ -202,7 +203,7 @@ private slots:
         const QString kept = gParamCashBank;
         gParamCashBank = QStringLiteral("0");
         auto *v = Forms::get<TF_WlzwGhs_FuKuan>(QStringLiteral("TF_WlzwGhs_FuKuan"));
-        v->setRequest(Supplier, QString(), QStringLiteral("主仓库"));
+        v->setRequest(accountsworld::Supplier, QString(), QStringLiteral("主仓库"));
         v->show();
         QVERIFY(!v->comYhzh->isVisible() && !v->LYhzh->isVisible());
         QCOMPARE(v->comYhzh->currentText(), QStringLiteral("现金"));
@@ -285,11 +286,11 @@ private slots:
         QCOMPARE(m_print.jobs.size(), 1);
         // Exactly the rows the grid shows: the open items only.
         const QString statement = m_print.jobs.at(0).report.html();
-        QVERIFY(statement.contains(PartPaid) && statement.contains(Return) && statement.contains(OpenVoucher));
-        QVERIFY(!statement.contains(Discounted) && !statement.contains(SpentVoucher));
+        QVERIFY(statement.contains(accountsworld::PartPaid) && statement.contains(accountsworld::Return) && statement.contains(accountsworld::OpenVoucher));
+        QVERIFY(!statement.contains(accountsworld::Discounted) && !statement.contains(accountsworld::SpentVoucher));
 
         w->filterPopUpMenu(QString(), 0);
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), OpenVoucher));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
         QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
         QCOMPARE(m_print.jobs.size(), 2);
         const Report &voucher = m_print.jobs.at(1).report;
@@ -308,14 +309,14 @@ private slots:
     void deleteDocuments()
     {
         TF_WlzwGhs *w = openWindow();
-        dm().execSql("update jxc_ghsfk set gl_djh=? where gf_sn=?", {PartPaid, SpentVoucher});
-        dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,10,1)", {SpentVoucher, PartPaid});
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        dm().execSql("update jxc_ghsfk set gl_djh=? where gf_sn=?", {accountsworld::PartPaid, accountsworld::SpentVoucher});
+        dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,10,1)", {accountsworld::SpentVoucher, accountsworld::PartPaid});
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
         QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Dele, Qt::LeftButton); }),
                  QStringLiteral("不允许删除！该单据已经包含付款单据！"));
-        QCOMPARE(scalar("select count(*) from jxc_jhd where j_sn=?", {PartPaid}), QStringLiteral("1"));
+        QCOMPARE(scalar("select count(*) from jxc_jhd where j_sn=?", {accountsworld::PartPaid}), QStringLiteral("1"));
 
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), Return));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
         QString title, note, empty;
         int limit = 0;
         ModalSteps steps;
@@ -334,15 +335,15 @@ private slots:
             });
         steps.start();
         QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("即将删除采购退货单：") + Return);
+        QCOMPARE(title, QStringLiteral("即将删除采购退货单：") + accountsworld::Return);
         QCOMPARE(note, QStringLiteral("(说明：删除该单后库存将增加，原退货操作将撤销！)"));
         QCOMPARE(empty, QStringLiteral("删除原因不能为空！"));
-        QCOMPARE(limit, 200 - int(QString(QStringLiteral("删除退货单") + Return + QStringLiteral(",删除原因为：")).size()));
+        QCOMPARE(limit, 200 - int(QString(QStringLiteral("删除退货单") + accountsworld::Return + QStringLiteral(",删除原因为：")).size()));
         QCOMPARE(scalar("select count(*) from jxc_thd"), QStringLiteral("0"));
         QCOMPARE(w->cxGrid1->rowCount(), 5);
-        QVERIFY(!w->cxGrid1->locate(QStringLiteral("djh"), Return));
+        QVERIFY(!w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
         QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
-                 QStringLiteral("删除退货单") + Return + QStringLiteral(",删除原因为：数量录错"));
+                 QStringLiteral("删除退货单") + accountsworld::Return + QStringLiteral(",删除原因为：数量录错"));
         QCOMPARE(Forms::get<TF_Tips>(QStringLiteral("TF_Tips"))->text(), QStringLiteral("信息删除成功！"));
         w->close();
     }
@@ -352,11 +353,11 @@ private slots:
     void returnWholeFromTheWindow()
     {
         TF_WlzwGhs *w = openWindow();
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), OpenVoucher));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
         QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
-                 QStringLiteral("单据") + OpenVoucher + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
+                 QStringLiteral("单据") + accountsworld::OpenVoucher + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
 
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
         int lines = -1;
         QString supplier, number;
         ModalSteps steps;
@@ -376,7 +377,7 @@ private slots:
         // Left unsaved: its lines are gone and the receipt can be returned again.
         QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {number}), QStringLiteral("0"));
 
-        dm().execSql("update jxc_jhd set j_th=1 where j_sn=?", {PartPaid});
+        dm().execSql("update jxc_jhd set j_th=1 where j_sn=?", {accountsworld::PartPaid});
         QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
                  QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
         w->close();
@@ -393,7 +394,7 @@ private slots:
         QVERIFY(!own.isEmpty());
         gPickerMode = QStringLiteral("cgth");
         TF_WlzwGhs *w = openWindow();
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
         QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QCOMPARE(form->number(), own);
@@ -401,7 +402,7 @@ private slots:
         QCOMPARE(form->lineGrid->rowCount(), 2);
 
         w = openWindow();
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), Discounted));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Discounted));
         QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
                  QStringLiteral("请先保存本次的退货单据！"));
         QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
@@ -412,6 +413,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWlzwGhs)
+QILAN_TEST_MAIN(TestWlzwGhs)
 #include "tst_wlzwghs.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "../customerworld.h"
+#include "testmain.h"
 #include "accounts/memberreceipt.h"
 
 #include "accounts/customerreceipt.h"
@@ -48,7 +49,7 @@ using namespace customerworld;
 
 namespace {
 
-QAction *item(QMenu *menu, const QString &caption)
+QAction *wlzwkhItem(QMenu *menu, const QString &caption)
 {
     for (QAction *a : menu->actions())
         if (a->text() == caption)
@@ -153,13 +154,13 @@ private slots:
         QCOMPARE(w->tdate11->date(), QDate(2024, 3, 1));
         QCOMPARE(w->cxGrid11->rowCount(), 9);
 
-        item(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
+        wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
         // Draw, opening, money left (negative); the card covered the part-paid sale.
         QCOMPARE(w->cxGrid11->rowCount(), 3);
         QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), QStringLiteral("￥110.00"));
-        item(w->PopupMenu_Filter, QStringLiteral("收款单(&X)"))->trigger();
+        wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("收款单(&X)"))->trigger();
         QCOMPARE(w->cxGrid11->rowCount(), 5);
-        item(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
+        wlzwkhItem(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
         QCOMPARE(w->cxGrid11->rowCount(), 9);
 
         w->rSortLx->click();
@@ -168,7 +169,7 @@ private slots:
                  QStringLiteral("商品销售付款"));
         w->rSortRq->click();
 
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
         QVERIFY(w->khmsg->text().contains(QStringLiteral("出货仓库：主仓库")));
         QCOMPARE(w->cxGrid12->rowCount(), 1);
         QCOMPARE(w->cxGrid13->rowCount(), 3);
@@ -182,10 +183,10 @@ private slots:
         QTest::keyClick(w->tKhName1, Qt::Key_F5);
         QVERIFY(!w->RzPanel_Kh->isVisible());
         QCOMPARE(w->tKhName1->text(), QStringLiteral("王客户"));
-        QCOMPARE(gSelPartySn, Customer);
+        QCOMPARE(gSelPartySn, customerworld::Customer);
         QCOMPARE(w->cxGrid11->rowCount(), 5);
-        QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), OpenVoucher));
+        QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::OpenVoucher));
         QCOMPARE(w->cxGrid12->rowCount(), 0);
         QVERIFY(!w->cxPageDetail->isTabVisible(1));
 
@@ -204,7 +205,7 @@ private slots:
         });
         QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("即将删除销售收款单："));
-        QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {OpenVoucher}), QStringLiteral("1"));
+        QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {customerworld::OpenVoucher}), QStringLiteral("1"));
         w->close();
     }
 
@@ -216,7 +217,7 @@ private slots:
     {
         TF_WlzwKh *w = openWindow();
         QCOMPARE(w->cxGrid11->rowCount(), 9);
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), Return));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
         QCOMPARE(w->cxGrid11->model()->index(w->cxGrid11->currentRow(), 1).data().toString(),
                  QStringLiteral("2024-03-15 10:20:30"));
         QStringList faults;
@@ -310,11 +311,11 @@ private slots:
         // A code both a member and a customer hold stays as typed.
         QVERIFY(statement.contains(QStringLiteral("200001往来账务")));
         // The open rows only: the card covered the part-paid sale.
-        QVERIFY(statement.contains(OpenVoucher) && statement.contains(Opening));
-        QVERIFY(!statement.contains(PartPaid) && !statement.contains(Discounted) && !statement.contains(SpentVoucher));
+        QVERIFY(statement.contains(customerworld::OpenVoucher) && statement.contains(Opening));
+        QVERIFY(!statement.contains(customerworld::PartPaid) && !statement.contains(customerworld::Discounted) && !statement.contains(customerworld::SpentVoucher));
 
         w->filterPopUpMenu(QString(), 0);
-        for (const QString &n : {PartPaid, Return, OpenVoucher}) {
+        for (const QString &n : {customerworld::PartPaid, customerworld::Return, customerworld::OpenVoucher}) {
             QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), n));
             QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
         }
@@ -426,13 +427,13 @@ private slots:
 
         QTest::mouseClick(p->rLsb, Qt::LeftButton);
         QCOMPARE(p->flowGrid->rowCount(), 3); // the keyword went with the new search
-        QVERIFY(p->flowGrid->locate(QStringLiteral("gl_djh"), PartPaid));
+        QVERIFY(p->flowGrid->locate(QStringLiteral("gl_djh"), customerworld::PartPaid));
         QCOMPARE(p->flowGrid->value(QStringLiteral("lrl")).toDouble(), 20.0);
 
         QTest::mouseClick(p->rTjt, Qt::LeftButton);
         QCOMPARE(chartMonths(p->DBChart_Tjh), QStringList{QStringLiteral("2024-03")});
-        dm().execSql("update jxc_goodslist set gl_kdrq='2023-05-02' where gl_djh=?", {Discounted});
-        item(p->btnMenu->menu(), QStringLiteral("最近12个月(&1)"))->trigger();
+        dm().execSql("update jxc_goodslist set gl_kdrq='2023-05-02' where gl_djh=?", {customerworld::Discounted});
+        wlzwkhItem(p->btnMenu->menu(), QStringLiteral("最近12个月(&1)"))->trigger();
         QCOMPARE(p->tdateFrom->date(), QDate(2023, 3, 1));
         QCOMPARE(chartMonths(p->DBChart_Tjh), QStringList({QStringLiteral("2023-05"), QStringLiteral("2024-03")}));
         QVERIFY(qobject_cast<QStackedBarSeries *>(p->DBChart_Tjh->chart()->series().value(0)));
@@ -483,10 +484,10 @@ private slots:
         QTest::mouseClick(p->btnSearch, Qt::LeftButton);
         QCOMPARE(p->summaryGrid->rowCount(), 2);
 
-        item(p->btnMenu->menu(), QStringLiteral("昨天(&U)"))->trigger();
+        wlzwkhItem(p->btnMenu->menu(), QStringLiteral("昨天(&U)"))->trigger();
         QCOMPARE(p->tdateTo->date(), QDate(2024, 3, 19));
         QCOMPARE(p->summaryGrid->rowCount(), 0);
-        item(p->btnMenu->menu(), QStringLiteral("本月(&Y)"))->trigger();
+        wlzwkhItem(p->btnMenu->menu(), QStringLiteral("本月(&Y)"))->trigger();
         QTest::mouseClick(p->rLsb, Qt::LeftButton);
         QCOMPARE(p->flowGrid->rowCount(), 2);
         QTest::mouseClick(p->btnPrin, Qt::LeftButton);
@@ -532,7 +533,7 @@ private slots:
         QTest::keyClick(p->tKhName, Qt::Key_F5);
         QVERIFY(!w->RzPanelKh->isVisible());
         QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
-        QCOMPARE(gSelPartySn, Customer);
+        QCOMPARE(gSelPartySn, customerworld::Customer);
         QCOMPARE(p->grid->rowCount(), picked);
 
         QTest::mouseClick(p->btnKhSele, Qt::LeftButton);
@@ -564,7 +565,7 @@ private slots:
             p->search();
             auto *menu = p->findChild<QToolButton *>(p->objectName().replace(QStringLiteral("cxTab"), QStringLiteral("btnMenu")));
             QVERIFY(menu);
-            item(menu->menu(), QStringLiteral("上月(&Z)"))->trigger();
+            wlzwkhItem(menu->menu(), QStringLiteral("上月(&Z)"))->trigger();
             QCOMPARE(p->tdateFrom->date(), QDate(2024, 2, 1));
             QCOMPARE(p->tdateTo->date(), QDate(2024, 2, 29));
         }
@@ -710,6 +711,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWlzwKh)
+QILAN_TEST_MAIN(TestWlzwKh)
 #include "tst_wlzwkh.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "../customerworld.h"
+#include "testmain.h"
 
 #include "accounts/ui/forms.h"
 #include "accounts/ui/wlzwkh.h"
@@ -27,7 +28,7 @@ using namespace customerworld;
 
 namespace {
 
-QStringList column(const QilanGrid *g, const char *field)
+QStringList wlzwkhAnalysisColumn(const QilanGrid *g, const char *field)
 {
     QStringList out;
     for (int r = 0; r < g->rowCount(); ++r)
@@ -54,7 +55,7 @@ QStringList bars(QilanChart *chart)
     return out;
 }
 
-void line(const char *number, const char *date, const char *party, const char *qty, const char *amount)
+void wlzwkhAnalysisLine(const char *number, const char *date, const char *party, const char *qty, const char *amount)
 {
     dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_dj,gl_sl,gl_zje,gl_lr,ghs_sn) "
                  "values ('xs',?,?,'10000001','螺丝刀',1,?,?,1,?)",
@@ -93,8 +94,8 @@ private slots:
         // 甲 bought this month, 乙 only last December.
         dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kt_name,z_name) "
                      "values ('300001','甲','J',0,'A级客户','省会地区'),('300002','乙','Y',0,'B级客户','其他区域')");
-        line("XS1", "2024-03-10", "300001", "2", "40");
-        line("XS2", "2023-12-01", "300002", "1", "25");
+        wlzwkhAnalysisLine("XS1", "2024-03-10", "300001", "2", "40");
+        wlzwkhAnalysisLine("XS2", "2023-12-01", "300002", "1", "25");
         Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
         m_print.clear();
     }
@@ -137,21 +138,21 @@ private slots:
         QCOMPARE(t.period.from->date(), QDate(2024, 3, 1));
         QCOMPARE(t.group->itemText(0), QStringLiteral("所有类型"));
         QCOMPARE(t.group->count(), 4);
-        QCOMPARE(column(t.groups, "khtype"), QStringList({"无类型", "A级客户"}));
+        QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList({"无类型", "A级客户"}));
         QCOMPARE(t.groups->footerText("xsje"), QStringLiteral("￥150.00"));
         QCOMPARE(t.caption->text(), QStringLiteral("[无类型]类型客户的详细消费"));
-        QCOMPARE(column(t.customers, "kh_name"), QStringList({"李推荐", "王客户"}));
+        QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList({"李推荐", "王客户"}));
         t.groups->setCurrentRow(1);
-        QCOMPARE(column(t.customers, "kh_name"), QStringList{"甲"});
+        QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList{"甲"});
 
         t.group->setCurrentIndex(t.group->findText(QStringLiteral("A级客户")));
         t.search->click();
-        QCOMPARE(column(t.groups, "khtype"), QStringList{"A级客户"});
+        QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList{"A级客户"});
 
         t.chart->click();
         QCOMPARE(t.panels->currentWidget(), t.drawing);
         QCOMPARE(bars(t.drawing), QStringList{"A级客户=40"});
-        line("XS3", "2024-03-11", "300001", "3", "60");
+        wlzwkhAnalysisLine("XS3", "2024-03-11", "300001", "3", "60");
         t.value->setCurrentIndex(1);
         QCOMPARE(t.drawing->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("按销售数量显示"));
         QCOMPARE(bars(t.drawing), QStringList{"A级客户=2"}); // the data of the last search
@@ -161,21 +162,21 @@ private slots:
 
         p->setSubTab(CustomerAnalysisPage::ByRegion);
         QCOMPARE(p->byRegion.group->currentText(), QStringLiteral("所有地区"));
-        QCOMPARE(column(p->byRegion.groups, "khtype"), QStringList({"无地区", "省会地区"}));
+        QCOMPARE(wlzwkhAnalysisColumn(p->byRegion.groups, "khtype"), QStringList({"无地区", "省会地区"}));
         QCOMPARE(p->byRegion.caption->text(), QStringLiteral("[无地区]地区客户的详细消费"));
-        QCOMPARE(column(t.groups, "khtype"), QStringList{"A级客户"}); // the other sub-tab keeps its lists
-        QCOMPARE(column(t.customers, "kh_name"), QStringList{"甲"});
+        QCOMPARE(wlzwkhAnalysisColumn(t.groups, "khtype"), QStringList{"A级客户"}); // the other sub-tab keeps its lists
+        QCOMPARE(wlzwkhAnalysisColumn(t.customers, "kh_name"), QStringList{"甲"});
 
         p->setSubTab(CustomerAnalysisPage::Lost);
         QCOMPARE(p->tlsts->value(), 60);
-        QCOMPARE(column(p->lostGrid, "kh_name"), QStringList{"乙"});
+        QCOMPARE(wlzwkhAnalysisColumn(p->lostGrid, "kh_name"), QStringList{"乙"});
         QCOMPARE(p->lMsg->text(), QStringLiteral("客户：乙 历史消费清单"));
-        QCOMPARE(column(p->lostLines, "gl_djh"), QStringList{"XS2"});
+        QCOMPARE(wlzwkhAnalysisColumn(p->lostLines, "gl_djh"), QStringList{"XS2"});
         p->tlsts->setFocus();
         p->tlsts->selectAll();
         QTest::keyClick(p->tlsts, Qt::Key_0);
         QTest::keyClick(p->tlsts, Qt::Key_Return);
-        QCOMPARE(column(p->lostGrid, "kh_name"), QStringList({"王客户", "李推荐", "甲", "乙"}));
+        QCOMPARE(wlzwkhAnalysisColumn(p->lostGrid, "kh_name"), QStringList({"王客户", "李推荐", "甲", "乙"}));
         p->btn_Prin6->click();
         QCOMPARE(m_print.jobs.size(), 1);
         const Report &r = m_print.jobs.first().report;
@@ -187,6 +188,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWlzwKhAnalysis)
+QILAN_TEST_MAIN(TestWlzwKhAnalysis)
 #include "tst_wlzwkh_analysis.moc"
 #include "core/datamodule.h"

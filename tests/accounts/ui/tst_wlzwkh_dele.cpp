@@ -1,4 +1,5 @@
 #include "../customerworld.h"
+#include "testmain.h"
 
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/ui/forms.h"
@@ -94,14 +95,14 @@ private slots:
     void deleteASaleFromTheWindow()
     {
         TF_WlzwKh *w = openWindow();
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), PartPaid));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
         QString refused;
         ModalSteps refusal;
         refusal.answer(QMessageBox::Ok, &refused);
         refusal.start();
         QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
         QCOMPARE(refused, CustomerDocumentDeletion::PaidByVoucherMessage);
-        QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {PartPaid}), QStringLiteral("1"));
+        QCOMPARE(scalar("select count(*) from jxc_lsxsd where gl_djh=?", {customerworld::PartPaid}), QStringLiteral("1"));
 
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
         const int rows = w->cxGrid11->rowCount();
@@ -142,13 +143,13 @@ private slots:
         TF_WlzwKh *w = openWindow();
         const int rows = w->cxGrid11->rowCount();
         const QString stock = scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'");
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), Return));
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
         QCOMPARE(deleteCurrent(w, QStringLiteral("退错了")), QStringLiteral("即将删除销售退货单："));
-        QCOMPARE(scalar("select count(*) from jxc_xsthd where gl_djh=?", {Return}), QStringLiteral("0"));
+        QCOMPARE(scalar("select count(*) from jxc_xsthd where gl_djh=?", {customerworld::Return}), QStringLiteral("0"));
         QCOMPARE(Money::fromString(scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'")),
                  Money::fromString(stock) - Money::fromInt(5));
         QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
-                 CustomerDocumentDeletion::logPrefix(Return) + QStringLiteral("退错了"));
+                 CustomerDocumentDeletion::logPrefix(customerworld::Return) + QStringLiteral("退错了"));
 
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
         QCOMPARE(deleteCurrent(w, QStringLiteral("收错了")), QStringLiteral("即将删除销售收款单："));
@@ -167,8 +168,8 @@ private slots:
         const QString saleNo = postDiscountedSale();
         TF_WlzwKh *w = openWindow();
         const QList<std::pair<QString, QString>> refused{
-            {OpenVoucher, QStringLiteral("单据") + OpenVoucher + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！")},
-            {Discounted, Sales::ReturnedWholeMessage}};
+            {customerworld::OpenVoucher, QStringLiteral("单据") + customerworld::OpenVoucher + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！")},
+            {customerworld::Discounted, Sales::ReturnedWholeMessage}};
         for (const auto &[number, message] : refused) {
             QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), number));
             QString said;
@@ -260,7 +261,7 @@ private slots:
             QVERIFY2(menuView, qPrintable(caption));
             menuView->trigger();
             if (tab == TF_WlzwKh::EventsTab) {
-                QVERIFY(page->grid->locate(QStringLiteral("djh"), Return));
+                QVERIFY(page->grid->locate(QStringLiteral("djh"), customerworld::Return));
                 emit page->grid->rowDoubleClicked(0);
             }
             QCOMPARE(print.jobs.size(), tab == TF_WlzwKh::EventsTab ? 3 : 2);
@@ -269,7 +270,7 @@ private slots:
                 QVERIFY(print.jobs.at(i).report.html().contains(ForSale));
             }
             if (tab == TF_WlzwKh::EventsTab)
-                QVERIFY(print.jobs.at(2).report.html().contains(Return));
+                QVERIFY(print.jobs.at(2).report.html().contains(customerworld::Return));
 
             print.clear();
             page->tKhName->setText(QStringLiteral("没有这个客户"));
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWlzwKhDele)
+QILAN_TEST_MAIN(TestWlzwKhDele)
 #include "tst_wlzwkh_dele.moc"

@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "core/globals.h"
 #include "documents/ui/goodspicker.h"
 #include "platform/ui/classtree.h"
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoodsPicker)
+QILAN_TEST_MAIN(TestGoodsPicker)
 #include "tst_goodspicker.moc"

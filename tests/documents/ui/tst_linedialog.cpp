@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "documents/ui/linedialog.h"
 #include "platform/ui/grid.h"
 #include "testsupport.h"
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineDialog)
+QILAN_TEST_MAIN(TestLineDialog)
 #include "tst_linedialog.moc"

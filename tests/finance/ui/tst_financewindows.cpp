@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 #include "modal.h"
 #include "widgethelpers.h"
 
@@ -229,6 +230,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFinanceWindows)
+QILAN_TEST_MAIN(TestFinanceWindows)
 #include "tst_financewindows.moc"
 #include "core/datamodule.h"

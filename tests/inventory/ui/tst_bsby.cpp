@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "modal.h"
 #include "analysisopening.h"
 
@@ -181,6 +182,6 @@ private slots:
     void analysisOpensTheQueryPage() { checkAnalysisOpensTheQueryPage(form, form->cxPage); }
 };
 
-QTEST_MAIN(TestBsby)
+QILAN_TEST_MAIN(TestBsby)
 #include "tst_bsby.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "modal.h"
 #include "typing.h"
 
@@ -305,6 +306,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCfkb)
+QILAN_TEST_MAIN(TestCfkb)
 #include "tst_cfkb.moc"
 #include "core/datamodule.h"

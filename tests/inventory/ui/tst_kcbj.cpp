@@ -1,6 +1,7 @@
 // The stock alarm window: the list, the warehouse view, the minimum-stock
 // dialog, the reference-list question and the print.
 #include "widgethelpers.h"
+#include "testmain.h"
 #include "purchaseworld.h"
 
 #include "core/globals.h"
@@ -122,6 +123,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKcbj)
+QILAN_TEST_MAIN(TestKcbj)
 #include "tst_kcbj.moc"
 #include "core/datamodule.h"

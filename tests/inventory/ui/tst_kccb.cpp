@@ -1,6 +1,7 @@
 // The stock cost window: the table over the chosen months, the chart page
 // drawn offscreen and the print.
 #include "widgethelpers.h"
+#include "testmain.h"
 
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKccb)
+QILAN_TEST_MAIN(TestKccb)
 #include "tst_kccb.moc"

@@ -1,4 +1,5 @@
 #include "widgethelpers.h"
+#include "testmain.h"
 #include "platform/ui/handoff.h"
 #include "purchaseworld.h"
 #include "inventory/ui/kccx.h"
@@ -248,6 +249,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKccx)
+QILAN_TEST_MAIN(TestKccx)
 #include "tst_kccx.moc"
 #include "core/datamodule.h"

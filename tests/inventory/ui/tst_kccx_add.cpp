@@ -2,6 +2,7 @@
 // replenishment picker behind the reference lists: open, type, click, see
 // the rows land.
 #include "widgethelpers.h"
+#include "testmain.h"
 #include "purchaseworld.h"
 #include "typing.h"
 
@@ -164,6 +165,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKccxAdd)
+QILAN_TEST_MAIN(TestKccxAdd)
 #include "tst_kccx_add.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "widgethelpers.h"
+#include "testmain.h"
 #include "stockworld.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccx_jj.h"
@@ -75,6 +76,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKccxJj)
+QILAN_TEST_MAIN(TestKccxJj)
 #include "tst_kccx_jj.moc"
 #include "core/datamodule.h"

@@ -1,6 +1,7 @@
 // The reference-list window and its quantity dialog: a goods added from the
 // stock alarm lands on the purchase page; change and delete from the list.
 #include "widgethelpers.h"
+#include "testmain.h"
 #include "purchaseworld.h"
 
 #include "core/globals.h"
@@ -102,6 +103,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKccxJth)
+QILAN_TEST_MAIN(TestKccxJth)
 #include "tst_kccx_jth.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "modal.h"
 #include "analysisopening.h"
 
@@ -223,6 +224,6 @@ private slots:
     void analysisOpensTheQueryPage() { checkAnalysisOpensTheQueryPage(form, form->cxPage); }
 };
 
-QTEST_MAIN(TestKcdb)
+QILAN_TEST_MAIN(TestKcdb)
 #include "tst_kcdb.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "inventory/ui/kcdb.h"
@@ -87,6 +88,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKcdbImport)
+QILAN_TEST_MAIN(TestKcdbImport)
 #include "tst_kcdb_import.moc"
 #include "core/datamodule.h"

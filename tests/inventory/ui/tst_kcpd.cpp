@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "inventory/stockcount.h"
@@ -266,6 +267,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKcpd)
+QILAN_TEST_MAIN(TestKcpd)
 #include "tst_kcpd.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "core/textutil.h"
 #include "documents/ui/programcontext.h"
 #include "inventory/ui/kccxmx.h"
@@ -215,6 +216,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLedgerReprint)
+QILAN_TEST_MAIN(TestLedgerReprint)
 #include "tst_ledgerreprint.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "widgethelpers.h"
+#include "testmain.h"
 
 #include "masterdata/ui/forms.h"
 #include "core/globals.h"
@@ -118,6 +119,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQcjz)
+QILAN_TEST_MAIN(TestQcjz)
 #include "tst_qcjz.moc"
 #include "core/datamodule.h"

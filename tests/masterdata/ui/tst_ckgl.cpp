@@ -1,4 +1,5 @@
 #include "masterdata/ui/ckgl.h"
+#include "testmain.h"
 #include "masterdata/ui/fkfs.h"
 #include "masterdata/ui/yhzh.h"
 
@@ -118,6 +119,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCkgl)
+QILAN_TEST_MAIN(TestCkgl)
 #include "tst_ckgl.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "../contactfixture.h"
+#include "testmain.h"
 #include "widgethelpers.h"
 
 #include "core/globals.h"
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHtgl)
+QILAN_TEST_MAIN(TestHtgl)
 #include "tst_htgl.moc"

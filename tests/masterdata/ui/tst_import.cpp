@@ -1,4 +1,5 @@
 #include "masterdata/goodsclass.h"
+#include "testmain.h"
 #include "masterdata/ui/khgl.h"
 #include "masterdata/ui/spxxgl_import.h"
 #include "platform/ui/classtree.h"
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportWindows)
+QILAN_TEST_MAIN(TestImportWindows)
 #include "tst_import.moc"

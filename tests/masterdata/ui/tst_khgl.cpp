@@ -1,4 +1,5 @@
 #include "masterdata/ui/ghsgl.h"
+#include "testmain.h"
 #include "masterdata/ui/khgl.h"
 
 #include "platform/workbook.h"
@@ -154,6 +155,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKhgl)
+QILAN_TEST_MAIN(TestKhgl)
 #include "tst_khgl.moc"
 #include "core/datamodule.h"

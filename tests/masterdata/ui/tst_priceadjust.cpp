@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "testmain.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/ui/tjgl.h"
 #include "masterdata/ui/tjgl_dxdz.h"
@@ -135,6 +136,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPriceAdjustWindows)
+QILAN_TEST_MAIN(TestPriceAdjustWindows)
 #include "tst_priceadjust.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "testmain.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/reminder.h"
@@ -246,6 +247,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSjtx)
+QILAN_TEST_MAIN(TestSjtx)
 #include "tst_sjtx.moc"
 #include "core/datamodule.h"

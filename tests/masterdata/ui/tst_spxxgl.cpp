@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "testmain.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
@@ -317,6 +318,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpxxgl)
+QILAN_TEST_MAIN(TestSpxxgl)
 #include "tst_spxxgl.moc"
 #include "core/datamodule.h"

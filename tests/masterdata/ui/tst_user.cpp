@@ -1,4 +1,5 @@
 #include "masterdata/ui/user.h"
+#include "testmain.h"
 
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -66,6 +67,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUser)
+QILAN_TEST_MAIN(TestUser)
 #include "tst_user.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "../salesmanfixture.h"
+#include "testmain.h"
 #include "widgethelpers.h"
 
 #include "core/globals.h"
@@ -152,6 +153,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestYwygl)
+QILAN_TEST_MAIN(TestYwygl)
 #include "tst_ywygl.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "../memberfixture.h"
+#include "testmain.h"
 #include "widgethelpers.h"
 #include "members/ui/hygl.h"
 #include "members/ui/hygl_add.h"
@@ -484,6 +485,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHygl)
+QILAN_TEST_MAIN(TestHygl)
 #include "tst_hygl.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "../memberfixture.h"
+#include "testmain.h"
 #include "widgethelpers.h"
 #include "typing.h"
 #include "members/ui/hyksz.h"
@@ -221,6 +222,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHyksz)
+QILAN_TEST_MAIN(TestHyksz)
 #include "tst_hyksz.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "../memberfixture.h"
+#include "testmain.h"
 #include "widgethelpers.h"
 #include "members/ui/hygl_sf.h"
 #include "members/ui/hyxf.h"
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberMoneyUi)
+QILAN_TEST_MAIN(TestMemberMoneyUi)
 #include "tst_membermoneyui.moc"

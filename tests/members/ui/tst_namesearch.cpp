@@ -1,4 +1,5 @@
 #include "../memberfixture.h"
+#include "testmain.h"
 #include "widgethelpers.h"
 #include "core/textutil.h"
 #include "masterdata/goods.h"
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNameSearch)
+QILAN_TEST_MAIN(TestNameSearch)
 #include "tst_namesearch.moc"

@@ -1,4 +1,5 @@
 #include "../memberfixture.h"
+#include "testmain.h"
 #include "widgethelpers.h"
 #include "typing.h"
 #include "masterdata/ui/tjgl.h"
@@ -108,6 +109,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSptj)
+QILAN_TEST_MAIN(TestSptj)
 #include "tst_sptj.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "platform/ui/barcode.h"
+#include "testmain.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBarcode)
+QILAN_TEST_GUILESS_MAIN(TestBarcode)
 #include "tst_barcode.moc"

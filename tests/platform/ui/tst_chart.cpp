@@ -1,4 +1,5 @@
 #include "platform/ui/chart.h"
+#include "testmain.h"
 
 #include <QBarSet>
 #include <QGraphicsScene>
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChart)
+QILAN_TEST_MAIN(TestChart)
 #include "tst_chart.moc"

@@ -1,4 +1,5 @@
 #include "platform/ui/classtree.h"
+#include "testmain.h"
 
 #include <QtTest>
 
@@ -43,5 +44,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClassTree)
+QILAN_TEST_MAIN(TestClassTree)
 #include "tst_classtree.moc"

@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "platform/ui/combofill.h"
 #include "testsupport.h"
 
@@ -62,5 +63,5 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_MAIN(TestComboFill)
+QILAN_TEST_MAIN(TestComboFill)
 #include "tst_combofill.moc"

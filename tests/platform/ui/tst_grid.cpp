@@ -1,4 +1,5 @@
 #include "core/querymodel.h"
+#include "testmain.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/skins.h"
 
@@ -682,6 +683,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGrid)
+QILAN_TEST_MAIN(TestGrid)
 #include "tst_grid.moc"
 #include "core/datamodule.h"

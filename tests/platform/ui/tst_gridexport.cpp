@@ -1,4 +1,5 @@
 #include "platform/ui/gridexport.h"
+#include "testmain.h"
 #include "platform/workbook.h"
 
 #include <QHeaderView>
@@ -12,7 +13,7 @@ namespace {
 
 // A list the way a grid holds it: codes and barcodes as text, prices and
 // quantities as numbers whose shown text differs from their value.
-QStandardItemModel *goodsModel(QObject *parent)
+QStandardItemModel *gridexportGoodsModel(QObject *parent)
 {
     auto *m = new QStandardItemModel(0, 5, parent);
     m->setHorizontalHeaderLabels({"商品编号", "商品名称", "单价", "数量", "商品条码"});
@@ -45,7 +46,7 @@ private slots:
 void TestGridExport::exportsWhatTheViewShows()
 {
     QTemporaryDir dir;
-    auto *model = goodsModel(this);
+    auto *model = gridexportGoodsModel(this);
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(model);
     proxy.setFilterKeyColumn(1);
@@ -79,7 +80,7 @@ void TestGridExport::exportsWhatTheViewShows()
 void TestGridExport::exportsChosenColumnsOfAModel()
 {
     QTemporaryDir dir;
-    auto *model = goodsModel(this);
+    auto *model = gridexportGoodsModel(this);
     const QString path = dir.filePath(QStringLiteral("价格.xlsx"));
     QString error;
     QVERIFY2(GridExport::toXlsx(*model, QList<int>{2, 0}, path, &error), qPrintable(error));
@@ -93,5 +94,5 @@ void TestGridExport::exportsChosenColumnsOfAModel()
     QVERIFY(!error.isEmpty());
 }
 
-QTEST_MAIN(TestGridExport)
+QILAN_TEST_MAIN(TestGridExport)
 #include "tst_gridexport.moc"

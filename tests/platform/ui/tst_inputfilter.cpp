@@ -1,4 +1,5 @@
 #include "platform/ui/inputfilter.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,5 +40,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInputFilter)
+QILAN_TEST_MAIN(TestInputFilter)
 #include "tst_inputfilter.moc"

@@ -1,4 +1,5 @@
 #include "core/dberror.h"
+#include "testmain.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/listform.h"
 #include "platform/ui/printfake.h"
@@ -136,6 +137,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListForm)
+QILAN_TEST_MAIN(TestListForm)
 #include "tst_listform.moc"
 #include "core/datamodule.h"

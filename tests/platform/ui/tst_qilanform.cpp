@@ -1,4 +1,5 @@
 #include "platform/ui/filedialogs.h"
+#include "testmain.h"
 #include "platform/ui/qilanform.h"
 
 #include <QApplication>
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQilanForm)
+QILAN_TEST_MAIN(TestQilanForm)
 #include "tst_qilanform.moc"

@@ -1,4 +1,5 @@
 #include "platform/apppaths.h"
+#include "testmain.h"
 #include "platform/workbook.h"
 #include "platform/ui/printfake.h"
 #include "platform/ui/reportlayouts.h"
@@ -253,5 +254,5 @@ void TestReport::withoutPrinterOffersPdf()
     QVERIFY(pdfText(pdf).contains(QStringLiteral("没有打印机也能保存")));
 }
 
-QTEST_MAIN(TestReport)
+QILAN_TEST_MAIN(TestReport)
 #include "tst_report.moc"

@@ -1,4 +1,5 @@
 #include "shell/ui/skin.h"
+#include "testmain.h"
 #include "platform/apppaths.h"
 #include "platform/ui/skins.h"
 
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSkins)
+QILAN_TEST_MAIN(TestSkins)
 #include "tst_skins.moc"

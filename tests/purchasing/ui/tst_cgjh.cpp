@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
@@ -326,5 +327,5 @@ private:
     TF_Cgjh *form = nullptr;
 };
 
-QTEST_MAIN(TestCgjh)
+QILAN_TEST_MAIN(TestCgjh)
 #include "tst_cgjh.moc"

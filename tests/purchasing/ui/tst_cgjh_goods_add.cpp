@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 #include "platform/ui/handoff.h"
 #include "modal.h"
 
@@ -196,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCgjhGoodsAdd)
+QILAN_TEST_MAIN(TestCgjhGoodsAdd)
 #include "tst_cgjh_goods_add.moc"

@@ -1,4 +1,5 @@
 #include "widgethelpers.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "system/djbz.h"
@@ -342,6 +343,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCgth)
+QILAN_TEST_MAIN(TestCgth)
 #include "tst_cgth.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "testmain.h"
 #include "modal.h"
 #include "typing.h"
 
@@ -296,6 +297,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPurchasePicker)
+QILAN_TEST_MAIN(TestPurchasePicker)
 #include "tst_purchasepicker.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "modal.h"
 #include "typing.h"
 
@@ -368,6 +369,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQtxs)
+QILAN_TEST_MAIN(TestQtxs)
 #include "tst_qtxs.moc"
 #include "core/datamodule.h"

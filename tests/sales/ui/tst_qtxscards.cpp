@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "platform/ui/formregistry.h"
@@ -150,6 +151,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQtxsCards)
+QILAN_TEST_MAIN(TestQtxsCards)
 #include "tst_qtxscards.moc"
 #include "core/datamodule.h"

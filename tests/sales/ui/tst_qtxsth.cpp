@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "modal.h"
 #include "typing.h"
 
@@ -312,6 +313,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQtxsTh)
+QILAN_TEST_MAIN(TestQtxsTh)
 #include "tst_qtxsth.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "platform/ui/formregistry.h"
@@ -601,6 +602,6 @@ private:
     TF_Spxs *form = nullptr;
 };
 
-QTEST_MAIN(TestSpxs)
+QILAN_TEST_MAIN(TestSpxs)
 #include "tst_spxs.moc"
 #include "core/datamodule.h"

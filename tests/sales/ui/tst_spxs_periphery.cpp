@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "platform/ui/filedialogs.h"
@@ -215,6 +216,6 @@ private:
     TF_Spxs *form = nullptr;
 };
 
-QTEST_MAIN(TestSpxsPeriphery)
+QILAN_TEST_MAIN(TestSpxsPeriphery)
 #include "tst_spxs_periphery.moc"
 #include "core/datamodule.h"

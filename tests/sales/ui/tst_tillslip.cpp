@@ -3,6 +3,7 @@
 // points and stored value after the sale, the handler, date and number; a
 // count-card use with its uses and the uses left.
 #include "memberworld.h"
+#include "testmain.h"
 #include "core/globals.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
@@ -115,6 +116,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTillSlip)
+QILAN_TEST_MAIN(TestTillSlip)
 #include "tst_tillslip.moc"
 #include "core/datamodule.h"

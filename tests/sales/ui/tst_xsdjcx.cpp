@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "documents/ui/programcontext.h"
@@ -262,6 +263,6 @@ private:
     TF_Xsdjcx *query = nullptr;
 };
 
-QTEST_MAIN(TestXsdjcx)
+QILAN_TEST_MAIN(TestXsdjcx)
 #include "tst_xsdjcx.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "testmain.h"
 #include "modal.h"
 
 #include "documents/ui/partychooser.h"
@@ -32,9 +33,9 @@ namespace {
 
 // Stands in for the windows a return opens before they exist: it overwrites
 // the hand-off member the way those windows do.
-class StandInChild : public QDialog {
+class XsthStandInChild : public QDialog {
 public:
-    explicit StandInChild(QWidget *parent)
+    explicit XsthStandInChild(QWidget *parent)
         : QDialog(parent)
     {
         setObjectName(QStringLiteral("StandInChild"));
@@ -67,7 +68,7 @@ private slots:
     void initTestCase()
     {
         if (!Forms::isRegistered(QStringLiteral("TF_WlzwKh")))
-            Forms::registerForm(QStringLiteral("TF_WlzwKh"), [](QWidget *p) -> QDialog * { return new StandInChild(p); });
+            Forms::registerForm(QStringLiteral("TF_WlzwKh"), [](QWidget *p) -> QDialog * { return new XsthStandInChild(p); });
     }
     void init()
     {
@@ -470,6 +471,6 @@ private:
     TF_Xsth *form = nullptr;
 };
 
-QTEST_MAIN(TestXsth)
+QILAN_TEST_MAIN(TestXsth)
 #include "tst_xsth.moc"
 #include "core/datamodule.h"

@@ -4,6 +4,7 @@
 // cell of figures, codes, numbers or days may be cut, and a footer counts
 // its rows once.
 #include "app/forms.h"
+#include "testmain.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "documents/ui/documentform.h"
@@ -221,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFigureFit)
+QILAN_TEST_MAIN(TestFigureFit)
 #include "tst_figurefit.moc"

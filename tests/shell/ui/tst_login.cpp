@@ -1,4 +1,5 @@
 #include "system/logclear.h"
+#include "testmain.h"
 #include "system/operators.h"
 #include "core/globals.h"
 #include "core/querymodel.h"
@@ -143,6 +144,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+QILAN_TEST_MAIN(TestLogin)
 #include "tst_login.moc"
 #include "core/datamodule.h"

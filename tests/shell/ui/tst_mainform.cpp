@@ -1,4 +1,5 @@
 #include "app/forms.h"
+#include "testmain.h"
 #include "system/backup.h"
 #include "core/globals.h"
 #include "core/rights.h"
@@ -74,7 +75,7 @@ struct Probe {
     };
 };
 
-int logRows(TF_DataModule &m, const QString &note)
+int mainformLogRows(TF_DataModule &m, const QString &note)
 {
     return m.queryScalar("select count(*) from jxc_log where log_note=?", {note}).toInt();
 }
@@ -224,13 +225,13 @@ private slots:
             QCOMPARE(no.seen, QStringList({"信息提醒|是否要退出系统？", "信息提醒|是否要退出系统？"}));
         }
         QVERIFY(main.isVisible());
-        QCOMPARE(logRows(set.dm(), "退出系统"), 0);
+        QCOMPARE(mainformLogRows(set.dm(), "退出系统"), 0);
         {
             BoxAnswerer yes(QMessageBox::Yes);
             QTest::keyClick(&main, Qt::Key_Escape);
         }
         QVERIFY(!main.isVisible());
-        QCOMPARE(logRows(set.dm(), "退出系统"), 1);
+        QCOMPARE(mainformLogRows(set.dm(), "退出系统"), 1);
     }
 
     void f2LocksTheScreen()
@@ -282,7 +283,7 @@ private slots:
         QVERIFY(set.dm().queryScalar("select count(*) from jxc_kcjs where js_rq='2026-03'").toInt() >= 1);
         Clock::setSource({});
         QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：admin"));
-        QCOMPARE(logRows(set.dm(), "登录系统"), 1);
+        QCOMPARE(mainformLogRows(set.dm(), "登录系统"), 1);
         QCOMPARE(set.dm().queryScalar("select a_name||'|'||jb_begintime||'|'||ifnull(jb_endtime,'') from jxc_jbgl2"),
                  QString("admin|2026-03-09 09:30:00|"));
         QVERIFY(!gShiftEnded);
@@ -315,7 +316,7 @@ private slots:
         QVERIFY(gShiftEnded);
         QVERIFY(!set.dm().queryScalar("select jb_endtime from jxc_jbgl2").isEmpty());
         QCOMPARE(QDir(backups.path()).entryList({"*.DAT"}).size(), 1);
-        QCOMPARE(logRows(set.dm(), "退出系统"), 1);
+        QCOMPARE(mainformLogRows(set.dm(), "退出系统"), 1);
     }
 
     // Hand-over: the shift window closes the shift, the next operator logs
@@ -368,6 +369,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainForm)
+QILAN_TEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"
 #include "core/datamodule.h"

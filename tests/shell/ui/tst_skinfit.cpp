@@ -4,6 +4,7 @@
 // window may be larger than a 1024×768 screen. The list of what is cut names the
 // window, the control and its text, so a new fault reads at once.
 #include "app/forms.h"
+#include "testmain.h"
 #include "core/globals.h"
 #include "platform/ui/captionfit.h"
 #include "platform/ui/formregistry.h"
@@ -38,7 +39,7 @@
 
 namespace {
 
-const QSize Screen(1024, 768);
+const QSize SkinfitScreen(1024, 768);
 
 QString plain(QString text)
 {
@@ -184,7 +185,7 @@ QStringList cutCaptions(QWidget *window, const QString &where)
 
 // The window shown at its own size (no larger than the screen), with every
 // page of its tab widgets visited in turn.
-QStringList faultsOf(QWidget *window, const QString &where)
+QStringList skinfitFaultsOf(QWidget *window, const QString &where)
 {
     QStringList faults;
     window->show();
@@ -194,9 +195,9 @@ QStringList faultsOf(QWidget *window, const QString &where)
     // test platform's is not 1024×768); what it cannot shrink below counts.
     const bool fillsScreen = window->isMaximized() || window->isFullScreen();
     const QSize own = fillsScreen ? window->minimumSize() : window->size().expandedTo(window->minimumSize());
-    if (own.width() > Screen.width() || own.height() > Screen.height())
+    if (own.width() > SkinfitScreen.width() || own.height() > SkinfitScreen.height())
         faults << QStringLiteral("%1 %2×%3 is larger than the screen").arg(where).arg(own.width()).arg(own.height());
-    window->resize(window->size().boundedTo(Screen));
+    window->resize(window->size().boundedTo(SkinfitScreen));
     QCoreApplication::processEvents();
     faults << cutCaptions(window, where);
     faults << gridFitFaults(window, where, 50, GridFit::Figures);
@@ -271,7 +272,7 @@ private slots:
         day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         day->setGeometry(100, 140, 70, 27);
         d.resize(300, 200);
-        const QStringList faults = faultsOf(&d, "probe");
+        const QStringList faults = skinfitFaultsOf(&d, "probe");
         d.hide();
         QCOMPARE(faults.filter("probe/narrow").size(), 1);
         QCOMPARE(faults.filter("probe/check").size(), 1);
@@ -290,15 +291,15 @@ private slots:
         b->setObjectName("fitted");
         CaptionFit::button(b);
         d.resize(400, 100);
-        QVERIFY(faultsOf(&d, "probe").isEmpty());
+        QVERIFY(skinfitFaultsOf(&d, "probe").isEmpty());
         const int before = b->width();
         b->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 30px; }"));
-        QVERIFY2(faultsOf(&d, "probe").isEmpty(), qPrintable(faultsOf(&d, "probe").join('\n')));
+        QVERIFY2(skinfitFaultsOf(&d, "probe").isEmpty(), qPrintable(skinfitFaultsOf(&d, "probe").join('\n')));
         QVERIFY(b->width() >= before + 40);
         QFont big = b->font();
         big.setPointSize(big.pointSize() * 2);
         b->setFont(big);
-        QVERIFY2(faultsOf(&d, "probe").isEmpty(), qPrintable(faultsOf(&d, "probe").join('\n')));
+        QVERIFY2(skinfitFaultsOf(&d, "probe").isEmpty(), qPrintable(skinfitFaultsOf(&d, "probe").join('\n')));
         d.hide();
     }
 
@@ -322,7 +323,7 @@ private slots:
         QStringList faults;
         {
             TF_MainForm main;
-            faults << faultsOf(&main, QStringLiteral("TF_MainForm"));
+            faults << skinfitFaultsOf(&main, QStringLiteral("TF_MainForm"));
             main.hide();
         }
         const QStringList names = Forms::registeredNames();
@@ -330,7 +331,7 @@ private slots:
         for (const QString &name : names) {
             QDialog *d = Forms::form(name);
             QVERIFY2(d, qPrintable(name));
-            faults << faultsOf(d, name);
+            faults << skinfitFaultsOf(d, name);
             d->hide();
             Forms::destroyAll();
         }
@@ -355,5 +356,5 @@ private:
     static constexpr const char *Allowed[] = {"\x01"};
 };
 
-QTEST_MAIN(TestSkinFit)
+QILAN_TEST_MAIN(TestSkinFit)
 #include "tst_skinfit.moc"

@@ -1,4 +1,5 @@
 #include "core/accountset.h"
+#include "testmain.h"
 #include "core/datamodule.h"
 #include "shell/ui/loading.h"
 #include "shell/ui/startup.h"
@@ -267,5 +268,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+QILAN_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,4 +1,5 @@
 #include "businessfixture.h"
+#include "testmain.h"
 #include "modal.h"
 #include "testsupport.h"
 
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Cwbb)
+QILAN_TEST_MAIN(tst_Cwbb)
 #include "tst_cwbb.moc"

@@ -1,4 +1,5 @@
 #include "businessfixture.h"
+#include "testmain.h"
 #include "testsupport.h"
 #include "typing.h"
 
@@ -243,6 +244,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Djcx)
+QILAN_TEST_MAIN(tst_Djcx)
 #include "tst_djcx.moc"
 #include "core/datamodule.h"

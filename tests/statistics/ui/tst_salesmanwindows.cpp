@@ -1,4 +1,5 @@
 #include "../salesmanfixture.h"
+#include "testmain.h"
 #include "coretestfixture.h"
 #include "modal.h"
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-QStringList column(const QilanGrid *g, const char *field)
+QStringList salesmanwindowsColumn(const QilanGrid *g, const char *field)
 {
     QStringList out;
     for (int r = 0; r < g->rowCount(); ++r)
@@ -100,8 +101,8 @@ private slots:
         openFromSalesmanView(QStringLiteral("销售业绩(&Z)"), [&](QWidget *w) {
             if (auto *stats = qobject_cast<TF_Ywyxstj *>(w)) {
                 chosen = stats->comUser->currentText();
-                docs = column(stats->cxGrid1View, "djh");
-                lines = column(stats->cxGrid11View, "g_name");
+                docs = salesmanwindowsColumn(stats->cxGrid1View, "djh");
+                lines = salesmanwindowsColumn(stats->cxGrid11View, "g_name");
             }
         });
         QCOMPARE(chosen, QStringLiteral("张三"));
@@ -133,10 +134,10 @@ private slots:
             QTest::keyClick(d, Qt::Key_F5);
         });
         w.findChild<QPushButton *>(QStringLiteral("btn_Search1"))->click();
-        QCOMPARE(column(w.cxGrid1View, "djh"), QStringList({"XT1", "XS1"}));
-        QCOMPARE(column(w.cxGrid11View, "g_sn"), QStringList({"G1"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid1View, "djh"), QStringList({"XT1", "XS1"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid11View, "g_sn"), QStringList({"G1"}));
         w.cxTab1Pages->setCurrentIndex(2);
-        QCOMPARE(column(w.cxGrid3View, "gl_djh"), QStringList({"XT1", "XS1"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid3View, "gl_djh"), QStringList({"XT1", "XS1"}));
 
         QString shownCk, shownKh;
         onNextModal([&](QWidget *d) {
@@ -165,11 +166,11 @@ private slots:
         TF_Ywyxstj w;
         w.FormActivate();
         w.cxTab->setCurrentIndex(1);
-        QCOMPARE(column(w.cxGrid4View, "u_name"), QStringList({"张三", "李四", "王五"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid4View, "u_name"), QStringList({"张三", "李四", "王五"}));
         QCOMPARE(w.cxGrid4View->value(0, QStringLiteral("tcje")).toDouble(), 35.0);
-        QCOMPARE(column(w.cxGrid5View, "kh_name"), QStringList({"甲客户"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid5View, "kh_name"), QStringList({"甲客户"}));
         w.cxGrid4View->setCurrentRow(2);
-        QCOMPARE(column(w.cxGrid5View, "kh_name"), QStringList({"乙客户"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid5View, "kh_name"), QStringList({"乙客户"}));
 
         w.tdate3->setDate(QDate(2026, 4, 1));
         w.tdate4->setDate(QDate(2026, 4, 30));
@@ -226,7 +227,7 @@ private slots:
         }
         QCOMPARE(fake.jobs.size(), 3);
         w.cxTab1Pages->setCurrentIndex(1);
-        QCOMPARE(column(w.cxGrid21View, "gl_djh"), QStringList({"XS1", "XS3", "XT1"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid21View, "gl_djh"), QStringList({"XS1", "XS3", "XT1"}));
         btn->click();
         QCOMPARE(fake.jobs.size(), 4);
         w.findChild<QPushButton *>(QStringLiteral("btn_Prin"))->click();
@@ -264,7 +265,7 @@ private slots:
         openFromSalesmanView(QStringLiteral("采购业绩 (&Y)"), [&](QWidget *w) {
             if (auto *stats = qobject_cast<TF_Ywycgtj *>(w)) {
                 chosen = stats->comUser->currentText();
-                docs = column(stats->cxGrid1View, "djh");
+                docs = salesmanwindowsColumn(stats->cxGrid1View, "djh");
             }
         });
         QCOMPARE(chosen, QStringLiteral("张三"));
@@ -297,9 +298,9 @@ private slots:
         });
         w.findChild<QPushButton *>(QStringLiteral("btn_Search1"))->click();
         QCOMPARE(w.comUser->currentText(), QStringLiteral("张三"));
-        QCOMPARE(column(w.cxGrid1View, "djh"), QStringList({"GF2", "CT1", "CJ1"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid1View, "djh"), QStringList({"GF2", "CT1", "CJ1"}));
         QVERIFY(w.cxGrid1View->locate(QStringLiteral("djh"), QStringLiteral("CT1")));
-        QCOMPARE(column(w.cxGrid11View, "sl"), QStringList({"6"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid11View, "sl"), QStringList({"6"}));
 
         // "查看单据" on a payment, then on a line of the next tab.
         QVERIFY(w.cxGrid1View->locate(QStringLiteral("djh"), QStringLiteral("GF2")));
@@ -313,13 +314,13 @@ private slots:
             dlg->btnOk->click();
         });
         w.findChild<QPushButton *>(QStringLiteral("btn_Search1"))->click();
-        QCOMPARE(column(w.cxGrid1View, "djh"), QStringList({"GF2", "CT1", "CJ1"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid1View, "djh"), QStringList({"GF2", "CT1", "CJ1"}));
         w.cxPage->setCurrentIndex(1);
-        QCOMPARE(column(w.cxGrid2View, "gl_djh"), QStringList({"CJ1", "CT1", "CJ2"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid2View, "gl_djh"), QStringList({"CJ1", "CT1", "CJ2"}));
         w.findChild<QPushButton *>(QStringLiteral("btn_ChaKan"))->click();
         QCOMPARE(fake.jobs.size(), 2);
         w.cxPage->setCurrentIndex(2);
-        QCOMPARE(column(w.cxGrid3View, "ghsname"), QStringList({"甲供货商"}));
+        QCOMPARE(salesmanwindowsColumn(w.cxGrid3View, "ghsname"), QStringList({"甲供货商"}));
         w.findChild<QPushButton *>(QStringLiteral("btn_Prin"))->click();
         QCOMPARE(fake.jobs.size(), 3);
         QVERIFY(fake.jobs.last().report.templateHtml().contains(QStringLiteral("商品采购汇总表")));
@@ -339,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SalesmanWindows)
+QILAN_TEST_MAIN(tst_SalesmanWindows)
 #include "tst_salesmanwindows.moc"

@@ -1,4 +1,5 @@
 #include "../goodspurchasefixture.h"
+#include "testmain.h"
 #include "modal.h"
 #include "testsupport.h"
 
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Spcgtj)
+QILAN_TEST_MAIN(tst_Spcgtj)
 #include "tst_spcgtj.moc"

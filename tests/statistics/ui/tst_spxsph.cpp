@@ -1,4 +1,5 @@
 #include "../rankingfixture.h"
+#include "testmain.h"
 #include "modal.h"
 #include "testsupport.h"
 #include "typing.h"
@@ -255,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Spxsph)
+QILAN_TEST_MAIN(tst_Spxsph)
 #include "tst_spxsph.moc"

@@ -1,4 +1,5 @@
 #include "../goodssalesfixture.h"
+#include "testmain.h"
 #include "modal.h"
 #include "testsupport.h"
 #include "typing.h"
@@ -432,6 +433,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Spxstj)
+QILAN_TEST_MAIN(tst_Spxstj)
 #include "tst_spxstj.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "businessfixture.h"
+#include "testmain.h"
 #include "modal.h"
 #include "testsupport.h"
 
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Yyfx)
+QILAN_TEST_MAIN(tst_Yyfx)
 #include "tst_yyfx.moc"

@@ -1,4 +1,5 @@
 #include "coretestfixture.h"
+#include "testmain.h"
 #include "modal.h"
 #include "system/backup.h"
 #include "system/ui/backup.h"
@@ -180,6 +181,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-QTEST_MAIN(TestBackupWindows)
+QILAN_TEST_MAIN(TestBackupWindows)
 #include "tst_backupwindows.moc"
 #include "core/datamodule.h"

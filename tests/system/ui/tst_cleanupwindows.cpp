@@ -1,4 +1,5 @@
 #include "widgethelpers.h"
+#include "testmain.h"
 #include "cleanupfixture.h"
 
 #include "system/ui/nzjs.h"
@@ -150,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCleanupWindows)
+QILAN_TEST_MAIN(TestCleanupWindows)
 #include "tst_cleanupwindows.moc"

@@ -1,4 +1,5 @@
 #include "app/forms.h"
+#include "testmain.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "system/guide.h"
@@ -218,5 +219,5 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_MAIN(TestGuide)
+QILAN_TEST_MAIN(TestGuide)
 #include "tst_guide.moc"

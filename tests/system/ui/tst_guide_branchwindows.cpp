@@ -1,5 +1,6 @@
 // The branch-name and branch-export windows.
 #include "system/branch.h"
+#include "testmain.h"
 #include "core/datamodule.h"
 #include "system/ui/fdexport.h"
 #include "system/ui/fdsz.h"
@@ -23,7 +24,7 @@
 #include <QtTest>
 
 namespace {
-QString clickAndReadBox(QPushButton *b)
+QString guideBranchwindowsClickAndReadBox(QPushButton *b)
 {
     return boxTextDuring([b] { b->click(); });
 }
@@ -56,11 +57,11 @@ private slots:
         QCOMPARE(tsn->text(), QString("100001"));
         QCOMPARE(tname->text(), QString("麒澜旗舰店"));
         tname->clear();
-        QCOMPARE(clickAndReadBox(w->findChild<QPushButton *>("btnOK2")), QString("分店名称不能为空，请重新输入！"));
+        QCOMPARE(guideBranchwindowsClickAndReadBox(w->findChild<QPushButton *>("btnOK2")), QString("分店名称不能为空，请重新输入！"));
         QVERIFY(w->isVisible());
         tsn->setText("200001");
         tname->setText("东城店");
-        QCOMPARE(clickAndReadBox(w->findChild<QPushButton *>("btnOK2")), QString("保存成功！"));
+        QCOMPARE(guideBranchwindowsClickAndReadBox(w->findChild<QPushButton *>("btnOK2")), QString("保存成功！"));
         QVERIFY(!w->isVisible());
         QCOMPARE(Branch::load().name, QString("东城店"));
         w->show();
@@ -80,7 +81,7 @@ private slots:
         w->findChild<QPushButton *>("btnBrowse")->click();
         QCOMPARE(FileDialogs::lastRequest().caption, QString("选择导出路径"));
         QCOMPARE(QDir::fromNativeSeparators(w->findChild<QLineEdit *>("tpath")->text()), out.path());
-        QCOMPARE(clickAndReadBox(w->findChild<QPushButton *>("btnOK2")), QString("备份完成！"));
+        QCOMPARE(guideBranchwindowsClickAndReadBox(w->findChild<QPushButton *>("btnOK2")), QString("备份完成！"));
         QVERIFY(!w->isVisible());
         const QString file = QDir(out.path()).filePath("系统数据库26_05_20_14_01_02.xlsx");
         QCOMPARE(WorkbookReader::sheetNames(file), (QStringList{"1", "2", "3", "4", "5"}));
@@ -90,7 +91,7 @@ private slots:
 
         // A folder that is gone: the failure is said, the window stays.
         w->findChild<QLineEdit *>("tpath")->setText(out.path() + "/gone");
-        QCOMPARE(clickAndReadBox(w->findChild<QPushButton *>("btnOK2")), QString("导出路径不存在，请重新选择！"));
+        QCOMPARE(guideBranchwindowsClickAndReadBox(w->findChild<QPushButton *>("btnOK2")), QString("导出路径不存在，请重新选择！"));
         QVERIFY(w->isVisible());
         w->close();
     }
@@ -109,5 +110,5 @@ private:
     std::unique_ptr<TempAccountSet> m_set;
 };
 
-QTEST_MAIN(TestBranchWindows)
+QILAN_TEST_MAIN(TestBranchWindows)
 #include "tst_guide_branchwindows.moc"

@@ -1,4 +1,5 @@
 #include "system/labels.h"
+#include "testmain.h"
 #include "system/ui/labelsheet.h"
 
 #include <QDir>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLabelSheet)
+QILAN_TEST_MAIN(TestLabelSheet)
 #include "tst_labelsheet.moc"

@@ -1,4 +1,5 @@
 #include "coretestfixture.h"
+#include "testmain.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "system/shift.h"
@@ -16,7 +17,7 @@
 namespace {
 const QDateTime Evening(QDate(2024, 5, 1), QTime(18, 0, 0));
 
-QString field(QWidget *w, const char *name)
+QString shiftwindowField(QWidget *w, const char *name)
 {
     auto *e = w->findChild<QLineEdit *>(QLatin1String(name));
     return e ? e->text() : QStringLiteral("missing %1").arg(QLatin1String(name));
@@ -52,13 +53,13 @@ private slots:
         PrintServiceGuard guard(&fake);
         auto *w = Forms::get<TF_Jbgl2>("TF_Jbgl2");
         w->show();
-        QCOMPARE(field(w, "aname"), QString("admin"));
-        QCOMPARE(field(w, "stime"), QString("2024-05-01 08:00:00"));
-        QCOMPARE(field(w, "xjxf"), QString("100"));
-        QCOMPARE(field(w, "xjjf"), QString("150"));
-        QCOMPARE(field(w, "xjhj"), QString("150"));
-        QCOMPARE(field(w, "czkhj"), QString("20"));
-        QCOMPARE(field(w, "yyje"), QString("190"));
+        QCOMPARE(shiftwindowField(w, "aname"), QString("admin"));
+        QCOMPARE(shiftwindowField(w, "stime"), QString("2024-05-01 08:00:00"));
+        QCOMPARE(shiftwindowField(w, "xjxf"), QString("100"));
+        QCOMPARE(shiftwindowField(w, "xjjf"), QString("150"));
+        QCOMPARE(shiftwindowField(w, "xjhj"), QString("150"));
+        QCOMPARE(shiftwindowField(w, "czkhj"), QString("20"));
+        QCOMPARE(shiftwindowField(w, "yyje"), QString("190"));
 
         QTest::keyClick(w, Qt::Key_F6);
         QCOMPARE(fake.jobs.size(), 1);
@@ -87,6 +88,6 @@ private:
     std::unique_ptr<FrozenAccountSet> m_set;
 };
 
-QTEST_MAIN(TestShiftWindow)
+QILAN_TEST_MAIN(TestShiftWindow)
 #include "tst_shiftwindow.moc"
 #include "core/datamodule.h"

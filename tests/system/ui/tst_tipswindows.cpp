@@ -1,4 +1,5 @@
 #include "coretestfixture.h"
+#include "testmain.h"
 #include "system/ui/mryt.h"
 #include "shell/ui/rjbz.h"
 #include "shell/ui/skin.h"
@@ -18,7 +19,7 @@
 #include <QtTest>
 
 namespace {
-const QDateTime Moment(QDate(2024, 5, 1), QTime(9, 0, 0));
+const QDateTime TipswindowsMoment(QDate(2024, 5, 1), QTime(9, 0, 0));
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -34,7 +35,7 @@ class TestTipsWindows : public QObject {
 private slots:
     void init()
     {
-        m_set = std::make_unique<FrozenAccountSet>(Moment);
+        m_set = std::make_unique<FrozenAccountSet>(TipswindowsMoment);
         QVERIFY(m_set->ok());
         dm().execSql("delete from jxc_mryt");
     }
@@ -87,7 +88,7 @@ private slots:
         QTRY_COMPARE(w->Step, 2);
         QTest::qWait(50);
         QVERIFY(w->isVisible()); // the clock stands still: it stays in view
-        Clock::freezeAt(Moment.addSecs(3600));
+        Clock::freezeAt(TipswindowsMoment.addSecs(3600));
         QTRY_VERIFY(!w->isVisible());
     }
 
@@ -134,6 +135,6 @@ private:
     std::unique_ptr<FrozenAccountSet> m_set;
 };
 
-QTEST_MAIN(TestTipsWindows)
+QILAN_TEST_MAIN(TestTipsWindows)
 #include "tst_tipswindows.moc"
 #include "core/datamodule.h"

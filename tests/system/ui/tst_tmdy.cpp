@@ -1,4 +1,5 @@
 #include "widgethelpers.h"
+#include "testmain.h"
 
 #include "system/ui/tmdy.h"
 #include "system/ui/tmset.h"
@@ -144,6 +145,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTmdy)
+QILAN_TEST_MAIN(TestTmdy)
 #include "tst_tmdy.moc"
 #include "core/datamodule.h"

@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "testmain.h"
 #include "core/globals.h"
 #include "core/params.h"
 #include "system/ui/xtcs.h"
@@ -116,5 +117,5 @@ private:
     std::unique_ptr<TF_Xtcs> m_form;
 };
 
-QTEST_MAIN(TestXtcs)
+QILAN_TEST_MAIN(TestXtcs)
 #include "tst_xtcs.moc"

@@ -1,4 +1,5 @@
 #include "widgethelpers.h"
+#include "testmain.h"
 
 #include "system/ui/forms.h"
 #include "core/globals.h"
@@ -216,6 +217,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXtwh)
+QILAN_TEST_MAIN(TestXtwh)
 #include "tst_xtwh.moc"
 #include "core/datamodule.h"

@@ -1,0 +1,29 @@
+// The main() of every test program: runs the test named by the first argument
+// (its file or class name) with the arguments after it. Without a name, or
+// with a name the program does not hold, it lists its tests and fails.
+#include "testmain.h"
+
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char *argv[])
+{
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    for (const QilanTest::Registered &t : QilanTest::registered()) {
+        if (name.isEmpty() || (name != t.file && name != t.className))
+            continue;
+        // The test sees the program and its own arguments, as if it were alone.
+        std::vector<char *> args{argv[0]};
+        args.insert(args.end(), argv + 2, argv + argc);
+        args.push_back(nullptr);
+        return t.run(int(args.size()) - 1, args.data());
+    }
+    if (name.isEmpty())
+        std::fprintf(stderr, "usage: %s <test> [QtTest arguments]\n", argv[0]);
+    else
+        std::fprintf(stderr, "%s: no test named %s\n", argv[0], argv[1]);
+    std::fprintf(stderr, "tests:\n");
+    for (const QilanTest::Registered &t : QilanTest::registered())
+        std::fprintf(stderr, "  %s (%s)\n", qPrintable(t.file), qPrintable(t.className));
+    return 2;
+}
