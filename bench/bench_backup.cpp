@@ -3,6 +3,7 @@
 // online backup page by page (the way backups used to be taken) is shown for
 // reference.
 // Run: build/bench/bench_backup [MiB]   (default 300)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "system/backup.h"
 #include "core/datamodule.h"
@@ -74,7 +75,7 @@ double pageByPage(const QString &source, const QString &target)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_backup)
 {
     QCoreApplication app(argc, argv);
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 300;

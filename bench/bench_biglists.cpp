@@ -4,6 +4,7 @@
 // by a bare prepared statement through the SQLite C API in the same run.
 // Run: build/bench/bench_biglists [purchase]  (the period page and the purchase views only)   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_SHOTS=<folder> also saves the windows as PNG files)
+#include "benchmain.h"
 #include "benchbare.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int biglistsKRuns = 5;
 // The rows of the purchase detail, read bare.
 const QByteArray kDetail = "select id,ghs_name,gl_kdrq,gl_djh,g_sn,g_name,gl_dj,gl_sl,gl_zje,dw_name,gg_name,color_name,"
                            "ck_name,u_name,ghs_sn from jxc_goodslist where gl_flag='cj' and gl_djh<>''";
@@ -44,7 +45,7 @@ void timeFirst(const char *label, const std::function<QueryModel *()> &open, con
 {
     std::vector<double> first, all, b;
     int rowsFirst = 0, rowsAll = 0, rowsBare = 0;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < biglistsKRuns; ++i) {
         QElapsedTimer t;
         t.start();
         QueryModel *m = open();
@@ -73,7 +74,7 @@ void timeFirst(const char *label, const std::function<void(QueryModel &)> &open,
 
 } // namespace
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_biglists)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
     sqlite3_exec(bare, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     const BigSet::Scale s = BigSet::scale();
     std::printf("account set: %d goods, %d receipts, %d movement rows; medians of %d runs\n", s.goods, s.receipts,
-                s.receipts * s.linesPerReceipt, kRuns);
+                s.receipts * s.linesPerReceipt, biglistsKRuns);
 
     std::printf("peak memory before any list: %.0f MiB\n", peakMiB());
     const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");

@@ -10,6 +10,7 @@
 // Run: build/bench/bench_bigpickers [counter|purchase|sale|counterpicker|goods]
 //      (no argument: each in a process of its own, so each peak is its own)
 //      QILAN_BIGSET_SCALE=0.1 for a tenth; QILAN_BENCH_SHOTS=<folder> saves the windows as PNG files.
+#include "benchmain.h"
 #include "benchbare.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -38,13 +39,13 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int bigpickersKRuns = 3;
 const QString kWarehouse = QStringLiteral("100001");
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double bigpickersSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 // The rows of the statement read bare; the values bind as texts.
-int bareRead(sqlite3 *db, const QString &sql, const QVariantList &params)
+int bigpickersBareRead(sqlite3 *db, const QString &sql, const QVariantList &params)
 {
     std::vector<QByteArray> texts;
     for (const QVariant &p : params)
@@ -64,11 +65,11 @@ void idle(double forMs, double *worst)
 {
     QElapsedTimer t;
     t.start();
-    while (since(t) < forMs) {
+    while (bigpickersSince(t) < forMs) {
         QElapsedTimer pass;
         pass.start();
         QApplication::processEvents();
-        *worst = std::max(*worst, since(pass));
+        *worst = std::max(*worst, bigpickersSince(pass));
         QThread::msleep(1);
     }
 }
@@ -92,21 +93,21 @@ void typeWhileFilling(QLineEdit *box, QilanGrid *grid, const QString &word, int 
     const auto begin = QObject::connect(source, &QAbstractItemModel::modelAboutToBeReset, [&] { reset.start(); });
     const auto end = QObject::connect(source, &QAbstractItemModel::modelReset, [&] {
         if (reset.isValid())
-            longestReset = std::max(longestReset, since(reset));
+            longestReset = std::max(longestReset, bigpickersSince(reset));
     });
     for (int i = 0; i < word.size(); ++i) {
         QElapsedTimer t;
         t.start();
         QTest::keyClick(box, word.at(i).toLatin1());
         QApplication::processEvents();
-        (i == 0 ? f.firstKey : f.laterKeys).push_back(since(t));
+        (i == 0 ? f.firstKey : f.laterKeys).push_back(bigpickersSince(t));
         idle(60, &worst);
     }
     QElapsedTimer limit;
     limit.start();
     while (sourceRows(grid) < whole && limit.elapsed() < 60000)
         idle(5, &worst);
-    f.whole.push_back(since(opened));
+    f.whole.push_back(bigpickersSince(opened));
     f.worstPass.push_back(worst);
     f.shown.push_back(longestReset);
     QObject::disconnect(begin);
@@ -115,7 +116,7 @@ void typeWhileFilling(QLineEdit *box, QilanGrid *grid, const QString &word, int 
     f.matched = grid->rowCount();
 }
 
-void print(const char *what, const Figures &f, double bareFirst, int bareFirstRows, double bareWhole, int bareWholeRows)
+void bigpickersPrint(const char *what, const Figures &f, double bareFirst, int bareFirstRows, double bareWhole, int bareWholeRows)
 {
     const double first = benchStats(f.first).median;
     const double whole = benchStats(f.whole).median;
@@ -137,11 +138,11 @@ void print(const char *what, const Figures &f, double bareFirst, int bareFirstRo
 double timeBare(sqlite3 *db, const QString &sql, const QVariantList &params, int *rows)
 {
     std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < bigpickersKRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        *rows = bareRead(db, sql, params);
-        ms.push_back(since(t));
+        *rows = bigpickersBareRead(db, sql, params);
+        ms.push_back(bigpickersSince(t));
     }
     return benchStats(ms).median;
 }
@@ -157,14 +158,14 @@ const QString kQuickSql = QStringLiteral(
     "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn from jxc_goods a,"
     "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn");
 
-void counter(sqlite3 *bare)
+void bigpickersCounter(sqlite3 *bare)
 {
     int bareFirstRows = 0, bareRows = 0;
     const double bareFirst = timeBare(bare, kQuickSql + QStringLiteral(" limit 200"), {Documents::DiscountGoodsSn},
                                       &bareFirstRows);
     const double bareWhole = timeBare(bare, kQuickSql, {Documents::DiscountGoodsSn}, &bareRows);
     Figures f;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < bigpickersKRuns; ++run) {
         auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
         add->setMember(QStringLiteral("100001"));
         add->resize(1024, 700);
@@ -176,7 +177,7 @@ void counter(sqlite3 *bare)
         QTest::keyClick(add->tKey, 'j');
         QApplication::processEvents();
         add->grab();
-        f.first.push_back(since(opened));
+        f.first.push_back(bigpickersSince(opened));
         f.firstRows = add->cxGridGoodsView->rowCount();
         add->tKey->clear();
         typeWhileFilling(add->tKey, add->cxGridGoodsView, QStringLiteral("jylqq1234"), bareRows, opened, f);
@@ -185,7 +186,7 @@ void counter(sqlite3 *bare)
         add->close();
         Forms::destroyAll();
     }
-    print("counter checkout (增加消费), quick goods panel from the first keystroke", f, bareFirst, bareFirstRows, bareWhole,
+    bigpickersPrint("counter checkout (增加消费), quick goods panel from the first keystroke", f, bareFirst, bareFirstRows, bareWhole,
           bareRows);
 }
 
@@ -205,7 +206,7 @@ void timeLister(sqlite3 *bare, const char *what, const QString &name, const QStr
     const double bareFirst = timeBare(bare, sql + QStringLiteral(" limit 200"), params, &bareFirstRows);
     const double bareWhole = timeBare(bare, sql, params, &bareRows);
     Figures f;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < bigpickersKRuns; ++run) {
         const Lister l = make();
         l.window->resize(1024, 700);
         QElapsedTimer opened;
@@ -213,7 +214,7 @@ void timeLister(sqlite3 *bare, const char *what, const QString &name, const QStr
         l.window->show();
         QApplication::processEvents();
         l.window->grab();
-        f.first.push_back(since(opened));
+        f.first.push_back(bigpickersSince(opened));
         f.firstRows = l.grid->rowCount();
         typeWhileFilling(l.box, l.grid, QStringLiteral("jylqq1234"), bareRows, opened, f);
         if (run == 0)
@@ -221,7 +222,7 @@ void timeLister(sqlite3 *bare, const char *what, const QString &name, const QStr
         l.window->close();
         Forms::destroyAll();
     }
-    print(what, f, bareFirst, bareFirstRows, bareWhole, bareRows);
+    bigpickersPrint(what, f, bareFirst, bareFirstRows, bareWhole, bareRows);
 }
 
 // A goods picker opened for a document in the main warehouse.
@@ -245,7 +246,7 @@ const QString kByWarehouse = QStringLiteral(
 
 } // namespace
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_bigpickers)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
@@ -275,7 +276,7 @@ int main(int argc, char **argv)
     sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(bare, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     if (mode == QLatin1String("counter")) {
-        counter(bare);
+        bigpickersCounter(bare);
     } else if (mode == QLatin1String("purchase")) {
         // The purchase receipt's picker lists every goods, most purchased first.
         timeLister(bare, "purchase receipt goods picker (F2), most purchased first", QStringLiteral("TF_Cgjh_Add"),

@@ -2,6 +2,7 @@
 // reads every table it filled through the data module and through bare
 // statements, so a broken or partial set shows at once.
 // Run: build/bench/bench_bigset   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchmain.h"
 #include "bigset.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
@@ -12,7 +13,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_bigset)
 {
     QCoreApplication app(argc, argv);
     BigAccountSet set;

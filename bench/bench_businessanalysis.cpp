@@ -4,6 +4,7 @@
 // and for all time, for all warehouses and for one.
 // Run: build/bench/bench_businessanalysis   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_SHOTS=<folder> also saves the window's three tabs)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "businessdocuments.h"
@@ -20,18 +21,18 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int businessanalysisKRuns = 7;
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double businessanalysisSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 void time(const char *label, const BusinessAnalysis::Period &p, const QString &ck)
 {
     std::vector<double> ms;
     QElapsedTimer t;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < businessanalysisKRuns; ++run) {
         t.restart();
         const BusinessAnalysis::Summary s = BusinessAnalysis::summary(p, ck);
-        ms.push_back(since(t));
+        ms.push_back(businessanalysisSince(t));
         if (run == 0)
             std::printf("%s: %lld receipts, %lld sales\n", label, s.purchases.documents, s.sales.documents);
     }
@@ -40,7 +41,7 @@ void time(const char *label, const BusinessAnalysis::Period &p, const QString &c
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_businessanalysis)
 {
     QApplication app(argc, argv);
     BigAccountSet set(BigAccountSet::Mode::Copy);
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const BigSet::Scale s = BigSet::scale();
-    BusinessDocuments::addAndSay(s, kRuns);
+    BusinessDocuments::addAndSay(s, businessanalysisKRuns);
 
     const QDate last = s.lastDay();
     const auto month = BusinessAnalysis::Period::of(QDate(last.year(), last.month(), 1), last);
@@ -63,7 +64,7 @@ int main(int argc, char **argv)
     // the summary read it before: the same load's yardstick for the figures above.
     std::vector<double> ms;
     QElapsedTimer t;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < businessanalysisKRuns; ++run) {
         t.restart();
         QSqlQuery q = dm().openSelect(
             "select sum(a.kcsl),sum(case when a.kcsl>0 then round(a.kcje/a.kcsl+0.0005,2) else b.g_jj end*a.kcsl) "
@@ -71,7 +72,7 @@ int main(int argc, char **argv)
             "join jxc_goods b on a.g_sn=b.g_sn where b.g_jy=0 and b.g_sn<>'00000000'");
         q.next();
         q.finish();
-        ms.push_back(since(t));
+        ms.push_back(businessanalysisSince(t));
     }
     printBenchStats("  stock valuation alone, as one join", ms);
 

@@ -1,6 +1,7 @@
 // The price per customer class of one goods among 10,000 goods, with 50
 // member levels and per-item discounts for half of them.
 // Run: build/bench/bench_classprices
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "members/customerclassprices.h"
@@ -35,7 +36,7 @@ void seed()
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_classprices)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;

@@ -3,6 +3,7 @@
 // whole list) and the counter picker (first screen painted, whole list),
 // median of several openings; a keystroke in the quick panel's search.
 // Run: build/bench/bench_counterpanel
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -19,12 +20,12 @@
 #include <cstdio>
 
 namespace {
-constexpr int kGoods = 100000;
+constexpr int counterpanelKGoods = 100000;
 
-void fill()
+void counterpanelFill()
 {
     Transaction tx;
-    const QString n = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) ").arg(kGoods);
+    const QString n = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) ").arg(counterpanelKGoods);
     dm().execSql(QStringLiteral(
         "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,g_cgpl,g_xspl,gc_sn,dw_name,gg_name,color_name,g_jy,g_tjsp) ") + n +
         QStringLiteral("select printf('3%07d',i),case i%4 when 0 then '机油滤清器' when 1 then '刹车片' when 2 then '火花塞' "
@@ -35,10 +36,10 @@ void fill()
     tx.commit();
 }
 
-double ms(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double counterpanelMs(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_counterpanel)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -46,7 +47,7 @@ int main(int argc, char **argv)
     if (!set.ok())
         return 1;
     gOperatorName = QStringLiteral("admin");
-    fill();
+    counterpanelFill();
     std::vector<double> quickFirst, quickWhole, keys, pickFirst, pickWhole;
     for (int run = 0; run < 7; ++run) {
         auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
@@ -56,15 +57,15 @@ int main(int argc, char **argv)
         t.start();
         add->showQuickGoods();
         add->grab();
-        quickFirst.push_back(ms(t));
-        while (add->cxGridGoodsView->rowCount() < kGoods)
+        quickFirst.push_back(counterpanelMs(t));
+        while (add->cxGridGoodsView->rowCount() < counterpanelKGoods)
             QApplication::processEvents();
-        quickWhole.push_back(ms(t));
+        quickWhole.push_back(counterpanelMs(t));
         t.restart();
         add->tKey->setText(QStringLiteral("型号4242"));
         add->showQuickGoods();
         QApplication::processEvents();
-        keys.push_back(ms(t));
+        keys.push_back(counterpanelMs(t));
         add->close();
 
         auto *picker = Forms::get<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"));
@@ -73,14 +74,14 @@ int main(int argc, char **argv)
         t.restart();
         picker->show();
         picker->grab();
-        pickFirst.push_back(ms(t));
-        while (picker->goodsGrid->rowCount() < kGoods)
+        pickFirst.push_back(counterpanelMs(t));
+        while (picker->goodsGrid->rowCount() < counterpanelKGoods)
             QApplication::processEvents();
-        pickWhole.push_back(ms(t));
+        pickWhole.push_back(counterpanelMs(t));
         picker->close();
         Forms::destroyAll();
     }
-    std::printf("counter goods lists, %d goods with a stock row each\n", kGoods);
+    std::printf("counter goods lists, %d goods with a stock row each\n", counterpanelKGoods);
     printBenchStats("quick panel, first screen painted:", quickFirst);
     printBenchStats("quick panel, whole list in:", quickWhole);
     printBenchStats("quick panel, a search of the whole list:", keys);

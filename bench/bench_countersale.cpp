@@ -4,6 +4,7 @@
 // prepared statements in one transaction, in the same run, so the posting's
 // own overhead shows as a ratio. The lines are staged before each timing.
 // Run: build/bench/bench_countersale
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -26,7 +27,7 @@ const int Lines = 100;
 const int Runs = 21;
 const QString Member = QStringLiteral("200001");
 
-void seed() { seedSaleBench(QStringLiteral("0"), 5); }
+void countersaleSeed() { seedSaleBench(QStringLiteral("0"), 5); }
 
 Money stage(int run)
 {
@@ -88,13 +89,13 @@ void writeBare(const QString &number, const Money &due)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_countersale)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    seed();
+    countersaleSeed();
     // Posting and bare writes alternate, so both see the tables grow alike.
     std::vector<double> ms, bare;
     for (int run = 0; run < Runs; ++run) {

@@ -3,6 +3,7 @@
 // document of one month for all customers, and for one customer, read
 // through the ledger until the whole list is in.
 // Run: build/bench/bench_customeraccounts   (QILAN_BENCH_SALES=100000 for fewer)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "accounts/partyledger.h"
 #include "core/datamodule.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double customeraccountsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_customeraccounts)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
         }
         tx.commit();
     }
-    std::printf("%d sale headers, %d customers written in %.0f ms; medians of %d runs\n", sales, kCustomers, since(t), kRuns);
+    std::printf("%d sale headers, %d customers written in %.0f ms; medians of %d runs\n", sales, kCustomers, customeraccountsSince(t), kRuns);
     dm().checkpoint(true);
 
     const PartyLedger::Filter month{QString(), QDate(2024, 6, 1), QDate(2024, 6, 30)};
@@ -68,14 +69,14 @@ int main(int argc, char **argv)
     for (int run = 0; run < kRuns; ++run) {
         t.restart();
         PartyLedger::openCustomerDocuments(list, month);
-        firstScreen.push_back(since(t));
+        firstScreen.push_back(customeraccountsSince(t));
         m->waitComplete();
-        whole.push_back(since(t));
+        whole.push_back(customeraccountsSince(t));
         rows = m->rowCount();
         t.restart();
         PartyLedger::openCustomerDocuments(list, one);
         m->waitComplete();
-        oneCustomer.push_back(since(t));
+        oneCustomer.push_back(customeraccountsSince(t));
         oneRows = m->rowCount();
     }
     std::printf("June 2024, all customers: %d rows\n", rows);

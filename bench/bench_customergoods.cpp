@@ -4,6 +4,7 @@
 // last twelve months as the goods summary, the flow and the monthly chart,
 // and the returns summary of the same customer.
 // Run: build/bench/bench_customergoods   (QILAN_BENCH_SALES=10000 for fewer)
+#include "benchmain.h"
 #include "accounts/customerstatistics.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
@@ -19,18 +20,18 @@ using namespace CustomerStatistics;
 
 namespace {
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double customergoodsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-constexpr int kCustomers = 10000, kGoods = 2000, kLines = 10, kRuns = 7;
+constexpr int customergoodsKCustomers = 10000, kGoods = 2000, kLines = 10, customergoodsKRuns = 7;
 
 QString customerSn(int i) { return QString::number(300000 + i); }
 
-void seed(int sales)
+void customergoodsSeed(int sales)
 {
     Transaction tx;
     QSqlQuery c(dm().db());
     c.prepare("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje) values (?,?,?,0,0)");
-    for (int i = 0; i < kCustomers; ++i) {
+    for (int i = 0; i < customergoodsKCustomers; ++i) {
         c.addBindValue(customerSn(i));
         c.addBindValue(QStringLiteral("客户%1").arg(i));
         c.addBindValue(QStringLiteral("KH%1").arg(i));
@@ -58,7 +59,7 @@ void seed(int sales)
         const QDate d = first.addDays(i * 730 / sales);
         const QString day = d.toString("yyyy-MM-dd");
         const QString no = QStringLiteral("XS%1%2").arg(d.toString("yyMMdd")).arg(i, 7, 10, QLatin1Char('0'));
-        const int customer = (i * 7919) % kCustomers;
+        const int customer = (i * 7919) % customergoodsKCustomers;
         h.addBindValue(no);
         h.addBindValue(customerSn(customer));
         h.addBindValue(day);
@@ -97,13 +98,13 @@ void timeIt(const char *label, QueryModel &list, Open open)
 {
     std::vector<double> ms;
     int rows = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < customergoodsKRuns; ++run) {
         QElapsedTimer t;
         t.start();
         open();
         QueryModel *m = &list;
         m->waitComplete();
-        ms.push_back(since(t));
+        ms.push_back(customergoodsSince(t));
         rows = m->rowCount();
     }
     std::printf("%s: %d rows\n", label, rows);
@@ -112,7 +113,7 @@ void timeIt(const char *label, QueryModel &list, Open open)
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_customergoods)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -124,9 +125,9 @@ int main(int argc, char **argv)
                                                                            : 100000;
     QElapsedTimer t;
     t.start();
-    seed(sales);
+    customergoodsSeed(sales);
     std::printf("%d sales of %d lines, %d returns, %d customers written in %.0f ms; medians of %d runs\n", sales, kLines,
-                sales / 10, kCustomers, since(t), kRuns);
+                sales / 10, customergoodsKCustomers, customergoodsSince(t), customergoodsKRuns);
     dm().checkpoint(true);
 
     const Filter year{QStringLiteral("客户42"), QDate(2024, 1, 1), QDate(2024, 12, 31)};

@@ -14,6 +14,7 @@
 // Run: build/bench/bench_customerstatistics   (QILAN_BENCH_SALES=100000 for fewer;
 // QILAN_BENCH_PLAN=1 prints the query plans; QILAN_BENCH_KEEP=file keeps a
 // copy of the seeded set)
+#include "benchmain.h"
 #include "accounts/customerconsumption.h"
 #include "accounts/customerstatistics.h"
 #include "benchstats.h"
@@ -31,14 +32,14 @@ using CustomerConsumption::Grouping;
 
 namespace {
 
-constexpr int kCustomers = 100000, kReturns = 20000, kVouchers = 100000, kRuns = 7, kDays = 730;
+constexpr int customerstatisticsKCustomers = 100000, kReturns = 20000, kVouchers = 100000, customerstatisticsKRuns = 7, kDays = 730;
 const QDate kFirst(2023, 1, 1), kToday(2024, 12, 31);
 
-QString customerSn(int i) { return QString::number(300000 + i); }
+QString customerstatisticsCustomerSn(int i) { return QString::number(300000 + i); }
 
 // Every fifth customer has no type and every seventh no region, as records
 // entered in a hurry have; a tenth of the customers stop buying after June 2024.
-void seed(int sales)
+void customerstatisticsSeed(int sales)
 {
     Transaction tx;
     const QStringList types{QStringLiteral("A级客户"), QStringLiteral("B级客户"), QStringLiteral("C级客户")};
@@ -46,8 +47,8 @@ void seed(int sales)
     QSqlQuery c(dm().db());
     c.prepare("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_forbid,kh_lwje,kt_name,z_name) "
               "values (?,?,?,'联系人','010-12345678',0,0,?,?)");
-    for (int i = 0; i < kCustomers; ++i) {
-        c.addBindValue(customerSn(i));
+    for (int i = 0; i < customerstatisticsKCustomers; ++i) {
+        c.addBindValue(customerstatisticsCustomerSn(i));
         c.addBindValue(QStringLiteral("客户%1").arg(i));
         c.addBindValue(QStringLiteral("KH%1").arg(i));
         c.addBindValue(i % 5 == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(types.at(i % 3)));
@@ -68,13 +69,13 @@ void seed(int sales)
     const QDate stop(2024, 6, 30);
     for (int i = 0; i < sales; ++i) {
         const QDate d = kFirst.addDays(qint64(i) * kDays / sales);
-        int k = int((qint64(i) * 7919) % kCustomers);
+        int k = int((qint64(i) * 7919) % customerstatisticsKCustomers);
         if (k % 10 == 0 && d > stop)
             ++k;
         const QString no = QStringLiteral("XS%1%2").arg(d.toString("yyMMdd")).arg(i, 7, 10, QLatin1Char('0'));
         const double qty = 1 + i % 3, amount = qty * 80;
         h.addBindValue(no);
-        h.addBindValue(customerSn(k));
+        h.addBindValue(customerstatisticsCustomerSn(k));
         h.addBindValue(d.toString("yyyy-MM-dd"));
         h.addBindValue(amount);
         h.addBindValue(i % 4 ? amount : 0.0);
@@ -90,7 +91,7 @@ void seed(int sales)
         g.addBindValue(qty);
         g.addBindValue(amount);
         g.addBindValue(qty * 20);
-        g.addBindValue(customerSn(k));
+        g.addBindValue(customerstatisticsCustomerSn(k));
         g.addBindValue(QStringLiteral("客户%1").arg(k));
         g.exec();
     }
@@ -101,9 +102,9 @@ void seed(int sales)
         const QDate d = kFirst.addDays(qint64(i) * kDays / kReturns);
         const QString when = d.toString("yyyy-MM-dd") + QStringLiteral(" 15:30:00");
         const QString no = QStringLiteral("XT%1%2").arg(d.toString("yyMMdd")).arg(i, 6, 10, QLatin1Char('0'));
-        const int k = (i * 131) % kCustomers;
+        const int k = (i * 131) % customerstatisticsKCustomers;
         t.addBindValue(no);
-        t.addBindValue(customerSn(k));
+        t.addBindValue(customerstatisticsCustomerSn(k));
         t.addBindValue(when);
         t.exec();
         g.addBindValue(QStringLiteral("xt"));
@@ -113,7 +114,7 @@ void seed(int sales)
         g.addBindValue(-1.0);
         g.addBindValue(-80.0);
         g.addBindValue(-20.0);
-        g.addBindValue(customerSn(k));
+        g.addBindValue(customerstatisticsCustomerSn(k));
         g.addBindValue(QStringLiteral("客户%1").arg(k));
         g.exec();
     }
@@ -126,13 +127,13 @@ void seed(int sales)
         v.addBindValue(d.toString("yyyy-MM-dd"));
         v.addBindValue(i % 3 ? 100.0 : 0.0);
         v.addBindValue(200.0);
-        v.addBindValue(customerSn((i * 337) % kCustomers));
+        v.addBindValue(customerstatisticsCustomerSn((i * 337) % customerstatisticsKCustomers));
         v.exec();
     }
     tx.commit();
 }
 
-void plan(const char *label, const QString &sql, const QVariantList &params)
+void customerstatisticsPlan(const char *label, const QString &sql, const QVariantList &params)
 {
     if (!qEnvironmentVariableIsSet("QILAN_BENCH_PLAN"))
         return;
@@ -147,7 +148,7 @@ void timeList(const char *label, QueryModel &list, const std::function<void()> &
 {
     std::vector<double> ms;
     int rows = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < customerstatisticsKRuns; ++run) {
         QElapsedTimer t;
         t.start();
         open();
@@ -163,7 +164,7 @@ void timeList(const char *label, QueryModel &list, const std::function<void()> &
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_customerstatistics)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -175,10 +176,10 @@ int main(int argc, char **argv)
                                                                            : 1000000;
     QElapsedTimer t;
     t.start();
-    seed(sales);
+    customerstatisticsSeed(sales);
     std::printf("%d customers, %d sale headers and movement rows, %d returns, %d vouchers written in %.0f ms; "
                 "medians of %d runs\n",
-                kCustomers, sales, kReturns, kVouchers, t.nsecsElapsed() / 1e6, kRuns);
+                customerstatisticsKCustomers, sales, kReturns, kVouchers, t.nsecsElapsed() / 1e6, customerstatisticsKRuns);
     dm().checkpoint(true);
     // A copy of the seeded set for looking at the statements by hand.
     const QString keep = qEnvironmentVariable("QILAN_BENCH_KEEP");
@@ -191,17 +192,17 @@ int main(int argc, char **argv)
     {
         QVariantList p;
         const QString sql = CustomerStatistics::accountsSql(june, p);
-        plan("tab 4 (as one statement)", sql, p);
+        customerstatisticsPlan("tab 4 (as one statement)", sql, p);
     }
     {
         QVariantList p;
         const QString sql = CustomerConsumption::groupsSql(byType, p);
-        plan("tab 6 by type", sql, p);
+        customerstatisticsPlan("tab 6 by type", sql, p);
     }
     {
         QVariantList p;
         const QString sql = CustomerConsumption::lostSql(60, kToday, p);
-        plan("tab 6 lost", sql, p);
+        customerstatisticsPlan("tab 6 lost", sql, p);
     }
 
     const CustomerStatistics::Filter yearOne{QStringLiteral("客户4242"), QDate(2024, 1, 1), kToday};

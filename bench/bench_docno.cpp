@@ -1,4 +1,5 @@
 // Next document number with a million purchase receipts in the table.
+#include "benchmain.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "platform/clock.h"
@@ -20,7 +21,7 @@ double microsPerCall(int calls, const std::function<QString()> &fn, QString *las
 }
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_docno)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;

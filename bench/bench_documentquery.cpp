@@ -4,6 +4,7 @@
 // opening the list through the window, a keyword filter over it, and
 // preparing the reprint of a sale of 100 lines.
 // Run: build/bench/bench_documentquery   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "accounts/documentprint.h"
@@ -21,11 +22,11 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int documentqueryKRuns = 7;
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double documentquerySince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-QString number(const char *prefix, const QDate &d, int i)
+QString documentqueryNumber(const char *prefix, const QDate &d, int i)
 {
     return QString::fromLatin1(prefix) + d.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
 }
@@ -43,26 +44,26 @@ void addHeaders(const BigSet::Scale &s)
         const QString supplier = BigSet::supplierSn(i % s.suppliers);
         dm().execSql("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,th_note,a_name) "
                      "values (?,?,'100001',?,-50,-30,'100001',?,'admin')",
-                     {number("CT", d, i), supplier, day, note});
+                     {documentqueryNumber("CT", d, i), supplier, day, note});
         dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gf_note,gl_djh,u_sn,a_name,ghs_sn) "
                      "values (?,?,'现金',200,500,?,'','100001','admin',?)",
-                     {number("GF", d, i), day, note, supplier});
+                     {documentqueryNumber("GF", d, i), day, note, supplier});
         dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2) "
                      "values (?,'100001','100001','100001',?,100,100,'100001',?,'admin','')",
-                     {number("XS", d, i), day + QStringLiteral(" 10:00:00"), note});
+                     {documentqueryNumber("XS", d, i), day + QStringLiteral(" 10:00:00"), note});
         dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,hy_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name) "
                      "values (?,'100001','100001','100001',?,-20,-20,'100001',?,'admin')",
-                     {number("XT", d, i), day, note});
+                     {documentqueryNumber("XT", d, i), day, note});
         dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,kf_note,gl_djh,u_sn,a_name,kh_sn) "
                      "values (?,?,'现金',80,80,?,'','100001','admin','100001')",
-                     {number("KF", d, i), day, note});
+                     {documentqueryNumber("KF", d, i), day, note});
         dm().execSql("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,u_sn,db_note,a_name) "
                      "values (?,'100001','100002',?,'100001',?,'admin')",
-                     {number("DB", d, i), day, note});
+                     {documentqueryNumber("DB", d, i), day, note});
         dm().execSql("insert into jxc_bsd (gl_djh,ck_sn,bs_bsrq,u_sn,bs_note,a_name) values (?,'100001',?,'100001',?,'admin')",
-                     {number("BS", d, i), day, note});
+                     {documentqueryNumber("BS", d, i), day, note});
         dm().execSql("insert into jxc_byd (gl_djh,ck_sn,by_byrq,u_sn,by_note,a_name) values (?,'100001',?,'100001',?,'admin')",
-                     {number("BY", d, i), day, note});
+                     {documentqueryNumber("BY", d, i), day, note});
     }
     // A sale of 100 lines for the reprint.
     const QString sale = QStringLiteral("XS241231999999");
@@ -77,7 +78,7 @@ void addHeaders(const BigSet::Scale &s)
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_documentquery)
 {
     QApplication app(argc, argv);
     BigAccountSet set(BigAccountSet::Mode::Copy);
@@ -89,32 +90,32 @@ int main(int argc, char **argv)
     t.start();
     addHeaders(BigSet::scale());
     dm().checkpoint(true);
-    std::printf("headers added in %.0f ms; medians of %d runs\n", since(t), kRuns);
+    std::printf("headers added in %.0f ms; medians of %d runs\n", documentquerySince(t), documentqueryKRuns);
 
     TF_Djcx w;
     w.show();
     QApplication::processEvents();
     std::vector<double> open, filter, reprint;
     int rows = 0, found = 0, lines = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < documentqueryKRuns; ++run) {
         t.restart();
         w.FormActivate();
         qobject_cast<QueryModel *>(w.list()->model()->sourceModel())->waitComplete();
         QApplication::processEvents();
         rows = w.list()->rowCount();
-        open.push_back(since(t));
+        open.push_back(documentquerySince(t));
 
         w.findChild<QLineEdit *>(QStringLiteral("tname"))->setText(QStringLiteral("备注1234"));
         t.restart();
         w.btnSearch3Click();
         QApplication::processEvents();
         found = w.list()->rowCount();
-        filter.push_back(since(t));
+        filter.push_back(documentquerySince(t));
 
         t.restart();
         const Report r = DocumentPrint::report(DocumentPrint::reprint(QStringLiteral("XS241231999999")));
         lines = r.dataset().rows.size();
-        reprint.push_back(since(t));
+        reprint.push_back(documentquerySince(t));
     }
     std::printf("list of %d documents\n", rows);
     printBenchStats("  open (all rows, footer)      ", open);

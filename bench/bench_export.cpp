@@ -1,4 +1,5 @@
 // Export of a 100,000-row list grid to .xlsx, and reading it back.
+#include "benchmain.h"
 #include "platform/ui/gridexport.h"
 #include "platform/workbook.h"
 
@@ -48,7 +49,7 @@ private:
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_export)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 100000;

@@ -2,6 +2,7 @@
 // accounts, two years), and the totals per type over 1,000,000 expense and
 // income entries (20 types, two years, the whole period asked).
 // Run: build/bench/bench_finance
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -15,13 +16,13 @@
 
 namespace {
 
-const int Runs = 11;
+const int FinanceRuns = 11;
 
 template <class Fn>
-void timeIt(const char *label, Fn fn)
+void financeTimeIt(const char *label, Fn fn)
 {
     std::vector<double> ms;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < FinanceRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
         fn();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -29,7 +30,7 @@ void timeIt(const char *label, Fn fn)
     printBenchStats(label, ms);
 }
 
-void seed()
+void financeSeed()
 {
     Transaction tx;
     dm().execSql("delete from jxc_yhzh");
@@ -51,19 +52,19 @@ void seed()
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_finance)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    seed();
+    financeSeed();
     QueryModel journal, totals;
-    timeIt("journal of one account, one month:      ", [&] {
+    financeTimeIt("journal of one account, one month:      ", [&] {
         Finance::CashBank::openJournal(journal, "账户3", QDate(2024, 3, 1), QDate(2024, 3, 31), QString());
     });
     std::printf("journal rows: %d\n", journal.rowCount());
-    timeIt("type totals over 1,000,000 entries:     ", [&] {
+    financeTimeIt("type totals over 1,000,000 entries:     ", [&] {
         Finance::OtherEntries::openTotals(totals, QDate(2023, 1, 1), QDate(2024, 12, 31), QString());
     });
     std::printf("types: %d\n", totals.rowCount());

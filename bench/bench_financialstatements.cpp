@@ -6,6 +6,7 @@
 // the last day and the two pies.
 // Run: build/bench/bench_financialstatements   (QILAN_BIGSET_SCALE=0.1 for a
 // tenth; QILAN_BENCH_SHOTS=<folder> also saves the window's four tabs)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "businessdocuments.h"
@@ -25,18 +26,18 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int financialstatementsKRuns = 7;
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double financialstatementsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-void time(const char *label, const std::function<QString()> &work)
+void financialstatementsTime(const char *label, const std::function<QString()> &work)
 {
     std::vector<double> ms;
     QElapsedTimer t;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < financialstatementsKRuns; ++run) {
         t.restart();
         const QString seen = work();
-        ms.push_back(since(t));
+        ms.push_back(financialstatementsSince(t));
         if (run == 0)
             std::printf("%s: %s\n", label, qPrintable(seen));
     }
@@ -52,7 +53,7 @@ int rowsOf(const QString &sql, const QVariantList &p)
     return n;
 }
 
-void shots(const QString &folder, const QDate &last)
+void financialstatementsShots(const QString &folder, const QDate &last)
 {
     TF_Cwbb w;
     w.resize(1024, 740);
@@ -88,7 +89,7 @@ void shots(const QString &folder, const QDate &last)
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_financialstatements)
 {
     QApplication app(argc, argv);
     BigAccountSet set(BigAccountSet::Mode::Copy);
@@ -97,37 +98,37 @@ int main(int argc, char **argv)
         return 1;
     }
     const BigSet::Scale s = BigSet::scale();
-    BusinessDocuments::addAndSay(s, kRuns);
+    BusinessDocuments::addAndSay(s, financialstatementsKRuns);
 
     using namespace FinancialStatements;
     const QDate last = s.lastDay();
     const Period month = Period::of(QDate(last.year(), last.month(), 1), last);
-    time("  supplier balances, all", [] {
+    financialstatementsTime("  supplier balances, all", [] {
         QVariantList p;
         const QString sql = supplierBalancesSql(QString(), p);
         return QStringLiteral("%1 suppliers").arg(rowsOf(sql, p));
     });
-    time("  supplier detail, one supplier, all time", [&] {
+    financialstatementsTime("  supplier detail, one supplier, all time", [&] {
         QVariantList p;
         const QString sql = supplierDetailSql(BigSet::supplierSn(1), Period::of(QDate(2010, 1, 1), last), OpenFilter::All, p);
         return QStringLiteral("%1 documents").arg(rowsOf(sql, p));
     });
-    time("  operating statement, one month and all time", [&] {
+    financialstatementsTime("  operating statement, one month and all time", [&] {
         const QList<Row> rows = operatingStatement(month);
         return QStringLiteral("%1 rows, profit %2 / %3")
             .arg(rows.size())
             .arg(rows.last().period.toString(), rows.last().total.toString());
     });
-    time("  balance sheet at the last day", [&] {
+    financialstatementsTime("  balance sheet at the last day", [&] {
         const QList<Row> rows = balanceSheet(last);
         return QStringLiteral("%1 rows, assets %2").arg(rows.size()).arg(rows.first().total.toString());
     });
-    time("  income and expense pies", [] {
+    financialstatementsTime("  income and expense pies", [] {
         return QStringLiteral("%1 + %2 slices").arg(incomePie().size()).arg(expensePie().size());
     });
 
     const QString folder = qEnvironmentVariable("QILAN_BENCH_SHOTS");
     if (!folder.isEmpty())
-        shots(folder, last);
+        financialstatementsShots(folder, last);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The goods list window over 100,000 goods: time to open it (query read, tree
 // and grid filled) and to filter it by a keyword and by a class.
+#include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "masterdata/goods.h"
@@ -17,17 +18,17 @@
 #include <cstdio>
 
 namespace {
-constexpr int kGoods = 100000;
+constexpr int goodsKGoods = 100000;
 constexpr int kClasses = 20;
 
-void fill()
+void goodsFill()
 {
     Transaction tx;
     for (int c = 0; c < kClasses; ++c)
         GoodsClass::create(1, QStringLiteral("类别%1").arg(c));
     const QList<GoodsClass::Node> classes = GoodsClass::allButRoot();
     static const char *const words[] = {"机油滤清器", "空气滤清器", "刹车片", "火花塞", "雨刮器", "轮胎", "蓄电池", "大灯总成"};
-    for (int i = 0; i < kGoods; ++i) {
+    for (int i = 0; i < goodsKGoods; ++i) {
         const GoodsClass::Node &cls = classes.at(i % classes.size());
         dm().execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,gc_cid,gc_sn,dw_name,g_jy) "
                                     "values (?,?,?,?,?,?,?,?,'件',0)"),
@@ -38,20 +39,20 @@ void fill()
     tx.commit();
 }
 
-double ms(QElapsedTimer &t)
+double goodsMs(QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
 }
 } // namespace
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_goods)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    fill();
+    goodsFill();
 
     QElapsedTimer t;
     t.start();
@@ -61,34 +62,34 @@ int main(int argc, char **argv)
         while (q.next())
             ++n;
     }
-    const double readOnly = ms(t);
+    const double readOnly = goodsMs(t);
     t.restart();
     const int fastRows = FastQuery::read(dm().db(), Goods::listSql(false)).rowCount();
-    const double readFast = ms(t);
+    const double readFast = goodsMs(t);
     auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
     t.restart();
     list->show();
     QApplication::processEvents();
-    const double open = ms(t);
+    const double open = goodsMs(t);
     const int shown = list->cxGridView->rowCount();
 
     t.restart();
     list->tkey->setText(QStringLiteral("型号4242"));
-    const double keyword = ms(t);
+    const double keyword = goodsMs(t);
     const int found = list->cxGridView->rowCount();
 
     t.restart();
     list->tkey->setText(QStringLiteral("jm9"));
-    const double keyword2 = ms(t);
+    const double keyword2 = goodsMs(t);
 
     list->tkey->clear();
     t.restart();
     list->tree->select(GoodsClass::allButRoot().at(3).cid);
-    const double byClass = ms(t);
+    const double byClass = goodsMs(t);
     const int inClass = list->cxGridView->rowCount();
 
     std::printf("goods list, %d goods: open %.1f ms (%d rows); the select alone %.1f ms through QSqlQuery, "
-                "%.1f ms through FastQuery (%d rows)\n", kGoods, open, shown, readOnly, readFast, fastRows);
+                "%.1f ms through FastQuery (%d rows)\n", goodsKGoods, open, shown, readOnly, readFast, fastRows);
     std::printf("keyword \"型号4242\": %.1f ms (%d rows); keyword \"jm9\": %.1f ms\n", keyword, found, keyword2);
     std::printf("open + first keyword: %.1f ms\n", open + keyword);
     std::printf("class filter: %.1f ms (%d rows)\n", byClass, inClass);

@@ -9,6 +9,7 @@
 // Run: build/bench/bench_goodsstatistics   (QILAN_BIGSET_SCALE=0.1 for a tenth;
 // QILAN_BENCH_ONLY=<text> times only the lines whose label holds it;
 // QILAN_BENCH_SHOTS=<folder> also saves the purchase statistics window)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/accountset.h"
@@ -35,10 +36,10 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int goodsstatisticsKRuns = 7;
 constexpr int kLinesPerDocument = 5;
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double goodsstatisticsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 QDate firstDay() { return QDate(2022, 1, 1); }
 QDate lastDay() { return QDate(2024, 12, 31); }
@@ -46,7 +47,7 @@ QDate lastDay() { return QDate(2024, 12, 31); }
 // Movement rows at this scale: a million at scale 1.
 int movementRows() { return int(1000000 * BigSet::scale().factor); }
 
-QString home() { return BigSet::home() + QStringLiteral("-goodsstats"); }
+QString goodsstatisticsHome() { return BigSet::home() + QStringLiteral("-goodsstats"); }
 
 // A prepared insert, re-bound for every row.
 struct Insert {
@@ -128,9 +129,9 @@ void fillMovements()
 
 // Opens the cached set, building it from a copy of the big set first when
 // it is not there; nullptr with *error when it cannot.
-std::unique_ptr<TF_DataModule> open(QString *error)
+std::unique_ptr<TF_DataModule> goodsstatisticsOpen(QString *error)
 {
-    const QString dir = home();
+    const QString dir = goodsstatisticsHome();
     if (!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("data/jxc.mdb")))) {
         if (!BigSet::ensure(error))
             return nullptr;
@@ -171,12 +172,12 @@ std::unique_ptr<TF_DataModule> open(QString *error)
     auto module = std::make_unique<TF_DataModule>();
     if (!AccountSet::openDefault(*module, error))
         return nullptr;
-    std::printf("opened in %.0f ms (missing indexes are made here)\n", since(t));
+    std::printf("opened in %.0f ms (missing indexes are made here)\n", goodsstatisticsSince(t));
     return module;
 }
 
 // Medians of `runs` calls of run(), which hands back the rows it read.
-void time(const char *label, const std::function<qsizetype(int run)> &run)
+void goodsstatisticsTime(const char *label, const std::function<qsizetype(int run)> &run)
 {
     const QString only = qEnvironmentVariable("QILAN_BENCH_ONLY");
     if (!only.isEmpty() && !QString::fromUtf8(label).contains(only))
@@ -184,10 +185,10 @@ void time(const char *label, const std::function<qsizetype(int run)> &run)
     std::vector<double> ms;
     QElapsedTimer t;
     qsizetype rows = 0;
-    for (int r = 0; r < kRuns; ++r) {
+    for (int r = 0; r < goodsstatisticsKRuns; ++r) {
         t.restart();
         rows = run(r);
-        ms.push_back(since(t));
+        ms.push_back(goodsstatisticsSince(t));
     }
     std::printf("%-46s %8lld rows ", label, qlonglong(rows));
     printBenchStats("", ms);
@@ -195,16 +196,16 @@ void time(const char *label, const std::function<qsizetype(int run)> &run)
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_goodsstatistics)
 {
     QApplication app(argc, argv);
     QString error;
-    const std::unique_ptr<TF_DataModule> module = open(&error);
+    const std::unique_ptr<TF_DataModule> module = goodsstatisticsOpen(&error);
     if (!module) {
         std::fprintf(stderr, "goods statistics set: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("medians of %d runs\n", kRuns);
+    std::printf("medians of %d runs\n", goodsstatisticsKRuns);
 
     const QDate monthStart(lastDay().year(), lastDay().month(), 1);
     GoodsStatistics::SalesCriteria month;
@@ -239,20 +240,20 @@ int main(int argc, char **argv)
     };
     // Every row read, as the windows read them.
     for (const auto &[label, statement] : lists)
-        time(label, [&](int) {
+        goodsstatisticsTime(label, [&](int) {
             const Statement s = statement();
             return FastQuery::read(dm().db(), s.sql, s.params).rowCount();
         });
 
     bool failed = false;
-    time("single-goods figures (rows: figures)", [&](int run) {
+    goodsstatisticsTime("single-goods figures (rows: figures)", [&](int run) {
         const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(run * 997), lastDay(), &error);
         failed = failed || figures.isEmpty();
         return figures.size();
     });
     // The first goods sits in class 1000, whose code begins the code of a
     // tenth of all goods: its class is summed over the year's documents.
-    time("single-goods figures, class of a tenth of the goods", [&](int) {
+    goodsstatisticsTime("single-goods figures, class of a tenth of the goods", [&](int) {
         const auto figures = SingleGoodsAnalysis::figures(BigSet::goodsSn(0), lastDay(), &error);
         failed = failed || figures.isEmpty();
         return figures.size();

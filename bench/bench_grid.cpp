@@ -2,6 +2,7 @@
 // paint) and to filter it on a keyword, over an in-memory model, over Qt's
 // SQLite query model and over the data module's query model (rows read
 // straight through SQLite).
+#include "benchmain.h"
 #include "core/querymodel.h"
 #include "platform/ui/grid.h"
 #include "core/datamodule.h"
@@ -24,9 +25,9 @@ QString nameOf(int i)
     return QString::fromUtf8(words[i % 8]) + QStringLiteral(" 型号%1").arg(i);
 }
 
-class Goods : public QAbstractTableModel {
+class GridGoods : public QAbstractTableModel {
 public:
-    Goods()
+    GridGoods()
     {
         for (int i = 0; i < kRows; ++i) {
             sn << QStringLiteral("%1").arg(10000000 + i);
@@ -57,14 +58,14 @@ public:
     QVector<double> price;
 };
 
-double ms(QElapsedTimer &t)
+double gridMs(QElapsedTimer &t)
 {
     const double v = t.nsecsElapsed() / 1e6;
     t.restart();
     return v;
 }
 
-void run(const char *label, QAbstractItemModel *source, const std::function<void()> &reopen)
+void gridRun(const char *label, QAbstractItemModel *source, const std::function<void()> &reopen)
 {
     QilanGrid grid;
     grid.resize(1000, 700);
@@ -81,22 +82,22 @@ void run(const char *label, QAbstractItemModel *source, const std::function<void
     grid.setSourceModel(source);
     grid.view()->viewport()->repaint();
     QCoreApplication::processEvents();
-    const double open = ms(t);
+    const double open = gridMs(t);
 
     const QStringList fields{"g_jm", "g_name", "g_sn"};
     grid.setKeyword(QStringLiteral("刹车"), fields);
     grid.view()->viewport()->repaint();
-    const double first = ms(t);
+    const double first = gridMs(t);
     const int hits = grid.rowCount();
 
     grid.setKeyword(QStringLiteral("型号9999"), fields);
     grid.view()->viewport()->repaint();
-    const double second = ms(t);
+    const double second = gridMs(t);
     const int hits2 = grid.rowCount();
 
     grid.setKeyword(QString(), fields);
     grid.view()->viewport()->repaint();
-    const double cleared = ms(t);
+    const double cleared = gridMs(t);
 
     std::printf("%-22s open %7.1f ms | keyword '刹车' %6.1f ms (%d rows, first filter builds the text cache) | "
                 "next keyword %5.1f ms (%d rows) | cleared %5.1f ms | footer %s\n",
@@ -104,7 +105,7 @@ void run(const char *label, QAbstractItemModel *source, const std::function<void
 }
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_grid)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -112,9 +113,9 @@ int main(int argc, char **argv)
 
     QElapsedTimer build;
     build.start();
-    Goods goods;
+    GridGoods goods;
     std::printf("in-memory model built in %.1f ms (not counted)\n", build.nsecsElapsed() / 1e6);
-    run("in-memory model", &goods, nullptr);
+    gridRun("in-memory model", &goods, nullptr);
 
     QTemporaryDir dir;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
@@ -136,9 +137,9 @@ int main(int argc, char **argv)
         db.commit();
         const QString sql = QStringLiteral("select * from jxc_goods order by id");
         QSqlQueryModel model;
-        run("Qt SQLite query model", &model, [&] { model.setQuery(sql, db); });
+        gridRun("Qt SQLite query model", &model, [&] { model.setQuery(sql, db); });
         QueryModel fast;
-        run("data-module query", &fast, [&] { fast.setResult(FastQuery::read(db, sql)); });
+        gridRun("data-module query", &fast, [&] { fast.setResult(FastQuery::read(db, sql)); });
     }
     db.close();
     return 0;

@@ -3,6 +3,7 @@
 // beside the same rows inserted by a bare prepared statement (codes counted
 // up, one transaction) through the SQLite C API in the same run.
 // Run: build/bench/bench_import [rows]   (default 20,000)
+#include "benchmain.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/import.h"
 #include "platform/workbook.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-double run(const char *what, Import::Session &s, const QString &path)
+double importRun(const char *what, Import::Session &s, const QString &path)
 {
     QString error;
     QElapsedTimer t;
@@ -73,7 +74,7 @@ double bareRowsPerSecond(const QString &dbPath, const char *table, const char *p
 
 } // namespace
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_import)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -111,12 +112,12 @@ int main(int argc, char **argv)
     g.setGoodsClass({node.cid, node.sn, node.name});
     g.setAutoNumber(true);
     g.setUniqueNames(true);
-    run("goods", g, goodsPath);
+    importRun("goods", g, goodsPath);
 
     Import::Session c(Import::Target::Customers);
-    const double customerRate = run("customers", c, customerPath);
+    const double customerRate = importRun("customers", c, customerPath);
     Import::Session sup(Import::Target::Suppliers);
-    const double supplierRate = run("suppliers", sup, supplierPath);
+    const double supplierRate = importRun("suppliers", sup, supplierPath);
     const double bareCustomers = bareRowsPerSecond(set.dbPath(), "jxc_khxx", "kh_", rows);
     const double bareSuppliers = bareRowsPerSecond(set.dbPath(), "jxc_ghsxx", "ghs_", rows);
     std::printf("customers: %.0f rows/s | bare insert %.0f rows/s | ratio %.2f\n", customerRate, bareCustomers,

@@ -2,6 +2,7 @@
 // 1,000,000 sale lines, the introducer tree of 100,000 members, and staging
 // and importing 10,000 members from a workbook.
 // Run: build/bench/bench_memberhistory
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "members/memberhistory.h"
@@ -22,7 +23,7 @@ const int Documents = MemberCount; // ten lines each, over a year
 
 QString memberSn(int i) { return QString::number(300000 + i); }
 
-void seed()
+void memberhistorySeed()
 {
     Transaction tx;
     dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100002','储值优惠',0,1,0,0)");
@@ -59,7 +60,7 @@ void seed()
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_memberhistory)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -67,7 +68,7 @@ int main(int argc, char *argv[])
         return 1;
     QElapsedTimer seeding;
     seeding.start();
-    seed();
+    memberhistorySeed();
     std::fprintf(stdout, "seeded in %.1f s\n", seeding.elapsed() / 1000.0);
     std::fflush(stdout);
 

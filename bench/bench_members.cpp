@@ -1,6 +1,7 @@
 // Member money at a shop's size: one top-up, a batch top-up of 10,000 cards
 // and a count-card save of 20 items, among 10,000 members.
 // Run: build/bench/bench_members
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "members/countcards.h"
@@ -17,18 +18,18 @@
 
 namespace {
 
-const int MemberCount = 10000;
+const int MembersMemberCount = 10000;
 
-QString memberSn(int i) { return QString::number(300000 + i); }
+QString membersMemberSn(int i) { return QString::number(300000 + i); }
 
-void seed()
+void membersSeed()
 {
     Transaction tx;
     dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100002','储值优惠',0,1.1,0,0)");
-    for (int i = 0; i < MemberCount; ++i)
+    for (int i = 0; i < MembersMemberCount; ++i)
         dm().execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_zje,hy_cs,hy_status) "
                      "values (?,?,?,'100001','100002',0,0,0,0,1)",
-                     {memberSn(i), QStringLiteral("HY%1").arg(i), QStringLiteral("会员%1").arg(i)});
+                     {membersMemberSn(i), QStringLiteral("HY%1").arg(i), QStringLiteral("会员%1").arg(i)});
     for (int i = 0; i < 20; ++i)
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,g_jy,dw_name,gc_cid,gc_sn) "
                      "values (?,?,'',5,8,0,0,'次',2,'')",
@@ -54,20 +55,20 @@ bool fail(const Documents::PostingOutcome &res)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_members)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    seed();
+    membersSeed();
     const Members::TopUpPoints points{true, Money::fromInt(30)};
 
     std::vector<double> one;
     for (int run = 0; run < 51; ++run) {
         QElapsedTimer t;
         t.start();
-        const auto res = Members::StoredValue::topUp({memberSn(run * 97 % MemberCount), Money::fromInt(100), Money::fromInt(110),
+        const auto res = Members::StoredValue::topUp({membersMemberSn(run * 97 % MembersMemberCount), Money::fromInt(100), Money::fromInt(110),
                                                       QString(), Members::MemberPayment::exact(Money::fromInt(100))},
                                                      context(), points);
         one.push_back(t.nsecsElapsed() / 1e6);
@@ -77,8 +78,8 @@ int main(int argc, char *argv[])
     printBenchStats("one top-up:                      ", one);
 
     QStringList all;
-    for (int i = 0; i < MemberCount; ++i)
-        all << memberSn(i);
+    for (int i = 0; i < MembersMemberCount; ++i)
+        all << membersMemberSn(i);
     std::vector<double> batch;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
@@ -98,7 +99,7 @@ int main(int argc, char *argv[])
                                                                 Money::fromInt(10), 5, QString()});
         QElapsedTimer t;
         t.start();
-        const auto res = Members::CountCards::save(memberSn(run), Members::MemberPayment::exact(Money::fromInt(200)), context());
+        const auto res = Members::CountCards::save(membersMemberSn(run), Members::MemberPayment::exact(Money::fromInt(200)), context());
         count.push_back(t.nsecsElapsed() / 1e6);
         if (fail(res))
             return 1;
@@ -108,10 +109,10 @@ int main(int argc, char *argv[])
     // The member list at 100,000 members: a keyword search read whole.
     {
         Transaction tx;
-        for (int i = MemberCount; i < 100000; ++i)
+        for (int i = MembersMemberCount; i < 100000; ++i)
             dm().execSql("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_jf,hy_zhje,hy_zje,hy_cs,hy_status) "
                          "values (?,?,?,'HY','100001','100002',0,0,0,0,1)",
-                         {memberSn(i), QStringLiteral("HY%1").arg(i), QStringLiteral("会员%1").arg(i)});
+                         {membersMemberSn(i), QStringLiteral("HY%1").arg(i), QStringLiteral("会员%1").arg(i)});
         tx.commit();
     }
     std::vector<double> search;

@@ -2,6 +2,7 @@
 // says), against writing the same rows with bare prepared statements in one
 // transaction, both in one run.
 // Run: build/bench/bench_purchase [lines]
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -16,12 +17,12 @@
 
 namespace {
 
-int Lines = 100;
-const int Runs = 21;
+int PurchaseLines = 100;
+const int PurchaseRuns = 21;
 
 QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
 
-void seed()
+void purchaseSeed()
 {
     gOperatorName = QStringLiteral("admin");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
@@ -46,7 +47,7 @@ Purchasing::Receipt receipt(int run)
     r.date = QDate(2024, 3, 15);
     r.accountName = QStringLiteral("现金");
     r.operatorName = gOperatorName;
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < PurchaseLines; ++i) {
         const Money p = Money::fromString(QStringLiteral("5.37"));
         const Money q = Money::fromInt(1 + i % 7);
         r.lines.append({goodsCode((run * 37 + i) % 200), p, q, p * q, QString()});
@@ -57,7 +58,7 @@ Purchasing::Receipt receipt(int run)
 }
 
 // The rows of one posting written with prepared statements and nothing else.
-void bareRows(const Purchasing::Receipt &r)
+void purchaseBareRows(const Purchasing::Receipt &r)
 {
     QSqlDatabase db = dm().db();
     QSqlQuery line(db), list(db), move(db), stock(db), goods(db), single(db);
@@ -93,17 +94,17 @@ void bareRows(const Purchasing::Receipt &r)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_purchase)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1)
-        Lines = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+        PurchaseLines = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    seed();
+    purchaseSeed();
     std::vector<double> posting, bare;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < PurchaseRuns; ++run) {
         const Purchasing::Receipt r = receipt(run);
         QElapsedTimer t;
         t.start();
@@ -114,12 +115,12 @@ int main(int argc, char *argv[])
             return 1;
         }
         t.restart();
-        bareRows(r);
+        purchaseBareRows(r);
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
     const BenchStats p = benchStats(posting);
     const double b = benchStats(bare).median;
-    std::printf("posting a receipt of %d lines:      median %.1f ms (min %.1f, max %.1f)\n", Lines, p.median, p.min, p.max);
+    std::printf("posting a receipt of %d lines:      median %.1f ms (min %.1f, max %.1f)\n", PurchaseLines, p.median, p.min, p.max);
     std::printf("the same rows by bare statements:   median %.1f ms\n", b);
     std::printf("ratio posting / bare:               %.2f\n", p.median / b);
     return 0;

@@ -3,6 +3,7 @@
 // posting, the next receipt started and shown), beside the same rows written
 // by bare prepared statements through the SQLite C API in the same run.
 // Run: build/bench/bench_receiptsave [lines]
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/globals.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-int Lines = 500;
-const int Runs = 9;
+int ReceiptsaveLines = 500;
+const int ReceiptsaveRuns = 9;
 
 double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -52,7 +53,7 @@ double bareSave(sqlite3 *db, int run, int goods)
     sqlite3_prepare_v2(db, "update jxc_kcsp set kc_cbj=5.37,kc_sl=kc_sl+2 where ck_sn='100001' and g_sn=?", -1, &stock, nullptr);
     sqlite3_prepare_v2(db, "update jxc_goods set g_pjjj=5.37,g_kc=g_kc+2,g_cgpl=g_cgpl+1,g_scjj=5.37 where g_sn=?", -1, &gd,
                        nullptr);
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < ReceiptsaveLines; ++i) {
         const QByteArray sn = BigSet::goodsSn(goodsOf(run, i, goods)).toUtf8();
         for (sqlite3_stmt *s : {line, list}) {
             sqlite3_bind_text(s, 1, number.constData(), -1, SQLITE_STATIC);
@@ -73,12 +74,12 @@ double bareSave(sqlite3 *db, int run, int goods)
 
 } // namespace
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_receiptsave)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1)
-        Lines = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+        ReceiptsaveLines = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     BigAccountSet set(BigAccountSet::Mode::Copy);
     if (!set.ok()) {
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
@@ -112,13 +113,13 @@ int main(int argc, char *argv[])
     answer.start();
 
     std::vector<double> saves, bares;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < ReceiptsaveRuns; ++run) {
         const QString number = form->number();
         {
             Documents::DraftDocument draft(Documents::Kind::PurchaseReceipt);
             draft.resume(number, form->dateCg->date());
             Transaction tx;
-            for (int i = 0; i < Lines; ++i) {
+            for (int i = 0; i < ReceiptsaveLines; ++i) {
                 Documents::DocumentLine l;
                 l.goodsSn = BigSet::goodsSn(goodsOf(run, i, goods));
                 l.price = Money::fromString(QStringLiteral("5.37"));
@@ -149,7 +150,7 @@ int main(int argc, char *argv[])
     const BenchStats s = benchStats(saves);
     const double b = benchStats(bares).median;
     std::printf("receipt window save of %d lines (with the next receipt started): median %.1f ms (min %.1f, max %.1f)\n",
-                Lines, s.median, s.min, s.max);
+                ReceiptsaveLines, s.median, s.min, s.max);
     std::printf("the same rows by bare statements:                               median %.1f ms | ratio %.2f\n", b,
                 s.median / b);
     sqlite3_close(bare);

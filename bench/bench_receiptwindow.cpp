@@ -7,6 +7,7 @@
 // same set: the purchase return, the sale, the customer return, the
 // transfer, the loss and overflow, the stock query and the stock count.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_receiptwindow [goods movements | big]
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -34,11 +35,11 @@
 
 namespace {
 
-int Goods = 300000;
+int ReceiptwindowGoods = 300000;
 int Movements = 1000000;
 const int Suppliers = 500;
 const int Receipts = 20000;
-const int Runs = 11;
+const int ReceiptwindowRuns = 11;
 
 void insertMany(const QString &sql, int count, const std::function<QVariantList(int)> &row)
 {
@@ -53,7 +54,7 @@ void insertMany(const QString &sql, int count, const std::function<QVariantList(
     tx.commit();
 }
 
-void seed()
+void receiptwindowSeed()
 {
     gOperatorName = QStringLiteral("admin");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
@@ -61,7 +62,7 @@ void seed()
     const auto supplier = [](int i) { return QStringLiteral("2%1").arg(i % Suppliers, 5, 10, QLatin1Char('0')); };
     insertMany("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_jy,dw_name,gc_cid,gc_sn) "
                "values (?,?,'',?,5,8,10,0,'个',2,'')",
-               Goods, [&](int i) { return QVariantList{code(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)}; });
+               ReceiptwindowGoods, [&](int i) { return QVariantList{code(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)}; });
     insertMany("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ghs_default) values (?,?,?,0,0)", Suppliers,
                [&](int i) { return QVariantList{supplier(i), QStringLiteral("供货商%1").arg(i), QStringLiteral("GHS%1").arg(i)}; });
     const auto receiptNo = [](int i) { return QStringLiteral("CJ23%1").arg(i, 10, 10, QLatin1Char('0')); };
@@ -70,11 +71,11 @@ void seed()
                Receipts, [&](int i) { return QVariantList{receiptNo(i), supplier(i)}; });
     insertMany("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,ghs_sn) "
                "values ('cj',?,'2023-06-01',?,5,2,10,'100001',?)",
-               Movements, [&](int i) { return QVariantList{receiptNo(i % Receipts), code(i % Goods), supplier(i % Receipts)}; });
+               Movements, [&](int i) { return QVariantList{receiptNo(i % Receipts), code(i % ReceiptwindowGoods), supplier(i % Receipts)}; });
     dm().execSql("analyze");
 }
 
-double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double receiptwindowMsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 // The closed window goes now, not inside the next opening.
 void closeAll(QWidget *form)
@@ -105,12 +106,12 @@ template <class T> void benchOpening(const char *caption, const char *className)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_receiptwindow)
 {
     QApplication app(argc, argv);
     const bool big = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("big");
     if (argc > 1 && !big)
-        Goods = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+        ReceiptwindowGoods = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     if (argc > 2)
         Movements = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
     std::unique_ptr<TempAccountSet> small;
@@ -132,13 +133,13 @@ int main(int argc, char *argv[])
         small = std::make_unique<TempAccountSet>();
         if (!small->ok())
             return 1;
-        seed();
-        std::printf("seeded %d goods, %d movement rows, %d receipts in %.1f s\n", Goods, Movements, Receipts,
-                    msSince(seeding) / 1000);
+        receiptwindowSeed();
+        std::printf("seeded %d goods, %d movement rows, %d receipts in %.1f s\n", ReceiptwindowGoods, Movements, Receipts,
+                    receiptwindowMsSince(seeding) / 1000);
     }
 
     std::vector<double> opening, chooser, keystroke;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < ReceiptwindowRuns; ++run) {
         QElapsedTimer t;
         t.start();
         auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
@@ -147,19 +148,19 @@ int main(int argc, char *argv[])
         // Painted, as a screen shows it: the offscreen platform does not
         // always paint a new window on its own.
         form->repaint();
-        opening.push_back(msSince(t));
+        opening.push_back(receiptwindowMsSince(t));
 
         t.restart();
         form->btnSeleGhs->click();
         QCoreApplication::processEvents();
-        chooser.push_back(msSince(t));
+        chooser.push_back(receiptwindowMsSince(t));
         if (form->chooser->cxGridGhs->rowCount() != suppliers)
             std::fprintf(stderr, "chooser shows %d suppliers\n", form->chooser->cxGridGhs->rowCount());
 
         t.restart();
         QTest::keyClick(form->chooser->tkey, Qt::Key_1);
         QCoreApplication::processEvents();
-        keystroke.push_back(msSince(t));
+        keystroke.push_back(receiptwindowMsSince(t));
 
         closeAll(form);
     }

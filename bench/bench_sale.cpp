@@ -3,6 +3,7 @@
 // same rows written by bare prepared statements in one transaction, in the
 // same run, so the posting's own overhead shows as a ratio.
 // Run: build/bench/bench_sale
+#include "benchmain.h"
 #include "benchstats.h"
 #include "documents/ui/programcontext.h"
 #include "core/datamodule.h"
@@ -21,18 +22,18 @@
 
 namespace {
 
-const int Lines = 100;
-const int Runs = 21;
+const int SaleLines = 100;
+const int SaleRuns = 21;
 
-void seed() { seedSaleBench(QStringLiteral("1"), 0); }
+void saleSeed() { seedSaleBench(QStringLiteral("1"), 0); }
 
-Sales::Sale sale(int run) { return saleBenchSale(run, Lines); }
+Sales::Sale saleSale(int run) { return saleBenchSale(run, SaleLines); }
 
 // The rows postSale writes for a sale, by bare statements: the lines, the
 // header, the cash row and account, the day's and month's figures, a movement
 // row, a day's goods row, the stock row and goods total of every line, the
 // handler's count, the log and the member's two updates.
-void writeBare(const Sales::Sale &s, const QString &number)
+void saleWriteBare(const Sales::Sale &s, const QString &number)
 {
     Transaction tx;
     const QString day = s.date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -73,17 +74,17 @@ void writeBare(const Sales::Sale &s, const QString &number)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_sale)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    seed();
+    saleSeed();
     // Posting and bare writes alternate, so both see the tables grow alike.
     std::vector<double> ms, bare;
-    for (int run = 0; run < Runs; ++run) {
-        const Sales::Sale s = sale(run);
+    for (int run = 0; run < SaleRuns; ++run) {
+        const Sales::Sale s = saleSale(run);
         QElapsedTimer t;
         t.start();
         const auto res = Sales::postSale(s, programPostingContext());
@@ -92,10 +93,10 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "posting failed: %s\n", qPrintable(res.error));
             return 1;
         }
-        const Sales::Sale b = sale(run + Runs);
+        const Sales::Sale b = saleSale(run + SaleRuns);
         t.restart();
         try {
-            writeBare(b, QStringLiteral("XB240315%1").arg(10001 + run, 6, 10, QLatin1Char('0')));
+            saleWriteBare(b, QStringLiteral("XB240315%1").arg(10001 + run, 6, 10, QLatin1Char('0')));
         } catch (const DbError &e) {
             std::fprintf(stderr, "bare writes failed: %s\n", qPrintable(e.message()));
             return 1;
@@ -103,7 +104,7 @@ int main(int argc, char *argv[])
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
     char label[96];
-    std::snprintf(label, sizeof label, "posting a sale of %d lines: ", Lines);
+    std::snprintf(label, sizeof label, "posting a sale of %d lines: ", SaleLines);
     printBenchStats(label, ms);
     std::snprintf(label, sizeof label, "the same rows by bare statements in one transaction: ");
     printBenchStats(label, bare);

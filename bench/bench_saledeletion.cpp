@@ -2,6 +2,7 @@
 // and a stored-value part) with its exact reversal, and a customer return of
 // the same 100 lines; median of several runs each.
 // Run: build/bench/bench_saledeletion
+#include "benchmain.h"
 #include "accounts/customerdocumentdeletion.h"
 #include "benchstats.h"
 #include "core/globals.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-const int Lines = 100;
-const int Runs = 21;
+const int SaledeletionLines = 100;
+const int SaledeletionRuns = 21;
 
-Sales::Sale sale(int run) { return saleBenchSale(run, Lines); }
+Sales::Sale saledeletionSale(int run) { return saleBenchSale(run, SaledeletionLines); }
 
 // The run's sale taken back by a return of the same lines, paid back in cash.
 Sales::SalesReturn returnOf(const Sales::Sale &s, int run)
@@ -39,7 +40,7 @@ Sales::SalesReturn returnOf(const Sales::Sale &s, int run)
     return r;
 }
 
-bool failed(const Documents::PostingOutcome &res, const char *what)
+bool saledeletionFailed(const Documents::PostingOutcome &res, const char *what)
 {
     if (res.ok)
         return false;
@@ -49,7 +50,7 @@ bool failed(const Documents::PostingOutcome &res, const char *what)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_saledeletion)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -57,32 +58,32 @@ int main(int argc, char *argv[])
         return 1;
     seedSaleBench(QStringLiteral("1"), 0);
     std::vector<double> ms, returns;
-    for (int run = 0; run < Runs; ++run) {
-        const auto posted = Sales::postSale(sale(run), programPostingContext());
-        if (failed(posted, "posting"))
+    for (int run = 0; run < SaledeletionRuns; ++run) {
+        const auto posted = Sales::postSale(saledeletionSale(run), programPostingContext());
+        if (saledeletionFailed(posted, "posting"))
             return 1;
         QElapsedTimer t;
         t.start();
         const auto res = CustomerDocumentDeletion::deleteSale(posted.number, QStringLiteral("录错了"),
                                                               programPostingContext());
         ms.push_back(t.nsecsElapsed() / 1e6);
-        if (failed(res, "deletion"))
+        if (saledeletionFailed(res, "deletion"))
             return 1;
 
-        const auto returned = Sales::postSalesReturn(returnOf(sale(run), run), programPostingContext());
-        if (failed(returned, "the return"))
+        const auto returned = Sales::postSalesReturn(returnOf(saledeletionSale(run), run), programPostingContext());
+        if (saledeletionFailed(returned, "the return"))
             return 1;
         t.restart();
         const auto gone = CustomerDocumentDeletion::deleteReturn(returned.number, QStringLiteral("录错了"),
                                                                  programPostingContext());
         returns.push_back(t.nsecsElapsed() / 1e6);
-        if (failed(gone, "deleting the return"))
+        if (saledeletionFailed(gone, "deleting the return"))
             return 1;
     }
     char label[96];
-    std::snprintf(label, sizeof label, "deleting a sale of %d lines: ", Lines);
+    std::snprintf(label, sizeof label, "deleting a sale of %d lines: ", SaledeletionLines);
     printBenchStats(label, ms);
-    std::snprintf(label, sizeof label, "deleting a return of %d lines: ", Lines);
+    std::snprintf(label, sizeof label, "deleting a return of %d lines: ", SaledeletionLines);
     printBenchStats(label, returns);
     std::printf("(aim: under 30 ms)\n");
     return 0;

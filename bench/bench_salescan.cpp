@@ -2,6 +2,7 @@
 // goods found by its barcode, its proposed price read and the draft line
 // written in its own transaction; median of many scans.
 // Run: build/bench/bench_salescan
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -17,12 +18,12 @@
 
 namespace {
 
-const int Goods = 100000;
+const int SalescanGoods = 100000;
 const int Scans = 501;
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_salescan)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -33,7 +34,7 @@ int main(int argc, char *argv[])
         Transaction tx;
         // Concatenated, not arg(): the printf patterns would read as placeholders.
         dm().execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<")
-                     + QString::number(Goods) + QStringLiteral(") "
+                     + QString::number(SalescanGoods) + QStringLiteral(") "
             "insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,dw_name,gc_cid,"
             "gc_sn,g_tjsp) select printf('3%07d',i),'商品'||i,'JM'||i,printf('69%011d',i),5,8.5,10,5,5,0,0,0,'个',1,'',0 "
             "from n"));
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
     std::vector<double> byRetail, byLastSale;
     QRandomGenerator rng(19);
     for (int i = 0; i < Scans * 2; ++i) {
-        const QString barcode = QStringLiteral("69%1").arg(1 + rng.bounded(Goods), 11, 10, QLatin1Char('0'));
+        const QString barcode = QStringLiteral("69%1").arg(1 + rng.bounded(SalescanGoods), 11, 10, QLatin1Char('0'));
         const QString mode = i % 2 ? QStringLiteral("1") : QStringLiteral("0");
         QElapsedTimer t;
         t.start();
@@ -56,7 +57,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    std::printf("barcode scan into a sale, %d goods (aim: under 5 ms)\n", Goods);
+    std::printf("barcode scan into a sale, %d goods (aim: under 5 ms)\n", SalescanGoods);
     printBenchStats("  at the retail price:    ", byRetail);
     printBenchStats("  at the last sale price: ", byLastSale);
     return 0;

@@ -6,6 +6,7 @@
 // one month (all salesmen and one), the lines of that month and the
 // performance table of all time, read as the window reads them.
 // Run: build/bench/bench_salesmanstats   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/datamodule.h"
@@ -18,11 +19,11 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int salesmanstatsKRuns = 7;
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double salesmanstatsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-bool exec(const char *sql)
+bool salesmanstatsExec(const char *sql)
 {
     if (dm().execSql(QString::fromUtf8(sql)) >= 0)
         return true;
@@ -64,26 +65,26 @@ bool reshape()
         "'现金',50,50,'','',m.u,'admin','100001' from m where m.r%2=1",
     };
     for (const char *sql : steps)
-        if (!exec(sql))
+        if (!salesmanstatsExec(sql))
             return false;
     tx.commit();
     return true;
 }
 
-int rowsOf(const Statement &s)
+int salesmanstatsRowsOf(const Statement &s)
 {
     return FastQuery::read(dm().db(), s.sql, s.params).rowCount();
 }
 
-void time(const char *label, const Statement &s)
+void salesmanstatsTime(const char *label, const Statement &s)
 {
     std::vector<double> ms;
     int rows = 0;
     QElapsedTimer t;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < salesmanstatsKRuns; ++run) {
         t.restart();
-        rows = rowsOf(s);
-        ms.push_back(since(t));
+        rows = salesmanstatsRowsOf(s);
+        ms.push_back(salesmanstatsSince(t));
     }
     std::printf("%s: %d rows\n", label, rows);
     printBenchStats("  ", ms);
@@ -91,7 +92,7 @@ void time(const char *label, const Statement &s)
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_salesmanstats)
 {
     QCoreApplication app(argc, argv);
     BigAccountSet set(BigAccountSet::Mode::Copy);
@@ -104,29 +105,29 @@ int main(int argc, char **argv)
     if (!reshape())
         return 1;
     dm().checkpoint(true);
-    std::printf("reshaped in %.0f ms: %s movement rows, %d headers; medians of %d runs\n", since(t),
+    std::printf("reshaped in %.0f ms: %s movement rows, %d headers; medians of %d runs\n", salesmanstatsSince(t),
                 qPrintable(dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist"))),
                 dm().queryScalar(QStringLiteral("select (select count(*) from jxc_lsxsd)+(select count(*) from jxc_xsthd)"
                                                 "+(select count(*) from jxc_jhd)+(select count(*) from jxc_khfk)"
                                                 "+(select count(*) from jxc_ghsfk)"))
                     .toInt(),
-                kRuns);
+                salesmanstatsKRuns);
 
     const QDate last = BigSet::scale().lastDay();
     SalesmanSalesStats::Criteria month;
     month.from = QDate(last.year(), last.month(), 1);
     month.to = last;
-    time("documents, one month, all salesmen", SalesmanSalesStats::documents(month));
+    salesmanstatsTime("documents, one month, all salesmen", SalesmanSalesStats::documents(month));
     month.salesman = QStringLiteral("业务员Y07");
-    time("documents, one month, one salesman", SalesmanSalesStats::documents(month));
+    salesmanstatsTime("documents, one month, one salesman", SalesmanSalesStats::documents(month));
     month.salesman.clear();
-    time("lines, one month", SalesmanSalesStats::lines(month));
-    time("goods summary, one month", SalesmanSalesStats::goods(month));
-    time("performance, all time", SalesmanSalesStats::performance(QDate(2010, 1, 1), last));
-    time("customer breakdown, all time", SalesmanSalesStats::customers(QDate(2010, 1, 1), last, QStringLiteral("Y07")));
+    salesmanstatsTime("lines, one month", SalesmanSalesStats::lines(month));
+    salesmanstatsTime("goods summary, one month", SalesmanSalesStats::goods(month));
+    salesmanstatsTime("performance, all time", SalesmanSalesStats::performance(QDate(2010, 1, 1), last));
+    salesmanstatsTime("customer breakdown, all time", SalesmanSalesStats::customers(QDate(2010, 1, 1), last, QStringLiteral("Y07")));
     SalesmanPurchaseStats::Criteria buys;
     buys.from = month.from;
     buys.to = last;
-    time("purchase documents, one month", SalesmanPurchaseStats::documents(buys));
+    salesmanstatsTime("purchase documents, one month", SalesmanPurchaseStats::documents(buys));
     return 0;
 }

@@ -1,6 +1,7 @@
 // The sales goods picker over 100,000 goods, each held in the sale's
 // warehouse, and 400,000 movement rows: time to the first screen, to the
 // whole list, and to the recent-sales list.
+#include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
 #include "platform/ui/formregistry.h"
@@ -16,13 +17,13 @@
 #include <cstdio>
 
 namespace {
-constexpr int kGoods = 100000;
-constexpr int kMoves = 400000;
+constexpr int salespickerKGoods = 100000;
+constexpr int salespickerKMoves = 400000;
 
-void fill()
+void salespickerFill()
 {
     Transaction tx;
-    const QString goods = QString::number(kGoods);
+    const QString goods = QString::number(salespickerKGoods);
     dm().execSql(QStringLiteral(
         "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,g_cgpl,g_xspl,gc_sn,dw_name,gg_name,color_name,g_jy) "
         "with recursive n(i) as (select 1 union all select i+1 from n where i<") + goods + QStringLiteral(") "
@@ -31,16 +32,16 @@ void fill()
     dm().execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) select g_sn,'100001',g_kc,g_jj,0 from jxc_goods"));
     dm().execSql(QStringLiteral(
         "insert into jxc_goodslist (g_sn,g_name,gl_flag,gl_kdrq,gl_dj,gl_sl,gl_djh) "
-        "with recursive n(i) as (select 1 union all select i+1 from n where i<") + QString::number(kMoves) + QStringLiteral(") "
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<") + QString::number(salespickerKMoves) + QStringLiteral(") "
         "select printf('%08d',i%") + goods + QStringLiteral("+1),'商品'||i,case i%2 when 0 then 'cj' else 'xs' end,"
         "'2024-03-15',12.5,2,'XS'||i from n"));
     tx.commit();
 }
 
-double ms(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double salespickerMs(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 } // namespace
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_salespicker)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
     if (!set.ok())
         return 1;
     gOperatorName = QStringLiteral("admin");
-    fill();
+    salespickerFill();
     std::vector<double> opens, wholes, recents;
     int rows = 0, recentRows = 0;
     for (int run = 0; run < 7; ++run) {
@@ -58,21 +59,21 @@ int main(int argc, char **argv)
         t.start();
         picker->show();
         picker->grab(); // the first screen painted
-        opens.push_back(ms(t));
-        while (picker->goodsGrid->rowCount() < kGoods)
+        opens.push_back(salespickerMs(t));
+        while (picker->goodsGrid->rowCount() < salespickerKGoods)
             QApplication::processEvents();
-        wholes.push_back(ms(t));
+        wholes.push_back(salespickerMs(t));
         rows = picker->goodsGrid->rowCount();
         picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
         t.restart();
         picker->rXs->setChecked(true);
         QApplication::processEvents();
-        recents.push_back(ms(t));
+        recents.push_back(salespickerMs(t));
         recentRows = picker->recentGrid->rowCount();
         picker->close();
         Forms::destroyAll();
     }
-    std::printf("sales goods picker, %d goods in the warehouse, %d movement rows (%d rows listed)\n", kGoods, kMoves, rows);
+    std::printf("sales goods picker, %d goods in the warehouse, %d movement rows (%d rows listed)\n", salespickerKGoods, salespickerKMoves, rows);
     printBenchStats("open, first screen painted:", opens);
     printBenchStats("open, whole list in:", wholes);
     printBenchStats("recent sales list:", recents);

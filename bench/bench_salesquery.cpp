@@ -2,6 +2,7 @@
 // 1,000,000 lines and movement rows over 2024. Each view for one month with a
 // key, and the chart for the year, run to the last row; median of several
 // runs. Run: build/bench/bench_salesquery
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "sales/salesquery.h"
@@ -20,12 +21,12 @@ const int Headers = 200000;
 const int LinesPerSale = 5;
 const int Members = 2000;
 const int GoodsCount = 20000;
-const int Runs = 7;
+const int SalesqueryRuns = 7;
 
-QString goodsCode(int i) { return QStringLiteral("5%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString salesqueryGoodsCode(int i) { return QStringLiteral("5%1").arg(i, 7, 10, QLatin1Char('0')); }
 QString memberCode(int i) { return QStringLiteral("3%1").arg(i, 5, 10, QLatin1Char('0')); }
 
-bool seed()
+bool salesquerySeed()
 {
     Transaction tx;
     auto prepared = [](const char *sql) {
@@ -42,7 +43,7 @@ bool seed()
     QSqlQuery goods = prepared("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_kc,g_jy,dw_name,gc_sn) "
                                "values (?,?,?,5,8,0,0,'个','')");
     for (int i = 0; i < GoodsCount; ++i)
-        exec(goods, {goodsCode(i), QStringLiteral("配件%1").arg(i), QStringLiteral("pj%1").arg(i)});
+        exec(goods, {salesqueryGoodsCode(i), QStringLiteral("配件%1").arg(i), QStringLiteral("pj%1").arg(i)});
     QSqlQuery member = prepared("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj,"
                                 "hy_status) values (?,?,?,?,'100001','100001',0,0,0,0,0,1)");
     for (int i = 0; i < Members; ++i)
@@ -68,8 +69,8 @@ bool seed()
                       counter ? QStringLiteral("qtxs") : QStringLiteral("pf")});
         for (int l = 0; l < LinesPerSale; ++l) {
             const int g = (h * 13 + l * 101) % GoodsCount;
-            exec(line, {number, goodsCode(g), 5, 40, 40});
-            exec(move, {number, stamp, goodsCode(g), QStringLiteral("配件%1").arg(g), 5, 40, memberCode(m),
+            exec(line, {number, salesqueryGoodsCode(g), 5, 40, 40});
+            exec(move, {number, stamp, salesqueryGoodsCode(g), QStringLiteral("配件%1").arg(g), 5, 40, memberCode(m),
                         QStringLiteral("会员%1").arg(m)});
         }
     }
@@ -87,11 +88,11 @@ int runToEnd(const Sales::SalesQuery::Statement &s)
     return n;
 }
 
-void time(const char *label, const Sales::SalesQuery::Statement &s)
+void salesqueryTime(const char *label, const Sales::SalesQuery::Statement &s)
 {
     std::vector<double> ms;
     int rows = 0;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < SalesqueryRuns; ++run) {
         QElapsedTimer t;
         t.start();
         rows = runToEnd(s);
@@ -104,7 +105,7 @@ void time(const char *label, const Sales::SalesQuery::Statement &s)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_salesquery)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -113,7 +114,7 @@ int main(int argc, char *argv[])
     QElapsedTimer seeding;
     seeding.start();
     try {
-        seed();
+        salesquerySeed();
     } catch (const DbError &e) {
         std::fprintf(stderr, "seeding failed: %s\n", qPrintable(e.message()));
         return 1;
@@ -128,14 +129,14 @@ int main(int argc, char *argv[])
     Q::Filter year = month;
     year.from = QDate(2024, 1, 1);
     year.to = QDate(2024, 12, 31);
-    time("documents, one month, key", Q::documents(month));
-    time("goods summary, one month, key", Q::summary(month));
-    time("sale lines of one goods, one month, key", Q::goodsLines(goodsCode(1234), month));
-    time("every sale line with profit, one month, key", Q::detail(month));
-    time("chart per day, one year, key", Q::chart(year));
+    salesqueryTime("documents, one month, key", Q::documents(month));
+    salesqueryTime("goods summary, one month, key", Q::summary(month));
+    salesqueryTime("sale lines of one goods, one month, key", Q::goodsLines(salesqueryGoodsCode(1234), month));
+    salesqueryTime("every sale line with profit, one month, key", Q::detail(month));
+    salesqueryTime("chart per day, one year, key", Q::chart(year));
     year.key.clear();
-    time("chart per day, one year, no key", Q::chart(year));
-    time("chart of one goods, one year", Q::goodsChart(goodsCode(1234), year));
+    salesqueryTime("chart per day, one year, no key", Q::chart(year));
+    salesqueryTime("chart of one goods, one year", Q::goodsChart(salesqueryGoodsCode(1234), year));
     std::printf("aim: under 200 ms each\n");
     return 0;
 }

@@ -6,6 +6,7 @@
 // in code over the lines, and as their plain statements, whose rows they
 // give; and the bare sums under them.
 // Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/datamodule.h"
@@ -19,33 +20,33 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int salesrankingKRuns = 3;
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double salesrankingSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-void time(const char *label, const std::function<QueryResult()> &read)
+void salesrankingTime(const char *label, const std::function<QueryResult()> &read)
 {
     std::vector<double> ms;
     QElapsedTimer t;
     qsizetype rows = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < salesrankingKRuns; ++run) {
         t.restart();
         const QueryResult r = read();
-        ms.push_back(since(t));
+        ms.push_back(salesrankingSince(t));
         rows = r.rowCount();
     }
     std::printf("%s (%lld rows):", label, static_cast<long long>(rows));
     printBenchStats("", ms);
 }
 
-void time(const char *label, const GoodsStatistics::Statement &s)
+void salesrankingTime(const char *label, const GoodsStatistics::Statement &s)
 {
-    time(label, [&] { return FastQuery::read(dm().db(), s.sql, s.params); });
+    salesrankingTime(label, [&] { return FastQuery::read(dm().db(), s.sql, s.params); });
 }
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_salesranking)
 {
     QCoreApplication app(argc, argv);
     BigAccountSet set;
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
     }
     const QString counts = dm().queryScalar(
         "select sum(gl_flag in ('cj','ct'))||' purchase, '||sum(gl_flag in ('xs','xt'))||' sale rows' from jxc_goodslist");
-    std::printf("%s; medians of %d runs\n", qPrintable(counts), kRuns);
+    std::printf("%s; medians of %d runs\n", qPrintable(counts), salesrankingKRuns);
 
     const BigSet::Scale s = BigSet::scale();
     const QDate last = s.lastDay();
@@ -72,27 +73,27 @@ int main(int argc, char **argv)
     const char *const ways[] = {"auto", "statement", "lines summed", "kept totals"};
     std::printf("all time reads: basic ranking by %s, slow movers by %s\n", ways[int(SalesRanking::pathOf(all))],
                 ways[int(SlowMovers::pathOf(all))]);
-    time("  basic ranking, one month            ", SalesRanking::basic(month));
-    time("  basic ranking, one month, warehouse ", SalesRanking::basic(oneWarehouse));
-    time("  basic ranking, one month, key       ", SalesRanking::basic(keyed));
+    salesrankingTime("  basic ranking, one month            ", SalesRanking::basic(month));
+    salesrankingTime("  basic ranking, one month, warehouse ", SalesRanking::basic(oneWarehouse));
+    salesrankingTime("  basic ranking, one month, key       ", SalesRanking::basic(keyed));
     // The two all-time lists as the window reads them (choosing the path
     // included), then summed over the lines, then the plain statements.
-    time("  basic ranking, all time             ", [&] { return SalesRanking::readBasic(all); });
-    time("  slow movers, all time               ", [&] { return SlowMovers::read(all); });
-    time("  basic ranking, all time, summed     ", [&] { return SalesRanking::readBasic(all, SalesRanking::Path::Merged); });
-    time("  slow movers, all time, summed       ", [&] { return SlowMovers::read(all, SalesRanking::Path::Merged); });
-    time("  basic ranking, all time, statement  ", SalesRanking::basic(all));
-    time("  basic ranking, one month, as read   ", [&] { return SalesRanking::readBasic(month); });
-    time("  class ranking, one month            ", SalesRanking::byClass(month));
-    time("  pairs, one month                    ", SalesRanking::pairs(month));
-    time("  one goods' customers by name, all   ",
+    salesrankingTime("  basic ranking, all time             ", [&] { return SalesRanking::readBasic(all); });
+    salesrankingTime("  slow movers, all time               ", [&] { return SlowMovers::read(all); });
+    salesrankingTime("  basic ranking, all time, summed     ", [&] { return SalesRanking::readBasic(all, SalesRanking::Path::Merged); });
+    salesrankingTime("  slow movers, all time, summed       ", [&] { return SlowMovers::read(all, SalesRanking::Path::Merged); });
+    salesrankingTime("  basic ranking, all time, statement  ", SalesRanking::basic(all));
+    salesrankingTime("  basic ranking, one month, as read   ", [&] { return SalesRanking::readBasic(month); });
+    salesrankingTime("  class ranking, one month            ", SalesRanking::byClass(month));
+    salesrankingTime("  pairs, one month                    ", SalesRanking::pairs(month));
+    salesrankingTime("  one goods' customers by name, all   ",
          SalesRanking::customersOf(BigSet::goodsSn(7), all.from, all.to, SalesRanking::CustomerGroup::Name));
-    time("  slow movers, one month              ", SlowMovers::ranking(month));
-    time("  slow movers, one month, as read     ", [&] { return SlowMovers::read(month); });
-    time("  slow movers, all time, statement    ", SlowMovers::ranking(all));
+    salesrankingTime("  slow movers, one month              ", SlowMovers::ranking(month));
+    salesrankingTime("  slow movers, one month, as read     ", [&] { return SlowMovers::read(month); });
+    salesrankingTime("  slow movers, all time, statement    ", SlowMovers::ranking(all));
     // The floor under the all-time figures: the sale lines summed per goods,
     // no goods columns, no order.
-    time("  bare sums per goods, all time       ",
+    salesrankingTime("  bare sums per goods, all time       ",
          {QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),sum(gl_lr) from jxc_goodslist "
                          "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=? group by g_sn"),
           {QStringLiteral("2010-01-01"), GoodsStatistics::dayEnd(last)}});

@@ -3,6 +3,7 @@
 // rows written by bare prepared statements in one transaction, in the same
 // run, so the posting's own overhead shows as a ratio.
 // Run: build/bench/bench_salesreturn
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/globals.h"
@@ -20,13 +21,13 @@
 
 namespace {
 
-const int Lines = 100;
-const int Runs = 21;
-const int GoodsCount = 200;
+const int SalesreturnLines = 100;
+const int SalesreturnRuns = 21;
+const int SalesreturnGoodsCount = 200;
 
-QString code(int i) { return QStringLiteral("3%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString salesreturnCode(int i) { return QStringLiteral("3%1").arg(i, 7, 10, QLatin1Char('0')); }
 
-void seed()
+void salesreturnSeed()
 {
     gOperatorName = QStringLiteral("admin");
     gPointsRule = QStringLiteral("1");
@@ -43,18 +44,18 @@ void seed()
         dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj) "
                      "values (?,?,?,?,'100001','100001',1000000,100000,0,0,0)",
                      {m[0], m[1], m[0], m[2]});
-    for (int i = 0; i < GoodsCount; ++i) {
+    for (int i = 0; i < SalesreturnGoodsCount; ++i) {
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,dw_name,"
                      "gc_cid,gc_sn,g_tjsp) values (?,?,'',?,5,8,10,4.5,4.5,0,0,0,'个',2,'',?)",
-                     {code(i), QStringLiteral("退货商品%1").arg(i), QStringLiteral("68%1").arg(i), i % 5 == 0 ? 1 : 0});
+                     {salesreturnCode(i), QStringLiteral("退货商品%1").arg(i), QStringLiteral("68%1").arg(i), i % 5 == 0 ? 1 : 0});
         // Two goods in three lie in the warehouse; the rest come back into a new row.
         if (i % 3 != 0)
-            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (10,4.5,0,?,'100001')", {code(i)});
+            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (10,4.5,0,?,'100001')", {salesreturnCode(i)});
     }
     tx.commit();
 }
 
-Sales::SalesReturn returnOf(int run)
+Sales::SalesReturn salesreturnReturnOf(int run)
 {
     Sales::SalesReturn r;
     r.number = QStringLiteral("XT240315%1").arg(10001 + run, 6, 10, QLatin1Char('0'));
@@ -64,9 +65,9 @@ Sales::SalesReturn returnOf(int run)
     r.date = QDate(2024, 3, 15);
     r.accountName = QStringLiteral("现金");
     r.operatorName = gOperatorName;
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < SalesreturnLines; ++i) {
         Sales::ReturnLine l;
-        l.goodsSn = code((run * 41 + i) % GoodsCount);
+        l.goodsSn = salesreturnCode((run * 41 + i) % SalesreturnGoodsCount);
         l.price = Money::fromString(QStringLiteral("8.37"));
         l.quantity = Money::fromInt(1 + i % 5);
         l.discountRate = Money::fromString(QStringLiteral("0.9"));
@@ -83,7 +84,7 @@ Sales::SalesReturn returnOf(int run)
 // the cash row and account, the day's and month's figures, a movement row, a
 // day's goods row, the stock row and goods total of every line, the handler's
 // count, the log and the member's two updates.
-void writeBare(const Sales::SalesReturn &r, const QString &number)
+void salesreturnWriteBare(const Sales::SalesReturn &r, const QString &number)
 {
     Transaction tx;
     auto prepared = [](const char *sql) {
@@ -136,17 +137,17 @@ void writeBare(const Sales::SalesReturn &r, const QString &number)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_salesreturn)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    seed();
+    salesreturnSeed();
     // Posting and bare writes alternate, so both see the tables grow alike.
     std::vector<double> ms, bare;
-    for (int run = 0; run < Runs; ++run) {
-        const Sales::SalesReturn r = returnOf(run);
+    for (int run = 0; run < SalesreturnRuns; ++run) {
+        const Sales::SalesReturn r = salesreturnReturnOf(run);
         QElapsedTimer t;
         t.start();
         const auto res = Sales::postSalesReturn(r, programPostingContext());
@@ -157,7 +158,7 @@ int main(int argc, char *argv[])
         }
         t.restart();
         try {
-            writeBare(returnOf(run + Runs), QStringLiteral("XB240315%1").arg(10001 + run, 6, 10, QLatin1Char('0')));
+            salesreturnWriteBare(salesreturnReturnOf(run + SalesreturnRuns), QStringLiteral("XB240315%1").arg(10001 + run, 6, 10, QLatin1Char('0')));
         } catch (const DbError &e) {
             std::fprintf(stderr, "bare writes failed: %s\n", qPrintable(e.message()));
             return 1;
@@ -165,7 +166,7 @@ int main(int argc, char *argv[])
         bare.push_back(t.nsecsElapsed() / 1e6);
     }
     char label[96];
-    std::snprintf(label, sizeof label, "posting a customer return of %d lines: ", Lines);
+    std::snprintf(label, sizeof label, "posting a customer return of %d lines: ", SalesreturnLines);
     printBenchStats(label, ms);
     std::snprintf(label, sizeof label, "the same rows by bare statements in one transaction: ");
     printBenchStats(label, bare);

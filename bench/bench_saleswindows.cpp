@@ -9,6 +9,7 @@
 // Run: build/bench/bench_saleswindows [wholesale|salesquery|documentquery|business|goodsstats]
 // (no argument: every row, each in a process of its own so that the memory
 // figures are the window's own)   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchmain.h"
 #include "benchbare.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -36,9 +37,9 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int saleswindowsKRuns = 3;
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double saleswindowsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 // The selects run on the data module's connection while tracing, with their
 // values written in, to be replayed bare.
@@ -71,7 +72,7 @@ QList<QueryModel *> modelsOf(QWidget *w)
     return out;
 }
 
-struct Figures {
+struct SaleswindowsFigures {
     std::vector<double> first, all, bare;
     qint64 bareRows = 0;
     int statements = 0;
@@ -79,7 +80,7 @@ struct Figures {
 
 // One run: `act` opens or searches; the first screen is what it shows when
 // it returns and the events are through; `all` when every list is in.
-void run(sqlite3 *bare, QWidget *window, const std::function<void()> &act, Figures &f,
+void saleswindowsRun(sqlite3 *bare, QWidget *window, const std::function<void()> &act, SaleswindowsFigures &f,
          const std::function<bool()> &settled = {})
 {
     g_traced.clear();
@@ -88,23 +89,23 @@ void run(sqlite3 *bare, QWidget *window, const std::function<void()> &act, Figur
     t.start();
     act();
     QApplication::processEvents();
-    f.first.push_back(since(t));
+    f.first.push_back(saleswindowsSince(t));
     g_tracing = false;
     for (QueryModel *m : modelsOf(window))
         m->waitComplete();
     while (settled && !settled())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    f.all.push_back(since(t));
+    f.all.push_back(saleswindowsSince(t));
     t.restart();
     qint64 rows = 0;
     for (const QByteArray &sql : std::as_const(g_traced))
         rows += bareRead(bare, sql.constData());
-    f.bare.push_back(since(t));
+    f.bare.push_back(saleswindowsSince(t));
     f.bareRows = rows;
     f.statements = int(g_traced.size());
 }
 
-void print(const char *label, const Figures &f)
+void saleswindowsPrint(const char *label, const SaleswindowsFigures &f)
 {
     const double first = benchStats(f.first).median, all = benchStats(f.all).median, b = benchStats(f.bare).median;
     std::printf("%-30s first screen %8.1f ms, all in %8.1f ms (first run %.1f / %.1f ms) | bare %8.1f ms (%d statements, "
@@ -121,16 +122,16 @@ template <class Form>
 void openRuns(sqlite3 *bare, const char *className, const char *label, const std::function<void(Form *)> &first = {},
               const std::function<bool(Form *)> &settled = {})
 {
-    Figures f;
-    for (int i = 0; i < kRuns; ++i) {
+    SaleswindowsFigures f;
+    for (int i = 0; i < saleswindowsKRuns; ++i) {
         auto *form = Forms::get<Form>(QString::fromLatin1(className));
-        run(bare, form, [&] { form->show(); }, f, settled ? std::function<bool()>([&] { return settled(form); }) : nullptr);
+        saleswindowsRun(bare, form, [&] { form->show(); }, f, settled ? std::function<bool()>([&] { return settled(form); }) : nullptr);
         if (i == 0 && first)
             first(form);
         form->close();
         QApplication::processEvents();
     }
-    print(label, f);
+    saleswindowsPrint(label, f);
 }
 
 int runRow(const QString &row, sqlite3 *bare)
@@ -157,13 +158,13 @@ int runRow(const QString &row, sqlite3 *bare)
             [](TF_Yyfx *form) { return !form->figure(QStringLiteral("kczj")).startsWith(QStringLiteral("…")); });
     } else if (row == QLatin1String("goodsstats")) {
         auto *form = Forms::get<TF_Spxstj>(QStringLiteral("TF_Spxstj"));
-        Figures open;
-        run(bare, form, [&] { form->show(); }, open);
-        print("商品销售统计 open (this month)", open);
+        SaleswindowsFigures open;
+        saleswindowsRun(bare, form, [&] { form->show(); }, open);
+        saleswindowsPrint("商品销售统计 open (this month)", open);
         const QDate last = s.lastDay();
-        Figures year;
-        for (int i = 0; i < kRuns; ++i) {
-            run(bare, form, [&] {
+        SaleswindowsFigures year;
+        for (int i = 0; i < saleswindowsKRuns; ++i) {
+            saleswindowsRun(bare, form, [&] {
                 form->findChild<QDateEdit *>(QStringLiteral("tdate11"))->setDate(last.addYears(-1).addDays(1));
                 form->findChild<QDateEdit *>(QStringLiteral("tdate12"))->setDate(last);
                 form->btnSearch1Click();
@@ -171,7 +172,7 @@ int runRow(const QString &row, sqlite3 *bare)
             if (i == 0)
                 std::printf("  lines of the year: first screen %d rows\n", form->grid(0)->rowCount());
         }
-        print("商品销售统计 a year, lines", year);
+        saleswindowsPrint("商品销售统计 a year, lines", year);
         std::printf("  lines of the year, all in: %d rows, footer %s / %s\n", form->grid(0)->rowCount(),
                     qPrintable(form->grid(0)->footerText(QStringLiteral("gl_djh"))),
                     qPrintable(form->grid(0)->footerText(QStringLiteral("gl_zje"))));
@@ -185,7 +186,7 @@ int runRow(const QString &row, sqlite3 *bare)
 
 } // namespace
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_saleswindows)
 {
     const QStringList rows{QStringLiteral("wholesale"), QStringLiteral("salesquery"), QStringLiteral("documentquery"),
                            QStringLiteral("business"), QStringLiteral("goodsstats")};
@@ -214,7 +215,7 @@ int main(int argc, char **argv)
     sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     const BigSet::Scale s = BigSet::scale();
     std::printf("[%s] %d goods, %d members, %d sales with %d lines; medians of %d runs; peak before %.0f MiB\n", argv[1],
-                s.goods, s.members, s.sales, s.sales * s.linesPerSale, kRuns, memoryMiB("VmHWM:"));
+                s.goods, s.members, s.sales, s.sales * s.linesPerSale, saleswindowsKRuns, memoryMiB("VmHWM:"));
     const int rc = runRow(QString::fromLatin1(argv[1]), bare);
     sqlite3_close(bare);
     return rc;

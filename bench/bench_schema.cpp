@@ -1,6 +1,7 @@
 // Creating every table of an account set with its default rows and indexes,
 // on a new file and again over an existing set (the clean-up's recreate).
 // Run: build/bench/bench_schema
+#include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/schema.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-struct Figures {
+struct SchemaFigures {
     std::vector<double> ms;
     void print(const char *what)
     {
@@ -35,11 +36,11 @@ double timed(Fn fn)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_schema)
 {
     QCoreApplication app(argc, argv);
     const int runs = 15;
-    Figures fresh, again, business;
+    SchemaFigures fresh, again, business;
     // The registry is parsed once per run of the program; time it apart.
     const double parse = timed([] { Schema::tables(); });
     for (int i = 0; i < runs; ++i) {

@@ -1,6 +1,7 @@
 // Start-up to the first window: single-instance lock, account set opened
 // (created on an empty folder), main window created and shown.
 // Run: build/bench/bench_startup   (QT_QPA_PLATFORM=offscreen on a machine without a desktop)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
@@ -36,7 +37,7 @@ static double startOnce(const QString &home)
     return ms;
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_startup)
 {
     QApplication app(argc, argv);
     const int runs = 5;

@@ -3,6 +3,7 @@
 // 1,000,000 sales lines in an account set built here. Each statement is read
 // to its last row.
 // Run: build/bench/bench_stockledger   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/fastquery.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int stockledgerKRuns = 11;
 
 int readAll(const StockQuery::Statement &s)
 {
@@ -40,14 +41,14 @@ bool ledgers()
     const BigSet::Scale sc = BigSet::scale();
     std::vector<double> ms;
     int rows = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < stockledgerKRuns; ++run) {
         const QString goods = BigSet::goodsSn((run * 7919) % sc.goods);
         QElapsedTimer t;
         t.start();
         rows += readAll(StockQuery::ledger(goods, sc.firstDay(), sc.lastDay()));
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("%d receipt lines, %d ledger lines read over %d goods\n", sc.receipts * sc.linesPerReceipt, rows, kRuns);
+    std::printf("%d receipt lines, %d ledger lines read over %d goods\n", sc.receipts * sc.linesPerReceipt, rows, stockledgerKRuns);
     printBenchStats("ledger of one goods, two years:       ", ms);
     return true;
 }
@@ -126,7 +127,7 @@ bool suggestions()
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_stockledger)
 {
     QCoreApplication app(argc, argv);
     QString error;

@@ -4,6 +4,7 @@
 // month, all suppliers) and page 4 (one account line per supplier for a
 // month) opened through the window until their footers hold the totals.
 // Run: build/bench/bench_supplieraccounts   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "accounts/supplierstatistics.h"
@@ -21,12 +22,12 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int supplieraccountsKRuns = 7;
 
-double since(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double supplieraccountsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 // Returns, vouchers and sales so that the headers number twice the receipts.
-void addHeaders(const BigSet::Scale &s)
+void supplieraccountsAddHeaders(const BigSet::Scale &s)
 {
     const int returns = s.receipts / 2, vouchers = s.receipts * 3 / 10, sales = s.receipts / 5;
     Transaction tx;
@@ -59,7 +60,7 @@ void addHeaders(const BigSet::Scale &s)
 
 }
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_supplieraccounts)
 {
     QApplication app(argc, argv);
     BigAccountSet set(BigAccountSet::Mode::Copy);
@@ -70,11 +71,11 @@ int main(int argc, char **argv)
     const BigSet::Scale s = BigSet::scale();
     QElapsedTimer t;
     t.start();
-    addHeaders(s);
+    supplieraccountsAddHeaders(s);
     const int headers = dm().queryScalar("select (select count(*) from jxc_jhd)+(select count(*) from jxc_thd)+"
                                          "(select count(*) from jxc_ghsfk)+(select count(*) from jxc_lsxsd)").toInt();
     std::printf("account set: %d headers, %s movement rows, %d suppliers (headers added in %.0f ms); medians of %d runs\n",
-                headers, qPrintable(dm().queryScalar("select count(*) from jxc_goodslist")), s.suppliers, since(t), kRuns);
+                headers, qPrintable(dm().queryScalar("select count(*) from jxc_goodslist")), s.suppliers, supplieraccountsSince(t), supplieraccountsKRuns);
     dm().checkpoint(true);
 
     Clock::freezeAt(QDateTime(QDate(2024, 12, 31), QTime(18, 0)));
@@ -85,22 +86,22 @@ int main(int argc, char **argv)
     std::vector<double> first, page1, page4;
     QString footer1, footer4;
     int rows1 = 0, rows4 = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < supplieraccountsKRuns; ++run) {
         w->setPage(TF_WlzwGhs::DocumentsPage);
         t.restart();
         w->btnSearch2Click();
-        first.push_back(since(t));
+        first.push_back(supplieraccountsSince(t));
         qobject_cast<QueryModel *>(w->cxGrid1->model()->sourceModel())->waitComplete();
         QApplication::processEvents();
         footer1 = w->cxGrid1->footerText(QStringLiteral("wfje"));
-        page1.push_back(since(t));
+        page1.push_back(supplieraccountsSince(t));
         rows1 = w->cxGrid1->rowCount();
 
         t.restart();
         w->btnSearch4Click();
         QApplication::processEvents();
         footer4 = w->cxGrid41->footerText(QStringLiteral("qkje"));
-        page4.push_back(since(t));
+        page4.push_back(supplieraccountsSince(t));
         rows4 = w->cxGrid41->rowCount();
     }
     std::printf("page 1, December, all suppliers: %d rows, owing footer %s\n", rows1, qPrintable(footer1));

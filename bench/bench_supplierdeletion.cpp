@@ -3,6 +3,7 @@
 // bare prepared statements in one transaction, both in one run. Each run
 // posts the receipt again first (not timed).
 // Run: build/bench/bench_supplierdeletion [lines]
+#include "benchmain.h"
 #include "benchstats.h"
 #include "accounts/supplierdocumentdeletion.h"
 #include "core/datamodule.h"
@@ -18,22 +19,22 @@
 
 namespace {
 
-int Lines = 100;
-const int Runs = 21;
+int SupplierdeletionLines = 100;
+const int SupplierdeletionRuns = 21;
 const QString Number = QStringLiteral("CJ240315010001");
 
-QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString supplierdeletionGoodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
 
-void seed()
+void supplierdeletionSeed()
 {
     gOperatorName = QStringLiteral("admin");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
     Transaction tx;
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < SupplierdeletionLines; ++i) {
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,dw_name,gc_cid,gc_sn) "
                      "values (?,?,'',?,5,8,10,4.5,4.5,0,0,0,'个',2,'')",
-                     {goodsCode(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)});
-        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (10,4.5,0,?,'100001')", {goodsCode(i)});
+                     {supplierdeletionGoodsCode(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)});
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (10,4.5,0,?,'100001')", {supplierdeletionGoodsCode(i)});
     }
     tx.commit();
 }
@@ -47,10 +48,10 @@ bool postReceipt()
     r.date = QDate(2024, 3, 15);
     r.accountName = QStringLiteral("现金");
     r.operatorName = gOperatorName;
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < SupplierdeletionLines; ++i) {
         const Money p = Money::fromString(QStringLiteral("5.37"));
         const Money q = Money::fromInt(1 + i % 7);
-        r.lines.append({goodsCode(i), p, q, p * q, QString()});
+        r.lines.append({supplierdeletionGoodsCode(i), p, q, p * q, QString()});
     }
     r.paid = Purchasing::payableOf(r.lines) - Money::fromInt(10);
     r.settleMode = QStringLiteral("yfk");
@@ -60,14 +61,14 @@ bool postReceipt()
     return res.ok;
 }
 
-QSqlQuery prepared(const QString &sql)
+QSqlQuery supplierdeletionPrepared(const QString &sql)
 {
     QSqlQuery q(dm().db());
     q.prepare(sql);
     return q;
 }
 
-void run(QSqlQuery &q, const QVariantList &values)
+void supplierdeletionRun(QSqlQuery &q, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
@@ -80,65 +81,65 @@ void run(QSqlQuery &q, const QVariantList &values)
 void bareDeletion()
 {
     Transaction tx;
-    QSqlQuery log = prepared("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)");
-    run(log, {QStringLiteral("2024-03-20 09:00:00"), QStringLiteral("admin"), QStringLiteral("删除进货单") + Number});
-    QSqlQuery header = prepared("select ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje from jxc_jhd where j_sn=?");
-    run(header, {Number});
+    QSqlQuery log = supplierdeletionPrepared("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)");
+    supplierdeletionRun(log, {QStringLiteral("2024-03-20 09:00:00"), QStringLiteral("admin"), QStringLiteral("删除进货单") + Number});
+    QSqlQuery header = supplierdeletionPrepared("select ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje from jxc_jhd where j_sn=?");
+    supplierdeletionRun(header, {Number});
     header.next();
-    QSqlQuery cash = prepared("select xj_kmmc,xj_je from jxc_xjyh where gl_djh=?");
-    run(cash, {Number});
-    QSqlQuery account = prepared("update jxc_yhzh set yh_zje=round(yh_zje-?,4) where yh_name=?");
+    QSqlQuery cash = supplierdeletionPrepared("select xj_kmmc,xj_je from jxc_xjyh where gl_djh=?");
+    supplierdeletionRun(cash, {Number});
+    QSqlQuery account = supplierdeletionPrepared("update jxc_yhzh set yh_zje=round(yh_zje-?,4) where yh_name=?");
     while (cash.next())
-        run(account, {cash.value(1), cash.value(0)});
-    QSqlQuery lines = prepared("select g_sn,jh_sl,jh_zje from jxc_jhsp where j_sn=? order by id");
-    run(lines, {Number});
-    QSqlQuery row = prepared("update jxc_kcsp set kc_sl=round(kc_sl-?,4) where ck_sn=? and g_sn=?");
-    QSqlQuery total = prepared("update jxc_goods set g_kc=round(g_kc-?,4) where g_sn=?");
-    QSqlQuery count = prepared("update jxc_goods set g_cgpl=g_cgpl-1 where g_sn=?");
-    QSqlQuery day = prepared("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
+        supplierdeletionRun(account, {cash.value(1), cash.value(0)});
+    QSqlQuery lines = supplierdeletionPrepared("select g_sn,jh_sl,jh_zje from jxc_jhsp where j_sn=? order by id");
+    supplierdeletionRun(lines, {Number});
+    QSqlQuery row = supplierdeletionPrepared("update jxc_kcsp set kc_sl=round(kc_sl-?,4) where ck_sn=? and g_sn=?");
+    QSqlQuery total = supplierdeletionPrepared("update jxc_goods set g_kc=round(g_kc-?,4) where g_sn=?");
+    QSqlQuery count = supplierdeletionPrepared("update jxc_goods set g_cgpl=g_cgpl-1 where g_sn=?");
+    QSqlQuery day = supplierdeletionPrepared("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
                              "select ?,g_sn,g_name,?,0,0,0,0,0,? from jxc_goods where g_sn=?");
     while (lines.next()) {
-        run(row, {lines.value(1), QStringLiteral("100001"), lines.value(0)});
-        run(total, {lines.value(1), lines.value(0)});
-        run(count, {lines.value(0)});
-        run(day, {QStringLiteral("2024-03-20"), -lines.value(1).toDouble(), QStringLiteral("admin"), lines.value(0)});
+        supplierdeletionRun(row, {lines.value(1), QStringLiteral("100001"), lines.value(0)});
+        supplierdeletionRun(total, {lines.value(1), lines.value(0)});
+        supplierdeletionRun(count, {lines.value(0)});
+        supplierdeletionRun(day, {QStringLiteral("2024-03-20"), -lines.value(1).toDouble(), QStringLiteral("admin"), lines.value(0)});
     }
-    QSqlQuery supplier = prepared("update jxc_ghsxx set ghs_lwje=round(ghs_lwje+?,4) where ghs_sn=?");
-    run(supplier, {0, QStringLiteral("100001")});
-    QSqlQuery drawn = prepared("select sum(gf_fkje) from jxc_ghsfk where gl_djh=?");
-    run(drawn, {Number});
+    QSqlQuery supplier = supplierdeletionPrepared("update jxc_ghsxx set ghs_lwje=round(ghs_lwje+?,4) where ghs_sn=?");
+    supplierdeletionRun(supplier, {0, QStringLiteral("100001")});
+    QSqlQuery drawn = supplierdeletionPrepared("select sum(gf_fkje) from jxc_ghsfk where gl_djh=?");
+    supplierdeletionRun(drawn, {Number});
     drawn.next();
-    run(supplier, {-drawn.value(0).toDouble(), QStringLiteral("100001")});
-    QSqlQuery figures = prepared("update jxc_tempyyfx set yy_cgsl=round(yy_cgsl-?,4),yy_cgje=round(yy_cgje-?,4) where yy_rq=?");
-    run(figures, {400, 2000, QStringLiteral("2024-03-15")});
-    QSqlQuery month = prepared("update jxc_kcjs set js_sl=round(js_sl-?,4),js_zje=round(js_zje-?,4),js_cgsl=round(js_cgsl-?,4),"
+    supplierdeletionRun(supplier, {-drawn.value(0).toDouble(), QStringLiteral("100001")});
+    QSqlQuery figures = supplierdeletionPrepared("update jxc_tempyyfx set yy_cgsl=round(yy_cgsl-?,4),yy_cgje=round(yy_cgje-?,4) where yy_rq=?");
+    supplierdeletionRun(figures, {400, 2000, QStringLiteral("2024-03-15")});
+    QSqlQuery month = supplierdeletionPrepared("update jxc_kcjs set js_sl=round(js_sl-?,4),js_zje=round(js_zje-?,4),js_cgsl=round(js_cgsl-?,4),"
                                "js_cgje=round(js_cgje-?,4) where js_rq=? and ck_sn=?");
-    run(month, {400, 2000, 400, 2000, QStringLiteral("2024-03"), QStringLiteral("100001")});
+    supplierdeletionRun(month, {400, 2000, 400, 2000, QStringLiteral("2024-03"), QStringLiteral("100001")});
     for (const char *sql : {"delete from jxc_xjyh where gl_djh=?", "delete from jxc_ghsfk where gl_djh=?",
                             "delete from jxc_jhd where j_sn=?", "delete from jxc_jhsp where j_sn=?",
                             "delete from jxc_goodslist where gl_djh=?"}) {
-        QSqlQuery d = prepared(QString::fromLatin1(sql));
-        run(d, {Number});
+        QSqlQuery d = supplierdeletionPrepared(QString::fromLatin1(sql));
+        supplierdeletionRun(d, {Number});
     }
     tx.commit();
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_supplierdeletion)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1)
-        Lines = std::max(1, atoi(argv[1]));
+        SupplierdeletionLines = std::max(1, atoi(argv[1]));
     TempAccountSet set;
     if (!set.ok()) {
         std::fprintf(stderr, "no account set\n");
         return 1;
     }
     Clock::freezeAt(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
-    seed();
+    supplierdeletionSeed();
     std::vector<double> ours, bare;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < SupplierdeletionRuns; ++i) {
         if (!postReceipt())
             return 1;
         QElapsedTimer t;
@@ -160,7 +161,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("deleting a receipt of %d lines:\n", Lines);
+    std::printf("deleting a receipt of %d lines:\n", SupplierdeletionLines);
     printBenchStats("  deletion", ours);
     printBenchStats("  bare    ", bare);
     std::printf("  ratio of medians %.2f\n", benchStats(ours).median / benchStats(bare).median);

@@ -2,6 +2,7 @@
 // spread over every one of them (each receipt credited, one allocation row
 // each), in one transaction. The receipts are opened again between runs.
 // Run: build/bench/bench_supplierpayment
+#include "benchmain.h"
 #include "benchstats.h"
 #include "accounts/supplierpayment.h"
 #include "core/datamodule.h"
@@ -11,7 +12,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-int main(int argc, char **argv)
+QILAN_BENCH_MAIN(bench_supplierpayment)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;

@@ -5,6 +5,7 @@
 // Then a loss report of 100 lines (posted after its confirmation) against
 // its rows by bare statements.
 // Run: build/bench/bench_transfer
+#include "benchmain.h"
 #include "benchstats.h"
 #include "documents/ui/programcontext.h"
 #include "core/codes.h"
@@ -23,12 +24,12 @@
 
 namespace {
 
-const int Lines = 100;
-const int Runs = 21;
+const int TransferLines = 100;
+const int TransferRuns = 21;
 
-QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString transferGoodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
 
-void seed()
+void transferSeed()
 {
     gOperatorName = QStringLiteral("admin");
     gParamAllowZeroStock = QStringLiteral("1");
@@ -38,10 +39,10 @@ void seed()
     for (int i = 0; i < 200; ++i) {
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,dw_name,gc_cid,gc_sn) "
                      "values (?,?,'',?,5,8,1000,4.5,4.5,0,0,0,'个',2,'')",
-                     {goodsCode(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)});
-        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (1000,4.5,0,?,'100001')", {goodsCode(i)});
+                     {transferGoodsCode(i), QStringLiteral("商品%1").arg(i), QStringLiteral("69%1").arg(i)});
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (1000,4.5,0,?,'100001')", {transferGoodsCode(i)});
         if (i % 2 == 0)
-            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (10,4.75,0,?,'100002')", {goodsCode(i)});
+            dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (10,4.75,0,?,'100002')", {transferGoodsCode(i)});
     }
     tx.commit();
 }
@@ -56,9 +57,9 @@ Inventory::Transfer transfer(int run)
     t.handlerSn = QStringLiteral("100002");
     t.date = QDate(2024, 3, 15);
     t.operatorName = gOperatorName;
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < TransferLines; ++i) {
         Inventory::StockLine l;
-        l.goodsSn = goodsCode((run * 37 + i) % 200);
+        l.goodsSn = transferGoodsCode((run * 37 + i) % 200);
         l.quantity = Money::fromString(QStringLiteral("1.5"));
         t.lines.append(l);
     }
@@ -137,9 +138,9 @@ Inventory::LossOverflow loss(int run)
     d.warehouseSn = QStringLiteral("100001");
     d.handlerSn = QStringLiteral("100002");
     d.operatorName = gOperatorName;
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < TransferLines; ++i) {
         Inventory::LossOverflowLine l;
-        l.goodsSn = goodsCode((run * 53 + i) % 200);
+        l.goodsSn = transferGoodsCode((run * 53 + i) % 200);
         l.quantity = Money::fromInt(1);
         l.price = Money::fromInt(5);
         l.amount = l.price;
@@ -211,15 +212,15 @@ void bareLoss(const Inventory::LossOverflow &d)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_transfer)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    seed();
+    transferSeed();
     std::vector<double> times, bare;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < TransferRuns; ++run) {
         const Inventory::Transfer t = transfer(run);
         {
             QElapsedTimer timer;
@@ -237,7 +238,7 @@ int main(int argc, char *argv[])
         }
     }
     char label[64];
-    std::snprintf(label, sizeof label, "posting a transfer of %d lines:    ", Lines);
+    std::snprintf(label, sizeof label, "posting a transfer of %d lines:    ", TransferLines);
     printBenchStats(label, times);
     std::snprintf(label, sizeof label, "the same rows by bare statements:  ");
     printBenchStats(label, bare);
@@ -245,7 +246,7 @@ int main(int argc, char *argv[])
     std::printf("posting / bare: %.2f (aim: under 3, and under 30 ms)\n", ratio);
 
     std::vector<double> losses, bareLosses;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < TransferRuns; ++run) {
         const Inventory::LossOverflow d = loss(run);
         QElapsedTimer timer;
         timer.start();
@@ -260,7 +261,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    std::snprintf(label, sizeof label, "posting a loss of %d lines:        ", Lines);
+    std::snprintf(label, sizeof label, "posting a loss of %d lines:        ", TransferLines);
     printBenchStats(label, losses);
     std::snprintf(label, sizeof label, "the same rows by bare statements:  ");
     printBenchStats(label, bareLosses);

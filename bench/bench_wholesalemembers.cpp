@@ -4,6 +4,7 @@
 // chosen member's lines under it) and the consumption page for one month
 // (first screen and the whole month).
 // Run: build/bench/bench_wholesalemembers   (BENCH_SCALE=1: a small set)
+#include "benchmain.h"
 #include "accounts/wholesalememberqueries.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
@@ -21,12 +22,12 @@ using namespace WholesaleMemberQueries;
 
 namespace {
 
-const int MemberCount = qEnvironmentVariableIntValue("BENCH_SCALE") ? 1000 : 100000;
-const int Documents = MemberCount; // ten lines each, over a year
+const int WholesalemembersMemberCount = qEnvironmentVariableIntValue("BENCH_SCALE") ? 1000 : 100000;
+const int WholesalemembersDocuments = WholesalemembersMemberCount; // ten lines each, over a year
 
-QString memberSn(int i) { return QString::number(300000 + i); }
+QString wholesalemembersMemberSn(int i) { return QString::number(300000 + i); }
 
-void seed()
+void wholesalemembersSeed()
 {
     Transaction tx;
     dm().execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp) values ('100002','批发会员',1,0,99,0)");
@@ -36,8 +37,8 @@ void seed()
     QSqlQuery m(dm().db());
     m.prepare("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_jf,hy_zhje,hy_zje,hy_cs,hy_status) "
               "values (?,'',?,?,'HY',?,'100002',0,?,0,0,1)");
-    for (int i = 0; i < MemberCount; ++i) {
-        m.addBindValue(memberSn(i));
+    for (int i = 0; i < WholesalemembersMemberCount; ++i) {
+        m.addBindValue(wholesalemembersMemberSn(i));
         m.addBindValue(QStringLiteral("HY%1").arg(i));
         m.addBindValue(QStringLiteral("会员%1").arg(i));
         m.addBindValue(i % 2 ? QStringLiteral("100002") : QStringLiteral("100001"));
@@ -52,10 +53,10 @@ void seed()
     g.prepare("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_dj,gl_sl,gl_zje,ghs_sn) "
               "values ('xs',?,?,'30000001','机油',8,1,8,?)");
     const QDate first(2024, 1, 1);
-    for (int d = 0; d < Documents; ++d) {
+    for (int d = 0; d < WholesalemembersDocuments; ++d) {
         const QString no = QStringLiteral("XS%1").arg(d, 8, 10, QLatin1Char('0'));
-        const QString when = first.addDays(d * 365 / Documents).toString("yyyy-MM-dd") + " 10:00:00";
-        const QString member = memberSn(d % MemberCount);
+        const QString when = first.addDays(d * 365 / WholesalemembersDocuments).toString("yyyy-MM-dd") + " 10:00:00";
+        const QString member = wholesalemembersMemberSn(d % WholesalemembersMemberCount);
         h.addBindValue(no);
         h.addBindValue(member);
         h.addBindValue(when);
@@ -74,7 +75,7 @@ void seed()
 }
 
 template <typename Run>
-void timeIt(const char *label, Run run)
+void wholesalemembersTimeIt(const char *label, Run run)
 {
     std::vector<double> ms;
     for (int i = 0; i < 9; ++i) {
@@ -90,7 +91,7 @@ void timeIt(const char *label, Run run)
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_wholesalemembers)
 {
     QCoreApplication app(argc, argv);
     TempAccountSet set;
@@ -98,32 +99,32 @@ int main(int argc, char *argv[])
         return 1;
     QElapsedTimer seeding;
     seeding.start();
-    seed();
+    wholesalemembersSeed();
     std::fprintf(stdout, "seeded in %.1f s\n", seeding.elapsed() / 1000.0);
     std::fflush(stdout);
 
     const MemberFilter owing{QString(), QStringLiteral("100002"), Owing::Owing, std::nullopt};
     QueryModel members, consumption;
-    timeIt("members, level and owing, first screen:", [&] {
+    wholesalemembersTimeIt("members, level and owing, first screen:", [&] {
         openMembers(members, owing);
         return members.rowCount() > 0;
     });
     PagedQueryModel lines;
-    timeIt("  the same with the member's lines:      ", [&] {
+    wholesalemembersTimeIt("  the same with the member's lines:      ", [&] {
         openMembers(members, owing);
         openMemberLines(&lines, members.value(0, "hy_sn").toString());
         return members.rowCount() > 0 && lines.rowCount() > 0;
     });
-    timeIt("members, level and owing, whole list:   ", [&] {
+    wholesalemembersTimeIt("members, level and owing, whole list:   ", [&] {
         openMembersWhole(members, owing);
         return members.rowCount() > 0;
     });
     const PeriodFilter june{QDate(2024, 6, 1), QDate(2024, 6, 30), QString()};
-    timeIt("consumption, one month, first screen:   ", [&] {
+    wholesalemembersTimeIt("consumption, one month, first screen:   ", [&] {
         openConsumption(consumption, june);
         return consumption.rowCount() > 0;
     });
-    timeIt("consumption, one month, whole:          ", [&] {
+    wholesalemembersTimeIt("consumption, one month, whole:          ", [&] {
         openConsumption(consumption, june);
         consumption.waitComplete();
         return consumption.rowCount() > 0;

@@ -3,6 +3,7 @@
 // Each file is read in a process of its own, so the peak memory printed is
 // the reader's, not the generator's.
 // Run: build/bench/bench_workbook
+#include "benchmain.h"
 #include "platform/workbook.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ bool writeWorkbook(const QString &path, int rows, int columns)
 }
 
 // The high-water mark of this process's memory (VmHWM starts afresh at exec).
-long peakMiB()
+long workbookPeakMiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -63,12 +64,12 @@ void readAndReport(const QString &path)
     WorkbookTable table;
     const bool ok = WorkbookReader::read(path, &table);
     std::printf("%6lld KB zipped: %s in %.0f ms, peak memory of the process %ld MiB\n", QFile(path).size() / 1024,
-                ok ? "read" : "refused", t.nsecsElapsed() / 1e6, peakMiB());
+                ok ? "read" : "refused", t.nsecsElapsed() / 1e6, workbookPeakMiB());
 }
 
 }
 
-int main(int argc, char *argv[])
+QILAN_BENCH_MAIN(bench_workbook)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--read") {
