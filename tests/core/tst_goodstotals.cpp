@@ -1,4 +1,5 @@
 #include "goodstotalscheck.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include "core/accountset.h"
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_GoodsTotals)
+QILAN_TEST_GUILESS_MAIN(tst_GoodsTotals)
 #include "tst_goodstotals.moc"

@@ -255,18 +255,18 @@ private slots:
     // theirs on the lines, so they sum the lines then).
     void keptTotalsGiveTheStatementsRows_data()
     {
-        QTest::addColumn<Criteria>("criteria");
+        QTest::addColumn<SalesRanking::Criteria>("criteria");
         const QDate from(2010, 1, 1), to(2026, 12, 31);
-        QTest::newRow("all time") << Criteria{from, to, {}, {}, {}};
-        QTest::newRow("all time, W1") << Criteria{from, to, {}, QStringLiteral("W1"), {}};
-        QTest::newRow("all time, W2") << Criteria{from, to, {}, QStringLiteral("w2"), {}};
-        QTest::newRow("all time, \"-1\"") << Criteria{from, to, {}, QStringLiteral("-1"), {}};
-        QTest::newRow("all time, key") << Criteria{from, to, QStringLiteral("jmg"), {}, {}};
-        QTest::newRow("first to last line") << Criteria{QDate(2026, 3, 1), QDate(2026, 4, 14), {}, {}, {}};
+        QTest::newRow("all time") << SalesRanking::Criteria{from, to, {}, {}, {}};
+        QTest::newRow("all time, W1") << SalesRanking::Criteria{from, to, {}, QStringLiteral("W1"), {}};
+        QTest::newRow("all time, W2") << SalesRanking::Criteria{from, to, {}, QStringLiteral("w2"), {}};
+        QTest::newRow("all time, \"-1\"") << SalesRanking::Criteria{from, to, {}, QStringLiteral("-1"), {}};
+        QTest::newRow("all time, key") << SalesRanking::Criteria{from, to, QStringLiteral("jmg"), {}, {}};
+        QTest::newRow("first to last line") << SalesRanking::Criteria{QDate(2026, 3, 1), QDate(2026, 4, 14), {}, {}, {}};
     }
     void keptTotalsGiveTheStatementsRows()
     {
-        QFETCH(Criteria, criteria);
+        QFETCH(SalesRanking::Criteria, criteria);
         awkwardLines(true);
         QCOMPARE(pathOf(criteria), Path::Kept);
         QCOMPARE(SlowMovers::pathOf(criteria), criteria.key.isEmpty() ? Path::Kept : Path::Merged);
@@ -285,10 +285,10 @@ private slots:
     // makes the list sum the lines.
     void keptTotalsOnlyWhereTheyHold()
     {
-        Criteria all{QDate(2010, 1, 1), QDate(2026, 12, 31), {}, {}, {}};
+        SalesRanking::Criteria all{QDate(2010, 1, 1), QDate(2026, 12, 31), {}, {}, {}};
         QCOMPARE(pathOf(all), Path::Kept);
         QCOMPARE(pathOf(march()), Path::Merged); // March holds most of the lines
-        Criteria april{QDate(2026, 4, 1), QDate(2026, 4, 30), {}, {}, {}};
+        SalesRanking::Criteria april{QDate(2026, 4, 1), QDate(2026, 4, 30), {}, {}, {}};
         QCOMPARE(pathOf(april), Path::Statement);
         // A purchase of 2009 is outside all time for the slow movers only.
         QVERIFY(RankingFixture::line("cj", "2009-12-31", "G4", 1, 10, 0, "100001", "W1").isEmpty());
