@@ -91,14 +91,14 @@ void closeAll(QWidget *form)
 template <class T> void benchOpening(const char *caption, const char *className)
 {
     std::vector<double> opening;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < ReceiptwindowRuns; ++run) {
         QElapsedTimer t;
         t.start();
         auto *form = Forms::get<T>(QString::fromLatin1(className));
         form->show();
         QCoreApplication::processEvents();
         form->repaint();
-        opening.push_back(msSince(t));
+        opening.push_back(receiptwindowMsSince(t));
         closeAll(form);
     }
     printBenchStats(caption, opening);
