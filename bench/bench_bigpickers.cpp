@@ -6,7 +6,8 @@
 // rest fills (and the longest the event loop was held meanwhile, which is
 // what a key typed at the worst moment waits), the time until the whole list
 // is in, and the peak memory; beside the same statements read bare through
-// the SQLite C API in the same run. Medians of 3 runs.
+// the SQLite C API in the same run, after the windows (so the peak is the
+// program's alone). Medians of 3 runs.
 // Run: build/bench/bench_bigpickers [counter|purchase|sale|counterpicker|goods]
 //      (no argument: each in a process of its own, so each peak is its own)
 //      QILAN_BIGSET_SCALE=0.1 for a tenth; QILAN_BENCH_SHOTS=<folder> saves the windows as PNG files.
@@ -77,12 +78,19 @@ void idle(double forMs, double *worst)
 struct Figures {
     std::vector<double> first, firstKey, laterKeys, worstPass, whole, shown;
     int firstRows = 0, wholeRows = 0, matched = 0;
+    // The program's memory once the windows ran, before the bare reads: the
+    // bare connection's page cache is no window's.
+    double resident = 0, peak = 0;
+    void noteMemory()
+    {
+        resident = memoryMiB("VmRSS:");
+        peak = memoryMiB("VmHWM:");
+    }
 };
 
 // Types the word into the box a key at a time, 60 ms apart, then waits
-// until the grid's source holds `whole` rows (or 60 s pass).
-void typeWhileFilling(QLineEdit *box, QilanGrid *grid, const QString &word, int whole, const QElapsedTimer &opened,
-                      Figures &f)
+// until the grid's source has all its rows (or 60 s pass).
+void typeWhileFilling(QLineEdit *box, QilanGrid *grid, const QString &word, const QElapsedTimer &opened, Figures &f)
 {
     double worst = 0;
     // The GUI thread's part of the whole list: from the reset that brings it
@@ -105,7 +113,7 @@ void typeWhileFilling(QLineEdit *box, QilanGrid *grid, const QString &word, int 
     }
     QElapsedTimer limit;
     limit.start();
-    while (sourceRows(grid) < whole && limit.elapsed() < 60000)
+    while (!grid->model()->sourceComplete() && limit.elapsed() < 60000)
         idle(5, &worst);
     f.whole.push_back(bigpickersSince(opened));
     f.worstPass.push_back(worst);
@@ -131,7 +139,7 @@ void bigpickersPrint(const char *what, const Figures &f, double bareFirst, int b
     std::printf("  whole list in     %8.1f ms (%d rows, %d matching the keys) | bare %7.1f ms (%d rows), ratio %.2f\n",
                 whole, f.wholeRows, f.matched, bareWhole, bareWholeRows, whole / bareWhole);
     std::printf("  its longest reset on the GUI thread %.1f ms\n", benchStats(f.shown).median);
-    std::printf("  memory            resident %.0f MiB, peak %.0f MiB\n", memoryMiB("VmRSS:"), memoryMiB("VmHWM:"));
+    std::printf("  memory            resident %.0f MiB, peak %.0f MiB (before the bare reads)\n", f.resident, f.peak);
 }
 
 // Median of three bare reads.
@@ -160,10 +168,6 @@ const QString kQuickSql = QStringLiteral(
 
 void bigpickersCounter(sqlite3 *bare)
 {
-    int bareFirstRows = 0, bareRows = 0;
-    const double bareFirst = timeBare(bare, kQuickSql + QStringLiteral(" limit 200"), {Documents::DiscountGoodsSn},
-                                      &bareFirstRows);
-    const double bareWhole = timeBare(bare, kQuickSql, {Documents::DiscountGoodsSn}, &bareRows);
     Figures f;
     for (int run = 0; run < bigpickersKRuns; ++run) {
         auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
@@ -180,12 +184,17 @@ void bigpickersCounter(sqlite3 *bare)
         f.first.push_back(bigpickersSince(opened));
         f.firstRows = add->cxGridGoodsView->rowCount();
         add->tKey->clear();
-        typeWhileFilling(add->tKey, add->cxGridGoodsView, QStringLiteral("jylqq1234"), bareRows, opened, f);
+        typeWhileFilling(add->tKey, add->cxGridGoodsView, QStringLiteral("jylqq1234"), opened, f);
         if (run == 0)
             shot(add, QStringLiteral("counter-quick-goods"));
         add->close();
         Forms::destroyAll();
     }
+    f.noteMemory();
+    int bareFirstRows = 0, bareRows = 0;
+    const double bareFirst = timeBare(bare, kQuickSql + QStringLiteral(" limit 200"), {Documents::DiscountGoodsSn},
+                                      &bareFirstRows);
+    const double bareWhole = timeBare(bare, kQuickSql, {Documents::DiscountGoodsSn}, &bareRows);
     bigpickersPrint("counter checkout (增加消费), quick goods panel from the first keystroke", f, bareFirst, bareFirstRows, bareWhole,
           bareRows);
 }
@@ -202,9 +211,6 @@ struct Lister {
 void timeLister(sqlite3 *bare, const char *what, const QString &name, const QString &sql, const QVariantList &params,
                 const std::function<Lister()> &make)
 {
-    int bareFirstRows = 0, bareRows = 0;
-    const double bareFirst = timeBare(bare, sql + QStringLiteral(" limit 200"), params, &bareFirstRows);
-    const double bareWhole = timeBare(bare, sql, params, &bareRows);
     Figures f;
     for (int run = 0; run < bigpickersKRuns; ++run) {
         const Lister l = make();
@@ -216,12 +222,16 @@ void timeLister(sqlite3 *bare, const char *what, const QString &name, const QStr
         l.window->grab();
         f.first.push_back(bigpickersSince(opened));
         f.firstRows = l.grid->rowCount();
-        typeWhileFilling(l.box, l.grid, QStringLiteral("jylqq1234"), bareRows, opened, f);
+        typeWhileFilling(l.box, l.grid, QStringLiteral("jylqq1234"), opened, f);
         if (run == 0)
             shot(l.window, name);
         l.window->close();
         Forms::destroyAll();
     }
+    f.noteMemory();
+    int bareFirstRows = 0, bareRows = 0;
+    const double bareFirst = timeBare(bare, sql + QStringLiteral(" limit 200"), params, &bareFirstRows);
+    const double bareWhole = timeBare(bare, sql, params, &bareRows);
     bigpickersPrint(what, f, bareFirst, bareFirstRows, bareWhole, bareRows);
 }
 

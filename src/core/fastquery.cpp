@@ -9,6 +9,7 @@
 #include <QTime>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 
 
@@ -76,58 +77,177 @@ int bindOne(sqlite3_stmt *st, int i, const QVariant &v)
 
 } // namespace
 
-void QueryResult::appendBytes(Kind kind, const char *p, int n)
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "a short text is kept in the low bytes of its cell");
+
+void QueryResult::appendInteger(qint64 v)
 {
-    if (n < 0 || quint32(n) > kMaxCellBytes)
-        throw DbError(QStringLiteral("数据过长，无法列出"));
-    Cell c{kind, quint32(n), {0}};
-    if (n > 0) {
-        if (m_free.end - m_free.at < n) {
-            const int shift = int(qMin<size_t>(m_texts.size(), 6));
-            m_texts.emplace_back(qMax(qMin(kTextBlock, kFirstText << shift), qsizetype(n)), Qt::Uninitialized);
-            m_free.at = m_texts.back().data();
-            m_free.end = m_free.at + m_texts.back().size();
-        }
-        std::memcpy(m_free.at, p, size_t(n));
-        c.text = m_free.at;
-        m_free.at += n;
+    // Sign-extending the low 48 bits gives v back when it fits in them.
+    if (qint64(quint64(v) << 16) >> 16 == v) {
+        push(boxed(Integer, quint64(v)));
+        return;
     }
-    push(c);
+    m_wide.push_back(v);
+    push(boxed(WideInteger, m_wide.size() - 1));
+}
+
+void QueryResult::appendReal(double v)
+{
+    quint64 bits;
+    if (std::isnan(v))
+        bits = quint64(0x7FF8) << 48;
+    else
+        std::memcpy(&bits, &v, sizeof bits);
+    push(bits);
+}
+
+void QueryResult::appendText(const char *p, int n)
+{
+    if (n < 0)
+        throw DbError(QStringLiteral("数据过长，无法列出"));
+    if (n <= kShortText) {
+        quint64 bits = 0;
+        if (n > 0)
+            std::memcpy(&bits, p, size_t(n));
+        push(boxed(ShortText + n, bits));
+        return;
+    }
+    if (n > kMaxBlockText) {
+        appendLong(LongText, p, n);
+        return;
+    }
+    const size_t columns = size_t(fields.size());
+    if (m_repeats.size() != columns)
+        m_repeats.assign(columns, Repeats());
+    Repeats *seen = columns ? &m_repeats[m_count % columns] : nullptr;
+    if (!seen || seen->off) {
+        if (const quint64 payload = storeText(p, n))
+            push(boxed(Text, payload));
+        return;
+    }
+    if (seen->table.empty())
+        seen->table.assign(size_t(kMaxRepeated) * 2, 0);
+    const size_t mask = seen->table.size() - 1;
+    size_t i = size_t(qHash(QByteArrayView(p, n))) & mask;
+    for (; seen->table[i]; i = (i + 1) & mask) {
+        const quint64 payload = seen->table[i];
+        if (int(payload & 0xFFFF) == n && std::memcmp(blockText(payload), p, size_t(n)) == 0) {
+            push(boxed(Text, payload));
+            return;
+        }
+    }
+    const quint64 payload = storeText(p, n);
+    if (!payload)
+        return;
+    push(boxed(Text, payload));
+    if (++seen->distinct > kMaxRepeated) {
+        seen->off = true;
+        std::vector<quint64>().swap(seen->table);
+    } else {
+        seen->table[i] = payload;
+    }
+}
+
+// Copies the text into the blocks and gives the payload of its cell; 0 when
+// the blocks are full and the text went to m_long (its cell pushed already).
+quint64 QueryResult::storeText(const char *p, int n)
+{
+    if (m_free.end - m_free.at < n) {
+        if (m_texts.size() >= kMaxTextBlocks) {
+            appendLong(LongText, p, n);
+            return 0;
+        }
+        // A block never holds more than kTextBlock bytes, so an offset into
+        // it fits the bits the payload gives it.
+        const int shift = int(qMin<size_t>(m_texts.size(), 6));
+        m_texts.emplace_back(qMax(qMin(kTextBlock, kFirstText << shift), qsizetype(n)), Qt::Uninitialized);
+        m_free.at = m_texts.back().data();
+        m_free.end = m_free.at + m_texts.back().size();
+    }
+    std::memcpy(m_free.at, p, size_t(n));
+    const quint64 offset = (quint64(m_texts.size() - 1) << kTextBlockBits) | quint64(m_free.at - m_texts.back().constData());
+    m_free.at += n;
+    return (offset << 16) | quint64(n);
+}
+
+const char *QueryResult::blockText(quint64 payload) const
+{
+    const quint64 offset = payload >> 16;
+    return m_texts[size_t(offset >> kTextBlockBits)].constData() + (offset & (kTextBlock - 1));
+}
+
+void QueryResult::appendBlob(const void *data, int bytes)
+{
+    if (bytes < 0)
+        throw DbError(QStringLiteral("数据过长，无法列出"));
+    appendLong(Blob, static_cast<const char *>(data), bytes);
+}
+
+void QueryResult::appendLong(Tag tag, const char *p, int n)
+{
+    // No bytes: a null byte array, as the driver gives an empty blob.
+    m_long.push_back(n > 0 ? QByteArray(p, n) : QByteArray());
+    push(boxed(tag, m_long.size() - 1));
+}
+
+const quint64 *QueryResult::cellAt(int row, int column) const
+{
+    const size_t i = size_t(qsizetype(row) * fields.size() + column);
+    if (row < 0 || column < 0 || column >= fields.size() || i >= m_count)
+        return nullptr;
+    return &m_cells[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)];
 }
 
 QVariant QueryResult::value(int row, int column) const
 {
-    const size_t i = size_t(qsizetype(row) * fields.size() + column);
-    if (row < 0 || column < 0 || column >= fields.size() || i >= m_count)
+    const quint64 *c = cellAt(row, column);
+    if (!c)
         return {};
-    const Cell &c = m_cells[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)];
-    switch (c.kind) {
+    const quint64 cell = *c;
+    const quint64 payload = cell & kPayload;
+    switch (tagOf(cell)) {
+    case 0: {
+        double d;
+        std::memcpy(&d, &cell, sizeof d);
+        return QVariant(d);
+    }
+    case Null:
+        return QVariant(QMetaType::fromType<QString>());
     case Integer:
-        return QVariant(qlonglong(c.integer));
-    case Real:
-        return QVariant(c.real);
-    case Text:
+        return QVariant(qlonglong(qint64(payload << 16) >> 16));
+    case WideInteger:
+        return QVariant(qlonglong(m_wide[size_t(payload)]));
+    case Blob:
+        return QVariant(m_long[size_t(payload)]);
+    default: {
+        const char *p = nullptr;
+        int n = 0;
+        textAt(row, column, &p, &n);
         // Not QString::fromUtf8 of no bytes: that is a null string, and the
         // driver gives an empty one.
-        return c.bytes == 0 ? QVariant(QStringLiteral("")) : QVariant(QString::fromUtf8(c.text, c.bytes));
-    case Blob:
-        return QVariant(QByteArray(c.text, c.bytes));
-    case Null:
-    default:
-        return QVariant(QMetaType::fromType<QString>());
+        return n == 0 ? QVariant(QStringLiteral("")) : QVariant(QString::fromUtf8(p, n));
+    }
     }
 }
 
 bool QueryResult::textAt(int row, int column, const char **utf8, int *bytes) const
 {
-    const size_t i = size_t(qsizetype(row) * fields.size() + column);
-    if (row < 0 || column < 0 || column >= fields.size() || i >= m_count)
+    const quint64 *c = cellAt(row, column);
+    if (!c)
         return false;
-    const Cell &c = m_cells[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)];
-    if (c.kind != Text)
+    const quint64 payload = *c & kPayload;
+    const int tag = tagOf(*c);
+    if (tag == Text) {
+        *utf8 = blockText(payload);
+        *bytes = int(payload & 0xFFFF);
+    } else if (tag == LongText) {
+        *utf8 = m_long[size_t(payload)].constData();
+        *bytes = int(m_long[size_t(payload)].size());
+    } else if (tag >= ShortText && tag <= ShortText + kShortText) {
+        *utf8 = reinterpret_cast<const char *>(c);
+        *bytes = tag - ShortText;
+    } else {
         return false;
-    *utf8 = c.bytes ? c.text : "";
-    *bytes = int(c.bytes);
+    }
     return true;
 }
 

@@ -19,8 +19,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The rows of one select. Cells are kept compact (a number in place, a text
-// as its UTF-8 bytes) and become QVariants when read: a grid of a hundred
+// The rows of one select. Cells are kept compact (eight bytes each: a real
+// as itself, anything else packed into the bits a real never uses, a text as
+// its UTF-8 bytes) and become QVariants when read: a grid of a hundred
 // thousand rows reads only the cells it paints, filters on or sums, and the
 // reading allocates nothing per cell. Storage grows in fixed blocks, so
 // nothing already read is copied again as the rows come in; the first blocks
@@ -43,44 +44,51 @@ public:
     int indexOf(const QString &field) const;
 
     // Filling, row after row, one call per column.
-    void appendNull() { push(Cell{Null, 0, {0}}); }
-    void appendInteger(qint64 v) { push(Cell{Integer, 0, {v}}); }
-    void appendReal(double v)
-    {
-        Cell c{Real, 0, {0}};
-        c.real = v;
-        push(c);
-    }
-    void appendText(const char *utf8, int bytes) { appendBytes(Text, utf8, bytes); }
-    void appendBlob(const void *data, int bytes) { appendBytes(Blob, static_cast<const char *>(data), bytes); }
+    void appendNull() { push(boxed(Null, 0)); }
+    void appendInteger(qint64 v);
+    void appendReal(double v);
+    void appendText(const char *utf8, int bytes);
+    void appendBlob(const void *data, int bytes);
 
 private:
-    enum Kind : quint8 { Null, Integer, Real, Text, Blob };
-    // Twelve bytes a cell: a shop's goods list holds millions of them. The
-    // value is only 4-byte aligned, which x86 and ARM read at full speed.
-#pragma pack(push, 4)
-    struct Cell {
-        Kind kind : 3;
-        quint32 bytes : 29; // a cell's text is far below SQLite's 1 GB limit / 2
-        union {
-            qint64 integer;
-            double real;
-            const char *text; // into one of m_texts, which never moves
-        };
+    // A cell is the bits of a double. SQLite gives no NaN (it reads one as
+    // NULL) and a NaN given here is kept as the one positive quiet NaN, so
+    // the negative NaNs, whose top twelve bits are all set, are free: there
+    // bits 48-51 (never 0, which is minus infinity) tell the kind and the
+    // low 48 bits carry the value.
+    enum Tag : quint8 {
+        Null = 1,
+        Integer,    // a signed 48-bit integer
+        WideInteger, // index into m_wide
+        Text,       // offset into the text blocks (bits 16-47) and length (bits 0-15)
+        LongText,   // index into m_long
+        Blob,       // index into m_long
+        ShortText,  // ShortText + n: n (0-6) bytes in the cell itself
     };
-#pragma pack(pop)
-    static_assert(sizeof(Cell) == 12);
-    static constexpr quint32 kMaxCellBytes = (1u << 29) - 1;
-    static constexpr int kCellBits = 16; // 65,536 cells (768 KB) a block
-    static constexpr qsizetype kTextBlock = 1 << 20;
+    static constexpr int kShortText = 6;
+    static constexpr quint64 kBoxBits = quint64(0xFFF) << 52;
+    static constexpr quint64 kPayload = (quint64(1) << 48) - 1;
+    static quint64 boxed(int tag, quint64 payload) { return kBoxBits | (quint64(tag) << 48) | (payload & kPayload); }
+    // The kind of a cell; 0 for a real.
+    static int tagOf(quint64 cell)
+    {
+        return (cell & kBoxBits) == kBoxBits ? int((cell >> 48) & 0xF) : 0;
+    }
+    static constexpr int kCellBits = 16; // 65,536 cells (512 KB) a block
+    // Text blocks of 1 MiB, addressed by a 32-bit offset: 4,096 of them
+    // (4 GiB of text a result); texts beyond that go to m_long.
+    static constexpr int kTextBlockBits = 20;
+    static constexpr qsizetype kTextBlock = qsizetype(1) << kTextBlockBits;
+    static constexpr size_t kMaxTextBlocks = size_t(1) << (32 - kTextBlockBits);
     // The first cell block's room, doubled as it fills up to the full block
     // (a power of two, so the doubling ends on the block's size exactly).
     static constexpr size_t kFirstCells = 1024;
     // The first text block's size, each further one twice the one before up
     // to kTextBlock.
     static constexpr qsizetype kFirstText = 16 << 10;
+    static constexpr int kMaxBlockText = 0xFFFF;
 
-    void push(const Cell &c)
+    void push(quint64 c)
     {
         const size_t at = m_count & ((size_t(1) << kCellBits) - 1);
         if (at == 0) {
@@ -90,14 +98,31 @@ private:
         m_cells.back().push_back(c);
         ++m_count;
     }
-    void appendBytes(Kind kind, const char *p, int n);
+    const quint64 *cellAt(int row, int column) const;
+    void appendLong(Tag tag, const char *p, int n);
+    const char *blockText(quint64 payload) const;
+    quint64 storeText(const char *p, int n);
 
-    std::vector<std::vector<Cell>> m_cells;
+    // A column's texts seen so far, while they are few: a unit, a class or
+    // a maker repeats down a long list and is kept once. A column that shows
+    // more than kMaxRepeated different texts is taken as one of names and
+    // codes and no longer looked up.
+    struct Repeats {
+        std::vector<quint64> table; // Text payloads; 0 is a free slot
+        int distinct = 0;
+        bool off = false;
+    };
+    static constexpr int kMaxRepeated = 1024;
+    std::vector<Repeats> m_repeats; // by column
+
+    std::vector<std::vector<quint64>> m_cells;
     size_t m_count = 0;
     // Blocks of text bytes, filled up to their size and never grown, so the
     // bytes a cell points at stay where they are; a copy of the result
     // shares them and starts a block of its own if it is appended to.
     std::vector<QByteArray> m_texts;
+    std::vector<QByteArray> m_long; // texts longer than a block holds, blobs
+    std::vector<qint64> m_wide;     // integers beyond 48 bits
     struct Free {
         char *at = nullptr;
         char *end = nullptr;

@@ -17,7 +17,16 @@ FoldedColumn fold(const QueryResult &result, int column)
     const int rows = result.rowCount();
     FoldedColumn f;
     f.starts.reserve(size_t(rows) + 1);
-    f.bytes.reserve(qsizetype(rows) * 16);
+    // Room for the texts as they are, each with its end byte, and a number's
+    // digits: a buffer that grew as it filled would leave its slack (and for
+    // a moment the old buffer beside the new) on every searched column.
+    qsizetype size = 0;
+    for (int r = 0; r < rows; ++r) {
+        const char *p = nullptr;
+        int n = 0;
+        size += (result.textAt(r, column, &p, &n) ? n : 12) + 1;
+    }
+    f.bytes.reserve(size);
     for (int r = 0; r < rows; ++r) {
         const char *p = nullptr;
         int n = 0;

@@ -13,6 +13,8 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace {
 QueryResult read(const QString &sql, const Params &params = {})
 {
@@ -81,6 +83,66 @@ private slots:
                          qPrintable(QStringLiteral("row %1 column %2: %3 / %4").arg(r).arg(c)
                                         .arg(got.toString(), want.toString())));
             }
+    }
+
+    // Each cell is packed by its kind and size: values at the edges of every
+    // packing read back as the driver reads them, and textAt gives the same
+    // bytes as the value.
+    void packedCellsReadAsTheDriverReads()
+    {
+        const QString sql = QStringLiteral(
+            "select 140737488355327, 140737488355328, -140737488355328, -140737488355329, 9223372036854775807, "
+            "-9223372036854775808, 0, -1, 1e308*10, -1e308*10, -0.0, 1.5e-320, '', 'a', '六六', 'abcdef', 'abcdefg', "
+            "'机油滤清', printf('%.*c', 65535, 'x'), printf('%.*c', 65536, 'y'), zeroblob(0), x'00ff', null "
+            "union all select 1, 2, 3, 4, 5, 6, 7, 8, 9.5, 10.5, 11.5, 12.5, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', "
+            "x'01', 'text', 1.25");
+        const QueryResult fast = read(sql);
+        QSqlQueryModel qt;
+        qt.setQuery(sql, dm().db());
+        QCOMPARE(fast.rowCount(), 2);
+        QCOMPARE(fast.columnCount(), qt.columnCount());
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < qt.columnCount(); ++c) {
+                const QVariant want = qt.data(qt.index(r, c));
+                const QVariant got = fast.value(r, c);
+                QVERIFY2(got.typeId() == want.typeId() && got.isNull() == want.isNull() && got == want,
+                         qPrintable(QStringLiteral("row %1 column %2: %3 / %4").arg(r).arg(c)
+                                        .arg(got.toString().left(20), want.toString().left(20))));
+                const char *p = nullptr;
+                int n = 0;
+                QCOMPARE(fast.textAt(r, c, &p, &n), want.typeId() == QMetaType::QString && !want.isNull());
+                if (want.typeId() == QMetaType::QString && !want.isNull())
+                    QCOMPARE(QString::fromUtf8(p, n), want.toString());
+            }
+        // Minus zero keeps its sign.
+        QVERIFY(std::signbit(fast.value(0, 10).toDouble()));
+        // Appended without SQLite: a NaN stays a number, no other kind.
+        QueryResult own;
+        own.fields = QStringList{QStringLiteral("v")};
+        own.appendReal(std::nan(""));
+        own.appendReal(-std::nan(""));
+        QVERIFY(std::isnan(own.value(0, 0).toDouble()));
+        QVERIFY(std::isnan(own.value(1, 0).toDouble()));
+        QCOMPARE(own.value(1, 0).typeId(), QMetaType::Double);
+    }
+
+    // Texts fill blocks and start the next when one is full; a text that
+    // repeats down a column is kept once, until the column shows itself one
+    // of names. Many rows over several blocks, each text read back whole.
+    void textsSpanManyBlocks()
+    {
+        const QueryResult r = read(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<3000) "
+            "select i, printf('%d-%.*c', i, 100 + i % 900, 'z'), printf('类别%d', i % 7), "
+            "case when i<=1100 then printf('编码-%d', i) else printf('编码-%d', i % 3) end from n"));
+        QCOMPARE(r.rowCount(), 3000);
+        for (int i = 0; i < 3000; ++i) {
+            const int n = i + 1;
+            const QString want = QString::number(n) + QLatin1Char('-') + QString(100 + n % 900, QLatin1Char('z'));
+            if (r.value(i, 1).toString() != want || r.value(i, 2).toString() != QStringLiteral("类别%1").arg(n % 7)
+                || r.value(i, 3).toString() != QStringLiteral("编码-%1").arg(n <= 1100 ? n : n % 3))
+                QFAIL(qPrintable(QStringLiteral("row %1").arg(i)));
+        }
     }
 
     void valueKindsAsText_data()
