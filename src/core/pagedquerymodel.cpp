@@ -44,9 +44,11 @@ void readFirstScreen(QueryModel *model, const QString &sql, const QVariantList &
     model->setResult(QueryResult());
     const QString path = restPath();
     bool more = false;
-    model->setResult(readFirst(sql, params, firstRows, path, &more));
+    QueryResult first = readFirst(sql, params, firstRows, path, &more);
     if (more)
-        model->readRest(path, sql, params);
+        model->setFirstRows(std::move(first), path, sql, params);
+    else
+        model->setResult(std::move(first));
     model->keepStatement(sql, params, firstRows);
 }
 
@@ -58,9 +60,11 @@ void readFirstPart(QueryModel *model, const QString &firstSql, const QVariantLis
     if (path.isEmpty()) {
         model->setResult(FastQuery::read(dm().db(), sql, params));
     } else {
-        model->setResult(FastQuery::read(dm().db(), firstSql, firstParams));
-        if (model->rowCount() >= completeBelow)
-            model->readRest(path, sql, params);
+        QueryResult first = FastQuery::read(dm().db(), firstSql, firstParams);
+        if (first.rowCount() >= completeBelow)
+            model->setFirstRows(std::move(first), path, sql, params);
+        else
+            model->setResult(std::move(first));
     }
     model->keepStatement(sql, params, FirstScreenRows);
 }

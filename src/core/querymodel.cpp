@@ -7,6 +7,7 @@
 #include <QSqlField>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -48,10 +49,29 @@ struct QueryModel::RestRead {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
     QueryResult result;
-    QList<int> foldColumns; // searched on the first screen: folded on the worker too
+    // The columns searched on the rows shown, noted by the GUI thread as
+    // the grids fold them: the worker folds them too, once its rows are in.
+    std::mutex foldLock;
+    QList<int> foldColumns;
     QHash<int, FoldedColumn> folded;
     QString error;
     std::thread worker;
+
+    // The next column to fold on the worker; -1 when none is left.
+    int nextFold()
+    {
+        const std::lock_guard<std::mutex> lock(foldLock);
+        for (int c : std::as_const(foldColumns))
+            if (!folded.contains(c))
+                return c;
+        return -1;
+    }
+    void noteFold(int column)
+    {
+        const std::lock_guard<std::mutex> lock(foldLock);
+        if (!foldColumns.contains(column))
+            foldColumns.append(column);
+    }
 };
 
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent)
@@ -77,7 +97,7 @@ void QueryModel::stopRest()
     m_rest.reset();
 }
 
-void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVariantList &params)
+void QueryModel::startRest(const QString &dbPath, const QString &sql, const QVariantList &params)
 {
     stopRest();
     m_restError.clear();
@@ -89,11 +109,11 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
     r->worker = std::thread([r, dbPath, sql, params] {
         try {
             r->result = FastQuery::readFile(dbPath, sql, params, &r->cancel);
-            for (int c : std::as_const(r->foldColumns)) {
-                if (r->cancel.load())
-                    break;
-                if (c < r->result.columnCount())
-                    r->folded.insert(c, fold(r->result, c));
+            for (int c = r->nextFold(); c >= 0 && !r->cancel.load(); c = r->nextFold()) {
+                // A column the list lacks stays empty (foldedColumn never gives it).
+                FoldedColumn f = c < r->result.columnCount() ? fold(r->result, c) : FoldedColumn();
+                const std::lock_guard<std::mutex> lock(r->foldLock);
+                r->folded.insert(c, std::move(f));
             }
         } catch (const DbError &e) {
             r->error = e.message();
@@ -103,8 +123,28 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
         r->done = true;
     });
     m_restPoll.start();
+}
+
+void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVariantList &params)
+{
+    startRest(dbPath, sql, params);
     // The grids on the rows shown learn they are only a part (and recount).
     beginResetModel();
+    endResetModel();
+}
+
+void QueryModel::setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params)
+{
+    stopRest();
+    // The worker folds what is searched on these rows, not on the old ones.
+    m_folded.clear();
+    startRest(dbPath, sql, params);
+    // One reset: the grids see a part at their first look, and what they
+    // fold of it is noted for the worker.
+    beginResetModel();
+    m_result = std::move(first);
+    m_rows = m_result.rowCount();
+    m_folded.clear();
     endResetModel();
 }
 
@@ -257,6 +297,8 @@ const FoldedColumn *QueryModel::foldedColumn(int column) const
     auto it = m_folded.find(column);
     if (it != m_folded.end())
         return &*it;
+    if (m_rest)
+        m_rest->noteFold(column);
     return &*m_folded.insert(column, fold(m_result, column));
 }
 

@@ -52,6 +52,10 @@ public:
     // the whole result then replaces the first rows in one reset. A result
     // shown or cleared meanwhile calls the read off.
     void readRest(const QString &dbPath, const QString &sql, const QVariantList &params);
+    // Shows the first rows of the statement and reads all of it as
+    // readRest() does, in one reset (so the grids on it look at their rows
+    // once, and see them as a part at that look).
+    void setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params);
     // False while the rest of the rows is being read.
     bool isComplete() const { return !m_rest; }
     // Blocks until the rest is read and shown (for printing, exporting).
@@ -90,6 +94,7 @@ signals:
 
 private:
     struct RestRead;
+    void startRest(const QString &dbPath, const QString &sql, const QVariantList &params);
     void stopRest();
     void takeRest();
 

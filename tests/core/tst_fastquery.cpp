@@ -484,11 +484,16 @@ private slots:
         GridModel grid; // searches v and n: folds them as each list comes
         grid.setSourceModel(&model);
         grid.prepareKeyword({"v", "n"});
+        // The grid looks at each list once, and sees the first screen as a
+        // part at that look (its counts and sums wait for the rest).
+        QList<QPair<int, bool>> looks;
+        connect(&grid, &GridModel::modelReset, this, [&] { looks.append({grid.rowCount(), grid.sourceComplete()}); });
         readFirstScreen(&model, sql);
         QCOMPARE(model.rowCount(), FirstScreenRows);
         QVERIFY(!model.isComplete());
         model.waitComplete();
         QCOMPARE(model.rowCount(), 500);
+        QCOMPARE(looks, (QList<QPair<int, bool>>{{0, true}, {FirstScreenRows, false}, {500, true}}));
         QueryModel whole;
         whole.setResult(FastQuery::read(dm().db(), sql));
         for (int c : {1, 2}) {
