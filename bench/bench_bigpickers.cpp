@@ -267,7 +267,7 @@ QILAN_BENCH_MAIN(bench_bigpickers)
         for (const char *m : {"counter", "purchase", "sale", "counterpicker", "goods"}) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedChannels);
-            p.start(QCoreApplication::applicationFilePath(), {QLatin1String(m)});
+            QilanBench::startAgain(p, "bench_bigpickers", {QLatin1String(m)});
             p.waitForFinished(-1);
             failed += p.exitCode() != 0;
         }

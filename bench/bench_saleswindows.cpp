@@ -197,7 +197,7 @@ QILAN_BENCH_MAIN(bench_saleswindows)
         for (const QString &row : rows) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedChannels);
-            p.start(QCoreApplication::applicationFilePath(), {row});
+            QilanBench::startAgain(p, "bench_saleswindows", {row});
             p.waitForFinished(-1);
             rc |= p.exitCode();
         }

@@ -88,7 +88,7 @@ QILAN_BENCH_MAIN(bench_workbook)
         std::fflush(stdout);
         QProcess reader;
         reader.setProcessChannelMode(QProcess::ForwardedChannels);
-        reader.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), path});
+        QilanBench::startAgain(reader, "bench_workbook", {QStringLiteral("--read"), path});
         reader.waitForFinished(-1);
     }
     return 0;

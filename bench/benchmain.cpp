@@ -2,6 +2,11 @@
 // it was started under (a link bench_xxx) or else by its first argument.
 #include "benchmain.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -20,6 +25,12 @@ bool add(const char *name, Run run)
 {
     registry()[name] = run;
     return true;
+}
+
+void startAgain(QProcess &process, const char *name, const QStringList &arguments)
+{
+    process.start(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath(),
+                  QStringList{QString::fromLatin1(name)} + arguments);
 }
 
 } // namespace QilanBench
