@@ -39,11 +39,6 @@ namespace OE = Finance::OtherEntries;
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *text, const char *name)
-{
-    return named(new QPushButton(QString::fromUtf8(text), parent), name);
-}
-
 const QString AllKinds = QStringLiteral("全部项目");
 
 }
@@ -60,9 +55,9 @@ OtherEntryDialog::OtherEntryDialog(bool income, QWidget *parent)
     tnote = named(new QLineEdit(this), "tnote");
     tnote->setMaxLength(50);
     TypingFilter::install(tnote);
-    btnOK = button(this, "增加(F5)", "btnOK");
-    btnPrin = button(this, "打印(F4)", "btnPrin");
-    btnExit = button(this, "退出(Esc)", "btnExit");
+    btnOK = namedButton(this, "增加(F5)", "btnOK");
+    btnPrin = namedButton(this, "打印(F4)", "btnPrin");
+    btnExit = namedButton(this, "退出(Esc)", "btnExit");
     auto *form = new QFormLayout;
     form->addRow(income ? QStringLiteral("收入类型：") : QStringLiteral("费用类型："), comFy);
     form->addRow(income ? QStringLiteral("收入金额：") : QStringLiteral("费用金额："), tfyje);
@@ -156,10 +151,10 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("财务报表管理--费用及收入"));
     resize(960, 680);
-    btn_Zjfy = button(this, "增加费用", "btn_Zjfy");
-    btn_Zjsr = button(this, "增加收入", "btn_Zjsr");
-    btn_Prin = button(this, "打印", "btn_Prin");
-    btn_Exit = button(this, "退出", "btn_Exit");
+    btn_Zjfy = namedButton(this, "增加费用", "btn_Zjfy");
+    btn_Zjsr = namedButton(this, "增加收入", "btn_Zjsr");
+    btn_Prin = namedButton(this, "打印", "btn_Prin");
+    btn_Exit = namedButton(this, "退出", "btn_Exit");
     tdate11 = named(new QDateEdit(this), "tdate11");
     tdate12 = named(new QDateEdit(this), "tdate12");
     for (QDateEdit *d : {tdate11, tdate12}) {
@@ -178,8 +173,8 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     comFy->addItems({AllKinds, QStringLiteral("费用"), QStringLiteral("收入")});
     comUser = named(new QComboBox(this), "comUser");
     comUser->setMinimumContentsLength(6);
-    btnSearch1 = button(this, "查询(F2)", "btnSearch1");
-    btnSearch2 = button(this, "查询(F3)", "btnSearch2");
+    btnSearch1 = namedButton(this, "查询(F2)", "btnSearch1");
+    btnSearch2 = namedButton(this, "查询(F3)", "btnSearch2");
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     cxGrid1View->setColumns({{"fy_lx", QStringLiteral("项目名称"), 160},
                              {"fyje", QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},

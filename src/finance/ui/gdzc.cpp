@@ -35,11 +35,6 @@ namespace FA = Finance::FixedAssets;
 
 namespace {
 
-QPushButton *gdzcButton(QWidget *parent, const char *text, const char *name)
-{
-    return named(new QPushButton(QString::fromUtf8(text), parent), name);
-}
-
 QHBoxLayout *okExit(QPushButton *ok, QPushButton *exit)
 {
     auto *l = new QHBoxLayout;
@@ -61,8 +56,8 @@ AssetMovementDialog::AssetMovementDialog(bool increase, QWidget *parent)
     tnote = named(new QLineEdit(this), "tnote");
     tnote->setMaxLength(100);
     TypingFilter::install(tnote);
-    btnOK = gdzcButton(this, "增加(F5)", "btnOK");
-    btnExit = gdzcButton(this, "退出(Esc)", "btnExit");
+    btnOK = namedButton(this, "增加(F5)", "btnOK");
+    btnExit = namedButton(this, "退出(Esc)", "btnExit");
     auto *form = new QFormLayout;
     form->addRow(increase ? QStringLiteral("增加金额：") : QStringLiteral("减少金额："), tfyje);
     form->addRow(QStringLiteral("经办人："), comUser);
@@ -96,8 +91,8 @@ TF_Gdzc_Qc::TF_Gdzc_Qc(QWidget *parent)
     setWindowTitle(QStringLiteral("固定资产期初建账"));
     setMinimumWidth(360);
     tfyje = FinanceUi::amountBox(this);
-    btnOK = gdzcButton(this, "增加(F5)", "btnOK");
-    btnExit = gdzcButton(this, "退出(Esc)", "btnExit");
+    btnOK = namedButton(this, "增加(F5)", "btnOK");
+    btnExit = namedButton(this, "退出(Esc)", "btnExit");
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("期初金额："), tfyje);
     auto *layout = new QVBoxLayout(this);
@@ -129,11 +124,11 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("财务报表管理--固定资产"));
     resize(900, 620);
-    btn_Zczj = gdzcButton(this, "资产增加", "btn_Zczj");
-    btn_Zcjs = gdzcButton(this, "资产减少", "btn_Zcjs");
-    btn_Zcjz = gdzcButton(this, "期初建账", "btn_Zcjz");
-    btn_Prin = gdzcButton(this, "打印", "btn_Prin");
-    btn_Exit = gdzcButton(this, "退出", "btn_Exit");
+    btn_Zczj = namedButton(this, "资产增加", "btn_Zczj");
+    btn_Zcjs = namedButton(this, "资产减少", "btn_Zcjs");
+    btn_Zcjz = namedButton(this, "期初建账", "btn_Zcjz");
+    btn_Prin = namedButton(this, "打印", "btn_Prin");
+    btn_Exit = namedButton(this, "退出", "btn_Exit");
     gdzcze = named(new QLabel(QStringLiteral("固定资产总额："), this), "gdzcze");
     qcje = named(new QLabel(QStringLiteral("期初金额："), this), "qcje");
     fymx = named(new QLabel(QStringLiteral("固定资产明细"), this), "fymx");
@@ -151,7 +146,7 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
         tdate12->setDate(to);
         btnSearch1Click();
     }));
-    btnSearch1 = gdzcButton(this, "查询(F2)", "btnSearch1");
+    btnSearch1 = namedButton(this, "查询(F2)", "btnSearch1");
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     cxGrid1View->setColumns({{"zc_rq", QStringLiteral("发生日期"), 100},
                              {"zc_lx", QStringLiteral("类型"), 100},

@@ -35,15 +35,6 @@
 
 namespace CB = Finance::CashBank;
 
-namespace {
-
-QPushButton *xjyhButton(QWidget *parent, const char *text, const char *name)
-{
-    return named(new QPushButton(QString::fromUtf8(text), parent), name);
-}
-
-}
-
 CashMovementDialog::CashMovementDialog(Way way, QWidget *parent)
     : QilanForm(parent), m_way(way)
 {
@@ -57,10 +48,10 @@ CashMovementDialog::CashMovementDialog(Way way, QWidget *parent)
     comUser = named(new QComboBox(this), "comUser");
     tnote = named(new QLineEdit(this), "tnote");
     tnote->setMaxLength(100);
-    btnOK = xjyhButton(this, "增加(F5)", "btnOK");
+    btnOK = namedButton(this, "增加(F5)", "btnOK");
     if (!transfer)
-        btnPrin = xjyhButton(this, "打印(F4)", "btnPrin");
-    btnExit = xjyhButton(this, "退出(Esc)", "btnExit");
+        btnPrin = namedButton(this, "打印(F4)", "btnPrin");
+    btnExit = namedButton(this, "退出(Esc)", "btnExit");
     auto *form = new QFormLayout;
     form->addRow(way == Way::Out ? QStringLiteral("出款账户：") : way == Way::In ? QStringLiteral("进款账户：")
                                                                                 : QStringLiteral("转出账户："),
@@ -145,12 +136,12 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("财务报表管理--现金银行"));
     resize(1000, 680);
-    btn_Chuk = xjyhButton(this, "出款", "btn_Chuk");
-    btn_Rukuan = xjyhButton(this, "进款", "btn_Rukuan");
-    btn_Yhzz = xjyhButton(this, "银行转账", "btn_Yhzz");
-    btn_Qcjz = xjyhButton(this, "期初建账", "btn_Qcjz");
-    btn_Prin = xjyhButton(this, "打印", "btn_Prin");
-    btn_Exit = xjyhButton(this, "退出", "btn_Exit");
+    btn_Chuk = namedButton(this, "出款", "btn_Chuk");
+    btn_Rukuan = namedButton(this, "进款", "btn_Rukuan");
+    btn_Yhzz = namedButton(this, "银行转账", "btn_Yhzz");
+    btn_Qcjz = namedButton(this, "期初建账", "btn_Qcjz");
+    btn_Prin = namedButton(this, "打印", "btn_Prin");
+    btn_Exit = namedButton(this, "退出", "btn_Exit");
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     cxGrid1View->setColumns({{"yh_name", QStringLiteral("项目名称"), 160},
                              {"yh_zje", QStringLiteral("累计金额"), 140, DisplayFormat::MoneyPattern},
@@ -178,8 +169,8 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
     }));
     comUser = named(new QComboBox(this), "comUser");
     comUser->setMinimumContentsLength(6);
-    btnSearch1 = xjyhButton(this, "查询(F2)", "btnSearch1");
-    btnPrin2 = xjyhButton(this, "打印明细(F3)", "btnPrin2");
+    btnSearch1 = namedButton(this, "查询(F2)", "btnSearch1");
+    btnPrin2 = namedButton(this, "打印明细(F3)", "btnPrin2");
     cxGrid2View = named(new QilanGrid(this), "cxGrid2View");
     cxGrid2View->setColumns({{"xj_rq", QStringLiteral("日期"), 90},
                              {"gl_djh", QStringLiteral("单据号"), 130},

@@ -45,10 +45,6 @@ QDateEdit *picker(QWidget *parent, const char *name)
     return d;
 }
 
-QPushButton *kcbjButton(QWidget *parent, const char *text, const char *name)
-{
-    return named(new QPushButton(QString::fromUtf8(text), parent), name);
-}
 }
 
 TF_Kcbj::TF_Kcbj(QWidget *parent)
@@ -61,13 +57,13 @@ TF_Kcbj::TF_Kcbj(QWidget *parent)
     tkey = named(new QLineEdit(this), "tkey");
     TypingFilter::install(tkey);
     comCk = named(new QComboBox(this), "comCk");
-    btnCx = kcbjButton(this, "查询(F2)", "btnCx");
-    btnModi1 = kcbjButton(this, "修改数量", "btnModi1");
-    btn_Jhck = kcbjButton(this, "进货参考", "btn_Jhck");
-    btn_Thck = kcbjButton(this, "退货参考", "btn_Thck");
-    btn_Prin = kcbjButton(this, "打印", "btn_Prin");
-    btn_Export = kcbjButton(this, "导出", "btn_Export");
-    btn_Exit = kcbjButton(this, "退出", "btn_Exit");
+    btnCx = namedButton(this, "查询(F2)", "btnCx");
+    btnModi1 = namedButton(this, "修改数量", "btnModi1");
+    btn_Jhck = namedButton(this, "进货参考", "btn_Jhck");
+    btn_Thck = namedButton(this, "退货参考", "btn_Thck");
+    btn_Prin = namedButton(this, "打印", "btn_Prin");
+    btn_Export = namedButton(this, "导出", "btn_Export");
+    btn_Exit = namedButton(this, "退出", "btn_Exit");
     tdate1 = picker(this, "tdate1");
     tdate2 = picker(this, "tdate2");
     btnMenu = named(new QToolButton(this), "btnMenu");
@@ -78,7 +74,7 @@ TF_Kcbj::TF_Kcbj(QWidget *parent)
         tdate2->setDate(to);
         btnSearch1Click();
     }));
-    btnSearch1 = kcbjButton(this, "查询", "btnSearch1");
+    btnSearch1 = namedButton(this, "查询", "btnSearch1");
     khmsg = named(new QLabel(QStringLiteral("进货销售明细："), this), "khmsg");
 
     cxGrid1 = named(new QilanGrid(this), "cxGrid1View");
@@ -282,8 +278,8 @@ TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget *parent)
     tsl = named(new QLineEdit(this), "tsl");
     tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), tsl));
     form->addRow(QStringLiteral("新库存下限："), tsl);
-    btnOK = kcbjButton(this, "确定(F5)", "btnOK");
-    btnExit = kcbjButton(this, "退出(Esc)", "btnExit");
+    btnOK = namedButton(this, "确定(F5)", "btnOK");
+    btnExit = namedButton(this, "退出(Esc)", "btnExit");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK);

@@ -26,11 +26,6 @@
 namespace Ref = Inventory::Reference;
 
 namespace {
-QPushButton *jthButton(QWidget *parent, const char *text, const char *name)
-{
-    return named(new QPushButton(QString::fromUtf8(text), parent), name);
-}
-
 QString quantityCaption(const QString &flag)
 {
     return flag == QLatin1String("j") ? QStringLiteral("参考进货数量") : QStringLiteral("参考退货数量");
@@ -76,12 +71,12 @@ TF_Kccx_Jth::TF_Kccx_Jth(QWidget *parent)
             {"查询添加", n.add}, {"修改数量", n.modi}, {"删除商品", n.dele}, {"打印", n.prin}, {"导出", n.exp}};
         QList<QPushButton *> made;
         for (const auto &b : bs) {
-            made << jthButton(page, b.first, b.second);
+            made << namedButton(page, b.first, b.second);
             bar->addWidget(made.last());
             mirrored << made.last();
         }
         bar->addStretch();
-        QPushButton *exit = jthButton(page, "退出", n.exit);
+        QPushButton *exit = namedButton(page, "退出", n.exit);
         bar->addWidget(exit);
         g->mirrorButtons(mirrored);
         auto *v = new QVBoxLayout(page);
@@ -217,8 +212,8 @@ TF_Kccx_Sele::TF_Kccx_Sele(QWidget *parent)
     tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), tsl));
     lblSl = named(new QLabel(this), "lblSl");
     form->addRow(lblSl, tsl);
-    btnOK = jthButton(this, "确定(F5)", "btnOK");
-    btnCancel = jthButton(this, "退出(Esc)", "btnCancel");
+    btnOK = namedButton(this, "确定(F5)", "btnOK");
+    btnCancel = namedButton(this, "退出(Esc)", "btnCancel");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK);

@@ -35,11 +35,6 @@ namespace SCount = Inventory::StockCount;
 
 namespace {
 
-QPushButton *kcpdButton(QWidget *parent, const char *text, const char *name)
-{
-    return named(new QPushButton(QString::fromUtf8(text), parent), name);
-}
-
 QDateEdit *dayBox(QWidget *parent, const char *name)
 {
     auto *d = named(new QDateEdit(parent), name);
@@ -80,8 +75,8 @@ TF_Kcpd_Cx::TF_Kcpd_Cx(QWidget *parent)
     comUser = named(new QComboBox(this), "comUser");
     for (QComboBox *c : {comCk, comUser})
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    btnOK = kcpdButton(this, "确定(F5)", "btnOK");
-    btnExit = kcpdButton(this, "退出(Esc)", "btnExit");
+    btnOK = namedButton(this, "确定(F5)", "btnOK");
+    btnExit = namedButton(this, "退出(Esc)", "btnExit");
     auto *layout = new QVBoxLayout(this);
     auto *period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("查询时间"), this));
@@ -138,13 +133,13 @@ QWidget *TF_Kcpd::buildListPage()
 {
     auto *page = named(new QWidget(cxPage), "cxTab1");
     auto *sheets = new QGroupBox(QStringLiteral("盘点单列表(列表中显示的是所有未修正库存前 的盘点单)"), page);
-    btnChakan = kcpdButton(sheets, "查看单据", "btnChakan");
-    btnPandian = kcpdButton(sheets, "开始盘点", "btnPandian");
-    btnExit = kcpdButton(sheets, "退出", "btnExit");
-    btnChaxun = kcpdButton(sheets, "高级查询", "btnChaxun");
-    btnAddPdd = kcpdButton(sheets, "新增盘点单", "btnAddPdd");
-    btnModiPdd = kcpdButton(sheets, "修改盘点单", "btnModiPdd");
-    btnDelePdd = kcpdButton(sheets, "删除盘点单", "btnDelePdd");
+    btnChakan = namedButton(sheets, "查看单据", "btnChakan");
+    btnPandian = namedButton(sheets, "开始盘点", "btnPandian");
+    btnExit = namedButton(sheets, "退出", "btnExit");
+    btnChaxun = namedButton(sheets, "高级查询", "btnChaxun");
+    btnAddPdd = namedButton(sheets, "新增盘点单", "btnAddPdd");
+    btnModiPdd = namedButton(sheets, "修改盘点单", "btnModiPdd");
+    btnDelePdd = namedButton(sheets, "删除盘点单", "btnDelePdd");
     cxGrid1View = named(new QilanGrid(sheets), "cxGrid1View");
     cxGrid1View->setColumns({{"gl_djh", QStringLiteral("盘点单号"), 130},
                              {"rq", QStringLiteral("日期"), 90},
@@ -170,9 +165,9 @@ QWidget *TF_Kcpd::buildListPage()
 
     auto *lines = new QGroupBox(QStringLiteral("盘点商品明细"), page);
     gldjh = named(new QLabel(lines), "gldjh");
-    btnAdd = kcpdButton(lines, "新增商品", "btnAdd");
-    btnModi = kcpdButton(lines, "修改商品", "btnModi");
-    btnDele = kcpdButton(lines, "删除商品", "btnDele");
+    btnAdd = namedButton(lines, "新增商品", "btnAdd");
+    btnModi = namedButton(lines, "修改商品", "btnModi");
+    btnDele = namedButton(lines, "删除商品", "btnDele");
     cxGrid2View = named(new QilanGrid(lines), "cxGrid2View");
     cxGrid2View->setColumns({{"g_sn", QStringLiteral("商品编号"), 100},
                              {"g_name", QStringLiteral("商品名称"), 180},
@@ -243,10 +238,10 @@ QWidget *TF_Kcpd::buildHistoryPage()
     }));
     comCk = named(new QComboBox(page), "comCk");
     comUser = named(new QComboBox(page), "comUser");
-    btnSearch1 = kcpdButton(page, "查询", "btnSearch1");
-    btn_ChaKan = kcpdButton(page, "查看单据", "btn_ChaKan");
-    btn_Dele = kcpdButton(page, "打印", "btn_Dele");
-    btn_Exit = kcpdButton(page, "退出", "btn_Exit");
+    btnSearch1 = namedButton(page, "查询", "btnSearch1");
+    btn_ChaKan = namedButton(page, "查看单据", "btn_ChaKan");
+    btn_Dele = namedButton(page, "打印", "btn_Dele");
+    btn_Exit = namedButton(page, "退出", "btn_Exit");
     cxGrid3View = named(new QilanGrid(page), "cxGrid3View");
     cxGrid3View->setColumns({{"gl_djh", QStringLiteral("盘点单号"), 120},
                              {"pd_rq", QStringLiteral("盘点日期"), 85},

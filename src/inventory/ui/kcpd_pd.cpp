@@ -27,11 +27,6 @@ namespace SC = Inventory::StockCount;
 
 namespace {
 
-QPushButton *countButton(QWidget *parent, const char *text, const char *name)
-{
-    return named(new QPushButton(QString::fromUtf8(text), parent), name);
-}
-
 QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons)
 {
     auto *l = new QHBoxLayout;
@@ -83,7 +78,7 @@ QWidget *TF_Kcpd_Pd::buildStep1()
     comCk = named(new QComboBox(p), "comCk");
     comUser = named(new QComboBox(p), "comUser");
     comUser->setMinimumContentsLength(8);
-    btnSearch1 = countButton(p, "查询", "btnSearch1");
+    btnSearch1 = namedButton(p, "查询", "btnSearch1");
     gridStep1 = named(new QilanGrid(p), "cxGrid1View");
     gridStep1->setColumns({{"pd_status", QStringLiteral("选择"), 50, {}, false, true, true},
                            {"gl_djh", QStringLiteral("盘点单号"), 130},
@@ -101,8 +96,8 @@ QWidget *TF_Kcpd_Pd::buildStep1()
         const QString number = gridStep1->model()->sourceValue(sourceRow, QStringLiteral("gl_djh")).toString();
         return runReported(this, [&] { SC::setTicked(number, on); });
     });
-    btnNext1 = countButton(p, "下一步", "btnNext1");
-    btnExit1 = countButton(p, "退出", "btnExit1");
+    btnNext1 = namedButton(p, "下一步", "btnNext1");
+    btnExit1 = namedButton(p, "退出", "btnExit1");
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("仓库名称"), p));
     filters->addWidget(comCk);
@@ -136,10 +131,10 @@ QWidget *TF_Kcpd_Pd::buildStep2()
     gridStep2->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("记录数：")}, {"pd_sl", GridFooter::Sum}});
     gridStep2->setSourceModel(m_chosen);
     GoodsGrids::stretch(gridStep2, QStringLiteral("g_name"));
-    btnWpsp = countButton(p, "未盘商品", "btnWpsp");
-    btnPrev2 = countButton(p, "上一步", "btnPrev2");
-    btnNext2 = countButton(p, "下一步", "btnNext2");
-    btnExit2 = countButton(p, "退出", "btnExit2");
+    btnWpsp = namedButton(p, "未盘商品", "btnWpsp");
+    btnPrev2 = namedButton(p, "上一步", "btnPrev2");
+    btnNext2 = namedButton(p, "下一步", "btnNext2");
+    btnExit2 = namedButton(p, "退出", "btnExit2");
     gridStep2->addMenuAction(QStringLiteral("修改数量(&Y)"), [this] { btnModiCountClick(); });
     gridStep2->addMenuAction(QStringLiteral("未盘数量(&Z)"), btnWpsp);
     RzPanel_Input = new CountUi::CountPanel(p, {QStringLiteral("商品编号"), QStringLiteral("商品名称"),
@@ -173,8 +168,8 @@ QWidget *TF_Kcpd_Pd::buildStep3()
     gridStep3->setFooter({{"g_sn", GridFooter::Count, QStringLiteral("记录数：")}, {"kc_sl", GridFooter::Sum}});
     gridStep3->setSourceModel(m_uncounted);
     GoodsGrids::stretch(gridStep3, QStringLiteral("g_name"));
-    btnPrint3 = countButton(p, "打印", "btnPrint3");
-    btnBack3 = countButton(p, "返回", "btnBack3");
+    btnPrint3 = namedButton(p, "打印", "btnPrint3");
+    btnBack3 = namedButton(p, "返回", "btnBack3");
     auto *l = new QVBoxLayout(p);
     l->addWidget(gridStep3, 1);
     l->addLayout(buttonRow({btnPrint3, btnBack3}));
@@ -207,10 +202,10 @@ QWidget *TF_Kcpd_Pd::buildStep4()
         const double d = gridStep4->model()->sourceValue(sourceRow, field).toDouble();
         return d < 0 ? QColor(Qt::red) : d > 0 ? QColor(Qt::darkGreen) : QColor();
     });
-    btnPrint4 = countButton(p, "打印", "btnPrint4");
-    btnPrev4 = countButton(p, "上一步", "btnPrev4");
-    btnXzkc = countButton(p, "修正库存", "btnXzkc");
-    btnExit4 = countButton(p, "退出", "btnExit4");
+    btnPrint4 = namedButton(p, "打印", "btnPrint4");
+    btnPrev4 = namedButton(p, "上一步", "btnPrev4");
+    btnXzkc = namedButton(p, "修正库存", "btnXzkc");
+    btnExit4 = namedButton(p, "退出", "btnExit4");
     auto *l = new QVBoxLayout(p);
     l->addWidget(gridStep4, 1);
     l->addLayout(buttonRow({btnPrint4, btnPrev4, btnXzkc, btnExit4}));

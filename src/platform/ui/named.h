@@ -11,3 +11,9 @@ template <class W> W *named(W *w, const char *name)
         w->setAutoDefault(false);
     return w;
 }
+
+// A button built in code, with its caption and component name.
+inline QPushButton *namedButton(QWidget *parent, const char *caption, const char *name)
+{
+    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}

@@ -41,11 +41,6 @@ namespace {
 const QString NeedMemberToAdd = QStringLiteral("请先选择会员，再添加消费！");
 const QString NeedMember = QStringLiteral("请先选择会员！");
 
-QPushButton *button(QWidget *parent, const char *name, const char *caption)
-{
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
-
 // The tab's buttons in a row at the left.
 QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons)
 {
@@ -72,13 +67,13 @@ TF_Qtxs::TF_Qtxs(QWidget *parent)
 void TF_Qtxs::buildLayout()
 {
     auto *bar = new QHBoxLayout;
-    btn_Hygl = button(this, "btn_Hygl", "会员管理");
-    btn_Hysz = button(this, "btn_Hysz", "会员设置");
-    btn_Kccx = button(this, "btn_Kccx", "查看库存");
-    btn_Cgjh = button(this, "btn_Cgjh", "商品进货");
-    btn_Xstj = button(this, "btn_Xstj", "消费查询");
-    btn_Prin = button(this, "btn_Prin", "打印设置");
-    btn_Exit = button(this, "btn_Exit", "退出");
+    btn_Hygl = namedButton(this, "会员管理", "btn_Hygl");
+    btn_Hysz = namedButton(this, "会员设置", "btn_Hysz");
+    btn_Kccx = namedButton(this, "查看库存", "btn_Kccx");
+    btn_Cgjh = namedButton(this, "商品进货", "btn_Cgjh");
+    btn_Xstj = namedButton(this, "消费查询", "btn_Xstj");
+    btn_Prin = namedButton(this, "打印设置", "btn_Prin");
+    btn_Exit = namedButton(this, "退出", "btn_Exit");
     for (QPushButton *b : {btn_Hygl, btn_Hysz, btn_Kccx, btn_Cgjh, btn_Xstj, btn_Prin})
         bar->addWidget(b);
     bar->addStretch();
@@ -91,10 +86,10 @@ void TF_Qtxs::buildLayout()
     tbh->setMinimumWidth(180);
     TypingFilter::install(tbh);
     tbh->installEventFilter(this);
-    btnSele = button(this, "btnSele", "...");
+    btnSele = namedButton(this, "...", "btnSele");
     CaptionFit::button(btnSele);
-    btnCx = button(this, "btnCx", "查询(F2)");
-    btnClear = button(this, "btnClear", "清除信息(F3)");
+    btnCx = namedButton(this, "查询(F2)", "btnCx");
+    btnClear = namedButton(this, "清除信息(F3)", "btnClear");
     auto *card = new QHBoxLayout;
     card->addWidget(new QLabel(QStringLiteral("输入会员卡："), this));
     card->addWidget(tbh);
@@ -184,10 +179,10 @@ QWidget *TF_Qtxs::buildMemberTab()
     connect(cxGrid2View, &QilanGrid::currentRowChanged, this, &TF_Qtxs::loadHistoryLines);
     connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Qtxs::printHistoryRow);
 
-    btn_Add = button(tab, "btn_Add", "添加消费(F4)");
-    btn_Jcxf = button(tab, "btn_Jcxf", "计次卡消费(F5)");
-    btn_Qtth = button(tab, "btn_Qtth", "前台退货(F6)");
-    btn_Hyxf = button(tab, "btn_Hyxf", "会员续费(F7)");
+    btn_Add = namedButton(tab, "添加消费(F4)", "btn_Add");
+    btn_Jcxf = namedButton(tab, "计次卡消费(F5)", "btn_Jcxf");
+    btn_Qtth = namedButton(tab, "前台退货(F6)", "btn_Qtth");
+    btn_Hyxf = namedButton(tab, "会员续费(F7)", "btn_Hyxf");
     auto *buttons = buttonRow({btn_Add, btn_Jcxf, btn_Qtth, btn_Hyxf});
     auto *grids = new QVBoxLayout;
     grids->addWidget(cxGrid2View, 1);
@@ -222,10 +217,10 @@ QWidget *TF_Qtxs::buildGiftTab()
     auto *tab = named(new QWidget(this), "cxTab2");
     cxGrid3View = named(new QilanGrid(tab), "cxGrid3View");
     m_redemptions = redemptionGrid(cxGrid3View, true);
-    btn_Add2 = button(tab, "btn_Add2", "添加(F4)");
-    btn_Modi = button(tab, "btn_Modi", "修改(F5)");
-    btn_Dele = button(tab, "btn_Dele", "删除(F6)");
-    btn_Sz = button(tab, "btn_Sz", "赠品设置(F7)");
+    btn_Add2 = namedButton(tab, "添加(F4)", "btn_Add2");
+    btn_Modi = namedButton(tab, "修改(F5)", "btn_Modi");
+    btn_Dele = namedButton(tab, "删除(F6)", "btn_Dele");
+    btn_Sz = namedButton(tab, "赠品设置(F7)", "btn_Sz");
     auto *buttons = buttonRow({btn_Add2, btn_Modi, btn_Dele, btn_Sz});
     auto *layout = new QVBoxLayout(tab);
     layout->addLayout(buttons);
@@ -257,7 +252,7 @@ QWidget *TF_Qtxs::buildNoteTab()
 {
     auto *tab = named(new QWidget(this), "cxTab3");
     tnote = named(new QPlainTextEdit(tab), "tnote");
-    btn_Save = button(tab, "btn_Save", "保存(F5)");
+    btn_Save = namedButton(tab, "保存(F5)", "btn_Save");
     auto *buttons = buttonRow({btn_Save});
     auto *layout = new QVBoxLayout(tab);
     layout->addLayout(buttons);
@@ -282,8 +277,8 @@ void TF_Qtxs::buildPickPanel()
                              {QStringLiteral("hy_sn"), {}, 0, {}, true},
                              {QStringLiteral("hy_jm"), {}, 0, {}, true}});
     GoodsGrids::stretch(cxGrid4View, QStringLiteral("hy_address"));
-    btnOK4 = button(RzPanel_Hy, "btnOK4", "确定(F5)");
-    btnExit4 = button(RzPanel_Hy, "btnExit4", "取消(Esc)");
+    btnOK4 = namedButton(RzPanel_Hy, "确定(F5)", "btnOK4");
+    btnExit4 = namedButton(RzPanel_Hy, "取消(Esc)", "btnExit4");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK4);
