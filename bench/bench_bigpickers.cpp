@@ -10,7 +10,8 @@
 // program's alone). Medians of 3 runs.
 // Run: build/bench/bench_bigpickers [counter|purchase|sale|counterpicker|goods]
 //      (no argument: each in a process of its own, so each peak is its own)
-//      QILAN_BIGSET_SCALE=0.1 for a tenth; QILAN_BENCH_SHOTS=<folder> saves the windows as PNG files.
+//      QILAN_BIGSET_SCALE=0.1 for a tenth; QILAN_BENCH_SHOTS=<folder> saves the windows as PNG files
+//      (under X with QT_QPA_PLATFORM=xcb).
 #include "benchmain.h"
 #include "benchbare.h"
 #include "benchstats.h"
@@ -32,6 +33,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
 #include <cstdio>
@@ -60,6 +62,20 @@ int sourceRows(QilanGrid *grid)
     return grid->model()->sourceModel() ? grid->model()->sourceModel()->rowCount() : 0;
 }
 
+// Counts the paints of a widget.
+class BigpickersPaints : public QObject {
+public:
+    explicit BigpickersPaints(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // Runs the event loop for a while as an idle window would, keeping the
 // longest single pass (what a key pressed then would wait for).
 void idle(double forMs, double *worst)
@@ -76,7 +92,7 @@ void idle(double forMs, double *worst)
 }
 
 struct Figures {
-    std::vector<double> first, firstKey, laterKeys, worstPass, whole, shown;
+    std::vector<double> first, firstGrab, firstKey, laterKeys, worstPass, whole, shown;
     int firstRows = 0, wholeRows = 0, matched = 0;
     // The program's memory once the windows ran, before the bare reads: the
     // bare connection's page cache is no window's.
@@ -131,6 +147,13 @@ void bigpickersPrint(const char *what, const Figures &f, double bareFirst, int b
     std::printf("%s\n", what);
     std::printf("  first screen      %8.1f ms (%d rows)      | bare %7.1f ms (%d rows)\n", first, f.firstRows, bareFirst,
                 bareFirstRows);
+    if (!f.firstGrab.empty()) {
+        std::printf("    each run:");
+        for (double ms : f.first)
+            std::printf(" %.1f", ms);
+        std::printf(" ms; with a grab of the whole window after it %.1f ms (max %.1f)\n", benchStats(f.firstGrab).median,
+                    benchStats(f.firstGrab).max);
+    }
     if (!f.firstKey.empty())
         std::printf("  first keystroke   %8.1f ms; later keys median %.1f ms, max %.1f ms; longest event-loop pass "
                     "while filling %.1f ms\n",
@@ -175,13 +198,20 @@ void bigpickersCounter(sqlite3 *bare)
         add->resize(1024, 700);
         add->show();
         QApplication::processEvents();
-        // The first key both opens the panel and searches.
+        // The first key both opens the panel and searches; it is answered
+        // when the event loop has painted the rows it brings.
+        const BigpickersPaints painted(add->cxGridGoodsView->view()->viewport());
         QElapsedTimer opened;
         opened.start();
         QTest::keyClick(add->tKey, 'j');
-        QApplication::processEvents();
-        add->grab();
+        do
+            QApplication::processEvents();
+        while (painted.count == 0 && opened.elapsed() < 5000);
         f.first.push_back(bigpickersSince(opened));
+        add->grab();
+        f.firstGrab.push_back(bigpickersSince(opened));
+        if (run == 0)
+            shot(add, QStringLiteral("counter-first-key"));
         f.firstRows = add->cxGridGoodsView->rowCount();
         add->tKey->clear();
         typeWhileFilling(add->tKey, add->cxGridGoodsView, QStringLiteral("jylqq1234"), opened, f);
@@ -258,7 +288,9 @@ const QString kByWarehouse = QStringLiteral(
 
 QILAN_BENCH_MAIN(bench_bigpickers)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is asked for (to look at the windows under X).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode.isEmpty()) {
         // Each window in a process of its own.

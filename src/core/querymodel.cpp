@@ -7,6 +7,7 @@
 #include <QSqlField>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -55,7 +56,14 @@ struct QueryModel::RestRead {
     QList<int> foldColumns;
     QHash<int, FoldedColumn> folded;
     QString error;
+    std::function<void()> read;
     std::thread worker;
+
+    void start()
+    {
+        if (!worker.joinable())
+            worker = std::thread(read);
+    }
 
     // The next column to fold on the worker; -1 when none is left.
     int nextFold()
@@ -80,7 +88,10 @@ QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent)
     // could outlive the model, a poll cannot.
     m_restPoll.setInterval(15);
     connect(&m_restPoll, &QTimer::timeout, this, [this] {
-        if (m_rest && m_rest->done.load())
+        if (!m_rest)
+            return;
+        m_rest->start(); // on the first tick
+        if (m_rest->done.load())
             takeRest();
     });
 }
@@ -93,7 +104,8 @@ void QueryModel::stopRest()
     if (!m_rest)
         return;
     m_rest->cancel = true;
-    m_rest->worker.join();
+    if (m_rest->worker.joinable())
+        m_rest->worker.join();
     m_rest.reset();
 }
 
@@ -106,7 +118,7 @@ void QueryModel::startRest(const QString &dbPath, const QString &sql, const QVar
     // The columns a search has folded on the first rows will be searched on
     // the whole: folded on the worker, no keystroke waits for them.
     r->foldColumns = m_folded.keys();
-    r->worker = std::thread([r, dbPath, sql, params] {
+    r->read = [r, dbPath, sql, params] {
         try {
             r->result = FastQuery::readFile(dbPath, sql, params, &r->cancel);
             for (int c = r->nextFold(); c >= 0 && !r->cancel.load(); c = r->nextFold()) {
@@ -121,7 +133,9 @@ void QueryModel::startRest(const QString &dbPath, const QString &sql, const QVar
             r->error = QString::fromUtf8(e.what());
         }
         r->done = true;
-    });
+    };
+    // The worker starts on the first tick, once the rows shown now are
+    // painted: started at once it would take the core from that paint.
     m_restPoll.start();
 }
 
@@ -151,6 +165,7 @@ void QueryModel::setFirstRows(QueryResult first, const QString &dbPath, const QS
 void QueryModel::takeRest()
 {
     m_restPoll.stop();
+    m_rest->start();
     m_rest->worker.join();
     std::unique_ptr<RestRead> r = std::move(m_rest);
     m_restError = r->error;

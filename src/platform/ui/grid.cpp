@@ -122,18 +122,14 @@ public:
     }
     QString text(const QString &field) const { return m_texts.value(field.toLower()); }
 
-    // The narrowest the column may be: caption, footer text and, for figures,
-    // codes and dates, the widest text of its first rows.
-    int contentWidth(int column) const
+    // The widest text of the column's first rows, for figures, codes and
+    // dates; 0 for a tick column.
+    int rowsWidth(int column) const
     {
         const GridModel *m = m_grid->model();
-        int width = m_grid->captionWidth(column);
-        const QString footer = text(m->fieldAt(column));
-        if (!footer.isEmpty() && !isHidden())
-            width = qMax(width, fontMetrics().horizontalAdvance(footer) + TextPadding);
-        const GridColumn &col = m->columnAt(column);
-        if (col.tick)
-            return width;
+        if (m->columnAt(column).tick)
+            return 0;
+        int width = 0;
         const QFontMetrics fm = m_grid->view()->fontMetrics();
         const int rows = qMin(m->rowCount(), FirstScreenRows);
         for (int r = 0; r < rows; ++r) {
@@ -145,11 +141,31 @@ public:
         }
         return width;
     }
-    // contentWidth() of every column as the rows now shown need it.
-    void measure()
+    // The narrowest the column may be: caption, footer text and the width
+    // its first rows need (as last measured).
+    int contentWidth(int column) const
     {
-        floors.clear();
         const GridModel *m = m_grid->model();
+        int width = qMax(m_grid->captionWidth(column), m_rowWidths.value(m->fieldAt(column).toLower()));
+        const QString footer = text(m->fieldAt(column));
+        if (!footer.isEmpty() && !isHidden())
+            width = qMax(width, fontMetrics().horizontalAdvance(footer) + TextPadding);
+        return width;
+    }
+    // contentWidth() of every column as the rows now shown need it. The
+    // rows are looked at again when asked, or when they changed without a
+    // reset since (a reset measures them, and the recount of the footers
+    // that follows it only needs the new footer texts).
+    void measure(bool rowsAgain = true)
+    {
+        const GridModel *m = m_grid->model();
+        if (rowsAgain || rowsStale) {
+            m_rowWidths.clear();
+            for (int c = 0; c < m->columnCount(); ++c)
+                m_rowWidths.insert(m->fieldAt(c).toLower(), rowsWidth(c));
+            rowsStale = false;
+        }
+        floors.clear();
         for (int c = 0; c < m->columnCount(); ++c)
             floors.insert(m->fieldAt(c).toLower(), contentWidth(c));
     }
@@ -160,7 +176,7 @@ public:
         const GridModel *m = m_grid->model();
         if (v->horizontalHeader()->count() != m->columnCount())
             return;
-        measure();
+        measure(false);
         m_grid->m_applyingWidths = true;
         for (int c = 0; c < m->columnCount(); ++c)
             if (v->columnWidth(c) < floor(c))
@@ -177,6 +193,8 @@ public:
 
     QList<GridFooter> items;
     QHash<QString, int> floors; // by lower-case field
+    // The rows changed in place since they were last measured.
+    bool rowsStale = true;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -221,6 +239,7 @@ protected:
 private:
     QilanGrid *m_grid;
     QHash<QString, QString> m_texts;
+    QHash<QString, int> m_rowWidths; // by lower-case field
 };
 
 // The band row above the column headers.
@@ -325,10 +344,14 @@ QilanGrid::QilanGrid(QWidget *parent)
     connect(h, &QHeaderView::geometriesChanged, this, &QilanGrid::refreshBars);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &QilanGrid::refreshBars);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_footer->rowsStale = true;
         applyWidths();
         if (m_model->rowCount() > 0)
             setCurrentRow(0);
     });
+    // Rows changed in place: the next refit looks at them again.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_footer->rowsStale = true; });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { m_footer->rowsStale = true; });
     connect(m_model, &GridModel::rowsChanged, this, [this] {
         m_footer->recount();
         // New figures may be wider than the old ones: the columns follow.

@@ -212,8 +212,10 @@ void TF_Qtxs_Add::buildLayout()
     auto *root = new QVBoxLayout(this);
     root->addLayout(member);
     root->addLayout(entry);
-    root->addWidget(RzPanel_Goods, 2);
-    root->addWidget(cxGrid1View, 3);
+    // While it is open the goods panel takes the larger part: the cashier
+    // picks from it, the lines below only follow.
+    root->addWidget(RzPanel_Goods, 3);
+    root->addWidget(cxGrid1View, 2);
     root->addLayout(settle);
     root->addLayout(buttons);
 
@@ -368,6 +370,9 @@ void TF_Qtxs_Add::quickGoodsQuery(QString &sql, QVariantList &params) const
 void TF_Qtxs_Add::showQuickGoods()
 {
     RzPanel_Goods->show();
+    // The search is set before the rows come, so the first screen arrives
+    // searched, in one reset of the grid.
+    cxGridGoodsView->setKeyword(tKey->text().trimmed(), kQuickKeys);
     if (!m_goodsLoaded) {
         m_goodsLoaded = true;
         // The first screen at once; a long list is read on a worker while
@@ -377,7 +382,6 @@ void TF_Qtxs_Add::showQuickGoods()
         quickGoodsQuery(sql, params);
         GoodsGrids::fillFirstScreen(this, m_goods, sql, params);
     }
-    cxGridGoodsView->setKeyword(tKey->text().trimmed(), kQuickKeys);
 }
 
 void TF_Qtxs_Add::quickAdd()
