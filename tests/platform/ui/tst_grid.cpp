@@ -535,6 +535,9 @@ private slots:
         for (int c = 0; c < 5; ++c)
             total += v->columnWidth(c);
         QCOMPARE(total, v->viewport()->width());
+        // A code changed in place (no new rows) is measured again too.
+        m->item(0, 0)->setData(QStringLiteral("XS261213010001-00000001"), Qt::EditRole);
+        QVERIFY(fits(0, "XS261213010001-00000001", cell));
         // Each sum is painted under its own column, clear of the one beside
         // it: the quantity's red reaches neither the amount's column nor the
         // pixels along their shared edge.
