@@ -2,22 +2,162 @@
 
 #include "core/datamodule.h"
 
+#include <QSet>
+#include <QSqlQuery>
+
 namespace Ledger {
+
+namespace {
+
+const QString RecordHead = QStringLiteral(
+    "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,"
+    "ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) values ");
+const QString RecordRow =
+    QStringLiteral("(?,?,?,?,?,?,?,?,?,?,case when ? then round(?-?*coalesce(?,0),4) else 0 end,?,?,?,?,?,?,?,?,?,'',0,?)");
+const QString DayHead =
+    QStringLiteral("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) values ");
+const QString DayRow = QStringLiteral("(?,?,?,?,?,0,?,?,0,?)");
+const QString GoodsColumnsRead = QStringLiteral("g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name");
+constexpr int GoodsColumnCount = 7;
+
+// Rows per statement of recordAll() and dayGoodsAll(): a statement of many
+// rows takes longer to prepare, one of few copies its pages aside more often.
+constexpr qsizetype SliceRows = 25;
+
+QString rowsSql(const QString &head, const QString &row, qsizetype rows)
+{
+    QString sql = head;
+    sql.reserve(head.size() + rows * (row.size() + 1));
+    for (qsizetype i = 0; i < rows; ++i) {
+        if (i)
+            sql += QLatin1Char(',');
+        sql += row;
+    }
+    return sql;
+}
+
+// Codes compare as the code columns do: only A to Z folded.
+QString codeKey(const QString &code)
+{
+    QString key = code;
+    for (QChar &c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return key;
+}
+
+// Writes the rows' values a slice at a time: full slices through the kept
+// statement, the rest through one of its own size.
+void writeSlices(std::optional<Statement> &full, const QString &head, const QString &row, const QList<Params> &rows)
+{
+    for (qsizetype from = 0; from < rows.size(); from += SliceRows) {
+        const qsizetype n = std::min(SliceRows, rows.size() - from);
+        Params values;
+        for (qsizetype i = from; i < from + n; ++i)
+            values += rows.at(i);
+        if (n == SliceRows) {
+            if (!full)
+                full.emplace(rowsSql(head, row, SliceRows));
+            full->exec(values);
+        } else {
+            Statement(rowsSql(head, row, n)).exec(values);
+        }
+    }
+}
+
+}
+
+MovementBook::MovementBook()
+    : m_record(rowsSql(RecordHead, RecordRow, 1))
+{
+}
+
+Params MovementBook::recordValues(const MovementRow &r, const QList<QVariant> &g)
+{
+    const QVariant amount = r.amount.toVariant();
+    const QVariant qty = r.qty.toVariant();
+    return {r.flag, r.number, r.day, g[0], g[1], g[2], g[3], r.price.toVariant(), qty, amount,
+            r.profitAtReference ? 1 : 0, amount, qty, g[4], r.handlerName, r.operatorName, r.warehouseSn,
+            r.warehouseName, r.partySn, r.partyName, g[5], g[6], r.shownQty.toVariant(), r.multiplier};
+}
+
+Params MovementBook::dayValues(const QString &day, DayColumn column, Money qty, const QString &operatorName,
+                               const QList<QVariant> &g)
+{
+    const QVariant q = qty.toVariant();
+    const QVariant zero = 0;
+    return {day, g[0], g[1], column == DayColumn::Purchase ? q : zero, column == DayColumn::PurchaseReturn ? q : zero,
+            column == DayColumn::Sale ? q : zero, column == DayColumn::SaleReturn ? q : zero, operatorName};
+}
 
 void MovementBook::record(const MovementRow &r)
 {
     QSqlQuery &goods = m_goods.select({r.goodsSn});
     if (!goods.next())
         return;
-    QVariant g[7];
-    for (int i = 0; i < 7; ++i)
-        g[i] = goods.value(i);
+    QList<QVariant> g;
+    g.reserve(GoodsColumnCount);
+    for (int i = 0; i < GoodsColumnCount; ++i)
+        g << goods.value(i);
     goods.finish();
-    const QVariant amount = r.amount.toVariant();
-    const QVariant qty = r.qty.toVariant();
-    m_record.exec({r.flag, r.number, r.day, g[0], g[1], g[2], g[3], r.price.toVariant(), qty, amount,
-                   r.profitAtReference ? 1 : 0, amount, qty, g[4], r.handlerName, r.operatorName, r.warehouseSn,
-                   r.warehouseName, r.partySn, r.partyName, g[5], g[6], r.shownQty.toVariant(), r.multiplier});
+    m_record.exec(recordValues(r, g));
+}
+
+void MovementBook::readGoods(const QStringList &goodsSns)
+{
+    QStringList wanted;
+    QSet<QString> seen;
+    for (const QString &g : goodsSns) {
+        const QString key = codeKey(g);
+        if (m_goodsRead.contains(key) || seen.contains(key))
+            continue;
+        seen.insert(key);
+        wanted << g;
+    }
+    // In slices, well below the statement's limit of bound values.
+    for (qsizetype from = 0; from < wanted.size(); from += 400) {
+        const QStringList slice = wanted.mid(from, 400);
+        Params params;
+        for (const QString &g : slice)
+            params << g;
+        // The goods' first row of each code, as the single read takes it.
+        QSqlQuery q = dm().openSelect(QStringLiteral("select %1 from jxc_goods where g_sn in (%2) order by id")
+                                          .arg(GoodsColumnsRead, QStringLiteral("?,").repeated(slice.size()).chopped(1)),
+                                      params);
+        while (q.next()) {
+            const QString key = codeKey(q.value(0).toString());
+            if (m_goodsRead.contains(key))
+                continue;
+            QList<QVariant> g;
+            g.reserve(GoodsColumnCount);
+            for (int i = 0; i < GoodsColumnCount; ++i)
+                g << q.value(i);
+            m_goodsRead.insert(key, g);
+        }
+        for (const QString &g : slice)
+            if (!m_goodsRead.contains(codeKey(g)))
+                m_goodsRead.insert(codeKey(g), std::nullopt);
+    }
+}
+
+const MovementBook::GoodsColumns &MovementBook::goodsRead(const QString &goodsSn) const
+{
+    static const GoodsColumns none;
+    const auto it = m_goodsRead.constFind(codeKey(goodsSn));
+    return it == m_goodsRead.constEnd() ? none : *it;
+}
+
+void MovementBook::recordAll(const QList<MovementRow> &rows)
+{
+    QStringList codes;
+    for (const MovementRow &r : rows)
+        codes << r.goodsSn;
+    readGoods(codes);
+    QList<Params> values;
+    for (const MovementRow &r : rows)
+        if (const GoodsColumns &g = goodsRead(r.goodsSn))
+            values << recordValues(r, *g);
+    writeSlices(m_recordSlice, RecordHead, RecordRow, values);
 }
 
 void MovementBook::dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty,
@@ -27,6 +167,20 @@ void MovementBook::dayGoods(const QString &day, const QString &goodsSn, DayColum
     const QVariant zero = 0;
     m_day.exec({day, column == DayColumn::Purchase ? q : zero, column == DayColumn::PurchaseReturn ? q : zero,
                 column == DayColumn::Sale ? q : zero, column == DayColumn::SaleReturn ? q : zero, operatorName, goodsSn});
+}
+
+void MovementBook::dayGoodsAll(const QString &day, DayColumn column, const GoodsChanges &changes,
+                               const QString &operatorName)
+{
+    QStringList codes;
+    for (const auto &c : changes)
+        codes << c.first;
+    readGoods(codes);
+    QList<Params> values;
+    for (const auto &[goodsSn, qty] : changes)
+        if (const GoodsColumns &g = goodsRead(goodsSn))
+            values << dayValues(day, column, qty, operatorName, *g);
+    writeSlices(m_daySlice, DayHead, DayRow, values);
 }
 
 void MovementBook::forget(const QString &number)

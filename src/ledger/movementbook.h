@@ -2,8 +2,13 @@
 #include "core/money.h"
 #include "ledger/statement.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
 
 // The movement list (jxc_goodslist): one row per posted goods line with the
 // kind's flag, and the day's goods changes (jxc_tempspbd). Inside the
@@ -30,13 +35,25 @@ struct MovementRow {
 // The column of the day's goods change a document counts in.
 enum class DayColumn { Purchase, PurchaseReturn, Sale, SaleReturn };
 
+// Goods and quantity of one day's change.
+using GoodsChanges = QList<QPair<QString, Money>>;
+
 class MovementBook {
 public:
+    MovementBook();
     // The row takes the goods' name, mnemonic, unit, spec and colour; a
     // goods code that is not on file writes no row.
     void record(const MovementRow &row);
+    // The rows of a whole document, stored as record() one row after
+    // another stores them: the goods' columns read once for all rows, the
+    // rows written a slice at a time (a statement on the movement list
+    // copies every page it changes aside, for its triggers, once per run).
+    void recordAll(const QList<MovementRow> &rows);
     // The day's change of a goods, under the column of the kind.
     void dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty, const QString &operatorName);
+    // The day's changes of many goods, stored as dayGoods() one after
+    // another stores them, a slice at a time.
+    void dayGoodsAll(const QString &day, DayColumn column, const GoodsChanges &changes, const QString &operatorName);
     // A deleted document's movement rows, of either side.
     void forget(const QString &number);
     // Opening stock rewritten: its "期初建账" row of the goods in the warehouse.
@@ -44,18 +61,29 @@ public:
                         const QString &partyName);
 
 private:
+    // The goods' columns a row takes: g_sn,g_name,g_jm,dw_name,g_jj,gg_name,
+    // color_name of the goods' first row; empty for a code not on file.
+    using GoodsColumns = std::optional<QList<QVariant>>;
+    // Reads the goods' columns of the codes not read yet, in one statement
+    // per slice.
+    void readGoods(const QStringList &goodsSns);
+    const GoodsColumns &goodsRead(const QString &goodsSn) const;
+    static Params recordValues(const MovementRow &r, const QList<QVariant> &goods);
+    static Params dayValues(const QString &day, DayColumn column, Money qty, const QString &operatorName,
+                            const QList<QVariant> &goods);
+
+    QHash<QString, GoodsColumns> m_goodsRead; // by code, letters folded as the code columns compare
     // The goods' columns a row takes, then the row written with its values:
     // the movement list carries triggers, and SQLite runs an INSERT ... SELECT
     // into a table with triggers through a temporary table of its own.
     Statement m_goods{QStringLiteral(
         "select g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name from jxc_goods where g_sn=? order by id limit 1")};
-    Statement m_record{QStringLiteral(
-        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,"
-        "ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) "
-        "values (?,?,?,?,?,?,?,?,?,?,case when ? then round(?-?*coalesce(?,0),4) else 0 end,?,?,?,?,?,?,?,?,?,'',0,?)")};
+    Statement m_record;
+    std::optional<Statement> m_recordSlice; // a full slice of recordAll()
     Statement m_day{QStringLiteral(
         "insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
         "select ?,g_sn,g_name,?,?,0,?,?,0,? from jxc_goods where g_sn=? order by id limit 1")};
+    std::optional<Statement> m_daySlice; // a full slice of dayGoodsAll()
 };
 
 }

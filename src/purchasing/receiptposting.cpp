@@ -115,16 +115,23 @@ PostingResult postReceipt(const Receipt &r, const PostingContext &context)
         p.day.move(day, {Q, yfje}, r.operatorName);
         p.stock.moveMonth(month, r.warehouseSn, {Q, P, Q, yfje});
 
+        // The movement rows and the day's changes of all lines at once: they
+        // take none of the figures the stock receipts below change.
+        QList<Ledger::MovementRow> movement;
+        Ledger::GoodsChanges dayChanges;
         for (const DocumentLine &l : lines) {
             const QString lineOperator = l.operatorName.isEmpty() ? r.operatorName : l.operatorName;
-            p.movement.record({QStringLiteral("cj"), number, day, l.goodsSn, l.price, l.quantity, l.amount, true,
-                               handlerName, lineOperator, r.warehouseSn, warehouseName, r.supplierSn, supplierName,
-                               l.quantity, 1});
+            movement.append({QStringLiteral("cj"), number, day, l.goodsSn, l.price, l.quantity, l.amount, true,
+                             handlerName, lineOperator, r.warehouseSn, warehouseName, r.supplierSn, supplierName,
+                             l.quantity, 1});
             if (l.quantity > Money())
-                p.movement.dayGoods(day, l.goodsSn, Ledger::DayColumn::Purchase, l.quantity, r.operatorName);
+                dayChanges.append({l.goodsSn, l.quantity});
+        }
+        p.movement.recordAll(movement);
+        p.movement.dayGoodsAll(day, Ledger::DayColumn::Purchase, dayChanges, r.operatorName);
+        for (const DocumentLine &l : lines)
             if (!l.isDiscount())
                 p.stock.receive(r.warehouseSn, l.goodsSn, l.quantity, l.amount, l.price, r.supplierSn);
-        }
 
         p.day.countPurchase(r.handlerSn);
         p.log(number, r.lines.size(), r.operatorName);

@@ -95,6 +95,71 @@ private slots:
         QCOMPARE(GoodsTotalsCheck::difference(), QString());
     }
 
+    // A whole document's movement rows and day's changes, written at once,
+    // store the same values of the same kinds as the rows written one by
+    // one: over more than one slice, with codes in another case, a goods
+    // with empty columns, a goods twice and a code not on file.
+    void rowsAtOnceAsOneByOne()
+    {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name) values "
+                     "('G1','名一','MY','个',2.5,'大','红'),('g1','名二','ME','盒',9,'小','蓝'),"
+                     "('G2','名三',null,null,null,null,null),('G3','名四','MS','只','1.25','中',''),"
+                     "('G4','名五','MW','件',3,null,'黑')");
+        const QStringList codes = {"g1", "G2", "G3", "G4", "G9", "G1"};
+        QList<MovementRow> rows;
+        GoodsChanges changes;
+        for (int i = 0; i < 61; ++i) {
+            MovementRow r;
+            r.flag = i % 3 ? QStringLiteral("cj") : QStringLiteral("xs");
+            r.day = QStringLiteral("2024-03-05");
+            r.goodsSn = codes.at(i % codes.size());
+            r.qty = Money::fromString(QString::number(1 + i % 4) + QStringLiteral(".25"));
+            r.price = Money::fromString(QStringLiteral("3.37"));
+            r.amount = r.price * r.qty;
+            r.profitAtReference = i % 2;
+            r.handlerName = QStringLiteral("张");
+            r.operatorName = QStringLiteral("admin");
+            r.warehouseSn = QStringLiteral("100001");
+            r.warehouseName = QStringLiteral("主仓库");
+            r.partySn = QStringLiteral("100002");
+            r.partyName = QStringLiteral("供货商");
+            r.shownQty = r.qty;
+            r.multiplier = i % 5 ? QVariant(1) : QVariant();
+            rows << r;
+            changes << qMakePair(r.goodsSn, r.qty);
+        }
+        {
+            Transaction tx;
+            MovementBook book;
+            for (MovementRow r : rows) {
+                r.number = QStringLiteral("ONE");
+                book.record(r);
+                book.dayGoods(QStringLiteral("2024-03-05"), r.goodsSn, DayColumn::PurchaseReturn, r.qty,
+                              QStringLiteral("admin"));
+            }
+            for (MovementRow &r : rows)
+                r.number = QStringLiteral("ALL");
+            book.recordAll(rows);
+            book.dayGoodsAll(QStringLiteral("2024-03-06"), DayColumn::PurchaseReturn, changes, QStringLiteral("admin"));
+            tx.commit();
+        }
+        const auto rowsOf = [](const QString &table, const QString &skip, const QString &where) {
+            QStringList columns;
+            QSqlQuery c = dm().openSelect(QStringLiteral("select name from pragma_table_info(?) order by cid"), {table});
+            while (c.next())
+                if (c.value(0).toString() != QLatin1String("id") && c.value(0).toString() != skip)
+                    columns << QStringLiteral("typeof(%1),quote(%1)").arg(c.value(0).toString());
+            return values(QStringLiteral("select %1 from %2 where %3 order by id").arg(columns.join(','), table, where));
+        };
+        const QString one = rowsOf("jxc_goodslist", "gl_djh", "gl_djh='ONE'");
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_goodslist where gl_djh='ONE'"), QString("51"));
+        QCOMPARE(rowsOf("jxc_goodslist", "gl_djh", "gl_djh='ALL'"), one);
+        const QString oneDay = rowsOf("jxc_tempspbd", "t_rq", "t_rq='2024-03-05'");
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_tempspbd where t_rq='2024-03-05'"), QString("51"));
+        QCOMPARE(rowsOf("jxc_tempspbd", "t_rq", "t_rq='2024-03-06'"), oneDay);
+        QCOMPARE(GoodsTotalsCheck::difference(), QString());
+    }
+
     void monthRowsFromStock()
     {
         for (const char *ck : {"100001", "100002", "100003"})
