@@ -17,8 +17,8 @@ void CashBook::journal(const CashEntry &e)
 
 namespace {
 
-// Reads the balances a changing statement gives back; false when it changed
-// no row. A balance beyond the account set's range fails the posting.
+// Reads the balances of the rows a statement changed; false when there are
+// none. A balance beyond the account set's range fails the posting.
 bool refuseBeyondRange(QSqlQuery &changed)
 {
     bool any = false;
@@ -46,9 +46,18 @@ void CashBook::moveAccount(const QString &accountName, Money change)
     refuseBeyondRange(balance);
 }
 
+// Updated, then read back (see MemberJournal::credit): an update returning
+// the balance opens a statement journal on every run, which cost a posting
+// more than all its other single rows together.
+void CashBook::moveBalance(Statement &update, Statement &balance, Money change, const QString &code)
+{
+    update.exec({change.toVariant(), code});
+    refuseBeyondRange(balance.select({code}));
+}
+
 void CashBook::moveSupplier(const QString &supplierSn, Money balanceChange)
 {
-    refuseBeyondRange(m_supplier.select({balanceChange.toVariant(), supplierSn}));
+    moveBalance(m_supplier, m_supplierRead, balanceChange, supplierSn);
 }
 
 void CashBook::countSupplier(const QString &supplierSn)
@@ -58,12 +67,12 @@ void CashBook::countSupplier(const QString &supplierSn)
 
 void CashBook::moveSupplierBalance(const QString &supplierSn, Money balanceChange)
 {
-    refuseBeyondRange(m_supplierBalance.select({balanceChange.toVariant(), supplierSn}));
+    moveBalance(m_supplierBalance, m_supplierRead, balanceChange, supplierSn);
 }
 
 void CashBook::moveCustomerBalance(const QString &customerSn, Money balanceChange)
 {
-    refuseBeyondRange(m_customerBalance.select({balanceChange.toVariant(), customerSn}));
+    moveBalance(m_customerBalance, m_customerRead, balanceChange, customerSn);
 }
 
 Money CashBook::reverseJournal(const QString &number)

@@ -48,14 +48,19 @@ public:
     Money reverseJournal(const QString &number);
 
 private:
+    // The balance of the code's rows moved by the change, then read back.
+    static void moveBalance(Statement &update, Statement &balance, Money change, const QString &code);
+
     Statement m_journal{QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
                                        "xj_kmmc,xj_note,a_name) values (?,?,?,?,?,?,?,?,?,?,?)")};
     Statement m_supplier{QStringLiteral("update jxc_ghsxx set ghs_pl=coalesce(ghs_pl,0)+1,"
-                                        "ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) where ghs_sn=? returning ghs_lwje")};
+                                        "ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) where ghs_sn=?")};
     Statement m_supplierBalance{QStringLiteral("update jxc_ghsxx set ghs_lwje=round(coalesce(ghs_lwje,0)+?,4) "
-                                               "where ghs_sn=? returning ghs_lwje")};
+                                               "where ghs_sn=?")};
+    Statement m_supplierRead{QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn=?")};
     Statement m_customerBalance{QStringLiteral("update jxc_khxx set kh_lwje=round(coalesce(kh_lwje,0)+?,4) "
-                                               "where kh_sn=? returning kh_lwje")};
+                                               "where kh_sn=?")};
+    Statement m_customerRead{QStringLiteral("select kh_lwje from jxc_khxx where kh_sn=?")};
 };
 
 }

@@ -231,6 +231,40 @@ private slots:
         QCOMPARE(dm().queryScalar("select yh_zje from jxc_yhzh"), QString("70.25"));
     }
 
+    // A supplier's or customer's balance moves on every row of its code
+    // (letter case aside), the supplier's count with it; one that would
+    // leave what the account set holds fails the posting, whichever row.
+    void partyBalances()
+    {
+        dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_lwje,ghs_pl) values ('G1','甲',10,2),('g1','乙',null,null)");
+        dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_lwje) values ('K1','丙',5)");
+        CashBook cash;
+        cash.moveSupplier("G1", Money::fromString(u"2.5"));
+        cash.moveSupplierBalance("g1", -Money::fromInt(1));
+        cash.countSupplier("G1");
+        cash.moveCustomerBalance("K1", Money::fromString(u"0.25"));
+        QCOMPARE(values("select ghs_lwje,ghs_pl from jxc_ghsxx where ghs_sn='G1' order by id"), QString("11.5,4,1.5,2"));
+        QCOMPARE(dm().queryScalar("select kh_lwje from jxc_khxx where kh_sn='K1'"), QString("5.25"));
+        dm().execSql("update jxc_ghsxx set ghs_lwje=? where ghs_sn='g1' collate binary", {Money::fromString(u"500000000000").toVariant()});
+        dm().execSql("update jxc_khxx set kh_lwje=? where kh_sn='K1'", {(-Money::fromString(u"500000000000")).toVariant()});
+        const auto refusal = [](const std::function<void(CashBook &)> &move) {
+            try {
+                Transaction tx;
+                CashBook cash;
+                move(cash);
+                tx.commit();
+            } catch (const DbError &e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QCOMPARE(refusal([](CashBook &c) { c.moveSupplier("G1", Money::fromInt(1)); }), OutOfRangeMessage);
+        QCOMPARE(refusal([](CashBook &c) { c.moveSupplierBalance("g1", Money::fromInt(1)); }), OutOfRangeMessage);
+        QCOMPARE(refusal([](CashBook &c) { c.moveCustomerBalance("K1", -Money::fromInt(1)); }), OutOfRangeMessage);
+        QCOMPARE(refusal([](CashBook &c) { c.moveSupplier("G1", -Money::fromInt(1)); }), QString());
+        QCOMPARE(dm().queryScalar("select ghs_lwje from jxc_ghsxx where ghs_sn='G1' collate binary"), QString("10.5"));
+    }
+
     void unknownAccountFailsThePosting()
     {
         dm().execSql("insert into jxc_yhzh (yh_sn,yh_name,yh_zje) values ('100001','现金',10)");
