@@ -155,16 +155,22 @@ Result post(const Doc &d, const PostingContext &context)
 
         p.day.move(date, {-qty, -d.refund}, d.operatorName);
         p.stock.moveMonth(month, d.warehouseSn, {-qty, -payable, -qty, -d.refund});
+        QList<Ledger::MovementRow> movement;
+        Ledger::GoodsChanges dayChanges;
         for (const Line &l : lines) {
             // The discount line only balances the amounts: it is no goods
             // that leaves a warehouse, so it changes no stock and no price.
             if (!l.isDiscount())
                 p.stock.returnToSupplier(d.warehouseSn, l.goodsSn, l.quantity, l.price, d.supplierSn);
-            p.movement.record({QStringLiteral("ct"), number, date, l.goodsSn, l.price, -l.quantity, -l.amount, false,
-                               d.handlerName, d.operatorName, d.warehouseSn, d.warehouseName, d.supplierSn,
-                               d.supplierName.trimmed(), -l.quantity, QVariant()});
-            p.movement.dayGoods(date, l.goodsSn, Ledger::DayColumn::PurchaseReturn, l.quantity, d.operatorName);
+            movement.append({QStringLiteral("ct"), number, date, l.goodsSn, l.price, -l.quantity, -l.amount, false,
+                             d.handlerName, d.operatorName, d.warehouseSn, d.warehouseName, d.supplierSn,
+                             d.supplierName.trimmed(), -l.quantity, QVariant()});
+            dayChanges.append({l.goodsSn, l.quantity});
         }
+        // The movement rows and the day's changes take none of the figures
+        // the stock returns above change.
+        p.movement.recordAll(movement);
+        p.movement.dayGoodsAll(date, Ledger::DayColumn::PurchaseReturn, dayChanges, d.operatorName);
         if (!d.wholeReturnOf.isEmpty()) {
             dm().execSql(QStringLiteral("update jxc_jhd set j_th=1 where j_sn=?"), {d.wholeReturnOf});
             Documents::WholeReturn::tie(number, d.wholeReturnOf);
