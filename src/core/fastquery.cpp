@@ -79,130 +79,259 @@ int bindOne(sqlite3_stmt *st, int i, const QVariant &v)
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "a short text is kept in the low bytes of its cell");
 
+quint64 QueryResult::wideOf(quint32 narrow)
+{
+    if (narrow < kNarrowText)
+        return boxed(Text, narrow);
+    const quint32 value = narrow & kNarrowValue;
+    switch (narrow & kNarrowKind) {
+    case kNarrowInteger:
+        return boxed(Integer, quint64(qint64(qint32(value << 3) >> 3)));
+    case kNarrowCents: {
+        const double d = double(qint32(value << 3) >> 3) / 100.0;
+        quint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return bits;
+    }
+    case kNarrowShort:
+        return boxed(ShortText + int((narrow >> 24) & 3), value & 0xFFFFFF);
+    default:
+        return boxed(Null, 0);
+    }
+}
+
+// From the first cell that needs eight bytes on, the column keeps all of its
+// cells in eight, one block after another.
+void QueryResult::widen(Column &c)
+{
+    c.wide.reserve(c.narrow.size());
+    for (std::vector<quint32> &block : c.narrow) {
+        std::vector<quint64> wide;
+        wide.reserve(block.capacity());
+        for (const quint32 cell : block)
+            wide.push_back(wideOf(cell));
+        c.wide.push_back(std::move(wide));
+        std::vector<quint32>().swap(block);
+    }
+    std::vector<std::vector<quint32>>().swap(c.narrow);
+    c.isWide = true;
+}
+
+void QueryResult::appendNull()
+{
+    Column &c = nextColumn();
+    pushNarrow(c, kNarrowNull);
+}
+
 void QueryResult::appendInteger(qint64 v)
 {
+    Column &c = nextColumn();
+    if (!c.isWide && qint64(quint64(v) << 35) >> 35 == v) {
+        pushNarrow(c, kNarrowInteger | (quint32(v) & kNarrowValue));
+        return;
+    }
     // Sign-extending the low 48 bits gives v back when it fits in them.
     if (qint64(quint64(v) << 16) >> 16 == v) {
-        push(boxed(Integer, quint64(v)));
+        pushWide(c, boxed(Integer, quint64(v)));
         return;
     }
     m_wide.push_back(v);
-    push(boxed(WideInteger, m_wide.size() - 1));
+    pushWide(c, boxed(WideInteger, m_wide.size() - 1));
 }
 
 void QueryResult::appendReal(double v)
 {
+    Column &c = nextColumn();
+    // Prices, amounts and rates of two places are mostly whole hundredths:
+    // kept as their count when the count gives the very same bits back.
+    if (!c.isWide && std::fabs(v) < double(kNarrowValue / 2) / 100.0) {
+        const qint64 cents = std::llround(v * 100.0);
+        const double back = double(cents) / 100.0;
+        if (std::memcmp(&back, &v, sizeof v) == 0) {
+            pushNarrow(c, kNarrowCents | (quint32(cents) & kNarrowValue));
+            return;
+        }
+    }
     quint64 bits;
     if (std::isnan(v))
         bits = quint64(0x7FF8) << 48;
     else
         std::memcpy(&bits, &v, sizeof bits);
-    push(bits);
+    pushWide(c, bits);
 }
 
 void QueryResult::appendText(const char *p, int n)
 {
     if (n < 0)
         throw DbError(QStringLiteral("数据过长，无法列出"));
-    if (n <= kShortText) {
+    Column &c = nextColumn();
+    if (n <= (c.isWide ? kShortText : kNarrowShortText)) {
         quint64 bits = 0;
         if (n > 0)
             std::memcpy(&bits, p, size_t(n));
-        push(boxed(ShortText + n, bits));
+        if (c.isWide)
+            pushWide(c, boxed(ShortText + n, bits));
+        else
+            pushNarrow(c, kNarrowShort | (quint32(n) << 24) | quint32(bits));
         return;
     }
-    if (n > kMaxBlockText) {
-        appendLong(LongText, p, n);
-        return;
-    }
-    const size_t columns = size_t(fields.size());
-    if (m_repeats.size() != columns)
-        m_repeats.assign(columns, Repeats());
-    Repeats *seen = columns ? &m_repeats[m_count % columns] : nullptr;
-    if (!seen || seen->off) {
-        if (const quint64 payload = storeText(p, n))
-            push(boxed(Text, payload));
-        return;
-    }
-    if (seen->table.empty())
-        seen->table.assign(size_t(kMaxRepeated) * 2, 0);
-    const size_t mask = seen->table.size() - 1;
-    size_t i = size_t(qHash(QByteArrayView(p, n))) & mask;
-    for (; seen->table[i]; i = (i + 1) & mask) {
-        const quint64 payload = seen->table[i];
-        if (int(payload & 0xFFFF) == n && std::memcmp(blockText(payload), p, size_t(n)) == 0) {
-            push(boxed(Text, payload));
-            return;
-        }
-    }
-    const quint64 payload = storeText(p, n);
-    if (!payload)
-        return;
-    push(boxed(Text, payload));
-    if (++seen->distinct > kMaxRepeated) {
-        seen->off = true;
-        std::vector<quint64>().swap(seen->table);
-    } else {
-        seen->table[i] = payload;
-    }
+    const quint64 offset = n > kMaxBlockText ? kNoText : keptText(c, p, n);
+    if (offset == kNoText)
+        appendLong(c, LongText, p, n);
+    else if (!c.isWide && offset < kNarrowText)
+        pushNarrow(c, quint32(offset));
+    else
+        pushWide(c, boxed(Text, offset));
 }
 
-// Copies the text into the blocks and gives the payload of its cell; 0 when
-// the blocks are full and the text went to m_long (its cell pushed already).
+bool QueryResult::sameText(quint64 offset, const char *p, int n) const
+{
+    const char *kept = nullptr;
+    int bytes = 0;
+    blockText(offset, &kept, &bytes);
+    return bytes == n && std::memcmp(kept, p, size_t(n)) == 0;
+}
+
+// The offset of the text in the blocks: the one kept already when the row
+// above or (in a column of few texts) any row before holds it, else where it
+// is copied to; kNoText when the blocks are full.
+quint64 QueryResult::keptText(Column &c, const char *p, int n)
+{
+    if (c.last && sameText(c.last - 1, p, n))
+        return c.last - 1;
+    Repeats &seen = c.repeats;
+    if (seen.off) {
+        const quint64 offset = storeText(p, n);
+        c.last = offset == kNoText ? 0 : offset + 1;
+        return offset;
+    }
+    if (seen.table.empty())
+        seen.table.assign(size_t(kMaxRepeated) * 2, 0);
+    const size_t mask = seen.table.size() - 1;
+    size_t i = size_t(qHash(QByteArrayView(p, n))) & mask;
+    for (; seen.table[i]; i = (i + 1) & mask) {
+        if (sameText(seen.table[i] - 1, p, n)) {
+            c.last = seen.table[i];
+            return c.last - 1;
+        }
+    }
+    const quint64 offset = storeText(p, n);
+    if (offset == kNoText)
+        return offset;
+    c.last = offset + 1;
+    if (++seen.distinct > kMaxRepeated) {
+        seen.off = true;
+        std::vector<quint64>().swap(seen.table);
+    } else {
+        seen.table[i] = c.last;
+    }
+    return offset;
+}
+
+// Copies the text behind its length into the blocks and gives its offset;
+// kNoText when the blocks are full.
 quint64 QueryResult::storeText(const char *p, int n)
 {
-    if (m_free.end - m_free.at < n) {
-        if (m_texts.size() >= kMaxTextBlocks) {
-            appendLong(LongText, p, n);
-            return 0;
-        }
+    const int head = n < 0x80 ? 1 : 2;
+    if (m_free.end - m_free.at < head + n) {
+        if (m_texts.size() >= kMaxTextBlocks)
+            return kNoText;
         // A block never holds more than kTextBlock bytes, so an offset into
-        // it fits the bits the payload gives it.
+        // it fits the bits the offset gives it.
         const int shift = int(qMin<size_t>(m_texts.size(), 6));
-        m_texts.emplace_back(qMax(qMin(kTextBlock, kFirstText << shift), qsizetype(n)), Qt::Uninitialized);
+        m_texts.emplace_back(qMax(qMin(kTextBlock, kFirstText << shift), qsizetype(head + n)), Qt::Uninitialized);
         m_free.at = m_texts.back().data();
         m_free.end = m_free.at + m_texts.back().size();
     }
-    std::memcpy(m_free.at, p, size_t(n));
     const quint64 offset = (quint64(m_texts.size() - 1) << kTextBlockBits) | quint64(m_free.at - m_texts.back().constData());
+    if (head == 1) {
+        *m_free.at++ = char(n);
+    } else {
+        *m_free.at++ = char(0x80 | (n >> 8));
+        *m_free.at++ = char(n & 0xFF);
+    }
+    std::memcpy(m_free.at, p, size_t(n));
     m_free.at += n;
-    return (offset << 16) | quint64(n);
+    return offset;
 }
 
-const char *QueryResult::blockText(quint64 payload) const
+void QueryResult::blockText(quint64 offset, const char **utf8, int *bytes) const
 {
-    const quint64 offset = payload >> 16;
-    return m_texts[size_t(offset >> kTextBlockBits)].constData() + (offset & (kTextBlock - 1));
+    const uchar *t = reinterpret_cast<const uchar *>(m_texts[size_t(offset >> kTextBlockBits)].constData())
+                     + (offset & (kTextBlock - 1));
+    if (t[0] < 0x80) {
+        *bytes = t[0];
+        *utf8 = reinterpret_cast<const char *>(t + 1);
+    } else {
+        *bytes = ((t[0] & 0x7F) << 8) | t[1];
+        *utf8 = reinterpret_cast<const char *>(t + 2);
+    }
 }
 
 void QueryResult::appendBlob(const void *data, int bytes)
 {
     if (bytes < 0)
         throw DbError(QStringLiteral("数据过长，无法列出"));
-    appendLong(Blob, static_cast<const char *>(data), bytes);
+    appendLong(nextColumn(), Blob, static_cast<const char *>(data), bytes);
 }
 
-void QueryResult::appendLong(Tag tag, const char *p, int n)
+void QueryResult::appendLong(Column &c, Tag tag, const char *p, int n)
 {
     // No bytes: a null byte array, as the driver gives an empty blob.
     m_long.push_back(n > 0 ? QByteArray(p, n) : QByteArray());
-    push(boxed(tag, m_long.size() - 1));
+    pushWide(c, boxed(tag, m_long.size() - 1));
 }
 
-const quint64 *QueryResult::cellAt(int row, int column) const
+// Where the cell is, and whether the column keeps it in eight bytes;
+// nullptr out of range.
+const void *QueryResult::cellAt(int row, int column, bool *wide) const
 {
-    const size_t i = size_t(qsizetype(row) * fields.size() + column);
-    if (row < 0 || column < 0 || column >= fields.size() || i >= m_count)
+    if (row < 0 || column < 0 || column >= fields.size() || size_t(column) >= m_columns.size())
         return nullptr;
-    return &m_cells[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)];
+    const Column &c = m_columns[size_t(column)];
+    const size_t r = size_t(row);
+    if (r >= c.rows)
+        return nullptr;
+    *wide = c.isWide;
+    if (c.isWide)
+        return &c.wide[r >> kCellBits][r & (kBlockCells - 1)];
+    return &c.narrow[r >> kCellBits][r & (kBlockCells - 1)];
+}
+
+namespace {
+
+QVariant textValue(const char *p, int n)
+{
+    // Not QString::fromUtf8 of no bytes: that is a null string, and the
+    // driver gives an empty one.
+    return n == 0 ? QVariant(QStringLiteral("")) : QVariant(QString::fromUtf8(p, n));
+}
+
 }
 
 QVariant QueryResult::value(int row, int column) const
 {
-    const quint64 *c = cellAt(row, column);
-    if (!c)
+    bool wide = false;
+    const void *at = cellAt(row, column, &wide);
+    if (!at)
         return {};
-    const quint64 cell = *c;
+    const char *p = nullptr;
+    int n = 0;
+    if (!wide) {
+        const quint32 narrow = *static_cast<const quint32 *>(at);
+        switch (narrow < kNarrowText ? 0 : narrow & kNarrowKind) {
+        case kNarrowNull:
+            return QVariant(QMetaType::fromType<QString>());
+        case kNarrowInteger:
+            return QVariant(qlonglong(qint32((narrow & kNarrowValue) << 3) >> 3));
+        case kNarrowCents:
+            return QVariant(double(qint32((narrow & kNarrowValue) << 3) >> 3) / 100.0);
+        default:
+            narrowText(at, &p, &n);
+            return textValue(p, n);
+        }
+    }
+    const quint64 cell = *static_cast<const quint64 *>(at);
     const quint64 payload = cell & kPayload;
     switch (tagOf(cell)) {
     case 0: {
@@ -218,32 +347,45 @@ QVariant QueryResult::value(int row, int column) const
         return QVariant(qlonglong(m_wide[size_t(payload)]));
     case Blob:
         return QVariant(m_long[size_t(payload)]);
-    default: {
-        const char *p = nullptr;
-        int n = 0;
-        textAt(row, column, &p, &n);
-        // Not QString::fromUtf8 of no bytes: that is a null string, and the
-        // driver gives an empty one.
-        return n == 0 ? QVariant(QStringLiteral("")) : QVariant(QString::fromUtf8(p, n));
-    }
+    default:
+        wideText(at, &p, &n);
+        return textValue(p, n);
     }
 }
 
 bool QueryResult::textAt(int row, int column, const char **utf8, int *bytes) const
 {
-    const quint64 *c = cellAt(row, column);
-    if (!c)
+    bool wide = false;
+    const void *at = cellAt(row, column, &wide);
+    return at && (wide ? wideText(at, utf8, bytes) : narrowText(at, utf8, bytes));
+}
+
+bool QueryResult::narrowText(const void *at, const char **utf8, int *bytes) const
+{
+    const quint32 narrow = *static_cast<const quint32 *>(at);
+    if (narrow < kNarrowText) {
+        blockText(narrow, utf8, bytes);
+    } else if ((narrow & kNarrowKind) == kNarrowShort) {
+        *utf8 = static_cast<const char *>(at);
+        *bytes = int((narrow >> 24) & 3);
+    } else {
         return false;
-    const quint64 payload = *c & kPayload;
-    const int tag = tagOf(*c);
+    }
+    return true;
+}
+
+bool QueryResult::wideText(const void *at, const char **utf8, int *bytes) const
+{
+    const quint64 cell = *static_cast<const quint64 *>(at);
+    const quint64 payload = cell & kPayload;
+    const int tag = tagOf(cell);
     if (tag == Text) {
-        *utf8 = blockText(payload);
-        *bytes = int(payload & 0xFFFF);
+        blockText(payload, utf8, bytes);
     } else if (tag == LongText) {
         *utf8 = m_long[size_t(payload)].constData();
         *bytes = int(m_long[size_t(payload)].size());
     } else if (tag >= ShortText && tag <= ShortText + kShortText) {
-        *utf8 = reinterpret_cast<const char *>(c);
+        *utf8 = static_cast<const char *>(at);
         *bytes = tag - ShortText;
     } else {
         return false;

@@ -19,16 +19,23 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The rows of one select. Cells are kept compact (eight bytes each: a real
-// as itself, anything else packed into the bits a real never uses, a text as
-// its UTF-8 bytes) and become QVariants when read: a grid of a hundred
-// thousand rows reads only the cells it paints, filters on or sums, and the
-// reading allocates nothing per cell. Storage grows in fixed blocks, so
-// nothing already read is copied again as the rows come in; the first blocks
-// start small and double, so a short list (a chooser's few hundred parties)
-// holds kilobytes, not the megabytes of a full block. Megabytes taken and
-// given back at every opening of a window cost the fresh pages the next
-// window's painting then has to touch.
+// The rows of one select. Cells are kept compact and become QVariants when
+// read: a grid of a hundred thousand rows reads only the cells it paints,
+// filters on or sums, and the reading allocates nothing per cell.
+//
+// Each column keeps its cells apart, in four bytes each while every cell of
+// it fits (a text's place in the text blocks, NULL, an integer of up to 29
+// bits, a real that is a whole number of hundredths, a text of up to three
+// bytes), and in eight from the first cell that does not (a real as itself,
+// anything else packed into the bits a real never uses). A text repeating
+// down a column is kept once: the one in the row above at once, and any
+// other while the column has few different texts.
+//
+// Storage grows in fixed blocks, so nothing already read is copied again as
+// the rows come in; the first blocks start small and double, so a short list
+// (a chooser's few hundred parties) holds kilobytes, not the megabytes of a
+// full block. Megabytes taken and given back at every opening of a window
+// cost the fresh pages the next window's painting then has to touch.
 class QueryResult {
 public:
     QStringList fields;
@@ -43,80 +50,139 @@ public:
     // Column of a field, case ignored (as QSqlRecord::indexOf); -1 when absent.
     int indexOf(const QString &field) const;
 
-    // Filling, row after row, one call per column.
-    void appendNull() { push(boxed(Null, 0)); }
+    // Filling, row after row, one call per column of fields (set first).
+    void appendNull();
     void appendInteger(qint64 v);
     void appendReal(double v);
     void appendText(const char *utf8, int bytes);
     void appendBlob(const void *data, int bytes);
 
 private:
-    // A cell is the bits of a double. SQLite gives no NaN (it reads one as
-    // NULL) and a NaN given here is kept as the one positive quiet NaN, so
+    // A wide cell is the bits of a double. SQLite gives no NaN (it reads one
+    // as NULL) and a NaN given here is kept as the one positive quiet NaN, so
     // the negative NaNs, whose top twelve bits are all set, are free: there
     // bits 48-51 (never 0, which is minus infinity) tell the kind and the
     // low 48 bits carry the value.
     enum Tag : quint8 {
         Null = 1,
-        Integer,    // a signed 48-bit integer
+        Integer,     // a signed 48-bit integer
         WideInteger, // index into m_wide
-        Text,       // offset into the text blocks (bits 16-47) and length (bits 0-15)
-        LongText,   // index into m_long
-        Blob,       // index into m_long
-        ShortText,  // ShortText + n: n (0-6) bytes in the cell itself
+        Text,        // offset of the text in the blocks
+        LongText,    // index into m_long
+        Blob,        // index into m_long
+        ShortText,   // ShortText + n: n (0-6) bytes in the cell itself
     };
     static constexpr int kShortText = 6;
     static constexpr quint64 kBoxBits = quint64(0xFFF) << 52;
     static constexpr quint64 kPayload = (quint64(1) << 48) - 1;
     static quint64 boxed(int tag, quint64 payload) { return kBoxBits | (quint64(tag) << 48) | (payload & kPayload); }
-    // The kind of a cell; 0 for a real.
+    // The kind of a wide cell; 0 for a real.
     static int tagOf(quint64 cell)
     {
         return (cell & kBoxBits) == kBoxBits ? int((cell >> 48) & 0xF) : 0;
     }
-    static constexpr int kCellBits = 16; // 65,536 cells (512 KB) a block
+
+    // A narrow cell: with the top bit clear, the offset of a text in the
+    // blocks; else bits 29-30 tell the kind and the low 29 bits carry the
+    // value (a short text: its length in bits 24-25, its bytes below).
+    static constexpr quint32 kNarrowText = 0x80000000u; // offsets below this
+    static constexpr quint32 kNarrowKind = 0xE0000000u;
+    static constexpr quint32 kNarrowNull = 0x80000000u;
+    static constexpr quint32 kNarrowInteger = 0xA0000000u; // signed 29 bits
+    static constexpr quint32 kNarrowCents = 0xC0000000u;   // hundredths, signed 29 bits
+    static constexpr quint32 kNarrowShort = 0xE0000000u;
+    static constexpr quint32 kNarrowValue = 0x1FFFFFFFu;
+    static constexpr int kNarrowShortText = 3;
+    static quint64 wideOf(quint32 narrow);
+
+    static constexpr int kCellBits = 16; // 65,536 cells a block
+    static constexpr size_t kBlockCells = size_t(1) << kCellBits;
+    // The first cell block's room in each column, doubled as it fills up to
+    // the full block (a power of two, so the doubling ends on the block's
+    // size exactly).
+    static constexpr size_t kFirstCells = 128;
     // Text blocks of 1 MiB, addressed by a 32-bit offset: 4,096 of them
-    // (4 GiB of text a result); texts beyond that go to m_long.
+    // (4 GiB of text a result); texts beyond that go to m_long. Each text is
+    // kept behind its length (one byte below 128, else two).
     static constexpr int kTextBlockBits = 20;
     static constexpr qsizetype kTextBlock = qsizetype(1) << kTextBlockBits;
     static constexpr size_t kMaxTextBlocks = size_t(1) << (32 - kTextBlockBits);
-    // The first cell block's room, doubled as it fills up to the full block
-    // (a power of two, so the doubling ends on the block's size exactly).
-    static constexpr size_t kFirstCells = 1024;
     // The first text block's size, each further one twice the one before up
     // to kTextBlock.
     static constexpr qsizetype kFirstText = 16 << 10;
-    static constexpr int kMaxBlockText = 0xFFFF;
-
-    void push(quint64 c)
-    {
-        const size_t at = m_count & ((size_t(1) << kCellBits) - 1);
-        if (at == 0) {
-            m_cells.emplace_back();
-            m_cells.back().reserve(m_cells.size() == 1 ? kFirstCells : size_t(1) << kCellBits);
-        }
-        m_cells.back().push_back(c);
-        ++m_count;
-    }
-    const quint64 *cellAt(int row, int column) const;
-    void appendLong(Tag tag, const char *p, int n);
-    const char *blockText(quint64 payload) const;
-    quint64 storeText(const char *p, int n);
+    static constexpr int kMaxBlockText = 0x7FFF;
+    static constexpr quint64 kNoText = ~quint64(0);
 
     // A column's texts seen so far, while they are few: a unit, a class or
     // a maker repeats down a long list and is kept once. A column that shows
     // more than kMaxRepeated different texts is taken as one of names and
     // codes and no longer looked up.
     struct Repeats {
-        std::vector<quint64> table; // Text payloads; 0 is a free slot
+        std::vector<quint64> table; // text offsets + 1; 0 is a free slot
         int distinct = 0;
         bool off = false;
     };
     static constexpr int kMaxRepeated = 1024;
-    std::vector<Repeats> m_repeats; // by column
 
-    std::vector<std::vector<quint64>> m_cells;
-    size_t m_count = 0;
+    struct Column {
+        std::vector<std::vector<quint32>> narrow; // while every cell fits
+        std::vector<std::vector<quint64>> wide;   // from the first that does not
+        size_t rows = 0;
+        bool isWide = false;
+        quint64 last = 0; // offset + 1 of the text last kept for this column
+        Repeats repeats;
+    };
+
+    Column &nextColumn()
+    {
+        if (m_columns.empty())
+            m_columns.resize(size_t(qMax<qsizetype>(fields.size(), 1)));
+        return m_columns[m_at];
+    }
+    template<class Cell>
+    static void pushTo(std::vector<std::vector<Cell>> &blocks, size_t row, Cell c)
+    {
+        if ((row & (kBlockCells - 1)) == 0) {
+            blocks.emplace_back();
+            blocks.back().reserve(blocks.size() == 1 ? kFirstCells : kBlockCells);
+        }
+        blocks.back().push_back(c);
+    }
+    void pushed(Column &c)
+    {
+        ++c.rows;
+        ++m_count;
+        if (++m_at == m_columns.size())
+            m_at = 0;
+    }
+    void pushNarrow(Column &c, quint32 cell)
+    {
+        if (c.isWide)
+            pushTo(c.wide, c.rows, wideOf(cell));
+        else
+            pushTo(c.narrow, c.rows, cell);
+        pushed(c);
+    }
+    void pushWide(Column &c, quint64 cell)
+    {
+        if (!c.isWide)
+            widen(c);
+        pushTo(c.wide, c.rows, cell);
+        pushed(c);
+    }
+    static void widen(Column &c);
+    const void *cellAt(int row, int column, bool *wide) const;
+    bool narrowText(const void *at, const char **utf8, int *bytes) const;
+    bool wideText(const void *at, const char **utf8, int *bytes) const;
+    void appendLong(Column &c, Tag tag, const char *p, int n);
+    void blockText(quint64 offset, const char **utf8, int *bytes) const;
+    bool sameText(quint64 offset, const char *p, int n) const;
+    quint64 keptText(Column &c, const char *p, int n);
+    quint64 storeText(const char *p, int n);
+
+    std::vector<Column> m_columns;
+    size_t m_at = 0;    // the column the next cell goes to
+    size_t m_count = 0; // cells
     // Blocks of text bytes, filled up to their size and never grown, so the
     // bytes a cell points at stay where they are; a copy of the result
     // shares them and starts a block of its own if it is appended to.

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QtTest>
@@ -29,6 +30,41 @@ int openStatements()
     for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
         ++n;
     return n;
+}
+
+// The cells that read otherwise through FastQuery than through Qt's driver
+// (kind, NULL, value, a zero's sign, textAt's bytes of a text), the first
+// few of them, and a difference in the number of rows.
+QStringList fastqueryDifferences(const QString &sql)
+{
+    const QueryResult fast = read(sql);
+    QSqlQuery q(dm().db());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    QStringList out;
+    int row = 0;
+    for (; q.next(); ++row)
+        for (int c = 0; c < fast.columnCount(); ++c) {
+            const QVariant want = q.value(c);
+            const QVariant got = fast.value(row, c);
+            const bool isText = want.typeId() == QMetaType::QString && !want.isNull();
+            const char *p = nullptr;
+            int n = 0;
+            const bool same = got.typeId() == want.typeId() && got.isNull() == want.isNull() && got == want
+                              && (want.typeId() != QMetaType::Double
+                                  || std::signbit(got.toDouble()) == std::signbit(want.toDouble()))
+                              && fast.textAt(row, c, &p, &n) == isText
+                              && (!isText || QString::fromUtf8(p, n) == want.toString());
+            if (!same && out.size() < 5)
+                out << QStringLiteral("row %1 column %2: %3 / %4")
+                           .arg(row)
+                           .arg(c)
+                           .arg(got.toString().left(20), want.toString().left(20));
+        }
+    if (row != fast.rowCount())
+        out << QStringLiteral("%1 rows, the driver %2").arg(fast.rowCount()).arg(row);
+    return out;
 }
 
 QString readError(const QString &sql, const Params &params = {})
@@ -124,6 +160,72 @@ private slots:
         QVERIFY(std::isnan(own.value(0, 0).toDouble()));
         QVERIFY(std::isnan(own.value(1, 0).toDouble()));
         QCOMPARE(own.value(1, 0).typeId(), QMetaType::Double);
+    }
+
+    // A column keeps its cells in four bytes while each fits and in eight
+    // from the first that does not: the first value fits, the second lies at
+    // an edge of a narrow kind (or just past it), the first again and a NULL
+    // follow it in whatever the column became.
+    void narrowCellsAtTheirEdges_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QString text = QStringLiteral("'ab'");
+        QTest::newRow("largest narrow integer") << "1" << "268435455";
+        QTest::newRow("smallest narrow integer") << "-1" << "-268435456";
+        QTest::newRow("integer past narrow") << "1" << "268435456";
+        QTest::newRow("negative integer past narrow") << "1" << "-268435457";
+        QTest::newRow("integer of 64 bits") << "1" << "-9223372036854775808";
+        QTest::newRow("largest hundredths") << "0.5" << "2684354.55";
+        QTest::newRow("smallest hundredths") << "0.5" << "-2684354.55";
+        QTest::newRow("hundredths past narrow") << "0.5" << "2684354.56";
+        QTest::newRow("hundredths not exact in binary") << "0.5" << "0.29";
+        QTest::newRow("whole real") << "0.5" << "-3.0";
+        QTest::newRow("thousandths") << "0.5" << "1.005";
+        QTest::newRow("tiny real") << "0.5" << "1e-300";
+        QTest::newRow("minus zero") << "0.5" << "-0.0";
+        QTest::newRow("real after an integer") << "7" << "0.25";
+        QTest::newRow("three bytes") << text << "'件'";
+        QTest::newRow("four bytes") << text << "'abcd'";
+        QTest::newRow("six bytes") << text << "'六六'";
+        QTest::newRow("empty text") << "'abcdefg'" << "''";
+        QTest::newRow("text of 127 bytes") << text << "printf('%.*c', 127, 'x')";
+        QTest::newRow("text of 128 bytes") << text << "printf('%.*c', 128, 'x')";
+        QTest::newRow("largest text in a block") << text << "printf('%.*c', 32767, 'x')";
+        QTest::newRow("text past a block") << text << "printf('%.*c', 32768, 'x')";
+        QTest::newRow("blob") << text << "x'00ff'";
+        QTest::newRow("empty blob") << "1" << "zeroblob(0)";
+        QTest::newRow("null first") << "null" << "1.5";
+    }
+    void narrowCellsAtTheirEdges()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QStringList d = fastqueryDifferences(
+            QStringLiteral("select %1 union all select %2 union all select %1 union all select null").arg(first, second));
+        QVERIFY2(d.isEmpty(), qPrintable(d.join(QStringLiteral("; "))));
+    }
+
+    // Columns of every narrow kind mixed over more than a block of cells, one
+    // of them kept narrow throughout and the others made wide far down by a
+    // real, an integer, a blob or a long text; texts repeating in the row
+    // above, in a column of too many texts to look up, texts of one to six
+    // bytes beside them, and texts that begin with the one above them.
+    void columnsWidenFarDown()
+    {
+        const QString mixed = QStringLiteral(
+            "case i%8 when 0 then null when 1 then i-35000 when 2 then (i-35000)/100.0 when 3 then substr('abc',1,i%4) "
+            "when 4 then printf('%.*c',4+i%3,'k') when 5 then printf('XS%08d',i/16) when 6 then '件' "
+            "else printf('单%d',i%3) end");
+        const QStringList d = fastqueryDifferences(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<70000) "
+                           "select %1, case when i=69000 then 0.001 else %1 end, "
+                           "case when i=68000 then 1099511627776 else %1 end, "
+                           "case when i=67000 then x'0102' else printf('XS%08d',i/5) end, "
+                           "case when i=66000 then printf('%.*c',40000,'y') when i%2 then printf('XS%08d',i/4) "
+                           "else i/4 end, substr('XS12345678',1,10-i%4) from n")
+                .arg(mixed));
+        QVERIFY2(d.isEmpty(), qPrintable(d.join(QStringLiteral("; "))));
     }
 
     // Texts fill blocks and start the next when one is full; a text that
