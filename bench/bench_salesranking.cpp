@@ -5,16 +5,26 @@
 // as read (from the kept goods totals, the choice of path included), summed
 // in code over the lines, and as their plain statements, whose rows they
 // give; and the bare sums under them.
-// Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+// Then the window itself: the time from a search to its first screen and
+// until its whole list is in, for one month and for all time.
+// Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth;
+// QILAN_BENCH_ONLY=<text> times only the lines whose label holds it)
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/datamodule.h"
 #include "core/fastquery.h"
+#include "core/querymodel.h"
+#include "platform/clock.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
 #include "statistics/salesranking.h"
+#include "statistics/ui/spxsph.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDateEdit>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <cstdio>
 #include <functional>
 
@@ -24,8 +34,17 @@ constexpr int salesrankingKRuns = 3;
 
 double salesrankingSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
+// QILAN_BENCH_ONLY=<text>: only the lines whose label holds it.
+bool salesrankingSkipped(const char *label)
+{
+    const QString only = qEnvironmentVariable("QILAN_BENCH_ONLY");
+    return !only.isEmpty() && !QString::fromUtf8(label).contains(only);
+}
+
 void salesrankingTime(const char *label, const std::function<QueryResult()> &read)
 {
+    if (salesrankingSkipped(label))
+        return;
     std::vector<double> ms;
     QElapsedTimer t;
     qsizetype rows = 0;
@@ -44,11 +63,45 @@ void salesrankingTime(const char *label, const GoodsStatistics::Statement &s)
     salesrankingTime(label, [&] { return FastQuery::read(dm().db(), s.sql, s.params); });
 }
 
+// A search of the window: the time until it shows its first screen (the
+// search returned and the events are through), then until the whole list
+// is in, with the rows and the count footer at each point.
+void salesrankingWindow(const char *label, TF_Spxsph &w, int tab, const std::function<void()> &search)
+{
+    if (salesrankingSkipped(label))
+        return;
+    std::vector<double> first, all;
+    int firstRows = 0, allRows = 0;
+    QString firstFooter, allFooter;
+    QElapsedTimer t;
+    QilanGrid *g = w.grid(tab);
+    for (int run = 0; run < salesrankingKRuns; ++run) {
+        t.restart();
+        search();
+        QApplication::processEvents();
+        first.push_back(salesrankingSince(t));
+        firstRows = g->rowCount();
+        firstFooter = g->footerText(QStringLiteral("g_sn"));
+        while (!g->model()->sourceComplete())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents();
+        all.push_back(salesrankingSince(t));
+        allRows = g->rowCount();
+        allFooter = g->footerText(QStringLiteral("g_sn"));
+    }
+    const BenchStats f = benchStats(first), a = benchStats(all);
+    std::printf("%s first screen %.1f ms (%d rows, %s; min %.1f, max %.1f), all in %.1f ms (%d rows, %s; min %.1f, max %.1f)\n",
+                label, f.median, firstRows, qPrintable(firstFooter), f.min, f.max, a.median, allRows,
+                qPrintable(allFooter), a.min, a.max);
+    std::fflush(stdout);
+}
+
 }
 
 QILAN_BENCH_MAIN(bench_salesranking)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     BigAccountSet set;
     if (!set.ok()) {
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
@@ -80,6 +133,10 @@ QILAN_BENCH_MAIN(bench_salesranking)
     // included), then summed over the lines, then the plain statements.
     salesrankingTime("  basic ranking, all time             ", [&] { return SalesRanking::readBasic(all); });
     salesrankingTime("  slow movers, all time               ", [&] { return SlowMovers::read(all); });
+    // The first screens of the two all-time lists, as the window reads them
+    // before a worker reads the rest.
+    salesrankingTime("  basic ranking, all time, first rows ", [&] { return SalesRanking::firstOfBasic(all).rows; });
+    salesrankingTime("  slow movers, all time, first rows   ", [&] { return SlowMovers::firstOf(all).rows; });
     salesrankingTime("  basic ranking, all time, summed     ", [&] { return SalesRanking::readBasic(all, SalesRanking::Path::Merged); });
     salesrankingTime("  slow movers, all time, summed       ", [&] { return SlowMovers::read(all, SalesRanking::Path::Merged); });
     salesrankingTime("  basic ranking, all time, statement  ", SalesRanking::basic(all));
@@ -97,5 +154,23 @@ QILAN_BENCH_MAIN(bench_salesranking)
          {QStringLiteral("select g_sn,sum(gl_sl),sum(gl_zje),sum(gl_lr) from jxc_goodslist "
                          "where gl_flag in ('xs','xt') and gl_kdrq>=? and gl_kdrq<=? group by g_sn"),
           {QStringLiteral("2010-01-01"), GoodsStatistics::dayEnd(last)}});
+
+    // The window, opened on the set's last month, then searched over all
+    // time on the basic ranking and on the slow movers.
+    Clock::freezeAt(QDateTime(last, QTime(12, 0)));
+    TF_Spxsph w;
+    w.resize(1024, 768);
+    w.show();
+    QApplication::processEvents();
+    const auto period = [&w](int tab, const QDate &from) {
+        w.findChild<QDateEdit *>(QStringLiteral("tdate") + QString::number(tab) + QLatin1Char('1'))->setDate(from);
+    };
+    salesrankingWindow("  window, basic ranking, one month    ", w, 1, [&] { period(1, month.from); w.btnSearch1Click(); });
+    salesrankingWindow("  window, basic ranking, all time     ", w, 1, [&] { period(1, all.from); w.btnSearch1Click(); });
+    w.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(4);
+    QApplication::processEvents();
+    salesrankingWindow("  window, slow movers, one month      ", w, 5, [&] { period(5, month.from); w.btnSearch5Click(); });
+    salesrankingWindow("  window, slow movers, all time       ", w, 5, [&] { period(5, all.from); w.btnSearch5Click(); });
+    w.close();
     return 0;
 }

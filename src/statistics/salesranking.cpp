@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +42,36 @@ QString warehouseCondition(const QString &warehouse, Params &params)
     return QStringLiteral(" and ck_sn=?");
 }
 
+// The connection the goods lists read on: the data module's, or, on a
+// worker reading a whole list (WorkerConnection), one of its own to the
+// account-set file.
+struct ListConnection {
+    sqlite3 *db = nullptr;
+    QString path;
+    const std::atomic<bool> *cancel = nullptr;
+};
+thread_local const ListConnection *t_worker = nullptr;
+
+sqlite3 *listConnection()
+{
+    if (t_worker)
+        return t_worker->db;
+    sqlite3 *db = FastQuery::handleOf(dm().db());
+    if (!db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    return db;
+}
+
+// A statement's rows read whole on the list connection.
+QueryResult readStatement(const QString &sql, const Params &params)
+{
+    if (t_worker)
+        return FastQuery::readFile(t_worker->path, sql, params, t_worker->cancel);
+    return FastQuery::read(dm().db(), sql, params);
+}
+
+qint64 listScalar(const QString &sql, const Params &params = {});
+
 // Whether the period holds more than about two lines in five of the
 // movement list. Through the date index each line of the period is a jump
 // into the table; past that share, reading the table straight through is
@@ -46,15 +79,14 @@ QString warehouseCondition(const QString &warehouse, Params &params)
 // Counting the period's lines reads the index alone.
 bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
 {
-    const qint64 all = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goodslist")).toLongLong();
+    const qint64 all = listScalar(QStringLiteral("select max(rowid) from jxc_goodslist"));
     const qint64 most = all * 2 / 5 + 1;
     Params p;
     const QString period = periodCondition(QStringLiteral("gl_kdrq"), from, to, p);
     p << most; // counting stops there
-    const qint64 lines = dm().queryScalar(QStringLiteral("select count(*) from (select 1 from jxc_goodslist where %1 and %2 limit ?)")
-                                              .arg(flags, period),
-                                          p)
-                             .toLongLong();
+    const qint64 lines = listScalar(QStringLiteral("select count(*) from (select 1 from jxc_goodslist where %1 and %2 limit ?)")
+                                        .arg(flags, period),
+                                    p);
     return lines >= most;
 }
 
@@ -65,9 +97,9 @@ const QString CoveringKindIndex = QStringLiteral("ix_jxc_goodslist_gl_flag_gl_kd
 
 bool hasCoveringKindIndex()
 {
-    return !dm().queryScalar(QStringLiteral("select 1 from sqlite_master where type='index' and name=?"),
-                             {CoveringKindIndex})
-                .isEmpty();
+    return listScalar(QStringLiteral("select count(*) from sqlite_master where type='index' and name=?"),
+                      {CoveringKindIndex})
+           > 0;
 }
 
 // A long period's movement lines read straight through: through the kind
@@ -152,9 +184,7 @@ class Rows {
 public:
     Rows(const QString &sql, const Params &params)
     {
-        m_db = FastQuery::handleOf(dm().db());
-        if (!m_db)
-            throw DbError(QStringLiteral("数据库没有连接"));
+        m_db = listConnection();
         sqlite3_stmt *st = nullptr;
         const int prepared = sqlite3_prepare16_v2(m_db, sql.constData(), int(sql.size() * sizeof(QChar)), &st, nullptr);
         m_st.reset(st); // finalized on every way out, a failed bind included
@@ -162,19 +192,40 @@ public:
             fail();
         for (int i = 0; i < params.size(); ++i) {
             const QVariant &v = params.at(i);
-            if (v.typeId() != QMetaType::QString)
+            int rc = SQLITE_OK;
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            } else if (v.typeId() == QMetaType::QString) {
+                const QString &text = *static_cast<const QString *>(v.constData());
+                rc = text.isNull() ? sqlite3_bind_null(st, i + 1)
+                                   : sqlite3_bind_text16(st, i + 1, text.constData(), int(text.size() * sizeof(QChar)),
+                                                         SQLITE_TRANSIENT);
+            } else {
                 throw NotPlain{};
-            const QString &text = *static_cast<const QString *>(v.constData());
-            const int rc = text.isNull() ? sqlite3_bind_null(st, i + 1)
-                                         : sqlite3_bind_text16(st, i + 1, text.constData(),
-                                                               int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            }
             if (rc != SQLITE_OK)
                 fail();
         }
     }
 
+    // Runs the statement again with its one parameter bound to the text.
+    void again(std::string_view text)
+    {
+        sqlite3_reset(m_st.get());
+        if (sqlite3_bind_text(m_st.get(), 1, text.data(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            fail();
+    }
+    void again(qint64 value)
+    {
+        sqlite3_reset(m_st.get());
+        if (sqlite3_bind_int64(m_st.get(), 1, value) != SQLITE_OK)
+            fail();
+    }
+
     bool next()
     {
+        if (t_worker && t_worker->cancel && t_worker->cancel->load(std::memory_order_relaxed))
+            throw DbError(QStringLiteral("interrupted")); // as SQLite says it
         const int rc = sqlite3_step(m_st.get());
         if (rc == SQLITE_ROW)
             return true;
@@ -219,6 +270,12 @@ private:
     sqlite3 *m_db = nullptr;
     std::unique_ptr<sqlite3_stmt, Finalize> m_st;
 };
+
+qint64 listScalar(const QString &sql, const Params &params)
+{
+    Rows r(sql, params);
+    return r.next() ? r.whole(0) : 0;
+}
 
 // sum() as SQLite adds: NULLs skipped, NULL when nothing was added, whole
 // while only whole numbers came, else the real total, added in line order.
@@ -339,9 +396,12 @@ public:
             if (m_slots[i].hash == hash && sameCode(codeOf(m_slots[i]), code))
                 return m_slots[i].place;
         m_slots[i] = {hash, quint32(m_codes.size()), quint32(code.size()), int(m_count++)};
+        m_slotOf.push_back(i);
         m_codes.append(code);
         return m_slots[i].place;
     }
+    // The code first given the place.
+    std::string_view code(int place) const { return codeOf(m_slots[m_slotOf[size_t(place)]]); }
 
     // Room for about n codes without growing. The table is fresh memory,
     // and on a shop-sized list its pages, each faulted in on first touch,
@@ -354,6 +414,7 @@ public:
         if (size > m_slots.size())
             rehash(size);
         m_codes.reserve(n * 12);
+        m_slotOf.reserve(n);
     }
 
 private:
@@ -380,10 +441,12 @@ private:
             while (m_slots[i].place >= 0)
                 i = (i + 1) & mask();
             m_slots[i] = s;
+            m_slotOf[size_t(s.place)] = i;
         }
     }
 
     std::vector<Slot> m_slots;
+    std::vector<size_t> m_slotOf; // the slot of each place
     std::string m_codes;
     size_t m_count = 0;
 };
@@ -409,7 +472,7 @@ public:
         if (key.isEmpty()) {
             // Sized once for every goods: grown by doubling, each step would
             // fault in fresh pages again.
-            const qint64 rows = dm().queryScalar(QStringLiteral("select max(rowid) from jxc_goods")).toLongLong();
+            const qint64 rows = listScalar(QStringLiteral("select max(rowid) from jxc_goods"));
             const size_t goods = size_t(std::max<qint64>(0, rows));
             m_places.reserve(goods);
             m_rows.reserve(goods);
@@ -688,6 +751,199 @@ QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
 }
 
 
+// ---- The first rows of a list from the kept totals -------------------------
+//
+// A window shows the start of a long list at once and has the whole of it
+// read on a worker. Ordering the goods takes every goods' totals, but not
+// their names: the start of the basic ranking needs the goods of its first
+// codes only, the start of the slow movers every goods' stock and the names
+// of its first rows only. The totals and the goods are read in code order,
+// so a code's rows of several warehouses come together and its place in
+// that order breaks ties, with no table of codes to look up.
+
+void appendText(QueryResult &out, std::string_view text)
+{
+    if (text.data())
+        out.appendText(text.data(), int(text.size()));
+    else
+        out.appendNull();
+}
+
+// A list's figure, small enough to order every goods by: a Value's kind
+// and number, and the code's place in code order.
+struct Ranked {
+    double number;
+    Value::Kind kind;
+    quint32 rank;
+    qint64 id; // the goods (slow movers) or the code's first byte in the codes read
+
+    Ranked(const Value &v, quint32 r, qint64 i) : number(v.number()), kind(v.kind), rank(r), id(i) {}
+    Value value() const
+    {
+        return kind == Value::Null ? Value() : kind == Value::Integer ? Value::integer(qint64(number)) : Value::real(number);
+    }
+};
+
+// Orders the first n of `order` from `done` on: before(figure comparison)
+// ranks a list's figures, ties going by code.
+template<class Before>
+void orderNext(std::vector<Ranked> &order, size_t done, size_t n, Before before)
+{
+    std::partial_sort(order.begin() + qsizetype(done), order.begin() + qsizetype(std::min(order.size(), done + n)),
+                      order.end(), [&](const Ranked &a, const Ranked &b) {
+                          const int c = compareNumbers(a.value(), b.value());
+                          return c != 0 ? before(c) : a.rank < b.rank;
+                      });
+}
+
+// The kept rows of one code added up (the columns of keptBasic or
+// keptSlowMovers), for the rows shown.
+template<class Figures, class Counted>
+Figures keptOfCode(Rows &totals, std::string_view code, Counted counted)
+{
+    Figures f;
+    for (totals.again(code); totals.next();)
+        if (counted(totals))
+            f.add(totals);
+    return f;
+}
+
+// The kept rows of the list's warehouses in code order, each code's added
+// up: calls each(code, figures) per code. False when a row counted holds a
+// figure the totals cannot keep: the whole list then decides how it reads.
+template<class Figures, class Counted, class Each>
+bool keptInCodeOrder(const QString &columns, const SalesRanking::Criteria &c, Counted counted, Each each)
+{
+    Params params;
+    const QString sql = keptRows(columns, c, params) + QStringLiteral(" order by g_sn");
+    const int odd = int(std::tuple_size_v<decltype(Figures::t)>) + 1;
+    std::string code;
+    bool open = false;
+    Figures f;
+    for (Rows totals(sql, params); totals.next();) {
+        const std::string_view rowCode = totals.text(0);
+        if (!counted(totals) || !rowCode.data())
+            continue;
+        if (totals.whole(odd) > 0)
+            return false;
+        if (open && !sameCode(code, rowCode)) {
+            each(std::string_view(code), f);
+            f = Figures();
+        }
+        if (!open || !sameCode(code, rowCode))
+            code.assign(rowCode);
+        open = true;
+        f.add(totals);
+    }
+    if (open)
+        each(std::string_view(code), f);
+    return true;
+}
+
+// The kept rows of one code, as keptRows reads them.
+Rows keptOfCodeRows(const QString &columns, const SalesRanking::Criteria &c)
+{
+    Params params{QString()};
+    QString sql = QStringLiteral("select g_sn,") + columns + QStringLiteral(" from jxc_spljhz where g_sn=?");
+    if (!allWarehouses(c.warehouse)) {
+        sql += QStringLiteral(" and ck_sn=?");
+        params << c.warehouse;
+    }
+    return Rows(sql, params);
+}
+
+const QString KeptSaleColumns = QStringLiteral("xs_n,xs_sl,xs_sln,xs_zje,xs_zjen,xs_lr,xs_lrn,xs_odd");
+const QString KeptSideColumns = QStringLiteral("cg_n,cg_sl,cg_sln,xs_n,xs_sl,xs_sln,cg_odd+xs_odd");
+bool saleCounted(const Rows &r) { return r.whole(1) != 0; }
+bool sideCounted(const Rows &r) { return r.whole(1) + r.whole(4) != 0; }
+
+// The first n rows of keptBasic(c) (c without a key) and whether they are
+// all of it; nullopt where that would not read the totals.
+std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::Criteria &c, int n)
+{
+    std::string codes;
+    std::vector<Ranked> order;
+    const bool plain = keptInCodeOrder<KeptSales>(KeptSaleColumns, c, saleCounted, [&](std::string_view code, const KeptSales &f) {
+        order.emplace_back(f[0], quint32(order.size()), qint64(codes.size()));
+        codes.append(code).push_back('\0');
+    });
+    if (!plain)
+        return std::nullopt;
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_kc"), QStringLiteral("xssl"),
+                  QStringLiteral("xsje"), QStringLiteral("xslr"), QStringLiteral("lrl")};
+    // The goods of each code in turn: most codes are of goods listed, so
+    // twice the rows wanted are ordered at a time.
+    Rows goods(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where g_sn=? and g_jy=0 and g_sn<>'00000000'"),
+               {QString()});
+    Rows totals = keptOfCodeRows(KeptSaleColumns, c);
+    size_t next = 0, sorted = 0;
+    for (; next < order.size() && out.rowCount() < n; ++next) {
+        if (next == sorted) {
+            const size_t more = std::max<size_t>(size_t(n) * 2, sorted);
+            orderNext(order, sorted, more, [](int cmp) { return cmp > 0; }); // most sold first
+            sorted = std::min(order.size(), sorted + more);
+        }
+        const std::string_view code(codes.c_str() + order[next].id);
+        const KeptSales f = keptOfCode<KeptSales>(totals, code, saleCounted);
+        for (goods.again(code); goods.next();) {
+            appendText(out, goods.text(0));
+            appendText(out, goods.text(1));
+            goods.number(2).appendTo(out);
+            const Value je = f[1], lr = f[2];
+            f[0].appendTo(out);
+            je.appendTo(out);
+            lr.appendTo(out);
+            rate(lr, je).appendTo(out);
+        }
+    }
+    return std::pair{std::move(out), next == order.size()};
+}
+
+// The first n rows of keptSlowMovers(c) and whether they are all of it;
+// nullopt where that would not read the totals. The goods come in code
+// order beside the totals.
+std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n)
+{
+    std::vector<Ranked> order;
+    Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_sn"), {});
+    bool more = goods.next();
+    const bool plain = keptInCodeOrder<KeptSides>(KeptSideColumns, c, sideCounted, [&](std::string_view code, const KeptSides &f) {
+        const quint32 rank = quint32(order.size());
+        for (; more; more = goods.next()) {
+            const std::string_view goodsCode = goods.text(0);
+            const int cmp = goodsCode.data() ? compareCodes(goodsCode, code) : -1;
+            if (cmp > 0)
+                break;
+            if (cmp == 0)
+                order.emplace_back(rate(f[1], plus(f[0], goods.number(2))), rank, goods.whole(1));
+        }
+    });
+    if (!plain)
+        return std::nullopt;
+    orderNext(order, 0, size_t(n), [](int cmp) { return cmp < 0; }); // slowest first
+    QueryResult out;
+    out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
+                  QStringLiteral("xssl"), QStringLiteral("g_kc"), QStringLiteral("zzbl")};
+    Rows named(QStringLiteral("select g_sn,g_name,g_kc from jxc_goods where id=?"), {qint64(0)});
+    Rows totals = keptOfCodeRows(KeptSideColumns, c);
+    const size_t shown = std::min(order.size(), size_t(n));
+    for (size_t i = 0; i < shown; ++i) {
+        named.again(order[i].id);
+        if (!named.next())
+            throw DbError(QStringLiteral("商品已被删除"));
+        const KeptSides f = keptOfCode<KeptSides>(totals, named.text(0), sideCounted);
+        appendText(out, named.text(0));
+        appendText(out, named.text(1));
+        f[0].appendTo(out);
+        f[1].appendTo(out);
+        named.number(2).appendTo(out);
+        order[i].value().appendTo(out);
+    }
+    return std::pair{std::move(out), shown == order.size()};
+}
+
+
 // ---- Choosing the way ------------------------------------------------------
 
 using SalesRanking::Path;
@@ -728,7 +984,68 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
         }
     }
     const Statement s = list.statement(c);
-    return FastQuery::read(dm().db(), s.sql, s.params);
+    return readStatement(s.sql, s.params);
+}
+
+int stopWhenCancelled(void *flag)
+{
+    return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// A worker's own connection to the account-set file: the lists read on it
+// on that thread while it lives. It sees what is committed.
+class WorkerConnection {
+public:
+    WorkerConnection(const QString &path, const std::atomic<bool> *cancel)
+    {
+        // Never created here: the account set is open already.
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK) {
+            const QString error = m_c.db ? QString::fromUtf8(sqlite3_errmsg(m_c.db)) : QStringLiteral("数据库没有连接");
+            sqlite3_close_v2(m_c.db);
+            throw DbError(error);
+        }
+        sqlite3_busy_timeout(m_c.db, 5000);
+        if (cancel)
+            sqlite3_progress_handler(m_c.db, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
+        m_c.path = path;
+        m_c.cancel = cancel;
+        t_worker = &m_c;
+    }
+    ~WorkerConnection()
+    {
+        t_worker = nullptr;
+        sqlite3_close_v2(m_c.db);
+    }
+    WorkerConnection(const WorkerConnection &) = delete;
+    WorkerConnection &operator=(const WorkerConnection &) = delete;
+
+private:
+    ListConnection m_c;
+};
+
+using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int);
+
+// The list's first rows at once where it reads the kept totals and may be
+// long (all time, no key), its rest read on a worker; else the whole list.
+SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const SalesRanking::Criteria &c, int n)
+{
+    const Path path = choose(list, c);
+    const QString file = dm().databasePath();
+    // Inside a transaction a worker would not see what it wrote.
+    if (path == Path::Kept && c.key.isEmpty() && !dm().inTransaction() && !file.isEmpty()
+        && file != QLatin1String(":memory:")) {
+        if (auto rows = first(c, n)) {
+            SalesRanking::FirstRows out{std::move(rows->first), {}};
+            if (!rows->second)
+                out.rest = [file, c, &list](const std::atomic<bool> *cancel) {
+                    const WorkerConnection own(file, cancel);
+                    return readList(Path::Kept, list, c);
+                };
+            return out;
+        }
+    }
+    return {readList(path, list, c), {}};
 }
 
 }
@@ -773,6 +1090,11 @@ QueryResult readBasic(const Criteria &c, Path path)
 Path pathOf(const Criteria &c)
 {
     return choose(basicList(), c);
+}
+
+FirstRows firstOfBasic(const Criteria &c, int n)
+{
+    return firstRowsOf(basicList(), keptBasicFirst, c, n);
 }
 
 Statement customersOf(const QString &goods, const QDate &from, const QDate &to, CustomerGroup group)
@@ -849,6 +1171,11 @@ QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path)
 SalesRanking::Path pathOf(const SalesRanking::Criteria &c)
 {
     return choose(slowMoverList(), c);
+}
+
+SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n)
+{
+    return firstRowsOf(slowMoverList(), keptSlowMoversFirst, c, n);
 }
 
 }

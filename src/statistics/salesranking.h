@@ -1,9 +1,13 @@
 #pragma once
 #include "core/fastquery.h"
+#include "core/querymodel.h"
 #include "statistics/goodsstatistics.h"
 
 #include <QDate>
 #include <QString>
+
+#include <atomic>
+#include <functional>
 
 // Rankings of what sold over a period, read from the movement list. Sale
 // and customer-return lines carry their signs, so every sum is net of
@@ -49,6 +53,21 @@ QueryResult readBasic(const Criteria &c, Path path = Path::Auto);
 // The way readBasic(c) takes on Auto.
 Path pathOf(const Criteria &c);
 
+// A goods list as a window shows a long one: its first rows at once, the
+// rest read on a worker.
+struct FirstRows {
+    // The start of the list, in its order; the whole list when rest is empty.
+    QueryResult rows;
+    // Reads the whole list over a connection of its own to the account-set
+    // file, on any thread; setting *cancel stops it (it then throws DbError).
+    std::function<QueryResult(const std::atomic<bool> *cancel)> rest;
+};
+// The first n rows of readBasic(c), or all of them. A list read from the
+// kept totals with no key (all time) orders every goods by its totals but
+// reads the goods of its first rows only, and leaves the rest to a worker;
+// any other list, or one read inside a transaction, is read whole.
+FirstRows firstOfBasic(const Criteria &c, int n = FirstScreenRows);
+
 // How one goods' customers are grouped.
 enum class CustomerGroup { Type, Region, Name };
 // The customers of one goods, matched exactly by code or name: by type and
@@ -72,5 +91,9 @@ GoodsStatistics::Statement ranking(const SalesRanking::Criteria &c);
 // totals serve no key, which this list matches on the lines' own columns.
 QueryResult read(const SalesRanking::Criteria &c, SalesRanking::Path path = SalesRanking::Path::Auto);
 SalesRanking::Path pathOf(const SalesRanking::Criteria &c);
+// The first n rows of read(c), or all of them, as SalesRanking::firstOfBasic
+// gives the basic ranking's: the first rows of a list from the kept totals
+// take every goods' stock, the names of the rows shown only.
+SalesRanking::FirstRows firstOf(const SalesRanking::Criteria &c, int n = FirstScreenRows);
 
 }

@@ -2,6 +2,7 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include "core/dberror.h"
 #include "core/money.h"
 #include "core/querymodel.h"
 #include "statistics/salesranking.h"
@@ -278,6 +279,58 @@ private slots:
         QCOMPARE(cells(SlowMovers::read(criteria)), slow);
         if (criteria.key.isEmpty())
             QCOMPARE(cells(SlowMovers::read(criteria, Path::Kept)), slow);
+    }
+
+    // A long list's first rows are the start of the whole list, cell for
+    // cell, and its rest, read over a connection of its own, the whole list;
+    // a list that fits in them is read at once. Figures of more places than
+    // the totals keep, a key, or an open transaction read the whole list.
+    void firstRowsStartTheList_data()
+    {
+        QTest::addColumn<SalesRanking::Criteria>("criteria");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("fourPlaces");
+        QTest::addColumn<bool>("inTransaction");
+        const QDate from(2010, 1, 1), to(2026, 12, 31);
+        const SalesRanking::Criteria all{from, to, {}, {}, {}};
+        for (int n : {1, 3, 4, 100})
+            QTest::addRow("all time, %d", n) << all << n << true << false;
+        QTest::newRow("all time, W1") << SalesRanking::Criteria{from, to, {}, QStringLiteral("W1"), {}} << 2 << true << false;
+        QTest::newRow("all time, \"-1\"") << SalesRanking::Criteria{from, to, {}, QStringLiteral("-1"), {}} << 2 << true << false;
+        QTest::newRow("all time, key") << SalesRanking::Criteria{from, to, QStringLiteral("jmg"), {}, {}} << 2 << true << false;
+        QTest::newRow("figures of more places") << all << 2 << false << false;
+        QTest::newRow("in a transaction") << all << 2 << true << true;
+        QTest::newRow("March") << march() << 2 << true << false;
+    }
+    void firstRowsStartTheList()
+    {
+        QFETCH(SalesRanking::Criteria, criteria);
+        QFETCH(int, n);
+        QFETCH(bool, fourPlaces);
+        QFETCH(bool, inTransaction);
+        awkwardLines(fourPlaces);
+        const auto check = [&](const FirstRows &first, const QStringList &whole, const char *list) {
+            const QStringList shown = cells(first.rows);
+            const bool kept = fourPlaces && !inTransaction && criteria.key.isEmpty() && criteria.from.year() == 2010;
+            QVERIFY2(whole.size() > 4, list);
+            if (kept && n + 1 < whole.size()) {
+                // The header line and n rows, then the rest read whole.
+                QCOMPARE(shown, whole.mid(0, n + 1));
+                QVERIFY2(first.rest, list);
+                std::atomic<bool> cancel{false};
+                QCOMPARE(cells(first.rest(&cancel)), whole);
+                cancel = true;
+                QVERIFY_THROWS_EXCEPTION(DbError, first.rest(&cancel));
+            } else {
+                QCOMPARE(shown, whole);
+                QVERIFY2(!first.rest, list);
+            }
+        };
+        std::unique_ptr<Transaction> tx;
+        if (inTransaction)
+            tx = std::make_unique<Transaction>();
+        check(firstOfBasic(criteria, n), cells(readBasic(criteria)), "basic");
+        check(SlowMovers::firstOf(criteria, n), cells(SlowMovers::read(criteria)), "slow movers");
     }
 
     // The totals stand for a period only while no line of the list's kinds

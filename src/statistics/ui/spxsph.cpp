@@ -1,6 +1,7 @@
 #include "statistics/ui/spxsph.h"
 
 #include "statistics/filterlists.h"
+#include "core/dberror.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "documents/ui/goodsgrids.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/gridexport.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
@@ -35,6 +37,9 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <thread>
 
 using namespace SalesRanking;
 
@@ -65,13 +70,18 @@ GridFooter sum(const char *field)
     return {QLatin1String(field), GridFooter::Sum};
 }
 
+// A ranking's grid on a model of its own: rows read on a worker behind the
+// first screen where `long` is set.
 QilanGrid *rankingGrid(QWidget *parent, const char *name, const QList<GridColumn> &columns,
-                       const QList<GridFooter> &footer, const QString &stretch)
+                       const QList<GridFooter> &footer, const QString &stretch, bool longList = false)
 {
     auto *g = named(new QilanGrid(parent), name);
     g->setColumns(columns);
     g->setFooter(footer);
-    GoodsGrids::ownModel(g);
+    if (longList)
+        g->setSourceModel(new RankingRows(g));
+    else
+        GoodsGrids::ownModel(g);
     g->setStretchColumn(stretch);
     return g;
 }
@@ -148,6 +158,89 @@ void drawChart(QilanChart *chart, QilanGrid *grid, const QString &labelField, QC
 
 }
 
+struct RankingRows::Worker {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    QueryResult result;
+    QString error;
+    std::thread thread;
+};
+
+RankingRows::RankingRows(QObject *parent) : QueryModel(parent)
+{
+    // Polled rather than posted back: a posted result could outlive the
+    // model, a poll cannot.
+    m_poll.setInterval(15);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (m_worker && m_worker->done.load())
+            take();
+    });
+    // Rows shown or cleared by anyone else call the read off.
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!m_showing)
+            stop();
+    });
+}
+
+RankingRows::~RankingRows() { stop(); }
+
+void RankingRows::stop()
+{
+    m_poll.stop();
+    if (!m_worker)
+        return;
+    m_worker->cancel = true;
+    m_worker->thread.join();
+    m_worker.reset();
+}
+
+void RankingRows::show(SalesRanking::FirstRows rows)
+{
+    stop();
+    m_error.clear();
+    if (rows.rest) {
+        m_worker = std::make_unique<Worker>();
+        Worker *w = m_worker.get();
+        w->thread = std::thread([w, rest = std::move(rows.rest)] {
+            try {
+                w->result = rest(&w->cancel);
+            } catch (const DbError &e) {
+                w->error = e.message();
+            } catch (const std::exception &e) {
+                w->error = QString::fromUtf8(e.what());
+            }
+            w->done = true;
+        });
+        m_poll.start();
+    }
+    // In one reset: the grids see a part at their first look.
+    m_showing = true;
+    setResult(std::move(rows.rows));
+    m_showing = false;
+}
+
+void RankingRows::take()
+{
+    m_poll.stop();
+    m_worker->thread.join();
+    const std::unique_ptr<Worker> w = std::move(m_worker);
+    m_error = w->error;
+    // A failed read leaves the first rows, which then stand as the list.
+    m_showing = true;
+    if (m_error.isEmpty())
+        setResult(std::move(w->result));
+    else
+        setResult(QueryResult(result()));
+    m_showing = false;
+    emit completed();
+}
+
+void RankingRows::waitComplete()
+{
+    if (m_worker)
+        take();
+}
+
 TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("商品销售排行"));
@@ -163,7 +256,7 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                                  money("xslr", "利润"), percent("lrl", "毛利率(%)")},
                                 {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, sum("g_kc"), sum("xssl"),
                                  sum("xsje"), sum("xslr")},
-                                QStringLiteral("g_name"));
+                                QStringLiteral("g_name"), true);
     rZxt = named(new QRadioButton(QStringLiteral("柱状显示")), "rZxt");
     rBzt = named(new QRadioButton(QStringLiteral("饼状显示")), "rBzt");
     rZxt->setChecked(true);
@@ -249,11 +342,18 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                                  quantity("g_kc", "当前库存量"), percent("zzbl", "周转比率")},
                                 {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, sum("cgsl"), sum("xssl"),
                                  sum("g_kc")},
-                                QStringLiteral("g_name"));
+                                QStringLiteral("g_name"), true);
     tab5->layout()->addWidget(m_tab[4].grid);
     m_tab[2].grid = cxGrid31;
     for (Tab &t : m_tab)
         t.model = modelOf(t.grid);
+    for (int tab : {0, 4}) {
+        auto *rows = static_cast<RankingRows *>(m_tab[tab].model);
+        connect(rows, &QueryModel::completed, this, [this, rows] {
+            if (!rows->error().isEmpty())
+                Msg::warn(this, rows->error());
+        });
+    }
 
     cxPage->addTab(tab1, QStringLiteral("商品基本排行"));
     cxPage->addTab(tab2, QStringLiteral("商品分类排行"));
@@ -503,10 +603,23 @@ void TF_Spxsph::fill(int tab, const Statement &s, QilanGrid *g)
     GoodsGrids::fill(this, modelOf(grid), s.sql, s.params);
 }
 
+void TF_Spxsph::fillRanking(int tab, const std::function<SalesRanking::FirstRows()> &read)
+{
+    auto *rows = static_cast<RankingRows *>(m_tab[tab - 1].model);
+    // The old rows go first: holding them while the new ones are read would
+    // double what a long list costs.
+    rows->show({});
+    try {
+        rows->show(read());
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
 void TF_Spxsph::btnSearch1Click()
 {
     const SalesRanking::Criteria c = criteria(1);
-    GoodsGrids::fill(this, modelOf(m_tab[0].grid), [&] { return readBasic(c); });
+    fillRanking(1, [&] { return firstOfBasic(c); });
     if (cxPage1->currentIndex() == 1)
         setTab1Chart();
 }
@@ -539,7 +652,7 @@ void TF_Spxsph::btnSearch4Click()
 void TF_Spxsph::btnSearch5Click()
 {
     const SalesRanking::Criteria c = criteria(5);
-    GoodsGrids::fill(this, modelOf(m_tab[4].grid), [&] { return SlowMovers::read(c); });
+    fillRanking(5, [&] { return SlowMovers::firstOf(c); });
 }
 
 void TF_Spxsph::searchActive()

@@ -5,6 +5,7 @@
 #include "typing.h"
 #include "widgethelpers.h"
 
+#include "core/datamodule.h"
 #include "inventory/ui/kccx_jth.h"
 #include "platform/clock.h"
 #include "platform/ui/chart.h"
@@ -175,6 +176,54 @@ private slots:
             QApplication::processEvents();
             w.grab().save(dir + QStringLiteral("/spxsph-panel.png"));
         }
+    }
+
+    // All time over more goods than a screen holds: the ranking and the
+    // slow movers show their first rows at once, count and sums not yet
+    // known, then the whole list in their place, of which they are the start.
+    void longListsFillBehindTheirFirstScreen()
+    {
+        {
+            Transaction tx;
+            for (int i = 0; i < 260; ++i) {
+                const QString code = QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0'));
+                QVERIFY(dm().execSql("insert into jxc_goods(g_sn,g_name,g_jm,gc_sn,g_kc,g_jy) values(?,?,?,'1001',?,0)",
+                                     {code, QStringLiteral("名") + code, code, i % 4})
+                        == 1);
+                QVERIFY(dm().execSql("insert into jxc_goodslist(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn) "
+                                     "values('xs','2026-03-20',?,?,?,1,'W1'),('cj','2026-03-02',?,?,0,0,'W1')",
+                                     {code, i % 7 + 1, (i % 7 + 1) * 10, code, i % 5 + 1})
+                        == 2);
+            }
+            tx.commit();
+        }
+        TF_Spxsph w;
+        w.resize(1024, 720);
+        w.show();
+        for (int tab : {1, 5}) {
+            child<QTabWidget>(w, "cxPage")->setCurrentIndex(tab - 1);
+            child<QDateEdit>(w, tab == 1 ? "tdate11" : "tdate51")->setDate(QDate(2010, 1, 1));
+            child<QDateEdit>(w, tab == 1 ? "tdate12" : "tdate52")->setDate(QDate(2026, 12, 31));
+            tab == 1 ? w.btnSearch1Click() : w.btnSearch5Click();
+            QilanGrid *g = w.grid(tab);
+            QCOMPARE(g->rowCount(), 200);
+            QCOMPARE(g->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：…"));
+            const QStringList first = column(g, "g_sn");
+            if (!qEnvironmentVariableIsEmpty("SPXSPH_SHOTS"))
+                w.grab().save(QStringLiteral("%1/spxsph-long%2-first.png").arg(qEnvironmentVariable("SPXSPH_SHOTS")).arg(tab));
+            // G1, G2 and G3 besides, and G4 (bought only) among the slow movers.
+            const int whole = tab == 1 ? 263 : 264;
+            QTRY_COMPARE(g->rowCount(), whole);
+            QCOMPARE(g->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：%1").arg(whole));
+            QCOMPARE(column(g, "g_sn").mid(0, 200), first);
+            if (!qEnvironmentVariableIsEmpty("SPXSPH_SHOTS"))
+                w.grab().save(QStringLiteral("%1/spxsph-long%2-whole.png").arg(qEnvironmentVariable("SPXSPH_SHOTS")).arg(tab));
+        }
+        // Searching again while the rest is read calls the read off.
+        w.btnSearch5Click();
+        QCOMPARE(w.grid(5)->rowCount(), 200);
+        w.btnSearch5Click();
+        QTRY_COMPARE(w.grid(5)->rowCount(), 264);
     }
 
     // The period menu ends today: "最近七天" spans eight days, "上月" in
