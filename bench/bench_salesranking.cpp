@@ -8,7 +8,9 @@
 // Then the window itself: the time from a search to its first screen and
 // until its whole list is in, for one month and for all time.
 // Run: build/bench/bench_salesranking   (QILAN_BIGSET_SCALE=0.1 for a tenth;
-// QILAN_BENCH_ONLY=<text> times only the lines whose label holds it)
+// QILAN_BENCH_ONLY=<text> times only the lines whose label holds it;
+// QILAN_BENCH_SHOTS=<folder> also saves the window at each search's first
+// screen and whole list)
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -82,12 +84,18 @@ void salesrankingWindow(const char *label, TF_Spxsph &w, int tab, const std::fun
         first.push_back(salesrankingSince(t));
         firstRows = g->rowCount();
         firstFooter = g->footerText(QStringLiteral("g_sn"));
+        const QString shots = qEnvironmentVariable("QILAN_BENCH_SHOTS");
+        const QString shot = QStringLiteral("%1/spxsph-%2-%3").arg(shots).arg(tab).arg(w.criteria(tab).from.year());
+        if (run == 0 && !shots.isEmpty())
+            w.grab().save(shot + QStringLiteral("-first.png"));
         while (!g->model()->sourceComplete())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         QApplication::processEvents();
         all.push_back(salesrankingSince(t));
         allRows = g->rowCount();
         allFooter = g->footerText(QStringLiteral("g_sn"));
+        if (run == 0 && !shots.isEmpty())
+            w.grab().save(shot + QStringLiteral("-whole.png"));
     }
     const BenchStats f = benchStats(first), a = benchStats(all);
     std::printf("%s first screen %.1f ms (%d rows, %s; min %.1f, max %.1f), all in %.1f ms (%d rows, %s; min %.1f, max %.1f)\n",
@@ -100,7 +108,8 @@ void salesrankingWindow(const char *label, TF_Spxsph &w, int tab, const std::fun
 
 QILAN_BENCH_MAIN(bench_salesranking)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BigAccountSet set;
     if (!set.ok()) {

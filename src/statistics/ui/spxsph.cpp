@@ -4,6 +4,7 @@
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
+#include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/goodsclass.h"
 #include "inventory/ui/referencelinks.h"
@@ -349,6 +350,7 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
         t.model = modelOf(t.grid);
     for (int tab : {0, 4}) {
         auto *rows = static_cast<RankingRows *>(m_tab[tab].model);
+        GoodsGrids::keepRowWhenComplete(m_tab[tab].grid, rows);
         connect(rows, &QueryModel::completed, this, [this, rows] {
             if (!rows->error().isEmpty())
                 Msg::warn(this, rows->error());

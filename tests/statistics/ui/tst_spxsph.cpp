@@ -209,6 +209,7 @@ private slots:
             QCOMPARE(g->rowCount(), 200);
             QCOMPARE(g->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：…"));
             const QStringList first = column(g, "g_sn");
+            g->setCurrentRow(150); // kept when the whole list comes
             if (!qEnvironmentVariableIsEmpty("SPXSPH_SHOTS"))
                 w.grab().save(QStringLiteral("%1/spxsph-long%2-first.png").arg(qEnvironmentVariable("SPXSPH_SHOTS")).arg(tab));
             // G1, G2 and G3 besides, and G4 (bought only) among the slow movers.
@@ -216,6 +217,7 @@ private slots:
             QTRY_COMPARE(g->rowCount(), whole);
             QCOMPARE(g->footerText(QStringLiteral("g_sn")), QStringLiteral("品种合计：%1").arg(whole));
             QCOMPARE(column(g, "g_sn").mid(0, 200), first);
+            QCOMPARE(g->currentRow(), 150);
             if (!qEnvironmentVariableIsEmpty("SPXSPH_SHOTS"))
                 w.grab().save(QStringLiteral("%1/spxsph-long%2-whole.png").arg(qEnvironmentVariable("SPXSPH_SHOTS")).arg(tab));
         }
