@@ -757,9 +757,10 @@ QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
 // read on a worker. Ordering the goods takes every goods' totals, but not
 // their names: the start of the basic ranking needs the goods of its first
 // codes only, the start of the slow movers every goods' stock and the names
-// of its first rows only. The totals and the goods are read in code order,
-// so a code's rows of several warehouses come together and its place in
-// that order breaks ties, with no table of codes to look up.
+// of its first rows only. The totals are read in code order, so a code's
+// rows of several warehouses come together and its place in that order
+// breaks ties; the goods are put in that order beside them: no table of
+// codes to look up.
 
 void appendText(QueryResult &out, std::string_view text)
 {
@@ -863,6 +864,7 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
 {
     std::string codes;
     std::vector<Ranked> order;
+    order.reserve(size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_spljhz")))));
     const bool plain = keptInCodeOrder<KeptSales>(KeptSaleColumns, c, saleCounted, [&](std::string_view code, const KeptSales &f) {
         order.emplace_back(f[0], quint32(order.size()), qint64(codes.size()));
         codes.append(code).push_back('\0');
@@ -901,22 +903,42 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
 }
 
 // The first n rows of keptSlowMovers(c) and whether they are all of it;
-// nullopt where that would not read the totals. The goods come in code
-// order beside the totals.
+// nullopt where that would not read the totals.
 std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n)
 {
+    // The goods read straight through and put in code order here: their
+    // table is mostly in that order already, and reading it through its
+    // code index would seek each goods' row.
+    struct Stock {
+        quint32 code, bytes;
+        qint64 id;
+        Value stock;
+    };
+    std::string codes;
+    std::vector<Stock> stocks;
+    const size_t goodsRows = size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods"))));
+    stocks.reserve(goodsRows);
+    codes.reserve(goodsRows * 10);
+    for (Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where g_jy=0 and g_sn<>'00000000'"), {});
+         goods.next();) {
+        const std::string_view code = goods.text(0);
+        stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), goods.number(2)});
+        codes.append(code);
+    }
+    const auto codeOf = [&codes](const Stock &s) { return std::string_view(codes).substr(s.code, s.bytes); };
+    std::sort(stocks.begin(), stocks.end(),
+              [&](const Stock &a, const Stock &b) { return compareCodes(codeOf(a), codeOf(b)) < 0; });
     std::vector<Ranked> order;
-    Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where g_jy=0 and g_sn<>'00000000' order by g_sn"), {});
-    bool more = goods.next();
+    order.reserve(stocks.size());
+    auto next = stocks.cbegin();
     const bool plain = keptInCodeOrder<KeptSides>(KeptSideColumns, c, sideCounted, [&](std::string_view code, const KeptSides &f) {
         const quint32 rank = quint32(order.size());
-        for (; more; more = goods.next()) {
-            const std::string_view goodsCode = goods.text(0);
-            const int cmp = goodsCode.data() ? compareCodes(goodsCode, code) : -1;
+        for (; next != stocks.cend(); ++next) {
+            const int cmp = compareCodes(codeOf(*next), code);
             if (cmp > 0)
                 break;
             if (cmp == 0)
-                order.emplace_back(rate(f[1], plus(f[0], goods.number(2))), rank, goods.whole(1));
+                order.emplace_back(rate(f[1], plus(f[0], next->stock)), rank, next->id);
         }
     });
     if (!plain)
@@ -1035,7 +1057,13 @@ SalesRanking::FirstRows firstRowsOf(const GoodsList &list, FirstOf first, const 
     // Inside a transaction a worker would not see what it wrote.
     if (path == Path::Kept && c.key.isEmpty() && !dm().inTransaction() && !file.isEmpty()
         && file != QLatin1String(":memory:")) {
-        if (auto rows = first(c, n)) {
+        std::optional<std::pair<QueryResult, bool>> rows;
+        try {
+            rows = first(c, n);
+        } catch (const NotPlain &) {
+            // A code that is no text: the whole list decides how it reads.
+        }
+        if (rows) {
             SalesRanking::FirstRows out{std::move(rows->first), {}};
             if (!rows->second)
                 out.rest = [file, c, &list](const std::atomic<bool> *cancel) {
