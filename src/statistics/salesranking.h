@@ -60,7 +60,8 @@ struct FirstRows {
     QueryResult rows;
     // Reads the whole list over a connection of its own to the account-set
     // file, on any thread; setting *cancel stops it (it then throws DbError).
-    std::function<QueryResult(const std::atomic<bool> *cancel)> rest;
+    using Rest = std::function<QueryResult(const std::atomic<bool> *cancel)>;
+    Rest rest;
 };
 // The first n rows of readBasic(c), or all of them. A list read from the
 // kept totals with no key (all time) orders every goods by its totals but

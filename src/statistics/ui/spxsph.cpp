@@ -71,8 +71,8 @@ GridFooter sum(const char *field)
     return {QLatin1String(field), GridFooter::Sum};
 }
 
-// A ranking's grid on a model of its own: rows read on a worker behind the
-// first screen where `long` is set.
+// A ranking's grid on a model of its own; a long list's (longList) shows
+// its first rows at once and reads the rest on a worker.
 QilanGrid *rankingGrid(QWidget *parent, const char *name, const QList<GridColumn> &columns,
                        const QList<GridFooter> &footer, const QString &stretch, bool longList = false)
 {
@@ -162,9 +162,28 @@ void drawChart(QilanChart *chart, QilanGrid *grid, const QString &labelField, QC
 struct RankingRows::Worker {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
+    SalesRanking::FirstRows::Rest rest;
     QueryResult result;
     QString error;
     std::thread thread;
+
+    // Started on the model's first poll, after the first rows are painted:
+    // the worker never takes the core from that paint.
+    void start()
+    {
+        if (thread.joinable())
+            return;
+        thread = std::thread([this] {
+            try {
+                result = rest(&cancel);
+            } catch (const DbError &e) {
+                error = e.message();
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+            }
+            done = true;
+        });
+    }
 };
 
 RankingRows::RankingRows(QObject *parent) : QueryModel(parent)
@@ -173,7 +192,10 @@ RankingRows::RankingRows(QObject *parent) : QueryModel(parent)
     // model, a poll cannot.
     m_poll.setInterval(15);
     connect(&m_poll, &QTimer::timeout, this, [this] {
-        if (m_worker && m_worker->done.load())
+        if (!m_worker)
+            return;
+        m_worker->start();
+        if (m_worker->done.load())
             take();
     });
     // Rows shown or cleared by anyone else call the read off.
@@ -191,7 +213,8 @@ void RankingRows::stop()
     if (!m_worker)
         return;
     m_worker->cancel = true;
-    m_worker->thread.join();
+    if (m_worker->thread.joinable())
+        m_worker->thread.join();
     m_worker.reset();
 }
 
@@ -201,17 +224,7 @@ void RankingRows::show(SalesRanking::FirstRows rows)
     m_error.clear();
     if (rows.rest) {
         m_worker = std::make_unique<Worker>();
-        Worker *w = m_worker.get();
-        w->thread = std::thread([w, rest = std::move(rows.rest)] {
-            try {
-                w->result = rest(&w->cancel);
-            } catch (const DbError &e) {
-                w->error = e.message();
-            } catch (const std::exception &e) {
-                w->error = QString::fromUtf8(e.what());
-            }
-            w->done = true;
-        });
+        m_worker->rest = std::move(rows.rest);
         m_poll.start();
     }
     // In one reset: the grids see a part at their first look.
@@ -223,6 +236,7 @@ void RankingRows::show(SalesRanking::FirstRows rows)
 void RankingRows::take()
 {
     m_poll.stop();
+    m_worker->start();
     m_worker->thread.join();
     const std::unique_ptr<Worker> w = std::move(m_worker);
     m_error = w->error;
