@@ -109,7 +109,7 @@ void QueryModel::stopRest()
     m_rest.reset();
 }
 
-void QueryModel::startRest(const QString &dbPath, const QString &sql, const QVariantList &params)
+void QueryModel::startRest(RestReader rest)
 {
     stopRest();
     m_restError.clear();
@@ -118,9 +118,9 @@ void QueryModel::startRest(const QString &dbPath, const QString &sql, const QVar
     // The columns a search has folded on the first rows will be searched on
     // the whole: folded on the worker, no keystroke waits for them.
     r->foldColumns = m_folded.keys();
-    r->read = [r, dbPath, sql, params] {
+    r->read = [r, rest = std::move(rest)] {
         try {
-            r->result = FastQuery::readFile(dbPath, sql, params, &r->cancel);
+            r->result = rest(&r->cancel);
             for (int c = r->nextFold(); c >= 0 && !r->cancel.load(); c = r->nextFold()) {
                 // A column the list lacks stays empty (foldedColumn never gives it).
                 FoldedColumn f = c < r->result.columnCount() ? fold(r->result, c) : FoldedColumn();
@@ -139,9 +139,20 @@ void QueryModel::startRest(const QString &dbPath, const QString &sql, const QVar
     m_restPoll.start();
 }
 
+namespace {
+
+QueryModel::RestReader statementReader(const QString &dbPath, const QString &sql, const QVariantList &params)
+{
+    return [dbPath, sql, params](const std::atomic<bool> *cancel) {
+        return FastQuery::readFile(dbPath, sql, params, cancel);
+    };
+}
+
+}
+
 void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVariantList &params)
 {
-    startRest(dbPath, sql, params);
+    startRest(statementReader(dbPath, sql, params));
     // The grids on the rows shown learn they are only a part (and recount).
     beginResetModel();
     endResetModel();
@@ -149,10 +160,15 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
 
 void QueryModel::setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params)
 {
+    setFirstRows(std::move(first), statementReader(dbPath, sql, params));
+}
+
+void QueryModel::setFirstRows(QueryResult first, RestReader rest)
+{
     stopRest();
     // The worker folds what is searched on these rows, not on the old ones.
     m_folded.clear();
-    startRest(dbPath, sql, params);
+    startRest(std::move(rest));
     // One reset: the grids see a part at their first look, and what they
     // fold of it is noted for the worker.
     beginResetModel();

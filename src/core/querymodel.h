@@ -7,6 +7,8 @@
 #include <QSqlRecord>
 #include <QTimer>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 // The rows of a named query as the grids read them: read-only, every row in
@@ -56,6 +58,12 @@ public:
     // readRest() does, in one reset (so the grids on it look at their rows
     // once, and see them as a part at that look).
     void setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params);
+    // Reads a whole list on a worker thread, over a connection of its own to
+    // the account-set file; setting *cancel stops it (it then throws).
+    using RestReader = std::function<QueryResult(const std::atomic<bool> *cancel)>;
+    // The same for a list that is no one statement: rest gives the whole of
+    // what first starts.
+    void setFirstRows(QueryResult first, RestReader rest);
     // False while the rest of the rows is being read.
     bool isComplete() const { return !m_rest; }
     // Blocks until the rest is read and shown (for printing, exporting).
@@ -94,7 +102,7 @@ signals:
 
 private:
     struct RestRead;
-    void startRest(const QString &dbPath, const QString &sql, const QVariantList &params);
+    void startRest(RestReader rest);
     void stopRest();
     void takeRest();
 

@@ -6,8 +6,6 @@
 #include <QDate>
 #include <QString>
 
-#include <atomic>
-#include <functional>
 
 // Rankings of what sold over a period, read from the movement list. Sale
 // and customer-return lines carry their signs, so every sum is net of
@@ -60,7 +58,7 @@ struct FirstRows {
     QueryResult rows;
     // Reads the whole list over a connection of its own to the account-set
     // file, on any thread; setting *cancel stops it (it then throws DbError).
-    using Rest = std::function<QueryResult(const std::atomic<bool> *cancel)>;
+    using Rest = QueryModel::RestReader;
     Rest rest;
 };
 // The first n rows of readBasic(c), or all of them. A list read from the

@@ -76,8 +76,7 @@ void keepRowWhenComplete(QilanGrid *grid, QueryModel *model)
     // keeps its place among the source rows, so no value is searched for.
     auto chosen = std::make_shared<int>(-1);
     QObject::connect(grid, &QilanGrid::currentRowChanged, model, [=] {
-        // As the grid sees it: a model of a kind of its own may say so.
-        if (!grid->model()->sourceComplete())
+        if (!model->isComplete())
             *chosen = grid->currentSourceRow();
     });
     QObject::connect(model, &QueryModel::completed, grid, [=] {

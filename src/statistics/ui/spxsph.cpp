@@ -39,9 +39,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <atomic>
-#include <thread>
-
 using namespace SalesRanking;
 
 namespace {
@@ -71,18 +68,14 @@ GridFooter sum(const char *field)
     return {QLatin1String(field), GridFooter::Sum};
 }
 
-// A ranking's grid on a model of its own; a long list's (longList) shows
-// its first rows at once and reads the rest on a worker.
+// A ranking's grid on a model of its own.
 QilanGrid *rankingGrid(QWidget *parent, const char *name, const QList<GridColumn> &columns,
-                       const QList<GridFooter> &footer, const QString &stretch, bool longList = false)
+                       const QList<GridFooter> &footer, const QString &stretch)
 {
     auto *g = named(new QilanGrid(parent), name);
     g->setColumns(columns);
     g->setFooter(footer);
-    if (longList)
-        g->setSourceModel(new RankingRows(g));
-    else
-        GoodsGrids::ownModel(g);
+    GoodsGrids::ownModel(g);
     g->setStretchColumn(stretch);
     return g;
 }
@@ -159,103 +152,6 @@ void drawChart(QilanChart *chart, QilanGrid *grid, const QString &labelField, QC
 
 }
 
-struct RankingRows::Worker {
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
-    SalesRanking::FirstRows::Rest rest;
-    QueryResult result;
-    QString error;
-    std::thread thread;
-
-    // Started on the model's first poll, after the first rows are painted:
-    // the worker never takes the core from that paint.
-    void start()
-    {
-        if (thread.joinable())
-            return;
-        thread = std::thread([this] {
-            try {
-                result = rest(&cancel);
-            } catch (const DbError &e) {
-                error = e.message();
-            } catch (const std::exception &e) {
-                error = QString::fromUtf8(e.what());
-            }
-            done = true;
-        });
-    }
-};
-
-RankingRows::RankingRows(QObject *parent) : QueryModel(parent)
-{
-    // Polled rather than posted back: a posted result could outlive the
-    // model, a poll cannot.
-    m_poll.setInterval(15);
-    connect(&m_poll, &QTimer::timeout, this, [this] {
-        if (!m_worker)
-            return;
-        m_worker->start();
-        if (m_worker->done.load())
-            take();
-    });
-    // Rows shown or cleared by anyone else call the read off.
-    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        if (!m_showing)
-            stop();
-    });
-}
-
-RankingRows::~RankingRows() { stop(); }
-
-void RankingRows::stop()
-{
-    m_poll.stop();
-    if (!m_worker)
-        return;
-    m_worker->cancel = true;
-    if (m_worker->thread.joinable())
-        m_worker->thread.join();
-    m_worker.reset();
-}
-
-void RankingRows::show(SalesRanking::FirstRows rows)
-{
-    stop();
-    m_error.clear();
-    if (rows.rest) {
-        m_worker = std::make_unique<Worker>();
-        m_worker->rest = std::move(rows.rest);
-        m_poll.start();
-    }
-    // In one reset: the grids see a part at their first look.
-    m_showing = true;
-    setResult(std::move(rows.rows));
-    m_showing = false;
-}
-
-void RankingRows::take()
-{
-    m_poll.stop();
-    m_worker->start();
-    m_worker->thread.join();
-    const std::unique_ptr<Worker> w = std::move(m_worker);
-    m_error = w->error;
-    // A failed read leaves the first rows, which then stand as the list.
-    m_showing = true;
-    if (m_error.isEmpty())
-        setResult(std::move(w->result));
-    else
-        setResult(QueryResult(result()));
-    m_showing = false;
-    emit completed();
-}
-
-void RankingRows::waitComplete()
-{
-    if (m_worker)
-        take();
-}
-
 TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("商品销售排行"));
@@ -271,7 +167,7 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                                  money("xslr", "利润"), percent("lrl", "毛利率(%)")},
                                 {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, sum("g_kc"), sum("xssl"),
                                  sum("xsje"), sum("xslr")},
-                                QStringLiteral("g_name"), true);
+                                QStringLiteral("g_name"));
     rZxt = named(new QRadioButton(QStringLiteral("柱状显示")), "rZxt");
     rBzt = named(new QRadioButton(QStringLiteral("饼状显示")), "rBzt");
     rZxt->setChecked(true);
@@ -357,17 +253,17 @@ TF_Spxsph::TF_Spxsph(QWidget *parent) : QilanForm(parent)
                                  quantity("g_kc", "当前库存量"), percent("zzbl", "周转比率")},
                                 {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, sum("cgsl"), sum("xssl"),
                                  sum("g_kc")},
-                                QStringLiteral("g_name"), true);
+                                QStringLiteral("g_name"));
     tab5->layout()->addWidget(m_tab[4].grid);
     m_tab[2].grid = cxGrid31;
     for (Tab &t : m_tab)
         t.model = modelOf(t.grid);
     for (int tab : {0, 4}) {
-        auto *rows = static_cast<RankingRows *>(m_tab[tab].model);
+        QueryModel *rows = m_tab[tab].model;
         GoodsGrids::keepRowWhenComplete(m_tab[tab].grid, rows);
         connect(rows, &QueryModel::completed, this, [this, rows] {
-            if (!rows->error().isEmpty())
-                Msg::warn(this, rows->error());
+            if (!rows->restError().isEmpty())
+                Msg::warn(this, rows->restError());
         });
     }
 
@@ -621,12 +517,16 @@ void TF_Spxsph::fill(int tab, const Statement &s, QilanGrid *g)
 
 void TF_Spxsph::fillRanking(int tab, const std::function<SalesRanking::FirstRows()> &read)
 {
-    auto *rows = static_cast<RankingRows *>(m_tab[tab - 1].model);
+    QueryModel *rows = m_tab[tab - 1].model;
     // The old rows go first: holding them while the new ones are read would
     // double what a long list costs.
-    rows->show({});
+    rows->setResult(QueryResult());
     try {
-        rows->show(read());
+        SalesRanking::FirstRows first = read();
+        if (first.rest)
+            rows->setFirstRows(std::move(first.rows), std::move(first.rest));
+        else
+            rows->setResult(std::move(first.rows));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

@@ -1,11 +1,8 @@
 #pragma once
-#include "core/querymodel.h"
 #include "platform/ui/qilanform.h"
 #include "statistics/salesranking.h"
 
-#include <QTimer>
-
-#include <memory>
+#include <functional>
 
 class ClassTree;
 class QComboBox;
@@ -18,37 +15,6 @@ class QTabWidget;
 class QilanChart;
 class QilanGrid;
 class QueryModel;
-
-// A ranking's rows as its grid shows them: the first rows of a long list at
-// once, the whole list read on a worker and shown in their place. Until it
-// is in, "complete" (which the grids read) is false, so counts and sums
-// show as not yet known; waitComplete() (before a print or an export)
-// blocks until it is shown. Any other reset of the rows calls the read off.
-class RankingRows : public QueryModel {
-    Q_OBJECT
-    Q_PROPERTY(bool complete READ isWhole)
-public:
-    explicit RankingRows(QObject *parent = nullptr);
-    ~RankingRows() override;
-
-    // Shows the rows, and the whole list once rest has read it (nothing more
-    // when rest is empty); completed() follows then.
-    void show(SalesRanking::FirstRows rows);
-    bool isWhole() const { return !m_worker; }
-    Q_INVOKABLE void waitComplete();
-    // The error of the last worker read; empty when it went well.
-    QString error() const { return m_error; }
-
-private:
-    struct Worker;
-    void stop();
-    void take();
-
-    std::unique_ptr<Worker> m_worker;
-    QTimer m_poll;
-    bool m_showing = false;
-    QString m_error;
-};
 
 // "商品销售排行": goods ranked by what sold over a period (all goods, within
 // a class, one goods' customers, goods and customer pairs) and the slow
