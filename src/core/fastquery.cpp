@@ -411,9 +411,7 @@ sqlite3 *FastQuery::handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-namespace {
-
-QueryResult readOn(sqlite3 *h, const QString &sql, const QVariantList &params)
+QueryResult FastQuery::readOn(sqlite3 *h, const QString &sql, const QVariantList &params)
 {
     Statement s;
     const void *tail = nullptr;
@@ -473,17 +471,13 @@ QueryResult readOn(sqlite3 *h, const QString &sql, const QVariantList &params)
     return r;
 }
 
+namespace {
+
 // Stops a worker's statement mid-step when its reader is called off.
 int stopWhenCancelled(void *flag)
 {
     return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
 }
-
-// Closes a worker's own connection on every way out.
-struct Connection {
-    sqlite3 *h = nullptr;
-    ~Connection() { sqlite3_close_v2(h); }
-};
 
 } // namespace
 
@@ -495,20 +489,30 @@ QueryResult FastQuery::read(const QSqlDatabase &db, const QString &sql, const QV
     return readOn(h, sql, params);
 }
 
+FastQuery::FileConnection::FileConnection(const QString &path, const std::atomic<bool> *cancel)
+{
+    // Never created here: a worker reads an account set that is open already.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        const QString error = m_h ? QString::fromUtf8(sqlite3_errmsg(m_h)) : QStringLiteral("数据库没有连接");
+        sqlite3_close_v2(m_h);
+        throw DbError(error);
+    }
+    sqlite3_busy_timeout(m_h, 5000);
+    // A worker reads one list through: a few MiB of pages serve it, and the
+    // window's memory holds the rows it reads besides the program's own cache.
+    sqlite3_exec(m_h, "PRAGMA cache_size=-4096", nullptr, nullptr, nullptr);
+    if (cancel)
+        sqlite3_progress_handler(m_h, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
+}
+
+FastQuery::FileConnection::~FileConnection() { sqlite3_close_v2(m_h); }
+
 QueryResult FastQuery::readFile(const QString &path, const QString &sql, const QVariantList &params,
                                 const std::atomic<bool> *cancel)
 {
-    Connection c;
-    // Never created here: a worker reads an account set that is open already.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &c.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        throw DbError(c.h ? QString::fromUtf8(sqlite3_errmsg(c.h)) : QStringLiteral("数据库没有连接"));
-    sqlite3_busy_timeout(c.h, 5000);
-    // A worker reads one list through: a few MiB of pages serve it, and the
-    // window's memory holds the rows it reads besides the program's own cache.
-    sqlite3_exec(c.h, "PRAGMA cache_size=-4096", nullptr, nullptr, nullptr);
-    if (cancel)
-        sqlite3_progress_handler(c.h, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
-    return readOn(c.h, sql, params);
+    const FileConnection c(path, cancel);
+    return readOn(c.handle(), sql, params);
 }
 
 namespace FastQuery {

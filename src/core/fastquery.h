@@ -214,6 +214,23 @@ QueryResult read(const QSqlDatabase &db, const QString &sql, const QVariantList 
 QueryResult readFile(const QString &path, const QString &sql, const QVariantList &params = {},
                      const std::atomic<bool> *cancel = nullptr);
 
+// A worker's own connection to the account-set file, as readFile() opens
+// it (never creating the file), closed when it goes: for a worker that reads
+// several statements. Setting *cancel interrupts what runs on it.
+class FileConnection {
+public:
+    explicit FileConnection(const QString &path, const std::atomic<bool> *cancel = nullptr);
+    ~FileConnection();
+    FileConnection(const FileConnection &) = delete;
+    FileConnection &operator=(const FileConnection &) = delete;
+    sqlite3 *handle() const { return m_h; }
+
+private:
+    sqlite3 *m_h = nullptr;
+};
+// read() on such a connection (or any SQLite connection of this thread).
+QueryResult readOn(sqlite3 *connection, const QString &sql, const QVariantList &params = {});
+
 // The SQLite connection behind an open Qt connection; nullptr when there is none.
 sqlite3 *handleOf(const QSqlDatabase &db);
 }

@@ -47,7 +47,6 @@ QString warehouseCondition(const QString &warehouse, Params &params)
 // account-set file.
 struct ListConnection {
     sqlite3 *db = nullptr;
-    QString path;
     const std::atomic<bool> *cancel = nullptr;
 };
 thread_local const ListConnection *t_worker = nullptr;
@@ -60,14 +59,6 @@ sqlite3 *listConnection()
     if (!db)
         throw DbError(QStringLiteral("数据库没有连接"));
     return db;
-}
-
-// A statement's rows read whole on the list connection.
-QueryResult readStatement(const QString &sql, const Params &params)
-{
-    if (t_worker)
-        return FastQuery::readFile(t_worker->path, sql, params, t_worker->cancel);
-    return FastQuery::read(dm().db(), sql, params);
 }
 
 qint64 listScalar(const QString &sql, const Params &params = {});
@@ -1006,43 +997,25 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
         }
     }
     const Statement s = list.statement(c);
-    return readStatement(s.sql, s.params);
-}
-
-int stopWhenCancelled(void *flag)
-{
-    return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+    return FastQuery::readOn(listConnection(), s.sql, s.params);
 }
 
 // A worker's own connection to the account-set file: the lists read on it
 // on that thread while it lives. It sees what is committed.
 class WorkerConnection {
 public:
-    WorkerConnection(const QString &path, const std::atomic<bool> *cancel)
+    WorkerConnection(const QString &path, const std::atomic<bool> *cancel) : m_own(path, cancel)
     {
-        // Never created here: the account set is open already.
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-            != SQLITE_OK) {
-            const QString error = m_c.db ? QString::fromUtf8(sqlite3_errmsg(m_c.db)) : QStringLiteral("数据库没有连接");
-            sqlite3_close_v2(m_c.db);
-            throw DbError(error);
-        }
-        sqlite3_busy_timeout(m_c.db, 5000);
-        if (cancel)
-            sqlite3_progress_handler(m_c.db, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
-        m_c.path = path;
+        m_c.db = m_own.handle();
         m_c.cancel = cancel;
         t_worker = &m_c;
     }
-    ~WorkerConnection()
-    {
-        t_worker = nullptr;
-        sqlite3_close_v2(m_c.db);
-    }
+    ~WorkerConnection() { t_worker = nullptr; }
     WorkerConnection(const WorkerConnection &) = delete;
     WorkerConnection &operator=(const WorkerConnection &) = delete;
 
 private:
+    FastQuery::FileConnection m_own;
     ListConnection m_c;
 };
 
