@@ -4,7 +4,7 @@
 // Run: build/bench/bench_customerreceipt
 #include "benchmain.h"
 #include "benchstats.h"
-#include "accounts/customerreceipt.h"
+#include "accounts/partypayment.h"
 #include "core/datamodule.h"
 #include "testsupport.h"
 
@@ -38,8 +38,8 @@ QILAN_BENCH_MAIN(bench_customerreceipt)
         dm().execSql("update jxc_yhzh set yh_zje=0 where yh_name='现金'");
         tx.commit();
     };
-    CustomerReceiptService::Receipt r;
-    r.customerSn = QStringLiteral("100001");
+    PartyPayment::Request r;
+    r.partySn = QStringLiteral("100001");
     r.amount = Money::fromInt(100 * kSales);
     r.method = QStringLiteral("现金");
     r.accountName = QStringLiteral("现金");
@@ -50,7 +50,7 @@ QILAN_BENCH_MAIN(bench_customerreceipt)
         reset();
         QElapsedTimer t;
         t.start();
-        const auto res = CustomerReceiptService::receive(r, Documents::PostingContext::forOperator(QStringLiteral("admin")));
+        const auto res = PartyPayment::post(PartyPayment::Party::Customer, r, Documents::PostingContext::forOperator(QStringLiteral("admin")));
         ms.push_back(t.nsecsElapsed() / 1e6);
         if (!res.ok) {
             std::fprintf(stderr, "receipt failed: %s\n", qPrintable(res.error));

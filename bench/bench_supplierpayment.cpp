@@ -4,7 +4,7 @@
 // Run: build/bench/bench_supplierpayment
 #include "benchmain.h"
 #include "benchstats.h"
-#include "accounts/supplierpayment.h"
+#include "accounts/partypayment.h"
 #include "core/datamodule.h"
 #include "testsupport.h"
 
@@ -38,20 +38,19 @@ QILAN_BENCH_MAIN(bench_supplierpayment)
         dm().execSql("update jxc_yhzh set yh_zje=1000000 where yh_name='现金'");
         tx.commit();
     };
-    SupplierPaymentService::Payment p;
-    p.supplierSn = QStringLiteral("100001");
+    PartyPayment::Request p;
+    p.partySn = QStringLiteral("100001");
     p.amount = Money::fromInt(100 * kReceipts);
     p.method = QStringLiteral("现金");
     p.accountName = QStringLiteral("现金");
     p.handlerSn = QStringLiteral("100001");
     p.date = QDate(2024, 3, 20);
-    p.operatorName = QStringLiteral("admin");
     std::vector<double> ms;
     for (int run = 0; run < kRuns; ++run) {
         reset();
         QElapsedTimer t;
         t.start();
-        const auto res = SupplierPaymentService::pay(p, Documents::PostingContext::forOperator(p.operatorName));
+        const auto res = PartyPayment::post(PartyPayment::Party::Supplier, p, Documents::PostingContext::forOperator(QStringLiteral("admin")));
         ms.push_back(t.nsecsElapsed() / 1e6);
         if (!res.ok) {
             std::fprintf(stderr, "payment failed: %s\n", qPrintable(res.error));

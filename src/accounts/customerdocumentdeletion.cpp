@@ -2,7 +2,7 @@
 
 #include "accounts/deletionframe.h"
 
-#include "accounts/memberreceipt.h"
+#include "accounts/partypayment.h"
 #include "accounts/partyledger.h"
 #include "accounts/voucherallocation.h"
 #include "core/datamodule.h"
@@ -26,7 +26,6 @@ using Documents::PostingContext;
 using Documents::PostingOutcome;
 
 const QString kDay = QStringLiteral("yyyy-MM-dd");
-const int kLogNoteLength = 200;
 const QString kCounterState = QStringLiteral("qtxs");
 const int kCountCardUse = 6; // pos_zffs of a count-card use
 
@@ -50,13 +49,12 @@ struct Posted {
     Money qty, cost, amount;
 };
 
-// Runs one deletion in the shared frame with this side's refusal and log text.
+// Runs one deletion in the shared frame with this side's refusal.
 template <class Write>
 PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
                            const PostingContext &context, Write &&write)
 {
-    return DeletionFrame::run(kind, number, reason, reasonLimit(number), context, refusal, logPrefix,
-                              std::forward<Write>(write));
+    return DeletionFrame::run(kind, number, reason, context, refusal, std::forward<Write>(write));
 }
 
 bool readSale(const QString &number, SaleHeader &h)
@@ -201,28 +199,6 @@ void takeBackSale(Posting &p, const QString &number, const SaleHeader &h)
 
 } // namespace
 
-QString logPrefix(const QString &number)
-{
-    QString what;
-    switch (PartyLedger::kindOf(number)) {
-    case PartyLedger::DocKind::SaleReturn:
-        what = QStringLiteral("删除销售退货单");
-        break;
-    case PartyLedger::DocKind::ReceiptVoucher:
-        what = QStringLiteral("删除收款单");
-        break;
-    default:
-        what = QStringLiteral("删除零售销售单");
-        break;
-    }
-    return what + number + QStringLiteral(",删除原因为：");
-}
-
-int reasonLimit(const QString &number)
-{
-    return kLogNoteLength - int(logPrefix(number).size());
-}
-
 QString refusal(const QString &number)
 {
     if (PartyLedger::kindOf(number) != PartyLedger::DocKind::Sale)
@@ -344,25 +320,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
 PostingOutcome deleteReceiptVoucher(const QString &number, const QString &reason, const PostingContext &context)
 {
     return runDeletion(Documents::Kind::CustomerReceipt, number, reason, context, [&](Posting &p) {
-        if (MemberReceiptService::isMemberVoucher(number)) {
-            MemberReceiptService::takeBack(p, number);
-            return;
-        }
-        const auto back = VoucherAllocation::takeBackVoucher(VoucherAllocation::customerSales(), p, number,
-                                                             context.today.toString(kDay));
-        if (!back)
-            throw DbError(GoneMessage);
-        if (!back->balance.isZero())
-            p.cash.moveCustomerBalance(back->partySn, back->balance);
-        // An automatic write-off took its amount off the day's profit.
-        Money writtenOff;
-        for (const auto &w : back->writeOffs)
-            writtenOff += w.amount;
-        if (back->document.isEmpty() && !writtenOff.isZero() && !back->day.isEmpty()) {
-            Ledger::DayFigures figures;
-            figures.saleProfit = writtenOff;
-            p.day.move(back->day, figures, context.operatorName);
-        }
+        PartyPayment::takeBack(PartyPayment::receiptParty(number), p, number);
     });
 }
 

@@ -1,8 +1,6 @@
 #pragma once
-#include "documents/postingcontext.h"
-#include "documents/postingoutcome.h"
+#include "accounts/deletionframe.h"
 
-#include <QString>
 #include <QStringList>
 
 // Deleting a saved sale (wholesale or counter), customer return or customer
@@ -15,16 +13,14 @@
 // reason goes to the operation log first, all in one transaction.
 namespace CustomerDocumentDeletion {
 
+using DeletionFrame::GoneMessage;
+using DeletionFrame::logPrefix;
+using DeletionFrame::ReasonRequiredMessage;
+using DeletionFrame::reasonLimit;
 inline const QString PaidByVoucherMessage = QStringLiteral("不允许删除！该单据已经包含收款单据！");
-inline const QString ReasonRequiredMessage = QStringLiteral("删除原因不能为空！");
-inline const QString GoneMessage = QStringLiteral("该单据已不存在，请刷新列表！");
 // %1: the returns, "XT…、XT…".
 inline const QString ReturnedSinceMessage = QStringLiteral("该销售单之后已有退货单%1退回了其中的商品，请先删除退货单！");
 
-// "删除零售销售单XS…,删除原因为：", "删除销售退货单XT…", "删除收款单KF…".
-QString logPrefix(const QString &number);
-// How many characters of reason fit the log row after the prefix.
-int reasonLimit(const QString &number);
 // Why the document may not be deleted; "" when it may. A sale stays while a
 // receipt voucher with money still pays it (a draw on the advance left
 // behind by a deleted voucher goes with the sale), and while a return of its

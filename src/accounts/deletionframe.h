@@ -13,6 +13,13 @@
 namespace DeletionFrame {
 
 inline const QString ReasonRequiredMessage = QStringLiteral("删除原因不能为空！");
+inline const QString GoneMessage = QStringLiteral("该单据已不存在，请刷新列表！");
+
+// The log text before the reason, by the number's kind: "删除进货单CJ…,删除原因为：",
+// "删除零售销售单XS…,删除原因为：", "删除收款单KF…,删除原因为：" …
+QString logPrefix(const QString &number);
+// How many characters of reason fit the log row after the prefix.
+int reasonLimit(const QString &number);
 
 // "" when the reason is usable; what is wrong with it otherwise.
 inline QString checkReason(const QString &reason, int limit)
@@ -26,14 +33,12 @@ inline QString checkReason(const QString &reason, int limit)
 }
 
 // Runs `write` for the document in one posting; `refusal(number)` gives why
-// it may not be deleted ("" when it may), `logPrefix(number)` the log text
-// before the reason, and `limit` the characters of reason that fit the log.
-template <class Refusal, class LogPrefix, class Write>
-Documents::PostingOutcome run(Documents::Kind kind, const QString &number, const QString &reason, int limit,
-                              const Documents::PostingContext &context, Refusal &&refusal, LogPrefix &&logPrefix,
-                              Write &&write)
+// it may not be deleted ("" when it may).
+template <class Refusal, class Write>
+Documents::PostingOutcome run(Documents::Kind kind, const QString &number, const QString &reason,
+                              const Documents::PostingContext &context, Refusal &&refusal, Write &&write)
 {
-    return Documents::runPosting(kind, context, checkReason(reason, limit), [&](Documents::Posting &p) {
+    return Documents::runPosting(kind, context, checkReason(reason, reasonLimit(number)), [&](Documents::Posting &p) {
         if (const QString held = refusal(number); !held.isEmpty())
             throw DbError(held);
         writeLog(logPrefix(number) + sanitizeInputText(reason.trimmed()), context.operatorName);

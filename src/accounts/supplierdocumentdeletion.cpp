@@ -3,7 +3,7 @@
 #include "accounts/deletionframe.h"
 
 #include "accounts/partyledger.h"
-#include "accounts/supplierpayment.h"
+#include "accounts/partypayment.h"
 #include "accounts/voucherallocation.h"
 #include "core/datamodule.h"
 #include "core/oplog.h"
@@ -23,8 +23,6 @@ using Documents::PostingContext;
 using Documents::PostingOutcome;
 
 const QString kDay = QStringLiteral("yyyy-MM-dd");
-const int kLogNoteLength = 200;
-const QString kReasonSeparator = QStringLiteral(",删除原因为：");
 
 // What a receipt or return header holds, as the deletion needs it.
 struct Header {
@@ -103,13 +101,12 @@ Money returnAllocations(const QString &number)
     return total;
 }
 
-// Runs one deletion in the shared frame with this side's refusal and log text.
+// Runs one deletion in the shared frame with this side's refusal.
 template <class Write>
 PostingOutcome runDeletion(Documents::Kind kind, const QString &number, const QString &reason,
                            const PostingContext &context, Write &&write)
 {
-    return DeletionFrame::run(kind, number, reason, reasonLimit(number), context, refusal, logPrefix,
-                              std::forward<Write>(write));
+    return DeletionFrame::run(kind, number, reason, context, refusal, std::forward<Write>(write));
 }
 
 // Stock and the month's figures of a receipt (sign −1) or return (+1) taken
@@ -130,28 +127,6 @@ void takeBackStock(Posting &p, const Header &h, const PostedLines &lines, int si
 }
 
 } // namespace
-
-QString logPrefix(const QString &number)
-{
-    QString what;
-    switch (PartyLedger::kindOf(number)) {
-    case PartyLedger::DocKind::Receipt:
-        what = QStringLiteral("删除进货单");
-        break;
-    case PartyLedger::DocKind::Return:
-        what = QStringLiteral("删除退货单");
-        break;
-    default:
-        what = QStringLiteral("删除付款单");
-        break;
-    }
-    return what + number + kReasonSeparator;
-}
-
-int reasonLimit(const QString &number)
-{
-    return kLogNoteLength - int(logPrefix(number).size());
-}
 
 QString refusal(const QString &number)
 {
@@ -227,21 +202,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
 PostingOutcome deleteVoucher(const QString &number, const QString &reason, const PostingContext &context)
 {
     return runDeletion(Documents::Kind::SupplierPayment, number, reason, context, [&](Posting &p) {
-        const auto back = VoucherAllocation::takeBackVoucher(VoucherAllocation::supplierReceipts(), p, number,
-                                                             context.today.toString(kDay));
-        if (!back)
-            throw DbError(GoneMessage);
-        if (!back->balance.isZero())
-            p.cash.moveSupplierBalance(back->partySn, back->balance);
-        // The purchases the write-offs took off their receipts' day and month.
-        for (const auto &w : back->writeOffs) {
-            QSqlQuery q = dm().openSelect(QStringLiteral("select j_jhrq,ck_sn from jxc_jhd where j_sn=?"), {w.number});
-            if (!q.next())
-                continue;
-            const QString day = q.value(0).toString().left(10), warehouseSn = q.value(1).toString();
-            q.finish();
-            SupplierPaymentService::writeOffPurchases(p, day, warehouseSn, -w.amount, context.operatorName);
-        }
+        PartyPayment::takeBack(PartyPayment::Party::Supplier, p, number);
     });
 }
 

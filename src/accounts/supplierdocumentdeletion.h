@@ -1,8 +1,5 @@
 #pragma once
-#include "documents/postingcontext.h"
-#include "documents/postingoutcome.h"
-
-#include <QString>
+#include "accounts/deletionframe.h"
 
 // Deleting a saved purchase receipt, purchase return or supplier payment
 // voucher whole, taking back what its posting and the vouchers on it put in
@@ -15,27 +12,24 @@
 // runs in one transaction.
 namespace SupplierDocumentDeletion {
 
+using DeletionFrame::GoneMessage;
+using DeletionFrame::logPrefix;
+using DeletionFrame::ReasonRequiredMessage;
+using DeletionFrame::reasonLimit;
 inline const QString PaidByVoucherMessage = QStringLiteral("不允许删除！该单据已经包含付款单据！");
-inline const QString ReasonRequiredMessage = QStringLiteral("删除原因不能为空！");
-inline const QString GoneMessage = QStringLiteral("该单据已不存在，请刷新列表！");
-
-// The log text before the reason: "删除进货单CJ…,删除原因为：".
-QString logPrefix(const QString &number);
-// How many characters of reason fit the log row after the prefix.
-int reasonLimit(const QString &number);
 
 // Why the document may not be deleted; "" when it may. A receipt is held
 // while a voucher still pays it.
 QString refusal(const QString &number);
 
+// By the number's kind ("CJ", "CT", "GF"); each kind has its own entry too.
+Documents::PostingOutcome deleteDocument(const QString &number, const QString &reason,
+                                         const Documents::PostingContext &context);
 Documents::PostingOutcome deleteReceipt(const QString &number, const QString &reason,
                                         const Documents::PostingContext &context);
 Documents::PostingOutcome deleteReturn(const QString &number, const QString &reason,
                                        const Documents::PostingContext &context);
 Documents::PostingOutcome deleteVoucher(const QString &number, const QString &reason,
                                         const Documents::PostingContext &context);
-// By the number's kind ("CJ", "CT", "GF").
-Documents::PostingOutcome deleteDocument(const QString &number, const QString &reason,
-                                         const Documents::PostingContext &context);
 
 }

@@ -2,7 +2,7 @@
 // Pieces the supplier account tests share: a payment and a return filled in
 // for 华东配件 (100002), and the invariants of the supplier's balance and of
 // the cash account (seeded at 10000).
-#include "accounts/supplierpayment.h"
+#include "accounts/partypayment.h"
 #include "core/money.h"
 #include "purchasing/purchasereturn.h"
 #include "testsupport.h"
@@ -32,12 +32,12 @@ inline void checkInvariants()
              moneyText("select coalesce(sum(xj_je),0) from jxc_xjyh where xj_kmmc='现金'"));
 }
 
-inline SupplierPaymentService::Payment payment(const QString &receipt, const Money &amount, const QString &mode,
+inline PartyPayment::Request payment(const QString &receipt, const Money &amount, const QString &mode,
                                                const QDate &date, const QString &number)
 {
-    SupplierPaymentService::Payment p;
-    p.supplierSn = SupplierSn;
-    p.receiptNo = receipt;
+    PartyPayment::Request p;
+    p.partySn = SupplierSn;
+    p.documentNo = receipt;
     p.amount = amount;
     p.method = QStringLiteral("现金");
     p.accountName = QStringLiteral("现金");
@@ -46,7 +46,7 @@ inline SupplierPaymentService::Payment payment(const QString &receipt, const Mon
     p.date = date;
     p.number = number;
     p.settleMode = mode;
-    p.operatorName = QStringLiteral("admin");
+
     return p;
 }
 

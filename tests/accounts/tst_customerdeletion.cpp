@@ -6,8 +6,7 @@
 #include "setdifferences.h"
 
 #include "accounts/customerdocumentdeletion.h"
-#include "accounts/memberreceipt.h"
-#include "accounts/customerreceipt.h"
+#include "accounts/partypayment.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
 #include "sales/counterreturn.h"
@@ -60,11 +59,11 @@ QString counterSale(const char *charged, Sales::CounterPayKind kind, const char 
     return res.number;
 }
 
-CustomerReceiptService::Result receive(const QString &saleNo, const char *amount, const QString &mode = QString())
+PartyPayment::Outcome receive(const QString &saleNo, const char *amount, const QString &mode = QString())
 {
-    CustomerReceiptService::Receipt r;
-    r.customerSn = CustomerdeletionCustomer;
-    r.saleNo = saleNo;
+    PartyPayment::Request r;
+    r.partySn = CustomerdeletionCustomer;
+    r.documentNo = saleNo;
     r.amount = Money::fromString(QString::fromLatin1(amount));
     r.method = QStringLiteral("现金");
     r.accountName = QStringLiteral("现金");
@@ -72,7 +71,7 @@ CustomerReceiptService::Result receive(const QString &saleNo, const char *amount
     r.date = QDate(2024, 3, 15);
     r.number = QStringLiteral("KF240315010001");
     r.settleMode = mode;
-    const auto res = CustomerReceiptService::receive(r, programPostingContext());
+    const auto res = PartyPayment::post(PartyPayment::Party::Customer, r, programPostingContext());
     if (!res.ok)
         qWarning() << res.error;
     return res;
@@ -147,17 +146,17 @@ class TestCustomerDeletion : public QObject {
         return number;
     }
 
-    MemberReceiptService::Result memberPays(const QString &saleNo, const char *amount, const QString &mode = QString())
+    PartyPayment::Outcome memberPays(const QString &saleNo, const char *amount, const QString &mode = QString())
     {
-        MemberReceiptService::Receipt r;
-        r.memberSn = CustomerdeletionCustomer;
-        r.saleNo = saleNo;
+        PartyPayment::Request r;
+        r.partySn = CustomerdeletionCustomer;
+        r.documentNo = saleNo;
         r.amount = Money::fromString(QString::fromLatin1(amount));
         r.method = r.accountName = QStringLiteral("现金");
         r.handlerSn = QStringLiteral("100002");
         r.date = QDate(2024, 3, 15);
         r.settleMode = mode;
-        const auto res = MemberReceiptService::receive(r, programPostingContext());
+        const auto res = PartyPayment::post(PartyPayment::Party::Member, r, programPostingContext());
         if (!res.ok)
             qWarning() << res.error;
         return res;

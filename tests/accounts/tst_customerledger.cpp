@@ -2,7 +2,7 @@
 #include "testmain.h"
 
 #include "accounts/documentprint.h"
-#include "accounts/customerreceipt.h"
+#include "accounts/partypayment.h"
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(rowOf(&list, "kh_sn", "200009"), -1);
         const PartyLedger::Contact c = PartyLedger::customerContact(customerworld::Customer);
         QCOMPARE(QStringList({c.name, c.person, c.tele, c.address}).join('/'), QString("王客户/王先生/13800000001/南京路1号"));
-        QCOMPARE(CustomerReceiptService::nextNumber(QDate(2024, 3, 16)), QString("KF240316010003"));
+        QCOMPARE(PartyPayment::nextNumber(PartyPayment::Party::Customer, QDate(2024, 3, 16)), QString("KF240316010003"));
         // The world returned Discounted whole through the return posting.
         QVERIFY(PartyLedger::returnedWhole(customerworld::Discounted));
         QVERIFY(!PartyLedger::returnedWhole(customerworld::PartPaid));

@@ -9,8 +9,7 @@
 #include "purchaseworld.h"
 
 #include "accounts/customerdocumentdeletion.h"
-#include "accounts/customerreceipt.h"
-#include "accounts/memberreceipt.h"
+#include "accounts/partypayment.h"
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
 #include "ledger/memberbook_debt.h"
@@ -59,11 +58,11 @@ Sales::Sale membercreditSale(const QString &number, const QString &member, const
     return s;
 }
 
-MemberReceiptService::Receipt membercreditPayment(const QString &saleNo, const char *paid, const QString &mode = QString())
+PartyPayment::Request membercreditPayment(const QString &saleNo, const char *paid, const QString &mode = QString())
 {
-    MemberReceiptService::Receipt r;
-    r.memberSn = M;
-    r.saleNo = saleNo;
+    PartyPayment::Request r;
+    r.partySn = M;
+    r.documentNo = saleNo;
     r.amount = membercreditM(paid);
     r.method = r.accountName = QStringLiteral("现金");
     r.handlerSn = Handler;
@@ -136,9 +135,9 @@ class TestMemberCredit : public QObject {
         remember(name, res.number);
         return res.ok;
     }
-    bool pay(const QString &name, const MemberReceiptService::Receipt &r)
+    bool pay(const QString &name, const PartyPayment::Request &r)
     {
-        const auto res = MemberReceiptService::receive(r, context());
+        const auto res = PartyPayment::post(PartyPayment::Party::Member, r, context());
         if (!res.ok)
             qWarning() << res.error;
         remember(name, res.number);
@@ -260,14 +259,14 @@ private slots:
     void customerSharingTheCodeKeepsItsOwn()
     {
         QVERIFY(postSale("XS1", "222", "85"));
-        CustomerReceiptService::Receipt r;
-        r.customerSn = M;
+        PartyPayment::Request r;
+        r.partySn = M;
         r.amount = membercreditM("100");
         r.method = r.accountName = QStringLiteral("现金");
         r.handlerSn = Handler;
         r.date = Day;
         r.settleMode = QStringLiteral("qk");
-        const auto res = CustomerReceiptService::receive(r, context());
+        const auto res = PartyPayment::post(PartyPayment::Party::Customer, r, context());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(figures(), QStringLiteral("85/137 | – | -137 | 137 | 200 | 185 | 222"));
         QCOMPARE(row("select kf_fkje,kf_je,coalesce(hy_sn,'') from jxc_khfk where kf_sn=?", {res.number}),
@@ -291,8 +290,8 @@ private slots:
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {WalkIn}), QStringLiteral("0"));
         // Neither door takes money for it.
         auto r = membercreditPayment(QString(), "10");
-        r.memberSn = WalkIn;
-        QCOMPARE(MemberReceiptService::receive(r, context()).error, MemberReceiptService::WalkInMessage);
+        r.partySn = WalkIn;
+        QCOMPARE(PartyPayment::post(PartyPayment::Party::Member, r, context()).error, PartyPayment::WalkInMessage);
     }
 
     // Money pays the oldest sale first; the debt left sits on the newest.
@@ -318,7 +317,7 @@ private slots:
         const QStringList kept = MembercreditKept + QStringList{"jxc_lsxsd.ls_note"};
         const auto before = m_probe->dumpAll(kept);
         const QString profit = text("select yy_xslr from jxc_tempyyfx");
-        QCOMPARE(MemberReceiptService::receive(membercreditPayment(QString(), "150"), context()).choices,
+        QCOMPARE(PartyPayment::post(PartyPayment::Party::Member, membercreditPayment(QString(), "150"), context()).choices,
                  QStringList({"yh", "qk"}));
         QVERIFY(pay("KF1", membercreditPayment(QString(), "150", QStringLiteral("yh"))));
         QCOMPARE(text("select hy_zhje from jxc_hyxx where hy_sn=?", {M}), QStringLiteral("0"));

@@ -3,7 +3,7 @@
 
 #include "accounts/documentprint.h"
 #include "accounts/partyledger.h"
-#include "accounts/supplierpayment.h"
+#include "accounts/partypayment.h"
 #include "accounts/supplierstatistics.h"
 #include "accounts/voucherchoices.h"
 #include "core/lookup.h"
@@ -194,7 +194,7 @@ private slots:
         for (const ComboItem &i : comboItems(VoucherChoices::handlers(VoucherChoices::Handlers::Purchasing)))
             handlers << i.text;
         QCOMPARE(handlers, QStringList{"张采购"});
-        QCOMPARE(SupplierPaymentService::nextNumber(QDate(2024, 3, 16)), QString("GF240316010003"));
+        QCOMPARE(PartyPayment::nextNumber(PartyPayment::Party::Supplier, QDate(2024, 3, 16)), QString("GF240316010003"));
     }
 
     void openItemsOfTheSupplier()

@@ -5,7 +5,7 @@
 #include "supplierbooks.h"
 
 #include "accounts/supplierdocumentdeletion.h"
-#include "accounts/supplierpayment.h"
+#include "accounts/partypayment.h"
 #include "masterdata/partnerregister.h"
 #include "platform/clock.h"
 #include "purchasing/purchasereturn.h"
@@ -56,7 +56,7 @@ QString postReturn(const char *price, const char *qty, const char *refund)
 QString supplierdeletionPay(const QString &receiptNo, const char *amount, const QString &mode)
 {
     const auto p = supplierbooks::payment(receiptNo, supplierdeletionM(amount), mode, QDate(2024, 3, 16), QStringLiteral("GF240316010001"));
-    const auto res = SupplierPaymentService::pay(p, supplierdeletionContext());
+    const auto res = PartyPayment::post(PartyPayment::Party::Supplier, p, supplierdeletionContext());
     if (!res.ok)
         qWarning() << res.error;
     return res.number;

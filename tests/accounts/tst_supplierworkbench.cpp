@@ -18,7 +18,7 @@ class TestSupplierWorkbench : public Fixture {
     {
         const auto p = supplierbooks::payment(QString(), m(amount), QStringLiteral("qk"), QDate(2024, 3, 16),
                                               QStringLiteral("GF240316010001"));
-        return SupplierPaymentService::pay(p, Documents::PostingContext::forOperator(QStringLiteral("admin"))).ok;
+        return PartyPayment::post(PartyPayment::Party::Supplier, p, Documents::PostingContext::forOperator(QStringLiteral("admin"))).ok;
     }
 
 private slots:

@@ -1,5 +1,7 @@
 #include "accounts/ui/voucherdialog.h"
 
+#include "documents/ui/programcontext.h"
+
 #include "accounts/documentprint.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/partyledger.h"
@@ -179,7 +181,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (!m_filling)
             runReported(this, [&] {
-                ldjh->setText(m_side.nextNumber(d));
+                ldjh->setText(PartyPayment::nextNumber(party(), d));
             });
     });
     connect(comFkfs, &QComboBox::activated, this, [this](int i) {
@@ -229,7 +231,7 @@ void VoucherDialog::FormActivate()
         LYhzh->setVisible(cashBank);
         comYhzh->setVisible(cashBank);
         tdate->setDate(Clock::today());
-        ldjh->setText(m_side.nextNumber(Clock::today()));
+        ldjh->setText(PartyPayment::nextNumber(party(), Clock::today()));
         tnote->clear();
         fillLists();
         openOpenItems();
@@ -244,18 +246,35 @@ void VoucherDialog::FormClose()
     m_openItems->close();
 }
 
-VoucherDialog::Entry VoucherDialog::entry() const
+PartyPayment::Request VoucherDialog::request() const
 {
-    Entry e;
-    e.amount = Money::fromDouble(tfkje->value()).rounded(2);
-    e.method = comFkfs->currentText() == kAddMethod ? QString() : comFkfs->currentText();
-    e.accountName = comYhzh->currentText() == kAddAccount ? QString() : comYhzh->currentText();
-    e.handlerSn = comboKey(comUser);
-    e.note = tnote->text().trimmed();
-    e.warehouseName = m_warehouseName;
-    e.date = tdate->date();
-    e.number = ldjh->text();
-    return e;
+    PartyPayment::Request r;
+    r.partySn = m_partySn;
+    r.documentNo = m_documentNo;
+    r.cardFactor = cardFactor();
+    r.amount = Money::fromDouble(tfkje->value()).rounded(2);
+    r.method = comFkfs->currentText() == kAddMethod ? QString() : comFkfs->currentText();
+    r.accountName = comYhzh->currentText() == kAddAccount ? QString() : comYhzh->currentText();
+    r.handlerSn = comboKey(comUser);
+    r.note = tnote->text().trimmed();
+    r.warehouseName = m_warehouseName;
+    r.date = tdate->date();
+    r.number = ldjh->text();
+    return r;
+}
+
+std::pair<QString, Money> VoucherDialog::owed()
+{
+    PartyPayment::Request r;
+    r.partySn = m_partySn;
+    r.documentNo = m_documentNo;
+    const auto v = PartyPayment::preview(party(), r);
+    return {v.partyName, v.owed};
+}
+
+PartyPayment::Outcome VoucherDialog::postVoucher(const PartyPayment::Request &r)
+{
+    return PartyPayment::post(party(), r, programPostingContext());
 }
 
 bool VoucherDialog::confirmSave()
@@ -290,7 +309,7 @@ void VoucherDialog::print()
     v[QStringLiteral("kpDate")] = DocumentPrint::printDay();
     v[QStringLiteral("fkfs")] = comFkfs->currentText();
     v[QStringLiteral("pnote")] = tnote->text();
-    const QMap<QString, QString> amount = DocumentPrint::voucherAmountVariables(entry().amount);
+    const QMap<QString, QString> amount = DocumentPrint::voucherAmountVariables(request().amount);
     for (auto it = amount.begin(); it != amount.end(); ++it)
         v[it.key()] = it.value();
     printService().preview(DocumentPrint::report(c), this);

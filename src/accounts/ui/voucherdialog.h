@@ -1,4 +1,5 @@
 #pragma once
+#include "accounts/partypayment.h"
 #include "accounts/voucherchoices.h"
 #include "core/money.h"
 #include "platform/ui/formregistry.h"
@@ -83,48 +84,34 @@ protected:
         QString partyCaption; // "客户名称："
         QString boxTitle;     // above the open documents
         VoucherChoices::Handlers handlers; // who may handle the voucher
-        QString (*nextNumber)(const QDate &day); // the voucher's number on a day
+        PartyPayment::Party kind;          // whose money, and the voucher's series
         QString templateName;
     };
     VoucherDialog(const Side &side, QWidget *parent);
 
+    // The party the voucher is for now (the customer receipt also takes a
+    // member's payment), and whether its money goes on the card at the card
+    // type's factor.
+    virtual PartyPayment::Party party() const { return m_side.kind; }
+    virtual bool cardFactor() const { return false; }
     // The party's name and what it owes (on the one document, or in all).
-    virtual std::pair<QString, Money> owed() = 0;
+    std::pair<QString, Money> owed();
     virtual void openOpenItems() = 0;
 
-    // What the operator entered, as both services take it.
-    struct Entry {
-        Money amount;
-        QString method, accountName, handlerSn, note, warehouseName, number;
-        QDate date;
-    };
-    Entry entry() const;
-    // Puts the entry into a service's request (both name the fields alike).
-    template <class Request> void fill(Request &r) const
-    {
-        const Entry e = entry();
-        r.amount = e.amount;
-        r.method = e.method;
-        r.accountName = e.accountName;
-        r.handlerSn = e.handlerSn;
-        r.note = e.note;
-        r.warehouseName = e.warehouseName;
-        r.date = e.date;
-        r.number = e.number;
-    }
+    // The request as the operator entered it.
+    PartyPayment::Request request() const;
     // Asks the question every voucher asks before it is saved.
     bool confirmSave();
 
-    // The save of either voucher: the entry put into the request, the
-    // service's preview with its refusal, the difference dialog of an
-    // automatic voucher (AutoDifference) or of one document (OneDifference)
-    // when the amount leaves something open, the question, then the posting.
-    template <class AutoDifference, class OneDifference, class Request, class PreviewFn, class PostFn>
-    bool saveVoucher(Request &r, PreviewFn &&preview, PostFn &&post)
+    // The save of any voucher: the request, the service's preview with its
+    // refusal, the difference dialog of a voucher spread over the open
+    // documents (AutoDifference) or of one document (OneDifference) when the
+    // amount leaves something open, the question, then the posting.
+    template <class AutoDifference, class OneDifference> bool saveVoucher()
     {
-        fill(r);
-        decltype(preview(r)) v;
-        if (!runReported(this, [&] { v = preview(r); }))
+        PartyPayment::Request r = request();
+        PartyPayment::Preview v;
+        if (!runReported(this, [&] { v = PartyPayment::preview(party(), r); }))
             return false;
         if (!v.refusal.isEmpty()) {
             Msg::info(this, v.refusal);
@@ -149,13 +136,14 @@ protected:
         }
         if (!confirmSave())
             return false;
-        const auto res = post(r);
+        const auto res = postVoucher(r);
         if (!res.ok) {
             Msg::info(this, res.error);
             return false;
         }
         return true;
     }
+    PartyPayment::Outcome postVoucher(const PartyPayment::Request &r);
 
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -1,9 +1,6 @@
 #include "accounts/ui/wlzwghs_fukuan.h"
 
 #include "accounts/partyledger.h"
-#include "accounts/supplierpayment.h"
-#include "core/globals.h"
-#include "documents/ui/programcontext.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -83,7 +80,7 @@ TF_WlzwGhs_FuKuan::TF_WlzwGhs_FuKuan(QWidget *parent)
     : VoucherDialog({QStringLiteral("付款单(供货商)"), QStringLiteral("付款"), QStringLiteral("ghs"),
                      QStringLiteral("供货商名称："),
                      QStringLiteral("将会自动补齐差额的单据(说明：此处只对采购单进行差额处理)"),
-                     VoucherChoices::Handlers::Purchasing, &SupplierPaymentService::nextNumber,
+                     VoucherChoices::Handlers::Purchasing, PartyPayment::Party::Supplier,
                      QStringLiteral("ghsfukuan")},
                     parent)
 {
@@ -94,14 +91,6 @@ TF_WlzwGhs_FuKuan::TF_WlzwGhs_FuKuan(QWidget *parent)
     });
 }
 
-std::pair<QString, Money> TF_WlzwGhs_FuKuan::owed()
-{
-    SupplierPaymentService::Payment p;
-    p.supplierSn = m_partySn;
-    p.receiptNo = m_documentNo;
-    return {PartyLedger::supplierContact(m_partySn).name, SupplierPaymentService::preview(p).owed};
-}
-
 void TF_WlzwGhs_FuKuan::openOpenItems()
 {
     PartyLedger::openOpenItems(*m_openItems, m_partySn);
@@ -109,11 +98,5 @@ void TF_WlzwGhs_FuKuan::openOpenItems()
 
 bool TF_WlzwGhs_FuKuan::save()
 {
-    SupplierPaymentService::Payment p;
-    p.supplierSn = m_partySn;
-    p.receiptNo = m_documentNo;
-    p.operatorName = gOperatorName;
-    return saveVoucher<TF_WlzwGhs_Fukuan_Chae, TF_Wlzwghs_Fukuan_Chae2>(
-        p, [](const SupplierPaymentService::Payment &q) { return SupplierPaymentService::preview(q); },
-        [](const SupplierPaymentService::Payment &q) { return SupplierPaymentService::pay(q, programPostingContext()); });
+    return saveVoucher<TF_WlzwGhs_Fukuan_Chae, TF_Wlzwghs_Fukuan_Chae2>();
 }

@@ -46,6 +46,5 @@ public:
     bool save() override;
 
 protected:
-    std::pair<QString, Money> owed() override;
     void openOpenItems() override;
 };

@@ -11,8 +11,7 @@
 #include "accounts/customerconsumption.h"
 #include "accounts/customerstatistics.h"
 #include "accounts/customerdocumentdeletion.h"
-#include "accounts/customerreceipt.h"
-#include "accounts/memberreceipt.h"
+#include "accounts/partypayment.h"
 #include "accounts/ui/wlzwkh_dele.h"
 #include "accounts/ui/wlzwkh_zdth.h"
 #include "platform/ui/tips.h"
@@ -635,17 +634,17 @@ void TF_WlzwKh::btn_FuKuanClick()
     const bool member = !memberSn.isEmpty();
     gSelPartySn = member ? memberSn : cxGrid11->value(QStringLiteral("kh_sn")).toString();
     if (member && memberSn == Ledger::WalkInMemberSn) {
-        Msg::info(this, MemberReceiptService::WalkInMessage);
+        Msg::info(this, PartyPayment::WalkInMessage);
         return;
     }
     if (!member) {
-        CustomerReceiptService::Receipt probe;
-        probe.customerSn = gSelPartySn;
+        PartyPayment::Request probe;
+        probe.partySn = gSelPartySn;
         QString customer;
-        if (!runReported(this, [&] { customer = CustomerReceiptService::preview(probe).customerName; }))
+        if (!runReported(this, [&] { customer = PartyPayment::preview(PartyPayment::Party::Customer, probe).partyName; }))
             return;
         if (customer.isEmpty()) {
-            Msg::info(this, CustomerReceiptService::NoCustomerMessage);
+            Msg::info(this, PartyPayment::NoCustomerMessage);
             return;
         }
     }

@@ -1,9 +1,6 @@
 #include "accounts/ui/wlzwkh_sk.h"
 
-#include "accounts/customerreceipt.h"
-#include "accounts/memberreceipt.h"
 #include "accounts/partyledger.h"
-#include "documents/ui/programcontext.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -89,7 +86,7 @@ TF_WlzwKh_Sk_Chae::TF_WlzwKh_Sk_Chae(QWidget *parent)
 TF_WlzwKh_SK::TF_WlzwKh_SK(QWidget *parent)
     : VoucherDialog({QStringLiteral("收款单(客户)"), QStringLiteral("收款"), QStringLiteral("kh"),
                      QStringLiteral("客户名称："), QStringLiteral("将会自动补齐差额的单据"),
-                     VoucherChoices::Handlers::Sales, &CustomerReceiptService::nextNumber, QStringLiteral("khsk")},
+                     VoucherChoices::Handlers::Sales, PartyPayment::Party::Customer, QStringLiteral("khsk")},
                     parent)
 {
 }
@@ -101,20 +98,9 @@ void TF_WlzwKh_SK::setMember(bool member, bool cardFactor)
     setWindowTitle(member ? QStringLiteral("收款单(会员)") : QStringLiteral("收款单(客户)"));
 }
 
-std::pair<QString, Money> TF_WlzwKh_SK::owed()
+PartyPayment::Party TF_WlzwKh_SK::party() const
 {
-    if (m_member) {
-        MemberReceiptService::Receipt r;
-        r.memberSn = m_partySn;
-        r.saleNo = m_documentNo;
-        const auto v = MemberReceiptService::preview(r);
-        return {v.memberName, v.owed};
-    }
-    CustomerReceiptService::Receipt r;
-    r.customerSn = m_partySn;
-    r.saleNo = m_documentNo;
-    const auto v = CustomerReceiptService::preview(r);
-    return {v.customerName, v.owed};
+    return m_member ? PartyPayment::Party::Member : PartyPayment::Party::Customer;
 }
 
 void TF_WlzwKh_SK::openOpenItems()
@@ -124,24 +110,8 @@ void TF_WlzwKh_SK::openOpenItems()
 
 bool TF_WlzwKh_SK::save()
 {
-    if (m_member) {
-        MemberReceiptService::Receipt r;
-        r.memberSn = m_partySn;
-        r.saleNo = m_documentNo;
-        r.cardFactor = m_cardFactor;
-        // Owing or written off are the only ways to settle a member's rest.
-        return saveVoucher<TF_Wlzwkh_Sk_Chae2, TF_Wlzwkh_Sk_Chae2>(
-            r, [](const MemberReceiptService::Receipt &q) { return MemberReceiptService::preview(q); },
-            [](const MemberReceiptService::Receipt &q) {
-                return MemberReceiptService::receive(q, programPostingContext());
-            });
-    }
-    CustomerReceiptService::Receipt r;
-    r.customerSn = m_partySn;
-    r.saleNo = m_documentNo;
-    return saveVoucher<TF_Wlzwkh_Sk_Chae2, TF_WlzwKh_Sk_Chae>(
-        r, [](const CustomerReceiptService::Receipt &q) { return CustomerReceiptService::preview(q); },
-        [](const CustomerReceiptService::Receipt &q) {
-            return CustomerReceiptService::receive(q, programPostingContext());
-        });
+    // Owing or written off are the only ways to settle a member's rest.
+    if (m_member)
+        return saveVoucher<TF_Wlzwkh_Sk_Chae2, TF_Wlzwkh_Sk_Chae2>();
+    return saveVoucher<TF_Wlzwkh_Sk_Chae2, TF_WlzwKh_Sk_Chae>();
 }

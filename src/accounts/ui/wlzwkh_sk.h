@@ -55,7 +55,8 @@ public:
     bool save() override;
 
 protected:
-    std::pair<QString, Money> owed() override;
+    PartyPayment::Party party() const override;
+    bool cardFactor() const override { return m_cardFactor; }
     void openOpenItems() override;
 
 private:

@@ -1,8 +1,7 @@
 #include "../customerworld.h"
 #include "testmain.h"
-#include "accounts/memberreceipt.h"
+#include "accounts/partypayment.h"
 
-#include "accounts/customerreceipt.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/forms.h"
 #include "accounts/ui/supplierpickpanel.h"
@@ -662,7 +661,7 @@ private slots:
         QVERIFY2(walkIn.ok, qPrintable(walkIn.error));
         TF_WlzwKh *w = openWindow();
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), walkIn.number));
-        QCOMPARE(boxTextDuring([w] { w->btn_FuKuan->click(); }), MemberReceiptService::WalkInMessage);
+        QCOMPARE(boxTextDuring([w] { w->btn_FuKuan->click(); }), PartyPayment::WalkInMessage);
         QCOMPARE(scalar("select count(*) from jxc_khfk"), QStringLiteral("5"));
         w->close();
     }

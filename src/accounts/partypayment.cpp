@@ -1,0 +1,573 @@
+#include "accounts/partypayment.h"
+
+#include "accounts/voucherallocation.h"
+#include "core/codes.h"
+#include "core/datamodule.h"
+#include "core/oplog.h"
+#include "documents/postingframe.h"
+#include "ledger/memberbook_debt.h"
+#include "ledger/memberjournal.h"
+#include "members/storedvalue.h"
+#include "platform/clock.h"
+
+#include <QSqlQuery>
+
+namespace PartyPayment {
+
+namespace {
+
+using VoucherAllocation::Allocation;
+using VoucherAllocation::Side;
+
+const QString kDay = QStringLiteral("yyyy-MM-dd");
+const QString kTopUpKind = QStringLiteral("储值卡续费");
+
+// What a written-off difference takes off the books besides the documents.
+enum class WriteOffFigures {
+    DayProfitWhenSpread, // sales: a write-off over all the party's sales is profit the day never made
+    Purchases,           // purchases: each receipt's day and month buy for less
+};
+
+// What sets the parties apart; everything else is written once.
+struct Settings {
+    Documents::Kind kind;
+    const Side &(*side)();
+    QString prefix;          // of the voucher numbers
+    QString stem;            // of the voucher table's columns ("kf" → kf_sn, kf_fkrq …)
+    int cashSign;            // +1: the money comes in; −1: it goes out
+    QString journalKind;     // xj_dlx of the cash movement
+    QString logKind;         // the log row's text before the number
+    QString documentWord;    // what the notes call the documents paid
+    QString negativeMessage;
+    QString missingMessage;  // the party has no row
+    QString partyTable, partyKey, partyName, balanceColumn;
+    int owedSign;            // what the party owes = owedSign × its balance
+    QString returnTable;     // its returns, which rule a write-off over everything out
+    QString seriesCondition; // its own rows where a table holds two series
+    bool journalWarehouseWhenSpread; // the cash movement names the warehouse also when spread
+    WriteOffFigures writeOffFigures;
+};
+
+const Settings &settings(Party party)
+{
+    static const Settings customer{Documents::Kind::CustomerReceipt,
+                                   &VoucherAllocation::customerSales,
+                                   QStringLiteral("KF"),
+                                   QStringLiteral("kf"),
+                                   +1,
+                                   QStringLiteral("收款单收款"),
+                                   QStringLiteral("客户付款单"),
+                                   QStringLiteral("销售单"),
+                                   ReceiveNegativeMessage,
+                                   NoCustomerMessage,
+                                   QStringLiteral("jxc_khxx"),
+                                   QStringLiteral("kh_sn"),
+                                   QStringLiteral("kh_name"),
+                                   QStringLiteral("kh_lwje"),
+                                   +1,
+                                   QStringLiteral("jxc_xsthd"),
+                                   QStringLiteral(" and coalesce(hy_sn,'')=''"),
+                                   false,
+                                   WriteOffFigures::DayProfitWhenSpread};
+    static const Settings supplier{Documents::Kind::SupplierPayment,
+                                   &VoucherAllocation::supplierReceipts,
+                                   QStringLiteral("GF"),
+                                   QStringLiteral("gf"),
+                                   -1,
+                                   QStringLiteral("付款单付款"),
+                                   QStringLiteral("供货商付款单"),
+                                   QStringLiteral("采购单"),
+                                   PayNegativeMessage,
+                                   NoSupplierMessage,
+                                   QStringLiteral("jxc_ghsxx"),
+                                   QStringLiteral("ghs_sn"),
+                                   QStringLiteral("ghs_name"),
+                                   QStringLiteral("ghs_lwje"),
+                                   -1,
+                                   QStringLiteral("jxc_thd"),
+                                   QString(),
+                                   true,
+                                   WriteOffFigures::Purchases};
+    static const Settings member{Documents::Kind::CustomerReceipt,
+                                 &VoucherAllocation::memberSales,
+                                 QStringLiteral("KF"),
+                                 QStringLiteral("kf"),
+                                 +1,
+                                 QStringLiteral("收款单收款"),
+                                 QStringLiteral("会员付款单"),
+                                 QStringLiteral("销售单"),
+                                 ReceiveNegativeMessage,
+                                 NoMemberMessage,
+                                 QStringLiteral("jxc_hyxx"),
+                                 QStringLiteral("hy_sn"),
+                                 QStringLiteral("hy_name"),
+                                 QStringLiteral("hy_zhje"),
+                                 -1,
+                                 QStringLiteral("jxc_xsthd"),
+                                 QString(),
+                                 true,
+                                 WriteOffFigures::DayProfitWhenSpread};
+    switch (party) {
+    case Party::Supplier:
+        return supplier;
+    case Party::Member:
+        return member;
+    default:
+        return customer;
+    }
+}
+
+QString yuan(Money m)
+{
+    return m.toString() + QStringLiteral("元");
+}
+
+// The party's name and balance; false when it has no row.
+bool readParty(const Settings &s, const QString &partySn, QString &name, Money &balance)
+{
+    QSqlQuery q = dm().openSelect(QStringLiteral("select %1,coalesce(%2,0) from %3 where %4=?")
+                                      .arg(s.partyName, s.balanceColumn, s.partyTable, s.partyKey),
+                                  {partySn});
+    if (!q.next())
+        return false;
+    name = q.value(0).toString();
+    balance = Money::fromVariant(q.value(1));
+    return true;
+}
+
+// A write-off over every document would close returns and vouchers that it
+// cannot see: not offered to a party with any of its series.
+bool writeOffAllowed(const Settings &s, const QString &partySn)
+{
+    const Side &side = s.side();
+    return dm()
+        .queryScalar(QStringLiteral("select 1 from %1 where %2=?%3 union select 1 from %4 where %5=?%3 limit 1")
+                         .arg(s.returnTable, side.voucherPartyColumn, s.seriesCondition, side.voucherTable,
+                              side.voucherPartyColumn),
+                     {partySn, partySn})
+        .isEmpty();
+}
+
+// The party's balance moved as a voucher moves it (a customer's or
+// supplier's; a member's balance moves through its journal).
+void moveBalance(Party party, Documents::Posting &posting, const QString &partySn, Money change)
+{
+    if (party == Party::Supplier)
+        posting.cash.moveSupplierBalance(partySn, change);
+    else
+        posting.cash.moveCustomerBalance(partySn, change);
+}
+
+void insertVoucher(Party party, const Request &r, const QString &number, Money unallocated, const QString &note,
+                   Money whole, const QString &documentNo, const Documents::PostingContext &context)
+{
+    const Settings &s = settings(party);
+    // A member's voucher names the member in both party columns.
+    const bool member = party == Party::Member;
+    Params values{number,          Clock::today().toString(kDay), r.method,
+                  unallocated.toVariant(), note,                   whole.toVariant(),
+                  r.handlerSn,     context.operatorName,          r.partySn};
+    if (member)
+        values << r.partySn;
+    values << documentNo;
+    dm().execSql(QStringLiteral("insert into %1 (%2_sn,%2_fkrq,%2_fkfs,%2_fkje,%2_note,%2_je,u_sn,a_name,%3%4,gl_djh) "
+                                "values (?,?,?,?,?,?,?,?,?%5,?)")
+                     .arg(s.side().voucherTable, s.stem,
+                          party == Party::Supplier ? QStringLiteral("ghs_sn") : QStringLiteral("kh_sn"),
+                          member ? QStringLiteral(",hy_sn") : QString(), member ? QStringLiteral(",?") : QString()),
+                 values);
+}
+
+void allocationRow(const QString &voucherNo, const QString &documentNo, Money amount)
+{
+    dm().execSql(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)"),
+                 {voucherNo, documentNo, amount.toVariant()});
+}
+
+// The purchases a write-off takes off a receipt's day (dated `day`) and its
+// month in its warehouse, as the one-receipt write-off has always done, so
+// that a later deletion taking back the receipt's current payable leaves them
+// right; a negative amount gives them back.
+void writeOffPurchases(Documents::Posting &posting, const QString &day, const QString &warehouseSn, Money writtenOff,
+                       const QString &operatorName)
+{
+    if (writtenOff.isZero())
+        return;
+    Ledger::DayFigures figures;
+    figures.purchaseAmount = -writtenOff;
+    posting.day.move(day, figures, operatorName);
+    const QString month = day.left(7);
+    posting.stock.prepareMonth(month);
+    Ledger::MonthFigures m;
+    m.value = -writtenOff;
+    m.purchaseAmount = -writtenOff;
+    posting.stock.moveMonth(month, warehouseSn, m);
+}
+
+// A write-off's figures besides the documents: `sign` +1 when written, −1
+// when taken back.
+void moveWriteOffFigures(const Settings &s, Documents::Posting &posting, const QList<Allocation> &allocations,
+                         Money whole, bool spread, const QString &day, int sign)
+{
+    const QString &op = posting.context.operatorName;
+    if (s.writeOffFigures == WriteOffFigures::Purchases) {
+        for (const Allocation &a : allocations)
+            writeOffPurchases(posting, a.item.day, a.item.warehouseSn, sign > 0 ? a.writtenOff : -a.writtenOff, op);
+        return;
+    }
+    if (!spread || whole.isZero() || day.isEmpty())
+        return;
+    Ledger::DayFigures profit;
+    profit.saleProfit = sign > 0 ? -whole : whole;
+    posting.day.move(day, profit, op);
+}
+
+// Points on a member's credited value follow the top-up rule in force: a shop
+// that gives points on stored-value spending gives none on putting it there.
+Money pointsFor(const Documents::PostingContext &context, Money credited)
+{
+    const Members::TopUpPoints rule{!context.points.pointsOnStoredValue, context.points.amountPerPoint};
+    return rule.pointsFor(credited);
+}
+
+// A customer's or supplier's voucher on its documents: spread oldest first,
+// or put on one document, the difference settled as chosen.
+void allocate(Party party, Documents::Posting &posting, const Request &r, const QString &number, Money P, Money Q,
+              const QString &mode)
+{
+    const Settings &s = settings(party);
+    const Side &side = s.side();
+    const bool writeOff = mode == QLatin1String("yh");
+    const QString day = r.date.toString(kDay);
+    const QString paid = side.paidWord;
+    if (r.documentNo.isEmpty()) {
+        Money left = P;
+        QList<Allocation> allocations;
+        if (Q > Money())
+            allocations = VoucherAllocation::walk(VoucherAllocation::openItems(side, r.partySn), P, writeOff, &left);
+        VoucherAllocation::apply(side, allocations, day, number);
+        if (writeOff && Q > P)
+            VoucherAllocation::writeOffRest(allocations, Q - P, number);
+        if (writeOff && Q > Money())
+            moveWriteOffFigures(s, posting, allocations, Q - P, true, day, +1);
+        // Nothing owed, or no document to put it on: the whole voucher is an advance.
+        if (allocations.isEmpty())
+            insertVoucher(party, r, number, P, QString(), P, QString(), posting.context);
+        else
+            insertVoucher(party, r, number, left, s.documentWord + QStringLiteral("合计") + paid + yuan(P), P, QString(),
+                          posting.context);
+        return;
+    }
+    VoucherAllocation::Item document;
+    for (const auto &it : VoucherAllocation::openItems(side, r.partySn))
+        if (it.number == r.documentNo)
+            document = it;
+    if (document.number.isEmpty())
+        throw DbError(QStringLiteral("该单据已没有欠款，不能") + paid + QStringLiteral("！"));
+    const bool over = P > Q;
+    const bool fromAdvance = mode == QLatin1String("yfk");
+    // Credited on the document, and of that what this voucher's money paid.
+    const Money credited = over || fromAdvance ? Q : P;
+    const Money ownMoney = over ? Q : P;
+    const Allocation a{document, credited, writeOff ? Q - P : Money()};
+    VoucherAllocation::apply(side, {a}, day, number);
+    if (fromAdvance) // the allocation row of this voucher carries its own money only
+        dm().execSql(QStringLiteral("update jxc_fkmx set fk_je=? where fk_sn=? and gl_djh=?"),
+                     {ownMoney.toVariant(), number, r.documentNo});
+    moveWriteOffFigures(s, posting, {a}, a.writtenOff, false, day, +1);
+    insertVoucher(party, r, number, over ? P - Q : Money(),
+                  QStringLiteral("为") + s.documentWord + r.documentNo + paid + yuan(credited), fromAdvance ? Q : P,
+                  r.documentNo, posting.context);
+    if (fromAdvance) {
+        const QString draw = posting.takeNumber(Clock::today(), QString());
+        insertVoucher(party, r, draw, P - Q, r.documentNo + QStringLiteral("从预付款中支付") + yuan(Q - P), Money(),
+                      r.documentNo, posting.context);
+        allocationRow(draw, r.documentNo, Q - P);
+    }
+}
+
+// A member's payment: the rest written off on the sales it would have paid
+// (the one sale, or every open sale past the money), the credited value put
+// on the balance with a journal row, and each sale whose open amount fell
+// with the new balance given its allocation row and note.
+void creditMember(Documents::Posting &posting, const Request &r, const QString &number, const Preview &v,
+                  bool writeOff)
+{
+    const Side &side = VoucherAllocation::memberSales();
+    const Documents::PostingContext &context = posting.context;
+    const QString day = r.date.toString(kDay);
+    const Money credited = v.credited;
+    Money writtenOff;
+    if (writeOff) {
+        QList<Allocation> plan;
+        if (!r.documentNo.isEmpty()) {
+            VoucherAllocation::Item sale;
+            sale.number = r.documentNo;
+            plan << Allocation{sale, credited, v.owed - credited};
+        } else {
+            plan = VoucherAllocation::walk(VoucherAllocation::openItems(side, r.partySn), credited, true, nullptr);
+        }
+        for (const auto &a : plan) {
+            VoucherAllocation::writeOff(side, a.item.number, a.writtenOff, number);
+            writtenOff += a.writtenOff;
+        }
+        moveWriteOffFigures(settings(Party::Member), posting, plan, writtenOff, r.documentNo.isEmpty(), day, +1);
+    }
+
+    const Members::PaymentSplit split = r.split.value_or(Members::PaymentSplit{r.amount, Money(), Money()});
+    Ledger::MemberJournal journal;
+    journal.journal({r.partySn, Members::StoredValue::nowText(), r.amount, credited - r.amount, split.cash, split.card,
+                     split.voucher, context.operatorName, r.note.trimmed(), kTopUpKind, number});
+    journal.credit(r.partySn, credited + writtenOff, pointsFor(context, credited));
+
+    Money settled;
+    for (const auto &c : Ledger::respreadMemberDebt(r.partySn)) {
+        if (!(c.rise > Money()))
+            continue;
+        const QString note =
+            dm().queryScalar(QStringLiteral("select coalesce(ls_note,'') from jxc_lsxsd where gl_djh=?"), {c.saleNo});
+        dm().execSql(QStringLiteral("update jxc_lsxsd set ls_note=? where gl_djh=?"),
+                     {VoucherAllocation::appendNote(note, VoucherAllocation::paymentNote(side, day, number, c.rise),
+                                                    side.noteLength),
+                      c.saleNo});
+        allocationRow(number, c.saleNo, c.rise);
+        settled += c.rise;
+    }
+    QString voucherNote;
+    if (!r.documentNo.isEmpty())
+        voucherNote = QStringLiteral("为销售单") + r.documentNo + QStringLiteral("收款") + yuan(credited);
+    else if (!settled.isZero())
+        voucherNote = QStringLiteral("销售单合计收款") + yuan(credited);
+    // A member's advance is its stored value: the voucher keeps nothing unallocated.
+    insertVoucher(Party::Member, r, number, Money(), voucherNote, credited, r.documentNo, context);
+}
+
+Preview previewMember(const Request &r)
+{
+    Preview v;
+    v.credited = r.amount;
+    if (r.cardFactor) {
+        const Money factor = Members::StoredValue::factorOf(r.partySn);
+        if (factor > Money())
+            v.credited = (r.amount * factor).rounded(2);
+    }
+    Money balance;
+    if (!readParty(settings(Party::Member), r.partySn, v.partyName, balance)) {
+        v.refusal = NoMemberMessage;
+        return v;
+    }
+    if (r.partySn == Ledger::WalkInMemberSn) {
+        v.refusal = WalkInMessage;
+        return v;
+    }
+    if (!r.documentNo.isEmpty()) {
+        for (const auto &it : VoucherAllocation::openItems(VoucherAllocation::memberSales(), r.partySn))
+            if (it.number == r.documentNo)
+                v.owed = it.owing;
+    } else if (balance.isNegative()) {
+        v.owed = -balance;
+    }
+    if (v.owed.isNegative())
+        v.owed = Money();
+    if (r.amount.isNegative() || v.credited.isNegative())
+        v.refusal = ReceiveNegativeMessage;
+    else if (r.amount.isZero())
+        v.refusal = ZeroMessage;
+    else if (!r.amount.fitsAccountSet() || !v.credited.fitsAccountSet())
+        v.refusal = OutOfRangeMessage;
+    else if (v.credited < v.owed)
+        v.choices = {QStringLiteral("yh"), QStringLiteral("qk")};
+    return v;
+}
+
+} // namespace
+
+Preview preview(Party party, const Request &r)
+{
+    if (party == Party::Member)
+        return previewMember(r);
+    const Settings &s = settings(party);
+    const Side &side = s.side();
+    Preview v;
+    v.credited = r.amount;
+    Money balance;
+    readParty(s, r.partySn, v.partyName, balance);
+    if (r.documentNo.isEmpty())
+        v.owed = s.owedSign > 0 ? balance : -balance;
+    else
+        v.owed = Money::fromVariant(dm().queryScalar(
+            QStringLiteral("select round(coalesce(%1,0)-coalesce(%2,0),4) from %3 where %4=?")
+                .arg(side.payableColumn, side.paidColumn, side.headerTable, side.numberColumn),
+            {r.documentNo}));
+    // Money is paid out only above 0 where something is owed; a receipt
+    // may be 0.
+    const bool refused = party == Party::Supplier
+                             ? !(r.amount > Money()) && (!r.documentNo.isEmpty() || v.owed > Money())
+                             : r.amount.isNegative();
+    if (refused) {
+        v.refusal = s.negativeMessage;
+        return v;
+    }
+    if (!r.amount.fitsAccountSet()) {
+        v.refusal = OutOfRangeMessage;
+        return v;
+    }
+    if (r.amount < v.owed) {
+        if (!r.documentNo.isEmpty())
+            v.choices = {QStringLiteral("yfk"), QStringLiteral("yh"), QStringLiteral("qk")};
+        else if (writeOffAllowed(s, r.partySn))
+            v.choices = {QStringLiteral("yh"), QStringLiteral("qk")};
+        else
+            v.choices = {QStringLiteral("qk")};
+    }
+    return v;
+}
+
+Outcome post(Party party, const Request &r, const Documents::PostingContext &context)
+{
+    const Settings &s = settings(party);
+    Outcome res;
+    Preview v;
+    try {
+        v = preview(party, r);
+        if (!v.refusal.isEmpty()) {
+            res.error = v.refusal;
+            return res;
+        }
+        if (!v.choices.isEmpty() && !v.choices.contains(r.settleMode)) {
+            res.choices = v.choices;
+            res.error = ChoiceMessage;
+            return res;
+        }
+        // A voucher without its handler would be missing from every list
+        // that names the handler, and so could never be deleted.
+        if (r.handlerSn.isEmpty()
+            || dm().queryScalar(QStringLiteral("select u_sn from jxc_user where u_sn=?"), {r.handlerSn}).isEmpty()) {
+            res.error = NoHandlerMessage;
+            return res;
+        }
+    } catch (const DbError &e) {
+        res.error = e.message();
+        return res;
+    }
+    const QString mode = v.choices.isEmpty() ? QString() : r.settleMode;
+    const Money P = r.amount, Q = v.owed;
+    const bool writeOff = mode == QLatin1String("yh");
+    const QString day = r.date.toString(kDay);
+    const auto outcome = Documents::runPosting(s.kind, context, QString(), [&](Documents::Posting &posting) {
+        if (v.partyName.isEmpty())
+            throw DbError(s.missingMessage);
+        const QString handlerName = posting.nameOf(QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                                                   QStringLiteral("u_sn"), r.handlerSn);
+        const QString number = posting.takeNumber(r.date, r.number);
+        const bool spread = r.documentNo.isEmpty();
+        if (party != Party::Member)
+            moveBalance(party, posting, r.partySn, s.cashSign > 0 ? -(writeOff ? Q : P) : (writeOff ? Q : P));
+        const Money cash = s.cashSign > 0 ? P : -P;
+        posting.cash.journal({day, number, s.journalKind, cash, handlerName, v.partyName, r.partySn,
+                              spread && !s.journalWarehouseWhenSpread ? QString() : r.warehouseName, r.accountName,
+                              r.note, context.operatorName});
+        posting.cash.moveAccount(r.accountName, cash);
+        if (party == Party::Member)
+            creditMember(posting, r, number, v, writeOff);
+        else
+            allocate(party, posting, r, number, P, Q, mode);
+        writeLog(s.logKind + number + QStringLiteral("，付款金额：") + yuan(P), context.operatorName);
+        return number;
+    });
+    res.ok = outcome.ok;
+    res.error = outcome.error;
+    res.number = outcome.number;
+    return res;
+}
+
+QString nextNumber(Party party, const QDate &day)
+{
+    const Settings &s = settings(party);
+    return nextDocumentNoForDate(s.side().voucherTable, s.stem + QStringLiteral("_sn"), s.prefix, day);
+}
+
+bool isMember(const QString &memberSn)
+{
+    return !memberSn.isEmpty()
+           && !dm().queryScalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_sn=?"), {memberSn}).isEmpty();
+}
+
+Party receiptParty(const QString &number)
+{
+    return dm().queryScalar(QStringLiteral("select 1 from jxc_khfk where kf_sn=? and coalesce(hy_sn,'')<>'' limit 1"),
+                            {number})
+                   .isEmpty()
+               ? Party::Customer
+               : Party::Member;
+}
+
+namespace {
+
+void takeBackMember(Documents::Posting &p, const QString &number)
+{
+    const Side &side = VoucherAllocation::memberSales();
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select hy_sn,coalesce(kf_je,0),coalesce(gl_djh,'') from jxc_khfk where kf_sn=? order by id limit 1"),
+        {number});
+    if (!q.next())
+        throw DbError(QStringLiteral("该单据已不存在，请刷新列表！"));
+    const QString memberSn = q.value(0).toString();
+    const Money credited = Money::fromVariant(q.value(1));
+    const bool spread = q.value(2).toString().isEmpty();
+    q.finish();
+    const QString day =
+        dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {number}).left(10);
+    p.cash.reverseJournal(number);
+
+    Money writtenOff;
+    for (const auto &w : VoucherAllocation::takeBackWriteOffs(side, number))
+        writtenOff += w.amount;
+    moveWriteOffFigures(settings(Party::Member), p, {}, writtenOff, spread, day, -1);
+    Ledger::MemberJournal().credit(memberSn, -(credited + writtenOff), -pointsFor(p.context, credited));
+    dm().execSql(QStringLiteral("delete from jxc_hyxf where xf_id=?"), {number});
+    dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=?"), {number});
+    dm().execSql(QStringLiteral("delete from jxc_khfk where kf_sn=?"), {number});
+
+    const QString today = p.context.today.toString(kDay);
+    // A debt none of its sales can carry means the money was spent since.
+    for (const auto &c : Ledger::respreadMemberDebt(memberSn, true))
+        if (c.rise.isNegative())
+            VoucherAllocation::appendDeletionNote(side, c.saleNo, -c.rise, today);
+}
+
+} // namespace
+
+void takeBack(Party party, Documents::Posting &p, const QString &number)
+{
+    if (party == Party::Member) {
+        takeBackMember(p, number);
+        return;
+    }
+    const Settings &s = settings(party);
+    const Side &side = s.side();
+    const auto back = VoucherAllocation::takeBackVoucher(side, p, number, p.context.today.toString(kDay));
+    if (!back)
+        throw DbError(QStringLiteral("该单据已不存在，请刷新列表！"));
+    if (!back->balance.isZero())
+        moveBalance(party, p, back->partySn, back->balance);
+    // The figures the write-offs moved, on the documents' own days.
+    QList<Allocation> writtenOff;
+    Money whole;
+    for (const auto &w : back->writeOffs) {
+        whole += w.amount;
+        QSqlQuery q = dm().openSelect(QStringLiteral("select %1,%2 from %3 where %4=?")
+                                          .arg(side.dateColumn, side.warehouseColumn, side.headerTable, side.numberColumn),
+                                      {w.number});
+        if (!q.next())
+            continue;
+        VoucherAllocation::Item item;
+        item.number = w.number;
+        item.day = q.value(0).toString().left(10);
+        item.warehouseSn = q.value(1).toString();
+        writtenOff << Allocation{item, Money(), w.amount};
+    }
+    moveWriteOffFigures(s, p, writtenOff, whole, back->document.isEmpty(), back->day, -1);
+}
+
+}

@@ -1,0 +1,556 @@
+#include "purchaseworld.h"
+#include "supplierbooks.h"
+#include "testmain.h"
+
+#include "accounts/customerdocumentdeletion.h"
+#include "accounts/partypayment.h"
+#include "accounts/supplierdocumentdeletion.h"
+#include "accounts/voucherallocation.h"
+#include "platform/clock.h"
+
+using namespace purchasefixture;
+using PartyPayment::Party;
+
+namespace {
+
+Money partyM(const QString &s) { return Money::fromString(s); }
+
+// What the cases of one party kind read and write: its code, its documents,
+// vouchers and balance, and the tables a voucher of it may write.
+struct PartyKind {
+    Party party;
+    QString partySn;
+    QString voucherPrefix;
+    QString documents; // number:payable:paid:discount, by number
+    QString vouchers;  // number:unallocated:whole:document:note, by number
+    QString voucherDay;
+    QString balance;
+    int cashSign;
+    QStringList tables;
+};
+
+const PartyKind &kindNamed(const QString &name)
+{
+    static const PartyKind customer{
+        Party::Customer,
+        QStringLiteral("100001"),
+        QStringLiteral("KF"),
+        QStringLiteral("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"),
+        QStringLiteral("select kf_sn,kf_fkje,kf_je,gl_djh,kf_note from jxc_khfk order by kf_sn"),
+        QStringLiteral("select kf_fkrq from jxc_khfk where kf_sn=?"),
+        QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='100001'"),
+        +1,
+        {"jxc_lsxsd", "jxc_khfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_khxx", "jxc_tempyyfx", "jxc_log"}};
+    static const PartyKind supplier{
+        Party::Supplier,
+        supplierbooks::SupplierSn,
+        QStringLiteral("GF"),
+        QStringLiteral("select j_sn,j_yfje,j_sfje,j_yhje from jxc_jhd order by j_sn"),
+        QStringLiteral("select gf_sn,gf_fkje,gf_je,gl_djh,gf_note from jxc_ghsfk order by gf_sn"),
+        QStringLiteral("select gf_fkrq from jxc_ghsfk where gf_sn=?"),
+        QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='100002'"),
+        -1,
+        {"jxc_jhd", "jxc_ghsfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_ghsxx", "jxc_tempyyfx", "jxc_kcjs", "jxc_log"}};
+    return name == QLatin1String("supplier") ? supplier : customer;
+}
+
+// The party's open rows, separated by ";": documents "XS…/CJ…:payable:paid[:day]",
+// returns "XT…/CT…:payable:paid", vouchers "KF…/GF…:unallocated". A
+// customer's balance is set as given; a supplier's from its rows, as the
+// postings would have left it.
+void seedOpen(const PartyKind &k, const QString &rows, const QString &balance)
+{
+    const QString sn = k.partySn;
+    for (const QString &row : rows.split(';', Qt::SkipEmptyParts)) {
+        const QStringList f = row.split(':');
+        const QVariant payable = partyM(f.value(1)).toVariant(), paid = partyM(f.value(2)).toVariant();
+        if (f[0].startsWith("XS"))
+            dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_yhje,"
+                         "ls_th,ls_qk) values (?,?,'100001','2012-09-10',?,?,'100002','原备注','admin',0,0,0)",
+                         {f[0], sn, payable, paid});
+        else if (f[0].startsWith("XT"))
+            dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name) "
+                         "values (?,?,'100001','2012-09-11',?,?,'100002','admin')",
+                         {f[0], sn, payable, paid});
+        else if (f[0].startsWith("KF"))
+            dm().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,gl_djh,u_sn,a_name,kh_sn) "
+                         "values (?,'2012-09-01','现金',?,?,'','100002','admin',?)",
+                         {f[0], partyM(f[1]).toVariant(), partyM(f[1]).toVariant(), sn});
+        else if (f[0].startsWith("CJ"))
+            dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_yhje,j_th,j_qk) "
+                         "values (?,?,'100001',?,?,?,'100002','原备注','admin',0,0,0)",
+                         {f[0], sn, f.value(3, "2012-09-20"), payable, paid});
+        else if (f[0].startsWith("CT"))
+            dm().execSql("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,a_name) "
+                         "values (?,?,'100001','2012-09-21',?,?,'100002','admin')",
+                         {f[0], sn, payable, paid});
+        else
+            dm().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,a_name,ghs_sn) "
+                         "values (?,'2012-09-01','期初应付',?,0,'','100002','admin',?)",
+                         {f[0], partyM(f[1]).toVariant(), sn});
+    }
+    if (k.party == Party::Customer)
+        dm().execSql("update jxc_khxx set kh_lwje=? where kh_sn=?", {partyM(balance).toVariant(), sn});
+    else
+        dm().execSql("update jxc_ghsxx set ghs_lwje=(select coalesce(sum(gf_fkje),0) from jxc_ghsfk where ghs_sn=?)"
+                     "-(select coalesce(sum(j_yfje-j_sfje),0) from jxc_jhd where ghs_sn=?)"
+                     "-(select coalesce(sum(th_yfje-th_sfje),0) from jxc_thd where ghs_sn=?) where ghs_sn=?",
+                     {sn, sn, sn, sn});
+}
+
+PartyPayment::Request request(const PartyKind &k, const QString &document, const QString &amount, const QString &mode,
+                              const QDate &date = QDate(2012, 10, 8))
+{
+    PartyPayment::Request r;
+    r.partySn = k.partySn;
+    r.documentNo = document;
+    r.amount = partyM(amount);
+    r.method = QStringLiteral("现金");
+    r.accountName = QStringLiteral("现金");
+    r.handlerSn = QStringLiteral("100002");
+    r.note = QStringLiteral("收付'备注");
+    r.warehouseName = QStringLiteral("主仓库");
+    r.date = date;
+    r.number = k.voucherPrefix + date.toString("yyMMdd") + QStringLiteral("010001");
+    r.settleMode = mode;
+    return r;
+}
+
+PartyPayment::Outcome post(const PartyKind &k, const PartyPayment::Request &r)
+{
+    return PartyPayment::post(k.party, r, Documents::PostingContext::forOperator(QStringLiteral("admin")));
+}
+
+Documents::PostingOutcome deleteVoucher(const PartyKind &k, const QString &number)
+{
+    const auto context = Documents::PostingContext::forOperator(QStringLiteral("admin"));
+    return k.party == Party::Supplier ? SupplierDocumentDeletion::deleteDocument(number, QStringLiteral("录错了"), context)
+                                      : CustomerDocumentDeletion::deleteDocument(number, QStringLiteral("录错了"), context);
+}
+
+QString moneyOf(const QString &sql, const Params &params = {}) { return partyM(scalar(sql, params)).toString(); }
+
+QString column(const QString &sql)
+{
+    QSqlQuery q = dm().openSelect(sql);
+    QStringList out;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).typeId() == QMetaType::Double ? Money::fromVariant(q.value(i)).toString()
+                                                                 : q.value(i).toString());
+        out << cells.join(':');
+    }
+    return out.join(' ');
+}
+
+// Adds the row under "party: name".
+QTestData &caseOf(const char *party, const char *name)
+{
+    return QTest::addRow("%s: %s", party, name) << QString::fromLatin1(party);
+}
+
+}
+
+// A customer's receipt voucher and a supplier's payment voucher, the same
+// cases run for each: spread or on one document, each way of settling a
+// difference, the figures a write-off moves and takes back, the refusals,
+// the notes, and a failure at any statement.
+class TestPartyPayment : public Fixture {
+    Q_OBJECT
+
+    // The party's balance follows its documents (a supplier's), and the cash
+    // account moved by exactly its journal.
+    void checkBooks(const PartyKind &k)
+    {
+        if (k.party == Party::Supplier)
+            supplierbooks::checkInvariants();
+        else
+            QCOMPARE(moneyOf("select yh_zje-10000 from jxc_yhzh where yh_name='现金'"),
+                     moneyOf("select coalesce(sum(xj_je),0) from jxc_xjyh where xj_kmmc='现金'"));
+    }
+
+private slots:
+    void init()
+    {
+        open();
+        Clock::freezeAt(QDateTime(QDate(2012, 10, 9), QTime(9, 0)));
+        dm().execSql("update jxc_yhzh set yh_zje=10000 where yh_name='现金'");
+    }
+    void cleanup()
+    {
+        Clock::setSource({});
+        close();
+    }
+
+    void settlements_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("balance"); // a customer's, before
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("documents"); // number:payable:paid:discount after
+        QTest::addColumn<QString>("allocations");
+        QTest::addColumn<QString>("vouchers"); // number:unallocated:whole:document:note
+        QTest::addColumn<QString>("balanceAfter");
+        const QString twoSales = "XS120910010001:600:0;XS120911010001:700:0";
+        caseOf("customer", "automatic 1300 <- 1000 qk")
+            << twoSales << "1300" << "" << "1000" << "qk" << "XS120910010001:600:600:0 XS120911010001:700:400:0"
+            << "KF121008010001:XS120910010001:600 KF121008010001:XS120911010001:400"
+            << "KF121008010001:0:1000::销售单合计收款1000元" << "300";
+        caseOf("customer", "automatic above everything")
+            << twoSales << "1300" << "" << "1500" << "" << "XS120910010001:600:600:0 XS120911010001:700:700:0"
+            << "KF121008010001:XS120910010001:600 KF121008010001:XS120911010001:700"
+            << "KF121008010001:200:1500::销售单合计收款1500元" << "-200";
+        caseOf("customer", "kh_lwje 0: an advance, no note")
+            << twoSales << "0" << "" << "300" << "" << "XS120910010001:600:0:0 XS120911010001:700:0:0" << ""
+            << "KF121008010001:300:300::" << "-300";
+        caseOf("customer", "kh_lwje below 0: an advance")
+            << "XS120910010001:600:0" << "-50" << "" << "300" << "" << "XS120910010001:600:0:0" << ""
+            << "KF121008010001:300:300::" << "-350";
+        caseOf("customer", "owed but no sale open: an advance")
+            << "" << "400" << "" << "100" << "qk" << "" << "" << "KF121008010001:100:100::" << "300";
+        caseOf("customer", "one sale 500 <- 800")
+            << "XS120910010001:500:0" << "500" << "XS120910010001" << "800" << "" << "XS120910010001:500:500:10"
+            << "KF121008010001:XS120910010001:500"
+            << "KF121008010001:300:800:XS120910010001:为销售单XS120910010001收款500元" << "-300";
+        caseOf("customer", "one sale 500 <- 300 qk")
+            << "XS120910010001:500:0" << "500" << "XS120910010001" << "300" << "qk" << "XS120910010001:500:300:10"
+            << "KF121008010001:XS120910010001:300"
+            << "KF121008010001:0:300:XS120910010001:为销售单XS120910010001收款300元" << "200";
+        caseOf("customer", "one sale 500 <- 300 yfk")
+            << "XS120910010001:500:0" << "500" << "XS120910010001" << "300" << "yfk" << "XS120910010001:500:500:10"
+            << "KF121008010001:XS120910010001:300 KF121009010001:XS120910010001:200"
+            << "KF121008010001:0:500:XS120910010001:为销售单XS120910010001收款500元 "
+               "KF121009010001:-200:0:XS120910010001:XS120910010001从预付款中支付200元"
+            << "200";
+        caseOf("customer", "one sale 500 <- 300 yh, discount added to the earlier one")
+            << "XS120910010001:500:0" << "500" << "XS120910010001" << "300" << "yh" << "XS120910010001:300:300:210"
+            << "KF121008010001核销:XS120910010001:200 KF121008010001:XS120910010001:300"
+            << "KF121008010001:0:300:XS120910010001:为销售单XS120910010001收款300元" << "0";
+
+        const QString twoReceipts = "CJ120920010001:600:0;CJ120921010001:700:0";
+        caseOf("supplier", "automatic qk 600/700 <- 1000")
+            << twoReceipts << "" << "" << "1000" << "qk" << "CJ120920010001:600:600:0 CJ120921010001:700:400:0"
+            << "GF121008010001:CJ120920010001:600 GF121008010001:CJ120921010001:400"
+            << "GF121008010001:0:1000::采购单合计付款1000元" << "-300";
+        caseOf("supplier", "automatic above everything")
+            << twoReceipts << "" << "" << "1500" << "" << "CJ120920010001:600:600:0 CJ120921010001:700:700:0"
+            << "GF121008010001:CJ120920010001:600 GF121008010001:CJ120921010001:700"
+            << "GF121008010001:200:1500::采购单合计付款1500元" << "200";
+        caseOf("supplier", "automatic yh 600 on 600+400")
+            << "CJ120920010001:600:0;CJ120921010001:400:0" << "" << "" << "600" << "yh"
+            << "CJ120920010001:600:600:0 CJ120921010001:0:0:400"
+            << "GF121008010001:CJ120920010001:600 GF121008010001核销:CJ120921010001:400"
+            << "GF121008010001:0:600::采购单合计付款600元" << "0";
+        caseOf("supplier", "receipt paid too much gives its surplus back")
+            << "CJ120920010001:100:150;CJ120921010001:700:0" << "" << "" << "500" << "qk"
+            << "CJ120920010001:100:100:0 CJ120921010001:700:550:0"
+            << "GF121008010001:CJ120920010001:-50 GF121008010001:CJ120921010001:550"
+            << "GF121008010001:0:500::采购单合计付款500元" << "-150";
+        caseOf("supplier", "nothing owed: an advance")
+            << "" << "" << "" << "300" << "" << "" << "" << "GF121008010001:300:300::" << "300";
+        caseOf("supplier", "nothing owed: 0 passes") << "" << "" << "" << "0" << "" << "" << "" << "GF121008010001:0:0::"
+                                                  << "0";
+        caseOf("supplier", "only returns and vouchers open")
+            << "CT120921010001:-50:0;GF120901010001:-350" << "" << "" << "300" << "" << "" << ""
+            << "GF120901010001:-350:0:: GF121008010001:300:300::" << "0";
+        caseOf("supplier", "one receipt 500 <- 800")
+            << "CJ120920010001:500:0" << "" << "CJ120920010001" << "800" << "" << "CJ120920010001:500:500:0"
+            << "GF121008010001:CJ120920010001:500"
+            << "GF121008010001:300:800:CJ120920010001:为采购单CJ120920010001付款500元" << "300";
+        caseOf("supplier", "one receipt 500 <- 300 qk")
+            << "CJ120920010001:500:0" << "" << "CJ120920010001" << "300" << "qk" << "CJ120920010001:500:300:0"
+            << "GF121008010001:CJ120920010001:300"
+            << "GF121008010001:0:300:CJ120920010001:为采购单CJ120920010001付款300元" << "-200";
+        caseOf("supplier", "one receipt 500 <- 300 yfk")
+            << "CJ120920010001:500:0" << "" << "CJ120920010001" << "300" << "yfk" << "CJ120920010001:500:500:0"
+            << "GF121008010001:CJ120920010001:300 GF121009010001:CJ120920010001:200"
+            << "GF121008010001:0:500:CJ120920010001:为采购单CJ120920010001付款500元 "
+               "GF121009010001:-200:0:CJ120920010001:CJ120920010001从预付款中支付200元"
+            << "-200";
+        caseOf("supplier", "one receipt 500 <- 300 yh")
+            << "CJ120920010001:500:0" << "" << "CJ120920010001" << "300" << "yh" << "CJ120920010001:300:300:200"
+            << "GF121008010001核销:CJ120920010001:200 GF121008010001:CJ120920010001:300"
+            << "GF121008010001:0:300:CJ120920010001:为采购单CJ120920010001付款300元" << "0";
+    }
+    void settlements()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, open);
+        QFETCH(QString, balance);
+        QFETCH(QString, document);
+        QFETCH(QString, amount);
+        QFETCH(QString, mode);
+        QFETCH(QString, documents);
+        QFETCH(QString, allocations);
+        QFETCH(QString, vouchers);
+        QFETCH(QString, balanceAfter);
+        const PartyKind &k = kindNamed(party);
+        seedOpen(k, open, balance);
+        // A one-sale receipt's sale had an earlier discount of 10: a write-off adds to it.
+        dm().execSql("update jxc_lsxsd set ls_yhje=10 where gl_djh='XS120910010001' and ls_yfje=500");
+        checkBooks(k);
+        const auto res = post(k, request(k, document, amount, mode));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(res.number, k.voucherPrefix + "121008010001");
+        QCOMPARE(column(k.documents), documents);
+        // A write-off row (fk_lx 0) is marked, so that a deletion can take it back.
+        QCOMPARE(column("select fk_sn||case when fk_lx=0 then '核销' else '' end,gl_djh,fk_je from jxc_fkmx order by id"),
+                 allocations);
+        QCOMPARE(column(k.vouchers), vouchers);
+        QCOMPARE(moneyOf(k.balance), balanceAfter);
+        QCOMPARE(moneyOf("select yh_zje from jxc_yhzh where yh_name='现金'"),
+                 (partyM("10000") + (k.cashSign > 0 ? partyM(amount) : -partyM(amount))).toString());
+        // A customer's receipt spread over its sales names no warehouse; a
+        // supplier's payment names the one of the row it was started from.
+        const bool warehouse = k.party == Party::Supplier || !document.isEmpty();
+        const QStringList cash{"2012-10-08", res.number, k.cashSign > 0 ? "收款单收款" : "付款单付款",
+                               (k.cashSign > 0 ? partyM(amount) : -partyM(amount)).toString(), k.partySn,
+                               warehouse ? "主仓库" : "", "收付'备注"};
+        QCOMPARE(column("select xj_rq,gl_djh,xj_dlx,xj_je,ghs_sn,ck_name,xj_note from jxc_xjyh"), cash.join(':'));
+        QCOMPARE(scalar(k.voucherDay, {res.number}), QString("2012-10-09"));
+        checkBooks(k);
+    }
+
+    // A write-off's figures besides the documents: over all of a customer's
+    // sales the day's profit the sales never made (whether the day had its
+    // row or not), on a supplier's receipt its day's and month's purchases,
+    // in either mode. Deleting the voucher takes all of it back: the money,
+    // the write-off on the documents, the balance and the figures.
+    void writeOffFigures_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("dayRow"); // inserted before, when given
+        QTest::addColumn<QString>("figures");
+        QTest::addColumn<QString>("documentsAfter");
+        QTest::addColumn<QString>("figuresAfter");
+        QTest::addColumn<QString>("balanceAfter");
+        QTest::addColumn<QString>("documentsBack");
+        QTest::addColumn<QString>("figuresBack");
+        QTest::addColumn<QString>("balanceBack");
+        const QString sales = "XS120910010001:400:0;XS120911010001:600:0";
+        const QString profit = "select yy_xssl,yy_xsje,yy_xslr from jxc_tempyyfx where yy_rq='2012-09-20'";
+        const QString dayRow = "insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
+                               "values ('2012-09-20',0,0,3,900,500,400,'admin')";
+        caseOf("customer", "automatic, day row present")
+            << sales << "1000" << "" << "600" << QDate(2012, 9, 20) << dayRow << profit
+            << "XS120910010001:400:400:0 XS120911010001:200:200:400" << "3:900:0" << "0"
+            << "XS120910010001:400:0:0 XS120911010001:600:0:0" << "3:900:400" << "1000";
+        caseOf("customer", "automatic, no day row")
+            << sales << "1000" << "" << "600" << QDate(2012, 9, 20) << "" << profit
+            << "XS120910010001:400:400:0 XS120911010001:200:200:400" << "0:0:-400" << "0"
+            << "XS120910010001:400:0:0 XS120911010001:600:0:0" << "0:0:0" << "1000";
+        const QString purchases = "select (select yy_cgje from jxc_tempyyfx where yy_rq='2012-09-20'),"
+                                  "(select js_cgje from jxc_kcjs where js_rq='2012-09' and ck_sn='100001'),"
+                                  "(select js_zje from jxc_kcjs where js_rq='2012-09' and ck_sn='100001')";
+        for (const char *name : {"one receipt", "automatic"})
+            caseOf("supplier", name) << "CJ120920010001:500:0" << "" << (QByteArray(name) == "automatic" ? "" : "CJ120920010001")
+                                  << "300" << QDate(2012, 10, 8) << "" << purchases << "CJ120920010001:300:300:200"
+                                  << "-200:-200:-200" << "0" << "CJ120920010001:500:0:0" << "0:0:0" << "-500";
+    }
+    void writeOffFigures()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, open);
+        QFETCH(QString, balance);
+        QFETCH(QString, document);
+        QFETCH(QString, amount);
+        QFETCH(QDate, date);
+        QFETCH(QString, dayRow);
+        QFETCH(QString, figures);
+        QFETCH(QString, documentsAfter);
+        QFETCH(QString, figuresAfter);
+        QFETCH(QString, balanceAfter);
+        QFETCH(QString, documentsBack);
+        QFETCH(QString, figuresBack);
+        QFETCH(QString, balanceBack);
+        const PartyKind &k = kindNamed(party);
+        seedOpen(k, open, balance);
+        if (!dayRow.isEmpty())
+            dm().execSql(dayRow);
+        const auto res = post(k, request(k, document, amount, "yh", date));
+        QVERIFY2(res.ok, qPrintable(res.error));
+        QCOMPARE(column(k.documents), documentsAfter);
+        QCOMPARE(column(figures), figuresAfter);
+        QCOMPARE(moneyOf(k.balance), balanceAfter);
+        checkBooks(k);
+        const auto gone = deleteVoucher(k, res.number);
+        QVERIFY2(gone.ok, qPrintable(gone.error));
+        QCOMPARE(column(k.documents), documentsBack);
+        QCOMPARE(column(figures), figuresBack);
+        QCOMPARE(moneyOf(k.balance), balanceBack);
+        QCOMPARE(scalar("select count(*) from jxc_fkmx"), QString("0"));
+        checkBooks(k);
+    }
+
+    // Without the choice a difference needs, nothing is written and the
+    // allowed choices come back; a return or voucher rules the write-off out;
+    // amounts below 0 (paid out: not above 0 where something is owed) and a
+    // voucher without its handler are refused.
+    void choicesAndRefusals_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("choices");
+        QTest::addColumn<QString>("error");
+        const QString choose = PartyPayment::ChoiceMessage;
+        caseOf("customer", "automatic, no choice") << "XS120910010001:500:0" << "" << "300" << "" << "yh,qk" << choose;
+        caseOf("customer", "write-off ruled out by a return")
+            << "XS120910010001:500:0;XT120911010001:-10:0" << "" << "300" << "yh" << "qk" << choose;
+        caseOf("customer", "write-off ruled out by a voucher")
+            << "XS120910010001:500:0;KF120901010001:50" << "" << "300" << "yh" << "qk" << choose;
+        caseOf("customer", "one sale, no choice")
+            << "XS120910010001:500:0" << "XS120910010001" << "300" << "" << "yfk,yh,qk" << choose;
+        caseOf("customer", "negative") << "XS120910010001:500:0" << "" << "-5" << "qk" << ""
+                                    << PartyPayment::ReceiveNegativeMessage;
+        caseOf("customer", "no handler") << "XS120910010001:500:0" << "" << "600" << "" << ""
+                                      << PartyPayment::NoHandlerMessage;
+        caseOf("supplier", "automatic, no choice") << "CJ120920010001:500:0" << "" << "300" << "" << "yh,qk" << choose;
+        caseOf("supplier", "write-off ruled out by a return")
+            << "CJ120920010001:500:0;CT120921010001:-10:0" << "" << "300" << "yh" << "qk" << choose;
+        caseOf("supplier", "write-off ruled out by a voucher")
+            << "CJ120920010001:500:0;GF120901010001:50" << "" << "300" << "yh" << "qk" << choose;
+        caseOf("supplier", "one receipt, no choice")
+            << "CJ120920010001:500:0" << "CJ120920010001" << "300" << "" << "yfk,yh,qk" << choose;
+        caseOf("supplier", "one receipt, 0") << "CJ120920010001:500:0" << "CJ120920010001" << "0" << "qk" << ""
+                                          << PartyPayment::PayNegativeMessage;
+        caseOf("supplier", "automatic, negative while owed")
+            << "CJ120920010001:500:0" << "" << "-5" << "qk" << "" << PartyPayment::PayNegativeMessage;
+        caseOf("supplier", "no handler") << "CJ120920010001:500:0" << "" << "600" << "" << ""
+                                      << PartyPayment::NoHandlerMessage;
+    }
+    void choicesAndRefusals()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, open);
+        QFETCH(QString, document);
+        QFETCH(QString, amount);
+        QFETCH(QString, mode);
+        QFETCH(QString, choices);
+        QFETCH(QString, error);
+        const PartyKind &k = kindNamed(party);
+        seedOpen(k, open, "500");
+        QMap<QString, QStringList> before;
+        for (const QString &t : k.tables)
+            before[t] = dump(t);
+        PartyPayment::Request r = request(k, document, amount, mode);
+        if (QByteArray(QTest::currentDataTag()).endsWith("no handler"))
+            r.handlerSn.clear();
+        const auto res = post(k, r);
+        QVERIFY(!res.ok);
+        QCOMPARE(res.error, error);
+        QCOMPARE(res.choices.join(','), choices);
+        for (const QString &t : k.tables)
+            QVERIFY2(dump(t) == before[t], qPrintable(t));
+    }
+
+    // The document's note names what this voucher put on it, the voucher
+    // what it was for; the log names the voucher.
+    void notesAndLog_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("documentNote");
+        QTest::addColumn<QString>("voucherNote");
+        QTest::addColumn<QString>("log");
+        caseOf("customer", "one sale overpaid")
+            << "XS120910010001:500:0" << "select ls_note from jxc_lsxsd" << "原备注2012-10-08:KF121008010001收款500元"
+            << "为销售单XS120910010001收款500元" << "客户付款单KF121008010001，付款金额：800元";
+        caseOf("supplier", "one receipt overpaid")
+            << "CJ120920010001:500:0" << "select j_note from jxc_jhd" << "原备注2012-10-08:GF121008010001付款500元"
+            << "为采购单CJ120920010001付款500元" << "供货商付款单GF121008010001，付款金额：800元";
+    }
+    void notesAndLog()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, open);
+        QFETCH(QString, document);
+        QFETCH(QString, documentNote);
+        QFETCH(QString, voucherNote);
+        QFETCH(QString, log);
+        const PartyKind &k = kindNamed(party);
+        seedOpen(k, open, "500");
+        QVERIFY(post(k, request(k, open.section(':', 0, 0), "800", "")).ok);
+        QCOMPARE(scalar(document), documentNote);
+        QCOMPARE(column(k.vouchers).section(':', 4), voucherNote);
+        QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"), log);
+    }
+
+    // The notes of a document paid many times stay within the column, newest last.
+    void longNotes()
+    {
+        const QString longNote =
+            VoucherAllocation::appendNote(QString(190, QChar(u'甲')), "2012-10-08:GF121008010001付款500元");
+        QCOMPARE(longNote.size(), 200);
+        QVERIFY(longNote.startsWith(QStringLiteral("…")) && longNote.endsWith(QStringLiteral("付款500元")));
+    }
+
+    // A failure at any statement leaves the account set as it was.
+    void failureAtEachStatement_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("mode");
+        for (const char *mode : {"yfk", "yh"}) {
+            for (auto [table, event] : {std::pair{"jxc_khxx", "update"}, std::pair{"jxc_xjyh", "insert"},
+                                        std::pair{"jxc_yhzh", "update"}, std::pair{"jxc_lsxsd", "update"},
+                                        std::pair{"jxc_fkmx", "insert"}, std::pair{"jxc_khfk", "insert"},
+                                        std::pair{"jxc_tempyyfx", "insert"}, std::pair{"jxc_log", "insert"}}) {
+                const bool dayFigure = QByteArray(table) == "jxc_tempyyfx";
+                if (dayFigure && QByteArray(mode) == "yfk")
+                    continue; // only an automatic write-off moves it
+                QTest::addRow("customer: %s %s %s", mode, event, table)
+                    << "customer" << table << event << (dayFigure ? "" : "XS120910010001") << mode;
+            }
+            for (auto [table, event] : {std::pair{"jxc_ghsxx", "update"}, std::pair{"jxc_xjyh", "insert"},
+                                        std::pair{"jxc_yhzh", "update"}, std::pair{"jxc_jhd", "update"},
+                                        std::pair{"jxc_fkmx", "insert"}, std::pair{"jxc_ghsfk", "insert"},
+                                        std::pair{"jxc_tempyyfx", "update"}, std::pair{"jxc_kcjs", "update"},
+                                        std::pair{"jxc_log", "insert"}}) {
+                const bool purchaseFigure = QByteArray(table) == "jxc_tempyyfx" || QByteArray(table) == "jxc_kcjs";
+                if (purchaseFigure && QByteArray(mode) == "yfk")
+                    continue; // only a write-off moves them
+                const bool automatic = QByteArray(mode) == "yh" && QByteArray(table) == "jxc_kcjs";
+                QTest::addRow("supplier: %s %s %s", mode, event, table)
+                    << "supplier" << table << event << (automatic ? "" : "CJ120920010001") << mode;
+            }
+        }
+    }
+    void failureAtEachStatement()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, table);
+        QFETCH(QString, event);
+        QFETCH(QString, document);
+        QFETCH(QString, mode);
+        const PartyKind &k = kindNamed(party);
+        if (k.party == Party::Supplier) {
+            seedOpen(k, "CJ120920010001:500:0", QString());
+            dm().execSql("insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
+                         "values ('2012-09-20',0,500,0,0,0,0,'admin')");
+            dm().execSql("insert into jxc_kcjs (js_rq,js_sl,js_zje,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,js_xscb,ck_sn) "
+                         "values ('2012-09',0,500,0,0,0,500,0,0,'100001')");
+        } else {
+            seedOpen(k, "XS120910010001:500:0", "500");
+        }
+        expectFailureLeavesNothing(table, event, k.tables, [&] { return post(k, request(k, document, "300", mode)); });
+    }
+};
+
+QILAN_TEST_GUILESS_MAIN(TestPartyPayment)
+#include "tst_partypayment.moc"
+#include "core/datamodule.h"
