@@ -241,18 +241,22 @@ bool receiptVoucher(Content &c, const QString &number, Party party)
 {
     bool found = false;
     const QStringList r = readRow(c,
-                                  QStringLiteral("select a.kh_sn,a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_fkje,a.kf_je "
-                                                 "from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn where a.kf_sn=? "
-                                                 "order by a.id limit 1"),
+                                  QStringLiteral("select a.kh_sn,a.a_name,c.u_name,a.kf_fkfs,a.kf_note,a.kf_fkje,a.kf_je,"
+                                                 "coalesce(a.hy_sn,'') from jxc_khfk a left join jxc_user c on a.u_sn=c.u_sn "
+                                                 "where a.kf_sn=? order by a.id limit 1"),
                                   {number}, {}, &found);
     if (!found && party == Party::Customer)
         return false;
     auto &v = c.variables;
-    if (party == Party::Customer)
+    const QStringList partyNames = {QStringLiteral("khName"), QStringLiteral("khTele"), QStringLiteral("khAddress")};
+    // A voucher naming a member (hy_sn) is that member's, never the
+    // customer's that shares its code.
+    if (!r.value(7).isEmpty())
+        readRow(c, QStringLiteral("select hy_name,hy_tele,'' from jxc_hyxx where hy_sn=?"), {r.value(7)}, partyNames);
+    else if (party == Party::Customer)
         customerVariables(v, r.value(0), false);
     else
-        readRow(c, QStringLiteral("select kh_name,kh_tele,kh_address from jxc_khxx where kh_sn=?"), {r.value(0)},
-                {QStringLiteral("khName"), QStringLiteral("khTele"), QStringLiteral("khAddress")});
+        readRow(c, QStringLiteral("select kh_name,kh_tele,kh_address from jxc_khxx where kh_sn=?"), {r.value(0)}, partyNames);
     v[QStringLiteral("bTitle")] = gCompanyShortName + QStringLiteral("收款单");
     voucherRowVariables(v, r, number);
     const Money whole = Money::fromString(r.value(6));

@@ -47,6 +47,9 @@ struct PartyTables {
     const char *parties;
     const char *balance;
     bool negateOpening;
+    // Narrows the sums to the party's own series: sales, returns and
+    // vouchers naming a member (hy_sn) are never a same-coded customer's.
+    const char *ownRows = "";
 };
 
 PartyBalance partyBalance(const PartyTables &t, const QString &code)
@@ -60,8 +63,8 @@ PartyBalance partyBalance(const PartyTables &t, const QString &code)
     party.finish();
 
     auto sums = [&](const char *table, const char *due, const char *paid) {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select sum(%1),sum(%2) from %3 where %4=?")
-                                          .arg(due, paid, table, t.partyColumn),
+        QSqlQuery q = dm().openSelect(QStringLiteral("select sum(%1),sum(%2) from %3 where %4=?%5")
+                                          .arg(due, paid, table, t.partyColumn, t.ownRows),
                                       {code});
         q.next();
         return std::pair{Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1))};
@@ -69,7 +72,8 @@ PartyBalance partyBalance(const PartyTables &t, const QString &code)
     const auto [docDue, docPaid] = sums(t.documents, t.docDue, t.docPaid);
     const auto [retDue, retPaid] = sums(t.returns, t.retDue, t.retPaid);
     const Money vouchers = Money::fromVariant(dm().queryScalar(
-        QStringLiteral("select sum(%1) from %2 where %3<>0 and %4=?").arg(t.voucherPaid, t.vouchers, t.voucherWhole, t.partyColumn),
+        QStringLiteral("select sum(%1) from %2 where %3<>0 and %4=?%5")
+            .arg(t.voucherPaid, t.vouchers, t.voucherWhole, t.partyColumn, t.ownRows),
         {code}));
 
     b.found = true;
@@ -241,7 +245,7 @@ PartyBalance supplierBalance(const QString &supplierSn)
 PartyBalance customerBalance(const QString &customerSn)
 {
     static const PartyTables t{"jxc_lsxsd", "ls_yfje", "ls_sfje", "jxc_xsthd", "th_yfje", "th_sfje", "jxc_khfk", "kf_fkje",
-                               "kf_je", "kh_sn", "jxc_khxx", "kh_lwje", false};
+                               "kf_je", "kh_sn", "jxc_khxx", "kh_lwje", false, " and coalesce(hy_sn,'')=''"};
     return partyBalance(t, customerSn);
 }
 

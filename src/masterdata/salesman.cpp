@@ -68,6 +68,14 @@ QString kindSelect(const Kind &k, int order, const QString &kindText)
     const QString paid = isVoucher(k) ? QStringLiteral("iif(a.%1>0,a.%1,0)").arg(L(k.due)) : QStringLiteral("a.") + L(k.paidCol);
     QString from = QStringLiteral(" from %1 a,%2 b,jxc_user c").arg(L(k.header), L(k.partnerTable));
     QString where = QStringLiteral(" where a.%1=b.%1 and a.u_sn=c.u_sn").arg(L(k.partnerKey));
+    if (QLatin1String(k.partnerTable) == QLatin1String("jxc_khxx")) {
+        // A sale, return or receipt naming a member (hy_sn) is that member's,
+        // else the customer's of its code: the two series share their codes.
+        from = QStringLiteral(" from %1 a left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
+                              "left join jxc_hyxx h on a.hy_sn=h.hy_sn,jxc_user c")
+                   .arg(L(k.header));
+        where = QStringLiteral(" where coalesce(b.kh_sn,h.hy_sn) is not null and a.u_sn=c.u_sn");
+    }
     QString warehouse = QStringLiteral("''");
     if (!isVoucher(k)) {
         from += QStringLiteral(",jxc_ckxx d");

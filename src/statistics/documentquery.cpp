@@ -11,16 +11,17 @@ namespace {
 
 
 // A voucher's signed amount: money that came back shows as payable, money
-// paid out as paid.
-QString voucherSelect(const char *p, const char *table, const char *partyTable, const char *partyKey, const char *partyName, int sort)
+// paid out as paid. partyJoin joins its party as `b` (and, for a voucher
+// that may be a member's, `h`), partyName names it.
+QString voucherSelect(const char *p, const char *table, const QString &partyJoin, const QString &partyName, int sort)
 {
     return QStringLiteral("select a.%1_sn as djh,a.%1_fkrq as rq,"
                           "case when a.%1_fkje<0 then -a.%1_fkje else 0 end as yfje,"
                           "case when a.%1_fkje>0 then a.%1_fkje else 0 end as sfje,"
-                          "a.%1_fkfs as zflx,a.%1_note as dnote,a.a_name,coalesce(b.%4,'') as ghskh,"
-                          "coalesce(c.u_name,'') as u_name,'------' as ck_name,'------' as djh2,%5 as dsort "
-                          "from %6 a left join %2 b on a.%3=b.%3 left join jxc_user c on a.u_sn=c.u_sn")
-        .arg(QLatin1String(p), QLatin1String(partyTable), QLatin1String(partyKey), QLatin1String(partyName))
+                          "a.%1_fkfs as zflx,a.%1_note as dnote,a.a_name,coalesce(%3,'') as ghskh,"
+                          "coalesce(c.u_name,'') as u_name,'------' as ck_name,'------' as djh2,%4 as dsort "
+                          "from %5 a%2 left join jxc_user c on a.u_sn=c.u_sn")
+        .arg(QLatin1String(p), partyJoin, partyName)
         .arg(sort)
         .arg(QLatin1String(table));
 }
@@ -57,11 +58,17 @@ const QStringList &listParts()
         goodsSelect("jxc_jhd", "j_sn", "j_jhrq", "j", "采购进货单", "jxc_ghsxx", "ghs_sn", "ghs_name",
                     "coalesce(a.j_sn2,'')", 1),
         goodsSelect("jxc_thd", "gl_djh", "th_thrq", "th", "采购退货单", "jxc_ghsxx", "ghs_sn", "ghs_name", "''", 2),
-        voucherSelect("gf", "jxc_ghsfk", "jxc_ghsxx", "ghs_sn", "ghs_name", 3),
+        voucherSelect("gf", "jxc_ghsfk", QStringLiteral(" left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn"),
+                      QStringLiteral("b.ghs_name"), 3),
         goodsSelect("jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", "jxc_hyxx", "hy_sn", "hy_name",
                     "coalesce(a.gl_djh2,'')", 4),
         goodsSelect("jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", "jxc_hyxx", "hy_sn", "hy_name", "''", 5),
-        voucherSelect("kf", "jxc_khfk", "jxc_khxx", "kh_sn", "kh_name", 6),
+        // A receipt voucher is a member's when it names one (hy_sn), else the
+        // customer's of its code: the two series share their codes.
+        voucherSelect("kf", "jxc_khfk",
+                      QStringLiteral(" left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn"
+                                     " left join jxc_hyxx h on a.hy_sn=h.hy_sn"),
+                      QStringLiteral("coalesce(h.hy_name,b.kh_name)"), 6),
         stockSelect("jxc_kcdbd", "db_dbrq", "db_note", "库存调拨单", "ck_out", 7),
         stockSelect("jxc_bsd", "bs_bsrq", "bs_note", "商品报损单", "ck_sn", 8),
         stockSelect("jxc_byd", "by_byrq", "by_note", "商品报溢单", "ck_sn", 9),

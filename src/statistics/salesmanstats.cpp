@@ -82,12 +82,16 @@ Statement journalDocuments(const Criteria &c, const QString &flag, const QString
 Statement receipts(const Criteria &c)
 {
     Statement s;
-    s.sql = QStringLiteral("select a.kf_sn as djh,b.kh_sn as khsn,b.kh_name as khname,a.kf_fkrq as rq,"
+    // A voucher naming a member (hy_sn) is that member's, else the customer's
+    // of its code; one whose party is in neither table is not listed.
+    s.sql = QStringLiteral("select a.kf_sn as djh,a.kh_sn as khsn,coalesce(h.hy_name,b.kh_name) as khname,a.kf_fkrq as rq,"
                            "case when a.kf_fkje<0 then -a.kf_fkje else 0 end as yfje,"
                            "case when a.kf_fkje>0 then a.kf_fkje else 0 end as sfje,0 as lr,0 as lrl,"
                            "a.kf_fkfs as fktype,c.u_name as uname,a.kf_note as dnote,a.a_name as aname,"
-                           "'' as ckname from jxc_khfk a join jxc_khxx b on a.kh_sn=b.kh_sn "
-                           "join jxc_user c on a.u_sn=c.u_sn where ");
+                           "'' as ckname from jxc_khfk a "
+                           "left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
+                           "left join jxc_hyxx h on a.hy_sn=h.hy_sn "
+                           "join jxc_user c on a.u_sn=c.u_sn where coalesce(b.kh_sn,h.hy_sn) is not null and ");
     s.sql += period(QStringLiteral("a.kf_fkrq"), c.from, c.to, s.params);
     return s;
 }
@@ -202,20 +206,29 @@ Statement performance(const QDate &from, const QDate &to, const QString &salesma
 
 Statement customers(const QDate &from, const QDate &to, const QString &salesmanSn)
 {
+    // Sales and returns are grouped by their party's series and code: a
+    // document naming a member (hy_sn) is that member's, one without the
+    // customer's of its code, so a member and a customer sharing a code stay
+    // two rows. Customers come first, each series in the order of its records.
     Statement s;
     s.sql = QStringLiteral(
         "select kh_sn,kh_name,yfje,thje,sfje,yfje-thje as hjje,yfje-thje-sfje as wfje from ("
-        "select kh_id,kh_sn,kh_name,yfje,thje,received-thje as sfje from ("
-        "select a.id as kh_id,a.kh_sn,a.kh_name,b.yfje,-coalesce(c.thje,0) as thje,coalesce(b.sfje,0) as received "
-        "from jxc_khxx a join (select kh_sn,sum(ls_yfje) as yfje,sum(ls_sfje) as sfje from jxc_lsxsd "
+        "select kh_order,kh_id,kh_sn,kh_name,yfje,thje,received-thje as sfje from ("
+        "select case when b.hy='' then 0 else 1 end as kh_order,coalesce(k.id,h.id) as kh_id,b.kh_sn,"
+        "coalesce(h.hy_name,k.kh_name) as kh_name,b.yfje,-coalesce(c.thje,0) as thje,coalesce(b.sfje,0) as received "
+        "from (select coalesce(hy_sn,'') as hy,kh_sn,sum(ls_yfje) as yfje,sum(ls_sfje) as sfje from jxc_lsxsd "
         "where u_sn=? and ");
     s.params << salesmanSn;
     s.sql += period(QStringLiteral("ls_xsrq"), from, to, s.params);
-    s.sql += QStringLiteral(" group by kh_sn) b on b.kh_sn=a.kh_sn "
-                            "left join (select kh_sn,sum(th_yfje) as thje from jxc_xsthd where u_sn=? and ");
+    s.sql += QStringLiteral(" group by coalesce(hy_sn,''),kh_sn) b "
+                            "left join jxc_khxx k on b.hy='' and k.kh_sn=b.kh_sn "
+                            "left join jxc_hyxx h on b.hy<>'' and h.hy_sn=b.hy "
+                            "left join (select coalesce(hy_sn,'') as hy,kh_sn,sum(th_yfje) as thje from jxc_xsthd "
+                            "where u_sn=? and ");
     s.params << salesmanSn;
     s.sql += period(QStringLiteral("th_xsrq"), from, to, s.params);
-    s.sql += QStringLiteral(" group by kh_sn) c on c.kh_sn=a.kh_sn)) order by kh_id");
+    s.sql += QStringLiteral(" group by coalesce(hy_sn,''),kh_sn) c on c.hy=b.hy and c.kh_sn=b.kh_sn "
+                            "where coalesce(k.kh_sn,h.hy_sn) is not null)) order by kh_order,kh_id");
     return s;
 }
 

@@ -9,13 +9,20 @@
 #include "purchaseworld.h"
 
 #include "accounts/customerdocumentdeletion.h"
+#include "accounts/documentprint.h"
 #include "accounts/partypayment.h"
 #include "accounts/partyledger.h"
+#include "core/lookup.h"
+#include "masterdata/salesman.h"
+#include "statistics/documentquery.h"
+#include "statistics/salesmanstats.h"
 #include "core/querymodel.h"
 #include "ledger/memberbook_debt.h"
 #include "platform/clock.h"
 #include "sales/saleposting.h"
 #include "sales/salesreturnposting.h"
+
+#include <QSqlQuery>
 
 #include <functional>
 
@@ -68,6 +75,19 @@ PartyPayment::Request membercreditPayment(const QString &saleNo, const char *pai
     r.handlerSn = Handler;
     r.date = Day;
     r.settleMode = mode;
+    return r;
+}
+
+// An automatic receipt from customer 普通乙, who shares the member's code.
+PartyPayment::Request membercreditCustomerReceipt(const char *amount)
+{
+    PartyPayment::Request r;
+    r.partySn = M;
+    r.amount = membercreditM(amount);
+    r.method = r.accountName = QStringLiteral("现金");
+    r.handlerSn = Handler;
+    r.date = Day;
+    r.settleMode = QStringLiteral("qk");
     return r;
 }
 
@@ -259,19 +279,67 @@ private slots:
     void customerSharingTheCodeKeepsItsOwn()
     {
         QVERIFY(postSale("XS1", "222", "85"));
-        PartyPayment::Request r;
-        r.partySn = M;
-        r.amount = membercreditM("100");
-        r.method = r.accountName = QStringLiteral("现金");
-        r.handlerSn = Handler;
-        r.date = Day;
-        r.settleMode = QStringLiteral("qk");
-        const auto res = PartyPayment::post(PartyPayment::Party::Customer, r, context());
+        const auto res = PartyPayment::post(PartyPayment::Party::Customer, membercreditCustomerReceipt("100"), context());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(figures(), QStringLiteral("85/137 | – | -137 | 137 | 200 | 185 | 222"));
         QCOMPARE(row("select kf_fkje,kf_je,coalesce(hy_sn,'') from jxc_khfk where kf_sn=?", {res.number}),
                  QStringLiteral("100/100/"));
         QCOMPARE(scalar("select count(*) from jxc_fkmx"), QStringLiteral("0"));
+    }
+
+    // Every list that names a receipt voucher's party names it by its series:
+    // the member's payment is 批发甲's, the customer's receipt under the same
+    // code 普通乙's, in the document query, the salesman statistics (documents
+    // and the breakdown per party), the employee's document list, the
+    // voucher's reprint and the customer's balance.
+    void vouchersNamedByTheirSeries()
+    {
+        QVERIFY(postSale("XS1", "222", "85"));
+        QVERIFY(pay("KF1", membercreditPayment(m_numbers["XS1"], "100", QStringLiteral("qk"))));
+        const auto customer = PartyPayment::post(PartyPayment::Party::Customer, membercreditCustomerReceipt("40"), context());
+        QVERIFY2(customer.ok, qPrintable(customer.error));
+        const QString kf1 = m_numbers["KF1"], kf2 = customer.number;
+        const auto rows = [](const QString &sql, const Params &p, const QStringList &fields, const QStringList &numbers,
+                             const QString &numberField) {
+            QStringList out;
+            QSqlQuery q = dm().openSelect(sql, p);
+            while (q.next()) {
+                if (!numbers.contains(q.value(numberField).toString()))
+                    continue;
+                QStringList r;
+                for (const QString &f : fields)
+                    r << q.value(f).toString();
+                out << r.join('|');
+            }
+            out.sort();
+            return out;
+        };
+        QCOMPARE(rows(DocumentQuery::listSql(), {}, {"djh", "ghskh"}, {kf1, kf2}, "djh"),
+                 QStringList({kf1 + "|批发甲", kf2 + "|普通乙"}));
+
+        SalesmanSalesStats::Criteria crit;
+        crit.from = crit.to = Day;
+        const Statement docs = SalesmanSalesStats::documents(crit);
+        // A member's payment credits its balance, not a voucher amount (kf_fkje).
+        QCOMPARE(rows(docs.sql, docs.params, {"djh", "khname", "sfje"}, {kf1, kf2}, "djh"),
+                 QStringList({kf1 + "|批发甲|0", kf2 + "|普通乙|40"}));
+        const Statement parties = SalesmanSalesStats::customers(Day, Day, Handler);
+        QCOMPARE(rows(parties.sql, parties.params, {"kh_sn", "kh_name", "hjje"}, {M}, "kh_sn"),
+                 QStringList({M + "|批发甲|222"}));
+
+        Params p;
+        const QString employee = Salesman::documentsSql(Handler, &p);
+        QCOMPARE(rows(employee, p, {"djh"}, {m_numbers["XS1"], kf1, kf2}, "djh"),
+                 QStringList({kf1, kf2, m_numbers["XS1"]}));
+
+        QCOMPARE(DocumentPrint::reprint(kf1).variables.value("khName"), QStringLiteral("批发甲"));
+        QCOMPARE(DocumentPrint::reprint(kf2).variables.value("khName"), QStringLiteral("普通乙"));
+        QCOMPARE(DocumentPrint::content(kf1).variables.value("khName"), QStringLiteral("批发甲"));
+        // The customer's balance holds its own receipt, not the member's sale
+        // or payment.
+        const PartyBalance b = customerBalance(M);
+        QCOMPARE(Money::fromString(b.due), Money());
+        QCOMPARE(Money::fromString(b.paid), Money::fromInt(40));
     }
 
     // Row 10: the walk-in member keeps no account.
