@@ -414,9 +414,11 @@ void TF_DataModule::commitTransaction()
                                        : QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_txDepth - 1);
     if (!q.exec(sql)) {
         QString msg = errorText(q.lastError());
-        // A failed write or fsync of the commit (an I/O error) may still have
-        // reached the disk: the operator must not take it as not saved.
-        if ((q.lastError().nativeErrorCode().toInt() & 0xff) == 10 /* SQLITE_IOERR */ && m_txDepth == 1)
+        // A failed write or fsync of the commit (an I/O error, or a full disk,
+        // which Linux can report from fsync on NFS and thin volumes) may still
+        // have reached the disk: the operator must not take it as not saved.
+        const int primary = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if ((primary == 10 /* SQLITE_IOERR */ || primary == 13 /* SQLITE_FULL */) && m_txDepth == 1)
             msg += QStringLiteral("，保存结果不确定，请重新打开后检查该单据");
         rollbackTransaction();
         throw DbError(msg);

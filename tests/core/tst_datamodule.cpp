@@ -94,10 +94,18 @@ private slots:
         QVERIFY(!dm().inTransaction());
     }
 
-    // A commit whose fsync failed may be on disk after all: the message must
-    // not let the operator take it as unsaved. Other failures keep their text.
+    // A commit whose fsync failed (an I/O error, or a full disk) may be on
+    // disk after all: the message must not let the operator take it as
+    // unsaved. Other failures keep their text.
+    void failedFsyncCommitIsUncertain_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("I/O error") << false;
+        QTest::newRow("disk full") << true;
+    }
     void failedFsyncCommitIsUncertain()
     {
+        QFETCH(bool, diskFull);
         m_set.reset();
         FailingSync disk;
         m_set = std::make_unique<TempAccountSet>();
@@ -107,7 +115,7 @@ private slots:
         try {
             Transaction tx;
             dm().execSql("insert into t2 (s) values ('a')");
-            disk.setFailing(true);
+            disk.setFailing(true, diskFull);
             tx.commit();
         } catch (const DbError &e) {
             message = e.message();

@@ -6,6 +6,7 @@
 
 namespace {
 std::atomic<bool> g_failing{false};
+std::atomic<bool> g_diskFull{false};
 sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
 sqlite3_io_methods g_methods;
@@ -23,7 +24,7 @@ int xTruncate(sqlite3_file *f, sqlite3_int64 s) { return real(f)->pMethods->xTru
 int xSync(sqlite3_file *f, int flags)
 {
     if (g_failing)
-        return SQLITE_IOERR_FSYNC;
+        return g_diskFull ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int xFileSize(sqlite3_file *f, sqlite3_int64 *s) { return real(f)->pMethods->xFileSize(real(f), s); }
@@ -69,7 +70,8 @@ FailingSync::~FailingSync()
     sqlite3_vfs_unregister(&g_vfs);
 }
 
-void FailingSync::setFailing(bool on)
+void FailingSync::setFailing(bool on, bool diskFull)
 {
+    g_diskFull = diskFull;
     g_failing = on;
 }
