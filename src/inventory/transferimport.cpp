@@ -1,6 +1,7 @@
 #include "inventory/transferimport.h"
 
 #include "core/datamodule.h"
+#include "core/textutil.h"
 #include "platform/apppaths.h"
 #include "platform/workbook.h"
 
@@ -72,7 +73,8 @@ Check checkRow(const QString &name, const QString &unit, const QString &spec, co
     };
     fails(goodsExists && unit != goodsUnit, LineImport::Warned, "单位不一致");
     fails(goodsExists && spec != goodsSpec, LineImport::Warned, "规格型号位不一致");
-    fails(name != goodsName, LineImport::Warned, "商品名称和编号不一致");
+    // The file's name as a save stores typed text (see ReceiptImport::checkRow).
+    fails(storedText(name) != goodsName, LineImport::Warned, "商品名称和编号不一致");
     fails(!goodsExists, LineImport::Refused, "商品不存在");
     fails(quantity.isEmpty(), LineImport::Refused, "数量不能为空");
     fails(!quantity.isEmpty() && quantity.toInt() <= 0, LineImport::Refused, "数量不能为零或负数");

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/money.h"
+#include "core/textutil.h"
 #include "platform/apppaths.h"
 #include "platform/workbook.h"
 
@@ -38,7 +39,9 @@ QString readNumber(const QString &text, int sheetRow, const QString &caption, QV
 Check checkRow(const QString &name, bool goodsExists, const QString &goodsName, const QString &quantity)
 {
     Check c{Importable, QStringLiteral("可顺利导入")};
-    if (goodsName != name)
+    // The file's name as a save stores typed text: a goods imported or typed
+    // with a quote, "%" or "*" reads as it was stored.
+    if (goodsName != storedText(name))
         c = {NameMismatch, QStringLiteral("商品名称和编号不一致")};
     if (!goodsExists)
         c = {Refused, QStringLiteral("商品不存在")};

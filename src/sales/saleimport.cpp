@@ -1,6 +1,7 @@
 #include "sales/saleimport.h"
 
 #include "core/datamodule.h"
+#include "core/textutil.h"
 #include "core/money.h"
 #include "platform/apppaths.h"
 #include "platform/workbook.h"
@@ -64,7 +65,8 @@ Check checkRow(const QString &name, bool goodsExists, const QString &goodsName, 
                const QString &quantity)
 {
     Check c{LineImport::Importable, QStringLiteral("可顺利导入")};
-    if (goodsName != name)
+    // The file's name as a save stores typed text (see ReceiptImport::checkRow).
+    if (goodsName != storedText(name))
         c = {LineImport::Warned, QStringLiteral("商品名称和编号不一致")};
     // An unknown code says so, whatever name the row gives it.
     if (!goodsExists)
