@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,7 +106,9 @@ PartyChooser::PartyChooser(Kind kind, bool withRecent, QWidget *parent)
     buttons->addWidget(btnGhsExit);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(tkey);
+    m_keyRow = new QHBoxLayout;
+    m_keyRow->addWidget(tkey, 1);
+    layout->addLayout(m_keyRow);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
@@ -121,6 +124,17 @@ PartyChooser::PartyChooser(Kind kind, bool withRecent, QWidget *parent)
         if (g)
             connect(g, &QilanGrid::rowDoubleClicked, this, &PartyChooser::take);
     hide();
+}
+
+void PartyChooser::setKeyCaption(const QString &caption)
+{
+    if (!m_keyCaption) {
+        m_keyCaption = new QLabel(this);
+        m_keyCaption->setObjectName(QStringLiteral("lKey"));
+        m_keyCaption->setBuddy(tkey);
+        m_keyRow->insertWidget(0, m_keyCaption);
+    }
+    m_keyCaption->setText(caption);
 }
 
 QilanGrid *PartyChooser::makeGrid(const QString &name)

@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <functional>
 
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QueryModel;
@@ -37,6 +39,8 @@ public:
     // table (a sale's members with their level, card type and figures); the
     // column `stretch` takes the width the others leave.
     void setColumns(const QList<GridColumn> &columns, const QString &stretch);
+    // A caption before the search box ("查找客户(F2)：").
+    void setKeyCaption(const QString &caption);
     // The rows are read again when the chooser next opens (after a posting,
     // which may make a party a recent one).
     void markStale() { m_stale = true; }
@@ -73,4 +77,6 @@ private:
     bool m_stale = false;
     std::function<void(QueryModel &)> m_source;
     QString m_stretch;
+    QHBoxLayout *m_keyRow = nullptr;
+    QLabel *m_keyCaption = nullptr;
 };

@@ -100,6 +100,7 @@ TF_Spxs::TF_Spxs(QWidget *parent)
     : DocumentForm(saleSetup(), parent)
 {
     MemberChooser::setup(chooser);
+    chooser->setKeyCaption(QStringLiteral("查找客户(F2)："));
     // "新增经办人....." of the handler list: the employee picker.
     connect(btnUser, &QPushButton::clicked, this,
             [this] { TF_User2::pickInto(this, QStringLiteral("xs"), comUser, [this] { fillHandlers(true); }); });

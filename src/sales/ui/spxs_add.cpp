@@ -14,10 +14,13 @@
 #include "purchasing/ui/purchaseui.h"
 #include "sales/ui/spxs_sele.h"
 
+#include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +88,29 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget *parent)
     for (const QString &f : {QStringLiteral("sl"), QStringLiteral("dj")})
         recentGrid->setColumnHidden(f, true);
     connect(rXs, &QRadioButton::toggled, this, [this] { relist(); });
+
+    // "按商品销售频率排序" beside the search box does what the lists' menu
+    // item "按销售频率排序(&X)" does; the two always show the same state.
+    chkPl = new QCheckBox(QStringLiteral("按商品销售频率排序"), this);
+    chkPl->setObjectName(QStringLiteral("chkPl"));
+    for (QBoxLayout *row : layout()->findChildren<QBoxLayout *>()) {
+        const int at = row->indexOf(chkCk);
+        if (at >= 0) {
+            row->insertWidget(at + 1, chkPl);
+            break;
+        }
+    }
+    if (frequencyAction) {
+        chkPl->setChecked(frequencyAction->isChecked());
+        connect(frequencyAction, &QAction::toggled, chkPl, [this](bool on) {
+            const QSignalBlocker quiet(chkPl);
+            chkPl->setChecked(on);
+        });
+        connect(chkPl, &QCheckBox::toggled, this, [this](bool on) {
+            if (frequencyAction->isChecked() != on)
+                frequencyAction->trigger();
+        });
+    }
 
     for (QilanGrid *g : {goodsGrid, classGoodsGrid, recentGrid}) {
         QMenu *split = g->menu()->addMenu(QStringLiteral("拆分捆绑商品(&Z)"));

@@ -4,6 +4,7 @@
 // "增加商品(商品销售)": goods for the sale in entry. Each goods is staged with
 // its price, rate and quantity through "商品信息(商品销售)"; "确定(F5)" takes
 // the operator's staged rows into the sale.
+class QCheckBox;
 class QRadioButton;
 
 class TF_Spxs_Add : public GoodsPicker {
@@ -20,6 +21,8 @@ public:
 
     // "最近进货商品" and "最近销售商品" of the recent tab.
     QRadioButton *rJh, *rXs;
+    // "按商品销售频率排序": the lists' order, as their menu item sets it.
+    QCheckBox *chkPl;
 
 protected:
     QString goodsOrder(Tab tab) const override;

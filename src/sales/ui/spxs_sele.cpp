@@ -7,6 +7,6 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget *parent)
 }
 
 TF_Spxs_Modi::TF_Spxs_Modi(QWidget *parent)
-    : SaleLineDialog(QStringLiteral("TF_Spxs_Modi"), QStringLiteral("商品信息"), parent)
+    : SaleLineDialog(QStringLiteral("TF_Spxs_Modi"), QStringLiteral("商品信息"), parent, true)
 {
 }

@@ -8,9 +8,12 @@
 #include "platform/ui/messages.h"
 #include "sales/ui/xsth_sele.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -37,6 +40,24 @@ TF_Xsth_Add::TF_Xsth_Add(QWidget *parent)
 {
     btnAddSel->setObjectName(QStringLiteral("btnSele"));
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    // The search row and the goods tabs stand in one box, "查询商品列表".
+    auto *main = qobject_cast<QBoxLayout *>(layout());
+    QBoxLayout *search = nullptr;
+    for (QBoxLayout *row : main->findChildren<QBoxLayout *>())
+        if (row->indexOf(tkey) >= 0)
+            search = row;
+    const int at = main->indexOf(tabs);
+    if (search && at > 0 && main->itemAt(at - 1)->layout() == search) {
+        auto *box = new QGroupBox(QStringLiteral("查询商品列表"), this);
+        box->setObjectName(QStringLiteral("gbGoods"));
+        main->removeItem(search);
+        main->removeWidget(tabs);
+        search->setParent(nullptr);
+        auto *inner = new QVBoxLayout(box);
+        inner->addLayout(search);
+        inner->addWidget(tabs, 1);
+        main->insertWidget(at - 1, box, 3);
+    }
 }
 
 void TF_Xsth_Add::narrowGoods(QString &where, QVariantList &params) const

@@ -16,6 +16,7 @@
 #include "masterdata/ui/user.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -544,6 +545,71 @@ private slots:
         });
         sele->exec();
         QCOMPARE(seen, QStringList{"0"});
+    }
+
+    // The line edit dialog has the same named-price button beside the price:
+    // a line of the sale changed to the goods' named price.
+    void namedPriceWhenChangingALine()
+    {
+        dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('批发价',8.5,'10000001')");
+        dm().execSql("update jxc_goods set g_jj=1,g_kc=100 where g_sn='10000001'");
+        scan("6901");
+        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QStringList seen;
+        ModalSteps steps;
+        steps.then("TF_Spxs_Modi", [&](QWidget *w) {
+                 auto *modi = qobject_cast<TF_Spxs_Modi *>(w);
+                 QVERIFY(modi->btnSpsj && modi->btnSpsj->isEnabled());
+                 seen << modi->tgpjjj->text();
+                 modi->btnSpsj->click();
+             })
+            .then("TF_Spxxgl_Price", [&](QWidget *w) {
+                QVERIFY(w->findChild<QilanGrid *>("cxGridView")->locate("gp_name", "批发价"));
+                w->findChild<QPushButton *>("btnOK")->click();
+            })
+            .then("TF_Spxs_Modi", [&](QWidget *w) {
+                seen << qobject_cast<TF_Spxs_Modi *>(w)->tgpjjj->text();
+                w->findChild<QPushButton *>("btnOK")->click();
+            });
+        steps.start();
+        form->btnModi->click();
+        QCOMPARE(seen, QStringList({"10.00", "8.50"}));
+        QCOMPARE(scalar("select ls_dj from jxc_lsxssp where gl_djh=?", {form->number()}), QString("8.5"));
+    }
+
+    // The member panel's search box has its caption; the picker's box
+    // "按商品销售频率排序" orders the list as the menu item does, and the two
+    // show one state.
+    void memberCaptionAndFrequencyBox()
+    {
+        form->tghs->clear();
+        QTest::keyClicks(form->tghs, "8");
+        QVERIFY(form->chooser->isVisible());
+        auto *caption = form->chooser->findChild<QLabel *>("lKey");
+        QVERIFY(caption && caption->isVisible());
+        QCOMPARE(caption->text(), QString("查找客户(F2)："));
+        QTest::keyClick(form, Qt::Key_Escape);
+
+        dm().execSql("delete from jxc_kcsp where ck_sn='100001'");
+        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',2,5,0),"
+                     "('10000003','100001',2,15,0)");
+        dm().execSql("update jxc_goods set g_xspl=9 where g_sn='10000003'");
+        QStringList seen;
+        ModalSteps steps;
+        steps.then("TF_Spxs_Add", [&](QWidget *w) {
+            auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+            const auto first = [picker] { return picker->goodsGrid->value(0, "g_sn").toString(); };
+            QVERIFY(picker->chkPl->isVisible());
+            seen << QString::number(picker->chkPl->isChecked()) << first();
+            picker->chkPl->click();
+            seen << QString::number(picker->frequencyAction->isChecked()) << first();
+            picker->frequencyAction->trigger();
+            seen << QString::number(picker->chkPl->isChecked()) << first();
+            picker->reject();
+        });
+        steps.start();
+        QTest::keyClick(form, Qt::Key_F2);
+        QCOMPARE(seen, QStringList({"1", "10000003", "0", "10000001", "1", "10000003"}));
     }
 
     // Unticking "只显示所选仓库的商品信息(&Y)" lists every goods with its total

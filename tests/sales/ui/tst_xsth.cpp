@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -140,6 +141,10 @@ private slots:
         ModalSteps steps;
         steps.then("TF_Xsth_Add", [](QWidget *w) {
                 auto *picker = qobject_cast<TF_Xsth_Add *>(w);
+                // The search and the goods lists stand under "查询商品列表".
+                auto *box = picker->findChild<QGroupBox *>("gbGoods");
+                QVERIFY(box && box->title() == QString("查询商品列表"));
+                QVERIFY(box->isAncestorOf(picker->tkey) && box->isAncestorOf(picker->goodsGrid));
                 // Goods 10000003 was never sold to the member: not offered.
                 QTRY_COMPARE(picker->shownGrid()->rowCount(), 2);
                 picker->shownGrid()->setCurrentRow(0);
