@@ -15,6 +15,15 @@ void CashBook::journal(const CashEntry &e)
                     e.accountName, e.note, e.operatorName});
 }
 
+void CashBook::journalForMembers(const CashEntry &e, const QString &memberList)
+{
+    dm().execSql(QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,"
+                                "xj_note,a_name) select ?,?,?,?,?,(select hy_name from jxc_hyxx where hy_sn=j.value),"
+                                "j.value,?,?,?,? from json_each(?) j order by j.key"),
+                 {e.day, e.number, e.kind, e.amount.toVariant(), e.handlerName, e.warehouseName, e.accountName, e.note,
+                  e.operatorName, memberList});
+}
+
 namespace {
 
 // Reads the balances of the rows a statement changed; false when there are
@@ -42,6 +51,18 @@ void CashBook::moveAccount(const QString &accountName, Money change)
                      {change.toVariant(), accountName})
         == 0)
         throw DbError(unknownAccountMessage(accountName));
+    QSqlQuery balance = dm().openSelect(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {accountName});
+    refuseBeyondRange(balance);
+}
+
+void CashBook::moveAccountRepeated(const QString &accountName, Money change, qsizetype times)
+{
+    if (times <= 0)
+        return;
+    Statement move{QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?")};
+    for (qsizetype i = 0; i < times; ++i)
+        if (move.exec({change.toVariant(), accountName}) == 0)
+            throw DbError(unknownAccountMessage(accountName));
     QSqlQuery balance = dm().openSelect(QStringLiteral("select yh_zje from jxc_yhzh where yh_name=?"), {accountName});
     refuseBeyondRange(balance);
 }

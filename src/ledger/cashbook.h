@@ -26,10 +26,17 @@ struct CashEntry {
 class CashBook {
 public:
     void journal(const CashEntry &e);
+    // The same entry for each member of a JSON list of codes, in list order,
+    // each row naming its member (its name read from the member's row): the
+    // journal of a batch in one statement.
+    void journalForMembers(const CashEntry &e, const QString &memberList);
     // Moves the named cash or bank account by the change; an unknown account
     // is refused with its name, a balance beyond what the account set holds
     // with OutOfRangeMessage.
     void moveAccount(const QString &accountName, Money change);
+    // Moves the account by the same change `times` times over, rounded as
+    // that many single movements round it.
+    void moveAccountRepeated(const QString &accountName, Money change, qsizetype times);
     // One more document with the supplier, its balance moved by the change;
     // a balance beyond what the account set holds is refused.
     void moveSupplier(const QString &supplierSn, Money balanceChange);

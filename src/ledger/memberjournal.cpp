@@ -13,6 +13,23 @@ void MemberJournal::journal(const MemberJournalEntry &e)
                     e.id.isEmpty() ? QVariant() : QVariant(e.id)});
 }
 
+void MemberJournal::journalForMembers(const MemberJournalEntry &e, const QString &memberList)
+{
+    dm().execSql(QStringLiteral("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_czk,xf_xyk,xf_djq,a_name,"
+                                "xf_note,xf_zt,xf_id) select value,?,?,?,?,0,?,?,?,?,?,? from json_each(?) order by key"),
+                 {e.moment, e.amount.toVariant(), e.bonus.toVariant(), e.cash.toVariant(), e.card.toVariant(),
+                  e.voucher.toVariant(), e.operatorName, e.note, e.kind, e.id.isEmpty() ? QVariant() : QVariant(e.id),
+                  memberList});
+}
+
+void MemberJournal::creditMembers(const QString &memberList, Money stored, Money points)
+{
+    // The batch's refusal checked every card's range before anything was written.
+    dm().execSql(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4),"
+                                "hy_jf=round(coalesce(hy_jf,0)+?,4) where hy_sn in (select value from json_each(?))"),
+                 {stored.toVariant(), points.toVariant(), memberList});
+}
+
 void MemberJournal::credit(const QString &memberSn, Money stored, Money points)
 {
     // Updated, then read back: an update returning the balance opens a

@@ -24,8 +24,14 @@ struct MemberJournalEntry {
 class MemberJournal {
 public:
     void journal(const MemberJournalEntry &e);
+    // The same entry for each member of a JSON list of codes, in list
+    // order: the journal of a batch in one statement.
+    void journalForMembers(const MemberJournalEntry &e, const QString &memberList);
     // hy_zhje += stored, hy_jf += points; a member that is not there fails.
     void credit(const QString &memberSn, Money stored, Money points);
+    // The same credit on every member of a JSON list of codes (a code listed
+    // twice is credited once: the caller gives each round its own list).
+    void creditMembers(const QString &memberList, Money stored, Money points);
     // hy_cs += uses.
     void addUses(const QString &memberSn, qint64 uses);
 

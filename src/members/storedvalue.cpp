@@ -103,19 +103,15 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
         throw DbError(refusal);
     const QString &op = p.context.operatorName;
     // One journal row per card of the list, in list order.
-    dm().execSql(QStringLiteral("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_czk,xf_xyk,xf_djq,a_name,"
-                                "xf_note,xf_zt,xf_id) select value,?,?,?,?,0,?,?,?,?,?,null from json_each(?) order by key"),
-                 {StoredValue::nowText(), paid.toVariant(), (credited - paid).toVariant(), paid.toVariant(),
-                  Money().toVariant(), Money().toVariant(), op, note, TopUpKind, list});
-    dm().execSql(QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,"
-                                "xj_note,a_name) select ?,?,?,?,?,(select hy_name from jxc_hyxx where hy_sn=j.value),"
-                                "j.value,?,?,?,? from json_each(?) j order by j.key"),
-                 {p.context.today.toString(QStringLiteral("yyyy-MM-dd")), QString(), TopUpKind, paid.toVariant(),
-                  QString(), QString(), CashAccount, note, op, list});
+    Ledger::MemberJournal members;
+    members.journalForMembers({QString(), StoredValue::nowText(), paid, credited - paid, paid, Money(), Money(), op, note,
+                               TopUpKind, QString()},
+                              list);
+    p.cash.journalForMembers({p.context.today.toString(QStringLiteral("yyyy-MM-dd")), QString(), TopUpKind, paid,
+                              QString(), QString(), QString(), QString(), CashAccount, note, op},
+                             list);
     // The till takes each card's money in turn, rounded as each top-up rounds it.
-    Ledger::Statement till{QStringLiteral("update jxc_yhzh set yh_zje=round(coalesce(yh_zje,0)+?,4) where yh_name=?")};
-    for (qsizetype i = 0; i < memberSns.size(); ++i)
-        till.exec({paid.toVariant(), CashAccount});
+    p.cash.moveAccountRepeated(CashAccount, paid, memberSns.size());
     // A card listed twice is credited twice: round n credits the cards listed
     // at least n times.
     QList<QStringList> rounds;
@@ -128,9 +124,7 @@ void writeBatchTopUp(Documents::Posting &p, const QStringList &memberSns, Money 
         ++n;
     }
     for (const QStringList &round : std::as_const(rounds))
-        dm().execSql(QStringLiteral("update jxc_hyxx set hy_zhje=round(coalesce(hy_zhje,0)+?,4),"
-                                    "hy_jf=round(coalesce(hy_jf,0)+?,4) where hy_sn in (select value from json_each(?))"),
-                     {credited.toVariant(), points.pointsFor(credited).toVariant(), topUpCardList(round)});
+        members.creditMembers(topUpCardList(round), credited, points.pointsFor(credited));
     // Money put on a card pays what the member owes on its sales first; only
     // a member with wholesale sales has any to re-spread, and the re-spread
     // depends on the balance alone, so once after the last credit does.
