@@ -64,7 +64,7 @@ QILAN_BENCH_MAIN(bench_saledeletion)
             return 1;
         QElapsedTimer t;
         t.start();
-        const auto res = CustomerDocumentDeletion::deleteSale(posted.number, QStringLiteral("录错了"),
+        const auto res = CustomerDocumentDeletion::deleteDocument(posted.number, QStringLiteral("录错了"),
                                                               programPostingContext());
         ms.push_back(t.nsecsElapsed() / 1e6);
         if (saledeletionFailed(res, "deletion"))
@@ -74,7 +74,7 @@ QILAN_BENCH_MAIN(bench_saledeletion)
         if (saledeletionFailed(returned, "the return"))
             return 1;
         t.restart();
-        const auto gone = CustomerDocumentDeletion::deleteReturn(returned.number, QStringLiteral("录错了"),
+        const auto gone = CustomerDocumentDeletion::deleteDocument(returned.number, QStringLiteral("录错了"),
                                                                  programPostingContext());
         returns.push_back(t.nsecsElapsed() / 1e6);
         if (saledeletionFailed(gone, "deleting the return"))

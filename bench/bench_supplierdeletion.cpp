@@ -144,7 +144,7 @@ QILAN_BENCH_MAIN(bench_supplierdeletion)
             return 1;
         QElapsedTimer t;
         t.start();
-        const auto res = SupplierDocumentDeletion::deleteReceipt(Number, QStringLiteral("测试"),
+        const auto res = SupplierDocumentDeletion::deleteDocument(Number, QStringLiteral("测试"),
                                                                  Documents::PostingContext::forOperator(gOperatorName));
         ours.push_back(t.nsecsElapsed() / 1e6);
         if (!res.ok) {

@@ -238,6 +238,8 @@ QStringList returnsAfter(const QString &saleNo)
     return out;
 }
 
+namespace {
+
 PostingOutcome deleteSale(const QString &number, const QString &reason, const PostingContext &given)
 {
     return runDeletion(Documents::Kind::Sale, number, reason, saleContext(number, given), [&](Posting &p) {
@@ -323,6 +325,8 @@ PostingOutcome deleteReceiptVoucher(const QString &number, const QString &reason
         PartyPayment::takeBack(PartyPayment::receiptParty(number), p, number);
     });
 }
+
+} // namespace
 
 PostingOutcome deleteDocument(const QString &number, const QString &reason, const PostingContext &context)
 {

@@ -31,12 +31,6 @@ QString refusal(const QString &number);
 // of its goods, oldest first; none for a count-card use.
 QStringList returnsAfter(const QString &saleNo);
 
-Documents::PostingOutcome deleteSale(const QString &number, const QString &reason,
-                                     const Documents::PostingContext &context);
-Documents::PostingOutcome deleteReturn(const QString &number, const QString &reason,
-                                       const Documents::PostingContext &context);
-Documents::PostingOutcome deleteReceiptVoucher(const QString &number, const QString &reason,
-                                               const Documents::PostingContext &context);
 // By the number's kind ("XS", "XT", "KF").
 Documents::PostingOutcome deleteDocument(const QString &number, const QString &reason,
                                          const Documents::PostingContext &context);

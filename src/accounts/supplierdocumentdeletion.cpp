@@ -142,6 +142,8 @@ QString refusal(const QString &number)
     return paid.isEmpty() ? QString() : PaidByVoucherMessage;
 }
 
+namespace {
+
 PostingOutcome deleteReceipt(const QString &number, const QString &reason, const PostingContext &context)
 {
     return runDeletion(Documents::Kind::PurchaseReceipt, number, reason, context, [&](Posting &p) {
@@ -205,6 +207,8 @@ PostingOutcome deleteVoucher(const QString &number, const QString &reason, const
         PartyPayment::takeBack(PartyPayment::Party::Supplier, p, number);
     });
 }
+
+} // namespace
 
 PostingOutcome deleteDocument(const QString &number, const QString &reason, const PostingContext &context)
 {

@@ -22,14 +22,8 @@ inline const QString PaidByVoucherMessage = QStringLiteral("不允许删除！�
 // while a voucher still pays it.
 QString refusal(const QString &number);
 
-// By the number's kind ("CJ", "CT", "GF"); each kind has its own entry too.
+// By the number's kind ("CJ", "CT", "GF").
 Documents::PostingOutcome deleteDocument(const QString &number, const QString &reason,
                                          const Documents::PostingContext &context);
-Documents::PostingOutcome deleteReceipt(const QString &number, const QString &reason,
-                                        const Documents::PostingContext &context);
-Documents::PostingOutcome deleteReturn(const QString &number, const QString &reason,
-                                       const Documents::PostingContext &context);
-Documents::PostingOutcome deleteVoucher(const QString &number, const QString &reason,
-                                        const Documents::PostingContext &context);
 
 }

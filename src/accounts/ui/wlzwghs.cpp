@@ -4,6 +4,7 @@
 #include "accounts/supplierstatistics.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/emptylist.h"
+#include "accounts/ui/partydocumentspanel.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
 #include "core/dberror.h"
@@ -120,47 +121,8 @@ TF_WlzwGhs::QueryRow TF_WlzwGhs::queryRow(QWidget *page, const char *box, const 
                                           const char *to, const char *menu, const char *searchName,
                                           std::function<void()> run, SupplierPickPanel *panel)
 {
-    QueryRow r;
-    r.box = named(new QLineEdit(page), box);
-    r.box->setMaxLength(64);
-    r.box->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    r.box->setToolTip(QStringLiteral("回车键开始查询"));
-    r.box->setMinimumWidth(150);
-    TypingFilter::install(r.box);
-    auto *pickButton = named(new QToolButton(page), pick);
-    pickButton->setText(QStringLiteral("..."));
-    r.from = named(new QDateEdit(page), from);
-    r.to = named(new QDateEdit(page), to);
-    for (QDateEdit *d : {r.from, r.to}) {
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-        d->setCalendarPopup(true);
-    }
-    auto *menuButton = named(new QPushButton(QStringLiteral("▼"), page), menu);
-    menuButton->setFixedWidth(32);
-    menuButton->setMenu(PopupMenu_Date);
-    r.search = named(new QPushButton(QStringLiteral("查询(F2)"), page), searchName);
-    r.layout = new QHBoxLayout;
-    r.layout->addWidget(new QLabel(QStringLiteral("供货商："), page));
-    r.layout->addWidget(r.box, 1);
-    r.layout->addWidget(pickButton);
-    r.layout->addWidget(new QLabel(QStringLiteral("日期："), page));
-    r.layout->addWidget(r.from);
-    r.layout->addWidget(new QLabel(QStringLiteral("至"), page));
-    r.layout->addWidget(r.to);
-    r.layout->addWidget(menuButton);
-    r.layout->addWidget(r.search);
-    connect(r.search, &QPushButton::clicked, this, run);
-    connect(r.box, &QLineEdit::returnPressed, this, run);
-    QLineEdit *edit = r.box;
-    connect(r.box, &QLineEdit::textEdited, this, [this, edit] { typedInto(edit); });
-    connect(pickButton, &QToolButton::clicked, this, [this, panel, edit] {
-        if (panel->chkAll) {
-            panel->chkAll->setChecked(false);
-            panel->chkCurrent->setChecked(false);
-        }
-        panel->popUp(edit);
-    });
-    return r;
+    return PartyQueryRow(page, QStringLiteral("供货商："), {box, pick, from, to, menu, searchName}, PopupMenu_Date, panel,
+                         run, [this](QLineEdit *edit) { typedInto(edit); });
 }
 
 QPushButton *TF_WlzwGhs::pageButton(QWidget *page, const char *name, const QString &caption, std::function<void()> onClick)
@@ -172,70 +134,30 @@ QPushButton *TF_WlzwGhs::pageButton(QWidget *page, const char *name, const QStri
 
 QWidget *TF_WlzwGhs::buildDocumentsPage()
 {
-    auto *page = named(new QWidget, "cxTab1");
-    QueryRow row = queryRow(page, "tGhsName", "btnGhsSele", "tdate1", "tdate2", "btnMenu", "btnSearch2",
-                            [this] { btnSearch2Click(); }, RzPanel_Ghs);
-    tGhsName = row.box;
-    tdate1 = row.from;
-    tdate2 = row.to;
-    rSortRq = radio(page, "rSortRq", QStringLiteral("按日期排序"));
-    rSortLx = radio(page, "rSortLx", QStringLiteral("按类型排序"));
-    rSortRq->setChecked(true);
-    row.layout->addSpacing(8);
-    row.layout->addWidget(rSortRq);
-    row.layout->addWidget(rSortLx);
-
-    cxGrid1 = ghsGrid(page, "cxGrid1");
-    cxGrid11 = ghsGrid(page, "cxGrid11");
-    cxGrid12 = ghsGrid(page, "cxGrid12");
-    Label4 = named(new QLabel(page), "Label4");
-    Label4->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
-    auto *details = named(new QTabWidget(page), "cxPageDetail");
-    details->addTab(cxGrid11, QStringLiteral("单据的商品信息"));
-    details->addTab(cxGrid12, QStringLiteral("单据的付款信息"));
-    auto *lower = new QWidget(page);
-    auto *lv = new QVBoxLayout(lower);
-    lv->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new QHBoxLayout;
-    caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), lower));
-    caption->addWidget(Label4, 1);
-    lv->addLayout(caption);
-    lv->addWidget(details, 1);
-    auto *split = new QSplitter(Qt::Vertical, page);
-    split->addWidget(cxGrid1);
-    split->addWidget(lower);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    btn_FuKuan = pageButton(page, "btn_FuKuan", QStringLiteral("我方付款"), [this] { payNow(); });
-    btn_ChaKan = pageButton(page, "btn_ChaKan", QStringLiteral("查看单据"), [this] { viewDocument(); });
-    btn_Dele = pageButton(page, "btn_Dele", QStringLiteral("删除单据"), [this] { deleteDocument(); });
-    btn_Zdth = pageButton(page, "btn_Zdth", QStringLiteral("整单退货"), [this] { returnWhole(); });
-    btn_Prin = pageButton(page, "btn_Prin", QStringLiteral("打印"), [this] { printDocuments(); });
-    btn_GuoLv = named(new QToolButton(page), "btn_GuoLv");
-    btn_GuoLv->setText(QStringLiteral("数据过滤"));
-    btn_GuoLv->setPopupMode(QToolButton::InstantPopup);
-    btn_GuoLv->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btn_GuoLv->setMinimumWidth(btn_GuoLv->fontMetrics().horizontalAdvance(btn_GuoLv->text()) + 32);
-    PopupMenu_Filter = new QMenu(btn_GuoLv);
-    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
-    btn_GuoLv->setMenu(PopupMenu_Filter);
-    btn_Export = pageButton(page, "btn_Export", QStringLiteral("导出"), [this] {
+    auto *page = new PartyDocumentsPanel(
+        {QStringLiteral("供货商："), "tdate1", "tdate2", "btnSearch2", "cxGrid1", "cxGrid11", "cxGrid12", "", "",
+         QStringLiteral("单据的付款信息"), "Label4", QStringLiteral("我方付款"), &ghsGrid},
+        "tGhsName", RzPanel_Ghs, PopupMenu_Date, [this] { btnSearch2Click(); },
+        [this](QLineEdit *box) { typedInto(box); });
+    page->setObjectName(QStringLiteral("cxTab1"));
+    tGhsName = page->box;
+    tdate1 = page->from;
+    tdate2 = page->to;
+    cxGrid1 = page->documents;
+    cxGrid11 = page->goods;
+    cxGrid12 = page->money;
+    Label4 = page->caption;
+    page->exposeTo(this);
+    connect(btn_FuKuan, &QPushButton::clicked, this, [this] { payNow(); });
+    connect(btn_ChaKan, &QPushButton::clicked, this, [this] { viewDocument(); });
+    connect(btn_Dele, &QPushButton::clicked, this, [this] { deleteDocument(); });
+    connect(btn_Zdth, &QPushButton::clicked, this, [this] { returnWhole(); });
+    connect(btn_Prin, &QPushButton::clicked, this, [this] { printDocuments(); });
+    connect(btn_Export, &QPushButton::clicked, this, [this] {
         if (listHasRows(cxGrid1, this))
             exportGrid(cxGrid1);
     });
-    auto *btn_Exit = pageButton(page, "btn_Exit", QStringLiteral("退出"), [this] { close(); });
-    auto *buttons = new QHBoxLayout;
-    for (QWidget *w : QList<QWidget *>{btn_FuKuan, btn_ChaKan, btn_Dele, btn_Zdth, btn_Prin, btn_GuoLv, btn_Export})
-        buttons->addWidget(w);
-    buttons->addStretch(1);
-    buttons->addWidget(btn_Exit);
-
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(row.layout);
-    v->addWidget(split, 1);
-    v->addLayout(buttons);
-
+    connect(page->btn_Exit, &QPushButton::clicked, this, [this] { close(); });
     connect(rSortRq, &QRadioButton::clicked, this, [this] {
         cxGrid1->view()->sortByColumn(cxGrid1->model()->columnOf(QStringLiteral("rq")), Qt::DescendingOrder);
     });

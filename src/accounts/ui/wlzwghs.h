@@ -1,4 +1,5 @@
 #pragma once
+#include "accounts/ui/partydocumentspanel.h"
 #include "platform/ui/listprint.h"
 #include "platform/ui/qilanform.h"
 
@@ -6,19 +7,8 @@
 #include <QMap>
 
 class QCheckBox;
-class QDateEdit;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 class QStackedWidget;
-class QTabWidget;
-class QToolButton;
-class QilanGrid;
 class QueryModel;
-class SupplierPickPanel;
 
 // "往来账务(供货商)": every receipt, return and payment voucher of the
 // suppliers with the goods and payments of each (page 1), what the suppliers
@@ -80,12 +70,7 @@ protected:
     void confirm() override;
 
 private:
-    struct QueryRow {
-        QLineEdit *box;
-        QDateEdit *from, *to;
-        QPushButton *search;
-        QHBoxLayout *layout;
-    };
+    using QueryRow = PartyQueryRow;
     QueryRow queryRow(QWidget *page, const char *box, const char *pick, const char *from, const char *to, const char *menu,
                       const char *searchName, std::function<void()> run, SupplierPickPanel *panel);
     struct TwoViewNames {

@@ -3,6 +3,7 @@
 #include "accounts/partyledger.h"
 #include "accounts/ui/documentview.h"
 #include "accounts/ui/emptylist.h"
+#include "accounts/ui/partydocumentspanel.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "accounts/ui/wlzwkh_consume.h"
@@ -135,104 +136,24 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
 
 QWidget *TF_WlzwKh::buildDocumentsTab()
 {
-    auto *page = named(new QWidget, "cxTab1");
-    tKhName1 = named(new QLineEdit(page), "tKhName1");
-    tKhName1->setMaxLength(64);
-    tKhName1->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    tKhName1->setToolTip(QStringLiteral("回车键开始查询"));
-    tKhName1->setMinimumWidth(150);
-    TypingFilter::install(tKhName1);
-    auto *pick = named(new QToolButton(page), "btnGhsSele");
-    pick->setText(QStringLiteral("..."));
-    tdate11 = named(new QDateEdit(page), "tdate11");
-    tdate12 = named(new QDateEdit(page), "tdate12");
-    for (QDateEdit *d : {tdate11, tdate12}) {
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-        d->setCalendarPopup(true);
-    }
-    auto *menuButton = button(page, "btnMenu", QStringLiteral("▼"));
-    menuButton->setFixedWidth(32);
-    menuButton->setMenu(PopupMenu_Date);
-    auto *search = button(page, "btnSearch1", QStringLiteral("查询(F2)"));
-    rSortRq = named(new QRadioButton(QStringLiteral("按日期排序"), page), "rSortRq");
-    rSortLx = named(new QRadioButton(QStringLiteral("按类型排序"), page), "rSortLx");
-    rSortRq->setChecked(true);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("客户："), page));
-    row->addWidget(tKhName1, 1);
-    row->addWidget(pick);
-    row->addWidget(new QLabel(QStringLiteral("日期："), page));
-    row->addWidget(tdate11);
-    row->addWidget(new QLabel(QStringLiteral("至"), page));
-    row->addWidget(tdate12);
-    row->addWidget(menuButton);
-    row->addWidget(search);
-    row->addSpacing(8);
-    row->addWidget(rSortRq);
-    row->addWidget(rSortLx);
+    auto *page = new PartyDocumentsPanel(
+        {QStringLiteral("客户："), "tdate11", "tdate12", "btnSearch1", "cxGrid11", "cxGrid12", "cxGrid13", "cxTab11",
+         "cxTab12", QStringLiteral("单据的收款信息"), "khmsg", QStringLiteral("我方收款"), &khGrid},
+        "tKhName1", RzPanel_Kh, PopupMenu_Date, [this] { btnSearch1Click(); }, [this](QLineEdit *box) { typedInto(box); });
+    page->setObjectName(QStringLiteral("cxTab1"));
+    tKhName1 = page->box;
+    tdate11 = page->from;
+    tdate12 = page->to;
+    cxGrid11 = page->documents;
+    cxGrid12 = page->goods;
+    cxGrid13 = page->money;
+    khmsg = page->caption;
+    cxPageDetail = page->details;
+    cxTab11 = cxPageDetail->widget(0);
+    cxTab12 = cxPageDetail->widget(1);
+    page->exposeTo(this);
+    auto *btn_Exit = page->btn_Exit;
 
-    cxGrid11 = khGrid(page, "cxGrid11");
-    cxGrid12 = khGrid(page, "cxGrid12");
-    cxGrid13 = khGrid(page, "cxGrid13");
-    khmsg = named(new QLabel(page), "khmsg");
-    khmsg->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
-    cxPageDetail = named(new QTabWidget(page), "cxPageDetail");
-    cxTab11 = named(new QWidget, "cxTab11");
-    cxTab12 = named(new QWidget, "cxTab12");
-    for (auto [tabPage, g] : {std::pair{cxTab11, cxGrid12}, std::pair{cxTab12, cxGrid13}}) {
-        auto *l = new QVBoxLayout(tabPage);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(g);
-    }
-    cxPageDetail->addTab(cxTab11, QStringLiteral("单据的商品信息"));
-    cxPageDetail->addTab(cxTab12, QStringLiteral("单据的收款信息"));
-    auto *lower = new QWidget(page);
-    auto *lv = new QVBoxLayout(lower);
-    lv->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new QHBoxLayout;
-    caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), lower));
-    caption->addWidget(khmsg, 1);
-    lv->addLayout(caption);
-    lv->addWidget(cxPageDetail, 1);
-    auto *split = new QSplitter(Qt::Vertical, page);
-    split->addWidget(cxGrid11);
-    split->addWidget(lower);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    btn_FuKuan = button(page, "btn_FuKuan", QStringLiteral("我方收款"));
-    btn_ChaKan = button(page, "btn_ChaKan", QStringLiteral("查看单据"));
-    btn_Dele = button(page, "btn_Dele", QStringLiteral("删除单据"));
-    btn_Zdth = button(page, "btn_Zdth", QStringLiteral("整单退货"));
-    btn_Prin = button(page, "btn_Prin", QStringLiteral("打印"));
-    btn_Export = button(page, "btn_Export", QStringLiteral("导出"));
-    auto *btn_Exit = button(page, "btn_Exit", QStringLiteral("退出"));
-    btn_GuoLv = named(new QToolButton(page), "btn_GuoLv");
-    btn_GuoLv->setText(QStringLiteral("数据过滤"));
-    btn_GuoLv->setPopupMode(QToolButton::InstantPopup);
-    btn_GuoLv->setMinimumWidth(btn_GuoLv->fontMetrics().horizontalAdvance(btn_GuoLv->text()) + 32);
-    PopupMenu_Filter = new QMenu(btn_GuoLv);
-    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
-    btn_GuoLv->setMenu(PopupMenu_Filter);
-    auto *buttons = new QHBoxLayout;
-    for (QWidget *w : QList<QWidget *>{btn_FuKuan, btn_ChaKan, btn_Dele, btn_Zdth, btn_Prin, btn_GuoLv, btn_Export})
-        buttons->addWidget(w);
-    buttons->addStretch(1);
-    buttons->addWidget(btn_Exit);
-
-    auto *v = new QVBoxLayout(page);
-    v->addLayout(row);
-    v->addWidget(split, 1);
-    v->addLayout(buttons);
-
-    connect(search, &QPushButton::clicked, this, &TF_WlzwKh::btnSearch1Click);
-    connect(tKhName1, &QLineEdit::returnPressed, this, &TF_WlzwKh::btnSearch1Click);
-    connect(tKhName1, &QLineEdit::textEdited, this, [this] { typedInto(tKhName1); });
-    connect(pick, &QToolButton::clicked, this, [this] {
-        RzPanel_Kh->chkAll->setChecked(false);
-        RzPanel_Kh->chkCurrent->setChecked(false);
-        RzPanel_Kh->popUp(tKhName1);
-    });
     connect(btn_FuKuan, &QPushButton::clicked, this, &TF_WlzwKh::btn_FuKuanClick);
     connect(btn_Dele, &QPushButton::clicked, this, [this] {
         if (!listHasRows(cxGrid11, this))

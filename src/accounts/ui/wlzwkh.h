@@ -1,19 +1,10 @@
 #pragma once
+#include "accounts/ui/partydocumentspanel.h"
 #include "platform/ui/qilanform.h"
 
 #include <QDate>
 
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
-class QilanGrid;
 class QueryModel;
-class SupplierPickPanel;
 class CustomerStatsPage;
 class CustomerAnalysisPage;
 class CustomerGoodsPage;
