@@ -6,6 +6,7 @@
 #include "accounts/partypayment.h"
 #include "accounts/supplierdocumentdeletion.h"
 #include "accounts/voucherallocation.h"
+#include "ledger/memberbook.h"
 #include "platform/clock.h"
 
 using namespace purchasefixture;
@@ -51,13 +52,26 @@ const PartyKind &kindNamed(const QString &name)
         QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='100002'"),
         -1,
         {"jxc_jhd", "jxc_ghsfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_ghsxx", "jxc_tempyyfx", "jxc_kcjs", "jxc_log"}};
+    static const PartyKind member{
+        Party::Member,
+        QStringLiteral("200001"),
+        QStringLiteral("KF"),
+        QStringLiteral("select gl_djh,ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd order by gl_djh"),
+        QStringLiteral("select kf_sn,kf_fkje,kf_je,gl_djh,kf_note from jxc_khfk order by kf_sn"),
+        QStringLiteral("select kf_fkrq from jxc_khfk where kf_sn=?"),
+        QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn='200001'"),
+        +1,
+        {"jxc_lsxsd", "jxc_khfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_hyxx", "jxc_hyxf", "jxc_tempyyfx", "jxc_log"}};
+    if (name == QLatin1String("member"))
+        return member;
     return name == QLatin1String("supplier") ? supplier : customer;
 }
 
 // The party's open rows, separated by ";": documents "XS…/CJ…:payable:paid[:day]",
 // returns "XT…/CT…:payable:paid", vouchers "KF…/GF…:unallocated". A
 // customer's balance is set as given; a supplier's from its rows, as the
-// postings would have left it.
+// postings would have left it; a member's wholesale sales leave open what
+// its balance is below zero.
 void seedOpen(const PartyKind &k, const QString &rows, const QString &balance)
 {
     const QString sn = k.partySn;
@@ -65,9 +79,10 @@ void seedOpen(const PartyKind &k, const QString &rows, const QString &balance)
         const QStringList f = row.split(':');
         const QVariant payable = partyM(f.value(1)).toVariant(), paid = partyM(f.value(2)).toVariant();
         if (f[0].startsWith("XS"))
-            dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_yhje,"
-                         "ls_th,ls_qk) values (?,?,'100001','2012-09-10',?,?,'100002','原备注','admin',0,0,0)",
-                         {f[0], sn, payable, paid});
+            dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,hy_sn,ls_zt,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,"
+                         "ls_yhje,ls_th,ls_qk) values (?,?,?,?,'100001','2012-09-10',?,?,'100002','原备注','admin',0,0,0)",
+                         {f[0], sn, k.party == Party::Member ? QVariant(sn) : QVariant(),
+                          k.party == Party::Member ? QVariant("pf") : QVariant(), payable, paid});
         else if (f[0].startsWith("XT"))
             dm().execSql("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,a_name) "
                          "values (?,?,'100001','2012-09-11',?,?,'100002','admin')",
@@ -89,7 +104,13 @@ void seedOpen(const PartyKind &k, const QString &rows, const QString &balance)
                          "values (?,'2012-09-01','期初应付',?,0,'','100002','admin',?)",
                          {f[0], partyM(f[1]).toVariant(), sn});
     }
-    if (k.party == Party::Customer)
+    if (k.party == Party::Member) {
+        dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100009','原价',1,1,0,0)");
+        dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj,hy_qx,"
+                     "hy_cs,hy_status) values (?,'','8002','批发甲','100001','100009',0,"
+                     "-(select coalesce(sum(ls_yfje-ls_sfje),0) from jxc_lsxsd where hy_sn=?),0,0,0,0,0,1)",
+                     {sn, sn});
+    } else if (k.party == Party::Customer)
         dm().execSql("update jxc_khxx set kh_lwje=? where kh_sn=?", {partyM(balance).toVariant(), sn});
     else
         dm().execSql("update jxc_ghsxx set ghs_lwje=(select coalesce(sum(gf_fkje),0) from jxc_ghsfk where ghs_sn=?)"
@@ -231,6 +252,25 @@ private slots:
             << "KF121008010001核销:XS120910010001:200 KF121008010001:XS120910010001:300"
             << "KF121008010001:0:300:XS120910010001:为销售单XS120910010001收款300元" << "0";
 
+        // A member's payment raises its balance, and the sales read their
+        // open amounts again from it, newest first: the oldest is paid first.
+        caseOf("member", "automatic 1300 <- 1000 qk")
+            << twoSales << "" << "" << "1000" << "qk" << "XS120910010001:600:600:0 XS120911010001:700:400:0"
+            << "KF121008010001:XS120911010001:400 KF121008010001:XS120910010001:600"
+            << "KF121008010001:0:1000::销售单合计收款1000元" << "-300";
+        caseOf("member", "automatic above everything: the rest stays on the card")
+            << twoSales << "" << "" << "1500" << "" << "XS120910010001:600:600:0 XS120911010001:700:700:0"
+            << "KF121008010001:XS120911010001:700 KF121008010001:XS120910010001:600"
+            << "KF121008010001:0:1500::销售单合计收款1500元" << "200";
+        caseOf("member", "one sale 500 <- 300 qk")
+            << "XS120910010001:500:0" << "" << "XS120910010001" << "300" << "qk" << "XS120910010001:500:300:10"
+            << "KF121008010001:XS120910010001:300"
+            << "KF121008010001:0:300:XS120910010001:为销售单XS120910010001收款300元" << "-200";
+        caseOf("member", "one sale 500 <- 300 yh, discount added to the earlier one")
+            << "XS120910010001:500:0" << "" << "XS120910010001" << "300" << "yh" << "XS120910010001:300:300:210"
+            << "KF121008010001核销:XS120910010001:200 KF121008010001:XS120910010001:300"
+            << "KF121008010001:0:300:XS120910010001:为销售单XS120910010001收款300元" << "0";
+
         const QString twoReceipts = "CJ120920010001:600:0;CJ120921010001:700:0";
         caseOf("supplier", "automatic qk 600/700 <- 1000")
             << twoReceipts << "" << "" << "1000" << "qk" << "CJ120920010001:600:600:0 CJ120921010001:700:400:0"
@@ -305,8 +345,9 @@ private slots:
         QCOMPARE(moneyOf("select yh_zje from jxc_yhzh where yh_name='现金'"),
                  (partyM("10000") + (k.cashSign > 0 ? partyM(amount) : -partyM(amount))).toString());
         // A customer's receipt spread over its sales names no warehouse; a
-        // supplier's payment names the one of the row it was started from.
-        const bool warehouse = k.party == Party::Supplier || !document.isEmpty();
+        // supplier's or member's payment names the one of the row it was
+        // started from.
+        const bool warehouse = k.party != Party::Customer || !document.isEmpty();
         const QStringList cash{"2012-10-08", res.number, k.cashSign > 0 ? "收款单收款" : "付款单付款",
                                (k.cashSign > 0 ? partyM(amount) : -partyM(amount)).toString(), k.partySn,
                                warehouse ? "主仓库" : "", "收付'备注"};
@@ -348,6 +389,10 @@ private slots:
             << sales << "1000" << "" << "600" << QDate(2012, 9, 20) << "" << profit
             << "XS120910010001:400:400:0 XS120911010001:200:200:400" << "0:0:-400" << "0"
             << "XS120910010001:400:0:0 XS120911010001:600:0:0" << "0:0:0" << "1000";
+        caseOf("member", "automatic, day row present")
+            << sales << "" << "" << "600" << QDate(2012, 9, 20) << dayRow << profit
+            << "XS120910010001:400:400:0 XS120911010001:200:200:400" << "3:900:0" << "0"
+            << "XS120910010001:400:0:0 XS120911010001:600:0:0" << "3:900:400" << "-1000";
         const QString purchases = "select (select yy_cgje from jxc_tempyyfx where yy_rq='2012-09-20'),"
                                   "(select js_cgje from jxc_kcjs where js_rq='2012-09' and ck_sn='100001'),"
                                   "(select js_zje from jxc_kcjs where js_rq='2012-09' and ck_sn='100001')";
@@ -416,6 +461,15 @@ private slots:
                                     << PartyPayment::ReceiveNegativeMessage;
         caseOf("customer", "no handler") << "XS120910010001:500:0" << "" << "600" << "" << ""
                                       << PartyPayment::NoHandlerMessage;
+        caseOf("member", "automatic, no choice") << "XS120910010001:500:0" << "" << "300" << "" << "yh,qk" << choose;
+        caseOf("member", "one sale, no choice: never from an advance")
+            << "XS120910010001:500:0" << "XS120910010001" << "300" << "yfk" << "yh,qk" << choose;
+        caseOf("member", "negative") << "XS120910010001:500:0" << "" << "-5" << "qk" << ""
+                                     << PartyPayment::ReceiveNegativeMessage;
+        caseOf("member", "zero") << "XS120910010001:500:0" << "" << "0" << "qk" << "" << PartyPayment::ZeroMessage;
+        caseOf("member", "walk-in") << "" << "" << "10" << "" << "" << PartyPayment::WalkInMessage;
+        caseOf("member", "no handler") << "XS120910010001:500:0" << "" << "600" << "" << ""
+                                       << PartyPayment::NoHandlerMessage;
         caseOf("supplier", "automatic, no choice") << "CJ120920010001:500:0" << "" << "300" << "" << "yh,qk" << choose;
         caseOf("supplier", "write-off ruled out by a return")
             << "CJ120920010001:500:0;CT120921010001:-10:0" << "" << "300" << "yh" << "qk" << choose;
@@ -447,6 +501,8 @@ private slots:
         PartyPayment::Request r = request(k, document, amount, mode);
         if (QByteArray(QTest::currentDataTag()).endsWith("no handler"))
             r.handlerSn.clear();
+        if (QByteArray(QTest::currentDataTag()).endsWith("walk-in"))
+            r.partySn = Ledger::WalkInMemberSn;
         const auto res = post(k, r);
         QVERIFY(!res.ok);
         QCOMPARE(res.error, error);
@@ -515,6 +571,20 @@ private slots:
                     continue; // only an automatic write-off moves it
                 QTest::addRow("customer: %s %s %s", mode, event, table)
                     << "customer" << table << event << (dayFigure ? "" : "XS120910010001") << mode;
+            }
+            for (auto [table, event] : {std::pair{"jxc_hyxx", "update"}, std::pair{"jxc_hyxf", "insert"},
+                                        std::pair{"jxc_xjyh", "insert"}, std::pair{"jxc_yhzh", "update"},
+                                        std::pair{"jxc_lsxsd", "update"}, std::pair{"jxc_fkmx", "insert"},
+                                        std::pair{"jxc_khfk", "insert"}, std::pair{"jxc_tempyyfx", "insert"},
+                                        std::pair{"jxc_log", "insert"}}) {
+                // A member settles its rest only by owing or a write-off;
+                // only one spread over its sales moves the day's profit.
+                const bool dayFigure = QByteArray(table) == "jxc_tempyyfx";
+                if (QByteArray(mode) == "yfk" && dayFigure)
+                    continue;
+                const char *memberMode = QByteArray(mode) == "yfk" ? "qk" : "yh";
+                QTest::addRow("member: %s %s %s", memberMode, event, table)
+                    << "member" << table << event << (dayFigure ? "" : "XS120910010001") << memberMode;
             }
             for (auto [table, event] : {std::pair{"jxc_ghsxx", "update"}, std::pair{"jxc_xjyh", "insert"},
                                         std::pair{"jxc_yhzh", "update"}, std::pair{"jxc_jhd", "update"},
