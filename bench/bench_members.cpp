@@ -86,7 +86,7 @@ QILAN_BENCH_MAIN(bench_members)
         t.start();
         const auto res = Members::StoredValue::batchTopUp(all, Money::fromInt(50), Money::fromInt(50), QString(), context(), points);
         batch.push_back(t.nsecsElapsed() / 1e6);
-        if (fail(res.outcome))
+        if (fail(res))
             return 1;
     }
     printBenchStats("batch top-up of 10,000 members:  ", batch);
@@ -145,7 +145,7 @@ QILAN_BENCH_MAIN(bench_members)
         t.start();
         const auto r = Members::MemberService::issueBatch(b, Members::MemberPayment::exact(Money::fromInt(50000)), context());
         issue.push_back(t.nsecsElapsed() / 1e6);
-        if (fail(r.outcome))
+        if (fail(r))
             return 1;
     }
     printBenchStats("batch issue of 1,000 cards:      ", issue);

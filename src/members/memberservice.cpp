@@ -249,7 +249,7 @@ BatchResult issueBatch(const BatchIssue &b, const MemberPayment &payment, const 
         refusal = QStringLiteral("付款金额不足，不能保存！");
     r.wanted = plan.wanted;
     r.duplicates = plan.duplicates;
-    r.outcome = Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &p) {
+    static_cast<Documents::PostingOutcome &>(r) = Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &p) {
         SerialSequence codes(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"));
         QList<Money> parts;
         for (qsizetype i = 0; i < plan.fresh.size(); ++i)
@@ -278,7 +278,7 @@ BatchResult issueBatch(const BatchIssue &b, const MemberPayment &payment, const 
         r.message = counts[0] + QStringLiteral("\r\n\r\n") + counts[1] + QStringLiteral("\r\n\r\n") + counts[2];
         return QString();
     });
-    if (!r.outcome.ok)
+    if (!r.ok)
         r.added = 0;
     return r;
 }

@@ -34,8 +34,8 @@ struct BatchPlan {
     int wanted = 0, duplicates = 0;
 };
 
-struct BatchResult {
-    Documents::PostingOutcome outcome;
+// The posting's outcome with the counts of the batch.
+struct BatchResult : Documents::PostingOutcome {
     int wanted = 0, added = 0, duplicates = 0;
     QString message; // the three counts, as the log line and the message show them
 };

@@ -201,12 +201,12 @@ BatchOutcome batchTopUp(const QStringList &memberSns, Money paid, Money credited
     else if (!paid.fitsAccountSet() || !credited.fitsAccountSet())
         refusal = OutOfRangeMessage;
     BatchOutcome b;
-    b.outcome = Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &p) {
+    static_cast<Documents::PostingOutcome &>(b) = Documents::runPosting(Documents::Kind::TopUp, context, refusal, [&](Documents::Posting &p) {
         if (!memberSns.isEmpty())
             writeBatchTopUp(p, memberSns, paid, credited, note.trimmed(), points);
         return QString();
     });
-    b.count = b.outcome.ok ? int(memberSns.size()) : 0;
+    b.count = b.ok ? int(memberSns.size()) : 0;
     return b;
 }
 

@@ -25,8 +25,8 @@ struct TopUp {
     MemberPayment payment;
 };
 
-struct BatchOutcome {
-    Documents::PostingOutcome outcome;
+// The posting's outcome with the number of cards topped up.
+struct BatchOutcome : Documents::PostingOutcome {
     int count = 0;
 };
 

@@ -145,7 +145,7 @@ private slots:
         const Money a = money(amount);
         const Money credited = amount == "0" ? a : a * money("1.1");
         const BatchOutcome b = StoredValue::batchTopUp({"200003", "200002", "200001"}, a, credited, "批量", context(), memberfixture::points());
-        QVERIFY2(b.outcome.ok, qPrintable(b.outcome.error));
+        QVERIFY2(b.ok, qPrintable(b.error));
         QCOMPARE(b.count, 3);
         QCOMPARE(rows("select hy_sn,xf_je,xf_xj,xf_xyk,xf_zt from jxc_hyxf order by id"),
                  QString("200003:%1:%1:0:储值卡续费,200002:%1:%1:0:储值卡续费,200001:%1:%1:0:储值卡续费").arg(amount));
@@ -201,7 +201,7 @@ private slots:
             oneByOne = exact();
         }
         const BatchOutcome b = StoredValue::batchTopUp(cards, paid, credited, " 批量 ", context(), memberfixture::points());
-        QVERIFY2(b.outcome.ok, qPrintable(b.outcome.error));
+        QVERIFY2(b.ok, qPrintable(b.error));
         QCOMPARE(b.count, 4);
         QCOMPARE(exact(), oneByOne);
         // What the reference wrote: the settled sale and the twice-credited card.
@@ -242,8 +242,8 @@ private slots:
             dm().execSql(setup);
         const QStringList before = dumpAll();
         const BatchOutcome b = StoredValue::batchTopUp(cards, money(amount), money(amount), "", context(), memberfixture::points());
-        QVERIFY(!b.outcome.ok);
-        QTEST(b.outcome.error, "message");
+        QVERIFY(!b.ok);
+        QTEST(b.error, "message");
         QCOMPARE(b.count, 0);
         QCOMPARE(dumpAll(), before);
     }
@@ -399,7 +399,7 @@ private slots:
                 res = StoredValue::topUp({"200001", Money::fromInt(100), Money::fromInt(110), "", MemberPayment::exact(Money::fromInt(100))},
                                          context(), memberfixture::points());
             else if (posting == "batch")
-                res = StoredValue::batchTopUp({"200001", "200003"}, Money::fromInt(50), Money::fromInt(50), "", context(), memberfixture::points()).outcome;
+                res = StoredValue::batchTopUp({"200001", "200003"}, Money::fromInt(50), Money::fromInt(50), "", context(), memberfixture::points());
             else if (posting == "count")
                 res = CountCards::save("200001", MemberPayment::exact(Money::fromInt(200)), context());
             else

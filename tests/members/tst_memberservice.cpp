@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, count);
         const BatchResult r = MemberService::issueBatch(batch(prefix, suffix, base, count), MemberPayment(), context());
-        QVERIFY2(r.outcome.ok, qPrintable(r.outcome.error));
+        QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(rows("select hy_bh from jxc_hyxx where hy_sn>'2' and hy_sn<>'209999' and hy_sn not in ('200001','200002','200003') order by id"),
                  cards);
         QCOMPARE(QString("%1/%2/%3").arg(r.wanted).arg(r.added).arg(r.duplicates), counts);
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, count);
         const QStringList before = dumpAll();
         const BatchResult r = MemberService::issueBatch(batch(prefix, "B", base, count), MemberPayment(), context());
-        QTEST(r.outcome.error, "message");
+        QTEST(r.error, "message");
         QCOMPARE(dumpAll(), before);
     }
 
@@ -137,7 +137,7 @@ private slots:
         pay.card = Money::fromInt(30);
         pay.voucher = Money::fromInt(20);
         const BatchResult r = MemberService::issueBatch(b, pay, context());
-        QVERIFY2(r.outcome.ok, qPrintable(r.outcome.error));
+        QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(rows("select b.hy_bh,a.xf_je,a.xf_xj,a.xf_xyk,a.xf_djq,a.xf_note from jxc_hyxf a join jxc_hyxx b on a.hy_sn=b.hy_sn order by a.id"),
                  QString("A1B:50:50:0:0:会员开户时充值,A3B:50:50:0:0:会员开户时充值,A4B:50:0:30:20:会员开户时充值"));
         QCOMPARE(rows("select xj_dlx,xj_je,ghs_name from jxc_xjyh order by id"),
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(rows("select hy_zhje from jxc_hyxx where hy_bh in ('A1B','A2B','A3B','A4B') order by hy_bh"), QString("50,0,50,50"));
         // The payment must be for the cards to issue.
         MemberPayment one = memberservicePaid(Money::fromInt(50));
-        QCOMPARE(MemberService::issueBatch(batch("C", "D", "1", "2", "50"), one, context()).outcome.error,
+        QCOMPARE(MemberService::issueBatch(batch("C", "D", "1", "2", "50"), one, context()).error,
                  QString("付款金额不足，不能保存！"));
     }
 
@@ -257,7 +257,7 @@ private slots:
                 m.introducerSn = "200001";
                 res = MemberService::add(m, memberservicePaid(Money::fromInt(300)), Money::fromInt(5), context());
             } else {
-                res = MemberService::issueBatch(batch("A", "B", "1", "3", "50"), memberservicePaid(Money::fromInt(150)), context()).outcome;
+                res = MemberService::issueBatch(batch("A", "B", "1", "3", "50"), memberservicePaid(Money::fromInt(150)), context());
             }
         }
         QVERIFY(!res.ok);

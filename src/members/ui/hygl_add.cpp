@@ -385,8 +385,8 @@ bool TF_Hygl_Add::issueBatch()
     if (!TF_Hygl_Sf::collect(this, due, &payment))
         return false;
     const BatchResult r = MemberService::issueBatch(b, payment, programPostingContext());
-    Msg::info(this, r.outcome.ok ? r.message : r.outcome.error);
-    if (!r.outcome.ok)
+    Msg::info(this, r.ok ? r.message : r.error);
+    if (!r.ok)
         return false;
     accept();
     return true;

@@ -96,8 +96,8 @@ int TF_Hyxf_pl::save()
     const Money credited = Money::fromDouble(tsjje->value()).rounded(2);
     const auto b = Members::StoredValue::batchTopUp(Members::Lists::tickedMembers(), paid, credited, tnote->text(),
                                                     programPostingContext(), MemberUi::programTopUpPoints());
-    if (!b.outcome.ok) {
-        Msg::info(this, b.outcome.error);
+    if (!b.ok) {
+        Msg::info(this, b.error);
         return -1;
     }
     Msg::info(this, QStringLiteral("共有%1个会员卡续费成功！").arg(b.count));
