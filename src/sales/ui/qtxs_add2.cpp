@@ -1,8 +1,7 @@
 #include "sales/ui/qtxs_add2.h"
 #include "sales/salelookups.h"
 
-#include "core/fieldtext.h"
-#include "core/globals.h"
+#include "documents/ui/programcontext.h"
 #include "core/lookup.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
@@ -143,7 +142,8 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
         Msg::warn(this, e.message());
         return;
     }
-    const bool zeroAllowed = FieldText::isOn(gParamAllowZeroStock) && gParamCostMethod != QLatin1String("1");
+    // The posting's own stock rule, so the window refuses what the posting would.
+    const bool zeroAllowed = programPostingContext().stock.allowNegativeStock;
     if (!m_returning && stock <= Money() && !zeroAllowed) {
         Msg::info(this, QStringLiteral("库存为零不能销售！"));
         return;

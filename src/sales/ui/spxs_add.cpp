@@ -2,8 +2,7 @@
 #include "sales/salepickers.h"
 #include "sales/salelookups.h"
 
-#include "core/fieldtext.h"
-#include "core/globals.h"
+#include "documents/ui/programcontext.h"
 #include "core/lookup.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -165,7 +164,8 @@ void TF_Spxs_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
     // Stock is a decimal quantity: a fraction left in the warehouse still
     // counts. The recent list offers the goods' whole stock.
     const Money stock = Money::fromVariant(grid->value(grid == recentGrid ? QStringLiteral("g_kc") : QStringLiteral("kc_sl")));
-    const bool zeroAllowed = FieldText::isOn(gParamAllowZeroStock) && gParamCostMethod != QLatin1String("1");
+    // The posting's own stock rule, so the window refuses what the posting would.
+    const bool zeroAllowed = programPostingContext().stock.allowNegativeStock;
     if (stock <= Money() && !zeroAllowed) {
         Msg::info(this, QStringLiteral("库存为零不能销售！"));
         return;
