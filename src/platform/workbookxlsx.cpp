@@ -11,9 +11,13 @@
 #include <cmath>
 #include <zip.h>
 
+// Outside the anonymous namespace: XlsxFile::Private, a class of the
+// header, holds a list of them (-Wsubobject-linkage).
+enum class XlsxNumKind { Number, Date, DateTime, Time };
+
 namespace {
 
-enum class NumKind { Number, Date, DateTime, Time };
+using NumKind = XlsxNumKind;
 
 // Built-in number formats that show a date or a time (the Chinese locale
 // fills 27-36 and 50-58 with its own date formats).

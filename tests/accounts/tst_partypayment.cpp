@@ -12,13 +12,11 @@
 using namespace purchasefixture;
 using PartyPayment::Party;
 
-namespace {
-
-Money partyM(const QString &s) { return Money::fromString(s); }
-
 // What the cases of one party kind read and write: its code, its documents,
-// vouchers and balance, and the tables a voucher of it may write.
-struct PartyKind {
+// vouchers and balance, and the tables a voucher of it may write. Outside the
+// anonymous namespace, as the test class's lambdas capture it
+// (-Wsubobject-linkage).
+struct PartypaymentKind {
     Party party;
     QString partySn;
     QString voucherPrefix;
@@ -30,9 +28,13 @@ struct PartyKind {
     QStringList tables;
 };
 
-const PartyKind &kindNamed(const QString &name)
+namespace {
+
+Money partyM(const QString &s) { return Money::fromString(s); }
+
+const PartypaymentKind &kindNamed(const QString &name)
 {
-    static const PartyKind customer{
+    static const PartypaymentKind customer{
         Party::Customer,
         QStringLiteral("100001"),
         QStringLiteral("KF"),
@@ -42,7 +44,7 @@ const PartyKind &kindNamed(const QString &name)
         QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='100001'"),
         +1,
         {"jxc_lsxsd", "jxc_khfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_khxx", "jxc_tempyyfx", "jxc_log"}};
-    static const PartyKind supplier{
+    static const PartypaymentKind supplier{
         Party::Supplier,
         supplierbooks::SupplierSn,
         QStringLiteral("GF"),
@@ -52,7 +54,7 @@ const PartyKind &kindNamed(const QString &name)
         QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='100002'"),
         -1,
         {"jxc_jhd", "jxc_ghsfk", "jxc_fkmx", "jxc_xjyh", "jxc_yhzh", "jxc_ghsxx", "jxc_tempyyfx", "jxc_kcjs", "jxc_log"}};
-    static const PartyKind member{
+    static const PartypaymentKind member{
         Party::Member,
         QStringLiteral("200001"),
         QStringLiteral("KF"),
@@ -72,7 +74,7 @@ const PartyKind &kindNamed(const QString &name)
 // customer's balance is set as given; a supplier's from its rows, as the
 // postings would have left it; a member's wholesale sales leave open what
 // its balance is below zero.
-void seedOpen(const PartyKind &k, const QString &rows, const QString &balance)
+void seedOpen(const PartypaymentKind &k, const QString &rows, const QString &balance)
 {
     const QString sn = k.partySn;
     for (const QString &row : rows.split(';', Qt::SkipEmptyParts)) {
@@ -119,7 +121,7 @@ void seedOpen(const PartyKind &k, const QString &rows, const QString &balance)
                      {sn, sn, sn, sn});
 }
 
-PartyPayment::Request request(const PartyKind &k, const QString &document, const QString &amount, const QString &mode,
+PartyPayment::Request request(const PartypaymentKind &k, const QString &document, const QString &amount, const QString &mode,
                               const QDate &date = QDate(2012, 10, 8))
 {
     PartyPayment::Request r;
@@ -137,12 +139,12 @@ PartyPayment::Request request(const PartyKind &k, const QString &document, const
     return r;
 }
 
-PartyPayment::Outcome post(const PartyKind &k, const PartyPayment::Request &r)
+PartyPayment::Outcome post(const PartypaymentKind &k, const PartyPayment::Request &r)
 {
     return PartyPayment::post(k.party, r, Documents::PostingContext::forOperator(QStringLiteral("admin")));
 }
 
-Documents::PostingOutcome deleteVoucher(const PartyKind &k, const QString &number)
+Documents::PostingOutcome deleteVoucher(const PartypaymentKind &k, const QString &number)
 {
     const auto context = Documents::PostingContext::forOperator(QStringLiteral("admin"));
     return k.party == Party::Supplier ? SupplierDocumentDeletion::deleteDocument(number, QStringLiteral("录错了"), context)
@@ -182,7 +184,7 @@ class TestPartyPayment : public Fixture {
 
     // The party's balance follows its documents (a supplier's), and the cash
     // account moved by exactly its journal.
-    void checkBooks(const PartyKind &k)
+    void checkBooks(const PartypaymentKind &k)
     {
         if (k.party == Party::Supplier)
             supplierbooks::checkInvariants();
@@ -328,7 +330,7 @@ private slots:
         QFETCH(QString, allocations);
         QFETCH(QString, vouchers);
         QFETCH(QString, balanceAfter);
-        const PartyKind &k = kindNamed(party);
+        const PartypaymentKind &k = kindNamed(party);
         seedOpen(k, open, balance);
         // A one-sale receipt's sale had an earlier discount of 10: a write-off adds to it.
         dm().execSql("update jxc_lsxsd set ls_yhje=10 where gl_djh='XS120910010001' and ls_yfje=500");
@@ -417,7 +419,7 @@ private slots:
         QFETCH(QString, documentsBack);
         QFETCH(QString, figuresBack);
         QFETCH(QString, balanceBack);
-        const PartyKind &k = kindNamed(party);
+        const PartypaymentKind &k = kindNamed(party);
         seedOpen(k, open, balance);
         if (!dayRow.isEmpty())
             dm().execSql(dayRow);
@@ -493,7 +495,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, choices);
         QFETCH(QString, error);
-        const PartyKind &k = kindNamed(party);
+        const PartypaymentKind &k = kindNamed(party);
         seedOpen(k, open, "500");
         QMap<QString, QStringList> before;
         for (const QString &t : k.tables)
@@ -536,7 +538,7 @@ private slots:
         QFETCH(QString, documentNote);
         QFETCH(QString, voucherNote);
         QFETCH(QString, log);
-        const PartyKind &k = kindNamed(party);
+        const PartypaymentKind &k = kindNamed(party);
         seedOpen(k, open, "500");
         QVERIFY(post(k, request(k, open.section(':', 0, 0), "800", "")).ok);
         QCOMPARE(scalar(document), documentNote);
@@ -607,7 +609,7 @@ private slots:
         QFETCH(QString, event);
         QFETCH(QString, document);
         QFETCH(QString, mode);
-        const PartyKind &k = kindNamed(party);
+        const PartypaymentKind &k = kindNamed(party);
         if (k.party == Party::Supplier) {
             seedOpen(k, "CJ120920010001:500:0", QString());
             dm().execSql("insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "

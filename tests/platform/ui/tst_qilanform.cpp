@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace {
+// Outside the anonymous namespace, as the test class's lambdas capture one
+// (-Wsubobject-linkage).
 class TF_Probe : public QilanForm {
 public:
     explicit TF_Probe(QWidget *parent = nullptr) : QilanForm(parent)
@@ -36,6 +37,8 @@ public:
     QPushButton *ok, *del;
     int activations = 0, oks = 0, deletes = 0, closes = 0;
 };
+
+namespace {
 
 void closeActiveModalLater(int ms, int result = QDialog::Rejected)
 {
