@@ -1,7 +1,11 @@
-// Seeds a shop ready to sell into the account set of a home folder, for
-// trying the sales windows by hand: members, classes, card types, points
-// settings, goods with barcodes and stock. Run through scripts/seed-demo.
-#include "businessfixture.h"
+// Seeds a shop with a worked day into the account set of a home folder, for
+// trying the program by hand: members, classes, card types, points settings,
+// goods with barcodes and stock, suppliers and a second warehouse, and a
+// day's receipts, sales, returns, member money, payments, stock moves,
+// expenses and income, posted through the program's services at today's
+// date. Run through scripts/seed-demo. A set that holds business already is
+// refused and left as it is.
+#include "workedday.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
 #include "platform/apppaths.h"
@@ -28,16 +32,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    const QString set = QDir(home).filePath(QStringLiteral("data/jxc.mdb"));
     if (!dm().queryScalar(QStringLiteral("select hy_sn from jxc_hyxx where hy_sn=?"), {BusinessFixture::WholesaleMember})
              .isEmpty()) {
-        std::printf("already seeded: %s\n", qPrintable(QDir(home).filePath(QStringLiteral("data/jxc.mdb"))));
-        return 0;
-    }
-    error = BusinessFixture::seedSalesBusiness();
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "already seeded, left as it is: %s\n", qPrintable(set));
         return 1;
     }
-    std::printf("seeded: %s\n", qPrintable(QDir(home).filePath(QStringLiteral("data/jxc.mdb"))));
+    error = WorkedDay::seed();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(error), qPrintable(set));
+        return 1;
+    }
+    std::printf("seeded with a worked day: %s\n", qPrintable(set));
     return 0;
 }
