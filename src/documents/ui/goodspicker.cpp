@@ -202,7 +202,7 @@ void GoodsPicker::buildLayout(const Setup &setup)
     btnCancel = GoodsGrids::button(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"));
 
     auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("查询："), this));
+    search->addWidget(new QLabel(setup.searchLabel, this));
     search->addWidget(tkey, 1);
     search->addWidget(chkCk);
     search->addWidget(chkGhs);
@@ -218,6 +218,8 @@ void GoodsPicker::buildLayout(const Setup &setup)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
+    if (!setup.listCaption.isEmpty())
+        layout->addWidget(new QLabel(setup.listCaption, this));
     layout->addLayout(search);
     layout->addWidget(tabs, 3);
     layout->addLayout(pick);

@@ -44,6 +44,10 @@ public:
         Documents::Kind kind = Documents::Kind::PurchaseReceipt; // where the rows go
         QString objectName;
         QString caption;
+        // The label before the search box, and the caption over the search
+        // and the goods tabs (none when empty).
+        QString searchLabel = QStringLiteral("查询：");
+        QString listCaption;
         QString addHint;                     // tool tip of "加入所选商品"
         QString listGrid = QStringLiteral("cxGridView");
         QString classGrid = QStringLiteral("cxGridGoods2View");

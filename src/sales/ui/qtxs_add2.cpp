@@ -17,13 +17,14 @@ namespace {
 
 const QString Caption = QStringLiteral("商品信息(商品销售)");
 
-GoodsPicker::Setup setup(const QString &objectName = QStringLiteral("TF_Qtxs_Add2"),
-                         const QString &caption = QStringLiteral("添加商品(商品销售)"))
+GoodsPicker::Setup setup(const QString &objectName, const QString &caption, const QString &listCaption)
 {
     GoodsPicker::Setup s;
     s.kind = Documents::Kind::CounterSale;
     s.objectName = objectName;
     s.caption = caption;
+    s.searchLabel = QStringLiteral("输入商品编号或名称查询：");
+    s.listCaption = listCaption;
     s.addHint = QStringLiteral("把左侧选中的的商品添加到消费单上!--快捷键 F8");
     s.frequencySort = false;
     s.newGoods = false;
@@ -95,12 +96,13 @@ bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 
 }
 
 TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent)
-    : TF_Qtxs_Add2(QStringLiteral("TF_Qtxs_Add2"), QStringLiteral("添加商品(商品销售)"), parent)
+    : TF_Qtxs_Add2(QStringLiteral("TF_Qtxs_Add2"), QStringLiteral("添加商品(商品销售)"), QString(), parent)
 {
 }
 
-TF_Qtxs_Add2::TF_Qtxs_Add2(const QString &objectName, const QString &caption, QWidget *parent)
-    : GoodsPicker(setup(objectName, caption), parent)
+TF_Qtxs_Add2::TF_Qtxs_Add2(const QString &objectName, const QString &caption, const QString &listCaption,
+                           QWidget *parent)
+    : GoodsPicker(setup(objectName, caption, listCaption), parent)
 {
 }
 

@@ -39,7 +39,8 @@ public:
     }
 
 protected:
-    TF_Qtxs_Add2(const QString &objectName, const QString &caption, QWidget *parent);
+    // listCaption: the caption over the search and the goods tabs (none when empty).
+    TF_Qtxs_Add2(const QString &objectName, const QString &caption, const QString &listCaption, QWidget *parent);
     const QString &memberSn() const { return m_memberSn; }
     // Goods for a return: they come back into stock, so neither an empty
     // stock nor the negative-stock and cost questions of a sale apply.

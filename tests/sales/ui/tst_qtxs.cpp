@@ -294,6 +294,10 @@ private slots:
         picker->setMember("200001", Money::fromInt(1));
         picker->show();
         QVERIFY(picker->chkCk->isHidden() && picker->chkGhs->isHidden());
+        QStringList labels;
+        for (QLabel *l : picker->findChildren<QLabel *>())
+            labels << l->text();
+        QVERIFY2(labels.contains("输入商品编号或名称查询："), qPrintable(labels.join('|')));
         for (QAction *a : picker->goodsGrid->menu()->actions())
             QVERIFY2(!a->text().startsWith("只显示"), qPrintable(a->text()));
         QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));

@@ -101,6 +101,10 @@ private slots:
         onNextModal([](QWidget *w) {
             auto *picker = static_cast<TF_Qtxs_Th_Add *>(w);
             QCOMPARE(picker->objectName(), QString("TF_Qtxs_Th_Add"));
+            QStringList labels;
+            for (QLabel *l : picker->findChildren<QLabel *>())
+                labels << l->text();
+            QVERIFY2(labels.contains("查询商品列表"), qPrintable(labels.join('|')));
             QCOMPARE(picker->goodsGrid->rowCount(), 2);
             QVERIFY(picker->goodsGrid->locate("g_sn", "10000002"));
             onNextModal([](QWidget *w) {
