@@ -8,7 +8,9 @@
 // is in, and the peak memory; beside the same statements read bare through
 // the SQLite C API in the same run, after the windows (so the peak is the
 // program's alone). Medians of 3 runs.
-// Run: build/bench/bench_bigpickers [counter|purchase|sale|counterpicker|goods]
+// And at the counter, a code typed (or a barcode scanned) before the list is
+// in, to its goods shown.
+// Run: build/bench/bench_bigpickers [counter|code|purchase|sale|counterpicker|goods]
 //      (no argument: each in a process of its own, so each peak is its own)
 //      QILAN_BIGSET_SCALE=0.1 for a tenth; QILAN_BENCH_SHOTS=<folder> saves the windows as PNG files
 //      (under X with QT_QPA_PLATFORM=xcb).
@@ -17,12 +19,14 @@
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/globals.h"
+#include "core/keysearch.h"
 #include "documents/documentkind.h"
 #include "masterdata/goods.h"
 #include "masterdata/ui/spxxgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/ui/cgjh_add.h"
+#include "sales/countermember.h"
 #include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_add2.h"
 #include "sales/ui/spxs_add.h"
@@ -185,9 +189,61 @@ void shot(QWidget *w, const QString &name)
         w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-const QString kQuickSql = QStringLiteral(
-    "select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn from jxc_goods a,"
-    "jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn");
+const QString kQuickSql = Sales::CounterMember::quickGoodsSql();
+const QStringList kQuickFields = {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"),
+                                  QStringLiteral("g_sptm")};
+
+// From the open checkout without its goods read: a code typed a key at a
+// time (as the cashier types), or a barcode in one burst (as a scanner types
+// it), to that goods shown as the first row of the quick panel; beside the
+// index read that finds it and the exact search, run bare.
+void bigpickersCodeTyped(sqlite3 *bare)
+{
+    const int far = BigSet::scale().goods - 3000; // far beyond any first screen
+    const QString code = BigSet::goodsSn(far);
+    const QString barcode = QString::number(6900000000000LL + far);
+    std::vector<double> typed, scanned;
+    int shownRows = 0;
+    for (int run = 0; run < bigpickersKRuns; ++run) {
+        for (const bool scanner : {false, true}) {
+            auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
+            add->setMember(QStringLiteral("100001"));
+            add->resize(1024, 700);
+            add->show();
+            QApplication::processEvents();
+            const QString word = scanner ? barcode : code;
+            QElapsedTimer t;
+            for (int i = 0; i < word.size(); ++i) {
+                t.start(); // from the last key
+                QTest::keyClick(add->tKey, word.at(i).toLatin1());
+                if (!scanner)
+                    QApplication::processEvents();
+            }
+            while (add->cxGridGoodsView->value(0, QStringLiteral("g_sn")).toString() != code && t.elapsed() < 60000)
+                QApplication::processEvents();
+            QApplication::processEvents(); // painted
+            (scanner ? scanned : typed).push_back(bigpickersSince(t));
+            shownRows = add->cxGridGoodsView->rowCount();
+            if (run == 0 && scanner)
+                shot(add, QStringLiteral("counter-scanned"));
+            add->close();
+            Forms::destroyAll();
+        }
+    }
+    int rows = 0, exactRows = 0;
+    const KeySearch::Statement index = KeySearch::startingWith(kQuickSql, {Documents::DiscountGoodsSn}, barcode,
+                                                               {QStringLiteral("g_sn"), QStringLiteral("g_sptm")}, 200);
+    const double bareIndex = timeBare(bare, index.sql, index.params, &rows);
+    const KeySearch::Statement exact = KeySearch::containing(kQuickSql, {Documents::DiscountGoodsSn}, barcode, kQuickFields);
+    const double bareExact = timeBare(bare, exact.sql, exact.params, &exactRows);
+    std::printf("counter checkout (增加消费), a code not among the first screen, from the last key to its goods shown\n");
+    std::printf("  code typed key by key (%s)   %8.1f ms (max %.1f)\n", qPrintable(code), benchStats(typed).median,
+                benchStats(typed).max);
+    std::printf("  barcode scanned in one burst (%s) %8.1f ms (max %.1f), %d row(s) shown\n", qPrintable(barcode),
+                benchStats(scanned).median, benchStats(scanned).max, shownRows);
+    std::printf("  bare: the index read %.1f ms (%d rows); the exact search %.1f ms (%d rows)\n", bareIndex, rows,
+                bareExact, exactRows);
+}
 
 void bigpickersCounter(sqlite3 *bare)
 {
@@ -296,7 +352,7 @@ QILAN_BENCH_MAIN(bench_bigpickers)
         // Each window in a process of its own.
         QCoreApplication app(argc, argv);
         int failed = 0;
-        for (const char *m : {"counter", "purchase", "sale", "counterpicker", "goods"}) {
+        for (const char *m : {"counter", "code", "purchase", "sale", "counterpicker", "goods"}) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedChannels);
             QilanBench::startAgain(p, "bench_bigpickers", {QLatin1String(m)});
@@ -319,6 +375,8 @@ QILAN_BENCH_MAIN(bench_bigpickers)
     sqlite3_exec(bare, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     if (mode == QLatin1String("counter")) {
         bigpickersCounter(bare);
+    } else if (mode == QLatin1String("code")) {
+        bigpickersCodeTyped(bare);
     } else if (mode == QLatin1String("purchase")) {
         // The purchase receipt's picker lists every goods, most purchased first.
         timeLister(bare, "purchase receipt goods picker (F2), most purchased first", QStringLiteral("TF_Cgjh_Add"),

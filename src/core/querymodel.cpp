@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dberror.h"
+#include "core/keysearch.h"
 #include "core/pagedquerymodel.h"
 
 #include <QSqlField>
@@ -82,6 +83,39 @@ struct QueryModel::RestRead {
     }
 };
 
+// The exact answer of a database search, read on a worker.
+struct QueryModel::SearchRead {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    KeySearch::Statement statement;
+    QString path;
+    QueryResult result;
+    QString error;
+    std::thread worker;
+
+    void start()
+    {
+        if (worker.joinable())
+            return;
+        worker = std::thread([this] {
+            try {
+                result = FastQuery::readFile(path, statement.sql, statement.params, &cancel);
+            } catch (const DbError &e) {
+                error = e.message();
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+            }
+            done = true;
+        });
+    }
+    ~SearchRead()
+    {
+        cancel = true;
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent)
 {
     // The worker is polled rather than made to post back: a posted result
@@ -91,12 +125,23 @@ QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent)
         if (!m_rest)
             return;
         m_rest->start(); // on the first tick
+        // A search starts on a tick too: the keys of a scanner's burst
+        // replace each other's search before any of them is read.
+        if (m_search) {
+            m_search->start();
+            if (m_search->done.load())
+                takeSearch();
+        }
         if (m_rest->done.load())
             takeRest();
     });
 }
 
-QueryModel::~QueryModel() { stopRest(); }
+QueryModel::~QueryModel()
+{
+    stopSearch();
+    stopRest();
+}
 
 void QueryModel::stopRest()
 {
@@ -152,6 +197,10 @@ QueryModel::RestReader statementReader(const QString &dbPath, const QString &sql
 
 void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVariantList &params)
 {
+    dropSearch();
+    m_wholePath = dbPath;
+    m_wholeSql = sql;
+    m_wholeParams = params;
     startRest(statementReader(dbPath, sql, params));
     // The grids on the rows shown learn they are only a part (and recount).
     beginResetModel();
@@ -161,10 +210,14 @@ void QueryModel::readRest(const QString &dbPath, const QString &sql, const QVari
 void QueryModel::setFirstRows(QueryResult first, const QString &dbPath, const QString &sql, const QVariantList &params)
 {
     setFirstRows(std::move(first), statementReader(dbPath, sql, params));
+    m_wholePath = dbPath;
+    m_wholeSql = sql;
+    m_wholeParams = params;
 }
 
 void QueryModel::setFirstRows(QueryResult first, RestReader rest)
 {
+    forgetSearch();
     stopRest();
     // The worker folds what is searched on these rows, not on the old ones.
     m_folded.clear();
@@ -172,6 +225,7 @@ void QueryModel::setFirstRows(QueryResult first, RestReader rest)
     // One reset: the grids see a part at their first look, and what they
     // fold of it is noted for the worker.
     beginResetModel();
+    m_aside.reset();
     m_result = std::move(first);
     m_rows = m_result.rowCount();
     m_folded.clear();
@@ -180,20 +234,26 @@ void QueryModel::setFirstRows(QueryResult first, RestReader rest)
 
 void QueryModel::takeRest()
 {
+    stopSearch();
     m_restPoll.stop();
     m_rest->start();
     m_rest->worker.join();
     std::unique_ptr<RestRead> r = std::move(m_rest);
     m_restError = r->error;
     // A failed read leaves the first screen; the error is kept for the window.
-    // The whole list replaces it in one reset, with the columns folded so far
-    // already folded.
+    // The whole list replaces it (or a search's rows) in one reset, with the
+    // columns folded so far already folded; from now on the grids answer
+    // every search.
     if (r->error.isEmpty()) {
         beginResetModel();
+        forgetSearch();
+        m_aside.reset();
         m_result = std::move(r->result);
         m_rows = m_result.rowCount();
         m_folded = std::move(r->folded);
         endResetModel();
+    } else {
+        dropSearch();
     }
     emit completed();
 }
@@ -206,8 +266,10 @@ void QueryModel::waitComplete()
 
 void QueryModel::setResult(QueryResult result)
 {
+    forgetSearch();
     stopRest();
     beginResetModel();
+    m_aside.reset();
     m_result = std::move(result);
     m_rows = m_result.rowCount();
     m_folded.clear();
@@ -248,13 +310,116 @@ void QueryModel::close()
 
 void QueryModel::clear()
 {
+    forgetSearch();
     stopRest();
     beginResetModel();
+    m_aside.reset();
     m_result = QueryResult();
     m_rows = 0;
     m_folded.clear();
     m_captions.clear();
     endResetModel();
+}
+
+void QueryModel::setDatabaseSearch(const QStringList &prefixFields)
+{
+    m_searchOn = true;
+    m_prefixFields = prefixFields;
+}
+
+void QueryModel::stopSearch() { m_search.reset(); }
+
+void QueryModel::dropSearch()
+{
+    forgetSearch();
+    showOwnRows();
+}
+
+void QueryModel::forgetSearch()
+{
+    stopSearch();
+    m_searchKey.clear();
+    m_searchFields.clear();
+    m_wholePath.clear();
+    m_wholeSql.clear();
+    m_wholeParams.clear();
+}
+
+void QueryModel::showRows(QueryResult rows)
+{
+    beginResetModel();
+    if (!m_aside)
+        m_aside = std::move(m_result);
+    m_result = std::move(rows);
+    m_rows = m_result.rowCount();
+    m_folded.clear();
+    endResetModel();
+}
+
+bool QueryModel::showOwnRows()
+{
+    if (!m_aside)
+        return false;
+    beginResetModel();
+    m_result = std::move(*m_aside);
+    m_aside.reset();
+    m_rows = m_result.rowCount();
+    m_folded.clear();
+    endResetModel();
+    return true;
+}
+
+bool QueryModel::searchKey(const QString &lowerKey, const QStringList &fields)
+{
+    if (!m_searchOn || !m_rest || m_wholeSql.isEmpty())
+        return false;
+    if (lowerKey == m_searchKey && fields == m_searchFields)
+        return false;
+    m_searchKey = lowerKey;
+    m_searchFields = fields;
+    stopSearch();
+    // Only the list's own columns are searched, as the grids skip a field
+    // the list lacks.
+    const QueryResult &own = m_aside ? *m_aside : m_result;
+    QStringList searched, prefix;
+    for (const QString &f : fields)
+        if (own.indexOf(f) >= 0 && !searched.contains(f, Qt::CaseInsensitive))
+            searched << f;
+    for (const QString &f : std::as_const(searched))
+        if (m_prefixFields.contains(f, Qt::CaseInsensitive))
+            prefix << f;
+    if (searched.isEmpty() || !KeySearch::answerable(lowerKey))
+        return showOwnRows();
+    m_search = std::make_unique<SearchRead>();
+    m_search->path = m_wholePath;
+    m_search->statement = KeySearch::containing(m_wholeSql, m_wholeParams, lowerKey, searched);
+    if (!prefix.isEmpty()) {
+        try {
+            const KeySearch::Statement s =
+                KeySearch::startingWith(m_wholeSql, m_wholeParams, lowerKey, prefix, FirstScreenRows);
+            QueryResult found = FastQuery::read(dm().db(), s.sql, s.params);
+            // None found through the index: the first rows' own matches stay
+            // until the whole answer comes.
+            if (found.rowCount() > 0) {
+                showRows(std::move(found));
+                return true;
+            }
+        } catch (const DbError &) {
+            // The worker's answer still comes; until then the first rows stay.
+        }
+    }
+    return showOwnRows();
+}
+
+void QueryModel::takeSearch()
+{
+    std::unique_ptr<SearchRead> s = std::move(m_search);
+    s->worker.join();
+    // A failed search leaves what is shown; the whole list comes anyway.
+    if (!s->error.isEmpty())
+        return;
+    showRows(std::move(s->result));
+    emit searchShown();
 }
 
 QSqlRecord QueryModel::record() const

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/fastquery.h"
 #include "platform/foldedtext.h"
+#include "platform/keysearchsource.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The rows of a named query as the grids read them: read-only, every row in
 // memory (filled by FastQuery), columns named by the statement's fields. It
@@ -22,7 +24,12 @@
 // the rows are complete the model says so through its "complete" property,
 // which the grids read to keep counts and sums from showing a part as the
 // whole.
-class QueryModel : public QAbstractTableModel, public FoldedTextSource {
+//
+// While the rest is read, a keyword typed into a grid on the model can be
+// answered by the database (setDatabaseSearch): the first rows give way to
+// the rows of the whole list that hold the key, so a code typed at once
+// finds its goods whether or not the list has come in yet.
+class QueryModel : public QAbstractTableModel, public FoldedTextSource, public KeySearchSource {
     Q_OBJECT
     Q_PROPERTY(bool complete READ isComplete NOTIFY completed)
 public:
@@ -92,6 +99,21 @@ public:
     // until the rows change.
     const FoldedColumn *foldedColumn(int column) const override;
 
+    // Lets the database answer the grids' keyword searches while the rest
+    // of the rows is read: at once, on this connection, the rows whose
+    // prefixFields start with the key (fields with an index that finds them:
+    // codes, barcodes, document numbers); then, read on a worker, exactly the
+    // rows of the whole list that hold the key in any searched field, in the
+    // list's order, which is what the grid's filter keeps of the whole list.
+    // A name fragment has only the worker's answer (a scan of the list's
+    // table); until it comes the grid filters the rows it has. Kept until
+    // set again; off by default. Works for a list opened as one statement
+    // (readFirstScreen, readFirstPart, setFirstRows with a statement).
+    void setDatabaseSearch(const QStringList &prefixFields);
+    bool searchKey(const QString &lowerKey, const QStringList &fields) override;
+    // True while the rows shown are a search's rather than the list's own.
+    bool showsSearch() const { return m_aside.has_value(); }
+
     // Notes the statement the model was last opened with (what reopen()
     // reads again): firstRows > 0 for a first screen (readFirstScreen).
     void keepStatement(const QString &sql, const QVariantList &params, int firstRows);
@@ -99,12 +121,26 @@ public:
 signals:
     // The rest of a first screen has been read and is shown.
     void completed();
+    // The rows of the whole list that hold the searched key are shown.
+    void searchShown();
 
 private:
     struct RestRead;
+    struct SearchRead;
     void startRest(RestReader rest);
     void stopRest();
     void takeRest();
+    void stopSearch();
+    void takeSearch();
+    // Shows rows in one reset, keeping the list's own first rows aside.
+    void showRows(QueryResult rows);
+    // Puts the list's own rows back; false when they are shown already.
+    bool showOwnRows();
+    // Forgets the search and the statement it asks (a new list) and shows
+    // the list's own rows again.
+    void dropSearch();
+    // The same without touching the rows.
+    void forgetSearch();
 
     QueryResult m_result;
     int m_rows = 0;
@@ -116,6 +152,16 @@ private:
     QString m_sql;
     QVariantList m_params;
     int m_firstRows = 0;
+
+    // The statement of the whole list being read, for the database search.
+    QString m_wholePath, m_wholeSql;
+    QVariantList m_wholeParams;
+    bool m_searchOn = false;
+    QStringList m_prefixFields;
+    QString m_searchKey;
+    QStringList m_searchFields;
+    std::optional<QueryResult> m_aside; // the list's own rows while a search's are shown
+    std::unique_ptr<SearchRead> m_search;
 };
 
 // Rows a long list shows before the rest of it is read.

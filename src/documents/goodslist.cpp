@@ -7,7 +7,7 @@ namespace Documents::GoodsList {
 
 void open(QueryModel &into, const Query &q)
 {
-    QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
+    QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
     if (q.priceField != QLatin1String("g_jj"))
         sql += QStringLiteral("a.") + q.priceField + QLatin1Char(',');
     QVariantList params;
@@ -38,6 +38,8 @@ void open(QueryModel &into, const Query &q)
     sql += q.narrowing;
     params += q.narrowingParams;
     sql += QStringLiteral(" order by ") + q.order;
+    // A code or barcode typed while the rest is read is found at once.
+    into.setDatabaseSearch({QStringLiteral("g_sn"), QStringLiteral("g_sptm")});
     readFirstScreen(&into, sql, params);
 }
 

@@ -311,6 +311,8 @@ QString listSql(bool withDisabled)
 
 void openList(QueryModel &into, bool withDisabled)
 {
+    // A code typed while the rest is read is found at once.
+    into.setDatabaseSearch({QStringLiteral("g_sn")});
     readFirstScreen(&into, listSql(withDisabled));
 }
 

@@ -117,8 +117,11 @@ QString checkoutLinesSql()
 
 QString quickGoodsSql()
 {
-    return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn "
-                          "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 order by b.g_sn");
+    // The warehouse after the code: an order with no ties is one a search
+    // of the database gives the same way as the whole list.
+    return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,"
+                          "b.ck_sn from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 "
+                          "order by b.g_sn,b.ck_sn");
 }
 
 QString boughtAtCounterCondition()
@@ -130,8 +133,8 @@ QString boughtAtCounterCondition()
 
 QString quickReturnGoodsSql()
 {
-    return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,b.ck_sn "
-                          "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 and b.ck_sn=?")
+    return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,"
+                          "b.ck_sn from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 and b.ck_sn=?")
            + boughtAtCounterCondition() + QStringLiteral(" order by a.g_sn");
 }
 

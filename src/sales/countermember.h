@@ -41,8 +41,8 @@ Heading heading(const QString &memberSn);
 // color_name, ts_dj, ts_sl, ts_dzl, ts_zhdj, ts_zje.
 QString checkoutLinesSql();
 // The goods the cashier may type a code of: the stock rows of the goods on
-// sale (bound: the discount goods): g_sn, g_name, g_jm, dw_name, gg_name,
-// color_name, g_sj, kc, ck_sn.
+// sale (bound: the discount goods): g_sn, g_name, g_jm, g_sptm, dw_name,
+// gg_name, color_name, g_sj, kc, ck_sn.
 QString quickGoodsSql();
 // The same in one warehouse, of the goods the member bought at the counter
 // only (bound: the discount goods, the warehouse, the member).

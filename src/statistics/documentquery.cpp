@@ -99,6 +99,9 @@ QString firstRowsSql(int rows)
 
 void openList(QueryModel &into)
 {
+    // A number typed while the rest is read is found through the number
+    // indexes at once.
+    into.setDatabaseSearch({QStringLiteral("djh")});
     readFirstPart(&into, firstRowsSql(FirstScreenRows), {}, listSql(), {}, FirstScreenRows);
 }
 

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTableView>
 
 #include <memory>
@@ -72,20 +73,38 @@ bool fillFirstScreen(QWidget *window, QueryModel *model, const QString &sql, con
 
 void keepRowWhenComplete(QilanGrid *grid, QueryModel *model)
 {
-    // The first screen is the start of the whole list: the operator's row
-    // keeps its place among the source rows, so no value is searched for.
-    auto chosen = std::make_shared<int>(-1);
+    // Among the first rows the operator's row keeps its place among the
+    // source rows, so no value is searched for; a row of a database search
+    // is found again by its values among the rows the grid keeps.
+    struct Chosen {
+        int sourceRow = -1;
+        QSqlRecord searched;
+    };
+    auto chosen = std::make_shared<Chosen>();
     QObject::connect(grid, &QilanGrid::currentRowChanged, model, [=] {
-        if (!model->isComplete())
-            *chosen = grid->currentSourceRow();
+        if (model->isComplete())
+            return;
+        chosen->sourceRow = grid->currentSourceRow();
+        chosen->searched = model->showsSearch() && chosen->sourceRow >= 0 ? model->record(chosen->sourceRow) : QSqlRecord();
     });
     QObject::connect(model, &QueryModel::completed, grid, [=] {
-        const int sourceRow = std::exchange(*chosen, -1);
-        if (sourceRow >= 0 && grid->currentSourceRow() != sourceRow) {
-            const int row = grid->model()->rowOfSource(sourceRow);
-            if (row >= 0)
-                grid->setCurrentRow(row);
+        const int sourceRow = std::exchange(chosen->sourceRow, -1);
+        const QSqlRecord searched = std::exchange(chosen->searched, QSqlRecord());
+        if (sourceRow < 0)
+            return;
+        if (searched.isEmpty()) {
+            if (grid->currentSourceRow() != sourceRow) {
+                const int row = grid->model()->rowOfSource(sourceRow);
+                if (row >= 0)
+                    grid->setCurrentRow(row);
+            }
+            return;
         }
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (model->record(grid->model()->sourceRow(row)) == searched) {
+                grid->setCurrentRow(row);
+                return;
+            }
     });
 }
 

@@ -29,7 +29,9 @@
 
 namespace {
 
-const QStringList kGoodsKeys = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
+// The barcode too: what a scanner types.
+const QStringList kGoodsKeys = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                QStringLiteral("g_sptm")};
 const QStringList kRecentKeys = {QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("g_sn")};
 
 QilanGrid *goodsGrid(QWidget *parent, const QString &name, const QString &footer, const GoodsPicker::Setup &setup)

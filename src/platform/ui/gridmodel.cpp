@@ -2,6 +2,7 @@
 
 #include "platform/figures.h"
 #include "platform/foldedtext.h"
+#include "platform/keysearchsource.h"
 
 #include <QSet>
 
@@ -195,6 +196,21 @@ void GridModel::rebuild()
     m_rows = computeRows();
     endResetModel();
     emit rowsChanged();
+    // New rows under a typed key (a first screen that came after the key):
+    // the source is asked once the reset is through, not inside it.
+    if (!m_key.isEmpty() && !sourceComplete() && dynamic_cast<KeySearchSource *>(m_source.data()))
+        QMetaObject::invokeMethod(this, [this] { askSource(); }, Qt::QueuedConnection);
+}
+
+bool GridModel::askSource()
+{
+    auto *source = dynamic_cast<KeySearchSource *>(m_source.data());
+    if (!source)
+        return false;
+    // Conditions and row tests are the grid's own: a source searches a bare
+    // keyword only, and shows its own rows under anything else.
+    const bool bare = m_conditions.isEmpty() && !m_rowTest;
+    return source->searchKey(bare ? m_key : QString(), bare ? m_keyFields : QStringList());
 }
 
 void GridModel::refilter()
@@ -346,6 +362,9 @@ void GridModel::setFilter(const QString &key, const QStringList &fields, const Q
     m_conditions = conditions;
     for (GridCondition &c : m_conditions)
         c.value = c.value.toLower();
+    // A source that changed its rows for the key has had this grid rebuilt.
+    if (askSource())
+        return;
     if (!narrows) {
         refilter();
         return;

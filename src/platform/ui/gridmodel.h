@@ -35,6 +35,10 @@ struct GridCondition {
 // model can feed several grids. Lazily fetched sources (canFetchMore()) are
 // read to the end, since counts and sums need every row.
 //
+// While a source reads the rest of its rows, a keyword is also handed to it
+// when it can search its whole list (KeySearchSource: a query model with a
+// database search): the rows it then shows are narrowed as any others.
+//
 // Filtering searches the source's columns as folded UTF-8 when the source
 // offers them (FoldedTextSource: the query models do), with no
 // text made per cell; other sources get the lower-cased text of the filtered
@@ -127,6 +131,9 @@ signals:
 
 private:
     void rebuild();
+    // Hands the keyword to a source that searches its whole list itself
+    // (KeySearchSource); true when that changed its rows (and so this grid's).
+    bool askSource();
     static void fetchAllFor(QAbstractItemModel *source, GridModel *reader);
     void refilter();
     void mapColumns();

@@ -43,7 +43,9 @@
 
 namespace {
 
-const QStringList kQuickKeys = {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")};
+// The barcode too: what a scanner types at the counter.
+const QStringList kQuickKeys = {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"),
+                                QStringLiteral("g_sptm")};
 
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
@@ -99,6 +101,9 @@ void TF_Qtxs_Add::buildLayout()
     RzPanel_Goods->setFrameShape(QFrame::StyledPanel);
     cxGridGoodsView = named(new QilanGrid(RzPanel_Goods), "cxGridGoodsView");
     m_goods = GoodsGrids::ownModel(cxGridGoodsView);
+    // A code or barcode typed before the whole list is in is found through
+    // their indexes at once.
+    m_goods->setDatabaseSearch({QStringLiteral("g_sn"), QStringLiteral("g_sptm")});
     cxGridGoodsView->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100},
                                  {QStringLiteral("g_name"), QStringLiteral("商品名称"), 220},
                                  {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
@@ -107,6 +112,7 @@ void TF_Qtxs_Add::buildLayout()
                                  {QStringLiteral("g_sj"), QStringLiteral("单价"), 100, DisplayFormat::MoneyPattern},
                                  {QStringLiteral("kc"), QStringLiteral("库存数量"), 90},
                                  {QStringLiteral("g_jm"), {}, 0, {}, true},
+                                 {QStringLiteral("g_sptm"), {}, 0, {}, true},
                                  {QStringLiteral("ck_sn"), {}, 0, {}, true}});
     cxGridGoodsView->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("记录数：")}});
     GoodsGrids::stretch(cxGridGoodsView, QStringLiteral("g_name"));

@@ -161,6 +161,32 @@ private slots:
         QCOMPARE(row("select g_sn,ts_sl,hy_sn from jxc_tempspxf"), QString("30000299/1/200001"));
     }
 
+    // A scanner's burst of a barcode far down a long list, typed before the
+    // list has come in: the goods is the first row at once, and the panel's
+    // key adds it.
+    void scannedBarcodeWhileFilling()
+    {
+        dm().execSql("insert into jxc_goods (g_sn,g_name,gc_sn,g_jy,g_sj,g_sptm) "
+                     "with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+                     "select printf('3%07d',i),'滤清器'||i,'02',0,9,6900000000000+i from n");
+        dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select 5,4,0,g_sn,'100001' from jxc_goods "
+                     "where g_sn like '3%'");
+        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
+        add->setMember("200001");
+        add->show();
+        QTest::keyClicks(add->tKey, "6900000000287");
+        QVERIFY(!add->cxGridGoodsView->model()->sourceComplete());
+        QCOMPARE(add->cxGridGoodsView->value(0, "g_sn").toString(), QString("30000287"));
+        QTest::keyClick(add, Qt::Key_F5);
+        QCOMPARE(row("select g_sn,ts_sl,hy_sn from jxc_tempspxf"), QString("30000287/1/200001"));
+        QVERIFY(add->RzPanel_Goods->isHidden());
+        // The whole list, once in, finds it too.
+        typeText(add->tKey, "6900000000299");
+        add->cxGridGoodsView->model()->completeSource();
+        QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
+        QCOMPARE(add->cxGridGoodsView->value(0, "g_sn").toString(), QString("30000299"));
+    }
+
     // A stored-value payment larger than the card is refused before anything is written.
     void storedValueTooLarge()
     {
