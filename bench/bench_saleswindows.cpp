@@ -6,7 +6,10 @@
 // a worker reads is in, and the peak memory of the process; beside it the
 // statements the window ran on its own connection meanwhile, replayed bare
 // through the SQLite C API (every row stepped). Medians of 3 runs.
-// Run: build/bench/bench_saleswindows [wholesale|salesquery|documentquery|business|goodsstats]
+// Also: a document number typed into 单据查询 before its list is in, to its
+// first row and to every match; the counter console's walk-in history.
+// Run: build/bench/bench_saleswindows
+//      [wholesale|salesquery|documentquery|documentnumber|counterhistory|business|goodsstats]
 // (no argument: every row, each in a process of its own so that the memory
 // figures are the window's own)   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchmain.h"
@@ -15,6 +18,8 @@
 #include "bigset.h"
 #include "core/datamodule.h"
 #include "core/fastquery.h"
+#include "core/keysearch.h"
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
@@ -22,7 +27,9 @@
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/qilanform.h"
 #include "accounts/ui/pfzw.h"
+#include "sales/countermember.h"
 #include "sales/ui/xsdjcx.h"
+#include "statistics/documentquery.h"
 #include "statistics/ui/djcx.h"
 #include "statistics/ui/spxstj.h"
 #include "statistics/ui/yyfx.h"
@@ -30,6 +37,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <cstdio>
 #include <functional>
@@ -147,6 +155,83 @@ int runRow(const QString &row, sqlite3 *bare)
     } else if (row == QLatin1String("documentquery")) {
         openRuns<TF_Djcx>(bare, "TF_Djcx", "单据查询 open",
                           [](TF_Djcx *form) { std::printf("  documents listed %d\n", form->list()->rowCount()); });
+    } else if (row == QLatin1String("documentnumber")) {
+        // A day's sale numbers typed into 单据查询 (then F2) right after it
+        // opens, before the whole list is in: to the first row, and to every
+        // matching document; beside the number-index read and the exact
+        // search, run bare.
+        const QString prefix = QStringLiteral("XS") + s.lastDay().addDays(-15).toString(QStringLiteral("yyMMdd"));
+        std::vector<double> first, all;
+        int found = 0;
+        for (int i = 0; i < saleswindowsKRuns; ++i) {
+            auto *form = Forms::get<TF_Djcx>(QStringLiteral("TF_Djcx"));
+            form->show();
+            QApplication::processEvents();
+            auto *model = qobject_cast<QueryModel *>(form->list()->model()->sourceModel());
+            bool searched = false;
+            const auto c = QObject::connect(model, &QueryModel::searchShown, [&] { searched = true; });
+            QElapsedTimer t;
+            t.start();
+            auto *key = form->findChild<QLineEdit *>(QStringLiteral("tname"));
+            key->setText(prefix);
+            form->btnSearch3Click();
+            while (!form->list()->value(0, QStringLiteral("djh")).toString().startsWith(prefix) && t.elapsed() < 60000)
+                QApplication::processEvents();
+            QApplication::processEvents();
+            first.push_back(saleswindowsSince(t));
+            while (!searched && !model->isComplete() && t.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            all.push_back(saleswindowsSince(t));
+            found = form->list()->rowCount();
+            QObject::disconnect(c);
+            form->close();
+            Forms::destroyAll();
+            QApplication::processEvents();
+        }
+        const QStringList fields{QStringLiteral("djh"), QStringLiteral("djh2"), QStringLiteral("dnote")};
+        const KeySearch::Statement index =
+            KeySearch::startingWith(DocumentQuery::listSql(), {}, prefix.toLower(), {QStringLiteral("djh")}, FirstScreenRows);
+        const KeySearch::Statement exact = KeySearch::containing(DocumentQuery::listSql(), {}, prefix.toLower(), fields);
+        std::vector<QByteArray> indexParams, exactParams;
+        for (const QVariant &v : index.params)
+            indexParams.push_back(v.toString().toUtf8());
+        for (const QVariant &v : exact.params)
+            exactParams.push_back(v.toString().toUtf8());
+        QElapsedTimer t;
+        t.start();
+        const int indexRows = bareRead(bare, index.sql.toUtf8().constData(), indexParams);
+        const double bareIndex = saleswindowsSince(t);
+        t.restart();
+        const int exactRows = bareRead(bare, exact.sql.toUtf8().constData(), exactParams);
+        const double bareExact = saleswindowsSince(t);
+        std::printf("单据查询 number %s… typed, F2   first row %8.1f ms (max %.1f), all %d found %8.1f ms (max %.1f) | "
+                    "bare: number index %.1f ms (%d rows), exact search %.1f ms (%d rows)\n",
+                    qPrintable(prefix), benchStats(first).median, benchStats(first).max, found, benchStats(all).median,
+                    benchStats(all).max, bareIndex, indexRows, bareExact, exactRows);
+    } else if (row == QLatin1String("counterhistory")) {
+        // The console after a counter sale reads the member's history again:
+        // the walk-in member (a third of every sale) as the console shows it.
+        std::vector<double> ms;
+        PagedQueryModel history;
+        for (int i = 0; i < saleswindowsKRuns; ++i) {
+            QElapsedTimer t;
+            t.start();
+            Sales::CounterMember::openHistory(history, QStringLiteral("100001"));
+            ms.push_back(saleswindowsSince(t));
+        }
+        std::vector<double> whole;
+        int wholeRows = 0;
+        for (int i = 0; i < saleswindowsKRuns; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QueryModel all;
+            all.open(Sales::CounterMember::historySql(), {QStringLiteral("100001"), QStringLiteral("100001")});
+            wholeRows = all.rowCount();
+            whole.push_back(saleswindowsSince(t));
+        }
+        std::printf("counter console, walk-in history after a sale: first page %.1f ms (%d rows shown) | the whole "
+                    "history %.1f ms (%d rows)\n",
+                    benchStats(ms).median, history.rowCount(), benchStats(whole).median, wholeRows);
     } else if (row == QLatin1String("business")) {
         // All in once the stock figures are shown.
         openRuns<TF_Yyfx>(
@@ -188,8 +273,10 @@ int runRow(const QString &row, sqlite3 *bare)
 
 QILAN_BENCH_MAIN(bench_saleswindows)
 {
-    const QStringList rows{QStringLiteral("wholesale"), QStringLiteral("salesquery"), QStringLiteral("documentquery"),
-                           QStringLiteral("business"), QStringLiteral("goodsstats")};
+    const QStringList rows{QStringLiteral("wholesale"),      QStringLiteral("salesquery"),
+                           QStringLiteral("documentquery"),  QStringLiteral("documentnumber"),
+                           QStringLiteral("counterhistory"), QStringLiteral("business"),
+                           QStringLiteral("goodsstats")};
     if (argc < 2) {
         // Each row in a process of its own, so that its memory is its own.
         QCoreApplication app(argc, argv);

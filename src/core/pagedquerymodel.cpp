@@ -82,6 +82,22 @@ void PagedQueryModel::open(const QString &sql, const QVariantList &params, int f
     setResult(std::move(first));
 }
 
+void PagedQueryModel::open(const QString &firstSql, const QVariantList &firstParams, const QString &sql,
+                           const QVariantList &params, int firstRows)
+{
+    m_deferred.reset();
+    setResult(QueryResult());
+    const QString path = restPath();
+    if (path.isEmpty()) {
+        setResult(FastQuery::read(dm().db(), sql, params));
+        return;
+    }
+    QueryResult first = FastQuery::read(dm().db(), firstSql, firstParams);
+    if (first.rowCount() >= firstRows)
+        m_deferred = std::make_unique<Deferred>(Deferred{path, sql, params});
+    setResult(std::move(first));
+}
+
 void PagedQueryModel::close()
 {
     m_deferred.reset();

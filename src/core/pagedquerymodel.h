@@ -41,6 +41,12 @@ public:
     // more, the rest waits to be asked for. Inside a transaction, or on a
     // set that is not a file, the whole select is read at once. Throws DbError.
     void open(const QString &sql, const QVariantList &params, int firstRows = FirstScreenRows);
+    // The same with the first page read by firstSql, which must give the
+    // first firstRows rows of sql in its order (or all of them when fewer):
+    // for a list whose whole statement sorts all its rows before its first,
+    // while a cheaper one stops after a page.
+    void open(const QString &firstSql, const QVariantList &firstParams, const QString &sql, const QVariantList &params,
+              int firstRows = FirstScreenRows);
     // No rows and nothing waiting.
     void close();
 

@@ -25,7 +25,8 @@ const std::vector<TableDef> &documentTables()
              "a_name:v32 gl_djh2:v16 ls_yhje:m ls_th:i ls_qk:B ls_fdmc:v32 ls_hy:v32 ls_ckrq:v16 "
              "ls_dhbz:i ls_lr:m ls_zt:v8 hy_sn:v8 pos_xfcs:i pos_sdjf:i pos_zffs:i pos_xj:m pos_czk:m "
              "pos_yhk:m pos_djq:m pos_rjid:v32 hy_fdzt:v32 hy_fd:v32",
-             "!gl_djh; ls_xsrq; hy_sn; kh_sn"},
+             // The counter console pages a member's history newest first.
+             "!gl_djh; ls_xsrq; hy_sn; kh_sn; hy_sn,ls_xsrq"},
         {"jxc_lsxssp", Business,
              "gl_djh:v16 g_sn:v32 ls_dj:m ls_sl:m ls_zje:m a_name:v32 ls_dzl:m ls_zhje:m ls_dhdj:m "
              "ls_dhbz:i ghs_sn:v8 gl_djh2:v16 t_ph:v64 t_scrq:v16 ls_ygmc:v64",
@@ -34,7 +35,7 @@ const std::vector<TableDef> &documentTables()
              "gl_djh:v16 kh_sn:v8 ck_sn:v8 th_xsrq:v32 th_yfje:m th_sfje:m u_sn:v8 th_note:v200 "
              "a_name:v32 th_qk:B th_zt:v32 th_fdmc:v50 th_lr:m hy_sn:v8 pos_zffs:i pos_xj:m pos_czk:m "
              "pos_yhk:m pos_djq:m pos_yhje:m pos_sdjf:i pos_rjid:v50",
-             "!gl_djh; th_xsrq; hy_sn"},
+             "!gl_djh; th_xsrq; hy_sn; hy_sn,th_xsrq"},
         {"jxc_xsthsp", Business,
              "gl_djh:v16 g_sn:v32 th_dj:m th_sl:m th_zje:m a_name:v32 th_dzl:m th_zhje:m t_ph:v64 "
              "t_scrq:v16",

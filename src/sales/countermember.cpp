@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/onetransaction.h"
+#include "core/pagedquerymodel.h"
 #include "core/textutil.h"
 
 #include <QSqlQuery>
@@ -73,6 +74,23 @@ QString historySql()
                           "from jxc_lsxsd where hy_sn=? and ls_zt='qtxs' union all "
                           "select gl_djh,th_xsrq as xsrq,th_sfje as sfje,0 as pos_xfcs,th_note as dnote,2 as dsort "
                           "from jxc_xsthd where hy_sn=? and th_zt='qtxs' order by dsort,xsrq desc");
+}
+
+QString historyFirstRowsSql(int rows)
+{
+    // Each kind's newest rows come from its (member, date) index and stop
+    // after a page; the whole history sorts every row of the member.
+    return QStringLiteral("select * from (select gl_djh,ls_xsrq as xsrq,ls_sfje as sfje,pos_xfcs,ls_note as dnote,"
+                          "1 as dsort from jxc_lsxsd where hy_sn=? and ls_zt='qtxs' order by ls_xsrq desc limit %1) "
+                          "union all select * from (select gl_djh,th_xsrq as xsrq,th_sfje as sfje,0 as pos_xfcs,"
+                          "th_note as dnote,2 as dsort from jxc_xsthd where hy_sn=? and th_zt='qtxs' "
+                          "order by th_xsrq desc limit %1) order by dsort,xsrq desc limit %1")
+        .arg(rows);
+}
+
+void openHistory(PagedQueryModel &into, const QString &memberSn)
+{
+    into.open(historyFirstRowsSql(FirstScreenRows), {memberSn, memberSn}, historySql(), {memberSn, memberSn});
 }
 
 QString historyLinesSql(const QString &number)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class PagedQueryModel;
+
 // What the counter console shows of a member and writes for it. Reads and
 // the note are bound; the note is saved in one transaction.
 namespace Sales::CounterMember {
@@ -57,6 +59,13 @@ QString pickListSql();
 // The member's counter sales, then its counter returns, newest first
 // (bound: the member twice).
 QString historySql();
+// Its first `rows` rows, read through the member's date indexes without
+// sorting the whole history (bound: the member twice).
+QString historyFirstRowsSql(int rows);
+// Opens the history into the console's model: its first page at once, the
+// rest when asked for (the walk-in member holds a third of every sale).
+// Throws DbError.
+void openHistory(PagedQueryModel &into, const QString &memberSn);
 // The lines of a history row by its number's prefix (bound: the number).
 QString historyLinesSql(const QString &number);
 

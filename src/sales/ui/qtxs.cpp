@@ -3,6 +3,7 @@
 #include "sales/memberfigures.h"
 #include "platform/ui/captionfit.h"
 
+#include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "members/ui/hyxf.h"
@@ -31,7 +32,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace CounterMember = Sales::CounterMember;
@@ -152,7 +155,8 @@ QWidget *TF_Qtxs::buildMemberTab()
 {
     auto *tab = named(new QWidget(this), "cxTab1");
     cxGrid2View = named(new QilanGrid(tab), "cxGrid2View");
-    m_history = GoodsGrids::ownModel(cxGrid2View);
+    m_history = new PagedQueryModel(cxGrid2View);
+    cxGrid2View->setSourceModel(m_history);
     cxGrid2View->setColumns({{QStringLiteral("xsrq"), QStringLiteral("消费日期"), 150},
                              {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130},
                              {QStringLiteral("sfje"), QStringLiteral("消费金额"), 100, DisplayFormat::MoneyPattern},
@@ -177,6 +181,12 @@ QWidget *TF_Qtxs::buildMemberTab()
                             {QStringLiteral("zje"), GridFooter::Sum, QStringLiteral("合计：")}});
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
     connect(cxGrid2View, &QilanGrid::currentRowChanged, this, &TF_Qtxs::loadHistoryLines);
+    // A long history's rest is read when the operator scrolls to its end.
+    QScrollBar *historyBar = cxGrid2View->view()->verticalScrollBar();
+    connect(historyBar, &QScrollBar::valueChanged, this, [this, historyBar](int value) {
+        if (value == historyBar->maximum())
+            m_history->readDeferred();
+    });
     connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Qtxs::printHistoryRow);
 
     btn_Add = namedButton(tab, "添加消费(F4)", "btn_Add");
@@ -306,7 +316,8 @@ void TF_Qtxs::FormActivate()
 
 void TF_Qtxs::FormClose()
 {
-    for (QueryModel *m : {m_history, m_lines, m_redemptions, m_pick})
+    m_history->close();
+    for (QueryModel *m : {m_lines, m_redemptions, m_pick})
         m->clear();
 }
 
@@ -364,14 +375,15 @@ void TF_Qtxs::clearMember()
     tnote->clear();
     m_memberSn.clear();
     cxPageControl->setCurrentIndex(0);
-    m_history->clear();
+    m_history->close();
     m_lines->clear();
     tbh->setFocus();
 }
 
 void TF_Qtxs::loadHistory()
 {
-    GoodsGrids::fill(this, m_history, CounterMember::historySql(), {m_memberSn, m_memberSn});
+    // Its first page: the walk-in member's whole history grows with every sale.
+    GoodsGrids::open(this, m_history, [this] { CounterMember::openHistory(*m_history, m_memberSn); });
     if (cxGrid2View->rowCount() > 0)
         cxGrid2View->setCurrentRow(0);
     loadHistoryLines();

@@ -10,6 +10,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QilanGrid;
+class PagedQueryModel;
 class QueryModel;
 
 // "前台销售": the counter console. The operator finds a member by card (or
@@ -67,5 +68,6 @@ private:
     void openForMember(const QString &className, const QString &caption, const QString &message);
 
     QString m_memberSn;
-    QueryModel *m_history, *m_lines, *m_redemptions, *m_pick;
+    PagedQueryModel *m_history;
+    QueryModel *m_lines, *m_redemptions, *m_pick;
 };
