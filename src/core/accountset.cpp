@@ -82,7 +82,35 @@ QString missingSchema(sqlite3 *db, QString *error)
 
 }
 
-bool validateFile(const QString &path, QString *error, Check check)
+namespace {
+// The pages read so far against the pages of the file: a whole-file check
+// reads each page once, and with a small page cache nearly every read is a
+// miss.
+struct CheckWatch {
+    sqlite3 *db;
+    qint64 pages;
+    const std::function<bool(int)> *progress;
+};
+
+int watchCheck(void *watch)
+{
+    auto *w = static_cast<CheckWatch *>(watch);
+    int misses = 0, high = 0;
+    sqlite3_db_status(w->db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 0);
+    const int permille = int(qMin<qint64>(999, qint64(misses) * 1000 / qMax<qint64>(1, w->pages)));
+    return (*w->progress)(permille) ? 0 : 1;
+}
+
+// Every page of the tables opening and the log-in read: a damaged one
+// fails here, before any window, rather than inside the log-in.
+const char *const kOpeningReads[] = {
+    "select * from jxc_admin",
+    "select * from jxc_role",
+    "select * from jxc_company",
+};
+}
+
+bool validateFile(const QString &path, QString *error, Check check, const std::function<bool(int)> &progress)
 {
     QString why;
     const auto refuse = [&](const QString &text) {
@@ -110,19 +138,46 @@ bool validateFile(const QString &path, QString *error, Check check)
     if (rc != SQLITE_OK)
         return refuse(QStringLiteral("文件不能打开：%1").arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
     sqlite3_busy_timeout(db, 5000);
-    // Damage anywhere in the file (a garbage page, a zeroed root page, a bad
-    // page header) is found by the check; a failing statement is damage too.
-    QString verdict;
-    const char *sql = check == Check::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
-    if (!eachRow(db, sql, QString(), [&](const QString &line) { if (verdict.isEmpty()) verdict = line; }, &why)
-        || verdict != QLatin1String("ok"))
-        return refuse(QStringLiteral("文件已损坏"));
-    why.clear();
+    // The schema first: reading it is the header and the first page, and a
+    // file of another program is told apart before its pages are read.
     const QString missing = missingSchema(db, &why);
     if (!why.isEmpty())
         return refuse(QStringLiteral("文件已损坏"));
     if (!missing.isEmpty())
         return refuse(QStringLiteral("文件不是帐套数据库（%1）").arg(missing));
+    if (check == Check::Open) {
+        for (const char *sql : kOpeningReads)
+            if (!eachRow(db, sql, QString(), [](const QString &) {}, &why))
+                return refuse(QStringLiteral("文件已损坏"));
+        // The root page and first row of every table: a zeroed or foreign
+        // root page fails here at the cost of a page or two a table. Names
+        // come from the schema registry, never from the file.
+        for (const Schema::Table &t : Schema::tables()) {
+            if (t.name == QLatin1String(SalesDays::Table) || t.name == QLatin1String(GoodsTotals::Table)
+                || Schema::addedLater(t.name))
+                continue;
+            const QByteArray sql = QStringLiteral("select * from %1 limit 1").arg(t.name).toUtf8();
+            if (!eachRow(db, sql.constData(), QString(), [](const QString &) {}, &why))
+                return refuse(QStringLiteral("文件已损坏"));
+        }
+        return true;
+    }
+    // Damage anywhere in the file (a garbage page, a zeroed root page, a bad
+    // page header) is found by the check; a failing statement is damage too.
+    CheckWatch watch{db, 0, &progress};
+    if (progress) {
+        sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
+        eachRow(db, "PRAGMA page_count", QString(), [&](const QString &n) { watch.pages = n.toLongLong(); }, &why);
+        sqlite3_progress_handler(db, 20000, watchCheck, &watch);
+    }
+    QString verdict;
+    const char *sql = check == Check::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
+    const bool read = eachRow(db, sql, QString(), [&](const QString &line) { if (verdict.isEmpty()) verdict = line; }, &why);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    if (!read || verdict != QLatin1String("ok"))
+        return refuse(QStringLiteral("文件已损坏"));
+    if (progress)
+        progress(1000);
     return true;
 }
 
@@ -205,7 +260,8 @@ bool openDefault(TF_DataModule &dm, QString *error)
 
     QString why;
     if (QFile::exists(path)) {
-        if (!validateFile(path, &why, Check::Quick))
+        // The whole-file check runs on a worker once the main window is up.
+        if (!validateFile(path, &why, Check::Open))
             return fail(path, why);
     } else {
         const bool made = createComplete(path, [&](const QString &tmp, QString *whyNot) {
@@ -274,6 +330,11 @@ bool openDefault(TF_DataModule &dm, QString *error)
             return fail(listPath, why);
     }
     return true;
+}
+
+QString openPath()
+{
+    return dm().isConnected() ? dm().databasePath() : QString();
 }
 
 bool openDefaultModule(std::unique_ptr<QObject> &module, QString *error)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -21,13 +22,21 @@ QString dbPasswordText();
 // True when the file starts with the SQLite header (read without opening it
 // as a database, so a foreign file is never changed).
 bool hasDatabaseHeader(const QString &path);
-// How deep validateFile looks: Quick at every start (SQLite's quick_check),
-// Full before a restore replaces anything (integrity_check).
-enum class Check { Quick, Full };
+// How deep validateFile looks. Open at every start: what opening and the
+// log-in need (the header, the schema with every table and column, every
+// page of the operators', roles' and company tables), so start-up never
+// reads the whole file. Quick reads every page (SQLite's quick_check): a
+// restore checks its copy so, and the main window runs it on a worker once
+// it is up. Full adds the indexes' agreement with their tables
+// (integrity_check).
+enum class Check { Open, Quick, Full };
 // Checks, through a read-only connection, that the file is a sound account
 // set: the check finds no damage and every table of the schema registry is
-// there with its columns. *error says which failed.
-bool validateFile(const QString &path, QString *error = nullptr, Check check = Check::Full);
+// there with its columns. *error says which failed. `progress` (when
+// given) hears the part of the whole-file check done, 0..1000, on the
+// calling thread; answering false stops the check (which then fails).
+bool validateFile(const QString &path, QString *error = nullptr, Check check = Check::Full,
+                  const std::function<bool(int permille)> &progress = {});
 // A new account set (or list) is made under its name + NewSuffix and
 // renamed into place once complete.
 inline constexpr const char *NewSuffix = ".new";
@@ -42,6 +51,8 @@ void removeLeftovers(const QString &dir);
 // Opens data/jxc.mdb under the program's home, creating it and the
 // account-set list on a first run. On failure *error holds the message to show.
 bool openDefault(TF_DataModule &dm, QString *error);
+// The file of the account set open in the run's data module; "" when none.
+QString openPath();
 // Makes the run's data module into `module` (kept there even on a failure,
 // so the caller decides when it goes) and opens the default set in it.
 bool openDefaultModule(std::unique_ptr<QObject> &module, QString *error);

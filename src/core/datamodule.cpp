@@ -13,6 +13,7 @@
 
 namespace {
 TF_DataModule *g_instance = nullptr;
+thread_local TF_DataModule *t_workerInstance = nullptr;
 
 QString errorText(const QSqlError &e)
 {
@@ -83,6 +84,8 @@ bool isIdentifier(const QString &name)
 
 TF_DataModule::TF_DataModule(QObject *parent)
     : QObject(parent)
+    , m_connection(connectionName())
+    , m_connectionZT(connectionNameZT())
 {
     g_instance = this;
     m_checkpointTimer.setSingleShot(true);
@@ -95,16 +98,32 @@ TF_DataModule::TF_DataModule(QObject *parent)
     });
 }
 
+TF_DataModule::TF_DataModule(Worker)
+    : QObject(nullptr)
+{
+    static QAtomicInt serial;
+    const QString tag = QString::number(serial.fetchAndAddRelaxed(1));
+    m_connection = connectionName() + QStringLiteral("-worker-") + tag;
+    m_connectionZT = connectionNameZT() + QStringLiteral("-worker-") + tag;
+    // Its checkpoint timer is never connected: the worker's commits are
+    // folded into the file when it disconnects.
+    t_workerInstance = this;
+}
+
 TF_DataModule::~TF_DataModule()
 {
     disconnectDatabase();
     closeAccountSetList();
     if (g_instance == this)
         g_instance = nullptr;
+    if (t_workerInstance == this)
+        t_workerInstance = nullptr;
 }
 
 TF_DataModule *TF_DataModule::instance()
 {
+    if (t_workerInstance)
+        return t_workerInstance;
     Q_ASSERT_X(g_instance, "TF_DataModule", "the data module is created before any database work");
     return g_instance;
 }
@@ -150,7 +169,7 @@ bool TF_DataModule::connectDatabase(const QString &fileName, QString *error)
 bool TF_DataModule::openDatabaseFile(const QString &path, QString *error)
 {
     disconnectDatabase();
-    if (!openSqlite(connectionName(), path, error))
+    if (!openSqlite(m_connection, path, error))
         return false;
     // A page cache that holds a large posting's pages, so none spill to the
     // WAL before its commit; and no automatic checkpoint, which would run
@@ -170,47 +189,47 @@ void TF_DataModule::disconnectDatabase()
         checkpoint(true);
     m_txDepth = 0;
     m_afterCommit.clear();
-    if (QSqlDatabase::contains(connectionName())) {
+    if (QSqlDatabase::contains(m_connection)) {
         {
-            QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
             db.close();
         }
-        QSqlDatabase::removeDatabase(connectionName());
+        QSqlDatabase::removeDatabase(m_connection);
     }
     m_dbPath.clear();
 }
 
 bool TF_DataModule::isConnected() const
 {
-    return QSqlDatabase::contains(connectionName()) && db().isOpen();
+    return QSqlDatabase::contains(m_connection) && db().isOpen();
 }
 
 QSqlDatabase TF_DataModule::db() const
 {
-    return QSqlDatabase::database(connectionName(), false);
+    return QSqlDatabase::database(m_connection, false);
 }
 
 bool TF_DataModule::connectAccountSetList(QString *error)
 {
     m_statementsZT.clear();
-    return openSqlite(connectionNameZT(), QDir(AppPaths::dataDir()).filePath(QStringLiteral("codeinfo.dll")), error);
+    return openSqlite(m_connectionZT, QDir(AppPaths::dataDir()).filePath(QStringLiteral("codeinfo.dll")), error);
 }
 
 void TF_DataModule::closeAccountSetList()
 {
     m_statementsZT.clear();
-    if (QSqlDatabase::contains(connectionNameZT())) {
+    if (QSqlDatabase::contains(m_connectionZT)) {
         {
-            QSqlDatabase db = QSqlDatabase::database(connectionNameZT(), false);
+            QSqlDatabase db = QSqlDatabase::database(m_connectionZT, false);
             db.close();
         }
-        QSqlDatabase::removeDatabase(connectionNameZT());
+        QSqlDatabase::removeDatabase(m_connectionZT);
     }
 }
 
 QSqlDatabase TF_DataModule::dbZT() const
 {
-    return QSqlDatabase::database(connectionNameZT(), false);
+    return QSqlDatabase::database(m_connectionZT, false);
 }
 
 QSqlQuery TF_DataModule::prepareAndExec(QSqlDatabase db, StatementCache &cache, const QString &sql,

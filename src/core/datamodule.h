@@ -26,9 +26,16 @@ class TF_DataModule : public QObject {
     Q_OBJECT
 public:
     explicit TF_DataModule(QObject *parent = nullptr);
+    // A module of a worker thread: its own connection (named apart from the
+    // run's), created, used and destroyed on that thread, and what dm()
+    // answers on that thread while it lives, so a service runs unchanged on
+    // a worker. The run's module stays the one every other thread sees.
+    struct Worker {};
+    explicit TF_DataModule(Worker);
     ~TF_DataModule() override;
 
-    // The data module of the run (the most recently created one).
+    // The data module of the run (the most recently created one), or on a
+    // worker thread that thread's own module.
     static TF_DataModule *instance();
 
     // --- connections -------------------------------------------------------
@@ -126,6 +133,8 @@ private:
     void clearStatements();
     bool openSqlite(const QString &connection, const QString &path, QString *error);
 
+    QString m_connection;   // the main connection's name
+    QString m_connectionZT; // the account-set list's
     QString m_dbPath;
     QString m_excelPath;
     struct Named {

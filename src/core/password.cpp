@@ -19,7 +19,8 @@ void setHasher(Hasher hasher)
     g_hasher = hasher;
 }
 
-QString hash(const QString &typed)
+namespace {
+QString hashAt(const QString &typed, unsigned long long passes, size_t memory, int algorithm)
 {
     if (g_hasher)
         return g_hasher(typed);
@@ -27,11 +28,21 @@ QString hash(const QString &typed)
         return QString();
     const QByteArray pwd = typed.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    // Interactive limits: a log-in stays quick on a shop's workstation.
-    if (crypto_pwhash_str(out, pwd.constData(), quint64(pwd.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str_alg(out, pwd.constData(), quint64(pwd.size()), passes, memory, algorithm) != 0)
         return QString();
     return QString::fromLatin1(out);
+}
+}
+
+QString hash(const QString &typed)
+{
+    // Interactive limits: a log-in stays quick on a shop's workstation.
+    return hashAt(typed, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_DEFAULT);
+}
+
+QString hashPin(const QString &typed)
+{
+    return hashAt(typed, PinPasses, size_t(PinMemoryBytes), crypto_pwhash_ALG_ARGON2ID13);
 }
 
 bool verify(const QString &stored, const QString &typed)

@@ -173,7 +173,7 @@ bool Session::setMappingField(qint64 id, const QString &fieldId, QString *error)
     }, error);
 }
 
-bool Session::stage(bool tickAll, QString *error)
+bool Session::stage(bool tickAll, QString *error, LongJob::Context *job)
 {
     QList<StagedRow> staged;
     const bool goods = m_target == Target::Goods;
@@ -190,6 +190,7 @@ bool Session::stage(bool tickAll, QString *error)
         if (goods && m_autoNumber)
             code = nextGoodsSn(QString::number(m_class.cid));
         for (int row = 0; row < m_sheet.rows.size(); ++row) {
+            Rows::onRow(job, row, int(m_sheet.rows.size()));
             const Rows::Cells cells(m_sheet, fields, row);
             const QString name = cells.raw(nameField(m_target));
             QString key = name;
@@ -232,7 +233,7 @@ bool Session::anyTicked() const
     return any;
 }
 
-Session::Outcome Session::importRows()
+Session::Outcome Session::importRows(LongJob::Context *job)
 {
     Outcome out;
     if (m_staged.isEmpty()) {
@@ -250,7 +251,9 @@ Session::Outcome Session::importRows()
         }
         SerialSequence partnerCodes(m_target == Target::Customers ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx"),
                                     m_target == Target::Customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"));
+        int at = 0;
         for (const StagedRow &staged : m_staged) {
+            Rows::onRow(job, at++, int(m_staged.size()));
             QSqlQuery q = dm().openSelect(QStringLiteral("select id_sele,id_image from jxc_importdata where id=?"), {staged.id});
             if (!q.next())
                 continue;
@@ -276,6 +279,8 @@ Session::Outcome Session::importRows()
     }, &out.message);
     if (out.ok)
         out.summary = summary;
+    else if (job && job->cancelled())
+        out.message = Rows::cancelledMessage();
     else
         out.message = QStringLiteral("导入时出错，本次导入的数据已全部撤销！\r\n\r\n") + out.message;
     dm().closeExcel();

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/longjob.h"
 #include "platform/workbook.h"
 
 #include <QList>
@@ -91,7 +92,9 @@ public:
     // --- staged rows -----------------------------------------------------
     // Lists the workbook rows that carry a name (goods: a name and a code) in
     // jxc_importdata, all ticked or all unticked.
-    bool stage(bool tickAll, QString *error);
+    // On a long job's worker (`job`), the rows go on the bar and a cancel
+    // leaves the staged list as it was.
+    bool stage(bool tickAll, QString *error, LongJob::Context *job = nullptr);
     int stagedCount() const { return m_staged.size(); }
     bool setAllTicked(bool on, QString *error);
     bool setRowTicked(qint64 id, bool on, QString *error);
@@ -103,8 +106,9 @@ public:
         Summary summary;
     };
     // Imports the ticked staged rows; rows imported by an earlier run are
-    // passed over, so a second click imports nothing twice.
-    Outcome importRows();
+    // passed over, so a second click imports nothing twice. On a long job's
+    // worker (`job`), the rows go on the bar and a cancel undoes the run.
+    Outcome importRows(LongJob::Context *job = nullptr);
 
 private:
     struct StagedRow {

@@ -8,6 +8,22 @@
 
 namespace Import::Rows {
 
+void onRow(LongJob::Context *job, int row, int rows)
+{
+    if (!job)
+        return;
+    if (job->cancelled())
+        throw DbError(cancelledMessage());
+    if ((row & 255) == 0)
+        job->progress(row, rows);
+}
+
+QString cancelledMessage()
+{
+    return QStringLiteral("导入已取消，数据未作改动。");
+}
+
+
 Cells::Cells(const WorkbookTable &sheet, const QStringList &mappedFields, int row)
     : m_sheet(sheet)
     , m_fields(mappedFields)

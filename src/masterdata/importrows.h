@@ -1,4 +1,5 @@
 #pragma once
+#include "core/longjob.h"
 #include "platform/workbook.h"
 
 class SerialSequence;
@@ -11,6 +12,13 @@ class SerialSequence;
 // inside the run's transaction. Each returns "" when the row was imported,
 // else the status text of its refusal; a failing statement throws DbError.
 namespace Import::Rows {
+
+// A row of a run on a long job's worker: its place goes on the bar, and a
+// cancel asked for stops the run here (DbError, so its transaction rolls
+// back). Nothing without a job.
+void onRow(LongJob::Context *job, int row, int rows);
+// What a cancelled import says.
+QString cancelledMessage();
 
 // The cells of one workbook row, reached by the target column they are
 // mapped to (the mapping lists the sheet's columns in order).

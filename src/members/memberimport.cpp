@@ -9,6 +9,10 @@
 #include "masterdata/importrows.h"
 
 #include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace Members {
 
@@ -49,9 +53,49 @@ bool taken(const QString &column, const QString &value)
     return !dm().queryScalar(QStringLiteral("select hy_sn from jxc_hyxx where %1=? limit 1").arg(column), {value}).isEmpty();
 }
 
-// Imports one row; "" with the warning in *note, or the refusal.
+// The card password of a row as the member window stores a typed one
+// (so the card checks that change what is typed the same way accept it);
+// a null text when the row has no password column, "" for an empty one.
+QVariant typedPin(const Cells &cells)
+{
+    const QVariant password = cells.rawOrNull(QStringLiteral("hy_mm"));
+    if (password.isNull())
+        return password;
+    const QString typed = password.toString();
+    return typed.trimmed().isEmpty() ? QVariant(QString()) : QVariant(storedText(typed));
+}
+
+// The PIN hashes of the rows, worked out before the run's statements on
+// every core: a hash takes a moment of processor time and touches no data.
+// A PIN that could not be hashed comes back "" (the row then stops the run).
+QStringList hashPins(const QStringList &pins, LongJob::Context *job)
+{
+    QStringList hashes(pins.size());
+    std::atomic<int> next{0}, done{0};
+    const auto work = [&] {
+        for (int i = next++; i < pins.size(); i = next++) {
+            if (job && job->cancelled())
+                return;
+            if (!pins.at(i).isEmpty())
+                hashes[i] = Password::hashPin(pins.at(i));
+            ++done;
+        }
+    };
+    const int threads = qBound(1, QThread::idealThreadCount(), 16);
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &t : helpers)
+        t.join();
+    Import::Rows::onRow(job, done, int(pins.size()));
+    return hashes;
+}
+
+// Imports one row; "" with the warning in *note, or the refusal. `pin` is
+// the row's hashed password (null: no password column).
 QString importRow(const Cells &cells, const MemberImport::Options &o, const QDate &today, SerialSequence &codes,
-                  QString &nextCard, QString *note)
+                  QString &nextCard, const QVariant &pin, QString *note)
 {
     const QString name = cells.stored(QStringLiteral("hy_name"));
     if (name.isEmpty())
@@ -77,16 +121,7 @@ QString importRow(const Cells &cells, const MemberImport::Options &o, const QDat
     const QString birthday = cells.text(QStringLiteral("hy_sr"));
     const QString joined = cells.text(QStringLiteral("hy_jrrq"));
     const QString sex = cells.text(QStringLiteral("hy_sex"));
-    QVariant password = cells.rawOrNull(QStringLiteral("hy_mm"));
-    if (!password.isNull() && !password.toString().trimmed().isEmpty()) {
-        // Hashed as the member window stores a typed password, so the card
-        // checks that change what is typed the same way accept it.
-        password = Password::hash(storedText(password.toString()));
-        if (password.toString().isEmpty())
-            throw DbError(QStringLiteral("密码加密失败，请重试！"));
-    } else if (!password.isNull()) {
-        password = QString();
-    }
+    const QVariant &password = pin;
     dm().execSql(QStringLiteral(
                      "insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_jm,hl_sn,hh_sn,hy_mm,hy_jf,hy_zhje,hy_status,hy_sj,hy_qx,"
                      "hy_dqrq,hy_sr,hy_jrrq,hy_fsn,hy_sex,hy_tele,hy_mobile,hy_email,hy_zjlx,hy_zjhm,hy_dwzy,hy_address,"
@@ -113,7 +148,7 @@ QString MemberImport::checkStage(bool autoNumber) const
     return QString();
 }
 
-bool MemberImport::stage(bool autoNumber, bool tickAll, QString *error)
+bool MemberImport::stage(bool autoNumber, bool tickAll, QString *error, LongJob::Context *job)
 {
     QList<StagedRow> staged;
     const WorkbookTable &sheet = m_session.sheet();
@@ -127,6 +162,7 @@ bool MemberImport::stage(bool autoNumber, bool tickAll, QString *error)
         // fails as such instead of vanishing from the summary.
         const bool named = fields.contains(QStringLiteral("hy_name"));
         for (int row = 0; named && row < sheet.rows.size(); ++row) {
+            Import::Rows::onRow(job, row, int(sheet.rows.size()));
             const Cells cells(sheet, fields, row);
             const QString name = cells.raw(QStringLiteral("hy_name"));
             const QString card = autoNumber ? next : cells.raw(QStringLiteral("hy_bh"));
@@ -143,7 +179,7 @@ bool MemberImport::stage(bool autoNumber, bool tickAll, QString *error)
     return ok;
 }
 
-Import::Session::Outcome MemberImport::importRows(const Options &options, const QDate &today)
+Import::Session::Outcome MemberImport::importRows(const Options &options, const QDate &today, LongJob::Context *job)
 {
     Import::Session::Outcome out;
     if (m_staged.isEmpty()) {
@@ -155,6 +191,10 @@ Import::Session::Outcome MemberImport::importRows(const Options &options, const 
         const QStringList fields = mappedFields();
         SerialSequence codes(QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"));
         QString nextCard = options.autoNumber ? nextMemberCardNo() : QString();
+        // The rows this run takes, then their PINs hashed all at once.
+        QList<int> rows;
+        QStringList pins;
+        QList<QVariant> typed;
         for (const StagedRow &staged : m_staged) {
             QSqlQuery q = dm().openSelect(QStringLiteral("select id_sele,id_image,coalesce(id_status,'') from jxc_importdata where id=?"),
                                           {staged.id});
@@ -171,9 +211,27 @@ Import::Session::Outcome MemberImport::importRows(const Options &options, const 
                 ++summary.cancelled;
                 continue;
             }
+            rows << int(&staged - m_staged.constData());
+            typed << typedPin(Cells(m_session.sheet(), fields, staged.sheetRow));
+            pins << typed.last().toString();
+        }
+        if (job)
+            job->stage(QStringLiteral("正在加密会员密码，请稍候……"));
+        const QStringList hashes = hashPins(pins, job);
+        if (job)
+            job->stage(QStringLiteral("正在导入会员资料，请稍候……"));
+        for (int i = 0; i < rows.size(); ++i) {
+            Import::Rows::onRow(job, i, int(rows.size()));
+            const StagedRow &staged = m_staged.at(rows.at(i));
+            QVariant pin = typed.at(i);
+            if (!pins.at(i).isEmpty()) {
+                if (hashes.at(i).isEmpty())
+                    throw DbError(QStringLiteral("密码加密失败，请重试！"));
+                pin = hashes.at(i);
+            }
             QString note;
             const QString refusal = importRow(Cells(m_session.sheet(), fields, staged.sheetRow), options, today, codes,
-                                              nextCard, &note);
+                                              nextCard, pin, &note);
             if (refusal.isEmpty())
                 ++summary.imported;
             const int icon = !refusal.isEmpty() ? Import::Refused : note.isEmpty() ? Import::Imported : Import::Staged;
@@ -183,6 +241,8 @@ Import::Session::Outcome MemberImport::importRows(const Options &options, const 
     }, &out.message);
     if (out.ok)
         out.summary = summary;
+    else if (job && job->cancelled())
+        out.message = Import::Rows::cancelledMessage();
     else
         out.message = QStringLiteral("导入时出错，本次导入的数据已全部撤销！\r\n\r\n") + out.message;
     return out;

@@ -27,10 +27,12 @@ public:
     QString checkStage(bool autoNumber) const;
     // Lists the sheet rows with a name as "[card]name", the cards numbered
     // "HY…" from the next free number when numbering is automatic.
-    bool stage(bool autoNumber, bool tickAll, QString *error);
+    bool stage(bool autoNumber, bool tickAll, QString *error, LongJob::Context *job = nullptr);
     int stagedCount() const { return int(m_staged.size()); }
 
-    Import::Session::Outcome importRows(const Options &options, const QDate &today);
+    // On a long job's worker (`job`) the rows go on the bar and a cancel
+    // undoes the run. The card PINs are hashed on every core first.
+    Import::Session::Outcome importRows(const Options &options, const QDate &today, LongJob::Context *job = nullptr);
 
 private:
     struct StagedRow {

@@ -24,17 +24,19 @@ struct WorkbookTable {
     int column(const QString &header) const;
 };
 
-// What the reader accepts. A real import never comes near these; a file
-// beyond them is refused with the import's message instead of running the
-// program out of memory.
+// What the reader accepts: a shop's whole goods list in the template's
+// columns (300,000 rows of 11) fits well inside; a file beyond them is
+// refused with a message saying it is too big (tooBigMessage()) instead of
+// running the program out of memory (a cell read costs some 200 bytes until
+// the table is built, so the cell limits hold the reading under a gigabyte).
 namespace WorkbookLimits {
 // A spreadsheet's own grid: cells outside it are a damaged file.
 inline constexpr int MaxRows = 1048576;
 inline constexpr int MaxColumns = 16384;
 // Cells holding a value in the sheet read.
-inline constexpr qsizetype MaxCells = 1000000;
+inline constexpr qsizetype MaxCells = 5000000;
 // Rows holding a value times the table's columns.
-inline constexpr qsizetype MaxTableCells = 4000000;
+inline constexpr qsizetype MaxTableCells = 5000000;
 // Uncompressed sizes of the `.xlsx` parts.
 inline constexpr qint64 SheetPartBytes = 256ll << 20;
 inline constexpr qint64 SharedStringsBytes = 64ll << 20;
@@ -42,8 +44,13 @@ inline constexpr qint64 OtherPartBytes = 16ll << 20;
 }
 
 namespace WorkbookReader {
-// The one message every failed import shows.
+// The message of a file that is no workbook (or no readable one).
 QString failureMessage();
+// The message of a workbook beyond WorkbookLimits.
+QString tooBigMessage();
+// Called by the reader's parts where a limit is passed, so the failure is
+// told as "too big" rather than "not a workbook".
+void noteTooBig();
 
 // The sheet an import reads: the file name without folder and extension.
 QString sheetNameFor(const QString &path);
@@ -53,8 +60,9 @@ QString sheetNameFor(const QString &path);
 // ".0", no exponent, so a 13-digit barcode stays itself), dates
 // "yyyy-MM-dd" (with " hh:mm:ss" when the cell carries a time), booleans
 // "True"/"False", formulas their last computed value. On any failure
-// (unreadable file, not a workbook, no such sheet, a damaged part, a file
-// beyond WorkbookLimits) returns false and sets *error to failureMessage();
+// returns false and sets *error: tooBigMessage() for a file beyond
+// WorkbookLimits (or the memory left), failureMessage() for the rest
+// (unreadable file, not a workbook, no such sheet, a damaged part);
 // nothing is thrown.
 bool read(const QString &path, WorkbookTable *out, QString *error = nullptr);
 

@@ -59,7 +59,10 @@ bool toTable(const CellMap &cells, WorkbookTable *out)
     for (auto r = std::next(header); r != cells.cend(); ++r) {
         if (!inTable(*r)) continue;
         lastRow = r.key();
-        if (++filled * width > WorkbookLimits::MaxTableCells) return false;
+        if (++filled * width > WorkbookLimits::MaxTableCells) {
+            WorkbookReader::noteTooBig();
+            return false;
+        }
     }
     auto rowTexts = [&](const QMap<int, QString> &row) {
         QStringList texts(width);
@@ -130,7 +133,10 @@ public:
                 if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK) return false;
                 QString text = freexlCellText(v);
                 if (text.isEmpty()) continue;
-                if (++count > WorkbookLimits::MaxCells) return false;
+                if (++count > WorkbookLimits::MaxCells) {
+                    WorkbookReader::noteTooBig();
+                    return false;
+                }
                 (*cells)[int(r)][int(c)] = text;
             }
         }
@@ -155,9 +161,11 @@ int indexOfSheet(const QStringList &names, const QString &sheet)
     return -1;
 }
 
+thread_local bool t_tooBig = false;
+
 bool fail(QString *error)
 {
-    if (error) *error = WorkbookReader::failureMessage();
+    if (error) *error = t_tooBig ? WorkbookReader::tooBigMessage() : WorkbookReader::failureMessage();
     return false;
 }
 
@@ -168,6 +176,17 @@ namespace WorkbookReader {
 QString failureMessage()
 {
     return QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+}
+
+QString tooBigMessage()
+{
+    return QStringLiteral("导入文件太大（超过%1个单元格），不能一次导入，请把数据分成几个文件分别导入！")
+        .arg(WorkbookLimits::MaxCells);
+}
+
+void noteTooBig()
+{
+    t_tooBig = true;
 }
 
 QString sheetNameFor(const QString &path)
@@ -185,6 +204,7 @@ bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QS
 {
     // A workbook too large for the memory left must end in the import's
     // message like any other unreadable file, not in the event loop.
+    t_tooBig = false;
     try {
         CellMap cells;
         if (isXlsx(path)) {
@@ -204,6 +224,7 @@ bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QS
         *out = std::move(table);
         return true;
     } catch (const std::bad_alloc &) {
+        noteTooBig();
         return fail(error);
     }
 }

@@ -108,7 +108,10 @@ public:
         zip_stat_t st;
         zip_stat_init(&st);
         if (!zip || zip_stat(zip, n.constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return;
-        if (st.size > quint64(limit)) return;
+        if (st.size > quint64(limit)) {
+            WorkbookReader::noteTooBig();
+            return;
+        }
         m_declared = qint64(st.size);
         m_file = zip_fopen(zip, n.constData(), ZIP_FL_NOCASE);
         if (m_file) open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -354,7 +357,10 @@ bool XlsxFile::readSheet(int index, CellMap *cells) const
                 QString text;
                 if (!d->cellText(type, style, value, inlineText, &text)) return false;
                 if (text.isEmpty()) continue;
-                if (++count > WorkbookLimits::MaxCells) return false;
+                if (++count > WorkbookLimits::MaxCells) {
+                    WorkbookReader::noteTooBig();
+                    return false;
+                }
                 (*cells)[row][col] = text;
             }
         }

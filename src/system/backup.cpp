@@ -3,6 +3,7 @@
 #include "core/accountset.h"
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
+#include "core/longjob.h"
 #include "core/globals.h"
 #include "core/oplog.h"
 #include "core/params.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QThread>
 #include <memory>
@@ -339,9 +341,72 @@ Job prepareRestore(const QString &file)
     job.live = live;
     job.source = path;
     job.file = stampedName(QFileInfo(live).absolutePath(), QStringLiteral("恢复前") + gAccountSetName);
-    // An open reading statement would keep the pages from being replaced.
-    dm().closeAllQueries();
+    // The set is closed while it is replaced (finishRestore opens it again),
+    // so the checked copy can take its place whole.
+    dm().disconnectDatabase();
     return job;
+}
+
+namespace {
+// Copies the backup into a new file beside the live set: a file nothing else
+// writes is copied as bytes; one with a log of its own beside it through
+// SQLite, so what the log holds comes along.
+bool copyBackupBeside(const QString &source, const QString &target, const Backup::Progress &progress, QString *error)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(target + QLatin1String(suffix));
+    if (QFileInfo(source + QStringLiteral("-wal")).size() == 0)
+        return copyStableFile(source, target, progress, error);
+    Connection src, dest;
+    if (!src.open(source, SQLITE_OPEN_READONLY)) {
+        *error = src.error();
+        return false;
+    }
+    if (!dest.open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+        *error = dest.error();
+        return false;
+    }
+    return copyPages(dest.db, src.db, Slices::Progress, progress, error) && dest.exec("PRAGMA journal_mode=DELETE", error);
+}
+
+// Folds the live set's log into its file and turns the log off, which
+// succeeds only while no other connection has the file open; then nothing
+// can be left in a log to spoil the file put in its place.
+bool closeLiveLog(const QString &live)
+{
+    Connection c;
+    if (!c.open(live, SQLITE_OPEN_READWRITE))
+        return false;
+    sqlite3_busy_timeout(c.db, 200);
+    c.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_stmt *st = nullptr;
+    QByteArray mode;
+    if (sqlite3_prepare_v2(c.db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        mode = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return mode == "delete";
+}
+
+// The checked copy replaces the live set by a rename, the live file itself
+// becoming the safety copy (a second name for it first, so the set's name
+// never stands empty). False, with the live set as it was, when another
+// connection still has the set open or the folder refuses the names.
+bool swapIntoPlace(const QString &live, const QString &checked, const QString &safety, QString *error)
+{
+    if (!closeLiveLog(live))
+        return false;
+    QFile::remove(live + QStringLiteral("-wal"));
+    QFile::remove(live + QStringLiteral("-shm"));
+    if (::link(QFile::encodeName(live).constData(), QFile::encodeName(safety).constData()) != 0
+        && !copyStableFile(live, safety, {}, error))
+        return false;
+    if (!FileOps::renameDurably(checked, live, error)) {
+        QFile::remove(safety);
+        return false;
+    }
+    return true;
+}
 }
 
 Result runRestore(const Job &job, const Progress &progress)
@@ -349,28 +414,57 @@ Result runRestore(const Job &job, const Progress &progress)
     if (!job.error.isEmpty())
         return backupFailure(job.error);
     const QString path = QDir::toNativeSeparators(job.source);
-    // Nothing is replaced before the whole file has been read and found to
-    // be a sound account set with every table and column this program uses.
-    QString why;
-    if (!AccountSet::validateFile(job.source, &why, AccountSet::Check::Full))
+    const auto refused = [&](const QString &why) {
         return backupFailure(QStringLiteral("恢复失败：“%1”不是本系统完好的帐套备份文件（%2），数据未作改动！").arg(path, why));
+    };
     const auto part = [&](int from, int span) {
         return Progress([progress, from, span](int percent) {
             if (progress)
                 progress(from + percent * span / 100);
         });
     };
+    // A file of another program is refused by its header and schema at once;
+    // nothing is replaced before a copy of the whole file has been read back
+    // and found sound, page by page.
+    QString why;
+    if (!AccountSet::validateFile(job.source, &why, AccountSet::Check::Open))
+        return refused(why);
+    const QString checked = job.live + QLatin1String(AccountSet::NewSuffix);
+    const auto dropChecked = qScopeGuard([&] {
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(checked + QLatin1String(suffix));
+    });
+    if (!copyBackupBeside(job.source, checked, part(0, 45), &why))
+        return backupFailure(QStringLiteral("恢复失败：无法读取“%1”（%2），数据未作改动！").arg(path, why));
+    const Progress checking = part(45, 50);
+    if (!AccountSet::validateFile(checked, &why, AccountSet::Check::Quick,
+                                  [&checking](int permille) {
+                                      if (checking)
+                                          checking(permille / 10);
+                                      return true;
+                                  }))
+        return refused(why);
     Result r;
     r.file = job.file;
-    if (!writeCopy(job.live, r.file, part(0, 50), &why))
+    why.clear();
+    if (swapIntoPlace(job.live, checked, r.file, &why)) {
+        part(95, 5)(100);
+        r.ok = true;
+        return r;
+    }
+    if (!why.isEmpty())
+        return backupFailure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(why));
+    // Another connection still has the set open: its pages are replaced in
+    // place, under a safety copy taken first.
+    if (!writeCopy(job.live, r.file, {}, &why))
         return backupFailure(QStringLiteral("恢复失败：无法保存当前数据的安全副本“%1”（%2），数据未作改动！")
                            .arg(QDir::toNativeSeparators(r.file), why));
     Connection src, dest;
-    if (!src.open(job.source, SQLITE_OPEN_READONLY))
+    if (!src.open(checked, SQLITE_OPEN_READONLY))
         return backupFailure(QStringLiteral("恢复失败：无法读取“%1”（%2），数据未作改动！").arg(path, src.error()));
     if (!dest.open(job.live, SQLITE_OPEN_READWRITE))
         return backupFailure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(dest.error()));
-    if (!copyPages(dest.db, src.db, Slices::Progress, part(50, 50), &why))
+    if (!copyPages(dest.db, src.db, Slices::Progress, part(95, 5), &why))
         return backupFailure(QStringLiteral("恢复失败：%1，数据未作改动！").arg(why));
     r.ok = true;
     return r;
@@ -378,12 +472,18 @@ Result runRestore(const Job &job, const Progress &progress)
 
 Result finishRestore(const Job &job, Result result)
 {
-    if (!result.ok || job.live.isEmpty())
+    if (job.live.isEmpty())
         return result;
     QString why;
-    if (!dm().openDatabaseFile(job.live, &why))
+    // The set was closed for the restore: it opens again whatever came of it.
+    if (!dm().openDatabaseFile(job.live, &why)) {
+        if (!result.ok)
+            return result;
         return backupFailure(QStringLiteral("恢复后无法重新打开数据库（%1），恢复前的数据保存在“%2”！")
                            .arg(why, QDir::toNativeSeparators(result.file)));
+    }
+    if (!result.ok)
+        return result;
     // The restored set carries its own settings: every window reads them from
     // the program-wide values.
     loadSystemParameters();
@@ -466,6 +566,24 @@ QString restoreQuestion(const SetSummary &file, const SetSummary &current)
     return text;
 }
 
+QString lastBackup()
+{
+    QStringList folders{AppPaths::home()};
+    try {
+        if (const auto s = load(); s && !s->path.trimmed().isEmpty())
+            folders.prepend(s->path.trimmed());
+    } catch (const DbError &) {
+    }
+    QFileInfo newest;
+    for (const QString &folder : std::as_const(folders)) {
+        // Name filters ignore case: ".DAT" and ".Dat" alike.
+        const QFileInfoList found = QDir(folder).entryInfoList({QStringLiteral("*.dat")}, QDir::Files, QDir::Time);
+        if (!found.isEmpty() && (!newest.exists() || found.first().lastModified() > newest.lastModified()))
+            newest = found.first();
+    }
+    return newest.exists() ? newest.absoluteFilePath() : QString();
+}
+
 Result restoreFrom(const QString &file, const Progress &progress)
 {
     const Job job = prepareRestore(file);
@@ -490,6 +608,11 @@ std::optional<Backup::Job> storedFolderJob()
         return std::nullopt;
     return Backup::prepareBackup(folder);
 }
+}
+
+std::optional<Backup::Job> Backup::storedFolderBackup()
+{
+    return storedFolderJob();
 }
 
 Backup::Result backupDatabase()
@@ -566,8 +689,9 @@ BackupScheduler::~BackupScheduler()
 
 void BackupScheduler::run()
 {
-    // A tick while the last copy still runs has nothing new to add.
-    if (m_worker)
+    // A tick while the last copy still runs has nothing new to add; one
+    // during a long job (a restore closes the set) waits for the next.
+    if (m_worker || LongJob::anyRunning())
         return;
     const std::optional<Backup::Job> job = storedFolderJob();
     if (!job)

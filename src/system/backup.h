@@ -88,6 +88,11 @@ SetSummary summarizeCurrent();
 // then refuses it).
 QString restoreQuestion(const SetSummary &file, const SetSummary &current);
 
+// The newest backup of the open set to be found: in the stored backup
+// folder, and the copies taken before a clean-up (the program's folder);
+// "" when there is none.
+QString lastBackup();
+
 // Backs the open account set up into the folder, under gAccountSetName and
 // the present time. An existing file of that name is replaced only once the
 // new copy is complete.
@@ -103,6 +108,10 @@ Result restoreFrom(const QString &file, const Progress &progress = {});
 // The timed and the closing backup: into the stored folder; with no stored
 // folder nothing is copied and the result is ok with an empty file.
 Backup::Result backupDatabase();
+namespace Backup {
+// That backup prepared; nullopt when no folder is stored.
+std::optional<Job> storedFolderBackup();
+}
 
 // The timer of the timed backup. The main window arms it after the log-in;
 // the backup window arms or stops it when its settings are saved. A tick that

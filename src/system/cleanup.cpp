@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <iterator>
 
 namespace Cleanup {
 
@@ -91,15 +92,34 @@ QString adminError()
     return gOperatorRole == AdminRole ? QString() : QStringLiteral("只有系统管理员才能使用此功能！");
 }
 
-Backup::Result takeBackup(const QString &folder)
+Backup::Job prepareBackup(const QString &folder)
 {
     // Named apart from the hand backups, so the copy made before a clean-up is found by its name.
-    return Backup::runBackup(Backup::prepareBackup(folder.isEmpty() ? AppPaths::home() : folder,
-                                                   QStringLiteral("系统数据库"), QStringLiteral(".Dat")));
+    return Backup::prepareBackup(folder.isEmpty() ? AppPaths::home() : folder, QStringLiteral("系统数据库"),
+                                 QStringLiteral(".Dat"));
 }
 
-void deletePeriod(const QDate &from, const QDate &to)
+Backup::Result takeBackup(const QString &folder)
 {
+    return Backup::runBackup(prepareBackup(folder));
+}
+
+QString busyError()
+{
+    return QStringLiteral("数据正在保存，请稍后再试！");
+}
+
+QString compactionNote(const QString &why)
+{
+    return why.isEmpty() ? QString()
+                         : QStringLiteral("数据已处理完毕，但数据文件未能压缩（%1），文件大小暂未减小。").arg(why);
+}
+
+qint64 deletePeriod(const QDate &from, const QDate &to, const std::function<void(int, int)> &progress)
+{
+    qint64 deleted = 0;
+    int done = 0;
+    const int total = int(std::size(kPeriodTables));
     const QString start = from.toString(QStringLiteral("yyyy-MM-dd"));
     // Dates with a time of day (the log) on the last day belong to the period.
     const QString end = to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
@@ -107,19 +127,22 @@ void deletePeriod(const QDate &from, const QDate &to)
     for (const PeriodTable &t : kPeriodTables) {
         const QString table = QString::fromLatin1(t.table);
         if (*t.header) {
-            dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4>=? and %4<=?)")
+            deleted += dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4>=? and %4<=?)")
                              .arg(table, QString::fromLatin1(t.key), QString::fromLatin1(t.header),
                                   QString::fromLatin1(t.headerDate)),
                          {start, end});
         } else if (table == QLatin1String("jxc_kcjs")) {
             if (months.first <= months.second)
-                dm().execSql(QStringLiteral("delete from jxc_kcjs where js_rq>=? and js_rq<=?"),
+                deleted += dm().execSql(QStringLiteral("delete from jxc_kcjs where js_rq>=? and js_rq<=?"),
                              {months.first, months.second});
         } else {
-            dm().execSql(QStringLiteral("delete from %1 where %2>=? and %2<=?").arg(table, QString::fromLatin1(t.dateColumn)),
+            deleted += dm().execSql(QStringLiteral("delete from %1 where %2>=? and %2<=?").arg(table, QString::fromLatin1(t.dateColumn)),
                          {start, end});
         }
+        if (progress)
+            progress(++done, total);
     }
+    return deleted;
 }
 
 void turnStockIntoOpening()
@@ -139,36 +162,63 @@ void turnStockIntoOpening()
         dm().execSql(QStringLiteral("update jxc_goods set g_kc=? where g_sn=?"), {totals.value(sn).toVariant(), sn});
 }
 
-QString run(Mode mode, const QDate &from, const QDate &to)
+LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
 {
-    const QString refused = adminError();
-    if (!refused.isEmpty())
-        return refused;
-    if (mode == Mode::Period) {
+    QString refused = adminError();
+    if (refused.isEmpty() && mode == Mode::Period) {
         if (!from.isValid() || !to.isValid())
-            return QStringLiteral("请选择删除时间！");
-        if (from > to)
-            return QStringLiteral("开始日期不能大于结束日期！");
+            refused = QStringLiteral("请选择删除时间！");
+        else if (from > to)
+            refused = QStringLiteral("开始日期不能大于结束日期！");
     }
+    if (refused.isEmpty() && dm().inTransaction())
+        refused = busyError();
+    if (!refused.isEmpty())
+        return [refused](LongJob::Context &) { return refused; };
     // Reading statements block DROP and DELETE of their tables.
     dm().closeAllQueries();
-    return inOneTransaction([&] {
-        switch (mode) {
-        case Mode::KeepBasics:
-            Schema::recreateBusinessTables(dm());
-            break;
-        case Mode::KeepBasicsOpeningStock:
-            Schema::recreateBusinessTables(dm());
-            turnStockIntoOpening();
-            break;
-        case Mode::DeleteAll:
-            Schema::recreateAllTables(dm());
-            break;
-        case Mode::Period:
-            deletePeriod(from, to);
-            break;
-        }
-    });
+    const QString path = dm().databasePath();
+    return [path, mode, from, to](LongJob::Context &job) {
+        job.stage(QStringLiteral("正在删除数据，请稍候……"));
+        job.openAccountSet(path);
+        job.progressIn(0, 700, 1, 10);
+        qint64 deleted = 0;
+        const QString error = inOneTransaction([&] {
+            switch (mode) {
+            case Mode::KeepBasics:
+                Schema::recreateBusinessTables(dm());
+                deleted = 1;
+                break;
+            case Mode::KeepBasicsOpeningStock:
+                Schema::recreateBusinessTables(dm());
+                turnStockIntoOpening();
+                deleted = 1;
+                break;
+            case Mode::DeleteAll:
+                Schema::recreateAllTables(dm());
+                deleted = 1;
+                break;
+            case Mode::Period:
+                deleted = deletePeriod(from, to, [&job](int done, int total) {
+                    if (job.cancelled())
+                        throw DbError(QStringLiteral("已取消"));
+                    job.progressIn(0, 700, done, total);
+                });
+                break;
+            }
+            if (job.cancelled())
+                throw DbError(QStringLiteral("已取消"));
+        });
+        if (!error.isEmpty())
+            return error;
+        job.progressIn(0, 700, 1, 1);
+        return deleted > 0 ? compactionNote(job.compactAccountSet(700, 300)) : QString();
+    };
+}
+
+QString run(Mode mode, const QDate &from, const QDate &to)
+{
+    return LongJob::runAndWait(runJob(mode, from, to)).message;
 }
 
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include "core/longjob.h"
 #include "system/backup.h"
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 // Emptying the business data of the open account set (system initialisation).
 // Every destructive step runs in one transaction: on a failure nothing has
@@ -18,17 +20,31 @@ enum class Mode {
 
 // "" for the administrator, else the refusal to show.
 QString adminError();
+// The refusal of a long job while a save of this window is still open.
+QString busyError();
+// "" when the file was made smaller, else the note that says the work is
+// done all the same and why the file kept its size.
+QString compactionNote(const QString &why);
 
 // The copy taken before a clean-up: the open account set, into the folder
 // (the program's folder when empty), as "系统数据库" + yy_MM_dd_hh_mm_ss + ".Dat".
 Backup::Result takeBackup(const QString &folder = QString());
+// The same copy prepared, for a worker to take (Backup::runBackup).
+Backup::Job prepareBackup(const QString &folder = QString());
 
-// Runs the clean-up. from/to are used by Mode::Period only. Returns "" or the
-// message to show; nothing is changed unless "" is returned.
+// The clean-up as a long job's work (made on the GUI thread, a refusal
+// coming back as work that only returns it): one transaction on the
+// worker, then the room of the deleted rows given back to the disk. from/to
+// are used by Mode::Period only. The work returns "" or the message to
+// show; a cancel or a failure before the commit leaves nothing changed.
+LongJob::Work runJob(Mode mode, const QDate &from = QDate(), const QDate &to = QDate());
+// The same, run to its end before returning (no window).
 QString run(Mode mode, const QDate &from = QDate(), const QDate &to = QDate());
 
-// The period deletion alone (within the caller's transaction). Throws DbError.
-void deletePeriod(const QDate &from, const QDate &to);
+// The period deletion alone (within the caller's transaction), telling
+// `progress` (tables done, tables) after each table; the rows deleted.
+// Throws DbError.
+qint64 deletePeriod(const QDate &from, const QDate &to, const std::function<void(int, int)> &progress = {});
 // The total stock of every goods with stock rows set to the sum of its
 // warehouse stock (within the caller's transaction). Throws DbError.
 void turnStockIntoOpening();

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <iterator>
 
 namespace YearEnd {
 
@@ -85,42 +86,74 @@ void openClosedYears(QueryModel &into)
     into.open(closedYearsSql());
 }
 
+LongJob::Work closeYearJob(int year)
+{
+    QString refused = Cleanup::adminError();
+    if (refused.isEmpty() && dm().inTransaction())
+        refused = Cleanup::busyError();
+    if (!refused.isEmpty())
+        return [refused](LongJob::Context &) { return refused; };
+    // Reading statements of the windows would keep the rows' pages.
+    dm().closeAllQueries();
+    const QString path = dm().databasePath();
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString y = QString::number(year).rightJustified(4, QLatin1Char('0'));
+    return [path, today, y](LongJob::Context &job) {
+        job.stage(QStringLiteral("正在进行%1年的年终结算，请稍候……").arg(y));
+        job.openAccountSet(path);
+        const int steps = int(std::size(kFigures) + 2 * std::size(kDocuments) + 1);
+        int step = 0;
+        // The figures and deletions take the first part of the bar, the
+        // file's compaction the rest.
+        const auto done = [&] {
+            if (job.cancelled())
+                throw DbError(QStringLiteral("已取消"));
+            job.progressIn(0, 700, ++step, steps);
+        };
+        QString refusal;
+        qint64 deleted = 0;
+        const QString error = inOneTransaction([&] {
+            if (!dm().queryScalar(QStringLiteral("select nj_year from jxc_nj where nj_year=?"), {y}).isEmpty()) {
+                refusal = y + QStringLiteral("年已经结算过了，不能重复结算！");
+                return;
+            }
+            QStringList columns = {QStringLiteral("nj_year"), QStringLiteral("nj_jsrq")};
+            Params values = {y, today};
+            for (const Figure &f : kFigures) {
+                const QString sql = QString::fromLatin1(f.sql);
+                columns << QString::fromLatin1(f.column);
+                if (sql.startsWith(QLatin1String("select count(*)")))
+                    values << dm().queryScalar(sql, {y}).toLongLong();
+                else
+                    values << sumOf(sql, y).toVariant();
+                done();
+            }
+            dm().execSql(QStringLiteral("insert into jxc_nj (%1) values (%2)")
+                             .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                         values);
+            for (const Document &d : kDocuments) {
+                const QString header = QString::fromLatin1(d.header), date = QString::fromLatin1(d.date);
+                deleted += dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where substr(%4,1,4)=?)")
+                                            .arg(QString::fromLatin1(d.lines), QString::fromLatin1(d.key), header, date),
+                                        {y});
+                done();
+                deleted += dm().execSql(QStringLiteral("delete from %1 where substr(%2,1,4)=?").arg(header, date), {y});
+                done();
+            }
+            deleted += dm().execSql(QStringLiteral("delete from jxc_goodslist where substr(gl_kdrq,1,4)=?"), {y});
+            done();
+        });
+        if (!error.isEmpty())
+            return error;
+        if (!refusal.isEmpty())
+            return refusal;
+        return deleted > 0 ? Cleanup::compactionNote(job.compactAccountSet(700, 300)) : QString();
+    };
+}
+
 QString closeYear(int year)
 {
-    const QString refused = Cleanup::adminError();
-    if (!refused.isEmpty())
-        return refused;
-    const QString y = QString::number(year).rightJustified(4, QLatin1Char('0'));
-    QString refusal;
-    dm().closeAllQueries();
-    const QString error = inOneTransaction([&] {
-        if (!dm().queryScalar(QStringLiteral("select nj_year from jxc_nj where nj_year=?"), {y}).isEmpty()) {
-            refusal = y + QStringLiteral("年已经结算过了，不能重复结算！");
-            return;
-        }
-        QStringList columns = {QStringLiteral("nj_year"), QStringLiteral("nj_jsrq")};
-        Params values = {y, Clock::today().toString(QStringLiteral("yyyy-MM-dd"))};
-        for (const Figure &f : kFigures) {
-            const QString sql = QString::fromLatin1(f.sql);
-            columns << QString::fromLatin1(f.column);
-            if (sql.startsWith(QLatin1String("select count(*)")))
-                values << dm().queryScalar(sql, {y}).toLongLong();
-            else
-                values << sumOf(sql, y).toVariant();
-        }
-        dm().execSql(QStringLiteral("insert into jxc_nj (%1) values (%2)")
-                         .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                     values);
-        for (const Document &d : kDocuments) {
-            const QString header = QString::fromLatin1(d.header), date = QString::fromLatin1(d.date);
-            dm().execSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where substr(%4,1,4)=?)")
-                             .arg(QString::fromLatin1(d.lines), QString::fromLatin1(d.key), header, date),
-                         {y});
-            dm().execSql(QStringLiteral("delete from %1 where substr(%2,1,4)=?").arg(header, date), {y});
-        }
-        dm().execSql(QStringLiteral("delete from jxc_goodslist where substr(gl_kdrq,1,4)=?"), {y});
-    });
-    return error.isEmpty() ? refusal : error;
+    return LongJob::runAndWait(closeYearJob(year)).message;
 }
 
 }

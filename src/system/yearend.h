@@ -1,4 +1,6 @@
 #pragma once
+#include "core/longjob.h"
+
 #include <QString>
 
 class QueryModel;
@@ -13,9 +15,14 @@ QString closedYearsSql();
 // Opens them into the window's model. Throws DbError.
 void openClosedYears(QueryModel &into);
 
-// Closes the year in one transaction. Returns "" or the message to show
-// (a year already closed, a non-administrator, a database error); nothing is
-// changed unless "" is returned.
+// Closes the year in one transaction on a long job's worker, then gives the
+// room of the deleted rows back to the disk. Made on the GUI thread: a
+// refusal (a non-administrator, a save under way) comes back as work that
+// only returns it. The work returns "" or the message to show (a year
+// already closed, a database error); a cancel or a failure before the
+// commit leaves nothing changed.
+LongJob::Work closeYearJob(int year);
+// The same, run to its end before returning (no window).
 QString closeYear(int year);
 
 }

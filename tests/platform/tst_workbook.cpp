@@ -289,6 +289,7 @@ void TestWorkbook::strayCellsFarAway()
 void TestWorkbook::hostileWorkbooksAreRefused_data()
 {
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("tooBig");
     const QByteArray oneTerabyte = "1099511627776";
     auto parts = [](const QByteArray &sheet) { return workbookParts(sheetXml(sheet)); };
     auto declared = [](QList<Part> list, const QByteArray &name, quint64 size) {
@@ -297,35 +298,37 @@ void TestWorkbook::hostileWorkbooksAreRefused_data()
         return storedZip(list);
     };
     QTest::newRow("row two billion")
-        << storedZip(parts("<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>"));
-    QTest::newRow("column past XFD") << storedZip(parts("<row r=\"3\"><c r=\"XFE3\"><v>1</v></c></row>"));
+        << storedZip(parts("<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>")) << false;
+    QTest::newRow("column past XFD") << storedZip(parts("<row r=\"3\"><c r=\"XFE3\"><v>1</v></c></row>")) << false;
     QTest::newRow("column letters overflow")
-        << storedZip(parts("<row r=\"3\"><c r=\"ZZZZZZZZZZZZZZ3\"><v>1</v></c></row>"));
-    QTest::newRow("row number not a number") << storedZip(parts("<row r=\"9999999999999\"><c><v>1</v></c></row>"));
-    QTest::newRow("sheet declared 1 TB") << declared(parts({}), "xl/worksheets/sheet1.xml", oneTerabyte.toULongLong());
+        << storedZip(parts("<row r=\"3\"><c r=\"ZZZZZZZZZZZZZZ3\"><v>1</v></c></row>")) << false;
+    QTest::newRow("row number not a number") << storedZip(parts("<row r=\"9999999999999\"><c><v>1</v></c></row>")) << false;
+    QTest::newRow("sheet declared 1 TB") << declared(parts({}), "xl/worksheets/sheet1.xml", oneTerabyte.toULongLong()) << true;
     QTest::newRow("shared strings declared 1 TB")
-        << declared(parts({}), "xl/sharedStrings.xml", oneTerabyte.toULongLong());
-    QTest::newRow("sheet declared larger than it is") << declared(parts({}), "xl/worksheets/sheet1.xml", 1 << 20);
-    QTest::newRow("shared strings cut off") << storedZip(workbookParts(sheetXml(), Strings.left(Strings.size() - 30)));
-    QTest::newRow("shared strings missing") << storedZip(workbookParts(sheetXml(), QByteArray()));
+        << declared(parts({}), "xl/sharedStrings.xml", oneTerabyte.toULongLong()) << true;
+    QTest::newRow("sheet declared larger than it is") << declared(parts({}), "xl/worksheets/sheet1.xml", 1 << 20) << false;
+    QTest::newRow("shared strings cut off") << storedZip(workbookParts(sheetXml(), Strings.left(Strings.size() - 30))) << false;
+    QTest::newRow("shared strings missing") << storedZip(workbookParts(sheetXml(), QByteArray())) << false;
     QTest::newRow("shared string beyond the part")
-        << storedZip(parts("<row r=\"3\"><c r=\"A3\" t=\"s\"><v>3</v></c></row>"));
+        << storedZip(parts("<row r=\"3\"><c r=\"A3\" t=\"s\"><v>3</v></c></row>")) << false;
     QByteArray flipped = storedZip(parts({}));
     flipped[flipped.indexOf("00010001")] = '1';  // one bit: '0' is 0x30, '1' is 0x31
-    QTest::newRow("bit flipped in a stored part") << flipped;
-    QTest::newRow("sheet XML broken") << storedZip(parts("<row r=\"3\"><c r=\"A3\"><v>1</c></row>"));
-    QTest::newRow("sheet XML cut off") << storedZip(workbookParts(sheetXml().left(300)));
+    QTest::newRow("bit flipped in a stored part") << flipped << false;
+    QTest::newRow("sheet XML broken") << storedZip(parts("<row r=\"3\"><c r=\"A3\"><v>1</c></row>")) << false;
+    QTest::newRow("sheet XML cut off") << storedZip(workbookParts(sheetXml().left(300))) << false;
     QByteArray thousand = "<row>";
     for (int i = 0; i < 1000; ++i) thousand += "<c><v>1</v></c>";
     thousand += "</row>";
-    QTest::newRow("more cells than the limit") << storedZip(parts(thousand.repeated(WorkbookLimits::MaxCells / 1000 + 1)));
+    QTest::newRow("more cells than the limit") << storedZip(parts(thousand.repeated(WorkbookLimits::MaxCells / 1000 + 1))) << true;
 }
 
-// Each file ends in the import's message, thrown nothing and left the
-// table the caller passed in as it was.
+// Each file ends in the import's message (a file beyond the limits in the
+// one saying so), thrown nothing and left the table the caller passed in as
+// it was.
 void TestWorkbook::hostileWorkbooksAreRefused()
 {
     QFETCH(QByteArray, file);
+    QFETCH(bool, tooBig);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
     QVERIFY(writeFile(path, file));
@@ -333,7 +336,7 @@ void TestWorkbook::hostileWorkbooksAreRefused()
     t.headers = QStringList{"unchanged"};
     QString error;
     QVERIFY(!WorkbookReader::read(path, &t, &error));
-    QCOMPARE(error, WorkbookReader::failureMessage());
+    QCOMPARE(error, tooBig ? WorkbookReader::tooBigMessage() : WorkbookReader::failureMessage());
     QCOMPARE(t.headers, QStringList{"unchanged"});
 }
 

@@ -4,6 +4,9 @@
 
 #include "system/yearend.h"
 
+#include <QFileInfo>
+#include <QSignalSpy>
+
 using namespace cleanupfixture;
 
 class TestYearEnd : public TwoYears {
@@ -89,6 +92,47 @@ private slots:
         const auto before = snapshot();
         QCOMPARE(YearEnd::closeYear(2023), QString("只有系统管理员才能使用此功能！"));
         QCOMPARE(snapshot(), before);
+    }
+
+    // The closing runs on a worker's own connection: a cancel before its
+    // commit rolls everything back, and while it runs no second long job
+    // starts.
+    void cancelBeforeCommitLeavesAllAsBefore()
+    {
+        const auto before = snapshot();
+        LongJob job(YearEnd::closeYearJob(2023));
+        QVERIFY(job.start());
+        QVERIFY(LongJob::anyRunning());
+        QCOMPARE(LongJob::runAndWait([](LongJob::Context &) { return QString(); }).message, LongJob::busyMessage());
+        job.cancel();
+        QSignalSpy finished(&job, &LongJob::finished);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(job.outcome().cancelled);
+        QCOMPARE(job.outcome().message, QString());
+        QVERIFY(!LongJob::anyRunning());
+        QCOMPARE(snapshot(), before);
+    }
+
+    // The deleted rows' room goes back to the disk once the closing has
+    // committed.
+    void closingShrinksTheFile()
+    {
+        {
+            Transaction tx;
+            for (int i = 0; i < 20000; ++i)
+                dm().execSql("insert into jxc_goodslist (g_sn,gl_kdrq,gl_djh,ghs_name) values ('1',?,?,?)",
+                             {QString("2023-06-01"), QString("PAD%1").arg(i), QString(120, QChar('x'))});
+            tx.commit();
+        }
+        QVERIFY(dm().checkpoint(true));
+        const qint64 before = QFileInfo(dm().databasePath()).size();
+        QVERIFY(before > 2 << 20);
+        QCOMPARE(YearEnd::closeYear(2023), QString());
+        QVERIFY(dm().checkpoint(true));
+        const qint64 after = QFileInfo(dm().databasePath()).size();
+        QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
+        QCOMPARE(count("jxc_goodslist", "substr(gl_kdrq,1,4)='2023'"), 0);
+        QCOMPARE(count("jxc_goodslist", "substr(gl_kdrq,1,4)='2024'"), 1);
     }
 };
 

@@ -1,4 +1,7 @@
 #include "masterdata/ui/import.h"
+#include "core/accountset.h"
+#include "masterdata/importrows.h"
+#include "platform/ui/longjobdialog.h"
 
 #include "core/querymodel.h"
 #include "platform/apppaths.h"
@@ -240,10 +243,27 @@ void ImportWizard::btnOpenClick()
         openWorkbook(path);
 }
 
+bool ImportWizard::runLong(const std::function<QString(LongJob::Context &)> &work, QString *error)
+{
+    const QString set = AccountSet::openPath();
+    const LongJob::Outcome outcome = TF_LongJobDialog::run(this, windowTitle(), [&](LongJob::Context &job) {
+        job.openAccountSet(set);
+        return work(job);
+    });
+    *error = outcome.cancelled ? Import::Rows::cancelledMessage() : outcome.message;
+    return outcome.ok();
+}
+
 bool ImportWizard::openWorkbook(const QString &path)
 {
     QString error;
-    if (!m_session.openWorkbook(path, &error)) {
+    const bool read = runLong([&](LongJob::Context &job) {
+        job.stage(QStringLiteral("正在读取Excel文件，请稍候……"));
+        job.setCancellable(false);
+        QString why;
+        return m_session.openWorkbook(path, &why) ? QString() : why;
+    }, &error);
+    if (!read) {
         Msg::info(this, error);
         return false;
     }
@@ -302,7 +322,13 @@ void ImportWizard::setcxGrid4Value()
 {
     applyOptions();
     QString error;
-    if (!stageRows(chkAll->isChecked(), &error)) {
+    const bool tickAll = chkAll->isChecked();
+    const bool staged = runLong([&](LongJob::Context &job) {
+        job.stage(QStringLiteral("正在读取数据，请稍候……"));
+        QString why;
+        return stageRows(tickAll, &why, &job) ? QString() : why;
+    }, &error);
+    if (!staged) {
         Msg::info(this, error);
         return;
     }
@@ -321,9 +347,16 @@ void ImportWizard::btnImportClick()
     applyOptions();
     // The list lets go of its rows while the run writes and may roll back.
     m_staged->close();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Import::Session::Outcome out = importStaged();
-    QApplication::restoreOverrideCursor();
+    Import::Session::Outcome out;
+    QString error;
+    if (!runLong([&](LongJob::Context &job) {
+            job.stage(QStringLiteral("正在导入数据，请稍候……"));
+            out = importStaged(&job);
+            return QString();
+        }, &error)) {
+        out.ok = false;
+        out.message = error;
+    }
     reopenData();
     updateImportButton();
     Msg::info(this, out.ok ? out.summary.text() : out.message);

@@ -2,6 +2,8 @@
 #include "masterdata/import.h"
 #include "platform/ui/qilanform.h"
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
@@ -56,11 +58,17 @@ protected:
     virtual QWidget *firstPage() const { return m_fieldPage; }
     // Hands the window's options to the session before staging and import.
     virtual void applyOptions() {}
-    // Staging and importing; a wizard whose rows the session does not know
-    // (members) does them itself on the session's mapping.
-    virtual bool stageRows(bool tickAll, QString *error) { return m_session.stage(tickAll, error); }
+    // Staging and importing, on a long job's worker (`job`): they read no
+    // widget (applyOptions has run first on the GUI thread). A wizard whose
+    // rows the session does not know (members) does them itself on the
+    // session's mapping.
+    virtual bool stageRows(bool tickAll, QString *error, LongJob::Context *job) { return m_session.stage(tickAll, error, job); }
     virtual int stagedRows() const { return m_session.stagedCount(); }
-    virtual Import::Session::Outcome importStaged() { return m_session.importRows(); }
+    virtual Import::Session::Outcome importStaged(LongJob::Context *job) { return m_session.importRows(job); }
+    // Runs `work` as a long job behind the progress window, reaching the open
+    // set on the worker's own connection. False with the message (a cancel's
+    // too) in *error.
+    bool runLong(const std::function<QString(LongJob::Context &)> &work, QString *error);
 
     // Empties the mapping and shows the field page.
     void enterFieldPage();

@@ -75,18 +75,22 @@ void TF_Hygl_Import::FormActivate()
     ImportWizard::FormActivate();
 }
 
-bool TF_Hygl_Import::stageRows(bool tickAll, QString *error)
+void TF_Hygl_Import::applyOptions()
 {
-    *error = m_import.checkStage(chkAutoBH->isChecked());
-    return error->isEmpty() && m_import.stage(chkAutoBH->isChecked(), tickAll, error);
+    m_options.levelSn = comboKey(comHyfl);
+    m_options.cardTypeSn = comboKey(comHyyh);
+    m_options.autoNumber = chkAutoBH->isChecked();
+    m_options.uniqueNames = chkName->isChecked();
+    m_today = Clock::today();
 }
 
-Import::Session::Outcome TF_Hygl_Import::importStaged()
+bool TF_Hygl_Import::stageRows(bool tickAll, QString *error, LongJob::Context *job)
 {
-    Members::MemberImport::Options o;
-    o.levelSn = comboKey(comHyfl);
-    o.cardTypeSn = comboKey(comHyyh);
-    o.autoNumber = chkAutoBH->isChecked();
-    o.uniqueNames = chkName->isChecked();
-    return m_import.importRows(o, Clock::today());
+    *error = m_import.checkStage(m_options.autoNumber);
+    return error->isEmpty() && m_import.stage(m_options.autoNumber, tickAll, error, job);
+}
+
+Import::Session::Outcome TF_Hygl_Import::importStaged(LongJob::Context *job)
+{
+    return m_import.importRows(m_options, m_today, job);
 }

@@ -18,10 +18,14 @@ public:
 
 protected:
     QWidget *firstPage() const override { return RzPanel3; }
-    bool stageRows(bool tickAll, QString *error) override;
+    void applyOptions() override;
+    bool stageRows(bool tickAll, QString *error, LongJob::Context *job) override;
     int stagedRows() const override { return m_import.stagedCount(); }
-    Import::Session::Outcome importStaged() override;
+    Import::Session::Outcome importStaged(LongJob::Context *job) override;
 
 private:
     Members::MemberImport m_import;
+    // Read from the window before the work goes to the worker.
+    Members::MemberImport::Options m_options;
+    QDate m_today;
 };

@@ -1,6 +1,9 @@
 #include "shell/ui/mainform.h"
 
 #include "system/backup.h"
+#include "core/accountset.h"
+#include "core/longjob.h"
+#include "system/ui/backup.h"
 #include "core/dberror.h"
 #include "core/globals.h"
 #include "platform/ui/handoff.h"
@@ -32,6 +35,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,8 +149,18 @@ TF_MainForm::TF_MainForm(QWidget *parent)
     QilanForm::setLockHandler([this](QWidget *) { lockScreen(); });
 }
 
+struct TF_MainForm::FileCheck {
+    std::atomic<bool> stop{false};
+    bool sound = true;
+    QString why;
+};
+
 TF_MainForm::~TF_MainForm()
 {
+    if (m_fileCheckThread) {
+        m_fileCheck->stop = true;
+        m_fileCheckThread->wait();
+    }
     // The windows opened from here were parented to this window.
     Forms::setDefaultParent(nullptr);
     QilanForm::setHelpHandler({});
@@ -414,6 +430,47 @@ void TF_MainForm::FormActivate()
             BackupScheduler::instance().arm(gBackupHours);
     });
     showMaximized();
+    startFileCheck();
+}
+
+void TF_MainForm::startFileCheck()
+{
+    const QString path = AccountSet::openPath();
+    if (path.isEmpty() || m_fileCheckThread)
+        return;
+    auto check = std::make_shared<FileCheck>();
+    m_fileCheck = check;
+    m_fileCheckThread = QThread::create([check, path] {
+        check->sound = AccountSet::validateFile(path, &check->why, AccountSet::Check::Quick,
+                                                [check](int) { return !check->stop.load(); });
+    });
+    connect(m_fileCheckThread, &QThread::finished, this, [this, check] {
+        m_fileCheckThread->deleteLater();
+        m_fileCheckThread = nullptr;
+        if (!check->sound && !check->stop.load())
+            reportDamage(check->why);
+    });
+    m_fileCheckThread->start(QThread::LowPriority);
+}
+
+void TF_MainForm::reportDamage(const QString &why)
+{
+    const QString text = QStringLiteral("帐套数据库检查发现错误（%1），继续使用可能丢失数据，请尽快用备份恢复！").arg(why);
+    const QString last = Backup::lastBackup();
+    if (last.isEmpty()) {
+        Msg::warn(this, text + QStringLiteral("\n\n没有找到备份文件。"));
+        return;
+    }
+    if (!Msg::ask(this, text + QStringLiteral("\n\n最近的备份是“%1”（%2），是否现在用它恢复？")
+                              .arg(QDir::toNativeSeparators(last),
+                                   QFileInfo(last).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm")))))
+        return;
+    const Backup::Result r = Backup::restoreInWindow(this, last);
+    if (!r.ok) {
+        Msg::warn(this, r.error);
+        return;
+    }
+    Msg::info(this, QStringLiteral("恢复完成！"));
 }
 
 void TF_MainForm::onLoggedIn(const QString &name)
@@ -544,6 +601,12 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // The set stays open while a long job works on it.
+    if (LongJob::anyRunning()) {
+        Msg::info(this, LongJob::busyMessage());
+        event->ignore();
+        return;
+    }
     if (!Msg::ask(this, QStringLiteral("是否要退出系统？"))) {
         event->ignore();
         return;
@@ -551,7 +614,7 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
     runReported(this, [] { writeLog(QStringLiteral("退出系统")); });
     if (gBackupOnExit == QLatin1String("1")) {
         // The operator leaves trusting the copy: a failed one is said.
-        const Backup::Result backup = ::backupDatabase();
+        const Backup::Result backup = Backup::exitBackupInWindow(this);
         if (!backup.ok)
             Msg::warn(this, backup.error);
     }

@@ -1,8 +1,11 @@
 #pragma once
 #include <QMainWindow>
 
+#include <memory>
+
 class QLabel;
 class TF_Login;
+class QThread;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -51,6 +54,10 @@ private:
     void openHelp();
     void onLoggedIn(const QString &name);
     void onLoginEndsProgram();
+    // The whole-file check of the open set, on a worker once the window is
+    // up; the operator hears of it only when it finds damage.
+    void startFileCheck();
+    void reportDamage(const QString &why);
 
     QWidget *RzPanel_Top = nullptr;
     QWidget *RzPanel_Left = nullptr;
@@ -66,4 +73,7 @@ private:
     int m_group = 1;
     bool m_activated = false;
     bool m_quitting = false;
+    struct FileCheck;
+    std::shared_ptr<FileCheck> m_fileCheck;
+    QThread *m_fileCheckThread = nullptr;
 };

@@ -4,11 +4,11 @@
 
 #include "system/backup.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/longjobdialog.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,34 +19,65 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
 
 namespace {
-// Runs the long part of a backup or restore on a worker thread with its own
-// connection while this thread keeps the windows painted; the progress the
-// worker reports lands in `bar`. The window takes no input meanwhile.
-Backup::Result offTheGuiThread(QWidget *window, QProgressBar *bar,
-                               const std::function<Backup::Result(const Backup::Progress &)> &work)
+// Runs the long part of a backup or restore as a long job (its own
+// connection on a worker, the progress window in front); the progress also
+// lands in `bar` of the window that asked, when given.
+Backup::Result asLongJob(QWidget *window, const QString &title, QProgressBar *bar,
+                         const std::function<Backup::Result(const Backup::Progress &)> &work)
 {
-    Backup::Result result;
-    const Backup::Progress progress = [bar](int percent) {
-        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-    };
-    std::unique_ptr<QThread> worker(QThread::create([&] { result = work(progress); }));
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    window->setEnabled(false);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    window->setEnabled(true);
-    return result;
+    auto result = std::make_shared<Backup::Result>();
+    const LongJob::Outcome outcome = TF_LongJobDialog::run(window, title, [result, work, bar](LongJob::Context &job) {
+        // A copy is over in seconds and a restore replaces the set in one
+        // rename at its end: neither is offered a cancel.
+        job.setCancellable(false);
+        *result = work([&job, bar](int percent) {
+            job.progress(percent, 100);
+            if (bar)
+                QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+        });
+        return QString();
+    });
+    if (!outcome.ok() && result->error.isEmpty() && !result->ok)
+        result->error = outcome.message;
+    return *result;
 }
 
+}
+
+namespace Backup {
+
+Result backupInWindow(QWidget *window, const Job &job, QProgressBar *bar)
+{
+    return asLongJob(window, QStringLiteral("备份数据库"), bar, [job](const Progress &progress) { return runBackup(job, progress); });
+}
+
+Result exitBackupInWindow(QWidget *window)
+{
+    const std::optional<Job> job = storedFolderBackup();
+    if (!job) {
+        Result nothing;
+        nothing.ok = true;
+        return nothing;
+    }
+    return backupInWindow(window, *job);
+}
+
+Result restoreInWindow(QWidget *window, const QString &file, QProgressBar *bar)
+{
+    const Job job = prepareRestore(file);
+    return finishRestore(job, asLongJob(window, QStringLiteral("恢复数据库"), bar,
+                                        [job](const Progress &progress) { return runRestore(job, progress); }));
+}
+
+}
+
+namespace {
 QProgressBar *progressBar(QWidget *parent, const char *name)
 {
     auto *bar = named(new QProgressBar(parent), name);
@@ -156,10 +187,7 @@ bool BackupFormBase::takePath(QString *path)
 void BackupFormBase::runBackup(const QString &path)
 {
     ProgressBar1->setValue(0);
-    const Backup::Job job = Backup::prepareBackup(path);
-    const Backup::Result r = offTheGuiThread(this, ProgressBar1, [&job](const Backup::Progress &progress) {
-        return Backup::runBackup(job, progress);
-    });
+    const Backup::Result r = Backup::backupInWindow(this, Backup::prepareBackup(path), ProgressBar1);
     if (!r.ok) {
         Msg::warn(this, r.error);
         return;
@@ -281,10 +309,7 @@ void TF_Backup::restore()
     if (!question.isEmpty() && !Msg::ask(this, question))
         return;
     ProgressBar2->setValue(0);
-    const Backup::Job job = Backup::prepareRestore(file);
-    const Backup::Result r = Backup::finishRestore(job, offTheGuiThread(this, ProgressBar2, [&job](const Backup::Progress &progress) {
-        return Backup::runRestore(job, progress);
-    }));
+    const Backup::Result r = Backup::restoreInWindow(this, file, ProgressBar2);
     if (!r.ok) {
         Msg::warn(this, r.error);
         return;

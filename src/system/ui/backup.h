@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "system/backup.h"
 
 class QCheckBox;
 class QFrame;
@@ -11,6 +12,18 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+
+namespace Backup {
+// A prepared backup taken as a long job behind the progress window; its
+// percent also shown in `bar` when given.
+Result backupInWindow(QWidget *window, const Job &job, QProgressBar *bar = nullptr);
+// The restore of `file` the same way: prepared, run on the worker, and the
+// set opened again.
+Result restoreInWindow(QWidget *window, const QString &file, QProgressBar *bar = nullptr);
+// The closing backup (into the stored folder) the same way; ok with no file
+// when no folder is stored.
+Result exitBackupInWindow(QWidget *window);
+}
 
 // What both backup windows show: the page "备份数据" with the folder, the
 // closing backup and the progress, the help panel, "确定(F5)" and "退出(Esc)".

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/longjobdialog.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
@@ -106,8 +107,13 @@ void TF_Nzjs::btnOKClick()
 {
     if (!Msg::ask(this, QStringLiteral("您确定要进行年终结算吗！")))
         return;
-    const QString error = YearEnd::closeYear(tyear->value());
+    const LongJob::Outcome outcome = TF_LongJobDialog::run(this, windowTitle(), YearEnd::closeYearJob(tyear->value()));
     runReported(this, [&] { YearEnd::openClosedYears(*m_years); });
+    if (outcome.cancelled) {
+        Msg::info(this, QStringLiteral("年终结算已取消，数据未作改动。"));
+        return;
+    }
+    const QString &error = outcome.message;
     if (!error.isEmpty()) {
         Msg::info(this, error);
         return;

@@ -1,11 +1,13 @@
 #include "system/ui/sjql.h"
 
 #include "system/cleanup.h"
+#include "system/ui/backup.h"
 #include "platform/ui/named.h"
 #include "platform/ui/notelabel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/longjobdialog.h"
 #include "platform/ui/messages.h"
 
 #include <QButtonGroup>
@@ -159,7 +161,7 @@ void TF_Sjql::btnOK2Click()
     }
     if (Msg::ask(this, QStringLiteral("系统初始化之前建议先备份数据库，现在是否备份数据库？"))) {
         // Nothing is deleted unless the copy asked for was written.
-        const Backup::Result r = Cleanup::takeBackup(m_backupFolder);
+        const Backup::Result r = Backup::backupInWindow(this, Cleanup::prepareBackup(m_backupFolder));
         if (!r.ok) {
             Msg::warn(this, r.error);
             return;
@@ -182,7 +184,12 @@ void TF_Sjql::btnOK2Click()
         reject();
         return;
     }
-    const QString error = Cleanup::run(mode, tdate1->date(), tdate2->date());
+    const LongJob::Outcome outcome = TF_LongJobDialog::run(this, windowTitle(), Cleanup::runJob(mode, tdate1->date(), tdate2->date()));
+    if (outcome.cancelled) {
+        Msg::info(this, QStringLiteral("删除已取消，数据未作改动。"));
+        return;
+    }
+    const QString &error = outcome.message;
     if (!error.isEmpty()) {
         Msg::warn(this, error);
         return;

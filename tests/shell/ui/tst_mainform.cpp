@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "testsupport.h"
+#include "core/onetransaction.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,6 +76,17 @@ struct Probe {
     };
 };
 
+// Starts the window, logging in as the default operator once the log-in shows.
+bool startLoggedIn(TF_MainForm &main)
+{
+    QTimer::singleShot(0, [] {
+        QWidget *login = QApplication::activeModalWidget();
+        QVERIFY(login && login->objectName() == "TF_Login");
+        QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    });
+    return main.start();
+}
+
 int mainformLogRows(TF_DataModule &m, const QString &note)
 {
     return m.queryScalar("select count(*) from jxc_log where log_note=?", {note}).toInt();
@@ -84,6 +96,38 @@ int mainformLogRows(TF_DataModule &m, const QString &note)
 class TestMainForm : public QObject {
     Q_OBJECT
 private slots:
+    // Damage no opening step reads is found by the whole-file check the
+    // window runs on a worker after the log-in, and told to the operator.
+    void wholeFileCheckReportsDamage()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        {
+            Transaction tx(set.dm());
+            for (int i = 0; i < 3000; ++i)
+                set.dm().execSql("insert into jxc_goods (g_sn,g_name) values (?,?)",
+                                 {QString("G%1").arg(i, 6, 10, QChar('0')), QString(80, QChar('n'))});
+            tx.commit();
+        }
+        QVERIFY(set.dm().checkpoint(true));
+        {
+            QFile f(set.dm().databasePath());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray head = f.read(100);
+            const int pageSize = (quint8(head.at(16)) << 8) | quint8(head.at(17));
+            QVERIFY(f.seek(f.size() - pageSize));
+            QCOMPARE(f.write(QByteArray(pageSize, char(0x7f))), qint64(pageSize));
+        }
+        Probe tip, reminders;
+        tip.registerAs("TF_Mryt");
+        reminders.registerAs("TF_Sjtx");
+        TF_MainForm main;
+        BoxAnswerer boxes(QMessageBox::No);
+        QVERIFY(startLoggedIn(main));
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.seen.filter("检查发现错误").size() == 1, 10000);
+        QVERIFY2(boxes.seen.filter("检查发现错误").first().contains("没有找到备份文件"), qPrintable(boxes.seen.join('\n')));
+    }
+
     // The whole program's windows, as the shell registers them at start.
     void initTestCase() { registerAllForms(); }
     void cleanup()
@@ -270,12 +314,7 @@ private slots:
         tip.registerAs("TF_Mryt");
         reminders.registerAs("TF_Sjtx");
         TF_MainForm main;
-        QTimer::singleShot(0, [] {
-            QWidget *login = QApplication::activeModalWidget();
-            QVERIFY(login && login->objectName() == "TF_Login");
-            QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-        });
-        QVERIFY(main.start());
+        QVERIFY(startLoggedIn(main));
         QVERIFY(main.isVisible());
         QCOMPARE(main.windowTitle(), QString("麒澜汽车行业管理系统 [星河汽配] 2012V1"));
         QCOMPARE(gCompanyShortName, QString("星河汽配"));

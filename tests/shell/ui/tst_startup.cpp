@@ -1,6 +1,7 @@
 #include "core/accountset.h"
 #include "testmain.h"
 #include "core/datamodule.h"
+#include "core/onetransaction.h"
 #include "shell/ui/loading.h"
 #include "shell/ui/startup.h"
 #include "platform/apppaths.h"
@@ -49,6 +50,25 @@ QByteArray accountSetBytes(const QString &how)
 }
 
 QString program() { return qEnvironmentVariable("QILAN_BIN_DIR") + "/qilan"; }
+
+// Fills the goods table over many pages and spoils the file's last page, a
+// page no table's first rows lie on: only reading every page finds it.
+bool spoilDeepPage(TF_DataModule &module)
+{
+    Transaction tx(module);
+    for (int i = 0; i < 3000; ++i)
+        module.execSql("insert into jxc_goods (g_sn,g_name) values (?,?)", {QString("G%1").arg(i, 6, 10, QChar('0')),
+                                                                          QString(80, QChar('n'))});
+    tx.commit();
+    if (!module.checkpoint(true))
+        return false;
+    QFile f(module.databasePath());
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray head = f.read(100);
+    const int pageSize = (quint8(head.at(16)) << 8) | quint8(head.at(17));
+    return f.seek(f.size() - pageSize) && f.write(QByteArray(pageSize, char(0x7f))) == pageSize;
+}
 }
 
 class TestStartup : public QObject {
@@ -207,6 +227,29 @@ private slots:
         QVERIFY(error.contains(QDir::toNativeSeparators(path)));
         QCOMPARE(fileHash(path), before);
         QVERIFY(!QFile::exists(path + "-wal"));
+    }
+
+    // What opening needs is checked at once; damage deeper in the file is
+    // left to the whole-file check the main window runs on a worker.
+    void deepDamageOpensAndTheWholeCheckFindsIt()
+    {
+        QTemporaryDir home;
+        AppPaths::setHome(home.path());
+        QString path;
+        {
+            TF_DataModule module;
+            QString error;
+            QVERIFY2(AccountSet::openDefault(module, &error), qPrintable(error));
+            QVERIFY(spoilDeepPage(module));
+            path = module.databasePath();
+        }
+        TF_DataModule module;
+        QString error;
+        QVERIFY2(AccountSet::openDefault(module, &error), qPrintable(error));
+        QString why;
+        QVERIFY(AccountSet::validateFile(path, &why, AccountSet::Check::Open));
+        QVERIFY(!AccountSet::validateFile(path, &why, AccountSet::Check::Quick));
+        QCOMPARE(why, QString("文件已损坏"));
     }
 
     void damagedFileShowsMessageAndEnds()

@@ -1,0 +1,218 @@
+#include "core/longjob.h"
+
+#include "core/datamodule.h"
+#include "core/fastquery.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QThread>
+#include <sqlite3.h>
+
+namespace {
+std::atomic<bool> g_jobRunning{false};
+
+}
+
+// SQLite's progress handler: a non-zero answer interrupts the statement.
+int LongJob::interruptWhenCancelled(void *job)
+{
+    const auto *j = static_cast<const LongJob *>(job);
+    return j->m_cancel.load() && j->m_cancellable.load() ? 1 : 0;
+}
+
+LongJob::Context::Context(LongJob &job)
+    : m_job(job)
+{
+}
+
+LongJob::Context::~Context() = default;
+
+void LongJob::Context::progress(qint64 done, qint64 total)
+{
+    progressIn(0, 1000, done, total);
+}
+
+void LongJob::Context::progressIn(int from, int span, qint64 done, qint64 total)
+{
+    if (total <= 0)
+        return;
+    const qint64 part = qBound<qint64>(0, done, total) * span / total;
+    m_job.report(from + int(part));
+}
+
+void LongJob::Context::stage(const QString &text)
+{
+    emit m_job.stageChanged(text);
+}
+
+void LongJob::Context::setCancellable(bool on)
+{
+    if (m_job.m_cancellable.exchange(on) != on)
+        emit m_job.cancellableChanged(on);
+}
+
+TF_DataModule &LongJob::Context::openAccountSet(const QString &path)
+{
+    if (!m_module) {
+        m_module = std::make_unique<TF_DataModule>(TF_DataModule::Worker{});
+        QString why;
+        if (!m_module->openDatabaseFile(path, &why)) {
+            m_module.reset();
+            throw DbError(why);
+        }
+        interruptOnCancel(FastQuery::handleOf(m_module->db()));
+    }
+    return *m_module;
+}
+
+void LongJob::Context::interruptOnCancel(sqlite3 *db)
+{
+    if (db)
+        sqlite3_progress_handler(db, 1000, &LongJob::interruptWhenCancelled, &m_job);
+}
+
+namespace {
+
+// VACUUM writes every page it keeps into the log: the log's growth against
+// the pages in use is how far it has come.
+struct VacuumWatch {
+    LongJob::Context *job;
+    QString log;
+    qint64 expected;
+    int from, span;
+    QElapsedTimer sinceLook;
+};
+
+int watchVacuum(void *watch)
+{
+    auto *w = static_cast<VacuumWatch *>(watch);
+    if (w->sinceLook.elapsed() >= 100) {
+        w->sinceLook.restart();
+        w->job->progressIn(w->from, w->span, QFileInfo(w->log).size(), w->expected);
+    }
+    return 0;
+}
+}
+
+QString LongJob::Context::compactAccountSet(int from, int span)
+{
+    setCancellable(false);
+    if (!m_module)
+        return QString();
+    sqlite3 *db = FastQuery::handleOf(m_module->db());
+    if (!db)
+        return QString();
+    stage(QStringLiteral("正在压缩数据文件，请稍候……"));
+    m_module->closeAllQueries();
+    const auto pragma = [this](const char *name) {
+        try {
+            return m_module->queryScalar(QStringLiteral("PRAGMA ") + QLatin1String(name)).toLongLong();
+        } catch (const DbError &) {
+            return qint64(0);
+        }
+    };
+    const qint64 pageSize = pragma("page_size");
+    const qint64 used = pragma("page_count") - pragma("freelist_count");
+    // The log's part of the bar; folding it into the file takes the rest.
+    const int vacuumSpan = span * 3 / 4;
+    VacuumWatch watch{this, m_module->databasePath() + QStringLiteral("-wal"), qMax<qint64>(1, used * (pageSize + 24)),
+                      from, vacuumSpan, {}};
+    watch.sinceLook.start();
+    sqlite3_progress_handler(db, 10000, watchVacuum, &watch);
+    char *msg = nullptr;
+    const bool vacuumed = sqlite3_exec(db, "VACUUM", nullptr, nullptr, &msg) == SQLITE_OK;
+    QString why = vacuumed ? QString() : QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
+    sqlite3_free(msg);
+    interruptOnCancel(db);
+    progressIn(from, vacuumSpan, 1, 1);
+    if (vacuumed)
+        m_module->checkpoint(true);
+    progressIn(from, span, 1, 1);
+    return why;
+}
+
+LongJob::LongJob(Work work, QObject *parent)
+    : QObject(parent)
+    , m_work(std::move(work))
+{
+}
+
+LongJob::~LongJob()
+{
+    if (m_thread) {
+        m_cancel = true;
+        m_thread->wait();
+        if (m_running)
+            g_jobRunning = false;
+    }
+}
+
+bool LongJob::anyRunning()
+{
+    return g_jobRunning.load();
+}
+
+QString LongJob::busyMessage()
+{
+    return QStringLiteral("有一项耗时的操作正在进行，请等它完成后再试！");
+}
+
+bool LongJob::start()
+{
+    if (m_thread || g_jobRunning.exchange(true))
+        return false;
+    m_running = true;
+    m_thread.reset(QThread::create([this] {
+        QString message;
+        {
+            Context context(*this);
+            try {
+                message = m_work(context);
+            } catch (const DbError &e) {
+                message = e.message().isEmpty() ? QStringLiteral("操作失败！") : e.message();
+            } catch (const std::exception &e) {
+                message = QString::fromLocal8Bit(e.what());
+            }
+            // The worker's connection closes here, on its own thread.
+        }
+        // A cancel that came after the work had committed changes nothing:
+        // what was done stays and is reported as done.
+        m_outcome.cancelled = m_cancel.load() && !message.isEmpty() && m_cancellable.load();
+        m_outcome.message = m_outcome.cancelled ? QString() : message;
+    }));
+    connect(m_thread.get(), &QThread::finished, this, [this] {
+        m_running = false;
+        g_jobRunning = false;
+        emit finished();
+    });
+    m_thread->start();
+    return true;
+}
+
+void LongJob::cancel()
+{
+    if (m_cancellable.load())
+        m_cancel = true;
+}
+
+void LongJob::report(int permille)
+{
+    if (m_permille.exchange(permille) != permille)
+        emit progressed(permille);
+}
+
+LongJob::Outcome LongJob::runAndWait(Work work)
+{
+    LongJob job(std::move(work));
+    if (!job.start()) {
+        Outcome busy;
+        busy.message = busyMessage();
+        return busy;
+    }
+    QEventLoop loop;
+    connect(&job, &LongJob::finished, &loop, &QEventLoop::quit);
+    if (job.isRunning())
+        loop.exec();
+    return job.outcome();
+}
