@@ -26,11 +26,12 @@ QString quotedName(const QString &field)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-// rare: the planner is told few rows hold the key, so it reads the table
-// the fields come from and sorts the few rows found, rather than walking
-// the list's order index and looking up every row of it to test the key.
+// The planner is told few rows hold the key, so it finds them first (by the
+// fields' indexes for a prefix, else by reading their table) and sorts the
+// few found, rather than walking the list's order index and testing every
+// row of the list on the way.
 Statement matching(const QString &sql, const QVariantList &params, const QStringList &fields, const QString &pattern,
-                   const QString &tail, bool rare)
+                   const QString &tail)
 {
     Statement s{QStringLiteral("select * from (") + sql + QStringLiteral(") where "), params};
     QStringList terms;
@@ -39,7 +40,7 @@ Statement matching(const QString &sql, const QVariantList &params, const QString
         s.params << pattern;
     }
     const QString any = terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" or "));
-    s.sql += rare ? QStringLiteral("likelihood(") + any + QStringLiteral(",0.001)") : any;
+    s.sql += QStringLiteral("likelihood(") + any + QStringLiteral(",0.001)");
     s.sql += tail;
     return s;
 }
@@ -53,14 +54,14 @@ bool answerable(const QString &lowerKey)
 
 Statement containing(const QString &sql, const QVariantList &params, const QString &lowerKey, const QStringList &fields)
 {
-    return matching(sql, params, fields, QLatin1Char('%') + escaped(lowerKey) + QLatin1Char('%'), QString(), true);
+    return matching(sql, params, fields, QLatin1Char('%') + escaped(lowerKey) + QLatin1Char('%'), QString());
 }
 
 Statement startingWith(const QString &sql, const QVariantList &params, const QString &lowerKey,
                        const QStringList &fields, int limit)
 {
     return matching(sql, params, fields, escaped(lowerKey) + QLatin1Char('%'),
-                    QStringLiteral(" limit ") + QString::number(limit), false);
+                    QStringLiteral(" limit ") + QString::number(limit));
 }
 
 }

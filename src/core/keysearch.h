@@ -9,6 +9,10 @@
 
 namespace KeySearch {
 
+// The fewest characters a key has before startingWith() is worth asking:
+// below that the list's first rows hold plenty of matches already.
+inline constexpr int PrefixKeyLength = 3;
+
 struct Statement {
     QString sql;
     QVariantList params;
@@ -27,6 +31,7 @@ Statement containing(const QString &sql, const QVariantList &params, const QStri
 // The first `limit` rows of sql whose fields start with the key: for fields
 // whose index finds such rows without reading the list (codes, barcodes,
 // document numbers). Always among the rows of containing(), in its order.
+// A short key that starts many codes costs a sort of all of them.
 Statement startingWith(const QString &sql, const QVariantList &params, const QString &lowerKey,
                        const QStringList &fields, int limit);
 

@@ -393,7 +393,7 @@ bool QueryModel::searchKey(const QString &lowerKey, const QStringList &fields)
     m_search = std::make_unique<SearchRead>();
     m_search->path = m_wholePath;
     m_search->statement = KeySearch::containing(m_wholeSql, m_wholeParams, lowerKey, searched);
-    if (!prefix.isEmpty()) {
+    if (!prefix.isEmpty() && lowerKey.size() >= KeySearch::PrefixKeyLength) {
         try {
             const KeySearch::Statement s =
                 KeySearch::startingWith(m_wholeSql, m_wholeParams, lowerKey, prefix, FirstScreenRows);

@@ -102,7 +102,8 @@ public:
     // Lets the database answer the grids' keyword searches while the rest
     // of the rows is read: at once, on this connection, the rows whose
     // prefixFields start with the key (fields with an index that finds them:
-    // codes, barcodes, document numbers); then, read on a worker, exactly the
+    // codes, barcodes, document numbers; a key of PrefixKeyLength characters
+    // or more); then, read on a worker, exactly the
     // rows of the whole list that hold the key in any searched field, in the
     // list's order, which is what the grid's filter keeps of the whole list.
     // A name fragment has only the worker's answer (a scan of the list's
