@@ -14,17 +14,18 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
 // A list as the windows search it: its statement, the fields a keyword
 // searches, those whose index finds a key at their start, and the fields
-// that name a row.
+// that name a row. Outside the anonymous namespace, as the test class's
+// lambdas capture one (-Wsubobject-linkage).
 struct SearchedList {
     const char *name;
     QString sql;
     QVariantList params;
     QStringList fields, prefix, id;
 };
+
+namespace {
 
 QList<SearchedList> searchedLists()
 {
