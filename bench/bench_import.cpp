@@ -1,16 +1,20 @@
-// Importing a large goods workbook, a large customer workbook and a large
-// supplier workbook: read, stage, import. The partner imports are printed
-// beside the same rows inserted by a bare prepared statement (codes counted
-// up, one transaction) through the SQLite C API in the same run.
-// Run: build/bench/bench_import [rows]   (default 20,000)
+// Importing a large goods workbook, a large customer workbook, a large
+// supplier workbook and a large member workbook whose every row carries a
+// card PIN: read, stage, import. The partner imports are printed beside the
+// same rows inserted by a bare prepared statement (codes counted up, one
+// transaction) through the SQLite C API in the same run; the members beside
+// the goods.
+// Run: build/bench/bench_import [rows]   (default 20,000; the members 50,000)
 #include "benchmain.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/import.h"
+#include "members/memberimport.h"
 #include "platform/workbook.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -112,7 +116,33 @@ QILAN_BENCH_MAIN(bench_import)
     g.setGoodsClass({node.cid, node.sn, node.name});
     g.setAutoNumber(true);
     g.setUniqueNames(true);
-    importRun("goods", g, goodsPath);
+    const double goodsRate = importRun("goods", g, goodsPath);
+
+    // Members with a six-digit PIN each, hashed on every core before the inserts.
+    const int memberRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 50000;
+    QList<QVariantList> members;
+    for (int i = 0; i < memberRows; ++i)
+        members.append({QStringLiteral("会员%1").arg(i), QString::number(100000 + i % 900000), i % 2 ? "男" : "女",
+                        QStringLiteral("1990-01-01"), QStringLiteral("2024-01-01")});
+    const QString memberPath = set.home() + QStringLiteral("/会员信息模板.xlsx");
+    WorkbookWriter::write(memberPath, {WorkbookSheet{QStringLiteral("会员信息模板"),
+                                                     {"会员姓名", "会员密码", "性别", "出生日期", "加入日期"}, members}});
+    Import::Session m(Import::Target::Members);
+    Members::MemberImport mi(m);
+    QString error;
+    QElapsedTimer t;
+    t.start();
+    m.openWorkbook(memberPath, &error);
+    mi.stage(true, true, &error);
+    const qint64 staged = t.restart();
+    const Import::Session::Outcome out = mi.importRows({QStringLiteral("100002"), QStringLiteral("100002"), true, false},
+                                                       QDate(2024, 3, 15));
+    const qint64 imported = t.elapsed();
+    const double memberRate = imported > 0 ? out.summary.imported * 1000.0 / imported : 0.0;
+    std::printf("members with PINs: %d imported (%s), read and stage %lld ms, import %lld ms (%.0f rows/s, %d hashing threads) "
+                "| goods %.0f rows/s\n",
+                out.summary.imported, out.ok ? "ok" : qPrintable(out.message), staged, imported, memberRate,
+                QThread::idealThreadCount(), goodsRate);
 
     Import::Session c(Import::Target::Customers);
     const double customerRate = importRun("customers", c, customerPath);

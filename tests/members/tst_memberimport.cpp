@@ -2,7 +2,9 @@
 #include "testmain.h"
 #include "faultinject.h"
 #include "members/memberimport.h"
+#include "core/password.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace memberfixture;
@@ -139,6 +141,47 @@ private slots:
         QVERIFY(out.message.startsWith("导入时出错，本次导入的数据已全部撤销！"));
         QCOMPARE(rows("select * from jxc_hyxx order by hy_sn"), before);
         QCOMPARE(staged(), QString("[HY100001]甲:1:,[HY100002]乙:1:"));
+    }
+
+    // A card PIN is hashed at a PIN's cost (the cost is in the stored text,
+    // so a PIN stored at an operator's cost before still verifies).
+    void pinsAreHashedAtAPinsCost()
+    {
+        sheet({"会员姓名", "会员密码"}, {{"张一", "123456"}, {"王二", ""}});
+        stage();
+        const auto out = run();
+        QVERIFY2(out.ok, qPrintable(out.message));
+        const QString stored = scalar("select hy_mm from jxc_hyxx where hy_name='张一'");
+        QVERIFY2(stored.startsWith("$argon2id$") && stored.contains(QString("m=%1,t=%2,").arg(Password::PinMemoryBytes / 1024).arg(Password::PinPasses)),
+                 qPrintable(stored));
+        QVERIFY(Password::verify(stored, "123456"));
+        QVERIFY(!Password::verify(stored, "123457"));
+        QCOMPARE(scalar("select coalesce(hy_mm,'null') from jxc_hyxx where hy_name='王二'"), QString("null"));
+        QVERIFY(Password::verify(Password::hash("123456"), "123456"));
+    }
+
+    // On a long job's worker a cancel undoes the whole run.
+    void cancelOnTheWorkerImportsNothing()
+    {
+        QList<QVariantList> data;
+        for (int i = 0; i < 300; ++i)
+            data << QVariantList{QString("会员%1").arg(i), QString::number(1000 + i)};
+        sheet({"会员姓名", "会员密码"}, data);
+        stage();
+        const int before = scalar("select count(*) from jxc_hyxx").toInt();
+        const QString path = dm().databasePath();
+        LongJob job([&](LongJob::Context &c) {
+            c.openAccountSet(path);
+            const auto out = m_import->importRows({"100002", "100002", true, false}, QDate(2024, 3, 15), &c);
+            return out.ok ? QString() : out.message;
+        });
+        QVERIFY(job.start());
+        job.cancel();
+        QSignalSpy finished(&job, &LongJob::finished);
+        QVERIFY(finished.wait(20000));
+        QVERIFY(job.outcome().cancelled);
+        QCOMPARE(scalar("select count(*) from jxc_hyxx").toInt(), before);
+        QCOMPARE(scalar("select count(*) from jxc_importdata where id_status is not null"), QString("0"));
     }
 };
 

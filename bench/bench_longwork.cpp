@@ -1,0 +1,422 @@
+// The long work on the shop-sized set, each beside its reference in the same
+// run, with the longest time the GUI thread went without running its events
+// ("window blocked": a 10 ms timer's longest gap while the work ran):
+//   startup  start-up to the main window warm (and with the file out of the
+//            page cache), beside reading the file and an empty set's start;
+//            the whole-file check the start no longer waits for
+//   restore  a restore of a backup of the set, beside sqlite3's .backup
+//            (the online backup in one step) of the same file
+//   yearend  closing 2024 and compacting the file, beside the same
+//            statements run bare and rolled back on the same copy
+//   cleanup  deleting the first half of 2023, then every business table,
+//            the period beside its bare statements rolled back
+//   import   100,000 goods in the template's 11 columns: read, stage, import
+//   export   the whole goods list to .xlsx, beside sqlite3 -csv | gzip
+// Run: build/bench/bench_longwork [section...]   (QT_QPA_PLATFORM=offscreen;
+// QILAN_BIGSET_SCALE=0.1 for a tenth of the shop)
+#include "benchbare.h"
+#include "benchmain.h"
+#include "benchstats.h"
+#include "bigset.h"
+#include "core/accountset.h"
+#include "core/datamodule.h"
+#include "core/globals.h"
+#include "core/longjob.h"
+#include "masterdata/goodsclass.h"
+#include "masterdata/import.h"
+#include "platform/apppaths.h"
+#include "platform/singleinstance.h"
+#include "platform/ui/gridexport.h"
+#include "platform/workbook.h"
+#include "shell/ui/mainform.h"
+#include "system/backup.h"
+#include "system/cleanup.h"
+#include "system/yearend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+// The longest the GUI thread went without its events while `work` ran.
+struct LongworkGaps {
+    QTimer timer;
+    QElapsedTimer since;
+    qint64 longest = 0;
+    LongworkGaps()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            longest = qMax(longest, since.restart());
+        });
+        since.start();
+        timer.start();
+    }
+    double ms()
+    {
+        longest = qMax(longest, since.elapsed());
+        return double(longest);
+    }
+};
+
+// Seconds `work` took; *blocked gets the GUI thread's longest gap.
+double lwTimed(const std::function<void()> &work, double *blocked = nullptr)
+{
+    QCoreApplication::processEvents();
+    LongworkGaps gaps;
+    QElapsedTimer t;
+    t.start();
+    work();
+    const double s = t.nsecsElapsed() / 1e9;
+    QCoreApplication::processEvents();
+    if (blocked)
+        *blocked = gaps.ms() / 1000.0;
+    return s;
+}
+
+// Drops the file's pages from the page cache (they are clean: the file was
+// checkpointed), so the next read comes from the disk.
+void lwEvict(const QString &path)
+{
+    for (const QString &f : {path, path + QStringLiteral("-wal")}) {
+        const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+double lwReadWhole(const QString &path)
+{
+    return lwTimed([&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        QByteArray buf(4 << 20, Qt::Uninitialized);
+        while (f.read(buf.data(), buf.size()) > 0) {
+        }
+    });
+}
+
+// Start-up to the main window on the set in `home`: the lock, the set opened,
+// the main window made and shown (the log-in opens on it).
+double lwStartOnce(const QString &home)
+{
+    return lwTimed([&] {
+        AppPaths::setHome(home);
+        SingleInstance instance(AppPaths::dataDir());
+        if (instance.acquire() != SingleInstance::Outcome::Acquired)
+            return;
+        auto *mainForm = new TF_MainForm();
+        TF_DataModule module;
+        QString error;
+        if (!AccountSet::openDefault(module, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return;
+        }
+        mainForm->show();
+        QApplication::processEvents();
+        delete mainForm;
+    });
+}
+
+void lwStartup()
+{
+    const QString home = BigSet::home();
+    const QString db = QDir(home).filePath(QStringLiteral("data/jxc.mdb"));
+    std::vector<double> warm, empty;
+    lwStartOnce(home);
+    for (int i = 0; i < 5; ++i) {
+        warm.push_back(lwStartOnce(home) * 1000);
+        QTemporaryDir fresh;
+        lwStartOnce(fresh.path());
+        empty.push_back(lwStartOnce(fresh.path()) * 1000);
+    }
+    printBenchStats("start-up, shop set, warm (ms):        ", warm);
+    printBenchStats("reference: an empty set's start (ms):  ", empty);
+    std::printf("reference: reading the file, warm:     %.2f s\n", lwReadWhole(db));
+    QString why;
+    const double check = lwTimed([&] { AccountSet::validateFile(db, &why, AccountSet::Check::Quick); });
+    std::printf("whole-file check (now after the log-in, on a worker), warm: %.2f s\n", check);
+    lwEvict(db);
+    const double cold = lwStartOnce(home);
+    lwEvict(db);
+    const double coldRead = lwReadWhole(db);
+    lwEvict(db);
+    const double coldCheck = lwTimed([&] { AccountSet::validateFile(db, &why, AccountSet::Check::Quick); });
+    std::printf("start-up, shop set, file not cached:   %.2f s | reference: reading the file cold %.2f s | whole-file check cold %.2f s\n",
+                cold, coldRead, coldCheck);
+}
+
+// sqlite3's .backup: the online backup of the whole file in one step.
+double lwBareBackup(const QString &source, const QString &target)
+{
+    QFile::remove(target);
+    return lwTimed([&] {
+        sqlite3 *src = nullptr, *dest = nullptr;
+        sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open(QFile::encodeName(target).constData(), &dest);
+        sqlite3_backup *b = sqlite3_backup_init(dest, "main", src, "main");
+        if (b) {
+            sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+        }
+        sqlite3_close(dest);
+        sqlite3_close(src);
+    });
+}
+
+void lwRestore()
+{
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok())
+        return;
+    const QString backup = QDir(set.home()).filePath(QStringLiteral("backup.DAT"));
+    QString why;
+    if (!Backup::copyDatabaseFile(set.dbPath(), backup, &why)) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return;
+    }
+    const double reference = lwBareBackup(backup, QDir(set.home()).filePath(QStringLiteral("bare.DAT")));
+    QFile::remove(QDir(set.home()).filePath(QStringLiteral("bare.DAT")));
+    double firstMove = -1;
+    QElapsedTimer since;
+    Backup::Result r;
+    double blocked = 0;
+    const double s = lwTimed([&] {
+        since.start();
+        const Backup::Job job = Backup::prepareRestore(backup);
+        LongJob::runAndWait([&](LongJob::Context &c) {
+            r = Backup::runRestore(job, [&](int percent) {
+                if (percent > 0 && firstMove < 0)
+                    firstMove = since.elapsed() / 1000.0;
+                c.progress(percent, 100);
+            });
+            return QString();
+        });
+        r = Backup::finishRestore(job, r);
+    }, &blocked);
+    std::printf("restore: %.2f s (%s), bar first moved at %.2f s, window blocked %.2f s | reference: sqlite3 .backup %.2f s "
+                "| ratio %.2f\n",
+                s, r.ok ? "ok" : qPrintable(r.error), firstMove, blocked, reference, s / reference);
+}
+
+// The same statements bare, in a transaction rolled back: the rows read,
+// then the deletions.
+double lwBareRolledBack(const QString &path, const QStringList &reads, const QStringList &writes)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_busy_timeout(db, 10000);
+    const double s = lwTimed([&] {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const QString &sql : reads)
+            bareRead(db, sql.toUtf8().constData());
+        for (const QString &sql : writes)
+            sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    sqlite3_close(db);
+    return s;
+}
+
+double lwMib(const QString &path)
+{
+    return (QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size()) / 1048576.0;
+}
+
+// Runs the long job, with the time to its compaction stage in *committed.
+LongJob::Outcome lwRunTimed(LongJob::Work work, double *committed)
+{
+    QElapsedTimer t;
+    t.start();
+    LongJob job(std::move(work));
+    QObject::connect(&job, &LongJob::stageChanged, [&](const QString &stage) {
+        if (stage.contains(QStringLiteral("压缩")))
+            *committed = t.elapsed() / 1000.0;
+    });
+    QEventLoop loop;
+    QObject::connect(&job, &LongJob::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    return job.outcome();
+}
+
+void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
+{
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok())
+        return;
+    gOperatorRole = QStringLiteral("100001");
+    set.dm().checkpoint(true);
+    if (yearEnd) {
+        const QString y = QStringLiteral("'2024'");
+        const QStringList reads{
+            "select j_yfje from jxc_jhd where substr(j_jhrq,1,4)=" + y,
+            "select a.jh_sl from jxc_jhsp a,jxc_jhd b where a.j_sn=b.j_sn and substr(b.j_jhrq,1,4)=" + y,
+            "select ls_yfje from jxc_lsxsd where substr(ls_xsrq,1,4)=" + y,
+            "select a.ls_sl from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and substr(b.ls_xsrq,1,4)=" + y};
+        const QStringList writes{
+            "delete from jxc_jhsp where j_sn in (select j_sn from jxc_jhd where substr(j_jhrq,1,4)=" + y + ")",
+            "delete from jxc_jhd where substr(j_jhrq,1,4)=" + y,
+            "delete from jxc_lsxssp where gl_djh in (select gl_djh from jxc_lsxsd where substr(ls_xsrq,1,4)=" + y + ")",
+            "delete from jxc_lsxsd where substr(ls_xsrq,1,4)=" + y,
+            "delete from jxc_goodslist where substr(gl_kdrq,1,4)=" + y};
+        const double bare = lwBareRolledBack(set.dbPath(), reads, writes);
+        const double before = lwMib(set.dbPath());
+        double committed = 0, blocked = 0;
+        LongJob::Outcome o;
+        const double s = lwTimed([&] { o = lwRunTimed(YearEnd::closeYearJob(2024), &committed); }, &blocked);
+        set.dm().checkpoint(true);
+        std::printf("year-end 2024: %.2f s (%s; committed at %.2f s, then the file compacted), window blocked %.2f s, "
+                    "file %.0f -> %.0f MiB | reference: the same statements bare %.2f s | ratio to the commit %.2f\n",
+                    s, o.ok() ? "ok" : qPrintable(o.message), committed, blocked, before, lwMib(set.dbPath()), bare,
+                    committed / bare);
+    }
+    if (cleanup) {
+        const QString from = QStringLiteral("'2023-01-01'"), to = QStringLiteral("'2023-06-30 23:59:59'");
+        const QStringList writes{
+            "delete from jxc_jhsp where j_sn in (select j_sn from jxc_jhd where j_jhrq>=" + from + " and j_jhrq<=" + to + ")",
+            "delete from jxc_jhd where j_jhrq>=" + from + " and j_jhrq<=" + to,
+            "delete from jxc_lsxssp where gl_djh in (select gl_djh from jxc_lsxsd where ls_xsrq>=" + from + " and ls_xsrq<=" + to + ")",
+            "delete from jxc_lsxsd where ls_xsrq>=" + from + " and ls_xsrq<=" + to,
+            "delete from jxc_goodslist where gl_kdrq>=" + from + " and gl_kdrq<=" + to,
+            "delete from jxc_tempyyfx where yy_rq>=" + from + " and yy_rq<=" + to};
+        const double bare = lwBareRolledBack(set.dbPath(), {}, writes);
+        double before = lwMib(set.dbPath()), committed = 0, blocked = 0;
+        LongJob::Outcome o;
+        double s = lwTimed([&] {
+            o = lwRunTimed(Cleanup::runJob(Cleanup::Mode::Period, QDate(2023, 1, 1), QDate(2023, 6, 30)), &committed);
+        }, &blocked);
+        set.dm().checkpoint(true);
+        std::printf("clean-up of 2023-01-01..06-30: %.2f s (%s; committed at %.2f s), window blocked %.2f s, file %.0f -> %.0f MiB "
+                    "| reference: the same deletions bare %.2f s | ratio to the commit %.2f\n",
+                    s, o.ok() ? "ok" : qPrintable(o.message), committed, blocked, before, lwMib(set.dbPath()), bare,
+                    committed / bare);
+        before = lwMib(set.dbPath());
+        s = lwTimed([&] { o = lwRunTimed(Cleanup::runJob(Cleanup::Mode::KeepBasics), &committed); }, &blocked);
+        set.dm().checkpoint(true);
+        std::printf("clean-up of every business table: %.2f s (%s; committed at %.2f s), window blocked %.2f s, file %.0f -> %.0f MiB\n",
+                    s, o.ok() ? "ok" : qPrintable(o.message), committed, blocked, before, lwMib(set.dbPath()));
+    }
+}
+
+void lwGoodsImport(int rows)
+{
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok())
+        return;
+    const QString path = QDir(set.home()).filePath(QStringLiteral("商品信息模板.xlsx"));
+    {
+        WorkbookStream out;
+        out.open(path);
+        out.addSheet(QStringLiteral("商品信息模板"), {"商品编号", "商品名称", "商品条码", "单位", "产品规格", "颜色", "最低库存",
+                                                    "预设进价", "预设售价", "生产厂商", "备注"});
+        for (int i = 0; i < rows; ++i)
+            out.addRow({QString(), QStringLiteral("导入商品%1").arg(i), QString::number(6950000000000LL + i),
+                        QStringLiteral("件"), QStringLiteral("规格%1").arg(i % 200), QString(), i % 10, 12.5, 20,
+                        QStringLiteral("厂商"), QString()});
+        out.close();
+    }
+    const GoodsClass::Outcome cls = GoodsClass::create(1, QStringLiteral("导入配件"));
+    GoodsClass::Node node;
+    GoodsClass::find(cls.cid, &node);
+    Import::Session session(Import::Target::Goods);
+    session.setGoodsClass({node.cid, node.sn, node.name});
+    session.setAutoNumber(true);
+    const QString db = set.dbPath();
+    double readS = 0, stageS = 0, importS = 0, blocked = 0, worst = 0;
+    Import::Session::Outcome out;
+    const auto step = [&](const std::function<QString(LongJob::Context &)> &work) {
+        const double s = lwTimed([&] {
+            const LongJob::Outcome o = LongJob::runAndWait([&](LongJob::Context &c) {
+                c.openAccountSet(db);
+                return work(c);
+            });
+            if (!o.ok())
+                std::fprintf(stderr, "import: %s\n", qPrintable(o.message));
+        }, &blocked);
+        worst = qMax(worst, blocked);
+        return s;
+    };
+    readS = step([&](LongJob::Context &) {
+        QString e;
+        return session.openWorkbook(path, &e) ? QString() : e;
+    });
+    stageS = step([&](LongJob::Context &c) {
+        QString e;
+        return session.stage(true, &e, &c) ? QString() : e;
+    });
+    importS = step([&](LongJob::Context &c) {
+        out = session.importRows(&c);
+        return out.ok ? QString() : out.message;
+    });
+    std::printf("goods import of %d rows x 11 columns: %.2f s (read %.2f, stage %.2f, import %.2f; %d imported), "
+                "window blocked %.2f s at the most\n",
+                rows, readS + stageS + importS, readS, stageS, importS, out.summary.imported, worst);
+}
+
+void lwGoodsExport()
+{
+    BigAccountSet set;
+    if (!set.ok())
+        return;
+    const QString sql = QStringLiteral("select g_sn,g_name,g_sptm,dw_name,gg_name,g_jj,g_sj,g_kc from jxc_goods order by g_sn");
+    QueryModel *model = set.dm().openQuery(QStringLiteral("Q_BenchExport"), sql);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("商品.xlsx"));
+    double blocked = 0;
+    QString error;
+    bool ok = false;
+    const double s = lwTimed([&] { ok = GridExport::toXlsx(*model, path, &error); }, &blocked);
+    const QString csv = dir.filePath(QStringLiteral("goods.csv.gz"));
+    const double reference = lwTimed([&] {
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sqlite3 -csv '%1' '%2' | gzip > '%3'")
+                                                                             .arg(set.dbPath(), sql, csv)});
+    });
+    std::printf("goods export of %d rows: %.2f s (%s, %.1f MiB), window blocked %.2f s | reference: sqlite3 -csv | gzip %.2f s "
+                "| ratio %.2f\n",
+                model->rowCount(), s, ok ? "ok" : qPrintable(error), QFileInfo(path).size() / 1048576.0, blocked, reference,
+                s / reference);
+}
+
+} // namespace
+
+QILAN_BENCH_MAIN(bench_longwork)
+{
+    QApplication app(argc, argv);
+    QStringList sections = app.arguments().mid(1);
+    if (sections.isEmpty())
+        sections = {"startup", "restore", "yearend", "cleanup", "import", "export"};
+    if (!BigSet::ensure())
+        return 1;
+    for (const QString &s : sections) {
+        if (s == QLatin1String("startup"))
+            lwStartup();
+        else if (s == QLatin1String("restore"))
+            lwRestore();
+        else if (s == QLatin1String("yearend"))
+            lwYearEndAndCleanup(true, sections.contains(QLatin1String("cleanup")));
+        else if (s == QLatin1String("cleanup") && !sections.contains(QLatin1String("yearend")))
+            lwYearEndAndCleanup(false, true);
+        else if (s == QLatin1String("import"))
+            lwGoodsImport(int(100000 * BigSet::scale().factor));
+        else if (s == QLatin1String("export"))
+            lwGoodsExport();
+        std::fflush(stdout);
+    }
+    return 0;
+}
