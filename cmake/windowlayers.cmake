@@ -2,15 +2,25 @@
 # a file under a listed window folder that calls the data module, includes
 # its header, runs a statement or names a table fails this check.
 #   cmake -DROOT=<source dir> "-DFOLDERS=src/x/ui;src/y/ui" -P windowlayers.cmake
+cmake_policy(SET CMP0057 NEW)
 set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
   "\"select " "\"insert into " "\"update " "\"delete from ")
+# The folders whose windows are opened through typed entries also hand no
+# window SQL text or a statement, and find no window by a name string.
+set(_typed_folders src/finance/ui)
+set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
+  "forms::showmodal\\(" "forms::isregistered\\(" "platform/ui/handoff\\.h")
 set(_found "")
 foreach(folder ${FOLDERS})
+  set(_checks ${_patterns})
+  if(folder IN_LIST _typed_folders)
+    list(APPEND _checks ${_typed_patterns})
+  endif()
   file(GLOB _files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(f ${_files})
     file(READ ${f} _text)
     string(TOLOWER "${_text}" _text)
-    foreach(p ${_patterns})
+    foreach(p ${_checks})
       if(_text MATCHES "${p}")
         file(RELATIVE_PATH _rel ${ROOT} ${f})
         list(APPEND _found "${_rel}: ${CMAKE_MATCH_0}")
@@ -20,5 +30,5 @@ foreach(folder ${FOLDERS})
 endforeach()
 if(_found)
   list(JOIN _found "\n  " _lines)
-  message(FATAL_ERROR "A window reaches the account set itself; move it into a service:\n  ${_lines}")
+  message(FATAL_ERROR "A window reaches the account set itself, or finds a window by name; move it into a service or a typed entry:\n  ${_lines}")
 endif()

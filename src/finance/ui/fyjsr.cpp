@@ -96,7 +96,7 @@ void OtherEntryDialog::fillTypes(const QString &select)
 
 void OtherEntryDialog::openTypeList()
 {
-    auto *types = Forms::get<TF_Fylx>(QStringLiteral("TF_Fylx"), this);
+    auto *types = Forms::instance<TF_Fylx>(this);
     if (!types)
         return;
     types->setDirection(m_income ? 1 : 0);
@@ -234,8 +234,8 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     layout->addWidget(cxGrid2View, 1);
     layout->addLayout(tools);
 
-    connect(btn_Zjfy, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Fyjsr_Add")); });
-    connect(btn_Zjsr, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Fyjsr_Add1")); });
+    connect(btn_Zjfy, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Fyjsr_Add>(this)); });
+    connect(btn_Zjsr, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Fyjsr_Add1>(this)); });
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Fyjsr::btnSearch1Click);
     connect(btnSearch2, &QPushButton::clicked, this, &TF_Fyjsr::btnSearch2Click);
@@ -299,9 +299,10 @@ void TF_Fyjsr::btnSearch2Click()
     runReported(this, [&] { OE::openEntries(*m_entries, type, tdate11->date(), tdate12->date(), handler); });
 }
 
-void TF_Fyjsr::openDialog(const QString &name)
+void TF_Fyjsr::openDialog(QDialog *dialog)
 {
-    Forms::showModal(name, this);
+    if (dialog)
+        dialog->exec();
     const QString keep = cxGrid1View->rowCount() > 0 ? cxGrid1View->value(QStringLiteral("fy_lx")).toString() : QString();
     btnSearch1Click();
     if (!keep.isEmpty() && cxGrid1View->locate(QStringLiteral("fy_lx"), keep))

@@ -72,7 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void openDialog(const QString &name);
+    void openDialog(QDialog *dialog);
     void printList(bool totals);
     QueryModel *m_totals;
     QueryModel *m_entries;

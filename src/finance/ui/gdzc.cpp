@@ -190,8 +190,8 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
     layout->addWidget(cxGrid1View, 1);
     layout->addLayout(tools);
 
-    connect(btn_Zczj, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Gdzc_Zj")); });
-    connect(btn_Zcjs, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Gdzc_Js")); });
+    connect(btn_Zczj, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Gdzc_Zj>(this)); });
+    connect(btn_Zcjs, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Gdzc_Js>(this)); });
     connect(btn_Zcjz, &QPushButton::clicked, this, &TF_Gdzc::btn_ZcjzClick);
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Gdzc::btn_PrinClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
@@ -242,9 +242,10 @@ void TF_Gdzc::btnSearch1Click()
     runReported(this, [&] { FA::openList(*m_list, tdate11->date(), tdate12->date(), m_kind); });
 }
 
-void TF_Gdzc::openDialog(const QString &name)
+void TF_Gdzc::openDialog(QDialog *dialog)
 {
-    Forms::showModal(name, this);
+    if (dialog)
+        dialog->exec();
     setQczcLabel();
     btnSearch1Click();
 }
@@ -258,7 +259,7 @@ void TF_Gdzc::btn_ZcjzClick()
         Msg::info(this, refusal);
         return;
     }
-    openDialog(QStringLiteral("TF_Gdzc_Qc"));
+    openDialog(Forms::instance<TF_Gdzc_Qc>(this));
 }
 
 void TF_Gdzc::btn_PrinClick()

@@ -78,7 +78,7 @@ protected:
 
 private:
     void setQczcLabel();
-    void openDialog(const QString &name);
+    void openDialog(QDialog *dialog);
     QueryModel *m_list;
     QString m_kind;
 };

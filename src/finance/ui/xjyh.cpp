@@ -12,6 +12,7 @@
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
+#include "masterdata/ui/yhzh.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
@@ -212,11 +213,11 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
     layout->addWidget(cxGrid2View, 3);
     layout->addLayout(tools);
 
-    connect(btn_Chuk, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Xjyh_Ck")); });
-    connect(btn_Rukuan, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Xjyh_Jk")); });
-    connect(btn_Yhzz, &QPushButton::clicked, this, [this] { openDialog(QStringLiteral("TF_Xjyh_Zz")); });
+    connect(btn_Chuk, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Xjyh_Ck>(this)); });
+    connect(btn_Rukuan, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Xjyh_Jk>(this)); });
+    connect(btn_Yhzz, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Xjyh_Zz>(this)); });
     connect(btn_Qcjz, &QPushButton::clicked, this, [this] {
-        Forms::showModal(QStringLiteral("TF_Yhzh"), this);
+        Forms::showModal<TF_Yhzh>(this);
         reloadAccounts();
         btnSearch1Click();
     });
@@ -271,9 +272,10 @@ void TF_Xjyh::reloadAccounts()
     m_activating = false;
 }
 
-void TF_Xjyh::openDialog(const QString &name)
+void TF_Xjyh::openDialog(QDialog *dialog)
 {
-    Forms::showModal(name, this);
+    if (dialog)
+        dialog->exec();
     reloadAccounts();
     btnSearch1Click();
 }

@@ -84,7 +84,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void openDialog(const QString &name);
+    void openDialog(QDialog *dialog);
     void reloadAccounts();
     QueryModel *m_accounts;
     QueryModel *m_journal;

@@ -18,7 +18,8 @@ bool isRegistered(const QString &className);
 QStringList registeredNames();
 // The window of that class, created on first call; nullptr when unknown.
 QDialog *form(const QString &className, QWidget *parent = nullptr);
-// Typed access to a registered window.
+// Access by a name string, for the windows not yet opened through
+// instance<T>() below.
 template <class T> T *get(const QString &className, QWidget *parent = nullptr)
 {
     return dynamic_cast<T *>(form(className, parent));
@@ -38,12 +39,36 @@ void destroyAll();
 // The parent given to windows created without one (the main window).
 void setDefaultParent(QWidget *parent);
 
-// Registers a window under its own class name, as the menu and other windows
-// ask for it.
-template <class T> void add()
+// The name the registry keeps a window class under: its own class name.
+template <class T> QString nameOf()
 {
     static_assert(QtPrivate::HasQ_OBJECT_Macro<T>::Value, "a registered window needs Q_OBJECT for its name");
-    registerForm(QString::fromLatin1(T::staticMetaObject.className()),
-                 [](QWidget *parent) -> QDialog * { return new T(parent); });
+    return QString::fromLatin1(T::staticMetaObject.className());
+}
+
+// Registers a window under its own class name, as the menu's table asks for
+// it.
+template <class T> void add()
+{
+    registerForm(nameOf<T>(), [](QWidget *parent) -> QDialog * { return new T(parent); });
+}
+
+// The one window of class T, created on first call. Windows open each other
+// through this (or through a typed entry built on it), never by a name
+// string: the caller includes T's header, so the compiler checks the tie and
+// the include graph shows it. A class no library registered yet is
+// registered here, since the caller's link already provides it.
+template <class T> T *instance(QWidget *parent = nullptr)
+{
+    if (!isRegistered(nameOf<T>()))
+        add<T>();
+    return dynamic_cast<T *>(form(nameOf<T>(), parent));
+}
+
+// Shows the one window of class T modally; returns exec()'s result.
+template <class T> int showModal(QWidget *parent = nullptr)
+{
+    T *window = instance<T>(parent);
+    return window ? window->exec() : -1;
 }
 }

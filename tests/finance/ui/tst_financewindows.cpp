@@ -44,9 +44,9 @@ QString balance(const QString &account)
     return scalar("select yh_zje from jxc_yhzh where yh_name=?", {account});
 }
 
-template <class W> W *shown(const char *name)
+template <class W> W *shown()
 {
-    auto *w = Forms::get<W>(QString::fromLatin1(name));
+    auto *w = Forms::instance<W>();
     w->show();
     return w;
 }
@@ -80,7 +80,7 @@ private slots:
     // cash journal.
     void cashWindow()
     {
-        auto *form = shown<TF_Xjyh>("TF_Xjyh");
+        auto *form = shown<TF_Xjyh>();
         QCOMPARE(form->fymx->text(), QString("[现金]明细"));
         QString refused;
         bool proposedOther = false;
@@ -117,7 +117,7 @@ private slots:
         shootReport(printer.jobs[0].report, "voucher");
 
         dm().execSql("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values ('房租',0,'')");
-        auto *fy = shown<TF_Fyjsr>("TF_Fyjsr");
+        auto *fy = shown<TF_Fyjsr>();
         QString shownType;
         onNextModal([&shownType](QWidget *w) {
             auto *add = qobject_cast<TF_Fyjsr_Add *>(w);
@@ -145,7 +145,7 @@ private slots:
 
     void expenseWithoutTypeRefused()
     {
-        auto *fy = shown<TF_Fyjsr>("TF_Fyjsr");
+        auto *fy = shown<TF_Fyjsr>();
         QString refused, shownType;
         onNextModal([&](QWidget *w) {
             auto *add = qobject_cast<TF_Fyjsr_Add1 *>(w);
@@ -166,7 +166,7 @@ private slots:
     // the expense is saved under it.
     void expenseUnderANewType()
     {
-        auto *fy = shown<TF_Fyjsr>("TF_Fyjsr");
+        auto *fy = shown<TF_Fyjsr>();
         QString chosen;
         ModalSteps steps;
         steps.then("TF_Fyjsr_Add", [&](QWidget *w) {
@@ -194,7 +194,7 @@ private slots:
     // refused and the decreases can be shown alone.
     void fixedAssetsWindow()
     {
-        auto *form = shown<TF_Gdzc>("TF_Gdzc");
+        auto *form = shown<TF_Gdzc>();
         for (double value : {800.0, 1000.0}) {
             QStringList boxes;
             onNextModal([&](QWidget *w) {
