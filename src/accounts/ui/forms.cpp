@@ -12,12 +12,14 @@
 #include "accounts/ui/wlzwkh.h"
 #include "accounts/ui/wlzwkh_cx.h"
 #include "accounts/ui/wlzwkh_sk.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/formregistry.h"
 
 namespace AccountsUi {
 
 void registerForms()
 {
+    Openers::installSupplierAccounts(&openSupplierAccounts);
     Forms::add<TF_WlzwGhs>();
     Forms::add<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();

@@ -10,6 +10,7 @@
 #include "masterdata/ui/htgl.h"
 #include "platform/displayformat.h"
 #include "platform/ui/desktop.h"
+#include "masterdata/ui/ghsgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
@@ -379,7 +380,7 @@ void TF_GhsZhgl::addContact()
     if (m_supplierSn.isEmpty())
         return;
     gSelSupplierSn = m_supplierSn;
-    Forms::showModal(QStringLiteral("TF_Ghslx_Add"), this);
+    Forms::showModal<TF_Ghslx_Add>(this);
     runReported(this, [this] { Wb::openContacts(*m_contacts, m_supplierSn); });
 }
 
@@ -388,7 +389,7 @@ void TF_GhsZhgl::modifyContact()
     if (cxGrid21View->rowCount() == 0)
         return;
     const qint64 id = cxGrid21View->value(QStringLiteral("id")).toLongLong();
-    if (auto *d = Forms::get<TF_Ghslx_Modi>(QStringLiteral("TF_Ghslx_Modi"), this)) {
+    if (auto *d = Forms::instance<TF_Ghslx_Modi>(this)) {
         d->setContactId(id);
         d->exec();
     }
@@ -409,15 +410,15 @@ void TF_GhsZhgl::deleteContact()
 
 void TF_GhsZhgl::openAccounts()
 {
-    gPartyKind = ghs_name->text();
-    Forms::showModal(QStringLiteral("TF_WlzwGhs"), this);
-    gPartyKind.clear();
+    Openers::SupplierAccounts request;
+    request.supplierName = ghs_name->text();
+    openSupplierAccounts(this, request);
     runReported(this, [this] { RzPanel_Ghs1->reload(); });
 }
 
 void TF_GhsZhgl::openSupplierList()
 {
-    Forms::showModal(QStringLiteral("TF_Ghsgl"), this);
+    Forms::showModal<TF_Ghsgl>(this);
     runReported(this, [this] { RzPanel_Ghs1->reload(); });
 }
 
@@ -472,7 +473,7 @@ void TF_GhsZhgl::addContract()
         return;
     }
     gEditDocNo = QStringLiteral("gs") + m_supplierSn;
-    Forms::showModal(QStringLiteral("TF_Htgl_Add"), this);
+    Forms::showModal<TF_Htgl_Add>(this);
     gEditDocNo.clear();
     reloadContracts();
 }
@@ -483,7 +484,7 @@ void TF_GhsZhgl::modifyContract()
     if (htSn.isEmpty())
         return;
     gEditDocNo = QStringLiteral("gs") + htSn;
-    Forms::showModal(QStringLiteral("TF_Htgl_Modi"), this);
+    Forms::showModal<TF_Htgl_Modi>(this);
     gEditDocNo.clear();
     reloadContracts();
 }

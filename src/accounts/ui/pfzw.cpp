@@ -379,7 +379,7 @@ void TF_Pfzw::btn_FuKuanClick()
     }
     // The member's payment, put on the card at its card type's factor as a
     // top-up is, pays what the member owes on its sales first.
-    auto *voucher = Forms::get<TF_WlzwKh_SK>(QStringLiteral("TF_WlzwKh_SK"), this);
+    auto *voucher = Forms::instance<TF_WlzwKh_SK>(this);
     if (!voucher)
         return;
     voucher->setMember(true, true);

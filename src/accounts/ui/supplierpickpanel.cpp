@@ -125,7 +125,7 @@ void SupplierPickPanel::modify()
         return;
     const QString sn = m_grid->value(field("sn")).toString();
     if (m_customers) {
-        if (auto *dlg = Forms::get<TF_Khgl_Modi>(QStringLiteral("TF_Khgl_Modi"), window())) {
+        if (auto *dlg = Forms::instance<TF_Khgl_Modi>(window())) {
             dlg->setCode(sn);
             dlg->exec();
         }

@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
+#include "masterdata/ui/fkfs.h"
+#include "masterdata/ui/yhzh.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -187,7 +189,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     connect(comFkfs, &QComboBox::activated, this, [this](int i) {
         if (comFkfs->itemText(i) != kAddMethod)
             return;
-        Forms::showModal(QStringLiteral("TF_Fkfs"), this);
+        Forms::showModal<TF_Fkfs>(this);
         runReported(this, [this] { fillLists(); });
         // The method added last stands last.
         comFkfs->setCurrentIndex(comFkfs->count() > 1 ? comFkfs->count() - 1 : 0);
@@ -195,7 +197,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     connect(comYhzh, &QComboBox::activated, this, [this](int i) {
         if (comYhzh->itemText(i) != kAddAccount)
             return;
-        Forms::showModal(QStringLiteral("TF_Yhzh"), this);
+        Forms::showModal<TF_Yhzh>(this);
         runReported(this, [this] { fillLists(); });
     });
 }

@@ -119,14 +119,12 @@ protected:
         }
         if (!v.choices.isEmpty()) {
             if (m_documentNo.isEmpty()) {
-                auto *dlg = Forms::get<AutoDifference>(
-                    QString::fromLatin1(AutoDifference::staticMetaObject.className()), this);
+                auto *dlg = Forms::instance<AutoDifference>(this);
                 dlg->setDifference(v.difference(), v.choices.contains(QStringLiteral("yh")));
                 dlg->exec();
                 r.settleMode = dlg->mode();
             } else {
-                auto *dlg = Forms::get<OneDifference>(
-                    QString::fromLatin1(OneDifference::staticMetaObject.className()), this);
+                auto *dlg = Forms::instance<OneDifference>(this);
                 dlg->setDifference(v.difference());
                 dlg->exec();
                 r.settleMode = dlg->mode();

@@ -15,7 +15,6 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -106,7 +105,6 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget *parent)
 
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_WlzwGhs::pageChanged);
     connect(RzPanel_Ghs, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
-        gSelSupplierSn = sn;
         tGhsName->setText(name);
         btnSearch2Click();
     });

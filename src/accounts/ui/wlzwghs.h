@@ -1,5 +1,6 @@
 #pragma once
 #include "accounts/ui/partydocumentspanel.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/listprint.h"
 #include "platform/ui/qilanform.h"
 
@@ -15,15 +16,19 @@ class QueryModel;
 // delivered (2), how their goods sold (3), one account line per supplier (4)
 // and the payments and refunds (5, reached only from the purchase forms).
 //
-// Openers: the menu sets nothing; the purchase forms set gOpenerTag "cgjh1"
-// (page 1 searched for gQueryKey) or "cgjh5" (page 5 for gQueryKey); the
-// supplier workbench puts the supplier's name into gPartyKind.
+// Opened by the menu as it stands, or through openSupplierAccounts() with a
+// request (Openers::SupplierAccounts): the purchase forms open it on page 1 or
+// 5 searched for a key, the supplier workbench on its supplier.
 class TF_WlzwGhs : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs(QWidget *parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
+    // What the next opening starts on; applied when the window shows and kept
+    // until the next request (the menu's opening leaves the default one).
+    void setRequest(const Openers::SupplierAccounts &request) { m_request = request; }
+    const Openers::SupplierAccounts &request() const { return m_request; }
 
     enum Page { DocumentsPage, SupplyPage, SalesPage, AccountsPage, PaymentsPage };
     Page page() const;
@@ -123,4 +128,10 @@ private:
     QDate m_docFrom, m_docTo;
     QString m_docKey; // what page 1 was last searched with
     QString m_goodsKeyword; // page 3
+
+private:
+    Openers::SupplierAccounts m_request;
 };
+
+// Opens the window modally on the request; the next opening starts afresh.
+void openSupplierAccounts(QWidget *parent, const Openers::SupplierAccounts &request);

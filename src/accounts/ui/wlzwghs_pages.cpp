@@ -23,7 +23,6 @@
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reported.h"
@@ -58,18 +57,17 @@ void TF_WlzwGhs::FormActivate()
         d->setDate(today);
     setPage(DocumentsPage);
     hidePanels();
-    if (!gPartyKind.isEmpty())
-        tGhsName->setText(gPartyKind);
+    if (!m_request.supplierName.isEmpty())
+        tGhsName->setText(m_request.supplierName);
     btnSearch2Click();
-    gPartyKind.clear();
     tGhsName->clear();
     runReported(this, [this] { RzPanel_Ghs->reload(); });
-    if (gOpenerTag == QLatin1String("cgjh1")) {
-        tGhsName->setText(gQueryKey);
+    if (m_request.start == Openers::SupplierAccounts::Start::Documents) {
+        tGhsName->setText(m_request.key);
         btnSearch2Click();
-    } else if (gOpenerTag == QLatin1String("cgjh5")) {
+    } else if (m_request.start == Openers::SupplierAccounts::Start::Payments) {
         setPage(PaymentsPage);
-        tGhsName4->setText(gQueryKey);
+        tGhsName4->setText(m_request.key);
         btnCx4Click();
     }
     m_settingUp = false;
@@ -180,19 +178,19 @@ void TF_WlzwGhs::payNow()
     if (!listHasRows(cxGrid1, this))
         return;
     const QString number = cxGrid1->value(QStringLiteral("djh")).toString();
-    gSelSupplierSn = cxGrid1->value(QStringLiteral("ghs_sn")).toString();
+    const QString supplierSn = cxGrid1->value(QStringLiteral("ghs_sn")).toString();
     QString receipt;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Receipt
         && Money::fromVariant(cxGrid1->value(QStringLiteral("wfje"))) > Money()) {
-        auto *mode = Forms::get<TF_WlzwGhs_FK1>(QStringLiteral("TF_WlzwGhs_FK1"), this);
+        auto *mode = Forms::instance<TF_WlzwGhs_FK1>(this);
         mode->setReceipt(number);
         if (mode->exec() != QDialog::Accepted)
             return;
         if (!mode->automatic())
             receipt = number;
     }
-    auto *voucher = Forms::get<TF_WlzwGhs_FuKuan>(QStringLiteral("TF_WlzwGhs_FuKuan"), this);
-    voucher->setRequest(gSelSupplierSn, receipt, cxGrid1->value(QStringLiteral("ck_name")).toString());
+    auto *voucher = Forms::instance<TF_WlzwGhs_FuKuan>(this);
+    voucher->setRequest(supplierSn, receipt, cxGrid1->value(QStringLiteral("ck_name")).toString());
     if (voucher->exec() != QDialog::Accepted)
         return;
     reloadDocuments(number);
@@ -213,7 +211,6 @@ void TF_WlzwGhs::deleteDocument()
         return;
     auto v = [this](const char *field) { return cxGrid1->value(QString::fromLatin1(field)); };
     const QString number = v("djh").toString();
-    gSelSupplierSn = v("ghs_sn").toString();
     QString held;
     if (!runReported(this, [&] { held = SupplierDocumentDeletion::refusal(number); }))
         return;
@@ -221,7 +218,7 @@ void TF_WlzwGhs::deleteDocument()
         Msg::info(this, held);
         return;
     }
-    auto *dialog = Forms::get<TF_WlzwGhs_Dele>(QStringLiteral("TF_WlzwGhs_Dele"), this);
+    auto *dialog = Forms::instance<TF_WlzwGhs_Dele>(this);
     dialog->setDocument(number, v("ghs_name").toString(), DisplayFormat::money(v("yfje").toDouble()),
                         DisplayFormat::money(v("sfje").toDouble()));
     if (dialog->exec() != QDialog::Accepted)
@@ -241,8 +238,8 @@ void TF_WlzwGhs::returnWhole()
     }
     // Opened from the return form: the lines go under that form's own number
     // and the operator goes on there.
-    const bool intoOpenReturn = gPickerMode == QLatin1String("cgth");
-    auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"), this);
+    const bool intoOpenReturn = m_request.intoOpenReturn;
+    auto *form = Forms::instance<TF_Cgth>(this);
     if (!form)
         return;
     QString number;
@@ -254,7 +251,6 @@ void TF_WlzwGhs::returnWhole()
             Msg::info(this, r.error);
         return;
     }
-    gSelSupplierSn = r.source.supplierSn;
     if (intoOpenReturn) {
         form->beginReturnOf(r.source, number, true);
         close();
@@ -276,7 +272,6 @@ void TF_WlzwGhs::viewRow(QilanGrid *grid, const RowFields &f)
         return;
     auto v = [grid](const char *field) { return grid->value(QString::fromLatin1(field)).toString(); };
     const QString number = v(f.number);
-    gSelSupplierSn = v("ghs_sn");
     // What the list row shows wins over the stored document.
     QMap<QString, QString> row;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Voucher)
@@ -311,7 +306,6 @@ void TF_WlzwGhs::pageChanged(int index)
         return;
     case SupplyPage:
         if (tghsname1->text().trimmed().isEmpty()) {
-            gSelSupplierSn = defaultSupplierSn();
             tghsname1->setText(defaultSupplierName());
             rHzb->setChecked(true);
             page2Grids->setCurrentIndex(0);
@@ -321,7 +315,6 @@ void TF_WlzwGhs::pageChanged(int index)
     case SalesPage:
         m_goodsKeyword.clear();
         tGhsName3->setText(defaultSupplierName());
-        gSelSupplierSn = defaultSupplierSn();
         rHzb3->setChecked(true);
         page3Grids->setCurrentIndex(0);
         btnSearch3Click();
@@ -367,7 +360,7 @@ void TF_WlzwGhs::keywordDialog(QLineEdit *box, QDateEdit *from, QDateEdit *to, s
         Msg::info(this, QStringLiteral("请选择供货商！"));
         return;
     }
-    auto *dlg = Forms::get<TF_WlzwGhs_GhsGh>(QStringLiteral("TF_WlzwGhs_GhsGh"), this);
+    auto *dlg = Forms::instance<TF_WlzwGhs_GhsGh>(this);
     if (!dlg)
         return;
     dlg->setContext(pageDay(from) + QStringLiteral(" 至 ") + pageDay(to), box->text());
@@ -433,7 +426,6 @@ void TF_WlzwGhs::typedInto(QLineEdit *box)
 
 void TF_WlzwGhs::supplierChosen(const QString &sn, const QString &name)
 {
-    gSelSupplierSn = sn;
     switch (page()) {
     case SupplyPage:
         tghsname1->setText(name);
@@ -510,7 +502,7 @@ void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *fro
                            const QMap<QString, QString> &extra, const ListPrint::Notes &notes)
 {
     QString period = from ? pageDay(from) + QStringLiteral(" 至 ") + pageDay(to) : QString();
-    // The payments statement names whose payments it holds.
+    // The printed payments list names whose payments it holds.
     if (extra.contains(QStringLiteral("ghsName")))
         period = QStringLiteral("供货商：") + extra.value(QStringLiteral("ghsName")) + QStringLiteral("    ") + period;
     Report report = ListPrint::withNotes(DocumentQueryPanel::listOf(grid, title, period, columns, sums), *grid, notes);
@@ -522,4 +514,12 @@ void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *fro
     for (auto it = extra.begin(); it != extra.end(); ++it)
         report.setVariable(it.key(), it.value());
     printService().preview(report, this);
+}
+
+void openSupplierAccounts(QWidget *parent, const Openers::SupplierAccounts &request)
+{
+    auto *w = Forms::instance<TF_WlzwGhs>(parent);
+    w->setRequest(request);
+    w->exec();
+    w->setRequest({});
 }

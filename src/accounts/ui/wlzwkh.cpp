@@ -167,7 +167,7 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
             Msg::info(this, held);
             return;
         }
-        auto *dialog = Forms::get<TF_Wlzwkh_Dele>(QStringLiteral("TF_Wlzwkh_Dele"), this);
+        auto *dialog = Forms::instance<TF_Wlzwkh_Dele>(this);
         dialog->setDocument(number, v("kh_name").toString(), DisplayFormat::money(v("yfje").toDouble()),
                             DisplayFormat::money(v("sfje").toDouble()));
         if (dialog->exec() != QDialog::Accepted)
@@ -572,14 +572,14 @@ void TF_WlzwKh::btn_FuKuanClick()
     QString sale;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Sale
         && Money::fromVariant(cxGrid11->value(QStringLiteral("wfje"))) > Money()) {
-        auto *mode = Forms::get<TF_Wlzwkh_Skfs>(QStringLiteral("TF_Wlzwkh_Skfs"), this);
+        auto *mode = Forms::instance<TF_Wlzwkh_Skfs>(this);
         mode->setSale(number);
         if (mode->exec() != QDialog::Accepted)
             return;
         if (!mode->automatic())
             sale = number;
     }
-    auto *voucher = Forms::get<TF_WlzwKh_SK>(QStringLiteral("TF_WlzwKh_SK"), this);
+    auto *voucher = Forms::instance<TF_WlzwKh_SK>(this);
     voucher->setMember(member);
     voucher->setRequest(gSelPartySn, sale, cxGrid11->value(QStringLiteral("ck_name")).toString());
     if (voucher->exec() != QDialog::Accepted)

@@ -414,7 +414,7 @@ void CustomerGoodsPage::advancedQuery()
         Msg::info(this, QStringLiteral("请选择客户！"));
         return;
     }
-    auto *dialog = Forms::get<TF_WlzwKh_Cx>(QStringLiteral("TF_WlzwKh_Cx"), this);
+    auto *dialog = Forms::instance<TF_WlzwKh_Cx>(this);
     if (!dialog)
         return;
     dialog->setContext(day(tdateFrom->date()) + QStringLiteral(" 至 ") + day(tdateTo->date()), tKhName->text());

@@ -27,7 +27,7 @@ void returnSaleWhole(TF_WlzwKh *w)
         return;
     }
     const bool intoOpenReturn = w->request().fromReturnWindow;
-    auto *ret = Forms::get<TF_Xsth>(QStringLiteral("TF_Xsth"), w);
+    auto *ret = Forms::instance<TF_Xsth>(w);
     if (!ret)
         return;
     if (const QString error = ret->takeSale(number); !error.isEmpty()) {

@@ -8,9 +8,9 @@
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/ghsgl.h"
 #include "platform/displayformat.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "purchasing/purchaselookups.h"
@@ -122,7 +122,7 @@ QString TF_Cgjh::addBarcode(const QString &barcode)
 
 QDialog *TF_Cgjh::createPicker()
 {
-    auto *picker = Forms::get<TF_Cgjh_Add>(QStringLiteral("TF_Cgjh_Add"), this);
+    auto *picker = Forms::instance<TF_Cgjh_Add>(this);
     if (picker)
         picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
     return picker;
@@ -130,12 +130,12 @@ QDialog *TF_Cgjh::createPicker()
 
 void TF_Cgjh::addNewGoods()
 {
-    auto *add = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"), this);
+    auto *add = Forms::instance<TF_Cgjh_Goods_Add>(this);
     if (!add)
         return;
     // The new goods goes straight on as a line of this receipt.
     add->open([this](QWidget *over, const QString &goodsSn, const QString &) {
-        auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), over);
+        auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
         if (!sele)
             return;
         sele->edit(PurchaseLines::receiptLine(goodsSn, partySn(), PurchaseLines::stockOf(goodsSn, comboKey(comCk), true)),
@@ -149,7 +149,7 @@ void TF_Cgjh::addNewGoods()
 
 QDialog *TF_Cgjh::createLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::get<TF_Cgjh_Modi2>(QStringLiteral("TF_Cgjh_Modi2"), this);
+    auto *modi = Forms::instance<TF_Cgjh_Modi2>(this);
     if (modi)
         modi->open(PurchaseLines::draftLine(lineGrid->value(QStringLiteral("g_sn")).toString(),
                                             Money::fromVariant(lineGrid->value(QStringLiteral("jh_dj"))),
@@ -162,7 +162,7 @@ QDialog *TF_Cgjh::createLineDialog(qint64 lineId)
 
 void TF_Cgjh::importLines()
 {
-    auto *dlg = Forms::get<TF_Cgjh_Import>(QStringLiteral("TF_Cgjh_Import"), this);
+    auto *dlg = Forms::instance<TF_Cgjh_Import>(this);
     if (!dlg)
         return;
     dlg->open(number(), gOperatorName);
@@ -175,7 +175,7 @@ void TF_Cgjh::importLines()
 void TF_Cgjh::partyDetail(int item)
 {
     if (item == 0) {
-        if (auto *detail = Forms::get<TF_Cgjh_Ghs>(QStringLiteral("TF_Cgjh_Ghs"), this)) {
+        if (auto *detail = Forms::instance<TF_Cgjh_Ghs>(this)) {
             detail->openFor(partySn());
             detail->exec();
         }
@@ -183,33 +183,35 @@ void TF_Cgjh::partyDetail(int item)
     }
     const QString key = tghs->text().trimmed();
     if (item == 2) {
-        if (auto *query = Forms::get<TF_Cgth_Zdth>(QStringLiteral("TF_Cgth_Zdth"), this)) {
+        if (auto *query = Forms::instance<TF_Cgth_Zdth>(this)) {
             query->setOpening({false, key});
             query->exec();
         }
     } else if (item == 3) {
-        if (auto *returns = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"), this)) {
+        if (auto *returns = Forms::instance<TF_Cgth>(this)) {
             returns->showReturnsOf(key);
             returns->exec();
         }
     } else {
-        gOpenerTag = item == 1 ? QStringLiteral("cgjh1") : QStringLiteral("cgjh5");
-        gQueryKey = key;
-        PurchaseUi::openOrSayMissing(this, QStringLiteral("TF_WlzwGhs"), detailMenu()->actions().value(item)->text());
-        gQueryKey.clear();
-        gOpenerTag.clear();
+        Openers::SupplierAccounts request;
+        request.start = item == 1 ? Openers::SupplierAccounts::Start::Documents : Openers::SupplierAccounts::Start::Payments;
+        request.key = key;
+        Openers::openSupplierAccounts(this, request, detailMenu()->actions().value(item)->text());
     }
     chooser->reload();
 }
 
 void TF_Cgjh::addParty(int which)
 {
-    Forms::showModal(which == 0 ? QStringLiteral("TF_Ghsgl_Add") : QStringLiteral("TF_Ghsgl_Copy"), this);
+    if (which == 0)
+        Forms::showModal<TF_Ghsgl_Add>(this);
+    else
+        Forms::showModal<TF_Ghsgl_Copy>(this);
 }
 
 void TF_Cgjh::modifyParty(const QString &sn)
 {
-    if (auto *modi = Forms::get<TF_Ghsgl_Modi>(QStringLiteral("TF_Ghsgl_Modi"), this)) {
+    if (auto *modi = Forms::instance<TF_Ghsgl_Modi>(this)) {
         modi->setCode(sn);
         modi->exec();
     }
@@ -223,7 +225,7 @@ bool TF_Cgjh::settle(const Money &payable, const Money &paid)
     m_settleMode.clear();
     if (payable <= paid)
         return true;
-    auto *cecl = Forms::get<TF_Cgjh_Save_Cecl>(QStringLiteral("TF_Cgjh_Save_Cecl"), this);
+    auto *cecl = Forms::instance<TF_Cgjh_Save_Cecl>(this);
     cecl->setDifference(payable, paid);
     cecl->setMode(QString());
     cecl->exec();

@@ -28,7 +28,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent)
 
 void TF_Cgjh_Add::enterLine(QWidget *over, const QString &goodsSn)
 {
-    auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), over);
+    auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
     if (!sele)
         return;
     // Without the warehouse filter the list shows total stock, and so does the line.
@@ -46,14 +46,14 @@ void TF_Cgjh_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
 
 void TF_Cgjh_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    if (auto *modi = Forms::get<TF_Cgjh_Modi>(QStringLiteral("TF_Cgjh_Modi"), this))
+    if (auto *modi = Forms::instance<TF_Cgjh_Modi>(this))
         modi->edit(PurchaseLines::draftLine(goodsSn, price, quantity, request().warehouseSn),
                    [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
 }
 
 void TF_Cgjh_Add::createGoods()
 {
-    auto *add = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"), this);
+    auto *add = Forms::instance<TF_Cgjh_Goods_Add>(this);
     if (!add)
         return;
     add->open([this](QWidget *over, const QString &goodsSn, const QString &) { enterLine(over, goodsSn); });

@@ -4,7 +4,6 @@
 #include "core/querymodel.h"
 #include "documents/choices.h"
 #include "core/globals.h"
-#include "platform/ui/handoff.h"
 #include "core/lookup.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -115,7 +114,7 @@ void TF_Cgjh_Ghs::openQuote()
     if (quoteGrid->currentRow() < 0)
         return;
     const QString goodsSn = quoteGrid->value(QStringLiteral("g_sn")).toString();
-    if (auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), this)) {
+    if (auto *sele = Forms::instance<TF_Cgjh_Sele>(this)) {
         // Shown to look at the quote: "确定(F5)" writes nothing.
         LineRequest line = PurchaseLines::receiptLine(goodsSn, m_supplierSn, PurchaseLines::stockOf(goodsSn, {}, true));
         line.price = Money::fromVariant(quoteGrid->value(QStringLiteral("gb_bj")));

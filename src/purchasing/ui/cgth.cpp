@@ -13,6 +13,7 @@
 #include "masterdata/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
@@ -145,7 +146,6 @@ void TF_Cgth::FormActivate()
 void TF_Cgth::FormClose()
 {
     query->closeQueries();
-    gEditDocNo.clear();
 }
 
 void TF_Cgth::fillListsForWholeReturn()
@@ -165,7 +165,6 @@ void TF_Cgth::beginReturnOf(const PurchaseReturn::SourceReceipt &s, const QStrin
     comUser->setCurrentIndex(comUser->findText(s.handlerName));
     m_wholeReturnOf = whole ? s.receiptNo : QString();
     m_tieNumber = whole ? number : QString();
-    gEditDocNo = s.receiptNo;
     m_continuing = true;
     reloadLines(true);
     tsfje->setValue(s.refund.toDouble());
@@ -215,7 +214,7 @@ void TF_Cgth::showLineButtons(bool haveLines)
 
 QDialog *TF_Cgth::createPicker()
 {
-    auto *picker = Forms::get<TF_Cgth_Add>(QStringLiteral("TF_Cgth_Add"), this);
+    auto *picker = Forms::instance<TF_Cgth_Add>(this);
     if (picker)
         picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
     return picker;
@@ -232,7 +231,7 @@ void TF_Cgth::addGoods()
 
 QDialog *TF_Cgth::createLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::get<TF_Cgjh_Modi>(QStringLiteral("TF_Cgjh_Modi"), this);
+    auto *modi = Forms::instance<TF_Cgjh_Modi>(this);
     if (modi)
         modi->open(PurchaseLines::returnLine(lineGrid->value(QStringLiteral("g_sn")).toString(), partySn(),
                                              Money::fromVariant(lineGrid->value(QStringLiteral("th_dj"))),
@@ -270,7 +269,6 @@ void TF_Cgth::afterPosting(const QString &number)
 {
     m_wholeReturnOf.clear();
     m_tieNumber.clear();
-    gEditDocNo.clear();
     query->runQuery();
     DocumentForm::afterPosting(number);
 }
@@ -288,13 +286,13 @@ void TF_Cgth::wholeReturn()
         refusal = QStringLiteral("请选择仓库！");
     else if (comUser->count() == 0)
         refusal = QStringLiteral("请选择经办人！");
-    else if (auto *q = Forms::form(QStringLiteral("TF_Cgth_Zdth")); q && q->isVisible())
+    else if (auto *q = Forms::instance<TF_Cgth_Zdth>(); q && q->isVisible())
         refusal = QStringLiteral("“采购单据查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！");
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
     }
-    if (auto *q = Forms::get<TF_Cgth_Zdth>(QStringLiteral("TF_Cgth_Zdth"), this)) {
+    if (auto *q = Forms::instance<TF_Cgth_Zdth>(this)) {
         q->setOpening({true, QString()});
         q->exec();
     }
@@ -314,13 +312,13 @@ void TF_Cgth::partyDetail(int item)
     const QString key = tghs->text().trimmed();
     switch (item) {
     case 0:
-        if (auto *detail = Forms::get<TF_Cgth_Ghs>(QStringLiteral("TF_Cgth_Ghs"), this)) {
+        if (auto *detail = Forms::instance<TF_Cgth_Ghs>(this)) {
             detail->openFor(QStringLiteral("ghs"), partySn());
             detail->exec();
         }
         return;
     case 2:
-        if (auto *q = Forms::get<TF_Cgth_Zdth>(QStringLiteral("TF_Cgth_Zdth"), this)) {
+        if (auto *q = Forms::instance<TF_Cgth_Zdth>(this)) {
             q->setOpening({true, key});
             q->exec();
         }
@@ -330,14 +328,13 @@ void TF_Cgth::partyDetail(int item)
         query->tchkKey->setText(tghs->text());
         query->runQuery();
         return;
-    default:
-        gOpenerTag = item == 1 ? QStringLiteral("cgjh1") : QStringLiteral("cgjh5");
-        gPickerMode = item == 1 ? QStringLiteral("cgth") : QString();
-        gQueryKey = key;
-        PurchaseUi::openOrSayMissing(this, QStringLiteral("TF_WlzwGhs"), detailMenu()->actions().value(item)->text());
-        gPickerMode.clear();
-        gQueryKey.clear();
-        gOpenerTag.clear();
+    default: {
+        Openers::SupplierAccounts request;
+        request.start = item == 1 ? Openers::SupplierAccounts::Start::Documents : Openers::SupplierAccounts::Start::Payments;
+        request.key = key;
+        request.intoOpenReturn = item == 1;
+        Openers::openSupplierAccounts(this, request, detailMenu()->actions().value(item)->text());
+    }
     }
     chooser->reload();
     reloadLines(true);
@@ -345,14 +342,12 @@ void TF_Cgth::partyDetail(int item)
 
 void TF_Cgth::pickHandler()
 {
-    gOpenerTag = QStringLiteral("th");
-    auto *picker = Forms::get<TF_User2>(QStringLiteral("TF_User2"), this);
+    auto *picker = Forms::instance<TF_User2>(this);
     if (picker && picker->exec() == QDialog::Accepted) {
         const QString chosen = picker->chosenName();
         fillHandlers(true);
         comUser->setCurrentIndex(comUser->findText(chosen));
     }
-    gOpenerTag.clear();
 }
 
 void TF_Cgth::pickRemark()

@@ -62,7 +62,7 @@ void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
         Msg::info(this, refusal);
         return;
     }
-    auto *sele = Forms::get<TF_Cgth_Sele>(QStringLiteral("TF_Cgth_Sele"), this);
+    auto *sele = Forms::instance<TF_Cgth_Sele>(this);
     if (!sele)
         return;
     const LineRequest line = PurchaseLines::returnLine(goodsSn, request().supplierSn, PurchaseLines::proposedPrice(goodsSn), Money());
@@ -73,7 +73,7 @@ void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 
 void TF_Cgth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    if (auto *modi = Forms::get<TF_Cgjh_Modi>(QStringLiteral("TF_Cgjh_Modi"), this))
+    if (auto *modi = Forms::instance<TF_Cgjh_Modi>(this))
         modi->edit(PurchaseLines::returnLine(goodsSn, request().supplierSn, price, quantity),
                    [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
 }

@@ -88,7 +88,7 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
 
 void PurchaseLineDialog::searchHistory()
 {
-    if (auto *search = Forms::get<TF_Cgjh_Sele_Search>(QStringLiteral("TF_Cgjh_Sele_Search"), this)) {
+    if (auto *search = Forms::instance<TF_Cgjh_Sele_Search>(this)) {
         search->openFor(this);
         search->exec();
     }

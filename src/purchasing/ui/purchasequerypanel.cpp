@@ -295,7 +295,7 @@ QString PurchaseQueryPanel::currentSupplierSn() const
 
 bool PurchaseQueryPanel::searchDialog()
 {
-    auto *dlg = Forms::get<TF_Cgth_Zdth_Search>(QStringLiteral("TF_Cgth_Zdth_Search"), window());
+    auto *dlg = Forms::instance<TF_Cgth_Zdth_Search>(window());
     if (!dlg || dlg->exec() != QDialog::Accepted)
         return false;
     tdate1->setDate(dlg->tdate1->date());
@@ -437,7 +437,7 @@ QString TF_Cgth_Zdth_Search::operatorName() const
 
 void TF_Cgth_Zdth_Search::pickSupplier()
 {
-    auto *picker = Forms::get<TF_Cgth_Zdth_Search_GhsSele>(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"), this);
+    auto *picker = Forms::instance<TF_Cgth_Zdth_Search_GhsSele>(this);
     if (!picker)
         return;
     picker->move(pos() + QPoint(-80, 45));
@@ -474,7 +474,7 @@ void filterSuppliers(QilanGrid *g, const QString &key)
 
 bool modifySupplier(QWidget *parent, const QString &supplierSn)
 {
-    auto *dlg = Forms::get<TF_Ghsgl_Modi>(QStringLiteral("TF_Ghsgl_Modi"), parent);
+    auto *dlg = Forms::instance<TF_Ghsgl_Modi>(parent);
     if (!dlg)
         return false;
     dlg->setCode(supplierSn);

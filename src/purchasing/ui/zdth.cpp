@@ -1,7 +1,6 @@
 #include "purchasing/ui/zdth.h"
 
 #include "core/globals.h"
-#include "platform/ui/handoff.h"
 #include "core/params.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -85,10 +84,7 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget *parent)
 
     connect(btn_ChaKan, &QPushButton::clicked, this, [this] { viewReceipt(false); });
     connect(query, &PurchaseQueryPanel::previewRequested, this, [this] { viewReceipt(false); });
-    connect(btn_ChaZhao, &QPushButton::clicked, this, [this] {
-        gOpenerTag = QStringLiteral("cgth_zdth");
-        query->searchDialog();
-    });
+    connect(btn_ChaZhao, &QPushButton::clicked, this, [this] { query->searchDialog(); });
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgth_Zdth::wholeReturn);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -103,7 +99,6 @@ void TF_Cgth_Zdth::keyPressEvent(QKeyEvent *event)
 
 void TF_Cgth_Zdth::FormActivate()
 {
-    gEditDocNo.clear();
     m_printNow = false;
     query->resetRange();
     // A key from an earlier opening does not carry over.
@@ -116,7 +111,7 @@ void TF_Cgth_Zdth::FormClose()
     query->closeQueries();
     m_opening = {};
     // An open return form shows the lines a return from here put under its number.
-    if (auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth")); form && form->isVisible())
+    if (auto *form = Forms::instance<TF_Cgth>(); form && form->isVisible())
         form->reloadLines(true);
 }
 
@@ -150,7 +145,7 @@ void TF_Cgth_Zdth::viewReceipt(bool printNow)
 
 TF_Cgth *TF_Cgth_Zdth::returnForm(QString &number)
 {
-    auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"), parentWidget());
+    auto *form = Forms::instance<TF_Cgth>(parentWidget());
     if (!form)
         return nullptr;
     try {

@@ -33,7 +33,7 @@ class TestGhsZhgl : public AccountsWindowTest {
 
     TF_GhsZhgl *openWindow()
     {
-        auto *w = Forms::get<TF_GhsZhgl>(QStringLiteral("TF_GhsZhgl"));
+        auto *w = Forms::instance<TF_GhsZhgl>();
         w->show();
         return w;
     }

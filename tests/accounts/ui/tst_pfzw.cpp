@@ -87,7 +87,7 @@ class TestPfzw : public WindowTest {
 
     TF_Pfzw *openWindow()
     {
-        auto *w = Forms::get<TF_Pfzw>(QStringLiteral("TF_Pfzw"));
+        auto *w = Forms::instance<TF_Pfzw>();
         w->show();
         return w;
     }

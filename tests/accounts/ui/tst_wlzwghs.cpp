@@ -11,7 +11,6 @@
 #include "core/globals.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
 #include "platform/ui/tips.h"
 #include "purchasing/ui/cgth.h"
@@ -56,15 +55,19 @@ QAction *item(QMenu *menu, const QString &caption)
 class TestWlzwGhs : public AccountsWindowTest {
     Q_OBJECT
 
-    TF_WlzwGhs *openWindow(const QString &tag = QString(), const QString &key = QString())
+    TF_WlzwGhs *openWindow(const Openers::SupplierAccounts &request = {})
     {
-        gOpenerTag = tag;
-        gQueryKey = key;
-        auto *w = Forms::get<TF_WlzwGhs>(QStringLiteral("TF_WlzwGhs"));
+        auto *w = Forms::instance<TF_WlzwGhs>();
+        w->setRequest(request);
         w->show();
-        gOpenerTag.clear();
-        gQueryKey.clear();
         return w;
+    }
+    static Openers::SupplierAccounts on(Openers::SupplierAccounts::Start start, const QString &key)
+    {
+        Openers::SupplierAccounts r;
+        r.start = start;
+        r.key = key;
+        return r;
     }
 
 private slots:
@@ -116,7 +119,7 @@ private slots:
     // "我方付款明细(&Z)" of a purchase form: page 5 for the form's supplier.
     void openedForPaymentsOfASupplier()
     {
-        TF_WlzwGhs *w = openWindow(QStringLiteral("cgjh5"), QStringLiteral("华东配件"));
+        TF_WlzwGhs *w = openWindow(on(Openers::SupplierAccounts::Start::Payments, QStringLiteral("华东配件")));
         QCOMPARE(w->page(), TF_WlzwGhs::PaymentsPage);
         QVERIFY(!w->cxPage->isTabVisible(TF_WlzwGhs::PaymentsPage));
         QCOMPARE(w->tGhsName4->text(), QStringLiteral("华东配件"));
@@ -134,7 +137,7 @@ private slots:
     // cleared afterwards.
     void openedFromTheReceiptForm()
     {
-        auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
+        auto *form = Forms::instance<TF_Cgjh>();
         QVERIFY(form);
         form->show();
         form->tghs->setText(QStringLiteral("华东配件"));
@@ -155,7 +158,8 @@ private slots:
         QCOMPARE(page, QStringLiteral("cxTab5"));
         QCOMPARE(supplier, QStringLiteral("华东配件"));
         QCOMPARE(rows, 4);
-        QVERIFY(gOpenerTag.isEmpty() && gQueryKey.isEmpty());
+        const Openers::SupplierAccounts &left = Forms::instance<TF_WlzwGhs>()->request();
+        QVERIFY(left.start == Openers::SupplierAccounts::Start::Default && left.key.isEmpty() && !left.intoOpenReturn);
         form->close();
     }
 
@@ -202,7 +206,7 @@ private slots:
     {
         const QString kept = gParamCashBank;
         gParamCashBank = QStringLiteral("0");
-        auto *v = Forms::get<TF_WlzwGhs_FuKuan>(QStringLiteral("TF_WlzwGhs_FuKuan"));
+        auto *v = Forms::instance<TF_WlzwGhs_FuKuan>();
         v->setRequest(accountsworld::Supplier, QString(), QStringLiteral("主仓库"));
         v->show();
         QVERIFY(!v->comYhzh->isVisible() && !v->LYhzh->isVisible());
@@ -260,7 +264,7 @@ private slots:
     // nothing instead of doing nothing.
     void actionsOnAnEmptyListSayWhy()
     {
-        TF_WlzwGhs *w = openWindow(QStringLiteral("cgjh1"), QStringLiteral("没有这个供货商"));
+        TF_WlzwGhs *w = openWindow(on(Openers::SupplierAccounts::Start::Documents, QStringLiteral("没有这个供货商")));
         QCOMPARE(w->cxGrid1->rowCount(), 0);
         for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
             QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
@@ -344,7 +348,7 @@ private slots:
         QVERIFY(!w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
         QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
                  QStringLiteral("删除退货单") + accountsworld::Return + QStringLiteral(",删除原因为：数量录错"));
-        QCOMPARE(Forms::get<TF_Tips>(QStringLiteral("TF_Tips"))->text(), QStringLiteral("信息删除成功！"));
+        QCOMPARE(Forms::instance<TF_Tips>()->text(), QStringLiteral("信息删除成功！"));
         w->close();
     }
 
@@ -388,12 +392,13 @@ private slots:
     // holds lines and is refused.
     void returnWholeIntoTheOpenReturnForm()
     {
-        auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"));
+        auto *form = Forms::instance<TF_Cgth>();
         form->show();
         const QString own = form->number();
         QVERIFY(!own.isEmpty());
-        gPickerMode = QStringLiteral("cgth");
-        TF_WlzwGhs *w = openWindow();
+        Openers::SupplierAccounts intoReturn;
+        intoReturn.intoOpenReturn = true;
+        TF_WlzwGhs *w = openWindow(intoReturn);
         QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
         QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
         QVERIFY(!w->isVisible());
@@ -401,12 +406,11 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
         QCOMPARE(form->lineGrid->rowCount(), 2);
 
-        w = openWindow();
+        w = openWindow(intoReturn);
         QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Discounted));
         QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
                  QStringLiteral("请先保存本次的退货单据！"));
         QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
-        gPickerMode.clear();
         w->close();
         answerNextBox(nullptr, QMessageBox::No);
         form->close();

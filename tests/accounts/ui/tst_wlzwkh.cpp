@@ -86,7 +86,7 @@ class TestWlzwKh : public SalesFixture {
 
     TF_WlzwKh *openWindow(const QString &key = QString())
     {
-        auto *w = Forms::get<TF_WlzwKh>(QStringLiteral("TF_WlzwKh"));
+        auto *w = Forms::instance<TF_WlzwKh>();
         w->setRequest({key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key, false});
         w->show();
         return w;
@@ -122,7 +122,7 @@ private slots:
     // with the window's member: that customer's documents of the month.
     void openedFromTheSalesWindow()
     {
-        auto *form = Forms::get<TF_Spxs>(QStringLiteral("TF_Spxs"));
+        auto *form = Forms::instance<TF_Spxs>();
         QVERIFY(form);
         form->show();
         form->tghs->setText(QStringLiteral("王会员"));
@@ -579,7 +579,7 @@ private slots:
     // dropped, the trimmed text returned on F5.
     void keywordDialogReturnsTheKeyword()
     {
-        auto *d = Forms::get<TF_WlzwKh_Cx>(QStringLiteral("TF_WlzwKh_Cx"));
+        auto *d = Forms::instance<TF_WlzwKh_Cx>();
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("客户消费情况高级查询"));
         d->setContext(QStringLiteral("2024-03-01 至 2024-03-20"), QStringLiteral("王客户"));
@@ -691,7 +691,7 @@ private slots:
     // write-off is not allowed it falls back to leaving the rest owing.
     void twoChoiceDialogKeepsItsChoice()
     {
-        auto *d = Forms::get<TF_Wlzwkh_Sk_Chae2>(QStringLiteral("TF_Wlzwkh_Sk_Chae2"));
+        auto *d = Forms::instance<TF_Wlzwkh_Sk_Chae2>();
         auto run = [d](bool allowed, bool pickWriteOff) {
             d->setDifference(Money::fromInt(400), allowed);
             onNextModal([d, pickWriteOff](QWidget *) {

@@ -72,7 +72,7 @@ class TestWlzwKhAnalysis : public SalesFixture {
 
     static TF_WlzwKh *openAnalysis()
     {
-        auto *w = Forms::get<TF_WlzwKh>(QStringLiteral("TF_WlzwKh"));
+        auto *w = Forms::instance<TF_WlzwKh>();
         w->setRequest({});
         w->show();
         w->setTab(TF_WlzwKh::AnalysisTab);

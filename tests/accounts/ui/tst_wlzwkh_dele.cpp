@@ -31,7 +31,7 @@ class TestWlzwKhDele : public SalesFixture {
 
     TF_WlzwKh *openWindow(bool fromReturnWindow = false)
     {
-        auto *w = Forms::get<TF_WlzwKh>(QStringLiteral("TF_WlzwKh"));
+        auto *w = Forms::instance<TF_WlzwKh>();
         w->setRequest({TF_WlzwKh::Request::None, QString(), fromReturnWindow});
         w->show();
         return w;
@@ -132,7 +132,7 @@ private slots:
                  CustomerDocumentDeletion::logPrefix(MemberOnly) + QStringLiteral("客户取消"));
         QCOMPARE(w->cxGrid11->rowCount(), rows - 1);
         QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
-        QCOMPARE(Forms::get<TF_Tips>(QStringLiteral("TF_Tips"))->text(), QStringLiteral("信息删除成功！"));
+        QCOMPARE(Forms::instance<TF_Tips>()->text(), QStringLiteral("信息删除成功！"));
         w->close();
     }
 
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {ForSale}), QStringLiteral("0"));
         QCOMPARE(scalar("select count(*) from jxc_xjyh where gl_djh=?", {ForSale}), QStringLiteral("0"));
         QCOMPARE(w->cxGrid11->rowCount(), rows - 2);
-        QCOMPARE(Forms::get<TF_Tips>(QStringLiteral("TF_Tips"))->text(), QStringLiteral("信息删除成功！"));
+        QCOMPARE(Forms::instance<TF_Tips>()->text(), QStringLiteral("信息删除成功！"));
         w->close();
     }
 
@@ -213,7 +213,7 @@ private slots:
     void returnWholeIntoTheOpenReturnWindow()
     {
         const QString saleNo = postDiscountedSale();
-        auto *ret = Forms::get<TF_Xsth>(QStringLiteral("TF_Xsth"));
+        auto *ret = Forms::instance<TF_Xsth>();
         ret->show();
         const QString returnNo = ret->number();
         QVERIFY(!returnNo.isEmpty());

@@ -62,7 +62,7 @@ private slots:
     // receipt adds the line's own quantity on top.
     void newGoodsFromReceiptBecomesItsLine()
     {
-        auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
+        auto *form = Forms::instance<TF_Cgjh>();
         QVERIFY(form);
         form->show();
         QTRY_VERIFY(form->isVisible());
@@ -123,14 +123,14 @@ private slots:
         QFETCH(bool, followUp);
         QFETCH(QStringList, windows);
         QFETCH(QString, staged);
-        auto *dlg = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"));
+        auto *dlg = Forms::instance<TF_Cgjh_Goods_Add>();
         QVERIFY(dlg);
         QString handedCode, handedStock;
         if (followUp)
             dlg->open([&](QWidget *over, const QString &code, const QString &stock) {
                 handedCode = code;
                 handedStock = stock;
-                auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"), over);
+                auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
                 sele->edit(PurchaseLines::receiptLine(code, {}, Money()), [code](const Money &p, const Money &q) {
                     return Purchasing::stageLine(code, p, q, gOperatorName);
                 });
@@ -167,7 +167,7 @@ private slots:
     // opens no line dialog.
     void refusedSaveKeepsDialog()
     {
-        auto *dlg = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"));
+        auto *dlg = Forms::instance<TF_Cgjh_Goods_Add>();
         QVERIFY(dlg);
         bool followed = false;
         dlg->open([&](QWidget *, const QString &, const QString &) { followed = true; });

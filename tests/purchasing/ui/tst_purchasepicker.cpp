@@ -52,7 +52,7 @@ class TestPurchasePicker : public Fixture {
 
     TF_Cgjh_Add *openReceiptPicker()
     {
-        auto *picker = Forms::get<TF_Cgjh_Add>(QStringLiteral("TF_Cgjh_Add"));
+        auto *picker = Forms::instance<TF_Cgjh_Add>();
         picker->open({kReceiptNo, QStringLiteral("100002"), QStringLiteral("100002"), gOperatorName});
         picker->show();
         return picker;
@@ -220,7 +220,7 @@ private slots:
     void returnPickerModifyKeepsToTheStock()
     {
         gParamReturnOnlySupplied = QStringLiteral("False");
-        auto *picker = Forms::get<TF_Cgth_Add>(QStringLiteral("TF_Cgth_Add"));
+        auto *picker = Forms::instance<TF_Cgth_Add>();
         picker->open({QStringLiteral("CT240315010001"), {}, QStringLiteral("100002"), gOperatorName});
         picker->show();
         QVERIFY(PurchaseReturn::stageLine("10000002", Money::fromInt(50), Money::fromInt(2), gOperatorName).isEmpty());
@@ -243,7 +243,7 @@ private slots:
     // check: the line keeps its quantity when more than the stock is typed.
     void returnFormModifyKeepsToTheStock()
     {
-        auto *form = Forms::get<TF_Cgth>(QStringLiteral("TF_Cgth"));
+        auto *form = Forms::instance<TF_Cgth>();
         form->show();
         dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values (?,'10000002',50,2,100,'admin')",
                      {form->number()});
@@ -271,7 +271,7 @@ private slots:
     {
         dm().execSql("insert into jxc_jhd (j_sn,ghs_sn,j_jhrq) values ('CJ240301010001','100002','2024-03-01')");
         dm().execSql("insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje) values ('CJ240301010001','10000002',46,4,184)");
-        auto *sele = Forms::get<TF_Cgjh_Sele>(QStringLiteral("TF_Cgjh_Sele"));
+        auto *sele = Forms::instance<TF_Cgjh_Sele>();
         ModalSteps m;
         m.then("TF_Cgjh_Sele", [&](QWidget *) {
             QCOMPARE(sele->historyGrid->rowCount(), 1);

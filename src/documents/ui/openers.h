@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Typed entries of windows that a lower window library opens although the
+// window lives in a higher one (the purchase forms open the suppliers'
+// accounts). The request type lives here, where both sides see it; the
+// higher library installs the entry when its registerForms() runs, so the
+// tie is checked by the compiler and visible in one place.
+namespace Openers {
+
+// "往来账务(供货商)" opened for a supplier or a search.
+struct SupplierAccounts {
+    enum class Start { Default, Documents, Payments };
+    // Documents: page 1 searched for key; Payments: page 5 searched for key.
+    Start start = Start::Default;
+    QString key;
+    // Opened from the purchase return: a receipt chosen for return goes into
+    // that open return rather than a new one.
+    bool intoOpenReturn = false;
+    // The supplier workbench: page 1 searched for this supplier's name first.
+    QString supplierName;
+};
+using SupplierAccountsEntry = std::function<void(QWidget *parent, const SupplierAccounts &)>;
+void installSupplierAccounts(SupplierAccountsEntry entry);
+// Opens the window; without an installed entry, tells the operator
+// "该功能尚未提供：" + caption (the menu item's text, its key dropped).
+void openSupplierAccounts(QWidget *parent, const SupplierAccounts &request, const QString &caption);
+
+}
