@@ -6,15 +6,21 @@ cmake_policy(SET CMP0057 NEW)
 set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
   "\"select " "\"insert into " "\"update " "\"delete from ")
 # The folders whose windows are opened through typed entries also hand no
-# window SQL text or a statement, and find no window by a name string.
-set(_typed_folders src/finance/ui)
+# window SQL text or a statement, and find no window by a name string
+# (purchasing/ui still offers the sale windows their string opener); the
+# folders listed last also read no hand-off global.
+set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui)
 set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
-  "forms::showmodal\\(" "forms::isregistered\\(" "platform/ui/handoff\\.h")
+  "forms::showmodal\\(" "forms::isregistered\\(")
+set(_handoff_free_folders src/finance/ui)
 set(_found "")
 foreach(folder ${FOLDERS})
   set(_checks ${_patterns})
   if(folder IN_LIST _typed_folders)
     list(APPEND _checks ${_typed_patterns})
+  endif()
+  if(folder IN_LIST _handoff_free_folders)
+    list(APPEND _checks "platform/ui/handoff\\.h")
   endif()
   file(GLOB _files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(f ${_files})

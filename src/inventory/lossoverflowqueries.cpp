@@ -117,7 +117,7 @@ void openGoodsLines(QueryModel &into, LossOverflowKind kind, const QString &good
               params);
 }
 
-QString linesSql(LossOverflowKind kind)
+static QString linesSql(LossOverflowKind kind)
 {
     const Names &t = names(kind);
     return QStringLiteral("select b.id,b.gl_djh,b.g_sn,b.a_name,b.%1_sl as sl,b.%1_dj as dj,b.%1_zje as zje,"

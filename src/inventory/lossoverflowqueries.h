@@ -30,11 +30,9 @@ void openLines(QueryModel &into, LossOverflowKind kind, const QString &number);
 // The lines of one goods in the period's documents, newest first.
 void openGoodsLines(QueryModel &into, LossOverflowKind kind, const QString &goodsSn, const QDate &from,
                     const QDate &to, const Filter &f);
-// The statement of the lines of one document (its number bound) as the
-// entry grid and the print show them: sl, dj, zje, dnote and the goods'
-// name, initials, unit, size and colour, in entry order.
-QString linesSql(LossOverflowKind kind);
-// Those lines, for the print.
+// The lines of one document as the entry grid and the print show them: sl,
+// dj, zje, dnote and the goods' name, initials, unit, size and colour, in
+// entry order.
 void openPrintLines(QueryModel &into, LossOverflowKind kind, const QString &number);
 // The goods' reference purchase price, the price of a new line; "" when no
 // goods has that code.

@@ -85,7 +85,7 @@ void openGoodsLines(QueryModel &into, const QString &goodsSn, const QDate &from,
               params);
 }
 
-QString linesSql()
+static QString linesSql()
 {
     return QStringLiteral("select b.*,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.db_sl*a.g_sj as zje "
                           "from jxc_goods a,jxc_dbsp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id");

@@ -25,10 +25,8 @@ void openDetail(QueryModel &into, const QDate &from, const QDate &to, const Filt
 void openLines(QueryModel &into, const QString &number);
 // The transfers of the period that moved the goods, newest first.
 void openGoodsLines(QueryModel &into, const QString &goodsSn, const QDate &from, const QDate &to, const Filter &f);
-// The statement of one transfer's lines (its number bound) as the entry
-// grid and the print show them, valued at the goods' sale price (zje).
-QString linesSql();
-// Those lines, for the print.
+// One transfer's lines as the entry grid and the print show them, valued at
+// the goods' sale price (zje).
 void openPrintLines(QueryModel &into, const QString &number);
 
 }

@@ -484,8 +484,7 @@ Money DocumentForm::paid() const
 void DocumentForm::reloadLines(bool keepPaid)
 {
     try {
-        const LinesQuery q = linesQuery();
-        m_lines->open(q.sql, q.params);
+        openLines(*m_lines);
         // Given to the grid only once it holds a statement.
         if (lineGrid->model()->sourceModel() != m_lines) {
             lineGrid->setSourceModel(m_lines);
@@ -507,6 +506,12 @@ DocumentForm::LinesQuery DocumentForm::linesQuery() const
 {
     const Documents::Statement s = Documents::draftLines(m_draft.kind(), number());
     return {s.sql, s.params};
+}
+
+void DocumentForm::openLines(QueryModel &into) const
+{
+    const LinesQuery q = linesQuery();
+    into.open(q.sql, q.params);
 }
 
 void DocumentForm::discardDraft()

@@ -200,6 +200,9 @@ protected:
         QVariantList params;
     };
     virtual LinesQuery linesQuery() const;
+    // Opens the draft's lines into the grid's model; by default through
+    // linesQuery(). A window whose service opens its lines overrides this.
+    virtual void openLines(QueryModel &into) const;
     // Default: the draft's sum without the discount goods.
     virtual Money payableOfDraft() const { return m_draft.payable(); }
     // Closing with "否": the draft's lines go.

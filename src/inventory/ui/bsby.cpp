@@ -154,9 +154,9 @@ void TF_Bsby::documentStarted()
     m_ticket = 0;
 }
 
-DocumentForm::LinesQuery TF_Bsby::linesQuery() const
+void TF_Bsby::openLines(QueryModel &into) const
 {
-    return {Q::linesSql(kind()), {number()}};
+    Q::openPrintLines(into, kind(), number());
 }
 
 void TF_Bsby::showLineButtons(bool haveLines)
@@ -175,7 +175,7 @@ void TF_Bsby::pickHandler()
 
 QDialog *TF_Bsby::createPicker()
 {
-    auto *picker = Forms::get<TF_Bsby_Add>(QStringLiteral("TF_Bsby_Add"), this);
+    auto *picker = Forms::instance<TF_Bsby_Add>(this);
     if (picker) {
         picker->setKind(text(kind()).kind, QStringLiteral("增加商品(商品%1)").arg(text(kind()).word));
         picker->open({number(), comboKey(comCk), QString(), gOperatorName});
@@ -185,7 +185,7 @@ QDialog *TF_Bsby::createPicker()
 
 QDialog *TF_Bsby::createLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::get<TF_Bsby_Modi>(QStringLiteral("TF_Bsby_Modi"), this);
+    auto *modi = Forms::instance<TF_Bsby_Modi>(this);
     if (!modi)
         return nullptr;
     LineRequest r = BsbyLines::request(lineGrid->value(QStringLiteral("g_sn")).toString(), comboKey(comCk),
@@ -225,7 +225,7 @@ bool TF_Bsby::settle(const Money &, const Money &)
     // A loss found is booked even below zero; the operator is asked first.
     if (!c.shortfall.isEmpty() && !Msg::ask(this, c.shortfall))
         return false;
-    auto *dlg = Forms::get<TF_Bsby_Confirm>(QStringLiteral("TF_Bsby_Confirm"), this);
+    auto *dlg = Forms::instance<TF_Bsby_Confirm>(this);
     if (!dlg)
         return false;
     dlg->present(kind(), c);
@@ -310,7 +310,7 @@ void TF_Bsby::previewSaved()
 
 void TF_Bsby::advancedQuery()
 {
-    auto *cx = Forms::get<TF_Bsby_Cx>(QStringLiteral("TF_Bsby_Cx"), this);
+    auto *cx = Forms::instance<TF_Bsby_Cx>(this);
     if (!cx)
         return;
     cx->prepare(query->kind());

@@ -65,7 +65,7 @@ public:
     BsbyQueryPanel *query;
 
 protected:
-    LinesQuery linesQuery() const override;
+    void openLines(QueryModel &into) const override;
     void documentStarted() override;
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;

@@ -54,7 +54,7 @@ TF_Bsby_Add::TF_Bsby_Add(QWidget *parent)
 
 void TF_Bsby_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 {
-    auto *sele = Forms::get<TF_Bsby_Sele>(QStringLiteral("TF_Bsby_Sele"), this);
+    auto *sele = Forms::instance<TF_Bsby_Sele>(this);
     if (!sele)
         return;
     sele->setWindowTitle(entryCaption(this));
@@ -70,7 +70,7 @@ void TF_Bsby_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 
 void TF_Bsby_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    auto *modi = Forms::get<TF_Bsby_Modi>(QStringLiteral("TF_Bsby_Modi"), this);
+    auto *modi = Forms::instance<TF_Bsby_Modi>(this);
     if (!modi)
         return;
     LineRequest r = BsbyLines::request(goodsSn, request().warehouseSn, quantity);

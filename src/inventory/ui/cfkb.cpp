@@ -263,7 +263,7 @@ void TF_Cfkb::previewSaved()
 
 void TF_Cfkb::advancedQuery()
 {
-    auto *cx = Forms::get<TF_Cfkb_Cx>(QStringLiteral("TF_Cfkb_Cx"), this);
+    auto *cx = Forms::instance<TF_Cfkb_Cx>(this);
     if (!cx)
         return;
     cx->ckname->setText(query->bundles() ? QStringLiteral("捆绑仓库：") : QStringLiteral("拆分仓库："));

@@ -13,7 +13,6 @@
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/querymodel.h"
-#include "platform/ui/handoff.h"
 #include "inventory/stockalarm.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
@@ -203,8 +202,9 @@ void TF_Kcbj::btnModi1Click()
     if (comCk->currentIndex() != 0 || cxGrid1->rowCount() == 0)
         return;
     const QString goods = cxGrid1->value(QStringLiteral("g_sn")).toString();
-    gSelGoodsSn = goods;
-    Forms::showModal(QStringLiteral("TF_Kcbj_Modi"), this);
+    auto *modi = Forms::instance<TF_Kcbj_Modi>(this);
+    modi->setGoods(goods);
+    modi->exec();
     try {
         m_alarm->reopen();
     } catch (const DbError &e) {
@@ -296,7 +296,7 @@ void TF_Kcbj_Modi::FormActivate()
     for (QLabel *l : std::as_const(m_values))
         l->clear();
     try {
-        const QSqlRecord goods = SA::goodsFigures(gSelGoodsSn);
+        const QSqlRecord goods = SA::goodsFigures(m_goodsSn);
         if (!goods.isEmpty())
             for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
                 it.value()->setText(FieldText::text(goods.value(it.key()), false));
@@ -314,7 +314,7 @@ void TF_Kcbj_Modi::btnOKClick()
         tsl->setFocus();
         return;
     }
-    const QString error = SA::setMinimum(gSelGoodsSn, tsl->text().toInt());
+    const QString error = SA::setMinimum(m_goodsSn, tsl->text().toInt());
     if (!error.isEmpty()) {
         Msg::warn(this, QStringLiteral("修改库存下限失败：%1").arg(error));
         return;

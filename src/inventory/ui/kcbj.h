@@ -54,16 +54,20 @@ private:
     QilanGrid *cxGrid2;
 };
 
-// "修改商品库存下限": the new minimum stock of the goods gSelGoodsSn.
+// "修改商品库存下限": the new minimum stock of one goods (setGoods).
 class TF_Kcbj_Modi : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kcbj_Modi(QWidget *parent = nullptr);
 
+    // The goods the next opening changes; set before every opening.
+    void setGoods(const QString &goodsSn) { m_goodsSn = goodsSn; }
+
     void FormActivate() override;
     void btnOKClick();
 
 private:
+    QString m_goodsSn;
     QHash<QString, QLabel *> m_values; // by goods column
     QLineEdit *tsl;
     QPushButton *btnOK;

@@ -4,7 +4,6 @@
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/querymodel.h"
-#include "platform/ui/handoff.h"
 #include "core/money.h"
 #include "inventory/stockquery.h"
 #include "core/dberror.h"
@@ -464,19 +463,19 @@ void TF_Kccx::openLedger(const QilanGrid *grid)
 {
     if (grid->currentRow() < 0)
         return;
-    gSelGoodsSn = grid->value(QStringLiteral("g_sn")).toString();
-    QDialog *ledger = Forms::form(QStringLiteral("TF_Kccx_Mx"), this);
+    auto *ledger = Forms::instance<TF_Kccx_Mx>(this);
+    ledger->setGoods(grid->value(QStringLiteral("g_sn")).toString());
     ledger->setWindowTitle(QStringLiteral("商品库存明细表(") + grid->value(QStringLiteral("g_name")).toString() +
                            QLatin1Char(')'));
-    Forms::showModal(QStringLiteral("TF_Kccx_Mx"), this);
+    ledger->exec();
 }
 
 void TF_Kccx::btn_CzClick()
 {
-    auto *filter = Forms::get<TF_Kccx_Cx>(QStringLiteral("TF_Kccx_Cx"), this);
+    auto *filter = Forms::instance<TF_Kccx_Cx>(this);
     if (filter)
         filter->setStockList(m_stock);
-    if (!filter || Forms::showModal(QStringLiteral("TF_Kccx_Cx"), this) != QDialog::Accepted)
+    if (!filter || Forms::showModal<TF_Kccx_Cx>(this) != QDialog::Accepted)
         return;
     // The list holds the filter's result: mirror its warehouse without
     // querying again.
@@ -489,14 +488,14 @@ void TF_Kccx::openSplitBundle(const QString &mode)
 {
     if (cxGrid1View->currentRow() < 0)
         return;
-    auto *window = Forms::get<TF_Cfkb>(QStringLiteral("TF_Cfkb"), this);
+    auto *window = Forms::instance<TF_Cfkb>(this);
     if (!window)
         return;
     const QString warehouse = StockUi::warehouseKey(comCk);
     window->setOpening({mode == QLatin1String("kb") ? CfkbWizard::Bundle : CfkbWizard::Split,
                         cxGrid1View->value(QStringLiteral("g_sn")).toString(),
                         warehouse.isEmpty() ? defaultWarehouseSn() : warehouse});
-    Forms::showModal(QStringLiteral("TF_Cfkb"), this);
+    Forms::showModal<TF_Cfkb>(this);
 }
 
 void TF_Kccx::addAlarmGoods()
@@ -521,12 +520,11 @@ void TF_Kccx::btn_XgjjClick()
         Msg::info(this, QStringLiteral("请选择仓库后在进行均价的维护操作！"));
         return;
     }
-    gSelGoodsSn = cxGrid1View->value(QStringLiteral("g_sn")).toString();
-    gSelWarehouse = comCk->currentText();
-    auto *dialog = Forms::get<TF_Kccx_Jj>(QStringLiteral("TF_Kccx_Jj"), this);
-    dialog->setGoods(gSelGoodsSn, cxGrid1View->value(QStringLiteral("g_name")).toString(), gSelWarehouse,
-                     FieldText::text(cxGrid1View->value(QStringLiteral("cbjj")), false), StockUi::warehouseKey(comCk));
-    Forms::showModal(QStringLiteral("TF_Kccx_Jj"), this);
+    auto *dialog = Forms::instance<TF_Kccx_Jj>(this);
+    dialog->setGoods(cxGrid1View->value(QStringLiteral("g_sn")).toString(), cxGrid1View->value(QStringLiteral("g_name")).toString(),
+                     comCk->currentText(), FieldText::text(cxGrid1View->value(QStringLiteral("cbjj")), false),
+                     StockUi::warehouseKey(comCk));
+    dialog->exec();
     btnCx1Click();
 }
 

@@ -12,7 +12,6 @@
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -202,7 +201,6 @@ QString TF_Kccx_Add::flag() const
 
 void TF_Kccx_Add::FormActivate()
 {
-    m_tag = gOpenerTag;
     const bool purchase = flag() == QLatin1String("j");
     setWindowTitle(purchase ? QStringLiteral("添加参考进货商品") : QStringLiteral("添加参考退货商品"));
     for (QPushButton *b : {btnAdd1, btnAdd2, btnAdd3})

@@ -13,12 +13,15 @@ class QilanGrid;
 class QueryModel;
 
 // "添加参考进货商品" / "添加参考退货商品": finds goods for the reference list
-// the opener shows (gOpenerTag "jadd" or "tadd") by a replenishment rule, by
+// the opener names (setTag: "jadd" or "tadd") by a replenishment rule, by
 // goods text or stock alarm, or by supplier, and adds them one by one.
 class TF_Kccx_Add : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kccx_Add(QWidget *parent = nullptr);
+
+    // The list the next opening adds to: "jadd" purchase, "tadd" return.
+    void setTag(const QString &tag) { m_tag = tag; }
 
     void FormActivate() override;
     void FormClose() override;

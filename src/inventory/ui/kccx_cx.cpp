@@ -59,7 +59,7 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget *parent) : QilanForm(parent)
     connect(btnSearch, &QPushButton::clicked, this, &TF_Kccx_Cx::showSuppliers);
     connect(tGhs, &QLineEdit::textEdited, this, &TF_Kccx_Cx::showSuppliers);
     connect(RzPanel_Ghs, &KccxSupplierPanel::chosen, this, [this](const QString &sn, const QString &name) {
-        gSelSupplierSn = sn;
+        m_supplierSn = sn;
         tGhs->setText(name);
     });
     connect(btnOk, &QPushButton::clicked, this, &TF_Kccx_Cx::btnOkClick);
@@ -68,7 +68,7 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget *parent) : QilanForm(parent)
 
 void TF_Kccx_Cx::FormActivate()
 {
-    gSelSupplierSn.clear();
+    m_supplierSn.clear();
     tGhs->clear();
     RzPanel_Ghs->hide();
     StockUi::fillWarehouses(comCk);
@@ -91,7 +91,7 @@ void TF_Kccx_Cx::btnOkClick()
 {
     StockQuery::SupplierStockFilter f;
     f.warehouseSn = StockUi::warehouseKey(comCk);
-    f.supplierSn = gSelSupplierSn;
+    f.supplierSn = m_supplierSn;
     f.comparison = comKc->currentText();
     // An empty box compares with 0.
     f.quantity = Money::fromString(tkc->text().trimmed().isEmpty() ? QStringLiteral("0") : tkc->text().trimmed());

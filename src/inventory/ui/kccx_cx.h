@@ -20,7 +20,7 @@ public:
     // "确定(F5)": the filter into the stock list, then close.
     void btnOkClick();
     // The supplier picked from the panel; "" while none was picked.
-    QString supplierSn() const { return gSelSupplierSn; }
+    QString supplierSn() const { return m_supplierSn; }
 
     QComboBox *comCk, *comKc;
     QLineEdit *tGhs, *tkc;
@@ -34,6 +34,6 @@ protected:
 private:
     void showSuppliers();
     // Only a supplier picked from the panel filters; typed text does not.
-    QString gSelSupplierSn;
+    QString m_supplierSn;
     QueryModel *m_list = nullptr;
 };

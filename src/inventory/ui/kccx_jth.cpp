@@ -6,9 +6,9 @@
 #include "core/fieldtext.h"
 #include "core/globals.h"
 #include "core/querymodel.h"
-#include "platform/ui/handoff.h"
 #include "inventory/reference.h"
 #include "platform/clock.h"
+#include "inventory/ui/kccx_add.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -118,7 +118,7 @@ void TF_Kccx_Jth::reload()
 
 void TF_Kccx_Jth::FormActivate()
 {
-    const int page = gOpenerTag == QLatin1String("jh") ? 0 : 1;
+    const int page = m_pageTag == QLatin1String("jh") ? 0 : 1;
     if (pages->currentIndex() == page)
         reload();
     else
@@ -133,8 +133,9 @@ void TF_Kccx_Jth::FormClose()
 
 void TF_Kccx_Jth::addClick()
 {
-    gOpenerTag = flag() + QStringLiteral("add");
-    Forms::showModal(QStringLiteral("TF_Kccx_Add"), this, QStringLiteral("查询添加"));
+    auto *add = Forms::instance<TF_Kccx_Add>(this);
+    add->setTag(flag() + QStringLiteral("add"));
+    add->exec();
     reload();
 }
 
@@ -142,9 +143,9 @@ void TF_Kccx_Jth::modiClick()
 {
     if (grid()->rowCount() == 0)
         return;
-    gOpenerTag = flag() + QStringLiteral("modi");
-    gSelGoodsSn = grid()->value(QStringLiteral("g_sn")).toString();
-    Forms::showModal(QStringLiteral("TF_Kccx_Sele"), this);
+    auto *sele = Forms::instance<TF_Kccx_Sele>(this);
+    sele->setRequest(flag() + QStringLiteral("modi"), grid()->value(QStringLiteral("g_sn")).toString());
+    sele->exec();
     reload();
 }
 
@@ -228,13 +229,12 @@ TF_Kccx_Sele::TF_Kccx_Sele(QWidget *parent)
 
 void TF_Kccx_Sele::FormActivate()
 {
-    m_tag = gOpenerTag;
     const QString flag = m_tag.startsWith(QLatin1Char('j')) ? QStringLiteral("j") : QStringLiteral("t");
     setWindowTitle(flag == QLatin1String("j") ? QStringLiteral("输入参考进货数量") : QStringLiteral("输入参考退货数量"));
     lblSl->setText(quantityCaption(flag) + QStringLiteral("："));
     Ref::GoodsInfo info;
     try {
-        if (!Ref::goodsInfo(gSelGoodsSn, &info))
+        if (!Ref::goodsInfo(m_goodsSn, &info))
             info = Ref::GoodsInfo{};
         const QList<QPair<QLineEdit *, QString>> shown = {
             {gsn, info.sn}, {gname, info.name}, {ggname, info.spec}, {dwname, info.unit},
@@ -243,7 +243,7 @@ void TF_Kccx_Sele::FormActivate()
             s.first->setText(s.second);
         tsl->setText(QStringLiteral("1"));
         if (m_tag.endsWith(QLatin1String("modi")))
-            tsl->setText(Ref::quantity(gSelGoodsSn, flag).toString());
+            tsl->setText(Ref::quantity(m_goodsSn, flag).toString());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
@@ -260,7 +260,7 @@ void TF_Kccx_Sele::btnOKClick()
         QString err = Ref::parseQuantity(tsl->text(), &qty);
         if (err.isEmpty()) {
             const QString flag = m_tag.left(1);
-            err = add ? Ref::add(gSelGoodsSn, flag, qty) : Ref::change(gSelGoodsSn, flag, qty);
+            err = add ? Ref::add(m_goodsSn, flag, qty) : Ref::change(m_goodsSn, flag, qty);
         }
         if (!err.isEmpty()) {
             Msg::warn(this, err);

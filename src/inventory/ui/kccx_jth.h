@@ -9,11 +9,16 @@ class QilanGrid;
 class QueryModel;
 
 // "进/退货参考": the purchase and return reference lists on two pages.
-// Opened with gOpenerTag "jh" on the purchase page, otherwise on the return page.
+// Opened through ReferenceLinks::openList() on the purchase page ("jh") or
+// the return page ("th").
 class TF_Kccx_Jth : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kccx_Jth(QWidget *parent = nullptr);
+
+    // The page the next opening shows: "jh" purchase, otherwise return.
+    void setPageTag(const QString &tag) { m_pageTag = tag; }
+    const QString &pageTag() const { return m_pageTag; }
 
     void FormActivate() override;
     void FormClose() override;
@@ -29,6 +34,7 @@ private:
     QilanGrid *grid() const;
     void reload();
 
+    QString m_pageTag;
     QueryModel *m_purchase; // the "j" list
     QueryModel *m_return;   // the "t" list
     QTabWidget *pages;
@@ -36,18 +42,28 @@ private:
     QilanGrid *cxGrid2View;
 };
 
-// Quantity of one goods (gSelGoodsSn) on a reference list; gOpenerTag
-// "jadd"/"jmodi"/"tadd"/"tmodi" says which list and whether it is new.
+// Quantity of one goods on a reference list; the tag "jadd"/"jmodi"/
+// "tadd"/"tmodi" says which list and whether it is new there.
 class TF_Kccx_Sele : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kccx_Sele(QWidget *parent = nullptr);
+
+    // What the next opening edits; set before every opening.
+    void setRequest(const QString &tag, const QString &goodsSn)
+    {
+        m_tag = tag;
+        m_goodsSn = goodsSn;
+    }
+    const QString &tag() const { return m_tag; }
+    const QString &goodsSn() const { return m_goodsSn; }
 
     void FormActivate() override;
     void btnOKClick();
 
 private:
     QString m_tag;
+    QString m_goodsSn;
     QLabel *lblSl;
     QLineEdit *gsn, *gname, *ggname, *dwname, *colorname, *gbz, *gsccs, *gkc;
     QLineEdit *tsl;

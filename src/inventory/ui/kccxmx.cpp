@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/querymodel.h"
-#include "platform/ui/handoff.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/ledgerreprint.h"
 #include "inventory/ui/stockui.h"
@@ -127,7 +126,7 @@ void TF_Kccx_Mx::FormClose()
 void TF_Kccx_Mx::btnSearch1Click()
 {
     cxGrid1View->clearFilter();
-    StockQuery::openLedger(*m_ledger, *m_stock, gSelGoodsSn, tdate1->date(), tdate2->date(), StockUi::warehouseKey(comCk));
+    StockQuery::openLedger(*m_ledger, *m_stock, m_goodsSn, tdate1->date(), tdate2->date(), StockUi::warehouseKey(comCk));
 }
 
 void TF_Kccx_Mx::setFilter(const QString &prefix)

@@ -7,12 +7,15 @@ class QPushButton;
 class QilanGrid;
 class QueryModel;
 
-// "商品库存明细表": every stock movement of the goods in gSelGoodsSn within
-// a period, and beside it the goods' stock per warehouse.
+// "商品库存明细表": every stock movement of one goods within a period, and
+// beside it the goods' stock per warehouse.
 class TF_Kccx_Mx : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kccx_Mx(QWidget *parent = nullptr);
+
+    // The goods the next opening shows; set before every opening.
+    void setGoods(const QString &goodsSn) { m_goodsSn = goodsSn; }
 
     void FormActivate() override;
     void FormClose() override;
@@ -30,6 +33,7 @@ public:
     QilanGrid *cxGrid1View, *cxGrid2View;
 
 private:
+    QString m_goodsSn;
     QueryModel *m_ledger;
     QueryModel *m_stock;
 };

@@ -132,9 +132,9 @@ void TF_Kcdb::documentStarted()
     comCk2->setCurrentIndex(comCk2->count() > 1 ? 1 : -1);
 }
 
-DocumentForm::LinesQuery TF_Kcdb::linesQuery() const
+void TF_Kcdb::openLines(QueryModel &into) const
 {
-    return {TQ::linesSql(), {number()}};
+    TQ::openPrintLines(into, number());
 }
 
 void TF_Kcdb::showLineButtons(bool haveLines)
@@ -153,7 +153,7 @@ void TF_Kcdb::pickHandler()
 
 QDialog *TF_Kcdb::createPicker()
 {
-    auto *picker = Forms::get<TF_Kcdb_Add>(QStringLiteral("TF_Kcdb_Add"), this);
+    auto *picker = Forms::instance<TF_Kcdb_Add>(this);
     if (picker)
         picker->open({number(), comboKey(comCk), QString(), gOperatorName});
     return picker;
@@ -161,7 +161,7 @@ QDialog *TF_Kcdb::createPicker()
 
 QDialog *TF_Kcdb::createLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::get<TF_Kcdb_Modi>(QStringLiteral("TF_Kcdb_Modi"), this);
+    auto *modi = Forms::instance<TF_Kcdb_Modi>(this);
     if (!modi)
         return nullptr;
     const QString goods = lineGrid->value(QStringLiteral("g_sn")).toString();
@@ -282,7 +282,7 @@ void TF_Kcdb::previewSaved()
 
 void TF_Kcdb::advancedQuery()
 {
-    auto *cx = Forms::get<TF_Kcdb_Cx>(QStringLiteral("TF_Kcdb_Cx"), this);
+    auto *cx = Forms::instance<TF_Kcdb_Cx>(this);
     if (!cx || cx->exec() != QDialog::Accepted)
         return;
     query->setFilter(cx->filter());
@@ -291,7 +291,7 @@ void TF_Kcdb::advancedQuery()
 
 void TF_Kcdb::importLines()
 {
-    auto *dlg = Forms::get<TF_Kcdb_Import>(QStringLiteral("TF_Kcdb_Import"), this);
+    auto *dlg = Forms::instance<TF_Kcdb_Import>(this);
     if (!dlg)
         return;
     dlg->open(number(), gOperatorName);

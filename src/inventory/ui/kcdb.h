@@ -72,7 +72,7 @@ public:
     KcdbQueryPanel *query;
 
 protected:
-    LinesQuery linesQuery() const override;
+    void openLines(QueryModel &into) const override;
     Money payableOfDraft() const override { return {}; }
     void documentStarted() override;
     QString refusal() const override;

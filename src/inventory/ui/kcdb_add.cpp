@@ -41,7 +41,7 @@ TF_Kcdb_Add::TF_Kcdb_Add(QWidget *parent)
 
 void TF_Kcdb_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 {
-    auto *sele = Forms::get<TF_Kcdb_Sele>(QStringLiteral("TF_Kcdb_Sele"), this);
+    auto *sele = Forms::instance<TF_Kcdb_Sele>(this);
     if (!sele)
         return;
     LineRequest r = TransferLines::request(goodsSn, request().warehouseSn, Money::fromString(QStringLiteral("1")));
@@ -56,7 +56,7 @@ void TF_Kcdb_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 
 void TF_Kcdb_Add::editStaged(qint64 id, const QString &goodsSn, const Money &, const Money &quantity)
 {
-    if (auto *modi = Forms::get<TF_Kcdb_Modi>(QStringLiteral("TF_Kcdb_Modi"), this))
+    if (auto *modi = Forms::instance<TF_Kcdb_Modi>(this))
         modi->edit(TransferLines::request(goodsSn, request().warehouseSn, quantity),
                    [id, rows = staged()](const Money &, const Money &q) mutable {
                        if (const QString refused = TransferLines::quantityRefusal(q); !refused.isEmpty())

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/datemenuui.h"
+#include "inventory/ui/kcpd_pd.h"
 #include "platform/ui/formregistry.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/ui/grid.h"
@@ -335,7 +336,7 @@ void TF_Kcpd::setKcpd2()
 
 void TF_Kcpd::openEntry(bool newSheet)
 {
-    auto *dlg = Forms::get<TF_Kcpd_Add>(QStringLiteral("TF_Kcpd_Add"), this);
+    auto *dlg = Forms::instance<TF_Kcpd_Add>(this);
     TF_Kcpd_Add::Request r;
     r.newSheet = newSheet;
     if (!newSheet) {
@@ -414,13 +415,13 @@ void TF_Kcpd::btnDeleClick()
 
 void TF_Kcpd::btnPandianClick()
 {
-    Forms::showModal(QStringLiteral("TF_Kcpd_Pd"), this);
+    Forms::showModal<TF_Kcpd_Pd>(this);
     reloadSheets(currentSheet());
 }
 
 void TF_Kcpd::btnChaxunClick()
 {
-    auto *dlg = Forms::get<TF_Kcpd_Cx>(QStringLiteral("TF_Kcpd_Cx"), this);
+    auto *dlg = Forms::instance<TF_Kcpd_Cx>(this);
     dlg->exec();
     m_filter = {dlg->tdate1->date(), dlg->tdate2->date(), CountUi::warehouseKey(dlg->comCk),
                 CountUi::operatorKey(dlg->comUser)};

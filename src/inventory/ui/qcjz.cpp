@@ -13,6 +13,7 @@
 #include "platform/ui/named.h"
 #include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
+#include "masterdata/ui/ckgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -211,7 +212,7 @@ void TF_Qcjz::FormActivate()
         Msg::info(this, error.isEmpty() ? QStringLiteral("没有仓库信息，需要先添加仓库信息！") : error);
         QTimer::singleShot(0, this, [this] {
             close();
-            Forms::showModal(QStringLiteral("TF_Ckgl"));
+            Forms::showModal<TF_Ckgl>();
         });
         return;
     }
@@ -290,7 +291,7 @@ void TF_Qcjz::btnSearchClick()
 void TF_Qcjz::showForm(const QString &flag, const QString &qty, const QString &cost, const QString &goodsSn,
                        const QString &name, const QString &unit)
 {
-    auto *dlg = Forms::get<TF_Qcjz_Add>(QStringLiteral("TF_Qcjz_Add"), this);
+    auto *dlg = Forms::instance<TF_Qcjz_Add>(this);
     dlg->btnFlag = flag;
     dlg->goodsSn = goodsSn;
     dlg->warehouseSn = warehouseSn();

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/dberror.h"
 #include "core/globals.h"
-#include "platform/ui/handoff.h"
 #include "inventory/stockalarm.h"
+#include "inventory/ui/kccx_jth.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
@@ -14,8 +14,9 @@ namespace ReferenceLinks {
 // Shows the reference lists on the page of the tag ("jh" purchase, "th" return).
 inline void openList(QWidget *parent, const QString &tag)
 {
-    gOpenerTag = tag;
-    Forms::showModal(QStringLiteral("TF_Kccx_Jth"), parent);
+    auto *lists = Forms::instance<TF_Kccx_Jth>(parent);
+    lists->setPageTag(tag);
+    lists->exec();
 }
 
 // Puts a goods on the purchase ("j") or return ("t") list, or changes its
@@ -26,19 +27,20 @@ inline void addGoods(QWidget *parent, const QString &goodsSn, const QString &fla
     if (goodsSn.isEmpty())
         return;
     const QString prefix = flag == QLatin1String("j") ? QStringLiteral("j") : QStringLiteral("t");
-    gOpenerTag = prefix + QStringLiteral("add");
-    gSelGoodsSn = goodsSn;
+    QString tag = prefix + QStringLiteral("add");
     try {
         if (Inventory::StockAlarm::onReferenceList(goodsSn, prefix)) {
             if (!Msg::ask(parent, question))
                 return;
-            gOpenerTag = prefix + QStringLiteral("modi");
+            tag = prefix + QStringLiteral("modi");
         }
     } catch (const DbError &e) {
         Msg::warn(parent, e.message());
         return;
     }
-    Forms::showModal(QStringLiteral("TF_Kccx_Sele"), parent);
+    auto *sele = Forms::instance<TF_Kccx_Sele>(parent);
+    sele->setRequest(tag, goodsSn);
+    sele->exec();
 }
 
 }

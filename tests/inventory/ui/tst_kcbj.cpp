@@ -5,7 +5,8 @@
 #include "purchaseworld.h"
 
 #include "core/globals.h"
-#include "platform/ui/handoff.h"
+#include "inventory/ui/kccx_jth.h"
+#include "platform/ui/formregistry.h"
 #include "inventory/ui/kcbj.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
@@ -90,8 +91,9 @@ private slots:
         answerNextBox(&text, QMessageBox::No);
         grid("cxGrid1View")->menu()->actions().first()->trigger();
         QCOMPARE(text, QString("参考中已存在该商品，是否修改数量？"));
-        QCOMPARE(gOpenerTag, QString("jadd"));
-        QCOMPARE(gSelGoodsSn, QString("10000001"));
+        // Declined: the quantity dialog never opened and the list is as it was.
+        QVERIFY(!Forms::instance<TF_Kccx_Sele>()->isVisible());
+        QCOMPARE(scalar("select count(*) from jxc_ckjth where g_sn='10000001' and jt_flag='j' and jt_sl=2"), QString("1"));
     }
 
     void showingAgainStartsAfresh()

@@ -1,6 +1,5 @@
 #include "widgethelpers.h"
 #include "testmain.h"
-#include "platform/ui/handoff.h"
 #include "purchaseworld.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccxmx.h"
@@ -79,7 +78,7 @@ private slots:
         QVERIFY(GoodsClass::find(oil.cid, &node));
         dm().execSql("update jxc_goods set gc_sn=? where g_sn='10000001'", {node.sn});
 
-        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        auto *w = Forms::instance<TF_Kccx>();
         w->show();
         const QStringList cols = {"g_sn", "g_name", "kcsl", "cbjj", "kczje"};
         QCOMPARE(shown(w->cxGrid1View, cols), QStringList({"10000001/机油滤芯/40/5.75/230", "10000002/刹车片/2/50/100"}));
@@ -130,7 +129,7 @@ private slots:
                      "insert into jxc_goods (g_sn,g_name,g_jm,g_jy,gc_sn) select printf('3%07d',i),'批量'||i,'',0,'' from n");
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select 1,2,0,g_sn,'100001' from jxc_goods "
                      "where g_sn like '3%'");
-        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        auto *w = Forms::instance<TF_Kccx>();
         w->show();
         QCOMPARE(w->cxGrid1View->rowCount(), FirstScreenRows);
         QCOMPARE(w->cxGrid1View->footerText("kcsl"), QStringLiteral("…"));
@@ -147,7 +146,7 @@ private slots:
 
     void periodPage()
     {
-        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        auto *w = Forms::instance<TF_Kccx>();
         w->show();
         QCOMPARE(w->tdate1->date(), QDate(2024, 3, 1));
         w->cxPage->setCurrentIndex(1);
@@ -176,7 +175,7 @@ private slots:
         dm().execSql("update jxc_goods set gc_sn=? where g_sn='10000002'", {b.sn});
         dm().execSql("update jxc_goods set gc_sn=?,g_jy=1 where g_sn='10000003'", {b.sn});
 
-        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        auto *w = Forms::instance<TF_Kccx>();
         w->show();
         w->cxPage->setCurrentIndex(2);
         QCOMPARE(shown(w->cxGrid3View, {"g_sn", "gc_name"}), QStringList({"10000001/配件", "10000002/制动"}));
@@ -197,7 +196,7 @@ private slots:
 
     void ledgerFromTheStockList()
     {
-        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        auto *w = Forms::instance<TF_Kccx>();
         w->show();
         QVERIFY(w->cxGrid1View->locate("g_sn", "10000001"));
         QStringList ledger, perWarehouse, filtered;
@@ -228,19 +227,24 @@ private slots:
     // puts the current goods on the purchase list through the quantity dialog.
     void referenceListsFromTheStockList()
     {
-        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        auto *w = Forms::instance<TF_Kccx>();
         w->show();
         QStringList opened;
-        onNextModal([&](QWidget *m) { opened << m->objectName() + ":" + gOpenerTag; m->close(); });
+        const auto pageOf = [](QWidget *m) {
+            auto *lists = qobject_cast<TF_Kccx_Jth *>(m);
+            return lists ? lists->pageTag() : QString();
+        };
+        onNextModal([&](QWidget *m) { opened << m->objectName() + ":" + pageOf(m); m->close(); });
         w->btn_Jhck->click();
-        onNextModal([&](QWidget *m) { opened << m->objectName() + ":" + gOpenerTag; m->close(); });
+        onNextModal([&](QWidget *m) { opened << m->objectName() + ":" + pageOf(m); m->close(); });
         w->btn_Thck->click();
         QCOMPARE(opened, QStringList({"TF_Kccx_Jth:jh", "TF_Kccx_Jth:th"}));
 
         QVERIFY(w->cxGrid1View->locate("g_sn", "10000002"));
         QString seen;
         onNextModal([&](QWidget *m) {
-            seen = m->objectName() + ":" + gOpenerTag + ":" + gSelGoodsSn;
+            auto *sele = qobject_cast<TF_Kccx_Sele *>(m);
+            seen = m->objectName() + ":" + (sele ? sele->tag() + ":" + sele->goodsSn() : QString());
             m->close();
         });
         ReferenceLinks::addGoods(w, w->cxGrid1View->value(QStringLiteral("g_sn")).toString(), "j");

@@ -14,7 +14,6 @@
 #include "inventory/ui/kccx_ghs.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,9 +118,9 @@ private slots:
         dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ck_sn,u_sn,a_name) "
                      "values ('XS240320010001','2024-03-20 16:45:00','100001','100002','admin')");
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl) values ('XS240320010001','10000002',1,4,4,1)");
-        gOpenerTag = "jadd";
-        auto *w = Forms::get<TF_Kccx_Add>("TF_Kccx_Add");
+        auto *w = Forms::instance<TF_Kccx_Add>();
         QVERIFY(w);
+        w->setTag("jadd");
         w->show();
         QCOMPARE(w->windowTitle(), QString("添加参考进货商品"));
         QCOMPARE(w->btnAdd1->text(), QString("添加到进货参考(F2)"));

@@ -29,7 +29,7 @@ private slots:
 
     void newCostLandsInTheList()
     {
-        auto *w = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
+        auto *w = Forms::instance<TF_Kccx>();
         w->show();
         w->comCk->setCurrentIndex(1);
         QCOMPARE(w->cxGrid1View->rowCount(), 1);
@@ -66,7 +66,7 @@ private slots:
 
     void longCurrentCostIsPresetWhole()
     {
-        auto *d = Forms::get<TF_Kccx_Jj>(QStringLiteral("TF_Kccx_Jj"));
+        auto *d = Forms::instance<TF_Kccx_Jj>();
         d->setGoods("10000001", "机油滤芯", "二号仓库", "1234.56", Second);
         QCOMPARE(d->txjj->text(), QStringLiteral("1234.56"));
         d->setGoods("10000001", "机油滤芯", "一号仓库", "5", Main);

@@ -5,7 +5,6 @@
 #include "purchaseworld.h"
 
 #include "core/globals.h"
-#include "platform/ui/handoff.h"
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccx_jth.h"
 #include "platform/clock.h"
@@ -51,9 +50,9 @@ private slots:
         alarm->addJth("j");
         QCOMPARE(caption, QString("输入参考进货数量"));
 
-        gOpenerTag = "jh";
-        auto *w = Forms::get<TF_Kccx_Jth>("TF_Kccx_Jth");
+        auto *w = Forms::instance<TF_Kccx_Jth>();
         QVERIFY(w);
+        w->setPageTag("jh");
         w->show();
         QCOMPARE(w->findChild<QTabWidget *>("pages")->currentIndex(), 0);
         auto *g = w->findChild<QilanGrid *>("cxGrid1View");
@@ -87,8 +86,8 @@ private slots:
     void otherTagShowsReturnPageAndPrintsIt()
     {
         dm().execSql("insert into jxc_ckjth (g_sn,ghs_name,jt_sl,jt_rq,jt_flag) values ('10000002','',4,'2024-03-01','t')");
-        gOpenerTag = "th";
-        auto *w = Forms::get<TF_Kccx_Jth>("TF_Kccx_Jth");
+        auto *w = Forms::instance<TF_Kccx_Jth>();
+        w->setPageTag("th");
         w->show();
         QCOMPARE(w->findChild<QTabWidget *>("pages")->currentIndex(), 1);
         QCOMPARE(w->findChild<QilanGrid *>("cxGrid2View")->rowCount(), 1);

@@ -6,7 +6,6 @@
 #include "inventory/ui/ledgerreprint.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
 #include "platform/ui/report.h"
 #include "widgethelpers.h"
@@ -187,8 +186,8 @@ private slots:
     {
         RecordingPrintService printer;
         PrintServiceGuard guard(&printer);
-        gSelGoodsSn = "10000001";
         TF_Kccx_Mx w;
+        w.setGoods("10000001");
         w.show();
         w.FormActivate();
         w.tdate1->setDate(QDate(2024, 3, 1));
