@@ -21,6 +21,10 @@ struct KindSpec {
     QString fkTable, fkSn, fkDate, fkMethod, fkOpen, fkPaid, fkNote, prefix, openingMethod;
     QStringList lockTables, deleteTables;
     QString msgNameRequired, msgExists, msgBusiness, msgBuiltin, msgTypeRequired, msgTypeInUse;
+    // The condition that keeps the business tables to the kind's own series:
+    // a sale, return or voucher naming a member (hy_sn) is never the business
+    // of a customer that shares its code.
+    QString ownRows;
 };
 
 const KindSpec &spec(PartnerKind kind)
@@ -32,7 +36,8 @@ const KindSpec &spec(PartnerKind kind)
         "jxc_khfk", "kf_sn", "kf_fkrq", "kf_fkfs", "kf_fkje", "kf_je", "kf_note", "KF", "期初应收",
         {"jxc_lsxsd", "jxc_xsthd", "jxc_khfk"}, {"jxc_lsxsd", "jxc_posxsd"},
         "客户名称必须填写！", "客户已经存在！", "该客户已发生过业务，不能删除！",
-        "该客户为系统内置客户，不能删除！", "客户类型名称必须填写！", "该类型客户在使用，不能删除！"};
+        "该客户为系统内置客户，不能删除！", "客户类型名称必须填写！", "该类型客户在使用，不能删除！",
+        " and coalesce(hy_sn,'')=''"};
     static const KindSpec supplier{
         "jxc_ghsxx", "ghs_sn", "ghs_name", "ghs_jm", "ghs_lxr", "ghs_tele", "ghs_address", "ghs_note", "ghs_lwje",
         "ghs_default", "ghs_pl", "ghs_forbid", "gt_name",
@@ -214,7 +219,8 @@ bool hasBusiness(PartnerKind kind, const QString &code)
 {
     const KindSpec &s = spec(kind);
     for (const QString &t : s.lockTables)
-        if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(s.sn, t), {code}).isEmpty())
+        if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=?%3 limit 1").arg(s.sn, t, s.ownRows), {code})
+                 .isEmpty())
             return true;
     return false;
 }
@@ -223,7 +229,8 @@ QString deleteRefusal(PartnerKind kind, const QString &code)
 {
     const KindSpec &s = spec(kind);
     for (const QString &t : s.deleteTables)
-        if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(s.sn, t), {code}).isEmpty())
+        if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=?%3 limit 1").arg(s.sn, t, s.ownRows), {code})
+                 .isEmpty())
             return s.msgBusiness;
     if (code == QLatin1String("100001"))
         return s.msgBuiltin;

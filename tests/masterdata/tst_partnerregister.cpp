@@ -210,6 +210,21 @@ private slots:
         QCOMPARE(PartnerRegister::load(k, code).found, !r.ok);
     }
 
+    // A member's sale, counter sale and payment under the customer's code
+    // are the member's business: the customer stays free to change and to go.
+    void memberBusinessUnderTheCodeIsNotTheCustomers()
+    {
+        const QString code = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("同号客户"))).code;
+        for (const char *table : {"jxc_lsxsd", "jxc_posxsd", "jxc_khfk"})
+            exec(QStringLiteral("insert into %1 (kh_sn,hy_sn) values (?,?)").arg(QLatin1String(table)), {code, code});
+        QVERIFY(!PartnerRegister::hasBusiness(PartnerKind::Customer, code));
+        QVERIFY(!PartnerRegister::load(PartnerKind::Customer, code).locked);
+        QCOMPARE(PartnerRegister::deleteRefusal(PartnerKind::Customer, code), QString());
+        exec(QStringLiteral("insert into jxc_lsxsd (kh_sn) values (?)"), {code});
+        QVERIFY(PartnerRegister::hasBusiness(PartnerKind::Customer, code));
+        QCOMPARE(PartnerRegister::deleteRefusal(PartnerKind::Customer, code), QString("该客户已发生过业务，不能删除！"));
+    }
+
     void defaultFlagStaysOnOneRow()
     {
         PartnerInput in = input(QStringLiteral("默认甲"));
