@@ -120,8 +120,13 @@ QString LongJob::Context::compactAccountSet(int from, int span)
                       from, vacuumSpan, {}};
     watch.sinceLook.start();
     sqlite3_progress_handler(db, 10000, watchVacuum, &watch);
+    // VACUUM rebuilds every index into a copy with the connection's page
+    // cache: with the cache of a posting, a large index's random inserts go
+    // to the disk for every page and the rebuild takes many times longer.
+    sqlite3_exec(db, "PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
     char *msg = nullptr;
     const bool vacuumed = sqlite3_exec(db, "VACUUM", nullptr, nullptr, &msg) == SQLITE_OK;
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     QString why = vacuumed ? QString() : QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
     sqlite3_free(msg);
     interruptOnCancel(db);
