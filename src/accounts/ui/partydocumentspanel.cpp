@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,8 +17,16 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+QilanGrid *partyGrid(QWidget *parent, const char *name)
+{
+    auto *g = named(new QilanGrid(parent), name);
+    g->view()->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
 
 PartyQueryRow::PartyQueryRow(QWidget *page, const QString &partyCaption, const Names &n, QMenu *dateMenu,
                              SupplierPickPanel *picker, const std::function<void()> &run,

@@ -15,6 +15,9 @@ class QToolButton;
 class QilanGrid;
 class SupplierPickPanel;
 
+// A list of a party accounts page: its last column fills the width.
+QilanGrid *partyGrid(QWidget *parent, const char *name);
+
 // A party accounts page's query row: the party box with its picker button,
 // the period with its menu, and the search button. Enter in the box and the
 // button run the search; each key in the box goes to `typed`; the picker

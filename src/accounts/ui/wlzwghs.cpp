@@ -40,13 +40,6 @@
 namespace {
 
 
-QilanGrid *ghsGrid(QWidget *parent, const char *name)
-{
-    auto *g = named(new QilanGrid(parent), name);
-    g->view()->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 QRadioButton *radio(QWidget *parent, const char *name, const QString &caption)
 {
     return named(new QRadioButton(caption, parent), name);
@@ -134,7 +127,7 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
 {
     auto *page = new PartyDocumentsPanel(
         {QStringLiteral("供货商："), "tdate1", "tdate2", "btnSearch2", "cxGrid1", "cxGrid11", "cxGrid12", "", "",
-         QStringLiteral("单据的付款信息"), "Label4", QStringLiteral("我方付款"), &ghsGrid},
+         QStringLiteral("单据的付款信息"), "Label4", QStringLiteral("我方付款"), &partyGrid},
         "tGhsName", RzPanel_Ghs, PopupMenu_Date, [this] { btnSearch2Click(); },
         [this](QLineEdit *box) { typedInto(box); });
     page->setObjectName(QStringLiteral("cxTab1"));
@@ -204,8 +197,8 @@ QWidget *TF_WlzwGhs::buildSupplyPage()
     tghsname1 = row.box;
     tdate11 = row.from;
     tdate12 = row.to;
-    cxGrid21 = ghsGrid(page, "cxGrid21");
-    cxGrid22 = ghsGrid(page, "cxGrid22");
+    cxGrid21 = partyGrid(page, "cxGrid21");
+    cxGrid22 = partyGrid(page, "cxGrid22");
     page2Grids = twoViewPage(
         page, row, {"rHzb", "rLsb", "btn_Search1", "btn_Prin1", "btn_Export1", "btn_Exit1"}, rHzb, rLsb,
         {cxGrid21, cxGrid22}, [this] { btnSearch11Click(); },
@@ -234,8 +227,8 @@ QWidget *TF_WlzwGhs::buildSalesPage()
     tGhsName3 = row.box;
     tdate31 = row.from;
     tdate32 = row.to;
-    cxGrid31 = ghsGrid(page, "cxGrid31");
-    cxGrid32 = ghsGrid(page, "cxGrid32");
+    cxGrid31 = partyGrid(page, "cxGrid31");
+    cxGrid32 = partyGrid(page, "cxGrid32");
     QList<QWidget *> panels;
     for (auto [name, g] : {std::pair{"RzPanel_Hzb3", cxGrid31}, std::pair{"RzPanel_Lsb3", cxGrid32}}) {
         auto *panel = named(new QWidget(page), name);
@@ -279,7 +272,7 @@ QWidget *TF_WlzwGhs::buildAccountsPage()
     tdate43 = row.from;
     tdate44 = row.to;
     chkQk = named(new QCheckBox(QStringLiteral("只显示我方存在欠款的供货商账务"), page), "chkQk");
-    cxGrid41 = ghsGrid(page, "cxGrid41");
+    cxGrid41 = partyGrid(page, "cxGrid41");
     auto *panel = named(new QWidget(page), "RzPanel_Zwb");
     auto *pv = new QVBoxLayout(panel);
     pv->setContentsMargins(0, 0, 0, 0);
@@ -329,7 +322,7 @@ QWidget *TF_WlzwGhs::buildPaymentsPage()
     tGhsName4 = row.box;
     tdate41 = row.from;
     tdate42 = row.to;
-    cxGrid4 = ghsGrid(page, "cxGrid4");
+    cxGrid4 = partyGrid(page, "cxGrid4");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(pageButton(page, "btnChaKan4", QStringLiteral("查看单据"), [this] { viewPayment(); }));

@@ -51,13 +51,6 @@
 namespace {
 
 
-QilanGrid *khGrid(QWidget *parent, const char *name)
-{
-    auto *g = named(new QilanGrid(parent), name);
-    g->view()->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = named(new QPushButton(caption, parent), name);
@@ -138,7 +131,7 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
 {
     auto *page = new PartyDocumentsPanel(
         {QStringLiteral("客户："), "tdate11", "tdate12", "btnSearch1", "cxGrid11", "cxGrid12", "cxGrid13", "cxTab11",
-         "cxTab12", QStringLiteral("单据的收款信息"), "khmsg", QStringLiteral("我方收款"), &khGrid},
+         "cxTab12", QStringLiteral("单据的收款信息"), "khmsg", QStringLiteral("我方收款"), &partyGrid},
         "tKhName1", RzPanel_Kh, PopupMenu_Date, [this] { btnSearch1Click(); }, [this](QLineEdit *box) { typedInto(box); });
     page->setObjectName(QStringLiteral("cxTab1"));
     tKhName1 = page->box;
