@@ -7,7 +7,7 @@
 #include "benchstats.h"
 #include "system/backup.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -82,7 +82,7 @@ QILAN_BENCH_MAIN(bench_backup)
     TempAccountSet set;
     if (!set.ok() || !grow(set, mib))
         return 1;
-    gAccountSetName = QStringLiteral("bench");
+    editSession().accountSetName = QStringLiteral("bench");
     const QString live = set.dbPath();
     const QString out = QDir(set.home()).filePath(QStringLiteral("out"));
     QDir().mkpath(out);

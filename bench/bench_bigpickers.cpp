@@ -18,7 +18,7 @@
 #include "benchbare.h"
 #include "benchstats.h"
 #include "bigset.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/keysearch.h"
 #include "documents/documentkind.h"
 #include "masterdata/goods.h"
@@ -327,7 +327,7 @@ std::function<Lister()> picker(const QString &name, const std::function<void(Pic
 {
     return [=] {
         auto *p = Forms::get<Picker>(name);
-        p->open({QString(), kWarehouse, QStringLiteral("100001"), gOperatorName});
+        p->open({QString(), kWarehouse, QStringLiteral("100001"), session().operatorName});
         if (prepare)
             prepare(p);
         return Lister{p, p->tkey, p->goodsGrid};
@@ -368,7 +368,7 @@ QILAN_BENCH_MAIN(bench_bigpickers)
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
         return 1;
     }
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     std::printf("[%s] resident %.0f MiB before any window\n", qPrintable(mode), memoryMiB("VmRSS:"));
     sqlite3 *bare = nullptr;
     sqlite3_open_v2(set.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);

@@ -6,7 +6,7 @@
 #include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "sales/ui/qtxs_add.h"
@@ -46,7 +46,7 @@ QILAN_BENCH_MAIN(bench_counterpanel)
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     counterpanelFill();
     std::vector<double> quickFirst, quickWhole, keys, pickFirst, pickWhole;
     for (int run = 0; run < 7; ++run) {
@@ -72,7 +72,7 @@ QILAN_BENCH_MAIN(bench_counterpanel)
         add->close();
 
         auto *picker = Forms::get<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"));
-        picker->open({QString(), QStringLiteral("100001"), QString(), gOperatorName});
+        picker->open({QString(), QStringLiteral("100001"), QString(), session().operatorName});
         picker->setMember(QStringLiteral("100001"), Money::fromInt(1));
         t.restart();
         picker->show();

@@ -7,7 +7,7 @@
 #include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "documents/ui/programcontext.h"
 #include "sales/counterlines.h"
 #include "sales/countersale.h"
@@ -34,7 +34,7 @@ Money stage(int run)
     Money due;
     for (int i = 0; i < Lines; ++i) {
         const Money price = Money::fromString(u"8.37"), rate = Money::fromString(u"0.95"), qty = Money::fromInt(1 + i % 7);
-        Sales::CounterLines::stage(gOperatorName, Member, saleBenchGoods((run * 37 + i) % 200), price, rate, qty);
+        Sales::CounterLines::stage(session().operatorName, Member, saleBenchGoods((run * 37 + i) % 200), price, rate, qty);
         due += price * rate * qty;
     }
     return due;
@@ -108,7 +108,7 @@ QILAN_BENCH_MAIN(bench_countersale)
         s.payment.kind = Sales::CounterPayKind::Combined;
         s.payment.cash = Money::fromInt(30);
         s.payment.stored = s.charged - s.payment.cash;
-        s.operatorName = gOperatorName;
+        s.operatorName = session().operatorName;
         QElapsedTimer t;
         t.start();
         const auto res = Sales::postCounterSale(s, programPostingContext());

@@ -20,7 +20,7 @@
 #include "bigset.h"
 #include "core/accountset.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/longjob.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/import.h"
@@ -260,7 +260,7 @@ void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
     BigAccountSet set(BigAccountSet::Mode::Copy);
     if (!set.ok())
         return;
-    gOperatorRole = QStringLiteral("100001");
+    editSession().operatorRole = QStringLiteral("100001");
     set.dm().checkpoint(true);
     if (yearEnd) {
         const QString y = QStringLiteral("'2024'");

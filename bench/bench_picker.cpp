@@ -4,7 +4,7 @@
 #include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/fastquery.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/ui/cgjh_add.h"
@@ -65,7 +65,7 @@ QILAN_BENCH_MAIN(bench_picker)
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     pickerFill();
     std::printf("account set: %s goods, %s movement rows\n", qPrintable(dm().queryScalar("select count(*) from jxc_goods")),
                 qPrintable(dm().queryScalar("select count(*) from jxc_goodslist")));
@@ -93,7 +93,7 @@ QILAN_BENCH_MAIN(bench_picker)
     int rows = 0, found = 0;
     for (int run = 0; run < 5; ++run) {
         auto *picker = Forms::get<TF_Cgjh_Add>(QStringLiteral("TF_Cgjh_Add"));
-        picker->open({QStringLiteral("CJ240315010001"), QStringLiteral("100001"), QStringLiteral("100001"), gOperatorName});
+        picker->open({QStringLiteral("CJ240315010001"), QStringLiteral("100001"), QStringLiteral("100001"), session().operatorName});
         if (run == 0)
             before = residentMiB();
         QElapsedTimer t;

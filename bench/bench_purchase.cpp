@@ -5,7 +5,7 @@
 #include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "ledger/statement.h"
 #include "purchasing/receiptposting.h"
 #include "testsupport.h"
@@ -26,7 +26,7 @@ QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Cha
 
 void purchaseSeed()
 {
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
     Transaction tx;
     for (int i = 0; i < 200; ++i) {
@@ -48,7 +48,7 @@ Purchasing::Receipt receipt(int run)
     r.handlerSn = QStringLiteral("100002");
     r.date = QDate(2024, 3, 15);
     r.accountName = QStringLiteral("现金");
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     for (int i = 0; i < PurchaseLines; ++i) {
         const Money p = Money::fromString(QStringLiteral("5.37"));
         const Money q = Money::fromInt(1 + i % 7);

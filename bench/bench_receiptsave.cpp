@@ -6,7 +6,8 @@
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "documents/draftdocument.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -85,8 +86,8 @@ QILAN_BENCH_MAIN(bench_receiptsave)
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
         return 1;
     }
-    gOperatorName = QStringLiteral("admin");
-    gParamAutoPrintDoc = QStringLiteral("False");
+    editSession().operatorName = QStringLiteral("admin");
+    editSettings().params.autoPrintDoc = false;
     // A purchasing handler for the window to propose, as a shop has one.
     dm().execSql(QStringLiteral("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) select '100002','张采购',1,0,0,0,0,0 "
                                 "where not exists (select 1 from jxc_user where u_cg=1 and u_name<>'')"));

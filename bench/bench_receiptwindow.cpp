@@ -10,7 +10,7 @@
 #include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "documents/ui/partychooser.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -56,7 +56,7 @@ void insertMany(const QString &sql, int count, const std::function<QVariantList(
 
 void receiptwindowSeed()
 {
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
     const auto code = [](int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); };
     const auto supplier = [](int i) { return QStringLiteral("2%1").arg(i % Suppliers, 5, 10, QLatin1Char('0')); };
@@ -125,7 +125,7 @@ QILAN_BENCH_MAIN(bench_receiptwindow)
             std::fprintf(stderr, "%s\n", qPrintable(shop->error()));
             return 1;
         }
-        gOperatorName = QStringLiteral("admin");
+        editSession().operatorName = QStringLiteral("admin");
         suppliers = dm().queryScalar(QStringLiteral("select count(*) from jxc_ghsxx where ghs_forbid=0")).toInt();
         std::printf("opened the shop-sized set (%s movement rows)\n",
                     qPrintable(dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist"))));

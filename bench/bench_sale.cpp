@@ -7,7 +7,6 @@
 #include "benchstats.h"
 #include "documents/ui/programcontext.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
 #include "sales/saleposting.h"
 #include "salebench.h"
 #include "testsupport.h"

@@ -5,7 +5,6 @@
 #include "benchmain.h"
 #include "accounts/customerdocumentdeletion.h"
 #include "benchstats.h"
-#include "core/globals.h"
 #include "documents/ui/programcontext.h"
 #include "sales/saleposting.h"
 #include "sales/salesreturnposting.h"

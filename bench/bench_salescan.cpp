@@ -5,7 +5,7 @@
 #include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "documents/draftdocument.h"
 #include "sales/saledraft.h"
 #include "testsupport.h"
@@ -29,7 +29,7 @@ QILAN_BENCH_MAIN(bench_salescan)
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     {
         Transaction tx;
         // Concatenated, not arg(): the printf patterns would read as placeholders.
@@ -50,7 +50,7 @@ QILAN_BENCH_MAIN(bench_salescan)
         const QString mode = i % 2 ? QStringLiteral("1") : QStringLiteral("0");
         QElapsedTimer t;
         t.start();
-        const QString error = Sales::addBarcodeLine(draft, barcode, mode, gOperatorName);
+        const QString error = Sales::addBarcodeLine(draft, barcode, mode, session().operatorName);
         (i % 2 ? byLastSale : byRetail).push_back(t.nsecsElapsed() / 1e6);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "scan failed: %s\n", qPrintable(error));

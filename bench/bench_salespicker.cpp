@@ -3,7 +3,7 @@
 // whole list, and to the recent-sales list.
 #include "benchmain.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "sales/ui/spxs_add.h"
@@ -48,13 +48,13 @@ QILAN_BENCH_MAIN(bench_salespicker)
     TempAccountSet set;
     if (!set.ok())
         return 1;
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     salespickerFill();
     std::vector<double> opens, wholes, recents;
     int rows = 0, recentRows = 0;
     for (int run = 0; run < 7; ++run) {
         auto *picker = Forms::get<TF_Spxs_Add>(QStringLiteral("TF_Spxs_Add"));
-        picker->open({QStringLiteral("XS240315010001"), QStringLiteral("100001"), QString(), gOperatorName});
+        picker->open({QStringLiteral("XS240315010001"), QStringLiteral("100001"), QString(), session().operatorName});
         QElapsedTimer t;
         t.start();
         picker->show();

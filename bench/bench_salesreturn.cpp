@@ -6,9 +6,11 @@
 #include "benchmain.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "documents/ui/programcontext.h"
 #include "sales/salesreturnposting.h"
+#include "salebench.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -29,14 +31,7 @@ QString salesreturnCode(int i) { return QStringLiteral("3%1").arg(i, 7, 10, QLat
 
 void salesreturnSeed()
 {
-    gOperatorName = QStringLiteral("admin");
-    gPointsRule = QStringLiteral("1");
-    gPointsAmountPerPoint = QStringLiteral("10");
-    gPointsMultiLevel = QStringLiteral("True");
-    gPointsReferrerRatio = QStringLiteral("2");
-    gPointsCarryRemainder = QStringLiteral("True");
-    gParamSpecialPricePoints = QStringLiteral("False");
-    gPointsMultiple = QStringLiteral("0");
+    saleBenchSettings(1);
     Transaction tx;
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','李销售',0,1,0,0,0,0)");
     const char *members[][3] = {{"200002", "", "推荐人"}, {"200001", "200002", "会员"}};
@@ -64,7 +59,7 @@ Sales::SalesReturn salesreturnReturnOf(int run)
     r.handlerSn = QStringLiteral("100002");
     r.date = QDate(2024, 3, 15);
     r.accountName = QStringLiteral("现金");
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     for (int i = 0; i < SalesreturnLines; ++i) {
         Sales::ReturnLine l;
         l.goodsSn = salesreturnCode((run * 41 + i) % SalesreturnGoodsCount);

@@ -7,7 +7,7 @@
 #include "documents/ui/programcontext.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "inventory/bundleposting.h"
 #include "inventory/splitposting.h"
 #include "testsupport.h"
@@ -26,7 +26,7 @@ QString warehouseOf(int i) { return i % 2 ? QStringLiteral("100002") : QStringLi
 
 void splitbundleSeed()
 {
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     dm().execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values ('100002','二号仓库',0,0)");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张库管',0,0,1,0,0,0)");
     Transaction tx;
@@ -65,7 +65,7 @@ Doc document(const QString &table, const QString &prefix, int quantity)
     d.quantity = Money::fromInt(quantity);
     d.handlerSn = QStringLiteral("100002");
     d.date = Day;
-    d.operatorName = gOperatorName;
+    d.operatorName = session().operatorName;
     return d;
 }
 

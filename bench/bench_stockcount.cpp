@@ -6,7 +6,7 @@
 #include "benchstats.h"
 #include "documents/ui/programcontext.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/querymodel.h"
 #include "inventory/stockcount.h"
 #include "testsupport.h"
@@ -27,7 +27,7 @@ QString stockcountGoodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, 
 
 void stockcountSeed()
 {
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     Transaction tx;
     for (int i = 0; i < StockcountGoods; ++i) {
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_jj,g_sj,g_kc,g_pjjj,g_scjj,g_cgpl,g_xspl,g_jy,dw_name,gc_cid,gc_sn) "
@@ -45,7 +45,7 @@ void writeSheet(const QString &number, int lines, const QString &counted, int st
     for (int i = 0; i < lines; ++i)
         dm().execSql("insert into jxc_kcpd (gl_djh,g_sn,kc_sl,ck_sn,pd_sl,pd_rq,pd_status,pd_note,a_name) "
                      "values (?,?,100000,'100001',?,'2024-03-15',?,'',?)",
-                     {number, stockcountGoodsCode(i % StockcountGoods), counted, status, gOperatorName});
+                     {number, stockcountGoodsCode(i % StockcountGoods), counted, status, session().operatorName});
     tx.commit();
 }
 

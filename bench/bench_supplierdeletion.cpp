@@ -7,7 +7,7 @@
 #include "benchstats.h"
 #include "accounts/supplierdocumentdeletion.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/clock.h"
 #include "purchasing/receiptposting.h"
 #include "testsupport.h"
@@ -27,7 +27,7 @@ QString supplierdeletionGoodsCode(int i) { return QStringLiteral("2%1").arg(i, 7
 
 void supplierdeletionSeed()
 {
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
     Transaction tx;
     for (int i = 0; i < SupplierdeletionLines; ++i) {
@@ -47,7 +47,7 @@ bool postReceipt()
     r.handlerSn = QStringLiteral("100002");
     r.date = QDate(2024, 3, 15);
     r.accountName = QStringLiteral("现金");
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     for (int i = 0; i < SupplierdeletionLines; ++i) {
         const Money p = Money::fromString(QStringLiteral("5.37"));
         const Money q = Money::fromInt(1 + i % 7);
@@ -145,7 +145,7 @@ QILAN_BENCH_MAIN(bench_supplierdeletion)
         QElapsedTimer t;
         t.start();
         const auto res = SupplierDocumentDeletion::deleteDocument(Number, QStringLiteral("测试"),
-                                                                 Documents::PostingContext::forOperator(gOperatorName));
+                                                                 Documents::PostingContext::forOperator(session().operatorName));
         ours.push_back(t.nsecsElapsed() / 1e6);
         if (!res.ok) {
             std::fprintf(stderr, "deletion failed: %s\n", qPrintable(res.error));

@@ -7,10 +7,11 @@
 // Run: build/bench/bench_transfer
 #include "benchmain.h"
 #include "benchstats.h"
+#include "core/settings.h"
 #include "documents/ui/programcontext.h"
 #include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "inventory/lossoverflowposting.h"
 #include "inventory/transferposting.h"
 #include "testsupport.h"
@@ -31,8 +32,8 @@ QString transferGoodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QL
 
 void transferSeed()
 {
-    gOperatorName = QStringLiteral("admin");
-    gParamAllowZeroStock = QStringLiteral("1");
+    editSession().operatorName = QStringLiteral("admin");
+    editSettings().params.allowZeroStock = true;
     dm().execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values ('100002','二号仓库',0,0)");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张库管',0,0,1,0,0,0)");
     Transaction tx;
@@ -56,7 +57,7 @@ Inventory::Transfer transfer(int run)
     t.toWarehouseSn = QStringLiteral("100002");
     t.handlerSn = QStringLiteral("100002");
     t.date = QDate(2024, 3, 15);
-    t.operatorName = gOperatorName;
+    t.operatorName = session().operatorName;
     for (int i = 0; i < TransferLines; ++i) {
         Inventory::StockLine l;
         l.goodsSn = transferGoodsCode((run * 37 + i) % 200);
@@ -137,7 +138,7 @@ Inventory::LossOverflow loss(int run)
     d.number = nextDocumentNoForDate(QStringLiteral("jxc_bsd"), QStringLiteral("gl_djh"), QStringLiteral("BS"), d.date);
     d.warehouseSn = QStringLiteral("100001");
     d.handlerSn = QStringLiteral("100002");
-    d.operatorName = gOperatorName;
+    d.operatorName = session().operatorName;
     for (int i = 0; i < TransferLines; ++i) {
         Inventory::LossOverflowLine l;
         l.goodsSn = transferGoodsCode((run * 53 + i) % 200);

@@ -4,7 +4,8 @@
 // remainder, 200 goods of which half lie in the main warehouse; and the two
 // helpers their bare-statement writers use.
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "sales/saleposting.h"
 
 #include <QSqlError>
@@ -23,7 +24,7 @@ inline Sales::Sale saleBenchSale(int run, int lines)
     s.handlerSn = QStringLiteral("100002");
     s.date = QDate(2024, 3, 15);
     s.accountName = QStringLiteral("现金");
-    s.operatorName = gOperatorName;
+    s.operatorName = session().operatorName;
     for (int i = 0; i < lines; ++i) {
         Sales::SaleLine l;
         l.goodsSn = saleBenchGoods((run * 37 + i) % 200);
@@ -37,17 +38,25 @@ inline Sales::Sale saleBenchSale(int run, int lines)
     return s;
 }
 
-// pointsRule: gPointsRule; specialEvery: every n-th goods at a special price (0 none).
+// The operator and the points settings the sale benchmarks post under: 10
+// per point, referrers' shares, the remainder carried, no special prices.
+inline void saleBenchSettings(int pointsRule)
+{
+    editSession().operatorName = QStringLiteral("admin");
+    MemberPointsSettings &m = editSettings().points;
+    m.rule = pointsRule;
+    m.amountPerPoint = Money::fromInt(10);
+    m.multiLevel = true;
+    m.referrerRatio = Money::fromInt(2);
+    m.carryRemainder = true;
+    m.multiple = Money();
+    editSettings().params.specialPricePoints = false;
+}
+
+// pointsRule: the points rule; specialEvery: every n-th goods at a special price (0 none).
 inline void seedSaleBench(const QString &pointsRule, int specialEvery)
 {
-    gOperatorName = QStringLiteral("admin");
-    gPointsRule = pointsRule;
-    gPointsAmountPerPoint = QStringLiteral("10");
-    gPointsMultiLevel = QStringLiteral("True");
-    gPointsReferrerRatio = QStringLiteral("2");
-    gPointsCarryRemainder = QStringLiteral("True");
-    gParamSpecialPricePoints = QStringLiteral("False");
-    gPointsMultiple = QStringLiteral("0");
+    saleBenchSettings(pointsRule.toInt());
     Transaction tx;
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','李销售',0,1,0,0,0,0)");
     dm().execSql("insert into jxc_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hl_sn,hh_sn,hy_jf,hy_zhje,hy_ye,hy_zje,hy_sj) "

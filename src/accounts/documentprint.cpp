@@ -2,7 +2,7 @@
 
 #include "accounts/partyledger.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/params.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
@@ -146,7 +146,7 @@ bool voucher(Content &c, const QString &number)
     const QMap<QString, QString> supplier = PurchaseQuery::supplierVariables(r.value(0));
     for (const char *k : {"ghsName", "ghsTele", "ghsAddress"})
         v[QString::fromLatin1(k)] = supplier.value(QString::fromLatin1(k));
-    v[QStringLiteral("bTitle")] = gCompanyShortName + QStringLiteral("付款单");
+    v[QStringLiteral("bTitle")] = currentSettings().company.shortName + QStringLiteral("付款单");
     voucherRowVariables(v, r, number);
     // As the document list shows a voucher: its unallocated amount when positive.
     const Money unallocated = Money::fromString(r.value(5));
@@ -257,7 +257,7 @@ bool receiptVoucher(Content &c, const QString &number, Party party)
         customerVariables(v, r.value(0), false);
     else
         readRow(c, QStringLiteral("select kh_name,kh_tele,kh_address from jxc_khxx where kh_sn=?"), {r.value(0)}, partyNames);
-    v[QStringLiteral("bTitle")] = gCompanyShortName + QStringLiteral("收款单");
+    v[QStringLiteral("bTitle")] = currentSettings().company.shortName + QStringLiteral("收款单");
     voucherRowVariables(v, r, number);
     const Money whole = Money::fromString(r.value(6));
     Money amount = whole;
@@ -342,7 +342,7 @@ void splitOrBundle(Content &c, const QString &number, bool bundle)
     // The header's own value, not the sum of its lines, and never cut to a
     // whole number: a split of 3 at 2.50 is worth 7.50.
     c.variables[QStringLiteral("cfZje")] = (qty * cost).toFixed(2);
-    c.variables[QStringLiteral("comName")] = gCompanyName;
+    c.variables[QStringLiteral("comName")] = currentSettings().company.name;
 }
 
 } // namespace

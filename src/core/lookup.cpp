@@ -2,7 +2,6 @@
 #include "core/datamodule.h"
 
 #include "core/fieldtext.h"
-#include "core/globals.h"
 #include "core/money.h"
 #include "core/sqlnames.h"
 

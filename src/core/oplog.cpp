@@ -1,12 +1,12 @@
 #include "core/oplog.h"
 
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/clock.h"
 
 void writeLog(const QString &note)
 {
-    writeLog(note, gOperatorName);
+    writeLog(note, session().operatorName);
 }
 
 void writeLog(const QString &note, const QString &operatorName)

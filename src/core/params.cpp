@@ -2,7 +2,8 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "core/textutil.h"
 
 #include <QSqlRecord>
@@ -10,61 +11,6 @@
 namespace {
 
 enum class Kind { Plain, Bit };
-
-struct Setting {
-    QString *value;
-    const char *column;
-    Kind kind;
-};
-
-const Setting kCompany[] = {
-    {&gCompanyName, "c_name", Kind::Plain},
-    {&gCompanyTel, "c_tele", Kind::Plain},
-    {&gCompanyAddress, "c_address", Kind::Plain},
-    {&gCompanyShortName, "c_jc", Kind::Plain},
-};
-
-const Setting kParameters[] = {
-    {&gParamPurchasePriceMode, "cs_cgdj", Kind::Plain},
-    {&gParamSalesPriceMode, "cs_xsdj", Kind::Plain},
-    {&gParamAllowPriceEdit, "cs_xgdj", Kind::Bit},
-    {&gParamAllowZeroStock, "cs_kc", Kind::Bit},
-    {&gParamOriginalDocNo, "cs_ysdh", Kind::Bit},
-    {&gParamAutoGoodsCode, "cs_spbh", Kind::Bit},
-    {&gParamReturnOnlySupplied, "cs_ct", Kind::Bit},
-    {&gParamReturnOnlySold, "cs_xt", Kind::Bit},
-    {&gParamShdj, "cs_shdj", Kind::Bit},
-    {&gParamCashBank, "cs_xjyh", Kind::Bit},
-    {&gParamCostMethod, "cs_cbjs", Kind::Plain},
-    {&gParamPosPriceEdit, "cs_posdj", Kind::Bit},
-    {&gParamAutoPrintDoc, "cs_djzddy", Kind::Bit},
-    {&gParamAutoPrintCopies, "cs_djzddysl", Kind::Plain},
-    {&gParamAutoBarcode, "cs_tmzdsc", Kind::Bit},
-    {&gParamBarcodeMethod, "cs_tmscff", Kind::Plain},
-    {&gParamSpecialPricePoints, "cs_tjcyjf", Kind::Bit},
-    {&gParamPosPayDecimals, "cs_posfkws", Kind::Plain},
-    {&gParamPosHoldTodayOnly, "cs_poshooktoday", Kind::Bit},
-    {&gParamStdBarcodeLib, "cs_barcode", Kind::Bit},
-    {&gParamBarcodeDuplicates, "cs_barunique", Kind::Bit},
-    {&gParamZeroCostSale, "cs_zerocost", Kind::Bit},
-};
-
-const Setting kPoints[] = {
-    {&gPointsRule, "jf_jfgz", Kind::Plain},
-    {&gPointsAmountPerPoint, "jf_mfje", Kind::Plain},
-    {&gPointsMultiLevel, "jf_djjf", Kind::Bit},
-    {&gPointsReferrerRatio, "jf_jsrjf", Kind::Plain},
-    {&gPointsReferralBonus, "jf_jsrjl", Kind::Plain},
-    {&gPointsMultiple, "jf_dbjf", Kind::Plain},
-    {&gPointsMultipleFrom, "jf_dbrq1", Kind::Plain},
-    {&gPointsMultipleTo, "jf_dbrq2", Kind::Plain},
-    {&gPointsCarryRemainder, "jf_yelj", Kind::Bit},
-    {&gMemberCardOnly, "jf_hysk", Kind::Bit},
-    {&gMemberAutoClear, "jf_qchy", Kind::Bit},
-    {&gMemberAllowTotalEdit, "jf_xgxf", Kind::Bit},
-    {&gIcCardEnabled, "jf_ick", Kind::Bit},
-    {&gIcCardType, "jf_icktype", Kind::Plain},
-};
 
 // The first row of a single-row table; an empty record when it has none.
 QSqlRecord firstRow(const QString &table)
@@ -83,14 +29,6 @@ QString fieldText(const QSqlRecord &row, const char *column, Kind kind)
     return FieldText::text(row.value(name), kind == Kind::Bit);
 }
 
-template <size_t N>
-void loadRow(const QString &table, const Setting (&settings)[N])
-{
-    const QSqlRecord row = firstRow(table);
-    for (const Setting &s : settings)
-        *s.value = fieldText(row, s.column, s.kind);
-}
-
 int bit(bool on) { return on ? 1 : 0; }
 
 bool rowBit(const QSqlRecord &row, const char *column)
@@ -103,24 +41,82 @@ int rowInt(const QSqlRecord &row, const char *column)
     return fieldText(row, column, Kind::Plain).toInt();
 }
 
+QString rowText(const QSqlRecord &row, const char *column)
+{
+    return fieldText(row, column, Kind::Plain);
+}
+
+// No value without the row (or with NULL).
+std::optional<bool> rowSwitch(const QSqlRecord &row, const char *column)
+{
+    const QString text = fieldText(row, column, Kind::Bit);
+    if (text.isEmpty())
+        return std::nullopt;
+    return FieldText::isOn(text);
+}
+
 } // namespace
 
-bool loadSystemParameters(QString *error)
+bool loadSettings(QString *error)
 {
     try {
-        loadRow(QStringLiteral("jxc_company"), kCompany);
-        loadRow(QStringLiteral("jxc_xtcs"), kParameters);
-        loadRow(QStringLiteral("jxc_jfsz"), kPoints);
+        Settings s;
+        const QSqlRecord company = firstRow(QStringLiteral("jxc_company"));
+        s.company.name = rowText(company, "c_name");
+        s.company.tel = rowText(company, "c_tele");
+        s.company.address = rowText(company, "c_address");
+        s.company.shortName = rowText(company, "c_jc");
+
+        const QSqlRecord p = firstRow(QStringLiteral("jxc_xtcs"));
+        SystemParameters &c = s.params;
+        c.purchasePriceMode = rowText(p, "cs_cgdj");
+        c.salesPriceMode = rowText(p, "cs_xsdj");
+        c.allowPriceEdit = rowBit(p, "cs_xgdj");
+        c.allowZeroStock = rowSwitch(p, "cs_kc");
+        c.originalDocNo = rowBit(p, "cs_ysdh");
+        c.autoGoodsCode = rowBit(p, "cs_spbh");
+        c.returnOnlySupplied = rowBit(p, "cs_ct");
+        c.returnOnlySold = rowBit(p, "cs_xt");
+        c.reviewPrices = rowBit(p, "cs_shdj");
+        c.cashBank = rowSwitch(p, "cs_xjyh");
+        c.costMethod = rowInt(p, "cs_cbjs");
+        c.posPriceEdit = rowBit(p, "cs_posdj");
+        c.autoPrintDoc = rowBit(p, "cs_djzddy");
+        c.autoPrintCopies = rowInt(p, "cs_djzddysl");
+        c.autoBarcode = rowBit(p, "cs_tmzdsc");
+        c.barcodeMethod = rowText(p, "cs_tmscff");
+        c.specialPricePoints = rowBit(p, "cs_tjcyjf");
+        c.posPayDecimals = rowInt(p, "cs_posfkws");
+        c.posHoldTodayOnly = rowBit(p, "cs_poshooktoday");
+        c.stdBarcodeLib = rowBit(p, "cs_barcode");
+        c.barcodeDuplicates = rowBit(p, "cs_barunique");
+        c.zeroCostSale = rowBit(p, "cs_zerocost");
 
         const QSqlRecord backup = firstRow(QStringLiteral("jxc_backup"));
-        gBackupHours = backup.isEmpty() ? 0 : rowInt(backup, "back_sj");
-        gBackupAuto = fieldText(backup, "back_auto", Kind::Bit);
-        gBackupOnExit = fieldText(backup, "back_exit", Kind::Bit);
-        // Readers of these two test for "1".
-        if (gBackupAuto == QLatin1String("True"))
-            gBackupAuto = QStringLiteral("1");
-        if (gBackupOnExit == QLatin1String("True"))
-            gBackupOnExit = QStringLiteral("1");
+        s.backup.autoBackup = rowBit(backup, "back_auto");
+        s.backup.onExit = rowBit(backup, "back_exit");
+        s.backup.hours = rowInt(backup, "back_sj");
+
+        const QSqlRecord j = firstRow(QStringLiteral("jxc_jfsz"));
+        MemberPointsSettings &m = s.points;
+        const QString rule = rowText(j, "jf_jfgz").trimmed();
+        if (!rule.isEmpty())
+            m.rule = rule.toInt();
+        m.amountPerPoint = Money::fromString(rowText(j, "jf_mfje"));
+        m.multiLevel = rowBit(j, "jf_djjf");
+        m.referrerRatio = Money::fromString(rowText(j, "jf_jsrjf"));
+        m.referralBonus = Money::fromString(rowText(j, "jf_jsrjl"));
+        m.multiple = Money::fromString(rowText(j, "jf_dbjf"));
+        m.multipleFrom = rowText(j, "jf_dbrq1");
+        m.multipleTo = rowText(j, "jf_dbrq2");
+        m.carryRemainder = rowBit(j, "jf_yelj");
+        m.cardOnly = rowBit(j, "jf_hysk");
+        m.autoClear = rowBit(j, "jf_qchy");
+        m.allowTotalEdit = rowBit(j, "jf_xgxf");
+        m.icCardEnabled = rowBit(j, "jf_ick");
+        m.icCardType = rowInt(j, "jf_icktype");
+
+        editSettings() = s;
         return true;
     } catch (const DbError &e) {
         if (error)
@@ -133,10 +129,10 @@ SystemSettings readSystemSettings()
 {
     SystemSettings s;
     const QSqlRecord company = firstRow(QStringLiteral("jxc_company"));
-    s.companyName = fieldText(company, "c_name", Kind::Plain);
-    s.companyShortName = fieldText(company, "c_jc", Kind::Plain);
-    s.companyTel = fieldText(company, "c_tele", Kind::Plain);
-    s.companyAddress = fieldText(company, "c_address", Kind::Plain);
+    s.companyName = rowText(company, "c_name");
+    s.companyShortName = rowText(company, "c_jc");
+    s.companyTel = rowText(company, "c_tele");
+    s.companyAddress = rowText(company, "c_address");
 
     const QSqlRecord p = firstRow(QStringLiteral("jxc_xtcs"));
     s.purchasePriceMode = rowInt(p, "cs_cgdj");
@@ -218,8 +214,9 @@ bool saveBackupSettings(bool autoBackup, int hours, const QString &path, bool on
 
 QMap<QString, QString> companyReportVariables()
 {
-    return {{QStringLiteral("comName"), gCompanyName},
-            {QStringLiteral("comTele"), gCompanyTel},
-            {QStringLiteral("comAddress"), gCompanyAddress},
-            {QStringLiteral("aName"), gOperatorName}};
+    const Company &company = currentSettings().company;
+    return {{QStringLiteral("comName"), company.name},
+            {QStringLiteral("comTele"), company.tel},
+            {QStringLiteral("comAddress"), company.address},
+            {QStringLiteral("aName"), session().operatorName}};
 }

@@ -2,11 +2,8 @@
 #include <QMap>
 #include <QString>
 
-// Loads the company row, the system parameters, the backup and the points
-// settings into the program-wide values of core/globals.h. A missing row
-// leaves that table's values empty. Returns false (with the message) when a
-// table cannot be read.
-bool loadSystemParameters(QString *error = nullptr);
+// The settings the program runs under are read by loadSettings()
+// (core/settings.h).
 
 // What the settings window shows and saves.
 struct SystemSettings {

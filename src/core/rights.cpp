@@ -1,7 +1,7 @@
 #include "core/rights.h"
 
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/oplog.h"
 #include "core/password.h"
 
@@ -14,7 +14,7 @@ bool hasRight(const QString &group, int position)
     try {
         const QString rights = dm().queryScalar(QStringLiteral("select ") + group +
                                                     QStringLiteral(" from jxc_role where r_sn=?"),
-                                                {gOperatorRole});
+                                                {session().operatorRole});
         return Rights::granted(rights, position);
     } catch (const DbError &) {
         return false;
@@ -42,7 +42,7 @@ bool granted(const QString &rights, int position)
 
 bool isAdministrator()
 {
-    return gOperatorRole == QLatin1String(AdminRole);
+    return session().operatorRole == QLatin1String(AdminRole);
 }
 
 }
@@ -94,11 +94,11 @@ bool logIn(const QString &name, const QString &typed)
         writeLog(QStringLiteral("登录失败：密码不正确"), name.trimmed());
         return false;
     }
-    gOperatorName = foundName;
-    gOperatorRole = role;
-    gDatabaseFile = QStringLiteral("jxc.mdb");
-    gAccountSetName = QStringLiteral("系统默认帐套");
-    gAccountSetChosen = QStringLiteral("0");
+    editSession().operatorName = foundName;
+    editSession().operatorRole = role;
+    editSession().databaseFile = QStringLiteral("jxc.mdb");
+    editSession().accountSetName = QStringLiteral("系统默认帐套");
+    editSession().defaultAccountSet = true;
     writeLog(QStringLiteral("登录系统"));
     return true;
 }
@@ -106,7 +106,7 @@ bool logIn(const QString &name, const QString &typed)
 bool unlock(const QString &typed)
 {
     try {
-        return check(gOperatorName, typed);
+        return check(session().operatorName, typed);
     } catch (const DbError &) {
         return false;
     }

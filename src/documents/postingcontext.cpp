@@ -1,5 +1,6 @@
 #include "documents/postingcontext.h"
 
+#include "core/settings.h"
 #include "platform/clock.h"
 
 namespace Documents {
@@ -9,6 +10,28 @@ PostingContext PostingContext::forOperator(const QString &operatorName)
     PostingContext c;
     c.operatorName = operatorName;
     c.today = Clock::today();
+    return c;
+}
+
+PostingContext PostingContext::under(const Settings &settings, const QString &operatorName, const QDate &today)
+{
+    PostingContext c;
+    c.operatorName = operatorName;
+    c.today = today;
+    const SystemParameters &p = settings.params;
+    c.stock.allowNegativeStock = p.allowNegativeStock();
+    c.stock.purchasePriceMode = p.purchasePriceMode;
+    c.stock.salesPriceMode = p.salesPriceMode;
+    const MemberPointsSettings &m = settings.points;
+    c.points.pointsOnStoredValue = m.storedValuePaymentsEarn();
+    c.points.amountPerPoint = m.amountPerPoint;
+    c.points.multiLevel = m.multiLevel;
+    c.points.referrerRatio = m.referrerRatio;
+    c.points.multiple = m.multiple;
+    c.points.multipleFrom = m.multipleFrom;
+    c.points.multipleTo = m.multipleTo;
+    c.points.carryRemainder = m.carryRemainder;
+    c.points.specialPriceEarns = p.specialPricePoints;
     return c;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "ledger/ledgersettings.h"
 
+struct Settings;
+
 #include <QDate>
 #include <QString>
 
@@ -21,6 +23,9 @@ struct PostingContext {
 
     // The operator, today from the program clock and the default settings.
     static PostingContext forOperator(const QString &operatorName);
+    // The operator on the given day under the account set's settings: the
+    // one place the stock and points rules are read from them.
+    static PostingContext under(const Settings &settings, const QString &operatorName, const QDate &today);
 };
 
 }

@@ -1,7 +1,7 @@
 #include "masterdata/partnerregister.h"
 
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/schema.h"
 #include "core/codes.h"
 #include "core/lookup.h"
@@ -83,7 +83,7 @@ void insertCustomerOpening(const QString &code, Money amount, const QString &not
     dm().execSql(QStringLiteral("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,kf_note,u_sn,a_name,kh_sn)"
                                 " values (?,?,?,?,?,?,?,?,?)"),
                  {nextDocumentNo(QStringLiteral("jxc_khfk"), QStringLiteral("kf_sn"), QStringLiteral("KF")), today(),
-                  QStringLiteral("期初应收"), amount.toVariant(), 0, note, defaultEmployeeSn(), gOperatorName, code});
+                  QStringLiteral("期初应收"), amount.toVariant(), 0, note, defaultEmployeeSn(), session().operatorName, code});
 }
 
 void writeOpening(PartnerKind kind, const QString &code, Money opening, const QString &note)
@@ -273,12 +273,12 @@ void saveSupplierOpeningPayable(const QString &code, Money amount, const QString
     const QString existing = dm().queryScalar(QStringLiteral("select id from jxc_ghsfk where ghs_sn=? and gf_fkfs=? order by id limit 1"), {code, fkfs});
     if (!existing.isEmpty()) {
         dm().execSql(QStringLiteral("update jxc_ghsfk set gf_fkrq=?,gf_fkje=?,gf_note=?,a_name=? where id=?"),
-                     {today(), amount.toVariant(), note, gOperatorName, existing});
+                     {today(), amount.toVariant(), note, session().operatorName, existing});
     } else {
         dm().execSql(QStringLiteral("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gf_note,u_sn,a_name,ghs_sn)"
                                     " values (?,?,?,?,?,?,?,?,?)"),
                      {nextDocumentNo(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF")), today(), fkfs,
-                      amount.toVariant(), 0, note, defaultEmployeeSn(), gOperatorName, code});
+                      amount.toVariant(), 0, note, defaultEmployeeSn(), session().operatorName, code});
     }
     tx.commit();
 }

@@ -1,7 +1,6 @@
 #include "purchasing/purchasereturnpick.h"
 
 #include "core/datamodule.h"
-#include "core/fieldtext.h"
 #include "purchasing/purchasereturn.h"
 #include "documents/stagedlines.h"
 
@@ -14,12 +13,12 @@ Money totalStock(const QString &goodsSn)
     return Money::fromString(dm().queryScalar(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goodsSn}));
 }
 
-QString pickRefusal(const Money &stock, const QString &allowZeroStock, const QString &costMethod)
+QString pickRefusal(const Money &stock, const SystemParameters &params)
 {
     // Rounded halves to even, the whole stock is above 0 exactly when the
     // stock is above one half.
     const bool hasStock = stock.raw() > Money::Scale / 2;
-    if (hasStock || (FieldText::isOn(allowZeroStock) && costMethod != QLatin1String("1")))
+    if (hasStock || (params.allowZeroStock.value_or(false) && params.costMethod != 1))
         return {};
     return QStringLiteral("库存为零不能退货！");
 }

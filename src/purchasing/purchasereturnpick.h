@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "core/settings.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ Money totalStock(const QString &goodsSn);
 
 // "" when the picker may offer the goods, else the refusal. The stock is
 // taken to the nearest whole number (halves to even) first.
-QString pickRefusal(const Money &totalStock, const QString &allowZeroStock, const QString &costMethod);
+QString pickRefusal(const Money &totalStock, const SystemParameters &params);
 // "" when the quantity may go back, else the refusal.
 QString quantityRefusal(const Money &stock, const Money &quantity);
 

@@ -4,7 +4,8 @@
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
 #include "core/longjob.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "core/oplog.h"
 #include "core/params.h"
 #include "core/schema.h"
@@ -256,9 +257,9 @@ void save(const Settings &s)
 
 void applySettings(const Settings &s)
 {
-    gBackupAuto = s.autoBackup ? QStringLiteral("1") : QStringLiteral("0");
-    gBackupOnExit = s.onExit ? QStringLiteral("1") : QStringLiteral("0");
-    gBackupHours = s.hours;
+    editSettings().backup.autoBackup = s.autoBackup;
+    editSettings().backup.onExit = s.onExit;
+    editSettings().backup.hours = s.hours;
     if (s.autoBackup)
         BackupScheduler::instance().arm(s.hours);
     else
@@ -299,7 +300,7 @@ Job prepareBackup(const QString &folder, const QString &name, const QString &ext
     if (!job.error.isEmpty())
         return job;
     job.live = dm().databasePath();
-    job.file = Backup::fileName(dir, name.isEmpty() ? gAccountSetName : name, Clock::now(), extension);
+    job.file = Backup::fileName(dir, name.isEmpty() ? session().accountSetName : name, Clock::now(), extension);
     return job;
 }
 
@@ -340,7 +341,7 @@ Job prepareRestore(const QString &file)
         return job;
     job.live = live;
     job.source = path;
-    job.file = stampedName(QFileInfo(live).absolutePath(), QStringLiteral("恢复前") + gAccountSetName);
+    job.file = stampedName(QFileInfo(live).absolutePath(), QStringLiteral("恢复前") + session().accountSetName);
     // The set is closed while it is replaced (finishRestore opens it again),
     // so the checked copy can take its place whole.
     dm().disconnectDatabase();
@@ -486,7 +487,7 @@ Result finishRestore(const Job &job, Result result)
         return result;
     // The restored set carries its own settings: every window reads them from
     // the program-wide values.
-    loadSystemParameters();
+    loadSettings();
     // The log the restored set carries tells from then on where its data came
     // from; a log that cannot be written does not undo the restore.
     try {

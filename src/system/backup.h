@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include "core/session.h"
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -93,7 +94,7 @@ QString restoreQuestion(const SetSummary &file, const SetSummary &current);
 // "" when there is none.
 QString lastBackup();
 
-// Backs the open account set up into the folder, under gAccountSetName and
+// Backs the open account set up into the folder, under session().accountSetName and
 // the present time. An existing file of that name is replaced only once the
 // new copy is complete.
 Result backupTo(const QString &folder, const Progress &progress = {});

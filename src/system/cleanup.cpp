@@ -1,7 +1,7 @@
 #include "system/cleanup.h"
 
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/money.h"
 #include "core/onetransaction.h"
 #include "core/schema.h"
@@ -89,7 +89,7 @@ QPair<QString, QString> monthBounds(const QDate &from, const QDate &to)
 
 QString adminError()
 {
-    return gOperatorRole == AdminRole ? QString() : QStringLiteral("只有系统管理员才能使用此功能！");
+    return session().operatorRole == AdminRole ? QString() : QStringLiteral("只有系统管理员才能使用此功能！");
 }
 
 Backup::Job prepareBackup(const QString &folder)

@@ -4,6 +4,7 @@
 #include "core/dberror.h"
 #include "core/onetransaction.h"
 #include "core/params.h"
+#include "core/settings.h"
 #include "core/schema.h"
 
 #include <QSqlQuery>
@@ -46,7 +47,7 @@ bool saveCompany(const Company &c, QString *error)
             *error = failure;
         return false;
     }
-    loadSystemParameters();
+    loadSettings();
     return true;
 }
 
@@ -62,7 +63,7 @@ QString clear(Clearing option)
     } catch (const DbError &e) {
         return e.message();
     }
-    loadSystemParameters();
+    loadSettings();
     return QString();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/codes.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/rights.h"
 #include "core/textutil.h"
 
@@ -79,8 +79,8 @@ QString modify(qint64 id, const Entry &entry)
                          {Credentials::toStored(entry.password), id});
         tx.commit();
         // Renaming oneself keeps the lock screen and the log stamps right.
-        if (oldName == gOperatorName)
-            gOperatorName = name;
+        if (oldName == session().operatorName)
+            editSession().operatorName = name;
     } catch (const DbError &e) {
         return e.message();
     }
@@ -101,7 +101,7 @@ QString canRemove(qint64 id)
         if (name == kAdmin)
             return QStringLiteral("系统管理员不能删除！");
         // Deleting oneself would leave the lock screen without a password.
-        if (name.compare(gOperatorName, Qt::CaseInsensitive) == 0)
+        if (name.compare(session().operatorName, Qt::CaseInsensitive) == 0)
             return QStringLiteral("不能删除当前登录的操作员！");
     } catch (const DbError &e) {
         return e.message();
@@ -157,10 +157,10 @@ QString changePassword(const QString &current, const QString &newPassword, const
         return QStringLiteral("新密码和验证密码不一致，不能修改密码！");
     try {
         Transaction tx;
-        if (!Credentials::check(gOperatorName, current))
+        if (!Credentials::check(session().operatorName, current))
             return QStringLiteral("当前密码错误，不能修改密码！");
         dm().execSql(QStringLiteral("update jxc_admin set a_pwd=? where a_name=?"),
-                     {Credentials::toStored(newPassword), gOperatorName});
+                     {Credentials::toStored(newPassword), session().operatorName});
         tx.commit();
     } catch (const DbError &e) {
         return e.message();

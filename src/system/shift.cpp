@@ -1,7 +1,7 @@
 #include "system/shift.h"
 
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/clock.h"
 
 namespace Shift {
@@ -73,14 +73,14 @@ bool beginShift(QString *error)
         Transaction tx;
         dm().execSql(QStringLiteral("insert into jxc_jbgl2 (jb_begintime,a_name,jb_xjje,jb_czkje,jb_yhkje,jb_djqje,"
                                     "jb_xfje,jb_xjxf,jb_yhkxf,jb_djqxf) values (?,?,0,0,0,0,0,0,0,0)"),
-                     {Shift::stamp(), gOperatorName});
+                     {Shift::stamp(), session().operatorName});
         tx.commit();
     } catch (const DbError &e) {
         if (error)
             *error = e.message();
         return false;
     }
-    gShiftEnded = false;
+    editSession().shiftEnded = false;
     return true;
 }
 
@@ -89,9 +89,9 @@ bool endShift(QString *error)
     try {
         Transaction tx;
         const QString id = dm().queryScalar(
-            QStringLiteral("select id from jxc_jbgl2 where a_name=? order by id desc limit 1"), {gOperatorName});
+            QStringLiteral("select id from jxc_jbgl2 where a_name=? order by id desc limit 1"), {session().operatorName});
         if (!id.isEmpty()) {
-            const ShiftFigures f = Shift::currentFigures(gOperatorName);
+            const ShiftFigures f = Shift::currentFigures(session().operatorName);
             dm().execSql(QStringLiteral("update jxc_jbgl2 set jb_endtime=?,jb_xjje=?,jb_czkje=?,jb_yhkje=?,jb_djqje=?,"
                                         "jb_xfje=?,jb_xjxf=?,jb_yhkxf=?,jb_djqxf=? where id=?"),
                          {f.end, f.cash.toVariant(), f.stored.toVariant(), f.card.toVariant(), f.voucher.toVariant(),
@@ -104,6 +104,6 @@ bool endShift(QString *error)
             *error = e.message();
         return false;
     }
-    gShiftEnded = true;
+    editSession().shiftEnded = true;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "core/session.h"
 
 #include <QDate>
 #include <QString>
@@ -47,9 +48,9 @@ ShiftFigures currentFigures(const QString &operatorName);
 void openRecords(QueryModel &into, const QDate &from, const QDate &to, const QString &operatorName);
 }
 
-// Opens a shift row for gOperatorName. On failure returns false with the
-// message in *error and leaves gShiftEnded as it was.
+// Opens a shift row for session().operatorName. On failure returns false with the
+// message in *error and leaves session().shiftEnded as it was.
 bool beginShift(QString *error = nullptr);
-// Closes gOperatorName's latest shift row with its figures; the row stays as
+// Closes session().operatorName's latest shift row with its figures; the row stays as
 // it was when a statement fails.
 bool endShift(QString *error = nullptr);

@@ -1,4 +1,6 @@
 #include "faultinject.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "goodstotalscheck.h"
 #include "testmain.h"
 #include "memberworld.h"
@@ -33,7 +35,7 @@ Documents::PostingOutcome customerdeletionRemove(const QString &number, const QS
 
 void ring(const QString &goods, const char *price, const char *qty)
 {
-    const QString error = Sales::CounterLines::stage(gOperatorName, CustomerdeletionCustomer, goods, Money::fromString(QString::fromLatin1(price)),
+    const QString error = Sales::CounterLines::stage(session().operatorName, CustomerdeletionCustomer, goods, Money::fromString(QString::fromLatin1(price)),
                                                      Money::fromInt(1), Money::fromString(QString::fromLatin1(qty)));
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
@@ -52,7 +54,7 @@ QString counterSale(const char *charged, Sales::CounterPayKind kind, const char 
     s.payment.tendered = s.charged;
     s.payment.cash = Money::fromString(QString::fromLatin1(cash));
     s.payment.stored = Money::fromString(QString::fromLatin1(stored));
-    s.operatorName = gOperatorName;
+    s.operatorName = session().operatorName;
     const auto res = Sales::postCounterSale(s, programPostingContext());
     if (!res.ok)
         qWarning() << res.error;
@@ -89,7 +91,7 @@ QString partReturn(const QDate &day = QDate(2024, 3, 15), const QString &goods =
     r.lines << saleLine(goods, "45", "1");
     r.refunded = Money::fromInt(45);
     r.accountName = QStringLiteral("现金");
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     const auto res = Sales::postSalesReturn(r, programPostingContext());
     if (!res.ok)
         qWarning() << res.error;
@@ -168,7 +170,7 @@ class TestCustomerDeletion : public QObject {
         using Kind = Sales::CounterPayKind;
         // Under rule "0" money paid from or back onto the card earns no points.
         if (name.endsWith(", rule 0")) {
-            gPointsRule = QStringLiteral("0");
+            editSettings().points.rule = 0;
             name.chop(8);
         }
         if (name == "counter, discount, card part")
@@ -191,7 +193,7 @@ class TestCustomerDeletion : public QObject {
             r.lines << saleLine("10000001", "12", "2") << saleLine("10000002", "64", "1");
             r.refunded = Money::fromInt(80);
             r.accountName = QStringLiteral("现金");
-            r.operatorName = gOperatorName;
+            r.operatorName = session().operatorName;
             return {Sales::postSalesReturn(r, programPostingContext()).number};
         }
         if (name.startsWith("counter return")) {
@@ -203,7 +205,7 @@ class TestCustomerDeletion : public QObject {
             r.handlerSn = QStringLiteral("100002");
             r.refund = Money::fromInt(90);
             r.kind = name.endsWith("stored value") ? Sales::CounterRefundKind::StoredValue : Sales::CounterRefundKind::Cash;
-            r.operatorName = gOperatorName;
+            r.operatorName = session().operatorName;
             return {Sales::postCounterReturn(r, programPostingContext()).number};
         }
         if (name == "sale, part returned") {
@@ -336,9 +338,9 @@ private slots:
     {
         QFETCH(QString, scenario);
         QFETCH(QString, perPoint);
-        gPointsAmountPerPoint = perPoint;
+        editSettings().points.amountPerPoint = Money::fromString(perPoint);
         if (scenario.endsWith(", carried")) {
-            gPointsCarryRemainder = QStringLiteral("True");
+            editSettings().points.carryRemainder = true;
             dm().execSql("update jxc_hyxx set hy_ye=7 where hy_sn=?", {CustomerdeletionCustomer});
             scenario.chop(9);
         }
@@ -374,7 +376,7 @@ private slots:
     // return posted before the sale, or one of other goods, does not hold it.
     void saleHeldByALaterReturn()
     {
-        gPointsAmountPerPoint = "10";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
         const QString earlier = partReturn(QDate(2024, 3, 14));
         const QString saleNo = postSale("paid");
         const QString other = partReturn(QDate(2024, 3, 16), QStringLiteral("10000003"));
@@ -540,7 +542,7 @@ private slots:
         QFETCH(QString, scenario);
         QFETCH(QString, table);
         QFETCH(QString, event);
-        gPointsAmountPerPoint = "10";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
         const QString number = postScenario(scenario).constFirst();
         const auto before = m_probe->dumpAll();
         {

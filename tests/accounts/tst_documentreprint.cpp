@@ -4,7 +4,7 @@
 
 #include "accounts/documentprint.h"
 #include "accounts/ui/documentview.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/params.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(c.templateName, templateName);
         QCOMPARE(DocumentPrint::reprintTemplate(number), templateName);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            const QString want = QString(it.value()).replace(QStringLiteral("{short}"), gCompanyShortName);
+            const QString want = QString(it.value()).replace(QStringLiteral("{short}"), currentSettings().company.shortName);
             QVERIFY2(c.variables.value(it.key()) == want,
                      qPrintable(it.key() + ": " + c.variables.value(it.key()) + " != " + want));
         }

@@ -1,6 +1,5 @@
 #include "core/datamodule.h"
 #include "testmain.h"
-#include "core/globals.h"
 #include "core/lookup.h"
 #include "testsupport.h"
 

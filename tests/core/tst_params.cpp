@@ -1,6 +1,6 @@
 #include "core/datamodule.h"
 #include "testmain.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/params.h"
 #include "testsupport.h"
 
@@ -18,21 +18,23 @@ private slots:
 
     void defaultRowsLoaded()
     {
-        QVERIFY(loadSystemParameters());
-        QCOMPARE(gCompanyName, QString("麒澜信息技术有限公司"));
-        QCOMPARE(gCompanyShortName, QString("麒澜公司"));
-        QCOMPARE(gCompanyAddress, QString());
-        QCOMPARE(gParamPurchasePriceMode, QString("0"));
-        QCOMPARE(gParamAllowPriceEdit, QString("True"));
-        QCOMPARE(gParamCashBank, QString("False"));
-        QCOMPARE(gParamAutoPrintCopies, QString("1"));
-        QCOMPARE(gPointsRule, QString("1"));
-        QCOMPARE(gPointsAmountPerPoint, QString("2"));
-        QCOMPARE(gPointsMultiLevel, QString("True"));
-        QCOMPARE(gPointsReferrerRatio, QString("10"));
-        QCOMPARE(gPointsMultipleFrom, QString());
-        QCOMPARE(gIcCardType, QString("1"));
-        QCOMPARE(companyReportVariables().value("comName"), gCompanyName);
+        QVERIFY(loadSettings());
+        QCOMPARE(currentSettings().company.name, QString("麒澜信息技术有限公司"));
+        QCOMPARE(currentSettings().company.shortName, QString("麒澜公司"));
+        QCOMPARE(currentSettings().company.address, QString());
+        const SystemParameters &p = currentSettings().params;
+        QCOMPARE(p.purchasePriceMode, QString("0"));
+        QVERIFY(p.allowPriceEdit);
+        QCOMPARE(p.cashBank, std::optional<bool>(false));
+        QCOMPARE(p.autoPrintCopies, 1);
+        const MemberPointsSettings &m = currentSettings().points;
+        QCOMPARE(m.rule, std::optional<int>(1));
+        QCOMPARE(m.amountPerPoint, Money::fromInt(2));
+        QVERIFY(m.multiLevel);
+        QCOMPARE(m.referrerRatio, Money::fromInt(10));
+        QCOMPARE(m.multipleFrom, QString());
+        QCOMPARE(m.icCardType, 1);
+        QCOMPARE(companyReportVariables().value("comName"), currentSettings().company.name);
     }
 
     void backupForms_data()
@@ -40,39 +42,45 @@ private slots:
         QTest::addColumn<bool>("hasRow");
         QTest::addColumn<int>("autoBackup");
         QTest::addColumn<int>("onExit");
-        QTest::addColumn<QString>("autoText");
-        QTest::addColumn<QString>("exitText");
+        QTest::addColumn<bool>("autoOn");
+        QTest::addColumn<bool>("exitOn");
         QTest::addColumn<int>("hours");
-        QTest::newRow("no row") << false << 0 << 0 << "" << "" << 0;
-        QTest::newRow("on reads 1") << true << 1 << 0 << "1" << "False" << 4;
-        QTest::newRow("both on") << true << 1 << 1 << "1" << "1" << 4;
+        QTest::newRow("no row") << false << 0 << 0 << false << false << 0;
+        QTest::newRow("on reads 1") << true << 1 << 0 << true << false << 4;
+        QTest::newRow("both on") << true << 1 << 1 << true << true << 4;
     }
     void backupForms()
     {
         QFETCH(bool, hasRow);
         QFETCH(int, autoBackup);
         QFETCH(int, onExit);
-        QFETCH(QString, autoText);
-        QFETCH(QString, exitText);
+        QFETCH(bool, autoOn);
+        QFETCH(bool, exitOn);
         QFETCH(int, hours);
-        gBackupAuto = "stale";
-        gBackupHours = 99;
+        editSettings().backup = {true, true, 99}; // stale
         if (hasRow)
             dm().execSql("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (?,4,'d:/bak',?)", {autoBackup, onExit});
-        QVERIFY(loadSystemParameters());
-        QCOMPARE(gBackupAuto, autoText);
-        QCOMPARE(gBackupOnExit, exitText);
-        QCOMPARE(gBackupHours, hours);
+        QVERIFY(loadSettings());
+        QCOMPARE(currentSettings().backup.autoBackup, autoOn);
+        QCOMPARE(currentSettings().backup.onExit, exitOn);
+        QCOMPARE(currentSettings().backup.hours, hours);
     }
 
     void missingRowsGiveEmptyValues()
     {
-        gParamCashBank = "True";
+        editSettings().params.cashBank = true;
         dm().execSql("delete from jxc_xtcs");
         dm().execSql("delete from jxc_jfsz");
-        QVERIFY(loadSystemParameters());
-        QCOMPARE(gParamCashBank, QString());
-        QCOMPARE(gPointsReferrerRatio, QString());
+        QVERIFY(loadSettings());
+        const Settings &s = currentSettings();
+        QVERIFY(!s.params.cashBank.has_value());
+        QCOMPARE(s.points.referrerRatio, Money());
+        // Without the rows: the switches read either way stay unset, stock
+        // may go below zero, and neither points rule is in force.
+        QVERIFY(!s.params.allowZeroStock.has_value());
+        QVERIFY(s.params.allowNegativeStock());
+        QVERIFY(!s.points.rule.has_value());
+        QVERIFY(!s.points.topUpsEarn() && !s.points.storedValuePaymentsEarn());
     }
 
     void saveKeepsUnshownColumns()
@@ -92,12 +100,13 @@ private slots:
         QCOMPARE(dm().queryScalar("select cs_cbjs||','||cs_djzddy||','||cs_djzddysl||','||cs_tmscff||','||cs_ts||','||cs_shdj from jxc_xtcs"),
                  QString("1,1,3,1,x,1"));
         QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("O‘Neil汽配"));
-        QVERIFY(loadSystemParameters());
-        QCOMPARE(gParamCashBank, QString("True"));
-        QCOMPARE(gParamAllowPriceEdit, QString("False"));
-        QCOMPARE(gParamPurchasePriceMode, QString("2"));
-        QCOMPARE(gParamCostMethod, QString("1"));
-        QCOMPARE(gParamAutoPrintCopies, QString("3"));
+        QVERIFY(loadSettings());
+        const SystemParameters &p = currentSettings().params;
+        QCOMPARE(p.cashBank, std::optional<bool>(true));
+        QVERIFY(!p.allowPriceEdit);
+        QCOMPARE(p.purchasePriceMode, QString("2"));
+        QCOMPARE(p.costMethod, 1);
+        QCOMPARE(p.autoPrintCopies, 3);
     }
 
     void emptyCompanyNamesRefused_data()
@@ -140,10 +149,10 @@ private slots:
         QVERIFY(saveBackupSettings(true, 2, "/tmp/a", false));
         QVERIFY(saveBackupSettings(false, 6, "/tmp/b", true));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_backup"), QString("1"));
-        QVERIFY(loadSystemParameters());
-        QCOMPARE(gBackupAuto, QString("False"));
-        QCOMPARE(gBackupOnExit, QString("1"));
-        QCOMPARE(gBackupHours, 6);
+        QVERIFY(loadSettings());
+        QVERIFY(!currentSettings().backup.autoBackup);
+        QVERIFY(currentSettings().backup.onExit);
+        QCOMPARE(currentSettings().backup.hours, 6);
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "core/rights.h"
 #include "testsupport.h"
@@ -62,7 +62,7 @@ private slots:
         QVERIFY(set.ok());
         set.dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
                          "values ('200001','收银员','1111111111','','0',NULL,'1','101')");
-        gOperatorRole = role;
+        editSession().operatorRole = role;
         QCOMPARE(hasRight(group, position), granted);
     }
 };

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
 
@@ -28,7 +29,7 @@ class TestBundlePosting : public StockFixture {
         b.date = Day;
         b.note = QStringLiteral(" 套装 ");
         b.components = components;
-        b.operatorName = gOperatorName;
+        b.operatorName = session().operatorName;
         return b;
     }
 

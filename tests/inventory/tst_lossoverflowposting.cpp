@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
 
@@ -36,7 +37,7 @@ class TestLossOverflowPosting : public StockFixture {
         d.date = Day;
         d.note = QStringLiteral(" 盘点发现 ");
         d.lines = lines;
-        d.operatorName = gOperatorName;
+        d.operatorName = session().operatorName;
         return d;
     }
 

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
 
@@ -28,7 +29,7 @@ class TestSplitPosting : public StockFixture {
         s.date = Day;
         s.note = QStringLiteral(" 拆成单片 ");
         s.products = products;
-        s.operatorName = gOperatorName;
+        s.operatorName = session().operatorName;
         return s;
     }
 

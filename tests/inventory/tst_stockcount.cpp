@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
 
@@ -28,7 +29,7 @@ class TestStockCount : public StockFixture {
         l.bookQty = Money::fromString(QString::fromLatin1(book));
         l.counted = Money::fromString(QString::fromLatin1(counted));
         l.note = note;
-        l.operatorName = gOperatorName;
+        l.operatorName = session().operatorName;
         return StockcountSC::addLine(l);
     }
 
@@ -197,7 +198,7 @@ private slots:
         const QString a = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         const QString b = StockcountSC::newSheetNumber(QDateTime(Day, QTime(9, 0)));
         count(a, Main, G1, "9", "10");
-        gOperatorName = "李四";
+        editSession().operatorName = "李四";
         count(b, Main, G2, "6", "4");
         QVERIFY(correct({a, b}).ok);
         auto rows = [this](const StockcountSC::Filter &f) {

@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
 
@@ -20,7 +21,7 @@ class TestTransferPosting : public StockFixture {
         t.date = Day;
         t.note = QStringLiteral("  调往二号  ");
         t.lines = lines;
-        t.operatorName = gOperatorName;
+        t.operatorName = session().operatorName;
         return t;
     }
 

@@ -1,7 +1,7 @@
 #include "masterdata/partnerregister.h"
 #include "testmain.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "partner_fixture.h"
 #include "platform/clock.h"
 
@@ -25,7 +25,7 @@ private slots:
     {
         QVERIFY(openSet());
         Clock::freezeAt(QDateTime(QDate(2012, 9, 14), QTime(10, 0)));
-        gOperatorName = QStringLiteral("admin");
+        editSession().operatorName = QStringLiteral("admin");
     }
     void cleanup()
     {

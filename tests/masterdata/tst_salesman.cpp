@@ -1,7 +1,6 @@
 #include "salesmanfixture.h"
 #include "testmain.h"
 
-#include "core/globals.h"
 #include "masterdata/salesman.h"
 #include "testsupport.h"
 

@@ -2,6 +2,7 @@
 #include "testmain.h"
 #include "core/datemenu.h"
 #include "core/params.h"
+#include "core/settings.h"
 #include "members/cardsettings.h"
 #include "members/customerclassprices.h"
 #include "members/goodsmarks.h"
@@ -127,7 +128,7 @@ private slots:
             p.rule = rule;
             p.amountPerPoint = Money::fromInt(30);
             QCOMPARE(savePoints(p), QString());
-            QVERIFY(loadSystemParameters());
+            QVERIFY(loadSettings());
             const QString before = scalar("select hy_jf from jxc_hyxx where hy_sn='200001'");
             QVERIFY(StoredValue::topUp({"200001", Money::fromInt(100), Money::fromInt(100), "", MemberPayment::exact(Money::fromInt(100))},
                                        context(), MemberUi::programTopUpPoints())
@@ -143,10 +144,10 @@ private slots:
         o.cardOnly = true;
         o.icCardType = 1;
         QCOMPARE(saveCardOptions(o), QString());
-        QVERIFY(loadSystemParameters());
-        QCOMPARE(gMemberCardOnly, QString("True"));
-        QCOMPARE(gPointsCarryRemainder, QString("False"));
-        QCOMPARE(gIcCardType, QString("1"));
+        QVERIFY(loadSettings());
+        QVERIFY(currentSettings().points.cardOnly);
+        QVERIFY(!currentSettings().points.carryRemainder);
+        QCOMPARE(currentSettings().points.icCardType, 1);
         QCOMPARE(scalar("select count(*) from jxc_jfsz"), QString("1"));
         dm().execSql("delete from jxc_jfsz");
         QCOMPARE(saveCardOptions(o), QString());

@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "core/money.h"
 #include "platform/clock.h"
@@ -96,7 +96,7 @@ private slots:
     {
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
-        gOperatorName = "admin";
+        editSession().operatorName = "admin";
         Clock::freezeAt(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_pl,ghs_forbid,ghs_default) "
                      "values ('100002','华东配件','HDPJ',-500,3,0,0)");
@@ -361,18 +361,23 @@ private slots:
         QTest::newRow("zero stock refused") << "False" << "0";
         QTest::newRow("zero stock allowed") << "True" << "0";
         QTest::newRow("allowed but costing 1") << "True" << "1";
+        QTest::newRow("no parameter row") << "" << "";
     }
     void pickAndStageUnderEachZeroStockSetting()
     {
         QFETCH(QString, allowZero);
         QFETCH(QString, costMethod);
         const bool zeroOffered = allowZero == "True" && costMethod != "1";
-        QCOMPARE(pickRefusal(purchasereturnM("0"), allowZero, costMethod).isEmpty(), zeroOffered);
-        QCOMPARE(pickRefusal(purchasereturnM("0.5"), allowZero, costMethod).isEmpty(), zeroOffered); // halves to even: 0
-        QCOMPARE(pickRefusal(purchasereturnM("0.4"), allowZero, costMethod).isEmpty(), zeroOffered);
-        QVERIFY(pickRefusal(purchasereturnM("0.6"), allowZero, costMethod).isEmpty());
+        SystemParameters params;
+        if (!allowZero.isEmpty())
+            params.allowZeroStock = allowZero == "True";
+        params.costMethod = costMethod.toInt();
+        QCOMPARE(pickRefusal(purchasereturnM("0"), params).isEmpty(), zeroOffered);
+        QCOMPARE(pickRefusal(purchasereturnM("0.5"), params).isEmpty(), zeroOffered); // halves to even: 0
+        QCOMPARE(pickRefusal(purchasereturnM("0.4"), params).isEmpty(), zeroOffered);
+        QVERIFY(pickRefusal(purchasereturnM("0.6"), params).isEmpty());
         if (!zeroOffered)
-            QCOMPARE(pickRefusal(purchasereturnM("0"), allowZero, costMethod), QString("库存为零不能退货！"));
+            QCOMPARE(pickRefusal(purchasereturnM("0"), params), QString("库存为零不能退货！"));
 
         // The line dialog compares the exact total stock (10) with the quantity.
         QCOMPARE(PurchaseReturn::stageLine("10010001", purchasereturnM("8"), purchasereturnM("10"), "admin"), QString());

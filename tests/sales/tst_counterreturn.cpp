@@ -1,4 +1,6 @@
 #include "memberworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
 #include "sales/counterlines.h"
@@ -13,7 +15,7 @@ const QString Card = QStringLiteral("200001");
 const QString WalkIn = QStringLiteral("100001");
 
 void stage(const QString &goods, const char *price, const char *qty, const QString &member = Card,
-           const QString &operatorName = gOperatorName)
+           const QString &operatorName = session().operatorName)
 {
     const QString error = Sales::CounterLines::stage(operatorName, member, goods, Money::fromString(QString::fromLatin1(price)),
                                                      Money::fromInt(1), Money::fromString(QString::fromLatin1(qty)));
@@ -31,7 +33,7 @@ Sales::CounterReturn counterReturn(const QString &refund, CounterRefundKind kind
     r.shownRate = Money::fromInt(10);
     r.kind = kind;
     r.remark = QStringLiteral("退货");
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     return r;
 }
 
@@ -50,7 +52,7 @@ private slots:
     void init()
     {
         openSales();
-        gPointsAmountPerPoint = "10";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
         // 50 points, 200 on the card, 500 spent so far; 20 of each goods in stock.
         dm().execSql("update jxc_hyxx set hy_jf=50,hy_zhje=200,hy_zje=500 where hy_sn='200001'");
         for (const char *g : {"10000001", "10000002"})
@@ -139,11 +141,11 @@ private slots:
     void pointsAndBonus()
     {
         QFETCH(QString, rule);
-        gPointsRule = rule;
-        gPointsCarryRemainder = "True";
+        editSettings().points.rule = rule.toInt();
+        editSettings().points.carryRemainder = true;
         dm().execSql("update jxc_hyxx set hy_jf=150,hy_ye=7 where hy_sn='200001'");
-        gPointsMultiLevel = "True";
-        gPointsReferrerRatio = "2";
+        editSettings().points.multiLevel = true;
+        editSettings().points.referrerRatio = Money::fromInt(2);
         // Every 20 spent credited 1 to the card: 100 back takes 5.
         dm().execSql("update jxc_hyyh set hh_yh2=20,hh_yh3=1 where hh_sn='100002'");
         stage("10000002", "100", "1");
@@ -259,8 +261,8 @@ private slots:
         const QStringList tables = {"jxc_xsthsp", "jxc_xsthd", "jxc_xjyh", "jxc_yhzh", "jxc_tempyyfx", "jxc_kcjs",
                                     "jxc_goodslist", "jxc_tempspbd", "jxc_kcsp", "jxc_goods", "jxc_user", "jxc_log",
                                     "jxc_hyxx", "jxc_tempspxf"};
-        gPointsMultiLevel = "True";
-        gPointsReferrerRatio = "2";
+        editSettings().points.multiLevel = true;
+        editSettings().points.referrerRatio = Money::fromInt(2);
         stage("10000001", "10", "1");
         stage("10000003", "50", "1"); // no stock row: an insert
         expectFailureLeavesNothing(table, event, tables, [] { return post(counterReturn("60", CounterRefundKind::Cash)); });

@@ -1,4 +1,6 @@
 #include "memberworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
 #include "sales/counterlines.h"
@@ -16,7 +18,7 @@ const QString CountersaleWalkIn = QStringLiteral("100001");
 void ring(const QString &goods, const char *price, const char *qty, const QString &member = CountersaleCard,
           const char *rate = "1")
 {
-    const QString error = Sales::CounterLines::stage(gOperatorName, member, goods, Money::fromString(QString::fromLatin1(price)),
+    const QString error = Sales::CounterLines::stage(session().operatorName, member, goods, Money::fromString(QString::fromLatin1(price)),
                                                      Money::fromString(QString::fromLatin1(rate)),
                                                      Money::fromString(QString::fromLatin1(qty)));
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -35,7 +37,7 @@ Sales::CounterSale countersaleCounterSale(const QString &charged, CounterPayKind
     s.payment.kind = kind;
     s.payment.tendered = s.charged;
     s.remark = QStringLiteral("柜台");
-    s.operatorName = gOperatorName;
+    s.operatorName = session().operatorName;
     return s;
 }
 
@@ -54,7 +56,7 @@ private slots:
     void init()
     {
         openSales();
-        gPointsAmountPerPoint = "10";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
         dm().execSql("update jxc_hyxx set hy_zhje=200 where hy_sn='200001'");
     }
     void cleanup() { closeSales(); }
@@ -63,7 +65,7 @@ private slots:
     void paymentSplit_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("rule");   // gPointsRule
+        QTest::addColumn<QString>("rule");   // the points rule
         QTest::addColumn<QString>("parts");  // combined: cash/stored/card/voucher
         QTest::addColumn<QString>("header"); // pos_zffs/pos_xj/pos_czk/pos_yhk/pos_djq
         QTest::addColumn<QString>("cash");   // cash account change and xj_je
@@ -87,7 +89,7 @@ private slots:
         QFETCH(QString, rule);
         QFETCH(QString, parts);
         QFETCH(QString, cash);
-        gPointsRule = rule;
+        editSettings().points.rule = rule.toInt();
         ring("10000002", "100", "1");
         auto s = countersaleCounterSale("100", CounterPayKind(kind));
         if (!parts.isEmpty()) {
@@ -182,7 +184,7 @@ private slots:
 
     void points_data()
     {
-        QTest::addColumn<QString>("perPoint"); // gPointsAmountPerPoint
+        QTest::addColumn<QString>("perPoint"); // amount per point
         QTest::addColumn<QString>("rate");     // tjf at the checkout
         QTest::addColumn<bool>("carry");
         QTest::addColumn<bool>("special");     // the goods is on special and special goods earn nothing
@@ -199,9 +201,9 @@ private slots:
         QFETCH(QString, rate);
         QFETCH(bool, carry);
         QFETCH(bool, special);
-        gPointsAmountPerPoint = perPoint;
-        gPointsCarryRemainder = carry ? "True" : "False";
-        gParamSpecialPricePoints = special ? "False" : "True";
+        editSettings().points.amountPerPoint = Money::fromString(perPoint);
+        editSettings().points.carryRemainder = carry;
+        editSettings().params.specialPricePoints = !special;
         // Every 19 spent credits 1 to the card: 95 gives 5.
         dm().execSql("update jxc_hyyh set hh_yh2=19,hh_yh3=1 where hh_sn='100002'");
         dm().execSql("update jxc_hyxx set hy_ye=7 where hy_sn='200001'");
@@ -321,12 +323,12 @@ private slots:
         const QDateTime t = QDateTime(QDate(2024, 3, 15), QTime(9, 0, 0));
         ring("10000001", "10", "2", CountersaleCard, "0.9");
         // Two parks within one second make one order.
-        QCOMPARE(park(gOperatorName, CountersaleCard, t.addMSecs(100)), QString());
-        QCOMPARE(park(gOperatorName, CountersaleCard, t.addMSecs(900)), QString());
+        QCOMPARE(park(session().operatorName, CountersaleCard, t.addMSecs(100)), QString());
+        QCOMPARE(park(session().operatorName, CountersaleCard, t.addMSecs(900)), QString());
         QCOMPARE(scalar("select count(distinct ls_xsrq)||'/'||count(*) from jxc_lsxssptemp"), QString("1/2"));
         // Parking keeps the checkout's lines (the answer "no" to closing).
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("1"));
-        QCOMPARE(takeBack(gOperatorName, "2024-03-15 09:00:00"), QString("商品正在销售，不能取单！"));
+        QCOMPARE(takeBack(session().operatorName, "2024-03-15 09:00:00"), QString("商品正在销售，不能取单！"));
         QCOMPARE(removeParked("2024-03-15 09:00:00"), QString());
 
         // Another operator's order is listed and becomes this operator's lines,
@@ -342,9 +344,9 @@ private slots:
         q.finish();
         // An order whose member no longer exists is not listed.
         QCOMPARE(listed, QStringList{"2024-03-14 18:00:00/李推荐/other"});
-        QCOMPARE(takeBack(gOperatorName, "2024-03-14 18:00:00"), QString());
+        QCOMPARE(takeBack(session().operatorName, "2024-03-14 18:00:00"), QString());
         QCOMPARE(row("select hy_sn,g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name,ts_zhdj from jxc_tempspxf"),
-                 "200002/10000002/100/1/0.95/95/" + gOperatorName + "/");
+                 "200002/10000002/100/1/0.95/95/" + session().operatorName + "/");
         QCOMPARE(scalar("select count(*) from jxc_lsxssptemp where ls_xsrq='2024-03-14 18:00:00'"), QString("0"));
         // Posted for the member the checkout was opened for, whoever parked it.
         const auto res = countersalePost(countersaleCounterSale("95"));
@@ -367,7 +369,7 @@ private slots:
         dm().execSql("insert into jxc_lsxssptemp (gl_djh,ls_xsrq,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name) values "
                      "('200001','2024-03-14 18:00:00','10000002',100,1,1,100,'admin')");
         FailingStatement boom(dm(), table, event);
-        QVERIFY(Sales::CounterLines::takeBack(gOperatorName, "2024-03-14 18:00:00").contains("boom"));
+        QVERIFY(Sales::CounterLines::takeBack(session().operatorName, "2024-03-14 18:00:00").contains("boom"));
         QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("1"));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
     }
@@ -393,8 +395,8 @@ private slots:
         const QStringList tables = {"jxc_lsxssp", "jxc_lsxsd", "jxc_xjyh", "jxc_yhzh", "jxc_tempyyfx", "jxc_kcjs",
                                     "jxc_goodslist", "jxc_tempspbd", "jxc_kcsp", "jxc_goods", "jxc_user", "jxc_log",
                                     "jxc_hyxx", "jxc_tempspxf"};
-        gPointsMultiLevel = "True";
-        gPointsReferrerRatio = "2";
+        editSettings().points.multiLevel = true;
+        editSettings().points.referrerRatio = Money::fromInt(2);
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
         ring("10000001", "10", "10");
         ring("10000002", "50", "1");

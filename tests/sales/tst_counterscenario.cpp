@@ -1,8 +1,9 @@
 #include "businessfixture.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "purchaseworld.h"
 #include "testsupport.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "documents/ui/programcontext.h"
 #include "platform/clock.h"
 #include "sales/counterlines.h"
@@ -22,7 +23,7 @@ const QString CounterscenarioWalkIn = QStringLiteral("100001");
 void counterscenarioRing(const QString &counterscenarioMember, const QString &goods, int qty, const char *rate)
 {
     const Money price = Sales::counterPriceOf(goods, counterscenarioMember, Clock::now());
-    QCOMPARE(Sales::CounterLines::stage(gOperatorName, counterscenarioMember, goods, price, Money::fromString(QString::fromLatin1(rate)),
+    QCOMPARE(Sales::CounterLines::stage(session().operatorName, counterscenarioMember, goods, price, Money::fromString(QString::fromLatin1(rate)),
                                         Money::fromInt(qty)),
              QString());
 }
@@ -35,12 +36,12 @@ Sales::CounterSaleResult pay(const QString &counterscenarioMember, const char *c
     s.warehouseSn = QStringLiteral("100001");
     s.handlerSn = BusinessFixture::Salesman;
     s.charged = Money::fromString(QString::fromLatin1(charged));
-    s.rate = Money::fromString(gPointsAmountPerPoint);
+    s.rate = currentSettings().points.amountPerPoint;
     s.payment.kind = kind;
     s.payment.tendered = kind == CounterPayKind::Cash ? s.charged + Money::fromInt(20) : Money();
     s.payment.cash = Money::fromString(QString::fromLatin1(cash));
     s.payment.stored = Money::fromString(QString::fromLatin1(stored));
-    s.operatorName = gOperatorName;
+    s.operatorName = session().operatorName;
     return Sales::postCounterSale(s, programPostingContext());
 }
 
@@ -57,7 +58,7 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        gOperatorName = QStringLiteral("admin");
+        editSession().operatorName = QStringLiteral("admin");
         QCOMPARE(BusinessFixture::seedSalesBusiness(), QString());
         Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         // The antifreeze: 26 for the walk-in, 28 for card members, 30 otherwise.
@@ -76,7 +77,7 @@ private slots:
         counterscenarioRing(CounterscenarioCard, BusinessFixture::SpecialPriceGoods, 1, "0.95");
         counterscenarioRing(CounterscenarioCard, "30000001", 2, "0.95");
         counterscenarioRing(CounterscenarioCard, "30000002", 1, "0.95");
-        QCOMPARE(Sales::counterDue(gOperatorName).toString(), QString("138.7"));
+        QCOMPARE(Sales::counterDue(session().operatorName).toString(), QString("138.7"));
         auto first = pay(CounterscenarioCard, "133.7", CounterPayKind::Cash);
         QVERIFY2(first.ok, qPrintable(first.error));
         QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje from jxc_lsxsd where gl_djh=?", {first.number}), QString("138.7/133.7/5"));
@@ -91,16 +92,16 @@ private slots:
         dm().execSql("update jxc_hyxx set hy_zhje=100 where hy_sn=?", {CounterscenarioCard});
         counterscenarioRing(CounterscenarioCard, "30000002", 1, "1");
         counterscenarioRing(CounterscenarioCard, "30000003", 1, "1");
-        QCOMPARE(Sales::counterDue(gOperatorName).toString(), QString("123"));
+        QCOMPARE(Sales::counterDue(session().operatorName).toString(), QString("123"));
         QCOMPARE(pay(CounterscenarioCard, "123", CounterPayKind::StoredValue).error, QString("储值卡金额不足，请选择联合结账！"));
         QCOMPARE(pay(CounterscenarioCard, "100", CounterPayKind::Combined, "30", "70").ok, true);
         QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn=?", {CounterscenarioCard}), QString("35"));
 
         // Parked, taken back and paid.
         counterscenarioRing(CounterscenarioCard, "30000001", 1, "1");
-        QCOMPARE(Sales::CounterLines::park(gOperatorName, CounterscenarioCard, Clock::now()), QString());
+        QCOMPARE(Sales::CounterLines::park(session().operatorName, CounterscenarioCard, Clock::now()), QString());
         dm().execSql("delete from jxc_tempspxf");
-        QCOMPARE(Sales::CounterLines::takeBack(gOperatorName, "2024-03-15 10:00:00"), QString());
+        QCOMPARE(Sales::CounterLines::takeBack(session().operatorName, "2024-03-15 10:00:00"), QString());
         QVERIFY(pay(CounterscenarioCard, "15", CounterPayKind::Card).ok);
 
         // The history, the cash, the stock and the day.

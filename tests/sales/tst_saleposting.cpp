@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "sales/countermember.h"
 #include "businessfixture.h"
@@ -130,7 +131,7 @@ private slots:
     // The walk-in member gets the discount line and its spend, nothing else.
     void walkInMemberOnlySpends()
     {
-        gPointsAmountPerPoint = "10";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
         const auto res = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "90", "yh", "100001"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select hy_zje,hy_jf,hy_zhje,hy_ye,hl_sn from jxc_hyxx where hy_sn='100001'"), QString("90/0/0/0/100001"));
@@ -163,9 +164,9 @@ private slots:
         QFETCH(QString, paid);
         QFETCH(bool, carry);
         QFETCH(bool, special);
-        gPointsAmountPerPoint = perPoint;
-        gPointsCarryRemainder = carry ? "True" : "False";
-        gParamSpecialPricePoints = special ? "True" : "False";
+        editSettings().points.amountPerPoint = Money::fromString(perPoint);
+        editSettings().points.carryRemainder = carry;
+        editSettings().params.specialPricePoints = special;
         dm().execSql("update jxc_hyxx set hy_ye=7,hy_sj=0 where hy_sn='200001'");
         dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=5 where hh_sn='100002'");
         dm().execSql("update jxc_goods set g_tjsp=1 where g_sn='10000003'");
@@ -180,12 +181,12 @@ private slots:
 
     void pointsReferrersMultipleClassAndBonus()
     {
-        gPointsAmountPerPoint = "10";
-        gPointsMultiLevel = "True";
-        gPointsReferrerRatio = "2";
-        gPointsMultiple = "2";
-        gPointsMultipleFrom = "2024-03-01";
-        gPointsMultipleTo = "2024-03-15";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().points.multiLevel = true;
+        editSettings().points.referrerRatio = Money::fromInt(2);
+        editSettings().points.multiple = Money::fromInt(2);
+        editSettings().points.multipleFrom = "2024-03-01";
+        editSettings().points.multipleTo = "2024-03-15";
         dm().execSql("update jxc_hyxx set hy_jf=95 where hy_sn='200001'");
         dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=5 where hh_sn='100002'");
         // 110 due, 10 of it from the card (points when consuming: base 110).
@@ -232,7 +233,7 @@ private slots:
     void memberBeforeTheSaleForThePrint()
     {
         dm().execSql("update jxc_hyxx set hy_zje=300,hy_jf=12,hy_tele='0571-1234' where hy_sn='200001'");
-        gPointsAmountPerPoint = "10";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
         const auto res = Sales::postSale(sale({saleLine("10000001", "12.345", "100")}, "1234.5"), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
         QCOMPARE(row("select hy_zje,hy_jf from jxc_hyxx where hy_sn='200001'"), QString("1534.5/135"));
@@ -437,9 +438,9 @@ private slots:
         const QStringList tables = {"jxc_lsxssp", "jxc_lsxsd", "jxc_xjyh", "jxc_yhzh", "jxc_tempyyfx", "jxc_kcjs",
                                     "jxc_goodslist", "jxc_tempspbd", "jxc_kcsp", "jxc_goods", "jxc_user", "jxc_log",
                                     "jxc_hyxx"};
-        gPointsAmountPerPoint = "10";
-        gPointsMultiLevel = "True";
-        gPointsReferrerRatio = "2";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().points.multiLevel = true;
+        editSettings().points.referrerRatio = Money::fromInt(2);
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
         dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name) values ('XS240315010001','10000001',1,1,1,'admin')");
         expectFailureLeavesNothing(table, event, tables, [] {

@@ -1,4 +1,6 @@
 #include "memberworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "documents/ui/programcontext.h"
 #include "ledger/memberbook_debt.h"
@@ -22,7 +24,7 @@ Sales::SalesReturn partialReturn(const QString &member, const char *goods, const
     r.refunded = Money::fromString(QString::fromLatin1(refunded));
     r.accountName = QStringLiteral("现金");
     r.remark = QStringLiteral("退货备注");
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     return r;
 }
 
@@ -36,9 +38,9 @@ private slots:
 
     void wholeReturnReversesTheSale()
     {
-        gPointsAmountPerPoint = "10";
-        gPointsMultiLevel = "True";
-        gPointsReferrerRatio = "2";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().points.multiLevel = true;
+        editSettings().points.referrerRatio = Money::fromInt(2);
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,5,0,'10000001','100001')");
         // Its class stays put: at 0 points it would fall into the walk-in class.
         dm().execSql("update jxc_hyxx set hy_sj=0 where hy_sn='200001'");
@@ -107,7 +109,7 @@ private slots:
     // is refused, the whole due is paid back.
     void walkInRefundsTheWholeDue()
     {
-        gPointsAmountPerPoint = "10";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
         dm().execSql("update jxc_yhzh set yh_zje=100 where yh_name='现金'");
         const QStringList tables{"jxc_xsthd", "jxc_xjyh", "jxc_yhzh", "jxc_kcsp", "jxc_hyxx", "jxc_tempyyfx"};
         QMap<QString, QStringList> before;
@@ -147,11 +149,11 @@ private slots:
     {
         QFETCH(bool, carry);
         QFETCH(QString, multiple);
-        gPointsAmountPerPoint = "10";
-        gPointsCarryRemainder = carry ? "True" : "False";
-        gPointsMultiple = multiple;
-        gPointsMultipleFrom = "2024-03-15";
-        gPointsMultipleTo = "2024-03-31";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().points.carryRemainder = carry;
+        editSettings().points.multiple = Money::fromString(multiple);
+        editSettings().points.multipleFrom = "2024-03-15";
+        editSettings().points.multipleTo = "2024-03-31";
         dm().execSql("update jxc_hyxx set hy_jf=50,hy_ye=7,hy_sj=0 where hy_sn='200001'");
         // The card's bonus for 95 of consumption, trunc(95/100*5) = 4, goes back too.
         dm().execSql("update jxc_hyyh set hh_yh2=100,hh_yh3=5 where hh_sn='100002'");
@@ -178,9 +180,9 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(QString, event);
-        gPointsAmountPerPoint = "10";
-        gPointsMultiLevel = "True";
-        gPointsReferrerRatio = "2";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().points.multiLevel = true;
+        editSettings().points.referrerRatio = Money::fromInt(2);
         const auto sold = Sales::postSale(sale({saleLine("10000001", "10", "10")}, "100"), programPostingContext());
         QVERIFY2(sold.ok, qPrintable(sold.error));
         auto r = wholeReturnOf(sold.number);
@@ -205,8 +207,8 @@ private slots:
     void specialPriceLines()
     {
         QFETCH(QString, setting);
-        gPointsAmountPerPoint = "10";
-        gParamSpecialPricePoints = setting;
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().params.specialPricePoints = FieldText::isOn(setting);
         dm().execSql("update jxc_goods set g_tjsp=1 where g_sn='10000002'");
         dm().execSql("update jxc_hyxx set hy_jf=20,hy_sj=0 where hy_sn='200001'");
         auto r = partialReturn("200001", "10000001", "4.5", "10", "95");
@@ -259,7 +261,7 @@ private slots:
                                           programPostingContext());
         QVERIFY2(sold.ok, qPrintable(sold.error));
         Sales::SaleHandover h;
-        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", gOperatorName, &h), QString());
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", session().operatorName, &h), QString());
         QCOMPARE(QStringList({h.saleNo, h.memberSn, h.memberName, h.warehouseName, h.handlerSn, h.remark,
                               h.due.toString(), h.refunded.toString()}).join('/'),
                  QString("%1/200001/王会员/%2/100002/备注/150/140").arg(sold.number, h.warehouseName));
@@ -267,19 +269,19 @@ private slots:
         QCOMPARE(dump("jxc_xsthsp").size(), 2);
         QCOMPARE(row("select g_sn,th_dj,th_sl,th_zje,th_dzl from jxc_xsthsp order by id limit 1"), QString("10000001/10/10/100/1"));
         // A second sale does not join a return that holds lines.
-        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", gOperatorName, &h), Sales::SaveReturnFirstMessage);
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010001", session().operatorName, &h), Sales::SaveReturnFirstMessage);
         QCOMPARE(dump("jxc_xsthsp").size(), 2);
 
         // One line into another return: not whole, its amount due.
         const qint64 line = scalar("select id from jxc_lsxssp where g_sn='10000002'").toLongLong();
-        QCOMPARE(Sales::copySaleLineIntoReturn(line, "XT240315010002", gOperatorName, &h), QString());
+        QCOMPARE(Sales::copySaleLineIntoReturn(line, "XT240315010002", session().operatorName, &h), QString());
         QVERIFY(!h.whole);
         QCOMPARE(h.due, Money::fromInt(50));
         QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh='XT240315010002'"), QString("1"));
 
         // Returned whole, it cannot be handed over whole again.
         dm().execSql("update jxc_lsxsd set ls_th='1'");
-        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010003", gOperatorName, &h), Sales::ReturnedWholeMessage);
+        QCOMPARE(Sales::copySaleIntoReturn(sold.number, "XT240315010003", session().operatorName, &h), Sales::ReturnedWholeMessage);
         QCOMPARE(scalar("select count(*) from jxc_xsthsp where gl_djh='XT240315010003'"), QString("0"));
     }
 

@@ -1,6 +1,7 @@
 // The business analysis pages against postings made through the services:
 // the period summary (综合分析) and the daily rows (按日分析) of one day.
 #include "memberworld.h"
+#include "core/session.h"
 #include "testmain.h"
 
 #include "documents/ui/programcontext.h"
@@ -16,7 +17,7 @@ class TestAnalysisPages : public SalesFixture {
 
     static void ring(const char *goods, const char *price, const char *qty)
     {
-        QCOMPARE(Sales::CounterLines::stage(gOperatorName, QStringLiteral("200001"), QString::fromLatin1(goods),
+        QCOMPARE(Sales::CounterLines::stage(session().operatorName, QStringLiteral("200001"), QString::fromLatin1(goods),
                                             Money::fromString(QString::fromLatin1(price)), Money::fromInt(1),
                                             Money::fromString(QString::fromLatin1(qty))),
                  QString());
@@ -57,7 +58,7 @@ private slots:
         s.rate = Money::fromInt(10);
         s.payment.kind = Sales::CounterPayKind::Cash;
         s.payment.tendered = s.charged;
-        s.operatorName = gOperatorName;
+        s.operatorName = session().operatorName;
         const auto counter = Sales::postCounterSale(s, programPostingContext());
         QVERIFY2(counter.ok, qPrintable(counter.error));
         const auto cardUse = Sales::CountCardUse::use(QStringLiteral("200001"), QStringLiteral("洗车"), programPostingContext());
@@ -71,7 +72,7 @@ private slots:
         r.lines << saleLine("10000002", "64", "1");
         r.refunded = Money::fromInt(64);
         r.accountName = QStringLiteral("现金");
-        r.operatorName = gOperatorName;
+        r.operatorName = session().operatorName;
         QVERIFY(Sales::postSalesReturn(r, programPostingContext()).ok);
 
         const auto day = BusinessAnalysis::summary(BusinessAnalysis::Period::of(QDate(2024, 3, 15), QDate(2024, 3, 15)),

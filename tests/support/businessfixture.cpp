@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
 #include "core/params.h"
+#include "core/settings.h"
 
 namespace BusinessFixture {
 
@@ -64,7 +65,7 @@ QString seedSalesBusiness()
     if (!error.isEmpty())
         return error;
     QString why;
-    if (!loadSystemParameters(&why))
+    if (!loadSettings(&why))
         return why.isEmpty() ? QStringLiteral("系统参数读取失败！") : why;
     return QString();
 }

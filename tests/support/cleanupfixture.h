@@ -3,6 +3,7 @@
 // year-end closing: real purchase receipts (stock, cost, cash, supplier,
 // summaries, movement list, log) plus documents inserted directly for the
 // kinds whose posting is not at hand.
+#include "core/session.h"
 #include "purchaseworld.h"
 #include "core/schema.h"
 #include "platform/clock.h"
@@ -54,7 +55,7 @@ inline void insertDocument(const char *header, const char *dateColumn, const cha
 inline void seedTwoYears()
 {
     seed();
-    gOperatorRole = QStringLiteral("100001");
+    editSession().operatorRole = QStringLiteral("100001");
     postReceipt(QDate(2023, 6, 10), QStringLiteral("CJ230610010001"),
                 {line("10000001", "8", "10"), line("10000002", "50", "2")}, "180");
     postReceipt(QDate(2024, 3, 15), QStringLiteral("CJ240315010001"), {line("10000001", "9", "5")}, "0");

@@ -2,6 +2,8 @@
 // The seeded business plus members, the world of the sales tests: a card member
 // with stored value, a referrer chain above it, member classes and a card
 // type that credits stored value for consumption.
+#include "core/session.h"
+#include "core/settings.h"
 #include "purchaseworld.h"
 #include "platform/clock.h"
 #include "sales/saleposting.h"
@@ -14,15 +16,15 @@ using namespace purchasefixture;
 
 inline void resetPointSettings()
 {
-    gPointsRule = QStringLiteral("1");
-    gPointsAmountPerPoint = QStringLiteral("0");
-    gPointsMultiLevel = QStringLiteral("False");
-    gPointsReferrerRatio = QStringLiteral("0");
-    gPointsMultiple = QStringLiteral("0");
-    gPointsMultipleFrom.clear();
-    gPointsMultipleTo.clear();
-    gPointsCarryRemainder = QStringLiteral("False");
-    gParamSpecialPricePoints = QStringLiteral("True");
+    editSettings().points.rule = 1;
+    editSettings().points.amountPerPoint = Money::fromInt(0);
+    editSettings().points.multiLevel = false;
+    editSettings().points.referrerRatio = Money::fromInt(0);
+    editSettings().points.multiple = Money::fromInt(0);
+    editSettings().points.multipleFrom.clear();
+    editSettings().points.multipleTo.clear();
+    editSettings().points.carryRemainder = false;
+    editSettings().params.specialPricePoints = true;
 }
 
 inline void seedMembers()
@@ -68,7 +70,7 @@ inline Sales::Sale sale(const QList<Sales::SaleLine> &lines, const char *paid, c
     s.accountName = QStringLiteral("现金");
     s.settleMode = mode;
     s.remark = QStringLiteral("备注");
-    s.operatorName = gOperatorName;
+    s.operatorName = session().operatorName;
     return s;
 }
 
@@ -100,7 +102,7 @@ inline Sales::SalesReturn wholeReturnOf(const QString &saleNo)
     }
     r.date = QDate(2024, 3, 15);
     r.accountName = QStringLiteral("现金");
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     r.wholeSaleNo = saleNo;
     return r;
 }

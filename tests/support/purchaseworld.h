@@ -3,7 +3,7 @@
 // a purchasing employee, a second supplier and a few goods.
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/money.h"
 #include "purchasing/receiptposting.h"
 #include "faultinject.h"
@@ -19,7 +19,7 @@ namespace purchasefixture {
 
 inline void seed()
 {
-    gOperatorName = QStringLiteral("admin");
+    editSession().operatorName = QStringLiteral("admin");
     dm().execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values ('100002','二号仓库',0,0)");
     dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100002','张采购',1,0,0,0,0,0)");
     dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_default,ghs_pl,ghs_forbid,ghs_lwje2) "
@@ -57,7 +57,7 @@ inline Purchasing::Receipt receipt(const QList<Purchasing::ReceiptLine> &lines, 
     r.accountName = QStringLiteral("现金");
     r.settleMode = mode;
     r.remark = QStringLiteral("备注");
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     return r;
 }
 

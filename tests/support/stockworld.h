@@ -6,6 +6,8 @@
 #include "core/codes.h"
 #include "inventory/stockmoves.h"
 #include "core/datamodule.h"
+#include "core/fieldtext.h"
+#include "core/settings.h"
 
 namespace stockfixture {
 
@@ -42,8 +44,10 @@ inline Inventory::StockLine placedLine(const QString &goods, const QString &ware
 
 inline void allowNegativeStock(const QString &allowZero, const QString &costMethod)
 {
-    gParamAllowZeroStock = allowZero;
-    gParamCostMethod = costMethod;
+    // As the settings read the columns' text: no value for "".
+    SystemParameters &p = editSettings().params;
+    p.allowZeroStock = allowZero.isEmpty() ? std::nullopt : std::optional<bool>(FieldText::isOn(allowZero));
+    p.costMethod = costMethod.toInt();
 }
 
 // One row per statement kind the posting runs on a table.

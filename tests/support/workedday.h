@@ -12,7 +12,7 @@
 
 #include "accounts/partypayment.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/querymodel.h"
 #include "documents/ui/programcontext.h"
 #include "finance/otherentries.h"
@@ -342,7 +342,7 @@ inline QString seed()
 {
     if (hasBusiness())
         return QStringLiteral("该账套已有业务单据，不能写入演示数据。");
-    gOperatorName = Operator;
+    editSession().operatorName = Operator;
     // All or nothing: a step that fails leaves the set as it was.
     try {
         Transaction tx;

@@ -1,7 +1,8 @@
 #include "core/accountset.h"
 #include "testmain.h"
 #include "system/backup.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "core/schema.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
@@ -90,7 +91,7 @@ private slots:
     {
         m_set = std::make_unique<FrozenAccountSet>(Moment);
         QVERIFY(m_set->ok());
-        gAccountSetName = QStringLiteral("系统默认帐套");
+        editSession().accountSetName = QStringLiteral("系统默认帐套");
         m_dir = std::make_unique<QTemporaryDir>();
     }
     void cleanup()
@@ -113,7 +114,7 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(QString, file);
-        QCOMPARE(Backup::fileName(folder, gAccountSetName, Moment), file);
+        QCOMPARE(Backup::fileName(folder, session().accountSetName, Moment), file);
     }
 
     // The copy holds what was committed, also rows still in the write-ahead
@@ -247,7 +248,7 @@ private slots:
         QVERIFY(b.ok);
         addLog("later");
         dm().execSql("update jxc_company set c_jc='恢复前'");
-        gCompanyShortName = "恢复前";
+        editSettings().company.shortName = "恢复前";
         dm().openQuery("Q_Log", "select * from jxc_log");
 
         Clock::freezeAt(Moment.addSecs(60));
@@ -255,7 +256,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(logCount("saved"), QString("1"));
         QCOMPARE(logCount("later"), QString("0"));
-        QCOMPARE(gCompanyShortName, QString("备份时")); // settings of the restored set
+        QCOMPARE(currentSettings().company.shortName, QString("备份时")); // settings of the restored set
         QCOMPARE(dm().databasePath(), m_set->set().dbPath());
         addLog("after restore");
         QCOMPARE(logCount("after restore"), QString("1"));

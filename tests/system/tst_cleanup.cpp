@@ -1,4 +1,5 @@
 #include "cleanupfixture.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "faultinject.h"
 
@@ -137,7 +138,7 @@ private slots:
 
     void nonAdministratorIsRefused()
     {
-        gOperatorRole = QStringLiteral("100002");
+        editSession().operatorRole = QStringLiteral("100002");
         const auto before = snapshot();
         for (Mode m : {Mode::KeepBasics, Mode::KeepBasicsOpeningStock, Mode::DeleteAll, Mode::Period})
             QCOMPARE(Cleanup::run(m, QDate(2023, 1, 1), QDate(2024, 12, 31)), QString("只有系统管理员才能使用此功能！"));

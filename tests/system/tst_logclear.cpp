@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "system/logclear.h"
 #include "faultinject.h"
@@ -35,14 +35,14 @@ private slots:
                             "('2024-05-01 00:00:00','张三','采购进货CJ240501010001'),"
                             "('2024-05-31 23:59:59','李四','退出系统'),"
                             "('2024-06-01 00:00:00','王五','登录系统')");
-        gOperatorName = "张三";
+        editSession().operatorName = "张三";
     }
     void cleanup()
     {
         m_log.reset();
         m_set.reset();
-        gOperatorName.clear();
-        gOperatorRole.clear();
+        editSession().operatorName.clear();
+        editSession().operatorRole.clear();
     }
 
     void searchByPeriodAndKey_data()
@@ -65,7 +65,7 @@ private slots:
 
     void clearingNeedsTheRight()
     {
-        gOperatorRole = "200001"; // qtcz position 12 missing
+        editSession().operatorRole = "200001"; // qtcz position 12 missing
         QCOMPARE(OperationLog::clearAll().outcome, OperationLog::Cleared::NoRight);
         QCOMPARE(m_set->dm().queryScalar("select count(*) from jxc_log"), QString("4"));
     }
@@ -73,7 +73,7 @@ private slots:
     // Every row goes, whatever the window shows.
     void clearingEmptiesTheWholeLog()
     {
-        gOperatorRole = "200002";
+        editSession().operatorRole = "200002";
         OperationLog::search(*m_log, QDate(2024, 5, 1), QDate(2024, 5, 1), "采购");
         const OperationLog::ClearResult r = OperationLog::clearAll();
         QCOMPARE(r.outcome, OperationLog::Cleared::Done);
@@ -84,7 +84,7 @@ private slots:
     // A failing clear leaves every row.
     void failedClearKeepsTheLog()
     {
-        gOperatorRole = "200002";
+        editSession().operatorRole = "200002";
         FailingStatement locked(m_set->dm(), "jxc_log", "delete", "log locked");
         const OperationLog::ClearResult r = OperationLog::clearAll();
         QCOMPARE(r.outcome, OperationLog::Cleared::Failed);

@@ -1,6 +1,6 @@
 #include "system/operators.h"
 #include "testmain.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/password.h"
 #include "core/rights.h"
 #include "testsupport.h"
@@ -31,8 +31,8 @@ class TestOperators : public QObject {
 private slots:
     void init()
     {
-        gOperatorName.clear();
-        gOperatorRole.clear();
+        editSession().operatorName.clear();
+        editSession().operatorRole.clear();
     }
 
     // One rule for every path: set (add), log-in, lock and change.
@@ -62,8 +62,8 @@ private slots:
             QVERIFY(!Credentials::logIn("张三", kInjection));
         QCOMPARE(logRows(set.dm(), "登录系统"), 0);
         QVERIFY(Credentials::logIn("张三", " " + password + " "));
-        QCOMPARE(gOperatorName, QString("张三"));
-        QCOMPARE(gOperatorRole, QString("100001"));
+        QCOMPARE(session().operatorName, QString("张三"));
+        QCOMPARE(session().operatorRole, QString("100001"));
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
 
         // Lock screen.
@@ -90,9 +90,9 @@ private slots:
         QVERIFY(set.ok());
         QVERIFY(!Credentials::logIn("admin", "x"));
         QVERIFY(Credentials::logIn("admin", ""));
-        QCOMPARE(gOperatorName, QString("admin"));
-        QCOMPARE(gAccountSetName, QString("系统默认帐套"));
-        QCOMPARE(gDatabaseFile, QString("jxc.mdb"));
+        QCOMPARE(session().operatorName, QString("admin"));
+        QCOMPARE(session().accountSetName, QString("系统默认帐套"));
+        QCOMPARE(session().databaseFile, QString("jxc.mdb"));
         QVERIFY(!Credentials::logIn("nobody", ""));
     }
 
@@ -111,7 +111,7 @@ private slots:
         TempAccountSet set;
         QVERIFY(set.ok());
         QCOMPARE(Operators::add(entry("张三", "old")), QString());
-        gOperatorName = "张三";
+        editSession().operatorName = "张三";
         const QString before = set.dm().queryScalar("select group_concat(a_name||a_pwd) from jxc_admin");
 
         Password::setHasher([](const QString &) { return QString(); });
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(Operators::add(entry("赵六", "pw")), QString());
         QVERIFY(Credentials::logIn("赵六", "pw"));
         QCOMPARE(Operators::modify(idOf(set.dm(), "赵六"), entry("赵六六", "")), QString());
-        QCOMPARE(gOperatorName, QString("赵六六"));
+        QCOMPARE(session().operatorName, QString("赵六六"));
         QVERIFY(Credentials::unlock("pw"));
     }
 

@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "system/shift.h"
 #include "platform/clock.h"
@@ -37,11 +37,11 @@ private slots:
     {
         m_set = std::make_unique<FrozenAccountSet>(Evening);
         QVERIFY(m_set->ok());
-        gOperatorName = QStringLiteral("张三");
-        gShiftEnded = true;
+        editSession().operatorName = QStringLiteral("张三");
+        editSession().shiftEnded = true;
         dm().execSql(QStringLiteral("insert into jxc_jbgl2 (jb_begintime,a_name,jb_xjje,jb_czkje,jb_yhkje,jb_djqje,"
                                     "jb_xfje,jb_xjxf,jb_yhkxf,jb_djqxf) values ('2024-05-01 08:00:00',?,0,0,0,0,0,0,0,0)"),
-                     {gOperatorName});
+                     {session().operatorName});
     }
     void cleanup()
     {
@@ -53,7 +53,7 @@ private slots:
     // in the paid figures, never twice in the totals.
     void figuresOverSalesReturnsAndTopUps()
     {
-        const QString me = gOperatorName;
+        const QString me = session().operatorName;
         shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 09:00:00", me, 100, 0, 0, 0);
         shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:30:00", me, 50, 20, 30, 10);
         shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 07:59:59", me, 1000, 0, 0, 0); // before the shift
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(f.turnover().toString(), QString("460"));
 
         QVERIFY(endShift());
-        QVERIFY(gShiftEnded);
+        QVERIFY(session().shiftEnded);
         QCOMPARE(shiftValue("jb_endtime", me), QString("2024-05-01 18:00:00"));
         QCOMPARE(shiftValue("jb_xjje", me), QString("120"));
         QCOMPARE(shiftValue("jb_czkje", me), QString("15"));
@@ -93,12 +93,12 @@ private slots:
 
     void noSalesLeavesTopUpsOnly()
     {
-        addTopUp("2024-05-01 13:00:00", gOperatorName, 80, 0, 20);
+        addTopUp("2024-05-01 13:00:00", session().operatorName, 80, 0, 20);
         QVERIFY(endShift());
-        QCOMPARE(shiftValue("jb_xjje", gOperatorName), QString("0"));
-        QCOMPARE(shiftValue("jb_xjxf", gOperatorName), QString("80"));
-        QCOMPARE(shiftValue("jb_djqxf", gOperatorName), QString("20"));
-        QCOMPARE(shiftValue("jb_xfje", gOperatorName), QString("100"));
+        QCOMPARE(shiftValue("jb_xjje", session().operatorName), QString("0"));
+        QCOMPARE(shiftValue("jb_xjxf", session().operatorName), QString("80"));
+        QCOMPARE(shiftValue("jb_djqxf", session().operatorName), QString("20"));
+        QCOMPARE(shiftValue("jb_xfje", session().operatorName), QString("100"));
     }
 
     // Only the operator's latest row is closed; a new shift opens with zeros.
@@ -107,15 +107,15 @@ private slots:
         dm().execSql("insert into jxc_jbgl2 (jb_begintime,a_name) values ('2024-05-01 09:00:00','李四')");
         Clock::freezeAt(Evening.addSecs(-3600));
         QVERIFY(beginShift());
-        QVERIFY(!gShiftEnded);
-        QCOMPARE(dm().queryScalar("select count(*) from jxc_jbgl2 where a_name=?", {gOperatorName}), QString("2"));
-        QCOMPARE(shiftValue("jb_begintime", gOperatorName), QString("2024-05-01 17:00:00"));
-        QCOMPARE(shiftValue("jb_xfje", gOperatorName), QString("0"));
+        QVERIFY(!session().shiftEnded);
+        QCOMPARE(dm().queryScalar("select count(*) from jxc_jbgl2 where a_name=?", {session().operatorName}), QString("2"));
+        QCOMPARE(shiftValue("jb_begintime", session().operatorName), QString("2024-05-01 17:00:00"));
+        QCOMPARE(shiftValue("jb_xfje", session().operatorName), QString("0"));
 
-        shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:00:00", gOperatorName, 70, 0, 0, 0); // earlier shift
+        shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:00:00", session().operatorName, 70, 0, 0, 0); // earlier shift
         Clock::freezeAt(Evening);
         QVERIFY(endShift());
-        QCOMPARE(shiftValue("jb_xjje", gOperatorName), QString("0"));
+        QCOMPARE(shiftValue("jb_xjje", session().operatorName), QString("0"));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_jbgl2 where jb_endtime<>''"), QString("1"));
         QCOMPARE(shiftValue("jb_endtime", "李四"), QString());
     }
@@ -155,13 +155,13 @@ private slots:
 
     void failedEndLeavesTheRowOpen()
     {
-        gShiftEnded = false;
+        editSession().shiftEnded = false;
         dm().execSql("drop table jxc_hyxf");
         QString error;
         QVERIFY(!endShift(&error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!gShiftEnded);
-        QCOMPARE(shiftValue("jb_endtime", gOperatorName), QString());
+        QVERIFY(!session().shiftEnded);
+        QCOMPARE(shiftValue("jb_endtime", session().operatorName), QString());
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "cleanupfixture.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "faultinject.h"
 
@@ -88,7 +89,7 @@ private slots:
 
     void nonAdministratorIsRefused()
     {
-        gOperatorRole = QStringLiteral("100002");
+        editSession().operatorRole = QStringLiteral("100002");
         const auto before = snapshot();
         QCOMPARE(YearEnd::closeYear(2023), QString("只有系统管理员才能使用此功能！"));
         QCOMPARE(snapshot(), before);

@@ -6,7 +6,8 @@
 #include "accounts/ui/documentview.h"
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
@@ -229,7 +230,7 @@ void VoucherDialog::FormActivate()
         tfkje->setValue(owing.toDouble());
         // With cash and bank off the account is not offered, yet the money
         // still goes through the first account.
-        const bool cashBank = gParamCashBank != QLatin1String("0") && gParamCashBank != QLatin1String("False");
+        const bool cashBank = currentSettings().params.cashBank.value_or(true);
         LYhzh->setVisible(cashBank);
         comYhzh->setVisible(cashBank);
         tdate->setDate(Clock::today());
@@ -299,12 +300,12 @@ void VoucherDialog::print()
         }
     });
     auto &v = c.variables;
-    v[QStringLiteral("bTitle")] = gCompanyShortName + m_side.verb + QStringLiteral("单");
-    v[QStringLiteral("comName")] = gCompanyName;
-    v[QStringLiteral("comTele")] = gCompanyTel;
-    v[QStringLiteral("comAddress")] = gCompanyAddress;
+    v[QStringLiteral("bTitle")] = currentSettings().company.shortName + m_side.verb + QStringLiteral("单");
+    v[QStringLiteral("comName")] = currentSettings().company.name;
+    v[QStringLiteral("comTele")] = currentSettings().company.tel;
+    v[QStringLiteral("comAddress")] = currentSettings().company.address;
     v[p + QStringLiteral("Name")] = partyName->text();
-    v[QStringLiteral("aname")] = gOperatorName;
+    v[QStringLiteral("aname")] = session().operatorName;
     v[QStringLiteral("uname")] = comUser->currentText();
     v[QStringLiteral("djh")] = ldjh->text();
     // The voucher is dated the day it is saved, as its reprint is.

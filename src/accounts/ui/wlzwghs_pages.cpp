@@ -14,7 +14,7 @@
 #include "purchasing/purchasereturn.h"
 #include "purchasing/ui/cgth.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/dberror.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
@@ -245,7 +245,7 @@ void TF_WlzwGhs::returnWhole()
     QString number;
     if (!runReported(this, [&] { number = intoOpenReturn ? form->number() : PurchaseReturn::nextNumber(Clock::today()); }))
         return;
-    const PurchaseReturn::CopyResult r = PurchaseReturn::copyWholeReceipt(receipt, number, gOperatorName);
+    const PurchaseReturn::CopyResult r = PurchaseReturn::copyWholeReceipt(receipt, number, session().operatorName);
     if (!r.ok) {
         if (!r.error.isEmpty())
             Msg::info(this, r.error);

@@ -4,7 +4,7 @@
 #include "platform/ui/report.h"
 
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "platform/ui/combofill.h"
@@ -707,11 +707,10 @@ void DocumentForm::printReport(const std::function<Report()> &build, int copies)
 void DocumentForm::afterPosting(const QString &number)
 {
     Q_UNUSED(number);
-    if (!FieldText::isOn(gParamAutoPrintDoc))
+    if (!currentSettings().params.autoPrintDoc)
         return;
-    bool numeric = false;
-    const int copies = gParamAutoPrintCopies.trimmed().toInt(&numeric);
-    if (numeric && copies > 0)
+    const int copies = currentSettings().params.autoPrintCopies;
+    if (copies > 0)
         printDocument(copies);
 }
 
@@ -765,7 +764,7 @@ bool DocumentForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == tsfje)
-            RzPanel_Yhzh->setVisible(FieldText::isOn(gParamCashBank));
+            RzPanel_Yhzh->setVisible(currentSettings().params.cashBank.value_or(false));
         else
             RzPanel_Yhzh->hide();
     }

@@ -5,7 +5,8 @@
 
 #include "core/querymodel.h"
 #include "core/datemenu.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "masterdata/ui/fkfs.h"
@@ -133,15 +134,15 @@ void OtherEntryDialog::btnOKClick()
     e.handlerName = comUser->currentText();
     e.accountName = comYhzh->currentText();
     e.note = tnote->text();
-    e.operatorName = gOperatorName;
+    e.operatorName = session().operatorName;
     e.day = Clock::today();
     acceptUnlessRefused(this, OE::record(e, programPostingContext()).error);
 }
 
 void OtherEntryDialog::btnPrinClick()
 {
-    FinanceUi::previewVoucher(this, {gCompanyShortName + (m_income ? QStringLiteral("收款单") : QStringLiteral("付款单")),
-                                     gOperatorName, comUser->currentText(),
+    FinanceUi::previewVoucher(this, {currentSettings().company.shortName + (m_income ? QStringLiteral("收款单") : QStringLiteral("付款单")),
+                                     session().operatorName, comUser->currentText(),
                                      comFy->currentIndex() > 0 ? comFy->currentText() : QString(),
                                      comYhzh->currentText(), tnote->text(), FinanceUi::amountOf(tfyje)});
 }
@@ -317,7 +318,7 @@ void TF_Fyjsr::printEntry()
     OE::Voucher v;
     if (!runReported(this, [&] { v = OE::voucherOf(id); }) || !v.found)
         return;
-    FinanceUi::previewVoucher(this, {gCompanyShortName + (v.income ? QStringLiteral("收款单") : QStringLiteral("付款单")),
+    FinanceUi::previewVoucher(this, {currentSettings().company.shortName + (v.income ? QStringLiteral("收款单") : QStringLiteral("付款单")),
                                      v.operatorName, v.handlerName, v.type, QString(), v.note, v.amount});
 }
 

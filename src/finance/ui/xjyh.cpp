@@ -5,7 +5,8 @@
 
 #include "core/querymodel.h"
 #include "core/datemenu.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "platform/clock.h"
@@ -114,7 +115,7 @@ void CashMovementDialog::btnOKClick()
     m.amount = FinanceUi::amountOf(tfyje);
     m.handlerName = comUser->currentText();
     m.note = tnote->text();
-    m.operatorName = gOperatorName;
+    m.operatorName = session().operatorName;
     m.day = Clock::today();
     const auto context = programPostingContext();
     const auto outcome = m_way == Way::Out  ? CB::payOut(m, context)
@@ -126,8 +127,8 @@ void CashMovementDialog::btnOKClick()
 void CashMovementDialog::btnPrinClick()
 {
     const bool out = m_way == Way::Out;
-    FinanceUi::previewVoucher(this, {gCompanyShortName + (out ? QStringLiteral("付款单") : QStringLiteral("收款单")),
-                                     gOperatorName, comUser->currentText(),
+    FinanceUi::previewVoucher(this, {currentSettings().company.shortName + (out ? QStringLiteral("付款单") : QStringLiteral("收款单")),
+                                     session().operatorName, comUser->currentText(),
                                      comYhzh->currentText() + (out ? QStringLiteral("(出款)") : QStringLiteral("(进款)")),
                                      comYhzh->currentText(), tnote->text(), FinanceUi::amountOf(tfyje)});
 }

@@ -3,7 +3,7 @@
 #include "accounts/documentprint.h"
 #include "core/dberror.h"
 #include "core/querymodel.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/combofill.h"
 #include "documents/ui/programcontext.h"
 #include "platform/ui/tips.h"
@@ -178,7 +178,7 @@ QDialog *TF_Bsby::createPicker()
     auto *picker = Forms::instance<TF_Bsby_Add>(this);
     if (picker) {
         picker->setKind(text(kind()).kind, QStringLiteral("增加商品(商品%1)").arg(text(kind()).word));
-        picker->open({number(), comboKey(comCk), QString(), gOperatorName});
+        picker->open({number(), comboKey(comCk), QString(), session().operatorName});
     }
     return picker;
 }
@@ -210,7 +210,7 @@ Inventory::LossOverflow TF_Bsby::document() const
     d.date = dateCg->date();
     d.note = tnote->text();
     d.lines = draft().lines();
-    d.operatorName = gOperatorName;
+    d.operatorName = session().operatorName;
     return d;
 }
 
@@ -275,7 +275,7 @@ void TF_Bsby::printDocument(int copies)
     try {
         printService().printCopies(documentReport(kind(), number(), dateCg->date().toString(DisplayFormat::DayFormat),
                                                   comCk->currentText(), comUser->currentText(), tnote->text(),
-                                                  gOperatorName),
+                                                  session().operatorName),
                                    copies, this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
@@ -288,7 +288,7 @@ void TF_Bsby::previewDocument()
         return;
     try {
         printService().preview(documentReport(kind(), number(), dateCg->date().toString(DisplayFormat::DayFormat),
-                                              comCk->currentText(), comUser->currentText(), tnote->text(), gOperatorName),
+                                              comCk->currentText(), comUser->currentText(), tnote->text(), session().operatorName),
                                this);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());

@@ -3,7 +3,6 @@
 #include "accounts/documentprint.h"
 #include "core/querymodel.h"
 #include "inventory/splitqueries.h"
-#include "core/globals.h"
 #include "inventory/ui/stockdocui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"

@@ -2,7 +2,7 @@
 #include "platform/ui/captionfit.h"
 
 #include "core/dberror.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
@@ -616,7 +616,7 @@ void CfkbWizard::saveLine()
     line.warehouseSn = comboKey(comCk2);
     line.quantity = Money::fromString(tlsl->text());
     line.price = Money::fromString(tlcb->text());
-    line.operatorName = gOperatorName;
+    line.operatorName = session().operatorName;
     if (line.goodsSn.isEmpty() || line.warehouseSn.isEmpty())
         return;
     const QString verb = m_mode == Split ? QStringLiteral("拆分") : QStringLiteral("捆绑");
@@ -692,7 +692,7 @@ bool CfkbWizard::save()
         s.date = date->date();
         s.note = tnote->text();
         s.products = m_draft.lines();
-        s.operatorName = gOperatorName;
+        s.operatorName = session().operatorName;
         done = Inventory::postSplit(s, programPostingContext());
     } else {
         Inventory::Bundle b;
@@ -704,7 +704,7 @@ bool CfkbWizard::save()
         b.date = date->date();
         b.note = tnote->text();
         b.components = m_draft.lines();
-        b.operatorName = gOperatorName;
+        b.operatorName = session().operatorName;
         done = Inventory::postBundle(b, programPostingContext());
     }
     if (!done.ok) {

@@ -11,7 +11,6 @@
 #include "core/datemenu.h"
 #include "core/dberror.h"
 #include "core/fieldtext.h"
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "inventory/stockalarm.h"
 #include "platform/clock.h"

@@ -2,7 +2,6 @@
 #include "platform/ui/captionfit.h"
 
 #include "core/fieldtext.h"
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "core/money.h"
 #include "inventory/stockquery.h"

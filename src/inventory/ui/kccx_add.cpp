@@ -1,7 +1,6 @@
 #include "inventory/ui/kccx_add.h"
 
 #include "core/dberror.h"
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "inventory/replenishment.h"

@@ -4,7 +4,6 @@
 
 #include "core/dberror.h"
 #include "core/fieldtext.h"
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "inventory/reference.h"
 #include "platform/clock.h"

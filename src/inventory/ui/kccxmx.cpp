@@ -1,6 +1,5 @@
 #include "inventory/ui/kccxmx.h"
 
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/ledgerreprint.h"

@@ -2,7 +2,8 @@
 
 #include "core/querymodel.h"
 #include "inventory/choices.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "platform/ui/combofill.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/goodsgrids.h"
@@ -155,7 +156,7 @@ QDialog *TF_Kcdb::createPicker()
 {
     auto *picker = Forms::instance<TF_Kcdb_Add>(this);
     if (picker)
-        picker->open({number(), comboKey(comCk), QString(), gOperatorName});
+        picker->open({number(), comboKey(comCk), QString(), session().operatorName});
     return picker;
 }
 
@@ -211,7 +212,7 @@ PostingOutcome TF_Kcdb::post()
     t.date = dateCg->date();
     t.note = tnote->text();
     t.lines = draft().lines();
-    t.operatorName = gOperatorName;
+    t.operatorName = session().operatorName;
     return Inventory::postTransfer(t, programPostingContext());
 }
 
@@ -229,7 +230,7 @@ Report TF_Kcdb::transferReport(const QString &number, const QString &date, const
     report.setVariable(QStringLiteral("uName"), handler.trimmed());
     report.setVariable(QStringLiteral("ckOut"), fromName.trimmed());
     report.setVariable(QStringLiteral("ckIn"), toName.trimmed());
-    report.setVariable(QStringLiteral("comName"), gCompanyName);
+    report.setVariable(QStringLiteral("comName"), currentSettings().company.name);
     return report;
 }
 
@@ -294,7 +295,7 @@ void TF_Kcdb::importLines()
     auto *dlg = Forms::instance<TF_Kcdb_Import>(this);
     if (!dlg)
         return;
-    dlg->open(number(), gOperatorName);
+    dlg->open(number(), session().operatorName);
     dlg->exec();
     reloadLines();
 }

@@ -6,7 +6,6 @@
 #include "inventory/ui/kcwarehouse.h"
 
 #include "core/datemenu.h"
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"

@@ -3,7 +3,7 @@
 #include "inventory/stockcount.h"
 #include "inventory/ui/kcpdui.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/querymodel.h"
 #include "inventory/choices.h"
 #include "inventory/openinglists.h"
@@ -231,7 +231,7 @@ void TF_Kcpd_Add::FormActivate()
     const bool fresh = m_request.newSheet;
     datePd->setDate(fresh ? Clock::today() : m_request.date);
     runReported(this, [&] { gldjh->setText(fresh ? SC::newSheetNumber(Clock::now()) : m_request.number); });
-    aname->setText(fresh ? gOperatorName : m_request.operatorName);
+    aname->setText(fresh ? session().operatorName : m_request.operatorName);
     tnote->setText(fresh ? QString() : m_request.note);
     const int wh = fresh ? 0 : comCk->findData(m_request.warehouseSn);
     comCk->setCurrentIndex(wh < 0 ? 0 : wh);

@@ -1,6 +1,6 @@
 #include "inventory/ui/qcjz.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/dberror.h"
 #include "core/money.h"
 #include "core/querymodel.h"
@@ -405,7 +405,7 @@ void TF_Qcjz_Add::setShown(const QString &code, const QString &name, const QStri
 bool TF_Qcjz_Add::saveValue()
 {
     const OpeningStock::Entry e{warehouseSn, goodsSn, Money::fromDouble(m_qty->value()), Money::fromDouble(m_cost->value()),
-                                gOperatorName};
+                                session().operatorName};
     const QString error = btnFlag == QLatin1String("2") ? OpeningStock::correct(e) : OpeningStock::add(e);
     if (!error.isEmpty()) {
         Msg::info(this, error);

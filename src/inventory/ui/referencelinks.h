@@ -1,6 +1,5 @@
 #pragma once
 #include "core/dberror.h"
-#include "core/globals.h"
 #include "inventory/stockalarm.h"
 #include "inventory/ui/kccx_jth.h"
 #include "platform/ui/formregistry.h"

@@ -1,6 +1,5 @@
 #include "masterdata/ui/dictionarywindow.h"
 
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"

@@ -1,6 +1,5 @@
 #include "masterdata/ui/ghslx.h"
 
-#include "core/globals.h"
 #include "masterdata/userregister.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/combofill.h"

@@ -1,6 +1,5 @@
 #include "masterdata/ui/htgl.h"
 
-#include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/named.h"

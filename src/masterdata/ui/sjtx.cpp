@@ -2,7 +2,6 @@
 
 #include "platform/ui/datemenuui.h"
 
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "masterdata/ckglregister.h"
 #include "platform/ui/combofill.h"

@@ -1,6 +1,6 @@
 #include "masterdata/ui/sjtxgl.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/reminder.h"
@@ -125,7 +125,7 @@ bool ReminderEditDialog::saveValue()
         Msg::info(this, refusal);
         return false;
     }
-    if (!report(this, m_modify ? Reminder::modify(m_row.id, entry, gOperatorName) : Reminder::add(entry, gOperatorName)))
+    if (!report(this, m_modify ? Reminder::modify(m_row.id, entry, session().operatorName) : Reminder::add(entry, session().operatorName)))
         return false;
     accept();
     return true;

@@ -5,7 +5,7 @@
 #include "masterdata/ckglregister.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/textutil.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl_edit.h"
@@ -455,7 +455,7 @@ void TF_Spxxgl::printTags(qint64 id)
 {
     try {
         QueryModel tags;
-        Goods::openPriceTags(tags, gCompanyShortName, id);
+        Goods::openPriceTags(tags, currentSettings().company.shortName, id);
         printService().preview(ReportLayouts::priceTags(ReportDataset::fromModel(tags)), this);
     } catch (const DbError &e) {
         Msg::info(this, e.message());

@@ -5,7 +5,7 @@
 #include "masterdata/ckglregister.h"
 #include "masterdata/dictionary.h"
 #include "masterdata/goodsclass.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/tips.h"
@@ -320,7 +320,7 @@ void GoodsEditForm::chooseClass()
     chosenCid = n.cid;
     chosenSn = n.sn;
     gSelGoodsSn = QString::number(n.cid);
-    if (m_adding && FieldText::isOn(gParamAutoGoodsCode))
+    if (m_adding && currentSettings().params.autoGoodsCode)
         g_sn->setText(Goods::nextCode(n.cid));
     classPanel->hide();
     applyBarcodeRule();
@@ -328,9 +328,9 @@ void GoodsEditForm::chooseClass()
 
 void GoodsEditForm::applyBarcodeRule()
 {
-    if (!FieldText::isOn(gParamAutoBarcode) || g_sn->text().trimmed().isEmpty())
+    if (!currentSettings().params.autoBarcode || g_sn->text().trimmed().isEmpty())
         return;
-    g_sptm->setText(Goods::barcodeFor(gParamBarcodeMethod, gSelGoodsSn, g_sn->text(), g_sptm->text()));
+    g_sptm->setText(Goods::barcodeFor(currentSettings().params.barcodeMethod, gSelGoodsSn, g_sn->text(), g_sptm->text()));
 }
 
 void GoodsEditForm::commissionKindChanged(int kind)

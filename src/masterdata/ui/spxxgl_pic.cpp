@@ -1,6 +1,5 @@
 #include "masterdata/ui/spxxgl_pic.h"
 
-#include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/goodspicture.h"
 #include "platform/ui/filedialogs.h"

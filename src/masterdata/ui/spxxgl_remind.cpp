@@ -1,6 +1,6 @@
 #include "masterdata/ui/spxxgl_remind.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/goods.h"
 #include "masterdata/reminder.h"
@@ -81,7 +81,7 @@ void TF_Spxxgl_Remind::FormActivate()
 bool TF_Spxxgl_Remind::saveValue()
 {
     const Reminder::Entry entry{gSelGoodsSn, timing->target(), timing->kind(), timing->when(), tnote->text()};
-    if (!report(this, Reminder::add(entry, gOperatorName)))
+    if (!report(this, Reminder::add(entry, session().operatorName)))
         return false;
     accept();
     return true;

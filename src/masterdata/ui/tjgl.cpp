@@ -1,6 +1,6 @@
 #include "masterdata/ui/tjgl.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
@@ -189,7 +189,7 @@ PriceAdjust::Terms TF_Spxxgl_Tj::terms() const
 
 bool TF_Spxxgl_Tj::saveValue()
 {
-    if (!report(this, PriceAdjust::save(m_code, terms(), gOperatorName)))
+    if (!report(this, PriceAdjust::save(m_code, terms(), session().operatorName)))
         return false;
     accept();
     return true;

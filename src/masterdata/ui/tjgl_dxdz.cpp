@@ -1,6 +1,6 @@
 #include "masterdata/ui/tjgl_dxdz.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/querymodel.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
@@ -78,9 +78,9 @@ void TF_Spxxgl_Dxdz::FormClose()
 
 void TF_Spxxgl_Dxdz::fillClasses()
 {
-    if (!report(this, ItemDiscount::fillScratch(m_code, gOperatorName, m_pending)))
+    if (!report(this, ItemDiscount::fillScratch(m_code, session().operatorName, m_pending)))
         return;
-    if (!runReported(this, [&] { ItemDiscount::openScratch(*m_classes, gOperatorName); }))
+    if (!runReported(this, [&] { ItemDiscount::openScratch(*m_classes, session().operatorName); }))
         return;
     cxGrid1->setSourceModel(m_classes);
 }

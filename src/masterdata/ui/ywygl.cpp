@@ -1,6 +1,5 @@
 #include "masterdata/ui/ywygl.h"
 
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "masterdata/userregister.h"
 #include "platform/ui/handoff.h"

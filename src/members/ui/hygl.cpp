@@ -1,6 +1,6 @@
 #include "members/ui/hygl.h"
 
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/querymodel.h"
 #include "core/rights.h"
 #include "documents/ui/programcontext.h"
@@ -426,7 +426,7 @@ void TF_Hygl::remove()
     }
     if (!Msg::ask(this, QStringLiteral("您确定要删除该会员信息吗！")))
         return;
-    afterPosting(MemberService::remove(currentMember(), Money::fromString(gPointsReferralBonus), programPostingContext()).error);
+    afterPosting(MemberService::remove(currentMember(), currentSettings().points.referralBonus, programPostingContext()).error);
 }
 
 Report TF_Hygl::listReport() const

@@ -1,6 +1,7 @@
 #include "members/ui/hygl_add.h"
 
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
@@ -256,7 +257,7 @@ void TF_Hygl_Add::FormActivate()
     Lists::openIntroducerList(*m_introducers);
     cxGridHy->setSourceModel(m_introducers);
     tKey->clear();
-    CountCards::clear(gOperatorName);
+    CountCards::clear(session().operatorName);
     reloadStaged();
     editor->setFilling(false);
     e.hy_bh->setFocus();
@@ -264,7 +265,7 @@ void TF_Hygl_Add::FormActivate()
 
 void TF_Hygl_Add::FormClose()
 {
-    CountCards::clear(gOperatorName);
+    CountCards::clear(session().operatorName);
 }
 
 void TF_Hygl_Add::readCaptions()
@@ -277,7 +278,7 @@ void TF_Hygl_Add::readCaptions()
 
 void TF_Hygl_Add::reloadStaged()
 {
-    Lists::openStagedItems(*m_staged, gOperatorName);
+    Lists::openStagedItems(*m_staged, session().operatorName);
     cxGridCs->setSourceModel(m_staged);
 }
 
@@ -340,11 +341,11 @@ bool TF_Hygl_Add::saveMember()
         return false;
     }
     // The opening stored value and the staged count-card items are paid together.
-    const Money due = MemberService::addDue(m, gOperatorName);
+    const Money due = MemberService::addDue(m, session().operatorName);
     MemberPayment payment;
     if (!TF_Hygl_Sf::collect(this, due, &payment))
         return false;
-    const auto r = MemberService::add(m, payment, Money::fromString(gPointsReferralBonus), programPostingContext());
+    const auto r = MemberService::add(m, payment, currentSettings().points.referralBonus, programPostingContext());
     if (!r.ok) {
         Msg::info(this, r.error);
         return false;

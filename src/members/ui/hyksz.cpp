@@ -3,6 +3,7 @@
 
 #include "core/dberror.h"
 #include "core/params.h"
+#include "core/settings.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/goodsclass.h"
@@ -499,7 +500,7 @@ void TF_Hyksz::savePoints()
                                  tjsrjl->text().toInt(), tdbjf->text().toInt(), tdate1->date(), tdate2->date()};
     QString error = CardSettings::savePoints(p);
     if (error.isEmpty())
-        loadSystemParameters(&error);
+        ::loadSettings(&error);
     Msg::info(this, error.isEmpty() ? QStringLiteral("保存成功！") : error);
 }
 
@@ -509,7 +510,7 @@ void TF_Hyksz::saveCardOptions()
                                       chkXgxf->isChecked(), chkIck->isChecked(), comICK->currentIndex()};
     QString error = CardSettings::saveCardOptions(o);
     if (error.isEmpty())
-        loadSystemParameters(&error);
+        ::loadSettings(&error);
     Msg::info(this, error.isEmpty() ? QStringLiteral("保存成功！") : error);
 }
 

@@ -1,7 +1,7 @@
 #include "members/ui/hyxf_jc.h"
 #include "members/memberquery.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/querymodel.h"
 #include "platform/ui/named.h"
 #include "documents/ui/goodsgrids.h"
@@ -175,7 +175,7 @@ bool TF_Hycs_Add::save()
         if (m_modify)
             Members::CountCards::change(m_item);
         else
-            Members::CountCards::stage(gOperatorName, m_item);
+            Members::CountCards::stage(session().operatorName, m_item);
     } catch (const DbError &e) {
         Msg::info(this, e.message());
         return false;
@@ -260,7 +260,7 @@ void TF_Hyxf_Jc::FormActivate()
     hy_zhje->setText(DisplayFormat::money(c.stored.toDouble()));
     Members::Lists::openCountItems(*m_items, m_memberSn);
     cxGrid1View->setSourceModel(m_items);
-    Members::CountCards::clear(gOperatorName);
+    Members::CountCards::clear(session().operatorName);
     reloadStaged();
     const QSignalBlocker block(cxPage);
     cxPage->setCurrentIndex(0);
@@ -268,19 +268,19 @@ void TF_Hyxf_Jc::FormActivate()
 
 void TF_Hyxf_Jc::FormClose()
 {
-    Members::CountCards::clear(gOperatorName);
+    Members::CountCards::clear(session().operatorName);
 }
 
 void TF_Hyxf_Jc::showStaging()
 {
     // Staging starts anew each time: items left from a save are not paid twice.
-    Members::CountCards::clear(gOperatorName);
+    Members::CountCards::clear(session().operatorName);
     reloadStaged();
 }
 
 void TF_Hyxf_Jc::reloadStaged()
 {
-    Members::Lists::openStagedItems(*m_staged, gOperatorName);
+    Members::Lists::openStagedItems(*m_staged, session().operatorName);
     cxGridView->setSourceModel(m_staged);
 }
 
@@ -341,7 +341,7 @@ bool remove(QWidget *parent, QilanGrid *grid)
 
 QString TF_Hyxf_Jc::save()
 {
-    const Members::StagedTotals t = Members::CountCards::totals(gOperatorName);
+    const Members::StagedTotals t = Members::CountCards::totals(session().operatorName);
     Members::MemberPayment payment;
     if (t.rows > 0 && !TF_Hygl_Sf::collect(this, t.amount, &payment))
         return QString();

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/globals.h"
+#include "core/settings.h"
 #include "members/storedvalue.h"
 
 class QDateEdit;
@@ -13,7 +13,7 @@ namespace MemberUi {
 // Top-ups earn points under "储值时积分" (rule "0") at the loaded amount per point.
 inline Members::TopUpPoints programTopUpPoints()
 {
-    return {gPointsRule.trimmed() == QLatin1String("0"), Money::fromString(gPointsAmountPerPoint)};
+    return {currentSettings().points.topUpsEarn(), currentSettings().points.amountPerPoint};
 }
 
 // A read-only value label of a card panel, named after its column.

@@ -2,7 +2,6 @@
 #include "members/memberquery.h"
 
 #include "core/dberror.h"
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/goodsclass.h"

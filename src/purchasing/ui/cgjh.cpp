@@ -2,7 +2,8 @@
 
 #include "core/codes.h"
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "documents/ui/programcontext.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
@@ -106,7 +107,7 @@ TF_Cgjh::TF_Cgjh(QWidget *parent)
 
 void TF_Cgjh::documentStarted()
 {
-    const bool originalNo = FieldText::isOn(gParamOriginalDocNo);
+    const bool originalNo = currentSettings().params.originalDocNo;
     tsn2->setVisible(originalNo);
     findChild<QLabel *>(QStringLiteral("lsn2"))->setVisible(originalNo);
     tsn2->clear();
@@ -115,7 +116,7 @@ void TF_Cgjh::documentStarted()
 
 QString TF_Cgjh::addBarcode(const QString &barcode)
 {
-    return Purchasing::addBarcodeLine(number(), barcode, gParamPurchasePriceMode, gOperatorName);
+    return Purchasing::addBarcodeLine(number(), barcode, currentSettings().params.purchasePriceMode, session().operatorName);
 }
 
 // ------------------------------------------------------------ goods
@@ -124,7 +125,7 @@ QDialog *TF_Cgjh::createPicker()
 {
     auto *picker = Forms::instance<TF_Cgjh_Add>(this);
     if (picker)
-        picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
+        picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
     return picker;
 }
 
@@ -140,7 +141,7 @@ void TF_Cgjh::addNewGoods()
             return;
         sele->edit(PurchaseLines::receiptLine(goodsSn, partySn(), PurchaseLines::stockOf(goodsSn, comboKey(comCk), true)),
                    [this, goodsSn](const Money &price, const Money &quantity) {
-                       return Purchasing::addDraftLine(number(), goodsSn, price, quantity, gOperatorName);
+                       return Purchasing::addDraftLine(number(), goodsSn, price, quantity, session().operatorName);
                    });
     });
     add->exec();
@@ -165,7 +166,7 @@ void TF_Cgjh::importLines()
     auto *dlg = Forms::instance<TF_Cgjh_Import>(this);
     if (!dlg)
         return;
-    dlg->open(number(), gOperatorName);
+    dlg->open(number(), session().operatorName);
     dlg->exec();
     reloadLines();
 }
@@ -247,7 +248,7 @@ PostingOutcome TF_Cgjh::post()
     r.settleMode = m_settleMode;
     r.remark = tnote->text();
     r.originalNo = tsn2->text();
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     return Purchasing::postReceipt(r, programPostingContext());
 }
 

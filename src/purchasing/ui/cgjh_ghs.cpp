@@ -3,7 +3,6 @@
 #include "platform/figures.h"
 #include "core/querymodel.h"
 #include "documents/choices.h"
-#include "core/globals.h"
 #include "core/lookup.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"

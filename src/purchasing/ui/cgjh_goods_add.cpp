@@ -1,6 +1,5 @@
 #include "purchasing/ui/cgjh_goods_add.h"
 
-#include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/dictionary.h"
 #include "platform/ui/formregistry.h"

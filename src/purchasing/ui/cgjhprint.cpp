@@ -1,6 +1,6 @@
 #include "purchasing/ui/cgjhprint.h"
 
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/money.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
@@ -18,9 +18,9 @@ Report receiptReport(const Values &v)
     report.setDataset(data);
     const QMap<QString, QString> supplier = PurchaseQuery::supplierVariables(v.supplierSn);
 
-    report.setVariable(QStringLiteral("comName"), gCompanyName);
-    report.setVariable(QStringLiteral("comTele"), gCompanyTel);
-    report.setVariable(QStringLiteral("comAddress"), gCompanyAddress);
+    report.setVariable(QStringLiteral("comName"), currentSettings().company.name);
+    report.setVariable(QStringLiteral("comTele"), currentSettings().company.tel);
+    report.setVariable(QStringLiteral("comAddress"), currentSettings().company.address);
     report.setVariable(QStringLiteral("ghsName"), v.supplierName.trimmed());
     for (const char *field : {"ghsLxr", "ghsTele", "ghsAddress"})
         report.setVariable(QLatin1String(field), supplier.value(QLatin1String(field)));

@@ -3,7 +3,7 @@
 #include "core/querymodel.h"
 #include "documents/choices.h"
 #include "purchasing/purchaselookups.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "documents/ui/programcontext.h"
 #include "core/lookup.h"
 #include "core/params.h"
@@ -216,7 +216,7 @@ QDialog *TF_Cgth::createPicker()
 {
     auto *picker = Forms::instance<TF_Cgth_Add>(this);
     if (picker)
-        picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
+        picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
     return picker;
 }
 
@@ -258,7 +258,7 @@ PostingOutcome TF_Cgth::post()
     d.refund = paid();
     d.remark = tnote->text();
     d.accountName = comYhzh->currentText();
-    d.operatorName = gOperatorName;
+    d.operatorName = session().operatorName;
     d.wholeReturnOf = m_wholeReturnOf;
     for (int r = 0; r < lineGrid->rowCount(); ++r)
         d.lineIds << lineGrid->value(r, QStringLiteral("id")).toLongLong();

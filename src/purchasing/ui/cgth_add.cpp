@@ -1,7 +1,7 @@
 #include "purchasing/ui/cgth_add.h"
 
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -45,7 +45,7 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget *parent)
 void TF_Cgth_Add::narrowList(Documents::GoodsList::Query &query) const
 {
     // The setting is the operator's of the moment: read when the list is.
-    query.onlySupplied = FieldText::isOn(gParamReturnOnlySupplied);
+    query.onlySupplied = currentSettings().params.returnOnlySupplied;
 }
 
 QString TF_Cgth_Add::goodsOrder(Tab tab) const
@@ -57,7 +57,7 @@ QString TF_Cgth_Add::goodsOrder(Tab tab) const
 void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 {
     const QString refusal = PurchaseReturn::pickRefusal(Money::fromVariant(grid->value(QStringLiteral("kc_sl"))),
-                                                        gParamAllowZeroStock, gParamCostMethod);
+                                                        currentSettings().params);
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;

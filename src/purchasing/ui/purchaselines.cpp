@@ -1,6 +1,6 @@
 #include "purchasing/ui/purchaselines.h"
 
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/lookup.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -26,7 +26,7 @@ LineRequest lineOf(const QString &goodsSn, const Money &price, const Money &quan
 Money proposedPrice(const QString &goodsSn)
 {
     // The price setting is the operator's choice of the moment, read when the line opens.
-    return Purchasing::proposedPurchasePrice(goodsSn, gParamPurchasePriceMode);
+    return Purchasing::proposedPurchasePrice(goodsSn, currentSettings().params.purchasePriceMode);
 }
 
 LineRequest receiptLine(const QString &goodsSn, const QString &supplierSn, const Money &stock)

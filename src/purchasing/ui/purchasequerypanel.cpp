@@ -3,7 +3,6 @@
 #include "platform/ui/datemenuui.h"
 #include "purchasing/ui/purchaseui.h"
 
-#include "core/globals.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "documents/choices.h"

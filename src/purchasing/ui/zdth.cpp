@@ -1,6 +1,6 @@
 #include "purchasing/ui/zdth.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/params.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -189,7 +189,7 @@ void TF_Cgth_Zdth::wholeReturn()
     const QString receipt = query->currentNumber();
     if (receipt.isEmpty())
         return;
-    startReturn([&](const QString &number) { return PurchaseReturn::copyWholeReceipt(receipt, number, gOperatorName); },
+    startReturn([&](const QString &number) { return PurchaseReturn::copyWholeReceipt(receipt, number, session().operatorName); },
                 true);
 }
 
@@ -198,6 +198,6 @@ void TF_Cgth_Zdth::lineReturn()
     if (query->lineGrid->rowCount() == 0)
         return;
     const qint64 lineId = query->lineGrid->value(QStringLiteral("id")).toLongLong();
-    startReturn([&](const QString &number) { return PurchaseReturn::copyReceiptLine(lineId, number, gOperatorName); },
+    startReturn([&](const QString &number) { return PurchaseReturn::copyReceiptLine(lineId, number, session().operatorName); },
                 false);
 }

@@ -1,7 +1,7 @@
 #include "sales/ui/counterreceipt.h"
 
 #include "core/dberror.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/textutil.h"
 #include "platform/figures.h"
 #include "platform/ui/messages.h"
@@ -22,9 +22,9 @@ std::optional<Report> historyReport(const QString &number)
     if (!sale && series != QLatin1String("XT"))
         return std::nullopt;
     Sales::SalePrintValues v;
-    v.companyName = gCompanyName;
-    v.companyTel = gCompanyTel;
-    v.companyAddress = gCompanyAddress;
+    v.companyName = currentSettings().company.name;
+    v.companyTel = currentSettings().company.tel;
+    v.companyAddress = currentSettings().company.address;
     // A header not found leaves its values empty; the lines still print.
     const Sales::SalesPrints::Header h =
         sale ? Sales::SalesPrints::saleHeader(number) : Sales::SalesPrints::returnHeader(number);
@@ -88,14 +88,14 @@ std::optional<Report> tillSlip(const QString &number, const Checkout &checkout)
     if (settings.printer >= 0 && settings.printer < printers.size())
         t += QStringLiteral("<meta name=\"printer\" content=\"%1\">\n").arg(esc(printers.at(settings.printer)));
     t += QStringLiteral("<html><body style=\"font-size: %1px;\">\n").arg(sizeOk && fontPx >= 8 && fontPx <= 24 ? fontPx : 12);
-    const QString title = settings.title1.trimmed().isEmpty() ? gCompanyName : settings.title1.trimmed();
+    const QString title = settings.title1.trimmed().isEmpty() ? currentSettings().company.name : settings.title1.trimmed();
     t += QStringLiteral("<p align=\"center\"><b style=\"font-size: 130%;\">%1</b></p>\n").arg(esc(title));
     if (!settings.title2.trimmed().isEmpty())
         t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(settings.title2.trimmed()));
-    if (title != gCompanyName && !gCompanyName.isEmpty())
-        t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(gCompanyName));
-    if (!gCompanyTel.trimmed().isEmpty())
-        t += QStringLiteral("<p align=\"center\">电话：%1</p>\n").arg(esc(gCompanyTel.trimmed()));
+    if (title != currentSettings().company.name && !currentSettings().company.name.isEmpty())
+        t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(currentSettings().company.name));
+    if (!currentSettings().company.tel.trimmed().isEmpty())
+        t += QStringLiteral("<p align=\"center\">电话：%1</p>\n").arg(esc(currentSettings().company.tel.trimmed()));
     t += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
     t += pair(QStringLiteral("单号："), number);
     t += pair(QStringLiteral("日期："), stamp.left(19));

@@ -1,7 +1,8 @@
 #include "sales/ui/qtxs_add.h"
 #include "platform/ui/captionfit.h"
 
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "documents/stagedlines.h"
@@ -266,7 +267,7 @@ void TF_Qtxs_Add::FormActivate()
     loadMember();
     tKey->clear();
     tsl->setText(QStringLiteral("1"));
-    tjf->setText(QString::number(Money::fromString(gPointsAmountPerPoint).raw() / Money::Scale));
+    tjf->setText(QString::number(currentSettings().points.amountPerPoint.raw() / Money::Scale));
     labelJf->setText(pointsText(0));
     fillCombos();
     // The walk-in customer has no stored value to pay with, whatever its row holds.
@@ -279,7 +280,7 @@ void TF_Qtxs_Add::FormActivate()
         rCzk->setEnabled(false);
     comNote->setEditText(QString());
     // A checkout starts empty: what an earlier one left goes.
-    const QString error = Documents::StagedLines(gOperatorName).clear();
+    const QString error = Documents::StagedLines(session().operatorName).clear();
     if (!error.isEmpty())
         Msg::warn(this, error);
     reloadLines();
@@ -323,7 +324,7 @@ void TF_Qtxs_Add::fillCombos()
     }
     // The operator's own employee, else the first with a name: the list
     // also offers employees without one (the fresh account set's first).
-    int handler = comUser->findText(gOperatorName);
+    int handler = comUser->findText(session().operatorName);
     for (int i = 0; handler < 0 && i < comUser->count(); ++i)
         if (!comUser->itemText(i).trimmed().isEmpty())
             handler = i;
@@ -349,9 +350,9 @@ Money TF_Qtxs_Add::charged() const
 
 void TF_Qtxs_Add::reloadLines()
 {
-    GoodsGrids::fill(this, m_lines, Sales::CounterMember::checkoutLinesSql(), {gOperatorName});
+    GoodsGrids::fill(this, m_lines, Sales::CounterMember::checkoutLinesSql(), {session().operatorName});
     // A typed amount stands until the lines change.
-    thjje->setText(Sales::counterDue(gOperatorName).toFixed(2));
+    thjje->setText(Sales::counterDue(session().operatorName).toFixed(2));
 }
 
 void TF_Qtxs_Add::updateJf()
@@ -402,7 +403,7 @@ void TF_Qtxs_Add::quickAdd()
     const QString goodsSn = cxGridGoodsView->value(QStringLiteral("g_sn")).toString();
     if (!returningMember().isEmpty()) {
         try {
-            const Money limit = Sales::CounterLines::returnable(gOperatorName, m_memberSn, goodsSn, Clock::today());
+            const Money limit = Sales::CounterLines::returnable(session().operatorName, m_memberSn, goodsSn, Clock::today());
             if (SaleLineDialog::returnTooMuch(this, qty, limit))
                 return;
         } catch (const DbError &e) {
@@ -414,7 +415,7 @@ void TF_Qtxs_Add::quickAdd()
     QString error;
     try {
         const Money price = Sales::counterPriceOf(goodsSn, m_memberSn, Clock::now());
-        error = Sales::CounterLines::stage(gOperatorName, m_memberSn, goodsSn, price, levelRate(), qty);
+        error = Sales::CounterLines::stage(session().operatorName, m_memberSn, goodsSn, price, levelRate(), qty);
     } catch (const DbError &e) {
         error = e.message();
     }
@@ -430,7 +431,7 @@ void TF_Qtxs_Add::addGoods()
     auto *picker = Forms::get<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"), this);
     if (!picker)
         return;
-    picker->open({QString(), comboKey(comCk), QString(), gOperatorName});
+    picker->open({QString(), comboKey(comCk), QString(), session().operatorName});
     picker->setMember(m_memberSn, levelRate());
     picker->exec();
     reloadLines();
@@ -441,7 +442,7 @@ void TF_Qtxs_Add::modifyLine()
     if (cxGrid1View->currentRow() < 0)
         return;
     const qint64 id = cxGrid1View->value(QStringLiteral("id")).toLongLong();
-    if (TF_Qtxs_Modi::editRow(this, gOperatorName, id, cxGrid1View->value(QStringLiteral("g_sn")).toString(),
+    if (TF_Qtxs_Modi::editRow(this, session().operatorName, id, cxGrid1View->value(QStringLiteral("g_sn")).toString(),
                               comboKey(comCk), returningMember())) {
         reloadLines();
         cxGrid1View->locate(QStringLiteral("id"), id);
@@ -452,7 +453,7 @@ void TF_Qtxs_Add::deleteLine()
 {
     if (cxGrid1View->currentRow() < 0 || !Msg::ask(this, QStringLiteral("您确定要删除该商品信息吗！")))
         return;
-    const QString error = Sales::CounterLines::remove(gOperatorName, cxGrid1View->value(QStringLiteral("id")).toLongLong());
+    const QString error = Sales::CounterLines::remove(session().operatorName, cxGrid1View->value(QStringLiteral("id")).toLongLong());
     if (!error.isEmpty())
         Msg::warn(this, error);
     reloadLines();
@@ -462,14 +463,14 @@ void TF_Qtxs_Add::park()
 {
     if (cxGrid1View->rowCount() == 0 || !Msg::ask(this, QStringLiteral("您确定要进行挂单操作吗！")))
         return;
-    const QString error = Sales::CounterLines::park(gOperatorName, m_memberSn, Clock::now());
+    const QString error = Sales::CounterLines::park(session().operatorName, m_memberSn, Clock::now());
     if (!error.isEmpty()) {
         Msg::warn(this, error);
         return;
     }
     reloadLines();
     if (Msg::ask(this, QStringLiteral("挂单成功，要关闭当前窗口吗？"))) {
-        const QString cleared = Documents::StagedLines(gOperatorName).clear();
+        const QString cleared = Documents::StagedLines(session().operatorName).clear();
         if (!cleared.isEmpty())
             Msg::warn(this, cleared);
         close();
@@ -482,7 +483,7 @@ void TF_Qtxs_Add::takeBack()
         Msg::info(this, QStringLiteral("商品正在销售，不能取单！"));
         return;
     }
-    TF_Qtxs_Jg::pick(this, gOperatorName);
+    TF_Qtxs_Jg::pick(this, session().operatorName);
     reloadLines();
 }
 
@@ -499,7 +500,7 @@ bool TF_Qtxs_Add::checkout()
 {
     if (cxGrid1View->rowCount() == 0 || handlerRefused())
         return false;
-    const Money due = Sales::counterDue(gOperatorName);
+    const Money due = Sales::counterDue(session().operatorName);
     const Money amount = charged();
     if (amount < due
         && !Msg::ask(this, QStringLiteral("实际金额比应收金额少%1元，系统将作为优惠处理，是否继续？").arg((due - amount).toString())))
@@ -512,7 +513,7 @@ bool TF_Qtxs_Add::checkout()
     s.charged = amount;
     s.rate = Money::fromString(tjf->text());
     s.remark = comNote->currentText();
-    s.operatorName = gOperatorName;
+    s.operatorName = session().operatorName;
     if (rLhjz->isChecked()) {
         const bool walkIn = m_cardNo == QLatin1String("0000");
         const auto payment = TF_Qtxs_Fk2::ask(this, amount, walkIn ? Money() : m_stored);

@@ -1,7 +1,7 @@
 #include "sales/ui/qtxs_th.h"
 #include "sales/countermember.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/lookup.h"
 #include "documents/documentline.h"
 #include "documents/ui/programcontext.h"
@@ -57,7 +57,7 @@ void TF_Qtxs_Th::addGoods()
     auto *picker = Forms::get<TF_Qtxs_Th_Add>(QStringLiteral("TF_Qtxs_Th_Add"), this);
     if (!picker)
         return;
-    picker->open({QString(), comboKey(comCk), QString(), gOperatorName});
+    picker->open({QString(), comboKey(comCk), QString(), session().operatorName});
     picker->setMember(member(), levelRate());
     picker->exec();
     reloadLines();
@@ -83,7 +83,7 @@ bool TF_Qtxs_Th::checkout()
              : rDjq->isChecked() ? Sales::CounterRefundKind::Voucher
                                  : Sales::CounterRefundKind::Cash;
     r.remark = comNote->currentText();
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     const Sales::CounterReturnResult result = Sales::postCounterReturn(r, programPostingContext());
     if (!result.ok) {
         Msg::info(this, result.error);

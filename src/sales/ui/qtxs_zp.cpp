@@ -3,7 +3,7 @@
 
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -139,7 +139,7 @@ void TF_Qtxs_ZpSele::save()
     }
     if (c.beyondStock && !Msg::ask(this, QStringLiteral("仓库中的赠品数量不足，继续兑换吗？")))
         return;
-    const QString error = Gifts::redeem(m_memberSn, m_goodsSn, quantity, gOperatorName, Clock::today());
+    const QString error = Gifts::redeem(m_memberSn, m_goodsSn, quantity, session().operatorName, Clock::today());
     if (!error.isEmpty()) {
         Msg::info(this, error);
         return;

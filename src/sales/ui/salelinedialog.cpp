@@ -3,7 +3,7 @@
 
 #include "platform/figures.h"
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "sales/saledraft.h"
 #include "masterdata/ui/spxxgl_price.h"
 #include "platform/ui/captionfit.h"
@@ -79,7 +79,7 @@ LineRequest SaleLineDialog::newLine(const QString &goodsSn, const Money &stock)
 {
     LineRequest r;
     r.goodsSn = goodsSn;
-    r.price = Sales::proposedSalePrice(goodsSn, gParamSalesPriceMode);
+    r.price = Sales::proposedSalePrice(goodsSn, currentSettings().params.salesPriceMode);
     r.quantity = Money::fromInt(1);
     r.stock = stock;
     return r;
@@ -89,7 +89,7 @@ void SaleLineDialog::FormActivate()
 {
     LineDialog::FormActivate();
     tdzl->setText(DisplayFormat::discount(m_rate.toDouble()));
-    setPriceEditable(FieldText::isOn(gParamAllowPriceEdit));
+    setPriceEditable(currentSettings().params.allowPriceEdit);
     ldazhe->hide();
     showResults();
     tsl->setFocus();

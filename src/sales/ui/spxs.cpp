@@ -3,7 +3,8 @@
 #include "sales/ui/memberchooser.h"
 
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "core/lookup.h"
 #include "core/schema.h"
 #include "platform/ui/combofill.h"
@@ -138,7 +139,7 @@ TF_Spxs::TF_Spxs(QWidget *parent)
     actPark = parking->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, &TF_Spxs::park);
     actRestore = parking->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, &TF_Spxs::restore);
     connect(lineGrid, &QilanGrid::menuAboutToShow, this, [this] {
-        const bool parked = Sales::ParkedSale::hasParked(gOperatorName);
+        const bool parked = Sales::ParkedSale::hasParked(session().operatorName);
         actRestore->setEnabled(parked);
         actPark->setEnabled(!parked);
     });
@@ -148,7 +149,7 @@ TF_Spxs::TF_Spxs(QWidget *parent)
 
 void TF_Spxs::documentStarted()
 {
-    const bool originalNo = FieldText::isOn(gParamOriginalDocNo);
+    const bool originalNo = currentSettings().params.originalDocNo;
     tsn2->setVisible(originalNo);
     findChild<QLabel *>(QStringLiteral("LSN2"))->setVisible(originalNo);
     tsn2->clear();
@@ -168,7 +169,7 @@ DocumentForm::LinesQuery TF_Spxs::linesQuery() const
 
 QString TF_Spxs::addBarcode(const QString &barcode)
 {
-    return Sales::addBarcodeLine(draft(), barcode, gParamSalesPriceMode, gOperatorName);
+    return Sales::addBarcodeLine(draft(), barcode, currentSettings().params.salesPriceMode, session().operatorName);
 }
 
 void TF_Spxs::park()
@@ -181,7 +182,7 @@ void TF_Spxs::park()
         Msg::warn(this, e.message());
         return;
     }
-    const QString error = Sales::ParkedSale::park(number(), gOperatorName);
+    const QString error = Sales::ParkedSale::park(number(), session().operatorName);
     if (!error.isEmpty())
         Msg::warn(this, error);
     reloadLines();
@@ -211,7 +212,7 @@ QDialog *TF_Spxs::createPicker()
         return nullptr;
     auto *picker = Forms::get<TF_Spxs_Add>(QStringLiteral("TF_Spxs_Add"), this);
     if (picker) {
-        picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
+        picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
         picker->setMemberRate(m_memberRate);
     }
     return picker;
@@ -240,7 +241,7 @@ void TF_Spxs::addNewGoods()
                                l.price = price;
                                l.quantity = quantity;
                                l.discountRate = sele->rate();
-                               l.operatorName = gOperatorName;
+                               l.operatorName = session().operatorName;
                                return draft().addLine(l);
                            });
         } catch (const DbError &e) {
@@ -258,7 +259,7 @@ void TF_Spxs::importWorkbook()
     auto *import = Forms::get<TF_Spxs_Import>(QStringLiteral("TF_Spxs_Import"), this);
     if (!import)
         return;
-    import->open(number(), gOperatorName);
+    import->open(number(), session().operatorName);
     import->exec();
     reloadLines();
 }
@@ -268,7 +269,7 @@ void TF_Spxs::importReceipt()
     auto *import = Forms::get<TF_Spxs_Cgd_Import>(QStringLiteral("TF_Spxs_Cgd_Import"), this);
     if (!import)
         return;
-    import->open(number(), gOperatorName);
+    import->open(number(), session().operatorName);
     import->move(mapToGlobal(QPoint(15, 178)));
     import->exec();
     reloadLines();
@@ -401,7 +402,7 @@ PostingOutcome TF_Spxs::post()
     s.accountName = comYhzh->currentText();
     s.settleMode = m_settleMode;
     s.remark = tnote->text();
-    s.operatorName = gOperatorName;
+    s.operatorName = session().operatorName;
     const Sales::SaleResult result = Sales::postSale(s, programPostingContext());
     m_memberBefore = result.memberBefore;
     return result;
@@ -419,9 +420,9 @@ void TF_Spxs::afterPosting(const QString &number)
 Sales::SalePrintValues TF_Spxs::printValues() const
 {
     Sales::SalePrintValues v;
-    v.companyName = gCompanyName;
-    v.companyTel = gCompanyTel;
-    v.companyAddress = gCompanyAddress;
+    v.companyName = currentSettings().company.name;
+    v.companyTel = currentSettings().company.tel;
+    v.companyAddress = currentSettings().company.address;
     v.member = m_printingPosted ? m_memberBefore : Sales::memberSnapshot(partySn());
     v.warehouseName = comCk->currentText();
     v.date = dateCg->date();

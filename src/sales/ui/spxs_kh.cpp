@@ -1,7 +1,6 @@
 #include "sales/ui/spxs_kh.h"
 #include "sales/salelookups.h"
 
-#include "core/globals.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/ui/partnerui.h"

@@ -3,7 +3,7 @@
 #include "sales/salelookups.h"
 
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "documents/ui/partychooser.h"
 #include "masterdata/ui/ghsgl.h"
 #include "platform/figures.h"
@@ -126,7 +126,7 @@ void TF_Thxs_Sele::openTransfer(const Request &request)
     r.zeroQuantityMessage = QStringLiteral("数量不能为0，重新输入！");
     r.stock = Money::fromString(request.stock);
     try {
-        r.price = Sales::proposedSalePrice(request.goodsSn, gParamSalesPriceMode);
+        r.price = Sales::proposedSalePrice(request.goodsSn, currentSettings().params.salesPriceMode);
         if (!request.staged)
             r.stock = Sales::goodsTotalStock(request.goodsSn);
     } catch (const DbError &e) {
@@ -160,11 +160,11 @@ void TF_Thxs_Sele::FormActivate()
     tghs->clear();
     RzPanelGhs->hide();
     try {
-        tthj->setText(Sales::proposedTransferPrice(request().goodsSn, gParamPurchasePriceMode).toString());
+        tthj->setText(Sales::proposedTransferPrice(request().goodsSn, currentSettings().params.purchasePriceMode).toString());
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }
-    txsj->setEnabled(FieldText::isOn(gParamAllowPriceEdit));
+    txsj->setEnabled(currentSettings().params.allowPriceEdit);
     showTotal();
     tsl->setFocus();
     tsl->selectAll();

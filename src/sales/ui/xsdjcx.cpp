@@ -2,7 +2,7 @@
 #include "sales/ui/queryshow.h"
 
 #include "sales/salesprints.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/textutil.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
@@ -565,9 +565,9 @@ void TF_Xsdjcx::previewSale(bool direct)
     try {
         const Sales::SalesPrints::Header h = Sales::SalesPrints::saleHeader(number);
         Sales::SalePrintValues v;
-        v.companyName = gCompanyName;
-        v.companyTel = gCompanyTel;
-        v.companyAddress = gCompanyAddress;
+        v.companyName = currentSettings().company.name;
+        v.companyTel = currentSettings().company.tel;
+        v.companyAddress = currentSettings().company.address;
         v.member = Sales::memberSnapshot(memberSn);
         Sales::SalesPrints::takeHeader(h, v);
         const Report report = SalesDocPrint::report({.number = number, .skipZeroRate = true}, v);

@@ -5,7 +5,8 @@
 #include "sales/salesprints.h"
 
 #include "core/dberror.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "core/lookup.h"
 #include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
@@ -272,7 +273,7 @@ QString TF_Xsth::takeSale(const QString &saleNo)
     if (hasLines())
         return Sales::SaveReturnFirstMessage;
     Sales::SaleHandover h;
-    return applyHandover(Sales::copySaleIntoReturn(saleNo, number(), gOperatorName, &h), h);
+    return applyHandover(Sales::copySaleIntoReturn(saleNo, number(), session().operatorName, &h), h);
 }
 
 QString TF_Xsth::takeSaleLine(qint64 saleLineId)
@@ -280,7 +281,7 @@ QString TF_Xsth::takeSaleLine(qint64 saleLineId)
     if (!isVisible() && !m_continuing)
         startDocument();
     Sales::SaleHandover h;
-    return applyHandover(Sales::copySaleLineIntoReturn(saleLineId, number(), gOperatorName, &h), h);
+    return applyHandover(Sales::copySaleLineIntoReturn(saleLineId, number(), session().operatorName, &h), h);
 }
 
 void TF_Xsth::wholeReturn()
@@ -332,7 +333,7 @@ QDialog *TF_Xsth::createPicker()
 {
     auto *picker = Forms::get<TF_Xsth_Add>(QStringLiteral("TF_Xsth_Add"), this);
     if (picker) {
-        picker->open({number(), comboKey(comCk), partySn(), gOperatorName});
+        picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
         picker->setMemberRate(m_memberRate);
     }
     return picker;
@@ -438,7 +439,7 @@ PostingOutcome TF_Xsth::post()
     r.refunded = paid();
     r.accountName = comYhzh->currentText();
     r.remark = tnote->text();
-    r.operatorName = gOperatorName;
+    r.operatorName = session().operatorName;
     r.wholeSaleNo = m_tieNumber == number() ? m_wholeSaleNo : QString();
     return Sales::postSalesReturn(r, programPostingContext());
 }
@@ -457,9 +458,9 @@ void TF_Xsth::afterPosting(const QString &number)
 Sales::SalePrintValues TF_Xsth::printValues() const
 {
     Sales::SalePrintValues v;
-    v.companyName = gCompanyName;
-    v.companyTel = gCompanyTel;
-    v.companyAddress = gCompanyAddress;
+    v.companyName = currentSettings().company.name;
+    v.companyTel = currentSettings().company.tel;
+    v.companyAddress = currentSettings().company.address;
     // The window's own member, whatever a window opened meanwhile left behind.
     v.member = Sales::memberSnapshot(partySn());
     v.warehouseName = comCk->currentText();
@@ -499,9 +500,9 @@ void TF_Xsth::printSaved(const QString &number, const QString &memberSn)
         if (!h.found)
             return;
         Sales::SalePrintValues v;
-        v.companyName = gCompanyName;
-        v.companyTel = gCompanyTel;
-        v.companyAddress = gCompanyAddress;
+        v.companyName = currentSettings().company.name;
+        v.companyTel = currentSettings().company.tel;
+        v.companyAddress = currentSettings().company.address;
         v.member = Sales::memberSnapshot(memberSn);
         Sales::SalesPrints::takeHeader(h, v);
         printService().preview(SalesDocPrint::report(returnDocument(number), v), this);

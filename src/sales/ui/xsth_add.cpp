@@ -3,7 +3,7 @@
 #include "sales/salelookups.h"
 
 #include "core/fieldtext.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "sales/ui/xsth_sele.h"
@@ -63,7 +63,7 @@ TF_Xsth_Add::TF_Xsth_Add(QWidget *parent)
 void TF_Xsth_Add::narrowGoods(QString &where, QVariantList &params) const
 {
     // Only what was sold; read when the list is, as the setting may change.
-    const bool customerOnly = FieldText::isOn(gParamReturnOnlySold);
+    const bool customerOnly = currentSettings().params.returnOnlySold;
     where += Sales::Pickers::soldGoodsCondition(customerOnly);
     if (customerOnly)
         params << request().supplierSn;

@@ -1,6 +1,6 @@
 #include "sales/ui/xsth_sele.h"
 
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/lookup.h"
 #include "platform/ui/messages.h"
 #include "sales/saledraft.h"
@@ -18,8 +18,8 @@ LineRequest TF_Xsth_Sele::returnLine(const QString &goodsSn, const QString &ware
     r.priceCaption = QStringLiteral("退货单价：");
     r.quantity = quantity;
     r.stock = Money::fromString(stockInWarehouse(warehouseSn, goodsSn));
-    const bool lastPrice = gParamSalesPriceMode == QLatin1String("1") && !lastRetailPrice(goodsSn).isEmpty();
-    r.price = storedPrice && !lastPrice ? *storedPrice : Sales::proposedSalePrice(goodsSn, gParamSalesPriceMode);
+    const bool lastPrice = currentSettings().params.salesPriceMode == QLatin1String("1") && !lastRetailPrice(goodsSn).isEmpty();
+    r.price = storedPrice && !lastPrice ? *storedPrice : Sales::proposedSalePrice(goodsSn, currentSettings().params.salesPriceMode);
     return r;
 }
 

@@ -1,6 +1,6 @@
 #include "shell/ui/login.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/handoff.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
@@ -110,7 +110,7 @@ void TF_Login::btnOKClick()
     }
     m_keepRunning = true;
     gPickerMode = QStringLiteral("2");
-    emit loggedIn(gOperatorName);
+    emit loggedIn(session().operatorName);
     accept();
 }
 

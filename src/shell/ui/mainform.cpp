@@ -5,7 +5,8 @@
 #include "core/longjob.h"
 #include "system/ui/backup.h"
 #include "core/dberror.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "platform/ui/handoff.h"
 #include "core/oplog.h"
 #include "core/params.h"
@@ -416,18 +417,18 @@ void TF_MainForm::FormActivate()
     // A failing step is shown and ends the steps; the window opens all the same.
     runReported(this, [&] {
         QString error;
-        if (!beginShift(&error) || !loadSystemParameters(&error))
+        if (!beginShift(&error) || !loadSettings(&error))
             throw DbError(error);
         gSelWarehouse.clear();
         gEditDocNo.clear();
         const QDate today = Clock::today();
-        Ledger::ensureDayRow(today.toString(DisplayFormat::DayFormat), gOperatorName);
+        Ledger::ensureDayRow(today.toString(DisplayFormat::DayFormat), session().operatorName);
         Ledger::ensureMonthStockRows(today.toString(QStringLiteral("yyyy-MM")));
         // The parameters just loaded hold the company's short name.
-        setWindowTitle(QString::fromUtf8(Brand::ProductName) + QStringLiteral(" [") + gCompanyShortName +
+        setWindowTitle(QString::fromUtf8(Brand::ProductName) + QStringLiteral(" [") + currentSettings().company.shortName +
                        QStringLiteral("] 2012V1"));
-        if (gBackupAuto == QLatin1String("1"))
-            BackupScheduler::instance().arm(gBackupHours);
+        if (currentSettings().backup.autoBackup)
+            BackupScheduler::instance().arm(currentSettings().backup.hours);
     });
     showMaximized();
     startFileCheck();
@@ -612,13 +613,13 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
         return;
     }
     runReported(this, [] { writeLog(QStringLiteral("退出系统")); });
-    if (gBackupOnExit == QLatin1String("1")) {
+    if (currentSettings().backup.onExit) {
         // The operator leaves trusting the copy: a failed one is said.
         const Backup::Result backup = Backup::exitBackupInWindow(this);
         if (!backup.ok)
             Msg::warn(this, backup.error);
     }
-    if (!gShiftEnded) {
+    if (!session().shiftEnded) {
         QString error;
         if (!endShift(&error))
             Msg::warn(this, error);

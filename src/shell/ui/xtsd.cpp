@@ -1,6 +1,6 @@
 #include "shell/ui/xtsd.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
 #include "platform/ui/messages.h"
@@ -60,7 +60,7 @@ void TF_Xtsd::showEvent(QShowEvent *event)
 void TF_Xtsd::FormActivate()
 {
     m_unlocked = false;
-    lAdmin->setText(gOperatorName);
+    lAdmin->setText(session().operatorName);
     tpwd->clear();
     tpwd->setFocus();
 }

@@ -4,7 +4,7 @@
 #include "statistics/ui/statwidgets.h"
 
 #include "core/querymodel.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/lookup.h"
 #include "core/rights.h"
 #include "core/textutil.h"
@@ -584,7 +584,7 @@ void TF_Yyfx::btnPrin1Click()
     r.setVariable(QStringLiteral("date2"), m_to1->date().toString(DisplayFormat::DayFormat));
     for (const char *n : kPrinted)
         r.setVariable(QLatin1String(n), figure(QLatin1String(n)));
-    r.setVariable(QStringLiteral("aName"), gOperatorName);
+    r.setVariable(QStringLiteral("aName"), session().operatorName);
     printService().preview(r, this);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/querymodel.h"
 #include "system/djbz.h"
-#include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/formregistry.h"

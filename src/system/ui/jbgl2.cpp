@@ -4,7 +4,7 @@
 #include "platform/ui/named.h"
 
 #include "core/querymodel.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/handoff.h"
 #include "system/operators.h"
 #include "system/shift.h"
@@ -216,9 +216,9 @@ void TF_Jbgl2::FormActivate()
 {
     m_activating = true;
     cxPage->setCurrentIndex(0);
-    aname->setText(gOperatorName);
+    aname->setText(session().operatorName);
     runReported(this, [&] {
-        const ShiftFigures f = Shift::currentFigures(gOperatorName);
+        const ShiftFigures f = Shift::currentFigures(session().operatorName);
         stime->setText(f.begin);
         etime->setText(f.end);
         const QList<QPair<QLineEdit *, Money>> shown{
@@ -288,7 +288,7 @@ void TF_Jbgl2::cxPageChange(int index)
         for (const Operators::Named &o : Operators::names())
             comAdmin->addItem(o.name, o.sn);
     });
-    const int me = comAdmin->findText(gOperatorName);
+    const int me = comAdmin->findText(session().operatorName);
     comAdmin->setCurrentIndex(me >= 0 ? me : 0);
     btnSearch1Click();
 }

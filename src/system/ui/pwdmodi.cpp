@@ -1,7 +1,7 @@
 #include "system/ui/pwdmodi.h"
 
 #include "system/operators.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 
@@ -57,7 +57,7 @@ TF_PwdModi::TF_PwdModi(QWidget *parent)
 
 void TF_PwdModi::FormActivate()
 {
-    aname->setText(gOperatorName);
+    aname->setText(session().operatorName);
     tOldPwd->clear();
     tnewpwd->clear();
     tnewpwd2->clear();

@@ -2,6 +2,7 @@
 
 #include "core/dberror.h"
 #include "core/params.h"
+#include "core/settings.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
 
@@ -192,7 +193,7 @@ void TF_Xtcs::btnOKClick()
     if (!saveValue())
         return;
     QString error;
-    if (!loadSystemParameters(&error))
+    if (!loadSettings(&error))
         Msg::warn(this, error);
 }
 

@@ -1,7 +1,8 @@
 #include "accounts/ui/pfzw.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "core/querymodel.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "members/ui/hygl_gjcx.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "modal.h"
@@ -118,9 +119,9 @@ private slots:
         QVERIFY(openSet());
         purchasefixture::seed();
         dm().execSql("update jxc_user set u_xs=1 where u_sn='100002'"); // a sales handler for the voucher
-        gOperatorName = QStringLiteral("admin");
-        gPointsRule = QStringLiteral("0");
-        gPointsAmountPerPoint = QStringLiteral("0");
+        editSession().operatorName = QStringLiteral("admin");
+        editSettings().points.rule = 0;
+        editSettings().points.amountPerPoint = Money::fromInt(0);
         dm().execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp) values ('100002','批发会员',1,0,99,0)");
         dm().execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100002','储值',0,1,0,0)");
         member("200001", "8001", "王批发", -0.01, 50);

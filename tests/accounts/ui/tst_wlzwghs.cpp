@@ -1,4 +1,5 @@
 #include "accountswindowtest.h"
+#include "core/settings.h"
 #include "testmain.h"
 
 #include "accounts/supplierstatistics.h"
@@ -8,7 +9,6 @@
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
-#include "core/globals.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/printfake.h"
@@ -204,8 +204,8 @@ private slots:
     // still leaves the first account; F8 previews the voucher unsaved.
     void cashBankOffPaysFromTheFirstAccount()
     {
-        const QString kept = gParamCashBank;
-        gParamCashBank = QStringLiteral("0");
+        const std::optional<bool> kept = currentSettings().params.cashBank;
+        editSettings().params.cashBank = false;
         auto *v = Forms::instance<TF_WlzwGhs_FuKuan>();
         v->setRequest(accountsworld::Supplier, QString(), QStringLiteral("主仓库"));
         v->show();
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(v->save());
         QCOMPARE(scalar("select xj_kmmc from jxc_xjyh where xj_dlx='付款单付款'"), QStringLiteral("现金"));
         v->close();
-        gParamCashBank = kept;
+        editSettings().params.cashBank = kept;
     }
 
     // Page 4's "采购明细" lands on page 1 with the receipts of its period.

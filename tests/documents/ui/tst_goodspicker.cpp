@@ -1,6 +1,5 @@
 #include "core/datamodule.h"
 #include "testmain.h"
-#include "core/globals.h"
 #include "documents/ui/goodspicker.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/grid.h"

@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 #include "widgethelpers.h"
@@ -64,7 +65,7 @@ private slots:
     {
         open();
         Clock::freezeAt(QDateTime(Day, QTime(9, 0)));
-        gCompanyShortName = "麒澜";
+        editSettings().company.shortName = "麒澜";
         dm().execSql("update jxc_yhzh set yh_zje=500 where yh_name='现金'");
         previous = setPrintService(&printer);
     }

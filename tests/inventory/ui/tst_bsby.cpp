@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 #include "analysisopening.h"
@@ -61,7 +62,7 @@ private slots:
     {
         openStock();
         Clock::freezeAt(QDateTime(Day, QTime(9, 0)));
-        gParamAutoPrintDoc = "False";
+        editSettings().params.autoPrintDoc = false;
         dm().execSql("update jxc_user set u_kc=1 where u_sn='100002'");
         dm().execSql("update jxc_goods set g_jj=12.5 where g_sn='10000001'");
         lay(Main, "10000001", "10", "5");

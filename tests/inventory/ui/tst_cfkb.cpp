@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "modal.h"
 #include "typing.h"
@@ -259,7 +260,7 @@ private slots:
             s.handlerSn = "100002";
             s.date = Day;
             s.products = {placedLine(product, Second, "3", "1")};
-            s.operatorName = gOperatorName;
+            s.operatorName = session().operatorName;
             const auto res = Inventory::postSplit(s, programPostingContext());
             QVERIFY2(res.ok, qPrintable(res.error));
         };

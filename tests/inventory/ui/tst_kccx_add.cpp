@@ -6,7 +6,6 @@
 #include "purchaseworld.h"
 #include "typing.h"
 
-#include "core/globals.h"
 #include "inventory/ui/cfkb.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccx_add.h"

@@ -4,7 +4,6 @@
 #include "testmain.h"
 #include "purchaseworld.h"
 
-#include "core/globals.h"
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccx_jth.h"
 #include "platform/clock.h"

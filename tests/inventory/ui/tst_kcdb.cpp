@@ -1,4 +1,6 @@
 #include "stockworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 #include "analysisopening.h"
@@ -54,7 +56,7 @@ private slots:
     {
         openStock();
         Clock::freezeAt(QDateTime(Day, QTime(9, 0)));
-        gParamAutoPrintDoc = "False";
+        editSettings().params.autoPrintDoc = false;
         dm().execSql("update jxc_user set u_kc=1 where u_sn='100002'");
         lay(Main, "10000001", "10", "5");
         lay(Main, "10000002", "4", "50");
@@ -185,7 +187,7 @@ private slots:
             t.handlerSn = "100002";
             t.date = Day;
             t.lines = {stockLine("10000001", "1")};
-            t.operatorName = gOperatorName;
+            t.operatorName = session().operatorName;
             QVERIFY(Inventory::postTransfer(t, programPostingContext()).ok);
             form->FormActivate();
         }

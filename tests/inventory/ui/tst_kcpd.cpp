@@ -1,4 +1,5 @@
 #include "stockworld.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "modal.h"
 
@@ -82,7 +83,7 @@ class TestKcpd : public StockFixture {
         l.date = Day;
         l.counted = Money::fromString(QString::fromLatin1(counted));
         l.note = note;
-        l.operatorName = gOperatorName;
+        l.operatorName = session().operatorName;
         SC::addLine(l);
     }
 

@@ -2,7 +2,7 @@
 #include "testmain.h"
 
 #include "masterdata/ui/forms.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "inventory/ui/qcjz.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
@@ -23,7 +23,7 @@ private slots:
     {
         QVERIFY(openSet());
         Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-        gOperatorName = "admin";
+        editSession().operatorName = "admin";
         auto &d = m_set->dm();
         d.execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('0101','滤芯',1,2)");
         d.execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_kc,g_pjjj,g_jy,dw_name,gc_sn,gc_cid) "

@@ -2,7 +2,6 @@
 #include "testmain.h"
 #include "widgethelpers.h"
 
-#include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/contact.h"
 #include "masterdata/contract.h"

@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/ui/tjgl.h"
@@ -34,7 +34,7 @@ private slots:
     {
         QVERIFY(openSet());
         Clock::freezeAt(QDateTime(QDate(2024, 5, 6), QTime(14, 30)));
-        gOperatorName = "admin";
+        editSession().operatorName = "admin";
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_jj,g_sj,g_dzll,g_jy,g_tjsp,g_tj,g_hyj,g_tjqx) "
                      "values ('10000001','机油',10,15.5,1,1,0,0,0,0)");
         dm().execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx,hl_pfsp) values ('100002','金卡',0.9,0,0,0)");

@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/goodsclass.h"
@@ -52,7 +52,7 @@ private slots:
         QVERIFY(openSet());
         // A Wednesday.
         Clock::freezeAt(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
-        gOperatorName = "admin";
+        editSession().operatorName = "admin";
         GoodsClass::Node node;
         QVERIFY(GoodsClass::find(GoodsClass::create(1, "配件").cid, &node));
         m_class = node.sn;

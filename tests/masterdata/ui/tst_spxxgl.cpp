@@ -1,5 +1,5 @@
-#include "core/globals.h"
 #include "testmain.h"
+#include "core/settings.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
@@ -68,7 +68,7 @@ private slots:
         m_set = std::make_unique<TempAccountSet>();
         QVERIFY(m_set->ok());
         Clock::freezeAt(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
-        gParamAutoGoodsCode = "1"; // "增加商品基本信息时商品自动编号"
+        editSettings().params.autoGoodsCode = true; // "增加商品基本信息时商品自动编号"
     }
     void cleanup()
     {

@@ -2,7 +2,6 @@
 #include "testmain.h"
 #include "widgethelpers.h"
 
-#include "core/globals.h"
 #include "platform/ui/handoff.h"
 #include "masterdata/ui/ywygl.h"
 // Linked for the document print it installs, as the program has it.

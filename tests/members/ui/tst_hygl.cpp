@@ -1,4 +1,6 @@
 #include "../memberfixture.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "widgethelpers.h"
 #include "members/ui/hygl.h"
@@ -42,9 +44,9 @@ private slots:
     void init()
     {
         openMembers();
-        gOperatorName = QStringLiteral("admin");
-        gOperatorRole = QStringLiteral("100001");
-        gPointsReferralBonus = QStringLiteral("0");
+        editSession().operatorName = QStringLiteral("admin");
+        editSession().operatorRole = QStringLiteral("100001");
+        editSettings().points.referralBonus = Money::fromInt(0);
     }
     void cleanup()
     {
@@ -69,7 +71,7 @@ private slots:
     // the list stands on it.
     void addMemberThroughTheList()
     {
-        gPointsReferralBonus = QStringLiteral("5");
+        editSettings().points.referralBonus = Money::fromInt(5);
         auto *w = openList();
         QString due;
         ModalSteps steps;
@@ -361,9 +363,9 @@ private slots:
     void cardSettingsNeedTheirRight()
     {
         auto *w = openList();
-        gOperatorRole = QStringLiteral("999999");
+        editSession().operatorRole = QStringLiteral("999999");
         QCOMPARE(boxTextDuring([&] { click(w, "btn_Hysz"); }), QString("您没有权限进行会员卡设置！"));
-        gOperatorRole = QStringLiteral("100001");
+        editSession().operatorRole = QStringLiteral("100001");
         QString opened;
         onNextModal([&](QWidget *d) {
             opened = QString::fromLatin1(d->metaObject()->className());

@@ -1,4 +1,5 @@
 #include "../memberfixture.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "widgethelpers.h"
 #include "typing.h"
@@ -108,12 +109,12 @@ private slots:
         w->tdate1->setDate(QDate(2024, 3, 1));
         w->tdate2->setDate(QDate(2024, 3, 10));
         QCOMPARE(boxTextDuring([w] { w->btnSave1->click(); }), QString("保存成功！"));
-        QCOMPARE(gPointsRule, QString("0"));
-        QCOMPARE(gPointsAmountPerPoint, QString("30"));
-        QCOMPARE(gPointsMultipleTo, QString("2024-03-10"));
+        QCOMPARE(currentSettings().points.rule, std::optional<int>(0));
+        QCOMPARE(currentSettings().points.amountPerPoint, Money::fromInt(30));
+        QCOMPARE(currentSettings().points.multipleTo, QString("2024-03-10"));
         w->chkHysk->setChecked(false);
         QCOMPARE(boxTextDuring([w] { w->btnSave2->click(); }), QString("保存成功！"));
-        QCOMPARE(gMemberCardOnly, QString("False"));
+        QVERIFY(!currentSettings().points.cardOnly);
         QCOMPARE(scalar("select count(*) from jxc_jfsz"), QString("1"));
     }
 

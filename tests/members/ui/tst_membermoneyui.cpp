@@ -1,4 +1,6 @@
 #include "../memberfixture.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "widgethelpers.h"
 #include "members/ui/hygl_sf.h"
@@ -15,9 +17,9 @@ private slots:
     void init()
     {
         openMembers();
-        gOperatorName = QStringLiteral("admin");
-        gPointsRule = QStringLiteral("0");
-        gPointsAmountPerPoint = QStringLiteral("30");
+        editSession().operatorName = QStringLiteral("admin");
+        editSettings().points.rule = 0;
+        editSettings().points.amountPerPoint = Money::fromInt(30);
     }
     void cleanup()
     {

@@ -1,4 +1,5 @@
 #include "../memberfixture.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "widgethelpers.h"
 #include "core/textutil.h"
@@ -51,8 +52,8 @@ private slots:
     void init()
     {
         openMembers();
-        gOperatorName = QStringLiteral("admin");
-        gOperatorRole = QStringLiteral("100001");
+        editSession().operatorName = QStringLiteral("admin");
+        editSession().operatorRole = QStringLiteral("100001");
         GoodsClass::Node cls;
         QVERIFY(GoodsClass::find(GoodsClass::create(1, QStringLiteral("查找")).cid, &cls));
         for (int i = 0; i < Names.size(); ++i) {

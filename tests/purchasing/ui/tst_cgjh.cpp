@@ -1,4 +1,5 @@
 #include "purchaseworld.h"
+#include "core/settings.h"
 #include "testmain.h"
 
 #include "platform/clock.h"
@@ -82,9 +83,9 @@ private slots:
     {
         open();
         Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-        gParamPurchasePriceMode = "2"; // preset prices: 8 and 50
-        gParamAutoPrintDoc = "False";
-        gParamCashBank = "1";
+        editSettings().params.purchasePriceMode = "2"; // preset prices: 8 and 50
+        editSettings().params.autoPrintDoc = false;
+        editSettings().params.cashBank = true;
         dm().execSql("update jxc_yhzh set yh_zje=1000 where yh_name='现金'");
         form = Forms::get<TF_Cgjh>("TF_Cgjh");
         QVERIFY(form);
@@ -193,8 +194,8 @@ private slots:
     {
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
-        gParamAutoPrintDoc = "True";
-        gParamAutoPrintCopies = "2";
+        editSettings().params.autoPrintDoc = true;
+        editSettings().params.autoPrintCopies = 2;
         scan("6902");
         scan("6902");
         form->tsfje->setValue(100);

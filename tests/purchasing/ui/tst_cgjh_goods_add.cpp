@@ -1,4 +1,6 @@
 #include "purchaseworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "platform/ui/handoff.h"
 #include "modal.h"
@@ -44,9 +46,9 @@ private slots:
     {
         open();
         Clock::freezeAt(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-        gParamAutoGoodsCode = "1";
-        gParamPurchasePriceMode = "2";
-        gParamAutoPrintDoc = "False";
+        editSettings().params.autoGoodsCode = true;
+        editSettings().params.purchasePriceMode = "2";
+        editSettings().params.autoPrintDoc = false;
         const GoodsClass::Outcome c = GoodsClass::create(1, QStringLiteral("点火系统"));
         QVERIFY(c.ok);
         m_class = c.cid;
@@ -132,7 +134,7 @@ private slots:
                 handedStock = stock;
                 auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
                 sele->edit(PurchaseLines::receiptLine(code, {}, Money()), [code](const Money &p, const Money &q) {
-                    return Purchasing::stageLine(code, p, q, gOperatorName);
+                    return Purchasing::stageLine(code, p, q, session().operatorName);
                 });
             });
         bool amountLocked = false;

@@ -1,9 +1,10 @@
 #include "widgethelpers.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 
 #include "system/djbz.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/handoff.h"
 #include "system/ui/djbz.h"
 #include "platform/clock.h"
@@ -46,12 +47,12 @@ private slots:
     {
         QVERIFY(openSet());
         m_guard = std::make_unique<PrintServiceGuard>(&m_print);
-        gOperatorName = "admin";
+        editSession().operatorName = "admin";
         gOpenerTag.clear();
         gPickerMode.clear();
         gEditDocNo.clear();
-        gParamReturnOnlySupplied.clear();
-        gParamAllowZeroStock.clear();
+        editSettings().params.returnOnlySupplied = false;
+        editSettings().params.allowZeroStock.reset();
         Clock::freezeAt(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
         m_set->dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_pl,ghs_forbid,ghs_default) "
                             "values ('100002','华东配件','HDPJ',0,0,0,0)");
@@ -202,8 +203,8 @@ private slots:
     {
         addReceipt();
         m_set->dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_jy) values ('10010003','雨刮',0,0)");
-        gParamReturnOnlySupplied = "True";
-        gParamAllowZeroStock = "False";
+        editSettings().params.returnOnlySupplied = true;
+        editSettings().params.allowZeroStock = false;
         TF_Cgth *form = openReturnForm();
         form->btnSeleGhs->click();
         QVERIFY(form->chooser->cxGridGhs->locate("ghs_sn", "100002"));
@@ -211,11 +212,11 @@ private slots:
         QCOMPARE(form->tghs->text(), QString("华东配件"));
 
         auto *picker = Forms::get<TF_Cgth_Add>("TF_Cgth_Add");
-        picker->open({form->number(), {}, QStringLiteral("100002"), gOperatorName});
+        picker->open({form->number(), {}, QStringLiteral("100002"), session().operatorName});
         picker->show();
         QCOMPARE(picker->goodsGrid->rowCount(), 2);
         picker->hide();
-        gParamReturnOnlySupplied = "False";
+        editSettings().params.returnOnlySupplied = false;
         picker->show();
         QCOMPARE(picker->goodsGrid->rowCount(), 3);
 

@@ -1,4 +1,6 @@
 #include "purchaseworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 #include "typing.h"
@@ -53,7 +55,7 @@ class TestPurchasePicker : public Fixture {
     TF_Cgjh_Add *openReceiptPicker()
     {
         auto *picker = Forms::instance<TF_Cgjh_Add>();
-        picker->open({kReceiptNo, QStringLiteral("100002"), QStringLiteral("100002"), gOperatorName});
+        picker->open({kReceiptNo, QStringLiteral("100002"), QStringLiteral("100002"), session().operatorName});
         picker->show();
         return picker;
     }
@@ -62,7 +64,7 @@ private slots:
     void init()
     {
         open();
-        gParamPurchasePriceMode = QStringLiteral("2");
+        editSettings().params.purchasePriceMode = QStringLiteral("2");
         // Stock only in the second warehouse, for the brake pads.
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('10000002','100002',7,50)");
         dm().execSql("update jxc_goods set g_kc=7,g_scjj=12.5,ghs_sn='100002' where g_sn='10000002'");
@@ -148,7 +150,7 @@ private slots:
     void closingWithStagedRows()
     {
         TF_Cgjh_Add *picker = openReceiptPicker();
-        QVERIFY(Purchasing::stageLine("10000001", Money::fromInt(8), Money::fromInt(1), gOperatorName).isEmpty());
+        QVERIFY(Purchasing::stageLine("10000001", Money::fromInt(8), Money::fromInt(1), session().operatorName).isEmpty());
         picker->reloadStaged();
         ModalSteps cancel;
         cancel.answer(QMessageBox::Cancel).start();
@@ -219,11 +221,11 @@ private slots:
     // more than the stock goes back, whatever the staged list says.
     void returnPickerModifyKeepsToTheStock()
     {
-        gParamReturnOnlySupplied = QStringLiteral("False");
+        editSettings().params.returnOnlySupplied = false;
         auto *picker = Forms::instance<TF_Cgth_Add>();
-        picker->open({QStringLiteral("CT240315010001"), {}, QStringLiteral("100002"), gOperatorName});
+        picker->open({QStringLiteral("CT240315010001"), {}, QStringLiteral("100002"), session().operatorName});
         picker->show();
-        QVERIFY(PurchaseReturn::stageLine("10000002", Money::fromInt(50), Money::fromInt(2), gOperatorName).isEmpty());
+        QVERIFY(PurchaseReturn::stageLine("10000002", Money::fromInt(50), Money::fromInt(2), session().operatorName).isEmpty());
         picker->reloadStaged();
         ModalSteps m;
         m.then("TF_Cgjh_Modi", [](QWidget *w) {

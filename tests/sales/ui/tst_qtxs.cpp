@@ -1,4 +1,6 @@
 #include "memberworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 #include "typing.h"
@@ -41,8 +43,8 @@ private slots:
         dm().execSql("update jxc_goods set g_sj=60 where g_sn='10000002'");
         for (const char *g : {"10000001", "10000002"})
             dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (20,8,0,?,'100001')", {g});
-        gParamAllowPriceEdit = "True";
-        gPointsAmountPerPoint = "10";
+        editSettings().params.allowPriceEdit = true;
+        editSettings().points.amountPerPoint = Money::fromInt(10);
     }
     void cleanup()
     {
@@ -270,11 +272,11 @@ private slots:
         dm().execSql("insert into jxc_tempspxf (g_sn,hy_sn,ts_dj,ts_sl,ts_dzl,ts_zje,a_name) "
                      "values ('10000002','',60,1,1,60,'other')");
         // A line already in the checkout stays while the picker opens and works.
-        QCOMPARE(Sales::CounterLines::stage(gOperatorName, "100001", "10000002", Money::fromInt(60), Money::fromInt(1),
+        QCOMPARE(Sales::CounterLines::stage(session().operatorName, "100001", "10000002", Money::fromInt(60), Money::fromInt(1),
                                             Money::fromInt(1)),
                  QString());
         auto *picker = Forms::get<TF_Qtxs_Add2>("TF_Qtxs_Add2");
-        picker->open({QString(), "100001", QString(), gOperatorName});
+        picker->open({QString(), "100001", QString(), session().operatorName});
         picker->setMember("100001", Money::fromString(u"0.9"));
         picker->show();
         QCOMPARE(picker->stagedGrid->rowCount(), 0);
@@ -289,10 +291,10 @@ private slots:
         });
         picker->stageCurrent();
         QCOMPARE(picker->stagedGrid->rowCount(), 1);
-        QCOMPARE(row("select hy_sn,ts_dj,ts_sl,ts_zje from jxc_tempspxf where a_name=? order by id desc", {gOperatorName}),
+        QCOMPARE(row("select hy_sn,ts_dj,ts_sl,ts_zje from jxc_tempspxf where a_name=? order by id desc", {session().operatorName}),
                  QString("/12/1.5/16.2"));
         QVERIFY(picker->takeStaged());
-        QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name=?", {gOperatorName}), QString("100001"));
+        QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name=?", {session().operatorName}), QString("100001"));
         QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name='other'"), QString(""));
 
         // Deleting all the picker's rows leaves the checkout's lines alone.
@@ -305,7 +307,7 @@ private slots:
         answerNextBox(&asked, QMessageBox::Yes);
         picker->deleteAllStaged();
         QCOMPARE(picker->stagedGrid->rowCount(), 0);
-        QCOMPARE(scalar("select group_concat(hy_sn) from jxc_tempspxf where a_name=?", {gOperatorName}),
+        QCOMPARE(scalar("select group_concat(hy_sn) from jxc_tempspxf where a_name=?", {session().operatorName}),
                  QString("100001,100001"));
     }
 
@@ -316,7 +318,7 @@ private slots:
     {
         dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('团购价',11.5,'10000001')");
         auto *picker = Forms::get<TF_Qtxs_Add2>("TF_Qtxs_Add2");
-        picker->open({QString(), "100001", QString(), gOperatorName});
+        picker->open({QString(), "100001", QString(), session().operatorName});
         picker->setMember("200001", Money::fromInt(1));
         picker->show();
         QVERIFY(picker->chkCk->isHidden() && picker->chkGhs->isHidden());
@@ -357,9 +359,9 @@ private slots:
         picker->stageCurrent();
         QCOMPARE(steps.seen, QStringList({"TF_Qtxs_Sele", "TF_Spxxgl_Price", "TF_Qtxs_Sele"}));
         QCOMPARE(seen, QStringList({"13.00", "11.50", "￥11.50"}));
-        QCOMPARE(scalar("select ts_dj from jxc_tempspxf where a_name=?", {gOperatorName}), QString("11.5"));
+        QCOMPARE(scalar("select ts_dj from jxc_tempspxf where a_name=?", {session().operatorName}), QString("11.5"));
 
-        gParamAllowPriceEdit = "False";
+        editSettings().params.allowPriceEdit = false;
         bool enabled = true;
         onNextModal([&enabled](QWidget *w) {
             auto *sele = static_cast<TF_Qtxs_Sele *>(w);
@@ -381,14 +383,14 @@ private slots:
         QCOMPARE(add->comUser->currentText(), QString("张采购"));
         add->hide();
         dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100004',?,0,0,0,0,0,0)",
-                     {gOperatorName});
+                     {session().operatorName});
         add->show();
-        QCOMPARE(add->comUser->currentText(), gOperatorName);
+        QCOMPARE(add->comUser->currentText(), session().operatorName);
         add->hide();
         dm().execSql("update jxc_user set u_name=''");
         add->show();
         QCOMPARE(add->comUser->currentIndex(), -1);
-        QCOMPARE(Sales::CounterLines::stage(gOperatorName, "200001", "10000002", Money::fromInt(60), Money::fromInt(1),
+        QCOMPARE(Sales::CounterLines::stage(session().operatorName, "200001", "10000002", Money::fromInt(60), Money::fromInt(1),
                                             Money::fromInt(1)),
                  QString());
         add->reloadLines();

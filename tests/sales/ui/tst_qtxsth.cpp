@@ -1,4 +1,6 @@
 #include "memberworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 #include "typing.h"
@@ -33,7 +35,7 @@ namespace {
 QString sellAtCounter(const QString &member, const QList<QPair<QString, QString>> &goods)
 {
     for (const auto &g : goods)
-        if (!Sales::CounterLines::stage(gOperatorName, member, g.first, Money::fromInt(60), Money::fromInt(1),
+        if (!Sales::CounterLines::stage(session().operatorName, member, g.first, Money::fromInt(60), Money::fromInt(1),
                                         Money::fromString(g.second))
                  .isEmpty())
             return {};
@@ -41,9 +43,9 @@ QString sellAtCounter(const QString &member, const QList<QPair<QString, QString>
     s.memberSn = member;
     s.warehouseSn = "100001";
     s.handlerSn = "100002";
-    s.charged = Sales::counterDue(gOperatorName);
+    s.charged = Sales::counterDue(session().operatorName);
     s.payment.tendered = s.charged;
-    s.operatorName = gOperatorName;
+    s.operatorName = session().operatorName;
     return Sales::postCounterSale(s, programPostingContext()).number;
 }
 
@@ -65,7 +67,7 @@ private slots:
         QVERIFY(!sellAtCounter("200001", {{"10000001", "1"}, {"10000002", "2"}}).isEmpty());
         // Sold out since: the picker still takes it back.
         dm().execSql("update jxc_kcsp set kc_sl=0 where g_sn='10000002'");
-        gPointsAmountPerPoint = "10";
+        editSettings().points.amountPerPoint = Money::fromInt(10);
     }
     void cleanup()
     {
@@ -223,7 +225,7 @@ private slots:
     // amounts positive, and a count-card use with its lines at 0.
     void historyPrints()
     {
-        Sales::CounterLines::stage(gOperatorName, "200001", "10000001", Money::fromInt(60), Money::fromInt(1),
+        Sales::CounterLines::stage(session().operatorName, "200001", "10000001", Money::fromInt(60), Money::fromInt(1),
                                    Money::fromInt(1));
         Sales::CounterReturn r;
         r.memberSn = "200001";
@@ -231,7 +233,7 @@ private slots:
         r.handlerSn = "100002";
         r.refund = Money::fromInt(50);
         r.remark = "退一个";
-        r.operatorName = gOperatorName;
+        r.operatorName = session().operatorName;
         const QString returnNo = Sales::postCounterReturn(r, programPostingContext()).number;
         QVERIFY(!returnNo.isEmpty());
         dm().execSql("insert into jxc_hycs (hy_sn,g_sn,hc_cs,hc_sycs,hc_sele) values ('200001','10000003',5,2,1)");

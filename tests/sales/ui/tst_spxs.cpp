@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 
@@ -80,9 +81,9 @@ private slots:
         dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100003','李销售',0,1,0,0,0,0)");
         dm().execSql("update jxc_goods set g_sj=10 where g_sn='10000001'");
         dm().execSql("update jxc_goods set g_sj=60 where g_sn='10000002'");
-        gParamSalesPriceMode = "2";
-        gParamAutoPrintDoc = "False";
-        gParamAllowPriceEdit = "True";
+        editSettings().params.salesPriceMode = "2";
+        editSettings().params.autoPrintDoc = false;
+        editSettings().params.allowPriceEdit = true;
         form = Forms::get<TF_Spxs>("TF_Spxs");
         QVERIFY(form);
         form->show();
@@ -259,8 +260,8 @@ private slots:
     {
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
-        gParamAutoPrintDoc = "True";
-        gParamAutoPrintCopies = "2";
+        editSettings().params.autoPrintDoc = true;
+        editSettings().params.autoPrintCopies = 2;
         chooseMember("200001");
         scan("6902");
         form->tsfje->setValue(10);
@@ -430,7 +431,7 @@ private slots:
     // purchase price is questioned twice (its cost is that same price).
     void newGoodsLineAsksTheCostQuestionToo()
     {
-        gParamAutoGoodsCode = "1";
+        editSettings().params.autoGoodsCode = true;
         const GoodsClass::Outcome c = GoodsClass::create(1, QStringLiteral("点火系统"));
         QVERIFY(c.ok);
         ModalSteps steps;
@@ -538,7 +539,7 @@ private slots:
         steps.start();
         sele->exec();
         QCOMPARE(seen, QStringList({"10.00", "商品售价列表", "8.50", "￥17.00"}));
-        gParamAllowPriceEdit = "False";
+        editSettings().params.allowPriceEdit = false;
         onNextModal([&](QWidget *) {
             seen = {QString::number(sele->btnSpsj->isEnabled())};
             sele->reject();
@@ -619,8 +620,8 @@ private slots:
     {
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2,40,0)");
         dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'");
-        gParamAllowZeroStock = "True";
-        gParamCostMethod = "2";
+        editSettings().params.allowZeroStock = true;
+        editSettings().params.costMethod = 2;
         QStringList seen;
         ModalSteps steps;
         steps.then("TF_Spxs_Add", [&](QWidget *w) {

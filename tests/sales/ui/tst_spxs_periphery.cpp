@@ -1,4 +1,5 @@
 #include "memberworld.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 
@@ -47,9 +48,9 @@ private slots:
         dm().execSql("update jxc_hyfl set hl_pfsp=1 where hl_sn='100002'");
         dm().execSql("update jxc_goods set g_sj=10 where g_sn='10000001'");
         dm().execSql("update jxc_goods set g_sj=60,g_kc=5 where g_sn='10000002'");
-        gParamSalesPriceMode = "2";
-        gParamAutoPrintDoc = "False";
-        gParamAllowPriceEdit = "True";
+        editSettings().params.salesPriceMode = "2";
+        editSettings().params.autoPrintDoc = false;
+        editSettings().params.allowPriceEdit = true;
         form = Forms::get<TF_Spxs>("TF_Spxs");
         QVERIFY(form);
         form->show();
@@ -176,7 +177,7 @@ private slots:
     {
         dm().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid) values ('100002','华东配件','HDPJ',0)");
         dm().execSql("update jxc_goods set g_pjjj=42 where g_sn='10000002'");
-        gParamPurchasePriceMode = "0";
+        editSettings().params.purchasePriceMode = "0";
         const TF_Cgjh_Goods_Add::FollowUp followUp = TF_Thxs_Sele::followUp({false, "TH240315010001", {}, "200001", {}, "admin"});
         QStringList refusals;
         ModalSteps steps;

@@ -4,7 +4,8 @@
 // count-card use with its uses and the uses left.
 #include "memberworld.h"
 #include "testmain.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "documents/ui/programcontext.h"
 #include "sales/countercarduse.h"
 #include "sales/counterlines.h"
@@ -35,14 +36,14 @@ private slots:
     void init()
     {
         openSales();
-        gPointsAmountPerPoint = "10";
-        gCompanyName = QStringLiteral("麒澜汽配");
+        editSettings().points.amountPerPoint = Money::fromInt(10);
+        editSettings().company.name = QStringLiteral("麒澜汽配");
         dm().execSql("update jxc_hyxx set hy_zhje=200 where hy_sn='200001'");
         dm().execSql("update jxc_user set u_name='李收银' where u_sn='100002'");
     }
     void cleanup()
     {
-        gCompanyName.clear();
+        editSettings().company.name.clear();
         closeSales();
     }
 
@@ -54,7 +55,7 @@ private slots:
         settings.footer1 = QStringLiteral("谢谢惠顾");
         settings.amountInCapitals = true;
         QCOMPARE(Sales::savePosPrintSettings(settings), QString());
-        QCOMPARE(Sales::CounterLines::stage(gOperatorName, "200001", "10000002", Money::fromInt(36), Money::fromInt(1),
+        QCOMPARE(Sales::CounterLines::stage(session().operatorName, "200001", "10000002", Money::fromInt(36), Money::fromInt(1),
                                             Money::fromInt(3)),
                  QString());
         Sales::CounterSale s;
@@ -65,7 +66,7 @@ private slots:
         s.payment.kind = Sales::CounterPayKind::Combined;
         s.payment.stored = Money::fromInt(80);
         s.payment.cash = Money::fromInt(28);
-        s.operatorName = gOperatorName;
+        s.operatorName = session().operatorName;
         const Sales::CounterSaleResult res = Sales::postCounterSale(s, programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
 

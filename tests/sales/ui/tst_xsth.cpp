@@ -1,4 +1,6 @@
 #include "memberworld.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
 
@@ -84,10 +86,10 @@ private slots:
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',20,5,0)");
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',5,40,0)");
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000003','100001',5,20,0)");
-        gParamSalesPriceMode = "2";
-        gParamAutoPrintDoc = "False";
-        gParamAllowPriceEdit = "True";
-        gParamReturnOnlySold = "True";
+        editSettings().params.salesPriceMode = "2";
+        editSettings().params.autoPrintDoc = false;
+        editSettings().params.allowPriceEdit = true;
+        editSettings().params.returnOnlySold = true;
         form = Forms::get<TF_Xsth>("TF_Xsth");
         QVERIFY(form);
         form->show();
@@ -380,7 +382,7 @@ private slots:
 
         // A walk-in return made after it; the first return's preview still shows its member.
         dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,a_name) "
-                     "values (?,'10000002',60,1,60,1,60,?)", {form->number(), gOperatorName});
+                     "values (?,'10000002',60,1,60,1,60,?)", {form->number(), session().operatorName});
         form->reloadLines();
         save();
         form->query->resetRange();

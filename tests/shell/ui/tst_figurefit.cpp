@@ -6,7 +6,7 @@
 #include "app/forms.h"
 #include "testmain.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "documents/ui/documentform.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
@@ -95,8 +95,8 @@ private slots:
     {
         registerAllForms();
         QVERIFY(Skins::apply(QStringLiteral("Blue")));
-        gOperatorName = QStringLiteral("admin");
-        gOperatorRole = QStringLiteral("100001");
+        editSession().operatorName = QStringLiteral("admin");
+        editSession().operatorRole = QStringLiteral("100001");
     }
     void cleanupTestCase()
     {

@@ -1,7 +1,7 @@
 #include "system/logclear.h"
 #include "testmain.h"
 #include "system/operators.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "core/querymodel.h"
 #include "core/rights.h"
 #include "platform/clock.h"
@@ -43,8 +43,8 @@ private slots:
     void cleanup()
     {
         Forms::destroyAll();
-        gOperatorName.clear();
-        gOperatorRole.clear();
+        editSession().operatorName.clear();
+        editSession().operatorRole.clear();
     }
 
     void typeNameAndPasswordThenOk()
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(seen, QStringList({"系统提示|用户密码不正确，请重新输入！"}));
         QVERIFY(!login->endsProgram());
         QCOMPARE(loggedIn, QString("收银员"));
-        QCOMPARE(gOperatorName, QString("收银员"));
+        QCOMPARE(session().operatorName, QString("收银员"));
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
         QCOMPARE(login->windowTitle(), QString("麒澜汽车销售管理系统 ---- 操作员登录"));
         // The refused try is in the log viewer's list, under the name tried,
@@ -112,7 +112,7 @@ private slots:
         QTimer::singleShot(0, login, [&] { QTest::keyClick(login, Qt::Key_F5); });
         QCOMPARE(login->exec(), int(QDialog::Accepted));
         QVERIFY(!login->endsProgram());
-        QCOMPARE(gOperatorName, QString("admin"));
+        QCOMPARE(session().operatorName, QString("admin"));
     }
 
     void lockOpensOnlyWithThePassword()

@@ -1,7 +1,8 @@
 #include "app/forms.h"
 #include "testmain.h"
 #include "system/backup.h"
-#include "core/globals.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "core/rights.h"
 #include "platform/ui/handoff.h"
 #include "shell/ui/mainform.h"
@@ -133,8 +134,8 @@ private slots:
     void cleanup()
     {
         Forms::destroyAll();
-        gOperatorName.clear();
-        gOperatorRole.clear();
+        editSession().operatorName.clear();
+        editSession().operatorRole.clear();
     }
 
     void everyNamedControlExists()
@@ -175,7 +176,7 @@ private slots:
         QVERIFY(set.ok());
         set.dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
                          "values ('100002','收银员','','','','','','101')");
-        gOperatorRole = "100002";
+        editSession().operatorRole = "100002";
         Probe goods;
         goods.registerAs("TF_Spxxgl");
         TF_MainForm main;
@@ -198,7 +199,7 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        gOperatorRole = "100001";
+        editSession().operatorRole = "100001";
         Probe stock;
         stock.registerAs("TF_Kccx");
         TF_MainForm main;
@@ -222,7 +223,7 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        gOperatorRole = "100001";
+        editSession().operatorRole = "100001";
         const MenuTable::Item *missing = nullptr;
         for (const MenuTable::Item &i : MenuTable::items())
             if (!i.className.isEmpty() && !Forms::isRegistered(i.className)) {
@@ -258,8 +259,8 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        gOperatorName = "admin";
-        gOperatorRole = "100001";
+        editSession().operatorName = "admin";
+        editSession().operatorRole = "100001";
         TF_MainForm main;
         main.show();
         {
@@ -282,8 +283,8 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        gOperatorName = "admin";
-        gOperatorRole = "100001";
+        editSession().operatorName = "admin";
+        editSession().operatorRole = "100001";
         TF_MainForm main;
         main.show();
         bool wasLocked = false;
@@ -317,7 +318,7 @@ private slots:
         QVERIFY(startLoggedIn(main));
         QVERIFY(main.isVisible());
         QCOMPARE(main.windowTitle(), QString("麒澜汽车行业管理系统 [星河汽配] 2012V1"));
-        QCOMPARE(gCompanyShortName, QString("星河汽配"));
+        QCOMPARE(currentSettings().company.shortName, QString("星河汽配"));
         QCOMPARE(set.dm().queryScalar("select count(*) from jxc_tempyyfx where yy_rq='2026-03-09'"), QString("1"));
         QVERIFY(set.dm().queryScalar("select count(*) from jxc_kcjs where js_rq='2026-03'").toInt() >= 1);
         Clock::setSource({});
@@ -325,7 +326,7 @@ private slots:
         QCOMPARE(mainformLogRows(set.dm(), "登录系统"), 1);
         QCOMPARE(set.dm().queryScalar("select a_name||'|'||jb_begintime||'|'||ifnull(jb_endtime,'') from jxc_jbgl2"),
                  QString("admin|2026-03-09 09:30:00|"));
-        QVERIFY(!gShiftEnded);
+        QVERIFY(!session().shiftEnded);
         QVERIFY(BackupScheduler::instance().isArmed());
         QCOMPARE(BackupScheduler::instance().intervalMs(), 2 * 3600000);
         BackupScheduler::instance().stop();
@@ -346,13 +347,13 @@ private slots:
                 QTest::keyClick(login, Qt::Key_F5);
         });
         QVERIFY(main.start());
-        QCOMPARE(gBackupOnExit, QString("1"));
+        QVERIFY(currentSettings().backup.onExit);
         {
             BoxAnswerer yes(QMessageBox::Yes);
             main.close();
             QCOMPARE(yes.seen, QStringList({"信息提醒|是否要退出系统？"}));
         }
-        QVERIFY(gShiftEnded);
+        QVERIFY(session().shiftEnded);
         QVERIFY(!set.dm().queryScalar("select jb_endtime from jxc_jbgl2").isEmpty());
         QCOMPARE(QDir(backups.path()).entryList({"*.DAT"}).size(), 1);
         QCOMPARE(mainformLogRows(set.dm(), "退出系统"), 1);
@@ -366,13 +367,13 @@ private slots:
         QVERIFY(set.ok());
         set.dm().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','夜班','100001',?)",
                          {Credentials::toStored("")});
-        gOperatorName = "admin";
-        gOperatorRole = "100001";
+        editSession().operatorName = "admin";
+        editSession().operatorRole = "100001";
         Forms::registerForm("TF_Jbgl2", [](QWidget *parent) {
             auto *d = new QDialog(parent);
             QTimer::singleShot(0, d, [d] {
                 gPickerMode = "1";
-                gShiftEnded = true;
+                editSession().shiftEnded = true;
                 d->accept();
             });
             return d;
@@ -386,11 +387,11 @@ private slots:
             QTest::keyClick(login, Qt::Key_F5);
         });
         main.menuClick("btn_Hbgl");
-        QCOMPARE(gOperatorName, QString("夜班"));
+        QCOMPARE(session().operatorName, QString("夜班"));
         QCOMPARE(gPickerMode, QString());
         QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：夜班"));
         QCOMPARE(set.dm().queryScalar("select group_concat(a_name) from jxc_jbgl2"), QString("夜班"));
-        QVERIFY(!gShiftEnded);
+        QVERIFY(!session().shiftEnded);
     }
 
     void cancelledLogInEndsTheStart()

@@ -5,7 +5,7 @@
 // window, the control and its text, so a new fault reads at once.
 #include "app/forms.h"
 #include "testmain.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/captionfit.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/skins.h"
@@ -235,14 +235,14 @@ private slots:
         registerAllForms();
         QVERIFY(Skins::apply(QStringLiteral("Blue")));
         QVERIFY(qApp->styleSheet().contains(QLatin1String("padding")));
-        gOperatorName = QStringLiteral("admin");
-        gOperatorRole = QStringLiteral("100001");
+        editSession().operatorName = QStringLiteral("admin");
+        editSession().operatorRole = QStringLiteral("100001");
     }
     void cleanupTestCase()
     {
         Forms::destroyAll();
-        gOperatorName.clear();
-        gOperatorRole.clear();
+        editSession().operatorName.clear();
+        editSession().operatorRole.clear();
     }
 
     // The detector itself: a button, check box and list box narrower than

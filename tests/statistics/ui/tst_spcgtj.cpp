@@ -3,7 +3,7 @@
 #include "modal.h"
 #include "testsupport.h"
 
-#include "core/globals.h"
+#include "core/session.h"
 #include "inventory/ui/kccx_ghs.h"
 #include "platform/clock.h"
 #include "platform/ui/chart.h"
@@ -167,7 +167,7 @@ private slots:
     // The business analysis's "采购情况" opens this window.
     void businessAnalysisLinkOpensIt()
     {
-        gOperatorRole = QStringLiteral("100001");
+        editSession().operatorRole = QStringLiteral("100001");
         TF_Yyfx yyfx;
         QString opened;
         onNextModal([&](QWidget *w) {

@@ -4,7 +4,7 @@
 #include "testsupport.h"
 
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -53,7 +53,7 @@ private slots:
         QVERIFY(m_set->ok());
         QCOMPARE(seedSalesBusiness(), QString());
         QCOMPARE(seedNineDocuments(), QString());
-        gOperatorRole = QStringLiteral("100001");
+        editSession().operatorRole = QStringLiteral("100001");
         m_form = std::make_unique<TF_Yyfx>();
         m_form->show();
         m_form->FormActivate();
@@ -123,7 +123,7 @@ private slots:
 
         m_set->dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
                             "values ('100002','收银员','','','','1111111111','','')");
-        gOperatorRole = QStringLiteral("100002");
+        editSession().operatorRole = QStringLiteral("100002");
         QCOMPARE(boxTextDuring([&] { m_form->openLink(QStringLiteral("bsbyqk")); }),
                  QStringLiteral("您没有权限进行报损报溢情况！"));
         opened.clear();

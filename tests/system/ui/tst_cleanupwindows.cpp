@@ -1,4 +1,5 @@
 #include "widgethelpers.h"
+#include "core/session.h"
 #include "testmain.h"
 #include "cleanupfixture.h"
 
@@ -114,7 +115,7 @@ private slots:
 
     void nonAdministratorIsRefused()
     {
-        gOperatorRole = QStringLiteral("100002");
+        editSession().operatorRole = QStringLiteral("100002");
         auto *w = Forms::get<TF_Sjql>("TF_Sjql");
         w->show();
         const auto before = snapshot();

@@ -1,7 +1,7 @@
 #include "app/forms.h"
 #include "testmain.h"
 #include "core/datamodule.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "system/guide.h"
 #include "system/ui/guide.h"
 #include "platform/ui/formregistry.h"
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(!Guide::saveCompany({"  ", "x", "y", "z"}, &error));
         QVERIFY(error.isEmpty());
         QVERIFY(Guide::saveCompany({" 宏达汽配 ", "宏达", "0571-8888", "长江路8号"}, &error));
-        QCOMPARE(gCompanyName, QString("宏达汽配"));
+        QCOMPARE(currentSettings().company.name, QString("宏达汽配"));
         dm().execSql("delete from jxc_goods");
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc) values ('T9001','机油滤清器',8)");
         dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl) values ('T9001','001',8)");

@@ -1,6 +1,6 @@
 #include "coretestfixture.h"
 #include "testmain.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "platform/ui/handoff.h"
 #include "system/shift.h"
 #include "system/ui/jbgl2.h"
@@ -31,15 +31,15 @@ private slots:
     {
         m_set = std::make_unique<FrozenAccountSet>(Evening);
         QVERIFY(m_set->ok());
-        gOperatorName = QStringLiteral("admin");
+        editSession().operatorName = QStringLiteral("admin");
         gPickerMode.clear();
         dm().execSql("insert into jxc_jbgl2 (jb_begintime,jb_endtime,a_name,jb_xjje,jb_czkje,jb_yhkje,jb_djqje,jb_xfje,"
                      "jb_xjxf,jb_yhkxf,jb_djqxf) values ('2024-05-01 08:00:00','',?,0,0,0,0,0,0,0,0)",
-                     {gOperatorName});
+                     {session().operatorName});
         dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,a_name,pos_xj,pos_czk,pos_yhk,pos_djq) "
-                     "values ('XS240501010001','2024-05-01 09:00:00',?,100,20,30,10)", {gOperatorName});
+                     "values ('XS240501010001','2024-05-01 09:00:00',?,100,20,30,10)", {session().operatorName});
         dm().execSql("insert into jxc_hyxf (hy_sn,xf_rq,a_name,xf_je,xf_xj,xf_xyk,xf_djq) "
-                     "values ('100001','2024-05-01 10:00:00',?,50,50,0,0)", {gOperatorName});
+                     "values ('100001','2024-05-01 10:00:00',?,50,50,0,0)", {session().operatorName});
     }
     void cleanup()
     {
@@ -69,7 +69,7 @@ private slots:
         QTest::keyClick(w, Qt::Key_F5);
         QVERIFY(!w->isVisible());
         QCOMPARE(gPickerMode, QString("1"));
-        QVERIFY(gShiftEnded);
+        QVERIFY(session().shiftEnded);
         QCOMPARE(dm().queryScalar("select jb_xfje from jxc_jbgl2 where a_name='admin'"), QString("190"));
 
         // The closed shift is listed on the day it ended.

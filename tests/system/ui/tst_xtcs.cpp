@@ -1,6 +1,6 @@
 #include "core/datamodule.h"
 #include "testmain.h"
-#include "core/globals.h"
+#include "core/settings.h"
 #include "core/params.h"
 #include "system/ui/xtcs.h"
 #include "platform/ui/formregistry.h"
@@ -65,10 +65,10 @@ private slots:
         QCOMPARE(dm().queryScalar("select cs_xsdj||','||cs_cbjs||','||cs_djzddy||','||cs_djzddysl||','||cs_tmzdsc||','||cs_tmscff||','||cs_shdj from jxc_xtcs"),
                  QString("2,1,1,2,1,1,1"));
         // Reloaded after the save.
-        QCOMPARE(gCompanyAddress, QString("长江路8号"));
-        QCOMPARE(gParamCashBank, QString("True"));
-        QCOMPARE(gParamPurchasePriceMode, QString("1"));
-        QCOMPARE(gParamAutoPrintCopies, QString("2"));
+        QCOMPARE(currentSettings().company.address, QString("长江路8号"));
+        QCOMPARE(currentSettings().params.cashBank, std::optional<bool>(true));
+        QCOMPARE(currentSettings().params.purchasePriceMode, QString("1"));
+        QCOMPARE(currentSettings().params.autoPrintCopies, 2);
 
         // Shown again: the window reads what was saved.
         m_form->show();

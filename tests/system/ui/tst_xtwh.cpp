@@ -2,7 +2,7 @@
 #include "testmain.h"
 
 #include "system/ui/forms.h"
-#include "core/globals.h"
+#include "core/session.h"
 #include "system/ui/logview.h"
 #include "system/ui/menutable.h"
 #include "system/ui/reportlist.h"
@@ -49,13 +49,13 @@ private slots:
     {
         QVERIFY(openSet());
         addRoles(m_set->dm());
-        gOperatorName = "张三";
+        editSession().operatorName = "张三";
     }
     void cleanup()
     {
         closeSet();
-        gOperatorRole.clear();
-        gOperatorName.clear();
+        editSession().operatorRole.clear();
+        editSession().operatorName.clear();
         Clock::setSource({});
     }
 
@@ -74,7 +74,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QString, expected);
-        gOperatorRole = "200001";
+        editSession().operatorRole = "200001";
         TF_Xtwh w;
         QCOMPARE(boxOf(w, control), expected);
     }
@@ -89,7 +89,7 @@ private slots:
     void administratorOnly()
     {
         QFETCH(QString, control);
-        gOperatorRole = "200002";
+        editSession().operatorRole = "200002";
         TF_Xtwh w;
         QCOMPARE(boxOf(w, control), QString("只有系统管理员才能使用此功能！"));
     }
@@ -97,7 +97,7 @@ private slots:
     // A granted right reaches the window.
     void grantedRightOpensTheWindow()
     {
-        gOperatorRole = "200002";
+        editSession().operatorRole = "200002";
         TF_Xtwh w;
         QString opened;
         onNextModal([&opened](QWidget *m) {
@@ -111,7 +111,7 @@ private slots:
     // A window not in this build yet says so.
     void missingWindowSaysSo()
     {
-        gOperatorRole = "100001";
+        editSession().operatorRole = "100001";
         const QList<QPair<QString, QString>> candidates{{"btnClear", "TF_Sjql"}, {"btnJs", "TF_Nzjs"},
                                                         {"mnuFdsz", "TF_Fdsz"}, {"mnuFdExport", "TF_FdExport"}};
         for (const auto &c : candidates) {
@@ -136,7 +136,7 @@ private slots:
 
     void roleButtonOpensRoleWindow()
     {
-        gOperatorRole = "100001";
+        editSession().operatorRole = "100001";
         TF_Xtwh w;
         w.show();
         QString opened;
@@ -155,13 +155,13 @@ private slots:
         Clock::freezeAt(QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
         m_set->dm().execSql("insert into jxc_log (log_time,a_name,log_note) values "
                             "('2023-01-05 08:00:00','李四','登录系统'),('2024-05-03 10:00:00','张三','采购进货')");
-        gOperatorRole = "200001";
+        editSession().operatorRole = "200001";
         TF_ViewLog v;
         v.show();
         QVERIFY(!v.findChild<QPushButton *>("btn_Dele")->isVisible());
         v.close();
 
-        gOperatorRole = "200002";
+        editSession().operatorRole = "200002";
         v.show();
         QVERIFY(v.findChild<QPushButton *>("btn_Dele")->isVisible());
         QCOMPARE(v.findChild<QilanGrid *>("cxGrid1")->rowCount(), 1); // this month only
