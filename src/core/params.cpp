@@ -57,66 +57,71 @@ std::optional<bool> rowSwitch(const QSqlRecord &row, const char *column)
 
 } // namespace
 
+Settings readSettings()
+{
+    Settings s;
+    const QSqlRecord company = firstRow(QStringLiteral("jxc_company"));
+    s.company.name = rowText(company, "c_name");
+    s.company.tel = rowText(company, "c_tele");
+    s.company.address = rowText(company, "c_address");
+    s.company.shortName = rowText(company, "c_jc");
+
+    const QSqlRecord p = firstRow(QStringLiteral("jxc_xtcs"));
+    SystemParameters &c = s.params;
+    c.purchasePriceMode = rowText(p, "cs_cgdj");
+    c.salesPriceMode = rowText(p, "cs_xsdj");
+    c.allowPriceEdit = rowBit(p, "cs_xgdj");
+    c.allowZeroStock = rowSwitch(p, "cs_kc");
+    c.originalDocNo = rowBit(p, "cs_ysdh");
+    c.autoGoodsCode = rowBit(p, "cs_spbh");
+    c.returnOnlySupplied = rowBit(p, "cs_ct");
+    c.returnOnlySold = rowBit(p, "cs_xt");
+    c.reviewPrices = rowBit(p, "cs_shdj");
+    c.cashBank = rowSwitch(p, "cs_xjyh");
+    c.costMethod = rowInt(p, "cs_cbjs");
+    c.posPriceEdit = rowBit(p, "cs_posdj");
+    c.autoPrintDoc = rowBit(p, "cs_djzddy");
+    c.autoPrintCopies = rowInt(p, "cs_djzddysl");
+    c.autoBarcode = rowBit(p, "cs_tmzdsc");
+    c.barcodeMethod = rowText(p, "cs_tmscff");
+    c.specialPricePoints = rowBit(p, "cs_tjcyjf");
+    c.posPayDecimals = rowInt(p, "cs_posfkws");
+    c.posHoldTodayOnly = rowBit(p, "cs_poshooktoday");
+    c.stdBarcodeLib = rowBit(p, "cs_barcode");
+    c.barcodeDuplicates = rowBit(p, "cs_barunique");
+    c.zeroCostSale = rowBit(p, "cs_zerocost");
+    c.systemDecimals = rowInt(p, "cs_xsws");
+
+    const QSqlRecord backup = firstRow(QStringLiteral("jxc_backup"));
+    s.backup.autoBackup = rowBit(backup, "back_auto");
+    s.backup.onExit = rowBit(backup, "back_exit");
+    s.backup.hours = rowInt(backup, "back_sj");
+
+    const QSqlRecord j = firstRow(QStringLiteral("jxc_jfsz"));
+    MemberPointsSettings &m = s.points;
+    const QString rule = rowText(j, "jf_jfgz").trimmed();
+    if (!rule.isEmpty())
+        m.rule = rule.toInt();
+    m.amountPerPoint = Money::fromString(rowText(j, "jf_mfje"));
+    m.multiLevel = rowBit(j, "jf_djjf");
+    m.referrerRatio = Money::fromString(rowText(j, "jf_jsrjf"));
+    m.referralBonus = Money::fromString(rowText(j, "jf_jsrjl"));
+    m.multiple = Money::fromString(rowText(j, "jf_dbjf"));
+    m.multipleFrom = rowText(j, "jf_dbrq1");
+    m.multipleTo = rowText(j, "jf_dbrq2");
+    m.carryRemainder = rowBit(j, "jf_yelj");
+    m.cardOnly = rowBit(j, "jf_hysk");
+    m.autoClear = rowBit(j, "jf_qchy");
+    m.allowTotalEdit = rowBit(j, "jf_xgxf");
+    m.icCardEnabled = rowBit(j, "jf_ick");
+    m.icCardType = rowInt(j, "jf_icktype");
+    return s;
+}
+
 bool loadSettings(QString *error)
 {
     try {
-        Settings s;
-        const QSqlRecord company = firstRow(QStringLiteral("jxc_company"));
-        s.company.name = rowText(company, "c_name");
-        s.company.tel = rowText(company, "c_tele");
-        s.company.address = rowText(company, "c_address");
-        s.company.shortName = rowText(company, "c_jc");
-
-        const QSqlRecord p = firstRow(QStringLiteral("jxc_xtcs"));
-        SystemParameters &c = s.params;
-        c.purchasePriceMode = rowText(p, "cs_cgdj");
-        c.salesPriceMode = rowText(p, "cs_xsdj");
-        c.allowPriceEdit = rowBit(p, "cs_xgdj");
-        c.allowZeroStock = rowSwitch(p, "cs_kc");
-        c.originalDocNo = rowBit(p, "cs_ysdh");
-        c.autoGoodsCode = rowBit(p, "cs_spbh");
-        c.returnOnlySupplied = rowBit(p, "cs_ct");
-        c.returnOnlySold = rowBit(p, "cs_xt");
-        c.reviewPrices = rowBit(p, "cs_shdj");
-        c.cashBank = rowSwitch(p, "cs_xjyh");
-        c.costMethod = rowInt(p, "cs_cbjs");
-        c.posPriceEdit = rowBit(p, "cs_posdj");
-        c.autoPrintDoc = rowBit(p, "cs_djzddy");
-        c.autoPrintCopies = rowInt(p, "cs_djzddysl");
-        c.autoBarcode = rowBit(p, "cs_tmzdsc");
-        c.barcodeMethod = rowText(p, "cs_tmscff");
-        c.specialPricePoints = rowBit(p, "cs_tjcyjf");
-        c.posPayDecimals = rowInt(p, "cs_posfkws");
-        c.posHoldTodayOnly = rowBit(p, "cs_poshooktoday");
-        c.stdBarcodeLib = rowBit(p, "cs_barcode");
-        c.barcodeDuplicates = rowBit(p, "cs_barunique");
-        c.zeroCostSale = rowBit(p, "cs_zerocost");
-
-        const QSqlRecord backup = firstRow(QStringLiteral("jxc_backup"));
-        s.backup.autoBackup = rowBit(backup, "back_auto");
-        s.backup.onExit = rowBit(backup, "back_exit");
-        s.backup.hours = rowInt(backup, "back_sj");
-
-        const QSqlRecord j = firstRow(QStringLiteral("jxc_jfsz"));
-        MemberPointsSettings &m = s.points;
-        const QString rule = rowText(j, "jf_jfgz").trimmed();
-        if (!rule.isEmpty())
-            m.rule = rule.toInt();
-        m.amountPerPoint = Money::fromString(rowText(j, "jf_mfje"));
-        m.multiLevel = rowBit(j, "jf_djjf");
-        m.referrerRatio = Money::fromString(rowText(j, "jf_jsrjf"));
-        m.referralBonus = Money::fromString(rowText(j, "jf_jsrjl"));
-        m.multiple = Money::fromString(rowText(j, "jf_dbjf"));
-        m.multipleFrom = rowText(j, "jf_dbrq1");
-        m.multipleTo = rowText(j, "jf_dbrq2");
-        m.carryRemainder = rowBit(j, "jf_yelj");
-        m.cardOnly = rowBit(j, "jf_hysk");
-        m.autoClear = rowBit(j, "jf_qchy");
-        m.allowTotalEdit = rowBit(j, "jf_xgxf");
-        m.icCardEnabled = rowBit(j, "jf_ick");
-        m.icCardType = rowInt(j, "jf_icktype");
-
-        editSettings() = s;
+        editSettings() = readSettings();
         return true;
     } catch (const DbError &e) {
         if (error)
@@ -125,46 +130,17 @@ bool loadSettings(QString *error)
     }
 }
 
-SystemSettings readSystemSettings()
+bool saveSystemSettings(const Company &company, const SystemParameters &s, QString *error)
 {
-    SystemSettings s;
-    const QSqlRecord company = firstRow(QStringLiteral("jxc_company"));
-    s.companyName = rowText(company, "c_name");
-    s.companyShortName = rowText(company, "c_jc");
-    s.companyTel = rowText(company, "c_tele");
-    s.companyAddress = rowText(company, "c_address");
-
-    const QSqlRecord p = firstRow(QStringLiteral("jxc_xtcs"));
-    s.purchasePriceMode = rowInt(p, "cs_cgdj");
-    s.allowPriceEdit = rowBit(p, "cs_xgdj");
-    s.allowZeroStock = rowBit(p, "cs_kc");
-    s.originalDocNo = rowBit(p, "cs_ysdh");
-    s.autoGoodsCode = rowBit(p, "cs_spbh");
-    s.returnOnlySupplied = rowBit(p, "cs_ct");
-    s.returnOnlySold = rowBit(p, "cs_xt");
-    s.specialPricePoints = rowBit(p, "cs_tjcyjf");
-    s.posPriceEdit = rowBit(p, "cs_posdj");
-    s.cashBank = rowBit(p, "cs_xjyh");
-    s.posHoldTodayOnly = rowBit(p, "cs_poshooktoday");
-    s.stdBarcodeLib = rowBit(p, "cs_barcode");
-    s.zeroCostSale = rowBit(p, "cs_zerocost");
-    s.barcodeDuplicates = rowBit(p, "cs_barunique");
-    s.posPayDecimals = rowInt(p, "cs_posfkws");
-    s.systemDecimals = rowInt(p, "cs_xsws");
-    return s;
-}
-
-bool saveSystemSettings(const SystemSettings &s, QString *error)
-{
-    const QString name = sanitizeInputText(s.companyName.trimmed());
-    const QString shortName = sanitizeInputText(s.companyShortName.trimmed());
+    const QString name = sanitizeInputText(company.name.trimmed());
+    const QString shortName = sanitizeInputText(company.shortName.trimmed());
     if (name.isEmpty() || shortName.isEmpty()) {
         if (error)
             *error = QStringLiteral("公司信息必须填写！");
         return false;
     }
-    const QString tel = sanitizeInputText(s.companyTel.trimmed());
-    const QString address = sanitizeInputText(s.companyAddress.trimmed());
+    const QString tel = sanitizeInputText(company.tel.trimmed());
+    const QString address = sanitizeInputText(company.address.trimmed());
     try {
         Transaction tx;
         if (dm().execSql(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_address=?"),
@@ -173,11 +149,11 @@ bool saveSystemSettings(const SystemSettings &s, QString *error)
                          {QStringLiteral("100001"), name, shortName, tel, address});
 
         // In place: the columns this window does not show keep their values.
-        const Params values{s.purchasePriceMode, bit(s.allowPriceEdit), bit(s.allowZeroStock), bit(s.originalDocNo),
-                            bit(s.autoGoodsCode), bit(s.returnOnlySupplied), bit(s.returnOnlySold),
-                            bit(s.specialPricePoints), bit(s.posPriceEdit), bit(s.cashBank), bit(s.posHoldTodayOnly),
-                            bit(s.stdBarcodeLib), bit(s.zeroCostSale), bit(s.barcodeDuplicates), s.posPayDecimals,
-                            s.systemDecimals};
+        const Params values{s.purchasePriceMode.toInt(), bit(s.allowPriceEdit), bit(s.allowZeroStock.value_or(false)),
+                            bit(s.originalDocNo), bit(s.autoGoodsCode), bit(s.returnOnlySupplied), bit(s.returnOnlySold),
+                            bit(s.specialPricePoints), bit(s.posPriceEdit), bit(s.cashBank.value_or(false)),
+                            bit(s.posHoldTodayOnly), bit(s.stdBarcodeLib), bit(s.zeroCostSale), bit(s.barcodeDuplicates),
+                            s.posPayDecimals, s.systemDecimals};
         const QString columns = QStringLiteral("cs_cgdj,cs_xgdj,cs_kc,cs_ysdh,cs_spbh,cs_ct,cs_xt,cs_tjcyjf,cs_posdj,"
                                                "cs_xjyh,cs_poshooktoday,cs_barcode,cs_zerocost,cs_barunique,"
                                                "cs_posfkws,cs_xsws");

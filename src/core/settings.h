@@ -45,6 +45,7 @@ struct SystemParameters {
     bool stdBarcodeLib = false;     // cs_barcode
     bool barcodeDuplicates = false; // cs_barunique
     bool zeroCostSale = false;      // cs_zerocost
+    int systemDecimals = 0;         // cs_xsws
 
     // Stock may go below what a warehouse holds: zero-stock business is not
     // switched off and the costing method does not need stock on hand.
@@ -84,9 +85,11 @@ struct Settings {
     MemberPointsSettings points;
 };
 
-// Reads the four rows of the open account set into the current settings. A
-// missing row leaves that part at its defaults. Returns false (with the
-// message) when a table cannot be read; the current settings stay as they were.
+// Reads the four rows of the open account set; a missing row leaves that
+// part at its defaults. Throws DbError when a table cannot be read.
+Settings readSettings();
+// readSettings() into the current settings. Returns false (with the message)
+// when a table cannot be read; the current settings stay as they were.
 bool loadSettings(QString *error = nullptr);
 
 // The settings of the open account set.

@@ -87,14 +87,14 @@ private slots:
     {
         dm().execSql("update jxc_xtcs set cs_cbjs=1, cs_djzddy=1, cs_djzddysl=3, cs_tmscff=1, cs_ts='x'");
         const QString idBefore = dm().queryScalar("select id from jxc_xtcs");
-        SystemSettings s = readSystemSettings();
-        s.companyName = " O'Neil汽配 ";
-        s.cashBank = true;
-        s.allowPriceEdit = false;
-        s.purchasePriceMode = 2;
-        s.systemDecimals = 3;
+        Settings s = readSettings();
+        s.company.name = " O'Neil汽配 ";
+        s.params.cashBank = true;
+        s.params.allowPriceEdit = false;
+        s.params.purchasePriceMode = "2";
+        s.params.systemDecimals = 3;
         QString error;
-        QVERIFY2(saveSystemSettings(s, &error), qPrintable(error));
+        QVERIFY2(saveSystemSettings(s.company, s.params, &error), qPrintable(error));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_xtcs"), QString("1"));
         QCOMPARE(dm().queryScalar("select id from jxc_xtcs"), idBefore);
         QCOMPARE(dm().queryScalar("select cs_cbjs||','||cs_djzddy||','||cs_djzddysl||','||cs_tmscff||','||cs_ts||','||cs_shdj from jxc_xtcs"),
@@ -120,12 +120,12 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, shortName);
-        SystemSettings s = readSystemSettings();
-        s.companyName = name;
-        s.companyShortName = shortName;
-        s.cashBank = true;
+        Settings s = readSettings();
+        s.company.name = name;
+        s.company.shortName = shortName;
+        s.params.cashBank = true;
         QString error;
-        QVERIFY(!saveSystemSettings(s, &error));
+        QVERIFY(!saveSystemSettings(s.company, s.params, &error));
         QCOMPARE(error, QString("公司信息必须填写！"));
         QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("麒澜信息技术有限公司"));
         QCOMPARE(dm().queryScalar("select cs_xjyh from jxc_xtcs"), QString("False"));
@@ -135,11 +135,12 @@ private slots:
     {
         dm().execSql("delete from jxc_xtcs");
         dm().execSql("delete from jxc_company");
-        SystemSettings s;
-        s.companyName = "全名";
-        s.companyShortName = "简名";
-        s.zeroCostSale = true;
-        QVERIFY(saveSystemSettings(s));
+        Company c;
+        c.name = "全名";
+        c.shortName = "简名";
+        SystemParameters p;
+        p.zeroCostSale = true;
+        QVERIFY(saveSystemSettings(c, p));
         QCOMPARE(dm().queryScalar("select c_jc from jxc_company"), QString("简名"));
         QCOMPARE(dm().queryScalar("select cs_zerocost from jxc_xtcs"), QString("True"));
     }

@@ -129,58 +129,60 @@ void TF_Xtcs::showEvent(QShowEvent *event)
 void TF_Xtcs::FormActivate()
 {
     m_pages->setCurrentIndex(0);
-    SystemSettings s;
+    Settings s;
     if (!runReported(this, [&] {
-            s = readSystemSettings();
+            s = readSettings();
         }))
         return;
-    tname->setText(s.companyName);
-    tjc->setText(s.companyShortName);
-    ttele->setText(s.companyTel);
-    taddress->setText(s.companyAddress);
-    comCgdj->setCurrentIndex(qBound(0, s.purchasePriceMode, 2));
-    chkXgdj->setChecked(s.allowPriceEdit);
-    chkKc->setChecked(s.allowZeroStock);
-    chkYsdh->setChecked(s.originalDocNo);
-    chkSpbh->setChecked(s.autoGoodsCode);
-    chkCt->setChecked(s.returnOnlySupplied);
-    chkXt->setChecked(s.returnOnlySold);
-    chkPosdj->setChecked(s.posPriceEdit);
-    chkTjcyjf->setChecked(s.specialPricePoints);
-    chkXjyh->setChecked(s.cashBank);
-    chkPoshooktoday->setChecked(s.posHoldTodayOnly);
-    chkBarcode->setChecked(s.stdBarcodeLib);
-    chkZerocost->setChecked(s.zeroCostSale);
-    chkBarunique->setChecked(s.barcodeDuplicates);
-    tPosfkws->setValue(s.posPayDecimals);
-    tXsws->setValue(s.systemDecimals);
+    const SystemParameters &p = s.params;
+    tname->setText(s.company.name);
+    tjc->setText(s.company.shortName);
+    ttele->setText(s.company.tel);
+    taddress->setText(s.company.address);
+    comCgdj->setCurrentIndex(qBound(0, p.purchasePriceMode.toInt(), 2));
+    chkXgdj->setChecked(p.allowPriceEdit);
+    chkKc->setChecked(p.allowZeroStock.value_or(false));
+    chkYsdh->setChecked(p.originalDocNo);
+    chkSpbh->setChecked(p.autoGoodsCode);
+    chkCt->setChecked(p.returnOnlySupplied);
+    chkXt->setChecked(p.returnOnlySold);
+    chkPosdj->setChecked(p.posPriceEdit);
+    chkTjcyjf->setChecked(p.specialPricePoints);
+    chkXjyh->setChecked(p.cashBank.value_or(false));
+    chkPoshooktoday->setChecked(p.posHoldTodayOnly);
+    chkBarcode->setChecked(p.stdBarcodeLib);
+    chkZerocost->setChecked(p.zeroCostSale);
+    chkBarunique->setChecked(p.barcodeDuplicates);
+    tPosfkws->setValue(p.posPayDecimals);
+    tXsws->setValue(p.systemDecimals);
 }
 
 bool TF_Xtcs::saveValue()
 {
-    SystemSettings s;
-    s.companyName = tname->text();
-    s.companyShortName = tjc->text();
-    s.companyTel = ttele->text();
-    s.companyAddress = taddress->text();
-    s.purchasePriceMode = qMax(0, comCgdj->currentIndex());
-    s.allowPriceEdit = chkXgdj->isChecked();
-    s.allowZeroStock = chkKc->isChecked();
-    s.originalDocNo = chkYsdh->isChecked();
-    s.autoGoodsCode = chkSpbh->isChecked();
-    s.returnOnlySupplied = chkCt->isChecked();
-    s.returnOnlySold = chkXt->isChecked();
-    s.posPriceEdit = chkPosdj->isChecked();
-    s.specialPricePoints = chkTjcyjf->isChecked();
-    s.cashBank = chkXjyh->isChecked();
-    s.posHoldTodayOnly = chkPoshooktoday->isChecked();
-    s.stdBarcodeLib = chkBarcode->isChecked();
-    s.zeroCostSale = chkZerocost->isChecked();
-    s.barcodeDuplicates = chkBarunique->isChecked();
-    s.posPayDecimals = tPosfkws->value();
-    s.systemDecimals = tXsws->value();
+    Company c;
+    c.name = tname->text();
+    c.shortName = tjc->text();
+    c.tel = ttele->text();
+    c.address = taddress->text();
+    SystemParameters p;
+    p.purchasePriceMode = QString::number(qMax(0, comCgdj->currentIndex()));
+    p.allowPriceEdit = chkXgdj->isChecked();
+    p.allowZeroStock = chkKc->isChecked();
+    p.originalDocNo = chkYsdh->isChecked();
+    p.autoGoodsCode = chkSpbh->isChecked();
+    p.returnOnlySupplied = chkCt->isChecked();
+    p.returnOnlySold = chkXt->isChecked();
+    p.posPriceEdit = chkPosdj->isChecked();
+    p.specialPricePoints = chkTjcyjf->isChecked();
+    p.cashBank = chkXjyh->isChecked();
+    p.posHoldTodayOnly = chkPoshooktoday->isChecked();
+    p.stdBarcodeLib = chkBarcode->isChecked();
+    p.zeroCostSale = chkZerocost->isChecked();
+    p.barcodeDuplicates = chkBarunique->isChecked();
+    p.posPayDecimals = tPosfkws->value();
+    p.systemDecimals = tXsws->value();
     QString error;
-    if (!saveSystemSettings(s, &error)) {
+    if (!saveSystemSettings(c, p, &error)) {
         Msg::info(this, error);
         return false;
     }
