@@ -81,7 +81,7 @@ std::optional<TillHeader> tillHeader(const QString &number)
 {
     QSqlQuery q = dm().openSelect(
         QStringLiteral("select a.ls_xsrq,a.ls_note,a.ls_yfje,a.ls_sfje,a.ls_yhje,a.pos_zffs,a.pos_xj,a.pos_czk,"
-                       "a.pos_yhk,a.pos_djq,a.hy_sn,c.u_name,a.kh_sn from jxc_lsxsd a "
+                       "a.pos_yhk,a.pos_djq,a.hy_sn,c.u_name,a.kh_sn,a.a_name from jxc_lsxsd a "
                        "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=?"),
         {number});
     if (!q.next())
@@ -101,6 +101,7 @@ std::optional<TillHeader> tillHeader(const QString &number)
     if (h.memberSn.isEmpty())
         h.memberSn = q.value(12).toString();
     h.handlerName = q.value(11).toString();
+    h.operatorName = q.value(13).toString();
     return h;
 }
 

@@ -46,6 +46,7 @@ struct TillHeader {
     Money cash, stored, card, voucher;
     QString memberSn; // hy_sn, else kh_sn
     QString handlerName;
+    QString operatorName; // a_name: who was at the till
 };
 std::optional<TillHeader> tillHeader(const QString &number);
 struct TillLine {

@@ -88,3 +88,89 @@ inline QStringList gridFitFaults(QWidget *window, const QString &where, int rows
     }
     return faults;
 }
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QToolButton>
+
+// Tool bars whose actions do not all show whole: an action pushed into the
+// bar's overflow, a button running past the bar's end, or a box (the zoom of
+// a print preview) too narrow for the text it shows.
+inline QStringList toolbarFitFaults(QWidget *window, const QString &where)
+{
+    QCoreApplication::processEvents();
+    QStringList faults;
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        if (!bar->isVisible())
+            continue;
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            QWidget *w = bar->widgetForAction(a);
+            const QString name = a->text().isEmpty() ? a->objectName() : a->text();
+            if (!w || !w->isVisible())
+                faults << QStringLiteral("%1 %2: action %3 not shown").arg(where, bar->objectName(), name);
+            else if (w->geometry().right() > bar->contentsRect().right() + 1)
+                faults << QStringLiteral("%1 %2: action %3 cut").arg(where, bar->objectName(), name);
+        }
+        for (QToolButton *ext : bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+            if (ext->isVisible())
+                faults << QStringLiteral("%1 %2: actions in the overflow").arg(where, bar->objectName());
+        for (QComboBox *box : bar->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || !box->lineEdit())
+                continue;
+            QLineEdit *e = box->lineEdit();
+            if (e->fontMetrics().horizontalAdvance(e->text()) + 6 > e->width())
+                faults << QStringLiteral("%1 %2: box shows %3 cut").arg(where, bar->objectName(), e->text());
+        }
+    }
+    return faults;
+}
+
+// Amounts read in two forms in one window: "￥1,234.00" in one place and a
+// bare "1234.00" (or one without its thousands separator, "￥4378.00",
+// "17031.00 元") in another. Rates below 10 ("0.90") are not amounts.
+inline QStringList moneyFormFaults(QWidget *window, const QString &where)
+{
+    QCoreApplication::processEvents();
+    static const QRegularExpression unseparated(QStringLiteral("(?:￥|^|[^\\d,.])(\\d{4,}\\.\\d\\d)(?:\\s*元|$|[^\\d])"));
+    static const QRegularExpression bare(QStringLiteral("^-?[\\d,]+\\.\\d\\d$"));
+    QStringList texts, bareTexts;
+    bool yen = false;
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->textFormat() == Qt::RichText)
+            continue;
+        const QString t = l->text().trimmed();
+        texts << t;
+        if (bare.match(t).hasMatch() && std::abs(QString(t).remove(QLatin1Char(',')).toDouble()) >= 10)
+            bareTexts << t;
+    }
+    for (QilanGrid *g : window->findChildren<QilanGrid *>()) {
+        if (!g->isVisible())
+            continue;
+        const QAbstractItemModel *m = g->view()->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (g->view()->horizontalHeader()->isSectionHidden(c))
+                continue;
+            for (int r = 0; r < std::min(m->rowCount(), 20); ++r)
+                texts << m->index(r, c).data().toString();
+            texts << g->footerText(g->model()->fieldAt(c));
+        }
+    }
+    QStringList faults;
+    for (const QString &t : texts) {
+        if (t.contains(QChar(0xffe5)))
+            yen = true;
+        const auto m = unseparated.match(t);
+        if (m.hasMatch())
+            faults << QStringLiteral("%1: amount %2 without thousands separators").arg(where, t);
+    }
+    if (yen)
+        for (const QString &t : bareTexts)
+            faults << QStringLiteral("%1: bare amount %2 beside ￥ amounts").arg(where, t);
+    faults.removeDuplicates();
+    return faults;
+}

@@ -19,6 +19,7 @@
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reported.h"
+#include "platform/figures.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -91,7 +92,7 @@ OneDocumentDifference::OneDocumentDifference(const Captions &captions, QWidget *
 
 void OneDocumentDifference::setDifference(const Money &difference)
 {
-    const QString amount = difference.toString() + QStringLiteral("元");
+    const QString amount = DisplayFormat::moneyText(difference.toDouble());
     rYfk->setText(m_captions.advance + amount);
     rYh->setText(m_captions.writeOff + amount + QStringLiteral("进行核销"));
     rQk->setText(m_captions.owing + amount);

@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "platform/ui/reported.h"
+#include "platform/figures.h"
 
 #include <QRadioButton>
 
@@ -54,8 +55,8 @@ TF_WlzwGhs_Fukuan_Chae::TF_WlzwGhs_Fukuan_Chae(QWidget *parent)
 
 void TF_WlzwGhs_Fukuan_Chae::setDifference(const Money &rest, bool writeOffAllowed)
 {
-    rHx->setText(QStringLiteral("对我方欠款") + rest.toString() + QStringLiteral("元进行核销"));
-    rQk->setText(QStringLiteral("我方欠款") + rest.toString() + QStringLiteral("元"));
+    rHx->setText(QStringLiteral("对我方欠款") + DisplayFormat::moneyText(rest.toDouble()) + QStringLiteral("进行核销"));
+    rQk->setText(QStringLiteral("我方欠款") + DisplayFormat::moneyText(rest.toDouble()));
     rHx->setEnabled(writeOffAllowed);
     rQk->setChecked(true);
 }

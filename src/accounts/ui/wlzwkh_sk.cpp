@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "platform/ui/reported.h"
+#include "platform/figures.h"
 
 #include <QRadioButton>
 
@@ -14,7 +15,7 @@ const QString kDifferenceText = QStringLiteral("收款金额小于该单据欠�
 
 QString rest(const Money &m)
 {
-    return m.toString() + QStringLiteral("元");
+    return DisplayFormat::moneyText(m.toDouble());
 }
 
 }

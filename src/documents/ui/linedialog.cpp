@@ -179,7 +179,7 @@ void LineDialog::showGoods()
         for (int i = 0; i < m_values.size(); ++i)
             m_values.at(i)->setText(facts.value(i).toString());
         if (lscjj)
-            lscjj->setText(QStringLiteral("￥") + Money::fromVariant(facts.value(7)).toString() + QStringLiteral("元"));
+            lscjj->setText(DisplayFormat::money(Money::fromVariant(facts.value(7)).toDouble()));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
@@ -67,6 +68,9 @@ QilanChart::QilanChart(QWidget *parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing);
     chart()->legend()->hide();
     chart()->setAnimationOptions(QChart::NoAnimation);
+    // Axis figures with thousands separators, as amounts read everywhere.
+    chart()->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    chart()->setLocalizeNumbers(true);
     m_margins = chart()->margins();
     m_axisTitleItem = new QGraphicsSimpleTextItem(chart());
     m_axisTitleItem->hide();
@@ -196,6 +200,10 @@ void QilanChart::addWithAxes(QAbstractSeries *series, const QStringList &labels,
     y->setTitleVisible(false);
     y->setRange(std::min(0.0, minValue), maxValue > 0 ? maxValue * 1.1 : 1.0);
     y->applyNiceNumbers();
+    // Figures as every window reads them: whole steps without ".0", and
+    // thousands separated ("1,500").
+    const double step = y->tickCount() > 1 ? (y->max() - y->min()) / (y->tickCount() - 1) : 1.0;
+    y->setLabelFormat(step >= 1.0 || step == 0.0 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     chart()->addAxis(x, Qt::AlignBottom);
     chart()->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -240,24 +248,68 @@ void QilanChart::addLine(const QStringList &labels, const QVector<double> &value
     addWithAxes(series, labels, values, n);
 }
 
+QilanChart::Series QilanChart::pieSlices(const QStringList &labels, const QVector<double> &values)
+{
+    const int n = int(std::min<qsizetype>(labels.size(), values.size()));
+    double total = 0;
+    for (int i = 0; i < n; ++i)
+        total += std::max(0.0, values.at(i));
+    Series out;
+    double rest = 0;
+    int restCount = 0;
+    for (int i = 0; i < n; ++i) {
+        if (total > 0 && values.at(i) < total * 0.02) {
+            rest += std::max(0.0, values.at(i));
+            ++restCount;
+            continue;
+        }
+        out.labels << labels.at(i);
+        out.values << values.at(i);
+    }
+    // A single small slice keeps its own name; several go together.
+    if (restCount == 1) {
+        for (int i = 0; i < n; ++i)
+            if (total > 0 && values.at(i) < total * 0.02 && values.at(i) > 0) {
+                out.labels << labels.at(i);
+                out.values << values.at(i);
+            }
+    } else if (rest > 0) {
+        out.labels << QStringLiteral("其他");
+        out.values << rest;
+    }
+    return out;
+}
+
 void QilanChart::addPie(const QStringList &labels, const QVector<double> &values, PieLabels shown)
 {
     auto *series = new QPieSeries;
-    const int n = int(std::min<qsizetype>(labels.size(), values.size()));
+    const Series slices = nothingToShow(values, int(std::min<qsizetype>(labels.size(), values.size())))
+                              ? Series{labels, values}
+                              : pieSlices(labels, values);
+    const int n = int(std::min<qsizetype>(slices.labels.size(), slices.values.size()));
     for (int i = 0; i < n; ++i) {
-        QPieSlice *slice = series->append(labels.at(i), values.at(i));
+        QPieSlice *slice = series->append(slices.labels.at(i), slices.values.at(i));
         slice->setColor(colorAt(i));
     }
+    QStringList legend;
     for (int i = 0; i < n; ++i) {
         QPieSlice *slice = series->slices().at(i);
         const QString pct = QString::number(slice->percentage() * 100.0, 'f', 1) + QLatin1Char('%');
-        slice->setLabel(shown == PieLabels::Percent ? pct : labels.at(i) + QLatin1Char(' ') + pct);
+        legend << slices.labels.at(i) + QLatin1Char(' ') + pct;
+        slice->setLabel(shown == PieLabels::Percent ? pct : legend.last());
         slice->setLabelVisible(true);
     }
     chart()->addSeries(series);
-    if (nothingToShow(values, n)) {
+    // The legend names every slice with its share.
+    chart()->legend()->setAlignment(Qt::AlignRight);
+    chart()->legend()->show();
+    const QList<QLegendMarker *> markers = chart()->legend()->markers(series);
+    for (int i = 0; i < markers.size() && i < legend.size(); ++i)
+        markers.at(i)->setLabel(legend.at(i));
+    if (nothingToShow(slices.values, n)) {
         for (QPieSlice *slice : series->slices())
             slice->setLabelVisible(false);
+        chart()->legend()->hide();
         showNothing(chart(), font());
     }
 }

@@ -37,7 +37,10 @@ public:
     void setAxisTitle(const QString &title);
     void addBars(const QStringList &labels, const QVector<double> &values, bool showValues = true);
     void addLine(const QStringList &labels, const QVector<double> &values, int width = 2);
+    // Slices under 2 % of the whole go together as "其他"; the legend names
+    // every slice with its share.
     void addPie(const QStringList &labels, const QVector<double> &values, PieLabels shown = PieLabels::Percent);
+    static Series pieSlices(const QStringList &labels, const QVector<double> &values);
     void setLegendVisible(bool on);
 
     // The chart drawn into an image of the given size (print, tests).

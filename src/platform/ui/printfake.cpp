@@ -31,6 +31,16 @@ bool RecordingPrintService::exportPdf(const Report &report, const QString &path,
     return true;
 }
 
+bool RecordingPrintService::sendRaw(const QString &printer, const QByteArray &data, int copies, QString *error)
+{
+    if (copies < 1 || !rawPrinters.contains(printer)) {
+        if (error) *error = QStringLiteral("打印机不接收原始数据");
+        return false;
+    }
+    jobs << Job{QStringLiteral("raw"), copies, printer, Report(), data};
+    return true;
+}
+
 int RecordingPrintService::copiesPrinted() const
 {
     int n = 0;

@@ -3,11 +3,14 @@
 #include "platform/ui/messages.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
@@ -43,6 +46,21 @@ bool hasPrinter()
 QString suggestedPdfName(const Report &report)
 {
     return (report.name().isEmpty() ? QStringLiteral("报表") : report.name()) + QStringLiteral(".pdf");
+}
+
+// Every action of the preview's bar whole at 1024×768: icons a size
+// smaller, the zoom box wide enough for "1000.0%" and the page box for its
+// number.
+void fitPreviewBar(QToolBar *bar)
+{
+    bar->setIconSize(QSize(18, 18));
+    for (QComboBox *zoom : bar->findChildren<QComboBox *>()) {
+        zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        zoom->setMinimumWidth(zoom->fontMetrics().horizontalAdvance(QStringLiteral("1000.0%")) + 40);
+    }
+    for (QLineEdit *page : bar->findChildren<QLineEdit *>())
+        if (!qobject_cast<QComboBox *>(page->parentWidget()))
+            page->setMinimumWidth(page->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
 }
 
 bool printOn(QPrinter &printer, const Report &report, int copies)
@@ -112,6 +130,7 @@ void SystemPrintService::preview(const Report &report, QWidget *parent)
             QString error;
             if (!path.isEmpty() && !exportPdf(report, path, &error)) Msg::warn(&dlg, error);
         });
+        fitPreviewBar(bar);
     }
     dlg.exec();
 }
@@ -148,4 +167,35 @@ bool SystemPrintService::printDirect(const Report &report, int copies, QWidget *
 bool SystemPrintService::exportPdf(const Report &report, const QString &path, QString *error)
 {
     return report.exportPdf(path, error);
+}
+
+QStringList SystemPrintService::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+bool SystemPrintService::takesRawData(const QString &printer) const
+{
+    if (printer.isEmpty()) return false;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    return !info.isNull() && info.makeAndModel().contains(QLatin1String("raw"), Qt::CaseInsensitive);
+}
+
+bool SystemPrintService::sendRaw(const QString &printer, const QByteArray &data, int copies, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (copies < 1) return fail(QStringLiteral("份数无效"));
+    if (!takesRawData(printer)) return fail(QStringLiteral("打印机“%1”不接收原始数据").arg(printer));
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), printer, QStringLiteral("-o"), QStringLiteral("raw"),
+                                    QStringLiteral("-n"), QString::number(copies), QStringLiteral("-s")});
+    if (!lp.waitForStarted(5000)) return fail(QStringLiteral("无法启动打印程序lp"));
+    lp.write(data);
+    lp.closeWriteChannel();
+    if (!lp.waitForFinished(15000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
+        return fail(QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
+    return true;
 }

@@ -2,6 +2,7 @@
 #include "platform/ui/report.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -22,6 +23,13 @@ public:
     // `copies` copies on the default printer, no dialog.
     virtual bool printDirect(const Report &report, int copies = 1, QWidget *parent = nullptr) = 0;
     virtual bool exportPdf(const Report &report, const QString &path, QString *error = nullptr) = 0;
+    // The installed printers' names, in the order a settings row indexes them.
+    virtual QStringList printerNames() const = 0;
+    // Whether the named queue takes raw data: a receipt printer spoken to in
+    // its own commands (ESC/POS), not through a driver.
+    virtual bool takesRawData(const QString &printer) const = 0;
+    // `copies` copies of raw bytes to such a queue; false with the reason.
+    virtual bool sendRaw(const QString &printer, const QByteArray &data, int copies = 1, QString *error = nullptr) = 0;
 };
 
 // The service in use (the system's printers unless a test installed another).
@@ -39,6 +47,11 @@ public:
     bool printCopies(const Report &report, int copies, QWidget *parent = nullptr) override;
     bool printDirect(const Report &report, int copies = 1, QWidget *parent = nullptr) override;
     bool exportPdf(const Report &report, const QString &path, QString *error = nullptr) override;
+    QStringList printerNames() const override;
+    // A CUPS queue without a driver ("Local Raw Printer", "Raw Queue").
+    bool takesRawData(const QString &printer) const override;
+    // Through the spooler's `lp -o raw`.
+    bool sendRaw(const QString &printer, const QByteArray &data, int copies = 1, QString *error = nullptr) override;
 
     // Asks where to save a PDF ("" = cancelled); a save dialog by default.
     using PathAsker = std::function<QString(QWidget *parent, const QString &suggestedName)>;

@@ -3,6 +3,7 @@
 #include "core/dberror.h"
 #include "core/settings.h"
 #include "core/textutil.h"
+#include "platform/escpos.h"
 #include "platform/figures.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -11,7 +12,6 @@
 #include "sales/salesprints.h"
 #include "sales/ui/salesdocprint.h"
 
-#include <QPrinterInfo>
 
 namespace CounterReceipt {
 
@@ -51,123 +51,272 @@ std::optional<Report> historyReport(const QString &number)
 namespace {
 
 const QString WalkIn = QStringLiteral("100001");
+// Columns of an 80 mm roll in the printer's standard font.
+constexpr int RollColumns = 48;
 
 QString esc(const QString &t) { return Report::escape(t); }
 
-// A row of the slip: the caption left, the figure right.
-QString pair(const QString &caption, const QString &figure)
+// One row of the slip, laid out the same on a driver's page and in ESC/POS.
+struct SlipRow {
+    enum Kind { Title, Centre, Pair, Line, Rule };
+    Kind kind;
+    QString left, right;
+};
+
+struct Slip {
+    QList<SlipRow> rows;
+    int blankLines = 5;
+    QString printer; // the receipt printer the settings name, "" = the default
+    int fontPx = 12;
+    bool rawQueue = false; // the printer takes ESC/POS
+};
+
+std::optional<Slip> buildSlip(const QString &number, const Checkout &checkout, const Sales::PosPrintSettings &settings)
 {
-    return QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>\n").arg(esc(caption), esc(figure));
+    if (number.left(2).toUpper() != QLatin1String("XS"))
+        return std::nullopt;
+    const std::optional<Sales::SalesPrints::TillHeader> h = Sales::SalesPrints::tillHeader(number);
+    if (!h)
+        return std::nullopt;
+    const bool cardUse = h->payKind == 6;
+    auto money = [](const Money &m) { return DisplayFormat::money(m.toDouble()); };
+    Slip slip;
+    QList<SlipRow> &rows = slip.rows;
+    auto pair = [&rows](const QString &caption, const QString &figure) { rows.append({SlipRow::Pair, caption, figure}); };
+    auto line = [&rows](const QString &text) { rows.append({SlipRow::Line, text, {}}); };
+    auto rule = [&rows] { rows.append({SlipRow::Rule, {}, {}}); };
+
+    const QStringList printers = printService().printerNames();
+    if (settings.printer >= 0 && settings.printer < printers.size())
+        slip.printer = printers.at(settings.printer);
+    slip.rawQueue = settings.printMode == 1 && printService().takesRawData(slip.printer);
+    bool sizeOk = false;
+    const int fontPx = Sales::SalesPrints::tillFontSize().toInt(&sizeOk);
+    slip.fontPx = sizeOk && fontPx >= 8 && fontPx <= 24 ? fontPx : 12;
+    slip.blankLines = qBound(0, settings.blankLines.trimmed().isEmpty() ? 5 : settings.blankLines.toInt(), 20);
+
+    const QString title = settings.title1.trimmed().isEmpty() ? currentSettings().company.name : settings.title1.trimmed();
+    rows.append({SlipRow::Title, title, {}});
+    if (!settings.title2.trimmed().isEmpty())
+        rows.append({SlipRow::Centre, settings.title2.trimmed(), {}});
+    if (title != currentSettings().company.name && !currentSettings().company.name.isEmpty())
+        rows.append({SlipRow::Centre, currentSettings().company.name, {}});
+    if (!currentSettings().company.tel.trimmed().isEmpty())
+        rows.append({SlipRow::Centre, QStringLiteral("电话：") + currentSettings().company.tel.trimmed(), {}});
+    pair(QStringLiteral("单号："), number);
+    pair(QStringLiteral("日期："), h->stamp.left(19));
+    // The handler the sale names; a count-card use names none: who was at the till.
+    pair(QStringLiteral("收银员："), h->handlerName.trimmed().isEmpty() ? h->operatorName : h->handlerName);
+    rule();
+
+    // The lines: name, then quantity × price and the amount.
+    double pieces = 0;
+    for (const Sales::SalesPrints::TillLine &l : Sales::SalesPrints::tillLines(number, cardUse)) {
+        pieces += l.quantity;
+        line(l.name);
+        if (cardUse) {
+            const double left = Sales::SalesPrints::countCardUsesLeft(h->memberSn, l.goodsSn);
+            pair(QStringLiteral("  本次使用 %1 次").arg(DisplayFormat::quantity(l.quantity)),
+                 QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(left)));
+        } else {
+            pair(QStringLiteral("  %1%2 × %3").arg(DisplayFormat::quantity(l.quantity), l.unit, DisplayFormat::money(l.netPrice)),
+                 DisplayFormat::money(l.amount));
+        }
+    }
+    rule();
+    pair(QStringLiteral("数量合计："), DisplayFormat::quantity(pieces));
+    if (!cardUse) {
+        pair(QStringLiteral("合计："), money(h->due));
+        if (h->discount != Money())
+            pair(QStringLiteral("优惠："), money(h->discount));
+        pair(QStringLiteral("实收："), money(h->charged));
+        if (settings.paymentKinds) {
+            // The payment split: each part that was paid, and the change.
+            const std::pair<const char *, Money> parts[] = {
+                {"储值卡：", h->stored}, {"现金：", h->cash}, {"银行卡：", h->card}, {"代金券：", h->voucher}};
+            for (const auto &[caption, amount] : parts)
+                if (amount != Money())
+                    pair(QString::fromUtf8(caption), money(amount));
+            if (checkout.tendered && h->cash != Money()) {
+                pair(QStringLiteral("收现："), money(*checkout.tendered));
+                pair(QStringLiteral("找零："), money(*checkout.tendered - h->cash));
+            }
+        }
+        if (settings.amountInCapitals)
+            line(QStringLiteral("大写：") + amountInCapitals(h->charged.toFixed(2)));
+    }
+    if (settings.memberFigures && !h->memberSn.isEmpty() && h->memberSn != WalkIn) {
+        const Sales::MemberSnapshot m = Sales::memberSnapshot(h->memberSn);
+        if (m.exists) {
+            rule();
+            pair(QStringLiteral("会员卡号："), m.cardNumber);
+            pair(QStringLiteral("会员名称："), m.name);
+            if (checkout.points)
+                pair(QStringLiteral("本次积分："), DisplayFormat::quantity(checkout.points->toDouble()));
+            pair(QStringLiteral("当前积分："), DisplayFormat::quantity(m.points.toDouble()));
+            pair(QStringLiteral("卡内余额："), money(m.stored));
+        }
+    }
+    if (settings.remark && !h->note.isEmpty())
+        line(QStringLiteral("备注：") + h->note);
+    rule();
+    for (const QString &footer : {settings.footer1.trimmed(), settings.footer2.trimmed()})
+        if (!footer.isEmpty())
+            rows.append({SlipRow::Centre, footer, {}});
+    return slip;
 }
 
-QString rule() { return QStringLiteral("<hr/>\n"); }
+Report slipReport(const Slip &slip, const QString &number)
+{
+    QString t = QStringLiteral("<meta name=\"paper\" content=\"80xroll\">\n<meta name=\"margins\" content=\"4,3,4,3\">\n");
+    if (!slip.printer.isEmpty())
+        t += QStringLiteral("<meta name=\"printer\" content=\"%1\">\n").arg(esc(slip.printer));
+    t += QStringLiteral("<html><body style=\"font-size: %1px;\">\n").arg(slip.fontPx);
+    bool inTable = false;
+    auto table = [&t, &inTable](bool open) {
+        if (open != inTable)
+            t += open ? QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n")
+                      : QStringLiteral("</table>\n");
+        inTable = open;
+    };
+    for (const SlipRow &r : slip.rows) {
+        switch (r.kind) {
+        case SlipRow::Title:
+            table(false);
+            t += QStringLiteral("<p align=\"center\"><b style=\"font-size: 130%;\">%1</b></p>\n").arg(esc(r.left));
+            break;
+        case SlipRow::Centre:
+            table(false);
+            t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(r.left));
+            break;
+        case SlipRow::Pair:
+            table(true);
+            t += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>\n").arg(esc(r.left), esc(r.right));
+            break;
+        case SlipRow::Line:
+            table(true);
+            t += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>\n").arg(esc(r.left));
+            break;
+        case SlipRow::Rule:
+            table(false);
+            t += QStringLiteral("<hr/>\n");
+            break;
+        }
+    }
+    table(false);
+    for (int i = 0; i < slip.blankLines; ++i)
+        t += QStringLiteral("<p>&nbsp;</p>\n");
+    t += QStringLiteral("</body></html>\n");
+    Report report;
+    report.setTemplate(t, QStringLiteral("小票") + number);
+    return report;
+}
+
+QByteArray slipBytes(const Slip &slip, const Sales::PosPrintSettings &settings, bool openDrawer)
+{
+    QStringList text;
+    for (const SlipRow &r : slip.rows) {
+        switch (r.kind) {
+        case SlipRow::Title:
+        case SlipRow::Centre:
+            text << EscPos::centred(r.left, RollColumns);
+            break;
+        case SlipRow::Pair:
+            text << EscPos::pair(r.left, r.right, RollColumns);
+            break;
+        case SlipRow::Line:
+            text << r.left;
+            break;
+        case SlipRow::Rule:
+            text << QString(RollColumns, QLatin1Char('-'));
+            break;
+        }
+    }
+    for (int i = 0; i < slip.blankLines; ++i)
+        text << QString();
+    QByteArray out = EscPos::reset();
+    if (openDrawer && settings.openDrawer)
+        out += EscPos::drawerPulse();
+    out += EscPos::lines(text);
+    if (settings.cutPaper)
+        out += EscPos::cut(true);
+    return out;
+}
+
+// The slip to the receipt printer: in its own commands where its queue takes
+// them (with the drawer and the cut the settings ask for), else through its
+// driver. "" or what went wrong.
+QString sendSlip(const QString &number, const Checkout &checkout, const Sales::PosPrintSettings &settings, int copies,
+                 bool openDrawer, QWidget *parent)
+{
+    const std::optional<Slip> slip = buildSlip(number, checkout, settings);
+    if (!slip)
+        return QString();
+    if (slip->rawQueue) {
+        QString error;
+        if (!printService().sendRaw(slip->printer, slipBytes(*slip, settings, openDrawer), copies, &error))
+            return QStringLiteral("小票打印失败：") + error;
+        return QString();
+    }
+    printService().printDirect(slipReport(*slip, number), copies, parent);
+    return QString();
+}
 
 }
 
 std::optional<Report> tillSlip(const QString &number, const Checkout &checkout)
 {
-    if (number.left(2).toUpper() != QLatin1String("XS"))
+    const std::optional<Slip> slip = buildSlip(number, checkout, Sales::loadPosPrintSettings());
+    if (!slip)
         return std::nullopt;
-    const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
-    const std::optional<Sales::SalesPrints::TillHeader> h = Sales::SalesPrints::tillHeader(number);
-    if (!h)
-        return std::nullopt;
-    const QString &stamp = h->stamp;
-    const QString &note = h->note;
-    const Money due = h->due, charged = h->charged, discount = h->discount;
-    const Money cash = h->cash, stored = h->stored, card = h->card, voucher = h->voucher;
-    const QString &memberSn = h->memberSn;
-    const QString &handler = h->handlerName;
-    const bool cardUse = h->payKind == 6;
-    auto money = [](const Money &m) { return DisplayFormat::money(m.toDouble()); };
-
-    bool sizeOk = false;
-    const int fontPx = Sales::SalesPrints::tillFontSize().toInt(&sizeOk);
-    QString t = QStringLiteral("<meta name=\"paper\" content=\"80xroll\">\n<meta name=\"margins\" content=\"4,3,4,3\">\n");
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
-    if (settings.printer >= 0 && settings.printer < printers.size())
-        t += QStringLiteral("<meta name=\"printer\" content=\"%1\">\n").arg(esc(printers.at(settings.printer)));
-    t += QStringLiteral("<html><body style=\"font-size: %1px;\">\n").arg(sizeOk && fontPx >= 8 && fontPx <= 24 ? fontPx : 12);
-    const QString title = settings.title1.trimmed().isEmpty() ? currentSettings().company.name : settings.title1.trimmed();
-    t += QStringLiteral("<p align=\"center\"><b style=\"font-size: 130%;\">%1</b></p>\n").arg(esc(title));
-    if (!settings.title2.trimmed().isEmpty())
-        t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(settings.title2.trimmed()));
-    if (title != currentSettings().company.name && !currentSettings().company.name.isEmpty())
-        t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(currentSettings().company.name));
-    if (!currentSettings().company.tel.trimmed().isEmpty())
-        t += QStringLiteral("<p align=\"center\">电话：%1</p>\n").arg(esc(currentSettings().company.tel.trimmed()));
-    t += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
-    t += pair(QStringLiteral("单号："), number);
-    t += pair(QStringLiteral("日期："), stamp.left(19));
-    t += pair(QStringLiteral("收银员："), handler);
-    t += QStringLiteral("</table>\n") + rule();
-
-    // The lines: name, then quantity × price and the amount.
-    t += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
-    double pieces = 0;
-    for (const Sales::SalesPrints::TillLine &l : Sales::SalesPrints::tillLines(number, cardUse)) {
-        pieces += l.quantity;
-        t += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>\n").arg(esc(l.name));
-        if (cardUse) {
-            const double left = Sales::SalesPrints::countCardUsesLeft(memberSn, l.goodsSn);
-            t += pair(QStringLiteral("  本次使用 %1 次").arg(DisplayFormat::quantity(l.quantity)),
-                      QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(left)));
-        } else {
-            t += pair(QStringLiteral("  %1%2 × %3")
-                          .arg(DisplayFormat::quantity(l.quantity), l.unit, DisplayFormat::editMoney(l.netPrice)),
-                      DisplayFormat::editMoney(l.amount));
-        }
-    }
-    t += QStringLiteral("</table>\n") + rule();
-    t += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
-    t += pair(QStringLiteral("数量合计："), DisplayFormat::quantity(pieces));
-    if (!cardUse) {
-        t += pair(QStringLiteral("合计："), money(due));
-        if (discount != Money())
-            t += pair(QStringLiteral("优惠："), money(discount));
-        t += pair(QStringLiteral("实收："), money(charged));
-        // The payment split: each part that was paid.
-        const std::pair<const char *, Money> parts[] = {
-            {"储值卡：", stored}, {"现金：", cash}, {"银行卡：", card}, {"代金券：", voucher}};
-        for (const auto &[caption, amount] : parts)
-            if (amount != Money())
-                t += pair(QString::fromUtf8(caption), money(amount));
-        if (checkout.tendered && cash != Money()) {
-            t += pair(QStringLiteral("收现："), money(*checkout.tendered));
-            t += pair(QStringLiteral("找零："), money(*checkout.tendered - cash));
-        }
-        if (settings.amountInCapitals)
-            t += QStringLiteral("<tr><td colspan=\"2\">大写：%1</td></tr>\n")
-                     .arg(esc(amountInCapitals(charged.toFixed(2))));
-    }
-    if (!memberSn.isEmpty() && memberSn != WalkIn) {
-        const Sales::MemberSnapshot m = Sales::memberSnapshot(memberSn);
-        if (m.exists) {
-            t += QStringLiteral("<tr><td colspan=\"2\"><hr/></td></tr>\n");
-            t += pair(QStringLiteral("会员卡号："), m.cardNumber);
-            t += pair(QStringLiteral("会员名称："), m.name);
-            if (checkout.points)
-                t += pair(QStringLiteral("本次积分："), DisplayFormat::quantity(checkout.points->toDouble()));
-            t += pair(QStringLiteral("当前积分："), DisplayFormat::quantity(m.points.toDouble()));
-            t += pair(QStringLiteral("卡内余额："), money(m.stored));
-        }
-    }
-    t += QStringLiteral("</table>\n");
-    if (settings.remark && !note.isEmpty())
-        t += QStringLiteral("<p>备注：%1</p>\n").arg(esc(note));
-    t += rule();
-    for (const QString &footer : {settings.footer1.trimmed(), settings.footer2.trimmed()})
-        if (!footer.isEmpty())
-            t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(esc(footer));
-    const int blank = qBound(0, settings.blankLines.trimmed().isEmpty() ? 5 : settings.blankLines.toInt(), 20);
-    for (int i = 0; i < blank; ++i)
-        t += QStringLiteral("<p>&nbsp;</p>\n");
-    t += QStringLiteral("</body></html>\n");
-    Report r;
-    r.setTemplate(t, QStringLiteral("小票") + number);
-    return r;
+    return slipReport(*slip, number);
 }
 
+QByteArray tillSlipBytes(const QString &number, const Checkout &checkout, bool openDrawer)
+{
+    const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
+    const std::optional<Slip> slip = buildSlip(number, checkout, settings);
+    return slip ? slipBytes(*slip, settings, openDrawer) : QByteArray();
+}
+
+bool receiptPrinterTakesCommands(const Sales::PosPrintSettings &settings)
+{
+    const QStringList printers = printService().printerNames();
+    return settings.printMode == 1 && settings.printer >= 0 && settings.printer < printers.size()
+        && printService().takesRawData(printers.at(settings.printer));
+}
+
+const QString DrawerNeedsRawPrinter =
+    QStringLiteral("打开钱箱和自动切纸需要POS打印机（打印队列接收原始数据），请在“打印设置”中选择。");
+
+void openDrawer(QWidget *parent)
+{
+    try {
+        const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
+        if (!receiptPrinterTakesCommands(settings)) {
+            Msg::info(parent, DrawerNeedsRawPrinter);
+            return;
+        }
+        QString error;
+        const QString printer = printService().printerNames().at(settings.printer);
+        if (!printService().sendRaw(printer, EscPos::reset() + EscPos::drawerPulse(), 1, &error))
+            Msg::warn(parent, QStringLiteral("打开钱箱失败：") + error);
+    } catch (const DbError &e) {
+        Msg::warn(parent, e.message());
+    }
+}
+
+void reprintSlip(const QString &number, QWidget *parent)
+{
+    try {
+        // A reprint leaves the drawer shut.
+        const QString error = sendSlip(number, {}, Sales::loadPosPrintSettings(), 1, false, parent);
+        if (!error.isEmpty())
+            Msg::warn(parent, error);
+    } catch (const DbError &e) {
+        Msg::warn(parent, e.message());
+    }
+}
 
 void printAfterCheckout(const QString &number, const Checkout &checkout, QWidget *parent)
 {
@@ -176,8 +325,9 @@ void printAfterCheckout(const QString &number, const Checkout &checkout, QWidget
         if (!settings.printAfterCheckout)
             return;
         const int copies = settings.copies.trimmed().toInt();
-        if (const auto report = tillSlip(number, checkout))
-            printService().printDirect(*report, copies > 0 ? copies : 1, parent);
+        const QString error = sendSlip(number, checkout, settings, copies > 0 ? copies : 1, true, parent);
+        if (!error.isEmpty())
+            Msg::warn(parent, error);
     } catch (const DbError &e) {
         Msg::warn(parent, e.message());
     }

@@ -2,10 +2,14 @@
 #include "core/money.h"
 #include "platform/ui/report.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
 class QWidget;
+namespace Sales {
+struct PosPrintSettings;
+}
 
 // A document of the counter's history as its template prints it: a sale or a
 // count-card use ("XS") with report/spxs.html, a return ("XT") with
@@ -34,9 +38,29 @@ struct Checkout {
 // Throws DbError.
 std::optional<Report> tillSlip(const QString &number, const Checkout &checkout = {});
 
+// The same slip in ESC/POS for a receipt printer whose queue takes raw data:
+// reset, the drawer pulse first when the settings open the drawer (and
+// `openDrawer` allows it), the text in GB18030, the blank lines, the cut when
+// the settings ask for it. Empty for another series. Throws DbError.
+QByteArray tillSlipBytes(const QString &number, const Checkout &checkout = {}, bool openDrawer = true);
+
+// Whether the settings name a POS printer whose queue takes raw data, the
+// only kind that opens the drawer and cuts on command.
+bool receiptPrinterTakesCommands(const Sales::PosPrintSettings &settings);
+// What the settings dialog and the End key say when it does not.
+extern const QString DrawerNeedsRawPrinter;
+
 // After a checkout or a count-card use: the slip's copies straight to the
 // receipt printer when the settings ask for it. The document is saved
 // whatever happens here: a problem is only said.
 void printAfterCheckout(const QString &number, const Checkout &checkout, QWidget *parent);
+
+// The cash drawer opened through the receipt printer (the counter's End key);
+// where the printer cannot take the command, the operator is told why.
+void openDrawer(QWidget *parent);
+
+// One more copy of a history document's slip to the receipt printer, the
+// drawer left shut.
+void reprintSlip(const QString &number, QWidget *parent);
 
 }

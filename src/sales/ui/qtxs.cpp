@@ -187,13 +187,16 @@ QWidget *TF_Qtxs::buildMemberTab()
         if (value == historyBar->maximum())
             m_history->readDeferred();
     });
-    connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Qtxs::printHistoryRow);
+    connect(cxGrid2View, &QilanGrid::rowDoubleClicked, this, &TF_Qtxs::previewHistorySlip);
 
     btn_Add = namedButton(tab, "添加消费(F4)", "btn_Add");
     btn_Jcxf = namedButton(tab, "计次卡消费(F5)", "btn_Jcxf");
     btn_Qtth = namedButton(tab, "前台退货(F6)", "btn_Qtth");
     btn_Hyxf = namedButton(tab, "会员续费(F7)", "btn_Hyxf");
-    auto *buttons = buttonRow({btn_Add, btn_Jcxf, btn_Qtth, btn_Hyxf});
+    // The customer's slip again, and the sale's half sheet.
+    btnReprint = namedButton(tab, "重打小票", "btnReprint");
+    btnPrintDoc = namedButton(tab, "打印销售单", "btnPrintDoc");
+    auto *buttons = buttonRow({btn_Add, btn_Jcxf, btn_Qtth, btn_Hyxf, btnReprint, btnPrintDoc});
     auto *grids = new QVBoxLayout;
     grids->addWidget(cxGrid2View, 1);
     grids->addWidget(cxGrid1View, 1);
@@ -202,6 +205,11 @@ QWidget *TF_Qtxs::buildMemberTab()
     layout->addLayout(grids, 1);
 
     connect(btn_Add, &QPushButton::clicked, this, &TF_Qtxs::addConsumption);
+    connect(btnReprint, &QPushButton::clicked, this, [this] {
+        if (cxGrid2View->currentRow() >= 0)
+            CounterReceipt::reprintSlip(cxGrid2View->value(QStringLiteral("gl_djh")).toString(), this);
+    });
+    connect(btnPrintDoc, &QPushButton::clicked, this, &TF_Qtxs::printHistoryRow);
     connect(btn_Jcxf, &QPushButton::clicked, this, [this] {
         if (!needMember(NeedMemberToAdd))
             return;
@@ -412,6 +420,22 @@ void TF_Qtxs::printHistoryRow()
     }
 }
 
+void TF_Qtxs::previewHistorySlip()
+{
+    if (cxGrid2View->currentRow() < 0)
+        return;
+    const QString number = cxGrid2View->value(QStringLiteral("gl_djh")).toString();
+    try {
+        // A sale shows its slip; a return, which has none, its print.
+        if (const auto slip = CounterReceipt::tillSlip(number))
+            printService().preview(*slip, this);
+        else
+            printHistoryRow();
+    } catch (const DbError &e) {
+        Msg::warn(this, e.message());
+    }
+}
+
 void TF_Qtxs::loadRedemptions()
 {
     GoodsGrids::fill(this, m_redemptions, Sales::GiftRedemption::allRedemptionsSql());
@@ -502,6 +526,10 @@ bool TF_Qtxs::eventFilter(QObject *watched, QEvent *event)
             lookUp();
             return true;
         }
+        if (key == Qt::Key_End) {
+            CounterReceipt::openDrawer(this);
+            return true;
+        }
     }
     return QilanForm::eventFilter(watched, event);
 }
@@ -516,6 +544,7 @@ void TF_Qtxs::keyPressEvent(QKeyEvent *event)
         tbh->clear();
         lookUp();
         return;
+    case Qt::Key_End: CounterReceipt::openDrawer(this); return;
     case Qt::Key_F2: lookUp(); return;
     case Qt::Key_F3: clearMember(); return;
     default: break;

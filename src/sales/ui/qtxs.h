@@ -37,9 +37,10 @@ public:
     void takePicked();    // "确定(F5)" of the pick list
     // A double click on the history: the chosen sale or return in preview.
     void printHistoryRow();
+    void previewHistorySlip();
 
     QLineEdit *tbh;
-    QPushButton *btnSele, *btnCx, *btnClear;
+    QPushButton *btnSele, *btnCx, *btnClear, *btnReprint, *btnPrintDoc;
     QTabWidget *cxPageControl;
     QilanGrid *cxGrid2View, *cxGrid1View, *cxGrid3View, *cxGrid4View;
     QPlainTextEdit *tnote;

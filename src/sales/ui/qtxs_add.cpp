@@ -17,6 +17,7 @@
 #include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/moneybox.h"
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "sales/counterlines.h"
@@ -178,7 +179,7 @@ void TF_Qtxs_Add::buildLayout()
 
     auto *settle = new QGridLayout;
     settle->addWidget(new QLabel(QStringLiteral("金额合计："), this), 0, 0, Qt::AlignRight);
-    settle->addWidget(thjje, 0, 1);
+    settle->addWidget(withYen(thjje), 0, 1);
     auto *points = new QHBoxLayout;
     points->addWidget(new QLabel(QStringLiteral("消费"), this));
     points->addWidget(tjf);

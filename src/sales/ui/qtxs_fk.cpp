@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include "platform/ui/moneybox.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -56,9 +57,9 @@ TF_Qtxs_Fk::TF_Qtxs_Fk(QWidget *parent)
     tfkje = amountEdit(this, "tfkje");
     tzlje = amountEdit(this, "tzlje", true);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("应付金额："), tyfje);
-    form->addRow(QStringLiteral("付款金额："), tfkje);
-    form->addRow(QStringLiteral("找零金额："), tzlje);
+    form->addRow(QStringLiteral("应付金额："), withYen(tyfje));
+    form->addRow(QStringLiteral("付款金额："), withYen(tfkje));
+    form->addRow(QStringLiteral("找零金额："), withYen(tzlje));
     auto *root = new QVBoxLayout(this);
     root->addLayout(form);
     addOkExit(this, root);
@@ -116,7 +117,7 @@ TF_Qtxs_Fk2::TF_Qtxs_Fk2(QWidget *parent)
     chkDjq = named(new QCheckBox(QStringLiteral("代金券结账："), this), "chkDjq");
 
     auto *top = new QFormLayout;
-    top->addRow(QStringLiteral("应付金额："), tyfje);
+    top->addRow(QStringLiteral("应付金额："), withYen(tyfje));
     top->addRow(QStringLiteral("储值卡金额："), hy_zhje);
     auto *group = new QGroupBox(QStringLiteral("请选择结账方式并输入金额"), this);
     auto *grid = new QGridLayout(group);
@@ -124,7 +125,7 @@ TF_Qtxs_Fk2::TF_Qtxs_Fk2(QWidget *parent)
     int r = 0;
     for (const auto &p : pairs) {
         grid->addWidget(p.first, r, 0);
-        grid->addWidget(p.second, r++, 1);
+        grid->addWidget(withYen(p.second), r++, 1);
         connect(p.first, &QCheckBox::clicked, this, [this, p] { tick(p.first, p.second); });
     }
     auto *root = new QVBoxLayout(this);

@@ -4,6 +4,8 @@
 #include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
+#include "platform/ui/printservice.h"
+#include "sales/ui/counterreceipt.h"
 #include "sales/counterprintsettings.h"
 
 #include <QCheckBox>
@@ -13,7 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPrinterInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -41,6 +43,11 @@ TF_PosPrinSet::TF_PosPrinSet(QWidget *parent)
         *checks[i] = named(new QCheckBox(QString::fromUtf8(captions[i]), content), names[i]);
         boxes->addWidget(*checks[i], i / 2, i % 2);
     }
+    // The drawer and the cutter answer only a receipt printer's own commands.
+    lblDrawerNote = named(new QLabel(content), "lblDrawerNote");
+    lblDrawerNote->setWordWrap(true);
+    lblDrawerNote->setStyleSheet(QStringLiteral("color:#b03030;"));
+    boxes->addWidget(lblDrawerNote, 4, 0, 1, 2);
 
     auto *texts = new QGroupBox(QStringLiteral("POS小票标题、脚注设置"), this);
     auto *form = new QFormLayout(texts);
@@ -70,6 +77,10 @@ TF_PosPrinSet::TF_PosPrinSet(QWidget *parent)
     root->addWidget(texts);
     root->addLayout(buttons);
     connect(btnSave, &QPushButton::clicked, this, &TF_PosPrinSet::saveSettings);
+    for (QComboBox *c : {comDyfs, comDyj})
+        connect(c, &QComboBox::currentIndexChanged, this, &TF_PosPrinSet::showDrawerNote);
+    for (QCheckBox *c : {chkDkqx, chkZdqz})
+        connect(c, &QCheckBox::toggled, this, &TF_PosPrinSet::showDrawerNote);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     resize(520, 480);
 }
@@ -78,7 +89,7 @@ void TF_PosPrinSet::FormActivate()
 {
     comDyfs->setCurrentIndex(0);
     comDyj->clear();
-    comDyj->addItems(QPrinterInfo::availablePrinterNames());
+    comDyj->addItems(printService().printerNames());
     comDyj->setCurrentIndex(-1);
     chkZjdy->setEnabled(gOpenerTag != QLatin1String("hygl"));
     Sales::PosPrintSettings s;
@@ -100,6 +111,17 @@ void TF_PosPrinSet::FormActivate()
         comDyfs->setCurrentIndex(s.printMode);
     if (s.printer >= 0 && s.printer < comDyj->count())
         comDyj->setCurrentIndex(s.printer);
+    showDrawerNote();
+}
+
+void TF_PosPrinSet::showDrawerNote()
+{
+    Sales::PosPrintSettings s;
+    s.printMode = comDyfs->currentIndex();
+    s.printer = comDyj->currentIndex();
+    const bool wanted = chkDkqx->isChecked() || chkZdqz->isChecked();
+    lblDrawerNote->setText(wanted && !CounterReceipt::receiptPrinterTakesCommands(s) ? CounterReceipt::DrawerNeedsRawPrinter
+                                                                                     : QString());
 }
 
 bool TF_PosPrinSet::saveSettings()

@@ -3,6 +3,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -16,11 +17,14 @@ public:
     explicit TF_PosPrinSet(QWidget *parent = nullptr);
     void FormActivate() override;
     bool saveSettings(); // "保存(F5)"
+    void showDrawerNote();
 
     QCheckBox *chkZjdy, *chkDkqx, *chkZdqz, *chkXfjf, *chkFkfs, *chkJedx, *chkBzxx;
     QLineEdit *tbt1, *tbt2, *tjz1, *tjz2, *tkhs, *tfs;
     QComboBox *comDyfs, *comDyj;
     QPushButton *btnSave, *btnExit;
+    // Says when the chosen printer cannot open the drawer or cut.
+    QLabel *lblDrawerNote;
 
 protected:
     void confirm() override { saveSettings(); }

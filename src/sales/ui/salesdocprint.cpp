@@ -25,9 +25,16 @@ Report report(const Document &d, const Sales::SalePrintValues &v)
     r.setVariable(QStringLiteral("yfje"), DisplayFormat::money(v.due.toDouble()));
     r.setVariable(QStringLiteral("sfje"), DisplayFormat::money(v.paid.toDouble()));
     r.setVariable(QStringLiteral("qkje"), DisplayFormat::money(owed.toDouble()));
-    r.setVariable(QStringLiteral("qk"), owed > Money() ? amountInCapitals(owed.toFixed(2)) : QString());
-    r.setVariable(QStringLiteral("hyzje"), v.member.spend.toFixed(2));
-    r.setVariable(QStringLiteral("hyzhje"), v.member.stored.toFixed(2));
+    // Each figure has its capitals beside it, a zero too ("零元整"), so no
+    // "大写：" stands over nothing.
+    auto capitals = [](const Money &m) {
+        return m == Money() ? QStringLiteral("零元整") : amountInCapitals(m.toFixed(2));
+    };
+    r.setVariable(QStringLiteral("yf"), capitals(v.due));
+    r.setVariable(QStringLiteral("sf"), capitals(v.paid));
+    r.setVariable(QStringLiteral("qk"), capitals(owed));
+    r.setVariable(QStringLiteral("hyzje"), DisplayFormat::money(v.member.spend.toDouble()));
+    r.setVariable(QStringLiteral("hyzhje"), DisplayFormat::money(v.member.stored.toDouble()));
     auto line = [](const QString &caption, const QString &value) {
         return value.trimmed().isEmpty() ? QString() : caption + value.trimmed();
     };

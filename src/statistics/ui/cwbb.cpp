@@ -478,6 +478,8 @@ void TF_Cwbb::drawMonthly()
     m_monthPanel->show();
     m_monthly->clear();
     m_monthly->setTitle(m_chartTitle);
+    m_monthly->setAxisTitle(m_chartTitle.contains(QStringLiteral("利润")) ? QStringLiteral("利润(元)")
+                                                                         : QStringLiteral("费用(元)"));
     const QilanChart::Series data = series(m_chartRows);
     if (m_bars->isChecked())
         m_monthly->addBars(data.labels, data.values);

@@ -10,6 +10,7 @@
 #include "inventory/ui/referencelinks.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/combofill.h"
@@ -44,8 +45,8 @@ using namespace SalesRanking;
 namespace {
 
 const QString RankAllWarehouses = QStringLiteral("所有仓库");
-const QString RankQuantity = QStringLiteral("0.##;-0.##");
-const QString Percent = QStringLiteral("0.00;-0.00");
+const QString &RankQuantity = DisplayFormat::QuantityPattern;
+const QString &Percent = DisplayFormat::PercentPattern;
 const QStringList Contents{QStringLiteral("销售金额"), QStringLiteral("销售数量"), QStringLiteral("销售利润")};
 const char *const ContentFields[] = {"xsje", "xssl", "xslr"};
 // A chart of thousands of goods shows nothing; the ranking's head does.

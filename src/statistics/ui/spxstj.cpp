@@ -11,6 +11,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/combofill.h"
@@ -45,7 +46,6 @@ using namespace GoodsStatistics;
 namespace {
 const QString AllSaleClasses = QStringLiteral("所有类别");
 const QString StatAllWarehouses = QStringLiteral("所有仓库");
-const char *const StatQuantity = "0.00;-0.00";
 
 // A page of a tab widget carrying its own name, holding one widget.
 QWidget *page(QWidget *content, const char *name)
@@ -61,10 +61,10 @@ QilanGrid *summaryGrid(QWidget *parent, const char *name, const GridColumn &firs
 {
     auto *g = named(new QilanGrid(parent), name);
     g->setColumns({first,
-                   {"sl", QStringLiteral("销售数量"), 90, QString::fromLatin1(StatQuantity)},
+                   {"sl", QStringLiteral("销售数量"), 90, DisplayFormat::QuantityPattern},
                    {"zje", QStringLiteral("总销售额"), 120, DisplayFormat::MoneyPattern},
                    {"lr", QStringLiteral("利润"), 110, DisplayFormat::MoneyPattern},
-                   {"lrl", QStringLiteral("毛利率(%)"), 90}});
+                   {"lrl", QStringLiteral("毛利率(%)"), 90, DisplayFormat::PercentPattern}});
     g->setFooter({{first.field, GridFooter::Count, QStringLiteral("品种合计：")},
                   {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"lr", GridFooter::Sum}});
     return g;
@@ -106,10 +106,10 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
                              {"g_name", QStringLiteral("商品名称"), 90},
                              {"dw_name", QStringLiteral("单位"), 35},
                              {"gl_dj", QStringLiteral("销售单价"), 65, DisplayFormat::MoneyPattern},
-                             {"gl_sl", QStringLiteral("销售数量"), 55, QStringLiteral("0.##")},
+                             {"gl_sl", QStringLiteral("销售数量"), 55, DisplayFormat::QuantityPattern},
                              {"gl_zje", QStringLiteral("总金额"), 75, DisplayFormat::MoneyPattern},
                              {"gl_lr", QStringLiteral("利润"), 65, DisplayFormat::MoneyPattern},
-                             {"lrl", QStringLiteral("毛利率(%)"), 60, QStringLiteral("0.##")},
+                             {"lrl", QStringLiteral("毛利率(%)"), 60, DisplayFormat::PercentPattern},
                              {"u_name", QStringLiteral("经办人"), 50},
                              {"ck_name", QStringLiteral("仓库名称"), 55},
                              {"gg_name", QStringLiteral("规格型号"), 55},
@@ -121,10 +121,10 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     cxGrid2View->setColumns({{"g_sn", QStringLiteral("商品编号"), 110},
                              {"gname", QStringLiteral("商品名称"), 200},
                              {"ghsname", QStringLiteral("最近供货商名称"), 160},
-                             {"sl", QStringLiteral("销售数量"), 90, QString::fromLatin1(StatQuantity)},
+                             {"sl", QStringLiteral("销售数量"), 90, DisplayFormat::QuantityPattern},
                              {"zje", QStringLiteral("总销售额"), 120, DisplayFormat::MoneyPattern},
                              {"lr", QStringLiteral("利润"), 110, DisplayFormat::MoneyPattern},
-                             {"lrl", QStringLiteral("毛利率(%)"), 90}});
+                             {"lrl", QStringLiteral("毛利率(%)"), 90, DisplayFormat::PercentPattern}});
     cxGrid3View = summaryGrid(this, "cxGrid3View", {"gcname", QStringLiteral("类别名称"), 220});
     m_lines = GoodsGrids::ownModel(cxGrid1View);
     m_goods = GoodsGrids::ownModel(cxGrid2View);

@@ -184,6 +184,7 @@ void TF_Spxstj_Fx::draw(const QString &title, QueryModel *rows)
     DBChart_Tjh->clear();
     DBChart_Tjh->setLegendVisible(false);
     DBChart_Tjh->setTitle(title);
+    DBChart_Tjh->setAxisTitle(QStringLiteral("销售数量"));
     const QilanChart::Series data = QilanChart::columns(*rows, QStringLiteral("kdrq"), QStringLiteral("sl"));
     DBChart_Tjh->addLine(data.labels, data.values, 2);
 }

@@ -8,6 +8,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
@@ -35,7 +36,7 @@ using namespace GoodsStatistics;
 namespace {
 const QString PageAllClasses = QStringLiteral("所有类别");
 const QString AllSuppliers = QStringLiteral("全部供货商");
-const QString PageFigure = QStringLiteral("0.##");
+const QString &PageFigure = DisplayFormat::QuantityPattern;
 
 void thisMonth(QDateEdit *from, QDateEdit *to)
 {
@@ -100,9 +101,9 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
                               {"jhje", QStringLiteral("采购金额"), 110, DisplayFormat::MoneyPattern},
                               {"xssl", QStringLiteral("销售数量"), 80, PageFigure},
                               {"xsje", QStringLiteral("销售金额"), 110, DisplayFormat::MoneyPattern},
-                              {"xswcl", QStringLiteral("销售完成率(%)"), 100, PageFigure},
+                              {"xswcl", QStringLiteral("销售完成率(%)"), 100, DisplayFormat::PercentPattern},
                               {"xslr", QStringLiteral("销售利润"), 110, DisplayFormat::MoneyPattern},
-                              {"lrl", QStringLiteral("毛利率(%)"), 80, PageFigure},
+                              {"lrl", QStringLiteral("毛利率(%)"), 80, DisplayFormat::PercentPattern},
                               {"ghs_sn", {}, 0, {}, true}});
     cxGrid21View->setFooter({{"ghs_name", GridFooter::Count, QStringLiteral("供货商数：")},
                              {"jhsl", GridFooter::Sum}, {"jhje", GridFooter::Sum}, {"xssl", GridFooter::Sum},
@@ -116,7 +117,7 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
                               {"gl_sl", QStringLiteral("数量"), 45, PageFigure},
                               {"gl_zje", QStringLiteral("总金额"), 75, DisplayFormat::MoneyPattern},
                               {"gl_lr", QStringLiteral("利润"), 65, DisplayFormat::MoneyPattern},
-                              {"lrl", QStringLiteral("毛利率(%)"), 60, PageFigure},
+                              {"lrl", QStringLiteral("毛利率(%)"), 60, DisplayFormat::PercentPattern},
                               {"dw_name", QStringLiteral("单位"), 35},
                               {"gg_name", QStringLiteral("规格型号"), 55},
                               {"color_name", QStringLiteral("颜色"), 35},

@@ -4,6 +4,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
@@ -55,7 +56,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
                         {"yfje", QStringLiteral("应付金额"), 90, DisplayFormat::MoneyPattern},
                         {"sfje", QStringLiteral("实付金额"), 90, DisplayFormat::MoneyPattern},
                         {"lr", QStringLiteral("利润"), 80, DisplayFormat::MoneyPattern},
-                        {"lrl", QStringLiteral("毛利率(%)"), 65},
+                        {"lrl", QStringLiteral("毛利率(%)"), 65, DisplayFormat::PercentPattern},
                         {"aname", QStringLiteral("操作员"), 50},
                         {"khname", QStringLiteral("客户名称"), 90},
                         {"dnote", QStringLiteral("备注"), 70},
@@ -115,7 +116,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
                         {"gl_sl", QStringLiteral("数量"), 55},
                         {"gl_zje", QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern},
                         {"gl_lr", QStringLiteral("利润"), 80, DisplayFormat::MoneyPattern},
-                        {"lrl", QStringLiteral("毛利率(%)"), 70},
+                        {"lrl", QStringLiteral("毛利率(%)"), 70, DisplayFormat::PercentPattern},
                         {"gg_name", QStringLiteral("规格型号"), 80},
                         {"ghs_name", QStringLiteral("客户名称"), 100},
                         {"color_name", {}, 0, {}, true}},

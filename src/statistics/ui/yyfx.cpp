@@ -10,6 +10,7 @@
 #include "core/textutil.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
@@ -292,7 +293,7 @@ QWidget *TF_Yyfx::buildDailyTab()
                          {"yy_xsje", QStringLiteral("销售金额"), 110, DisplayFormat::MoneyPattern},
                          {"yy_xscb", QStringLiteral("销售成本"), 110, DisplayFormat::MoneyPattern},
                          {"yy_xslr", QStringLiteral("销售利润"), 110, DisplayFormat::MoneyPattern},
-                         {"lrl", QStringLiteral("毛利率(%)"), 90}});
+                         {"lrl", QStringLiteral("毛利率(%)"), 90, DisplayFormat::PercentPattern}});
     m_grid1->view()->horizontalHeader()->setStretchLastSection(true);
     QList<GridFooter> sums{{"yy_rq", GridFooter::Count, QStringLiteral("记录数：")}};
     for (const char *f : {"yy_cgsl", "yy_cgje", "yy_xssl", "yy_xsje", "yy_xscb", "yy_xslr"})
@@ -357,7 +358,7 @@ QWidget *TF_Yyfx::buildMonthlyTab()
                          {"xsje", QStringLiteral("销售金额"), 100, DisplayFormat::MoneyPattern},
                          {"xscb", QStringLiteral("销售成本"), 100, DisplayFormat::MoneyPattern},
                          {"xslr", QStringLiteral("销售利润"), 100, DisplayFormat::MoneyPattern},
-                         {"lrl", QStringLiteral("毛利率(%)"), 80}});
+                         {"lrl", QStringLiteral("毛利率(%)"), 80, DisplayFormat::PercentPattern}});
     m_grid2->view()->horizontalHeader()->setStretchLastSection(true);
     QList<GridFooter> sums{{"js_rq", GridFooter::Text, QStringLiteral("记录数：")}, {"sl", GridFooter::Count}};
     for (const char *f : {"cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"})

@@ -703,7 +703,7 @@ private slots:
             return d->mode();
         };
         QCOMPARE(run(true, true), QStringLiteral("yh"));
-        QCOMPARE(d->rYh->text(), QStringLiteral("该单据对用客欠款400元进行核销"));
+        QCOMPARE(d->rYh->text(), QStringLiteral("该单据对用客欠款400.00 元进行核销"));
         QCOMPARE(run(true, false), QStringLiteral("yh")); // still selected from last time
         QCOMPARE(run(false, false), QStringLiteral("qk"));
         QVERIFY(!d->rYh->isEnabled() && d->rQk->isChecked());

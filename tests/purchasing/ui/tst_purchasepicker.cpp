@@ -100,7 +100,7 @@ private slots:
         QTest::keyClick(picker, Qt::Key_F8);
         picker->btnAddSel->click();
         QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Sele", "TF_Cgjh_Sele"}));
-        QCOMPARE(lastPrice, QString("￥12.5元"));
+        QCOMPARE(lastPrice, QString("￥12.50"));
         QCOMPARE(stock, QString("7"));
         QCOMPARE(picker->stagedGrid->rowCount(), 2);
         QCOMPARE(picker->stagedGrid->footerText("ts_zje"), QString("￥141.00"));

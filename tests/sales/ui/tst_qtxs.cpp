@@ -2,6 +2,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "platform/ui/printfake.h"
 #include "modal.h"
 #include "typing.h"
 
@@ -138,6 +139,21 @@ private slots:
         QCOMPARE(console->cxGrid2View->rowCount(), 1);
         QCOMPARE(console->cxGrid1View->rowCount(), 1);
         QCOMPARE(console->labels.value("hy_xfcs")->text(), QString("1"));
+
+        // The history gives the customer's slip again, and the sale's sheet.
+        RecordingPrintService printed;
+        PrintServiceGuard guard(&printed);
+        console->cxGrid2View->setCurrentRow(0);
+        console->btnReprint->click();
+        QCOMPARE(printed.jobs.size(), 1);
+        QCOMPARE(printed.jobs.first().action, QString("direct"));
+        QVERIFY(printed.jobs.first().report.html().contains(QStringLiteral("实收：")));
+        QCOMPARE(printed.jobs.first().report.page().size.size(QPageSize::Millimeter).width(), 80.0);
+        console->btnPrintDoc->click();
+        QCOMPARE(printed.jobs.size(), 2);
+        QCOMPARE(printed.jobs.last().action, QString("preview"));
+        QCOMPARE(printed.jobs.last().report.variable("qkje"), QStringLiteral("￥5.00"));
+        QCOMPARE(printed.jobs.last().report.variable("qk"), QStringLiteral("伍元整"));
     }
 
     // A long goods list: the first key is answered from the first screen

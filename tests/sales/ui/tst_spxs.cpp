@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(fake.jobs.first().copies, 2);
         const Report &r = fake.jobs.first().report;
         QCOMPARE(r.variable("hyname"), QString("王会员"));
-        QCOMPARE(r.variable("hyzje"), QString("0.00"));
+        QCOMPARE(r.variable("hyzje"), QString("￥0.00"));
         QCOMPARE(r.variable("yf"), QString("陆拾元整"));
         QCOMPARE(r.variable("sf"), QString("壹拾元整"));
         QCOMPARE(r.dataset().rows.size(), 1);

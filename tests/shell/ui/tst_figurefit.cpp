@@ -11,6 +11,8 @@
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/printservice.h"
+#include "platform/ui/report.h"
 #include "platform/ui/skins.h"
 #include "businessfixture.h"
 #include "modal.h"
@@ -19,6 +21,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardItemModel>
@@ -64,6 +70,7 @@ QStringList faultsOf(QDialog *window, const QString &where)
     QCoreApplication::processEvents();
     window->resize(window->size().boundedTo(Screen));
     QStringList faults = gridFitFaults(window, where, 50, GridFit::Figures);
+    faults << toolbarFitFaults(window, where) << moneyFormFaults(window, where);
     // QILAN_SHOTS=<folder> keeps a picture of each page for a look by eye.
     const QString shots = qEnvironmentVariable("QILAN_SHOTS");
     if (!shots.isEmpty())
@@ -76,8 +83,9 @@ QStringList faultsOf(QDialog *window, const QString &where)
                 continue;
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
-            faults << gridFitFaults(tabs->widget(i), where + QLatin1Char('/') + tabs->tabText(i), 50,
-                                    GridFit::Figures);
+            const QString page = where + QLatin1Char('/') + tabs->tabText(i);
+            faults << gridFitFaults(tabs->widget(i), page, 50, GridFit::Figures)
+                   << toolbarFitFaults(tabs->widget(i), page) << moneyFormFaults(window, page);
             if (!shots.isEmpty())
                 window->grab().save(QStringLiteral("%1/fig-%2-%3-%4.png").arg(shots, where, tabs->objectName()).arg(i));
         }
@@ -125,6 +133,73 @@ private slots:
         g->view()->setColumnWidth(1, 30);
         QCOMPARE(gridFitFaults(&d, "probe", 50, GridFit::Figures).filter("footer 合计：12345678 cut").size(), 1);
         QCOMPARE(gridFitFaults(&d, "probe", 50, GridFit::Figures).filter("12345678 of row 0 cut").size(), 1);
+    }
+
+    // The detectors see an action pushed off a tool bar, a zoom box too
+    // narrow for its text, and an amount in two forms.
+    void detectorsSeeCutActionsAndTwoMoneyForms()
+    {
+        QDialog d;
+        auto *layout = new QVBoxLayout(&d);
+        auto *bar = new QToolBar(&d);
+        bar->setObjectName(QStringLiteral("probeBar"));
+        layout->addWidget(bar);
+        for (int i = 0; i < 12; ++i)
+            bar->addAction(QStringLiteral("动作很长的名字%1").arg(i));
+        auto *yen = new QLabel(QStringLiteral("￥85.00"), &d);
+        auto *plain = new QLabel(QStringLiteral("85.00"), &d);
+        layout->addWidget(yen);
+        layout->addWidget(plain);
+        d.resize(300, 200);
+        d.show();
+        QCoreApplication::processEvents();
+        QVERIFY(!toolbarFitFaults(&d, "probe").filter("overflow").isEmpty());
+        QCOMPARE(moneyFormFaults(&d, "probe"), QStringList{"probe: bare amount 85.00 beside ￥ amounts"});
+        plain->setText(QStringLiteral("17031.00 元"));
+        QCOMPARE(moneyFormFaults(&d, "probe"), QStringList{"probe: amount 17031.00 元 without thousands separators"});
+        plain->setText(QStringLiteral("17,031.00 元"));
+        QVERIFY(moneyFormFaults(&d, "probe").isEmpty());
+        bar->clear();
+        auto *zoom = new QComboBox(bar);
+        zoom->setEditable(true);
+        zoom->setFixedWidth(40);
+        zoom->lineEdit()->setText(QStringLiteral("102.5%"));
+        bar->addWidget(zoom);
+        QCoreApplication::processEvents();
+        QCOMPARE(toolbarFitFaults(&d, "probe"), QStringList{"probe probeBar: box shows 102.5% cut"});
+    }
+
+    // The print preview at 90 % of a 1024×768 screen: every action of its
+    // bar whole, the zoom box's figure whole, "导出PDF" with its caption.
+    void printPreviewShowsEveryAction()
+    {
+        Report report;
+        report.setTemplate(QStringLiteral("<html><body><p>预览</p></body></html>"), QStringLiteral("预览"));
+        QStringList faults;
+        bool looked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget *dlg = QApplication::activeModalWidget();
+            if (!dlg)
+                return;
+            dlg->resize(int(Screen.width() * 0.9), int(Screen.height() * 0.9));
+            QCoreApplication::processEvents();
+            faults = toolbarFitFaults(dlg, QStringLiteral("打印预览"));
+            const QList<QToolBar *> bars = dlg->findChildren<QToolBar *>();
+            looked = !bars.isEmpty();
+            bool pdf = false;
+            for (QToolBar *bar : bars)
+                for (QAction *a : bar->actions())
+                    pdf = pdf || a->text() == QStringLiteral("导出PDF");
+            if (!pdf)
+                faults << QStringLiteral("no 导出PDF");
+            const QString shots = qEnvironmentVariable("QILAN_SHOTS");
+            if (!shots.isEmpty())
+                dlg->grab().save(shots + QStringLiteral("/fig-preview.png"));
+            dlg->close();
+        });
+        SystemPrintService().preview(report);
+        QVERIFY(looked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // A sale and a receipt of 1,005 pieces for ￥20,074.00: both sums whole,
