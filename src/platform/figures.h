@@ -20,6 +20,9 @@ inline QString editMoney(double value) { return format(value, EditMoneyPattern);
 // An amount in a sentence or a summary block (营业分析, a partner's balance):
 // two decimals always, thousands separated, and " 元": "17,031.00 元".
 inline QString moneyText(double value) { return format(value, QStringLiteral(",0.00")) + QStringLiteral(" 元"); }
+// The figure of an amount inside a caption that names its own unit
+// ("优惠" + figure + "元"): "1,067.50".
+inline QString amountFigure(double value) { return format(value, QStringLiteral(",0.00")); }
 inline QString discount(double value) { return format(value, DiscountPattern); }
 inline QString quantity(double value) { return format(value, QuantityPattern); }
 inline QString percent(double value) { return format(value, PercentPattern); }

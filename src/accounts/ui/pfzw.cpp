@@ -116,12 +116,12 @@ TF_Pfzw::TF_Pfzw(QWidget *parent)
     cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"gl_dzl", "折扣率", 60, "0.00;0.00"}, {"gl_sl", "数量", 60},
                           {"gl_zje", "总金额", 90, DisplayFormat::MoneyPattern}, {"gg_name", "规格型号", 90}, {"color_name", "颜色", 60},
-                          {"gl_kdrq", "销售日期", 130}});
+                          {"gl_kdrq", "销售日期", 90, DisplayFormat::DayFormat}});
     cxGrid12->setFooter({{"g_sn", GridFooter::Text, "记录数："}, {"g_name", GridFooter::Count},
                          {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}});
     m_lines = new PagedQueryModel(this);
     cxGrid12->setSourceModel(m_lines);
-    cxGrid21->setColumns({{"xsrq", "消费日期", 140}, {"hy_bh", "会员卡号", 70}, {"hy_name", "会员姓名", 76},
+    cxGrid21->setColumns({{"xsrq", "消费日期", 90, DisplayFormat::DayFormat}, {"hy_bh", "会员卡号", 70}, {"hy_name", "会员姓名", 76},
                           {"g_sn", "商品编号", 76}, {"g_name", "商品名称", 110}, {"dw_name", "单位", 40},
                           {"dj", "单价", 70, DisplayFormat::MoneyPattern}, {"dzl", "折扣率", 50, "0.00;0.00"}, {"zhj", "折后价", 70, DisplayFormat::MoneyPattern},
                           {"sl", "数量", 50}, {"zje", "总金额", 80, DisplayFormat::MoneyPattern}, {"a_name", "操作员", 60}});

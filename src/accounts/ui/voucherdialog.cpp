@@ -92,7 +92,7 @@ OneDocumentDifference::OneDocumentDifference(const Captions &captions, QWidget *
 
 void OneDocumentDifference::setDifference(const Money &difference)
 {
-    const QString amount = DisplayFormat::moneyText(difference.toDouble());
+    const QString amount = DisplayFormat::amountFigure(difference.toDouble()) + QStringLiteral("元");
     rYfk->setText(m_captions.advance + amount);
     rYh->setText(m_captions.writeOff + amount + QStringLiteral("进行核销"));
     rQk->setText(m_captions.owing + amount);

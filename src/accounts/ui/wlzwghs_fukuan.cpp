@@ -55,8 +55,8 @@ TF_WlzwGhs_Fukuan_Chae::TF_WlzwGhs_Fukuan_Chae(QWidget *parent)
 
 void TF_WlzwGhs_Fukuan_Chae::setDifference(const Money &rest, bool writeOffAllowed)
 {
-    rHx->setText(QStringLiteral("对我方欠款") + DisplayFormat::moneyText(rest.toDouble()) + QStringLiteral("进行核销"));
-    rQk->setText(QStringLiteral("我方欠款") + DisplayFormat::moneyText(rest.toDouble()));
+    rHx->setText(QStringLiteral("对我方欠款") + DisplayFormat::amountFigure(rest.toDouble()) + QStringLiteral("元进行核销"));
+    rQk->setText(QStringLiteral("我方欠款") + DisplayFormat::amountFigure(rest.toDouble()) + QStringLiteral("元"));
     rHx->setEnabled(writeOffAllowed);
     rQk->setChecked(true);
 }

@@ -297,8 +297,9 @@ void TF_WlzwKh::btnRHkmxClick()
 
 void TF_WlzwKh::buildGrids()
 {
-    // A return's date carries the time it was saved.
-    cxGrid11->setColumns({{"kh_name", "客户名称", 90}, {"rq", "日期", 136}, {"djh", "单据号", 116},
+    // A return's date carries the time it was saved, a sale's none: the
+    // column shows the day of each.
+    cxGrid11->setColumns({{"kh_name", "客户名称", 90}, {"rq", "日期", 84, DisplayFormat::DayFormat}, {"djh", "单据号", 116},
                           {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 88, DisplayFormat::MoneyPattern},
                           {"yhje", "优惠金额", 76, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 88, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 60},
                           {"a_name", "操作员", 60}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true},

@@ -207,7 +207,7 @@ QWidget *CustomerAnalysisPage::buildLostTab()
     lostGrid->setSourceModel(m_lost);
     lostGrid->addMenuAction(QStringLiteral("导出为Excel(&E)"), [this] { btn_Export6Click(); });
     lostLines = grid(page, "cxGrid66");
-    lostLines->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "开单日期", 135}, {"g_sn", "商品编号", 90},
+    lostLines->setColumns({{"gl_djh", "单据号", 120}, {"gl_kdrq", "开单日期", 90, DisplayFormat::DayFormat}, {"g_sn", "商品编号", 90},
                            {"g_name", "商品名称", 140}, {"dw_name", "单位", 50}, {"gg_name", "规格型号", 90},
                            {"color_name", "颜色", 60}, {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"gl_sl", "数量", 70},
                            {"gl_zje", "总金额", 100, DisplayFormat::MoneyPattern}});

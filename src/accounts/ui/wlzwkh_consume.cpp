@@ -231,7 +231,7 @@ void CustomerGoodsPage::buildGrids()
     summaryGrid->setFooter({{"g_sn", GridFooter::Text, "品种合计："}, {"g_name", GridFooter::Count},
                             {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}, {"g_kc", GridFooter::Sum}});
     summaryGrid->setSourceModel(m_summary);
-    linesGrid->setColumns({{"ghs_name", "客户名称", 130}, {"gl_djh", "单据号", 130}, {"gl_kdrq", "开单日期", 150},
+    linesGrid->setColumns({{"ghs_name", "客户名称", 130}, {"gl_djh", "单据号", 130}, {"gl_kdrq", "开单日期", 90, DisplayFormat::DayFormat},
                            {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"gl_sl", "数量", 70}, {"gl_zje", "总金额", 100, DisplayFormat::MoneyPattern},
                            {"dw_name", "单位", 50}, {"gg_name", "规格型号", 110}, {"color_name", "颜色", 60}});
     linesGrid->setFooter({{"ghs_name", GridFooter::Text, "单据合计："}, {"gl_djh", GridFooter::Count},
@@ -239,7 +239,7 @@ void CustomerGoodsPage::buildGrids()
     linesGrid->setSourceModel(m_lines);
     // Sixteen columns share the window's width on the sales side.
     QList<GridColumn> flow{{"gl_djh", "单据号", 120},
-                           {"gl_kdrq", sales ? "销售日期" : "退货日期", sales ? 84 : 140},
+                           {"gl_kdrq", sales ? "销售日期" : "退货日期", 84, DisplayFormat::DayFormat},
                            {"g_sn", "商品编号", 68},
                            {"g_name", "商品名称", sales ? 72 : 80},
                            {"gl_dj", sales ? "单价" : "退货单价", 62, DisplayFormat::MoneyPattern},

@@ -15,7 +15,7 @@ const QString kDifferenceText = QStringLiteral("收款金额小于该单据欠�
 
 QString rest(const Money &m)
 {
-    return DisplayFormat::moneyText(m.toDouble());
+    return DisplayFormat::amountFigure(m.toDouble()) + QStringLiteral("元");
 }
 
 }

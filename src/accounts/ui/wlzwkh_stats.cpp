@@ -152,7 +152,7 @@ void CustomerStatsPage::buildGrid()
                          {"ssje", GridFooter::Sum}, {"qkje", GridFooter::Sum}});
         break;
     case Receipts:
-        grid->setColumns({{"djh", "单据编号", 130}, {"rq", "单据日期", 140}, {"fktype", "收款方式/类型", 110},
+        grid->setColumns({{"djh", "单据编号", 130}, {"rq", "单据日期", 90, DisplayFormat::DayFormat}, {"fktype", "收款方式/类型", 110},
                           {"sfje", "收款金额", 100, DisplayFormat::MoneyPattern}, {"kh_name", "客户名称", 130}, {"u_name", "经办人", 70},
                           {"a_name", "操作员", 70}, {"dnote", "备注", 120}, {"kh_sn", {}, 0, {}, true},
                           {"ck_name", {}, 0, {}, true}});

@@ -46,7 +46,7 @@ QString SettleDialog::setDifference(const Money &payable, const Money &paid)
 {
     const QString d = (payable - paid).toString();
     for (int i = 0; i < m_buttons.size(); ++i) {
-        m_buttons[i]->setText(m_setup.choices[i].caption + DisplayFormat::moneyText((payable - paid).toDouble()));
+        m_buttons[i]->setText(m_setup.choices[i].caption + DisplayFormat::amountFigure((payable - paid).toDouble()) + QStringLiteral("元"));
         m_buttons[i]->setChecked(m_setup.choices[i].mode == m_setup.defaultMode);
     }
     return d;

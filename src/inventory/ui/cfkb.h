@@ -107,6 +107,9 @@ private:
     QWidget *buildStep3();
     void showStep(int step);
     void clearHead();
+    // The chosen goods' facts show once a goods is chosen.
+    void showHeadFacts(bool shown);
+    QList<QWidget *> m_headFacts;
     void refreshHead();
     void recomputeTotal();
     void changeDate();

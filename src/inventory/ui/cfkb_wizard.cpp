@@ -124,7 +124,10 @@ QWidget *CfkbWizard::buildStep1()
     auto *g = new QGridLayout;
     int r = 0;
     auto add = [&](const QString &caption, QWidget *w, int col, QWidget *extra = nullptr) {
-        g->addWidget(new QLabel(caption, RzPanel1), r, col);
+        auto *label = new QLabel(caption, RzPanel1);
+        g->addWidget(label, r, col);
+        if (qobject_cast<QLabel *>(w) && w != gldjh)
+            m_headFacts << label << w;
         if (extra) {
             auto *h = new QHBoxLayout;
             h->addWidget(w, 1);
@@ -412,10 +415,17 @@ void CfkbWizard::init()
     m_initialising = false;
 }
 
+void CfkbWizard::showHeadFacts(bool shown)
+{
+    for (QWidget *w : m_headFacts)
+        w->setVisible(shown && (w != cfzje || m_mode == Split));
+}
+
 void CfkbWizard::clearHead()
 {
     for (QLabel *l : {gName, kcSl, dwName, ggName, kcCbj, cfzje})
         l->clear();
+    showHeadFacts(false);
     m_headCost = m_headStock = Money();
     tsl->setText(QStringLiteral("1"));
 }
@@ -452,7 +462,8 @@ void CfkbWizard::refreshHead()
         m_headStock = m_headCost = Money();
     }
     kcSl->setText(m_headStock.toString());
-    kcCbj->setText(m_headCost.toString());
+    kcCbj->setText(amountText(m_headCost));
+    showHeadFacts(true);
     recomputeTotal();
 }
 
@@ -498,7 +509,8 @@ void CfkbWizard::takeGoods()
             m_headStock = Money::fromVariant(m_goods->value(QStringLiteral("kc")));
             m_headCost = Money::fromVariant(m_goods->value(QStringLiteral("kc_cbj")));
             kcSl->setText(m_headStock.toString());
-            kcCbj->setText(m_headCost.toString());
+            kcCbj->setText(amountText(m_headCost));
+            showHeadFacts(true);
             recomputeTotal();
         } else {
             refreshHead();

@@ -70,12 +70,14 @@ PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
                         {f(kind, "address"), QStringLiteral("联系地址"), 160},
                         {f(kind, "default"), isCustomer(kind) ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), 70, {}, false, true},
                         {f(kind, "forbid"), QStringLiteral("禁用"), 40, {}, false, true},
-                        {f(kind, "note"), QStringLiteral("备注"), 160},
+                        {f(kind, "note"), QStringLiteral("备注"), 60},
                         {QStringLiteral("id"), {}, 0, {}, true},
                         {f(kind, "sn"), {}, 0, {}, true},
                         {f(kind, "jm"), {}, 0, {}, true},
                         {f(kind, "pl"), {}, 0, {}, true}});
     grid()->setFooter({{f(kind, "name"), GridFooter::Count, isCustomer(kind) ? QStringLiteral("合计：") : QStringLiteral("合计：  ")}});
+    // The remark gives up its room first: every other column, 禁用 last, stays whole.
+    grid()->setStretchColumn(f(kind, "note"));
 
     list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { addPartner(); }, QStringLiteral("增加(&T)"));
     list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modifyPartner(); }, QStringLiteral("修改(&U)"));

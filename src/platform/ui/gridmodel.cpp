@@ -529,6 +529,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (col.tick)
             return {};
         const QVariant v = rawValue(srow, scol);
+        // A day column shows the day alone, whether the row carries a time.
+        if (col.pattern == DisplayFormat::DayFormat)
+            return v.toString().left(10);
         if (!col.pattern.isEmpty())
             return DisplayFormat::format(v, col.pattern);
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
@@ -544,6 +547,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         if (col.align)
             return int(col.align);
+        if (col.pattern == DisplayFormat::DayFormat)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
         if (col.pattern.isEmpty()) {
             // A figure without a pattern (a quantity, a count, points)
             // stands right like an amount; text, codes and days left.
@@ -620,7 +625,18 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return col.caption.isEmpty() ? col.field : col.caption;
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
+    if (role == Qt::ToolTipRole && !col.tip.isEmpty())
+        return col.tip;
     return {};
+}
+
+void GridModel::setColumnTip(const QString &field, const QString &tip)
+{
+    for (GridColumn &c : m_columns)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            c.tip = tip;
+    if (!m_visible.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_visible.size()) - 1);
 }
 
 void GridModel::sort(int column, Qt::SortOrder order)

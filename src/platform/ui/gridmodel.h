@@ -18,6 +18,7 @@ struct GridColumn {
     bool tick = false;      // shown as a check box ("0", "False", "" and NULL are off)
     bool editable = false;  // a tick column the operator can click (see GridModel::setTickWriter)
     Qt::Alignment align = {}; // default: right for patterned columns, left otherwise
+    QString tip;            // the caption's tool tip: what the figure counts
 };
 
 // One AND condition of a grid filter; every comparison ignores case.
@@ -73,6 +74,8 @@ public:
     void completeSource();
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
+    // The tool tip of a column's caption (what its figure counts).
+    void setColumnTip(const QString &field, const QString &tip);
     void setColumnHidden(const QString &field, bool hidden);
     // Index of the visible column showing the field, or -1.
     int columnOf(const QString &field) const;

@@ -370,6 +370,7 @@ void TF_Xsdjcx::buildChartPage()
     comNr = new QComboBox(chartPage);
     comNr->setObjectName(QStringLiteral("comNr"));
     comNr->addItems({QStringLiteral("销售总金额"), QStringLiteral("销售总数量"), QStringLiteral("销售总利润")});
+    comNr->setItemData(1, QStringLiteral("销售单据上的商品数量：含计次消费，未扣退货"), Qt::ToolTipRole);
     rQxt = new QRadioButton(QStringLiteral("以曲线图显示"), chartPage);
     rQxt->setObjectName(QStringLiteral("rQxt"));
     rZxt = new QRadioButton(QStringLiteral("以柱形图显示"), chartPage);

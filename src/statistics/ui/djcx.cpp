@@ -59,7 +59,7 @@ TF_Djcx::TF_Djcx(QWidget *parent)
 
     m_list = named(new QilanGrid(this), "cxGrid1");
     m_list->setColumns({{"djh", QStringLiteral("单据号"), 125},
-                        {"rq", QStringLiteral("开单日期"), 140},
+                        {"rq", QStringLiteral("开单日期"), 90, DisplayFormat::DayFormat},
                         {"zflx", QStringLiteral("单据类型"), 80},
                         {"ghskh", QStringLiteral("供货商/会员"), 100},
                         {"ck_name", QStringLiteral("仓库名称"), 75},

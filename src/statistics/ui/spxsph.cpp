@@ -54,7 +54,12 @@ constexpr int ChartRows = 30;
 
 GridColumn quantity(const char *field, const char *caption, int width = 90)
 {
-    return {QLatin1String(field), QString::fromUtf8(caption), width, RankQuantity};
+    GridColumn c{QLatin1String(field), QString::fromUtf8(caption), width, RankQuantity};
+    // The movement list's sales and returns: what every 销售数量 of the
+    // goods statistics counts too.
+    if (qstrcmp(field, "xssl") == 0)
+        c.tip = QStringLiteral("已扣退货，含计次消费");
+    return c;
 }
 GridColumn money(const char *field, const char *caption, int width = 115)
 {

@@ -100,7 +100,7 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
 
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单据号"), 100},
-                             {"gl_kdrq", QStringLiteral("销售日期"), 120},
+                             {"gl_kdrq", QStringLiteral("销售日期"), 90, DisplayFormat::DayFormat},
                              {"ghs_name", QStringLiteral("客户名称"), 65},
                              {"g_sn", QStringLiteral("商品编号"), 70},
                              {"g_name", QStringLiteral("商品名称"), 90},
@@ -126,6 +126,10 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
                              {"lr", QStringLiteral("利润"), 110, DisplayFormat::MoneyPattern},
                              {"lrl", QStringLiteral("毛利率(%)"), 90, DisplayFormat::PercentPattern}});
     cxGrid3View = summaryGrid(this, "cxGrid3View", {"gcname", QStringLiteral("类别名称"), 220});
+    // Sales and returns of the movement list, count-card uses among them.
+    for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
+        for (const char *f : {"gl_sl", "sl"})
+            g->model()->setColumnTip(QLatin1String(f), QStringLiteral("已扣退货，含计次消费"));
     m_lines = GoodsGrids::ownModel(cxGrid1View);
     m_goods = GoodsGrids::ownModel(cxGrid2View);
     m_classes = GoodsGrids::ownModel(cxGrid3View);

@@ -108,9 +108,10 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
     cxGrid21View->setFooter({{"ghs_name", GridFooter::Count, QStringLiteral("供货商数：")},
                              {"jhsl", GridFooter::Sum}, {"jhje", GridFooter::Sum}, {"xssl", GridFooter::Sum},
                              {"xsje", GridFooter::Sum}, {"xslr", GridFooter::Sum}});
+    cxGrid21View->model()->setColumnTip(QStringLiteral("xssl"), QStringLiteral("已扣退货，含计次消费"));
     cxGrid22View = named(new QilanGrid(this), "cxGrid22View");
     cxGrid22View->setColumns({{"gl_djh", QStringLiteral("单据号"), 105},
-                              {"gl_kdrq", QStringLiteral("销售日期"), 120},
+                              {"gl_kdrq", QStringLiteral("销售日期"), 90, DisplayFormat::DayFormat},
                               {"g_sn", QStringLiteral("商品编号"), 75},
                               {"g_name", QStringLiteral("商品名称"), 100},
                               {"gl_dj", QStringLiteral("单价"), 65, DisplayFormat::MoneyPattern},
@@ -324,7 +325,7 @@ SpxstjMemberPage::SpxstjMemberPage(QWidget *parent) : QWidget(parent)
     btn_Export3 = GoodsGrids::button(this, QStringLiteral("btn_Export3"), QStringLiteral("导出"));
     btn_Exit3 = GoodsGrids::button(this, QStringLiteral("btn_Exit3"), QStringLiteral("退出"));
     cxGrid31View = named(new QilanGrid(this), "cxGrid31View");
-    cxGrid31View->setColumns({{"xsrq", QStringLiteral("消费日期"), 140},
+    cxGrid31View->setColumns({{"xsrq", QStringLiteral("消费日期"), 90, DisplayFormat::DayFormat},
                               {"hy_bh", QStringLiteral("会员卡号"), 80},
                               {"hy_name", QStringLiteral("会员姓名"), 70},
                               {"g_sn", QStringLiteral("商品编号"), 80},

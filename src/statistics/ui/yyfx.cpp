@@ -65,6 +65,7 @@ const Link kLinks[] = {
 
 struct AnalysisFigure {
     const char *name, *caption;
+    const char *counts = nullptr; // what the figure counts, where two pages count alike-named figures apart
 };
 struct BlockLayout {
     int link;
@@ -73,8 +74,10 @@ struct BlockLayout {
 const QList<BlockLayout> kBlocks = {
     {0, {{"cgds", "采购单数"}, {"cgthds", "退货单数"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"cgthsl", "退货数量"},
          {"cgthje", "退货金额"}, {"cgzsl", "合计 总数量"}, {"cgzje", "合计 总金额"}}},
-    {1, {{"xsds", "销售单数"}, {"xsthds", "退货单数"}, {"xssl", "销售数量"}, {"xsje", "销售金额"}, {"xsthsl", "退货数量"},
-         {"xsthje", "退货金额"}, {"xszsl", "合计 总数量"}, {"xszje", "合计 总金额"}}},
+    {1, {{"xsds", "销售单数"}, {"xsthds", "退货单数"}, {"xssl", "销售数量", "销售单据上的商品数量：含计次消费，未扣退货"},
+         {"xsje", "销售金额"}, {"xsthsl", "退货数量", "顾客退货和前台退货的商品数量"},
+         {"xsthje", "退货金额"}, {"xszsl", "合计 总数量", "销售数量减退货数量：含计次消费，已扣退货"},
+         {"xszje", "合计 总金额"}}},
     {2, {{"djzs", "单据总数"}, {"dczl", "调出总量"}, {"drzl", "调入总量"}}},
     {3, {{"bsds", "报损单数"}, {"byds", "报溢单数"}, {"bssl", "报损数量"}, {"bsje", "报损金额"}, {"bysl", "报溢数量"},
          {"byje", "报溢金额"}}},
@@ -89,6 +92,8 @@ const char *const kPrinted[] = {"date3", "week", "cgds", "cgthds", "cgsl", "cgje
                                 "cgzje", "xsds", "xsthds", "xssl", "xsje", "xsthsl", "xsthje", "xszsl", "xszje",
                                 "djzs", "dczl", "bsds", "byds", "bssl", "bsje", "bysl", "byje", "kczl", "kczj",
                                 "ghsds", "khds", "yfghs", "sfghs", "yskh", "sskh", "xscb", "xslr", "xsmll"};
+
+const QString SoldNetWithoutCardUses = QStringLiteral("已扣退货，不含计次消费");
 
 const QStringList kContents{QStringLiteral("销售金额"), QStringLiteral("销售数量"), QStringLiteral("销售利润")};
 
@@ -207,7 +212,12 @@ QWidget *TF_Yyfx::buildSummaryTab()
             auto *value = named(new QLabel(QStringLiteral("0"), box), f.name);
             value->setStyleSheet(QStringLiteral("color:#0000c0"));
             m_labels.insert(QLatin1String(f.name), value);
-            grid->addWidget(new QLabel(QString::fromUtf8(f.caption) + QStringLiteral("："), box), 1 + k / 2, (k % 2) * 2);
+            auto *caption = new QLabel(QString::fromUtf8(f.caption) + QStringLiteral("："), box);
+            if (f.counts) {
+                caption->setToolTip(QString::fromUtf8(f.counts));
+                value->setToolTip(QString::fromUtf8(f.counts));
+            }
+            grid->addWidget(caption, 1 + k / 2, (k % 2) * 2);
             grid->addWidget(value, 1 + k / 2, (k % 2) * 2 + 1);
             ++k;
         }
@@ -295,6 +305,9 @@ QWidget *TF_Yyfx::buildDailyTab()
                          {"yy_xslr", QStringLiteral("销售利润"), 110, DisplayFormat::MoneyPattern},
                          {"lrl", QStringLiteral("毛利率(%)"), 90, DisplayFormat::PercentPattern}});
     m_grid1->view()->horizontalHeader()->setStretchLastSection(true);
+    // The day's and month's rows are written by the postings: returns taken
+    // off, count-card uses not among them.
+    m_grid1->model()->setColumnTip(QStringLiteral("yy_xssl"), SoldNetWithoutCardUses);
     QList<GridFooter> sums{{"yy_rq", GridFooter::Count, QStringLiteral("记录数：")}};
     for (const char *f : {"yy_cgsl", "yy_cgje", "yy_xssl", "yy_xsje", "yy_xscb", "yy_xslr"})
         sums.append({QLatin1String(f), GridFooter::Sum});
@@ -360,6 +373,7 @@ QWidget *TF_Yyfx::buildMonthlyTab()
                          {"xslr", QStringLiteral("销售利润"), 100, DisplayFormat::MoneyPattern},
                          {"lrl", QStringLiteral("毛利率(%)"), 80, DisplayFormat::PercentPattern}});
     m_grid2->view()->horizontalHeader()->setStretchLastSection(true);
+    m_grid2->model()->setColumnTip(QStringLiteral("xssl"), SoldNetWithoutCardUses);
     QList<GridFooter> sums{{"js_rq", GridFooter::Text, QStringLiteral("记录数：")}, {"sl", GridFooter::Count}};
     for (const char *f : {"cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"})
         sums.append({QLatin1String(f), GridFooter::Sum});

@@ -209,16 +209,16 @@ private slots:
     }
 
     // Every list of every tab and view, as a user clicks through them with
-    // the month's documents loaded: captions and cells whole (a return's
-    // date too, which carries the time it was saved), nothing scrolling
-    // sideways.
+    // the month's documents loaded: captions and cells whole, nothing
+    // scrolling sideways. A return's date, saved with its time, shows its
+    // day like every other row.
     void everyListFitsTheWindow()
     {
         TF_WlzwKh *w = openWindow();
         QCOMPARE(w->cxGrid11->rowCount(), 9);
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
         QCOMPARE(w->cxGrid11->model()->index(w->cxGrid11->currentRow(), 1).data().toString(),
-                 QStringLiteral("2024-03-15 10:20:30"));
+                 QStringLiteral("2024-03-15"));
         QStringList faults;
         for (int t = TF_WlzwKh::DocumentsTab; t <= TF_WlzwKh::EventsTab; ++t) {
             w->setTab(TF_WlzwKh::Tab(t));
@@ -703,7 +703,7 @@ private slots:
             return d->mode();
         };
         QCOMPARE(run(true, true), QStringLiteral("yh"));
-        QCOMPARE(d->rYh->text(), QStringLiteral("该单据对用客欠款400.00 元进行核销"));
+        QCOMPARE(d->rYh->text(), QStringLiteral("该单据对用客欠款400.00元进行核销"));
         QCOMPARE(run(true, false), QStringLiteral("yh")); // still selected from last time
         QCOMPARE(run(false, false), QStringLiteral("qk"));
         QVERIFY(!d->rYh->isEnabled() && d->rQk->isChecked());

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(w->gldjh->objectName(), QString("gldjhkb"));
         w->btnPick1->click();
         choose("10000002");
-        QCOMPARE(w->kcCbj->text(), QString("5"));
+        QCOMPARE(w->kcCbj->text(), QString("￥5.00"));
         w->tsl->setText("3");
         w->btnNext1->click();
         QCOMPARE(w->step(), 2);

@@ -261,9 +261,11 @@ private slots:
         QCOMPARE(xt.dataset().rows.size(), 1);
 
         const QString saleNo = scalar("select min(gl_djh) from jxc_lsxsd");
+        // A sale's half sheet is printed from its button; a double click
+        // shows its till slip.
         for (const QString &number : {saleNo, scalar("select max(gl_djh) from jxc_lsxsd")}) {
             QVERIFY(console->cxGrid2View->locate("gl_djh", number));
-            emit console->cxGrid2View->rowDoubleClicked(console->cxGrid2View->currentRow());
+            console->btnPrintDoc->click();
         }
         QCOMPARE(fake.jobs.size(), 3);
         const Report &xs = fake.jobs.at(1).report;
@@ -275,6 +277,11 @@ private slots:
         QCOMPARE(card.dataset().rows.size(), 1);
         QCOMPARE(card.dataset().value(0, "ls_zje"), QString("0"));
         QCOMPARE(card.dataset().value(0, "ls_sl"), QString("2"));
+        QVERIFY(console->cxGrid2View->locate("gl_djh", saleNo));
+        emit console->cxGrid2View->rowDoubleClicked(console->cxGrid2View->currentRow());
+        QCOMPARE(fake.jobs.size(), 4);
+        QCOMPARE(fake.jobs.at(3).action, QString("preview"));
+        QCOMPARE(fake.jobs.at(3).report.name(), QStringLiteral("小票") + saleNo);
         // Another series prints nothing.
         QVERIFY(!CounterReceipt::historyReport("CJ240315010001").has_value());
     }

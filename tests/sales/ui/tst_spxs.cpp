@@ -141,7 +141,7 @@ private slots:
         ModalSteps save;
         save.then("TF_Spxs_Save_Cecl", [](QWidget *w) {
                 QVERIFY(w->findChild<QRadioButton *>("rQk")->isChecked());
-                QCOMPARE(w->findChild<QRadioButton *>("rQk")->text(), QString("该单据储值卡付款10元"));
+                QCOMPARE(w->findChild<QRadioButton *>("rQk")->text(), QString("该单据储值卡付款10.00元"));
                 w->findChild<QPushButton *>("btnOK")->click();
             })
             .answer(QMessageBox::Yes);

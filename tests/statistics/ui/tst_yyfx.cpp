@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(m_form->figure("cgje"), QStringLiteral("160.00 元"));
         QCOMPARE(m_form->figure("cgzsl"), QStringLiteral("14"));  // 20 received, 6 returned
         QCOMPARE(m_form->figure("cgzje"), QStringLiteral("-140.00 元"));
-        QCOMPARE(m_form->figure("sfghs"), QStringLiteral("79800.00 元")); // 100 - 300 + 80,000
+        QCOMPARE(m_form->figure("sfghs"), QStringLiteral("79,800.00 元")); // 100 - 300 + 80,000
         QCOMPARE(m_form->figure("djzs"), QStringLiteral("1"));
 
         // The second warehouse took the transfer in and holds no document.
