@@ -1,13 +1,13 @@
 #include "core/session.h"
 
 namespace {
-Session &theSession()
+OperatorSession &theSession()
 {
-    static Session s;
+    static OperatorSession s;
     return s;
 }
 }
 
-const Session &session() { return theSession(); }
+const OperatorSession &session() { return theSession(); }
 
-Session &editSession() { return theSession(); }
+OperatorSession &editSession() { return theSession(); }

@@ -3,7 +3,7 @@
 
 // Who is signed in to which account set. Set at log-in; not part of the
 // account set's settings.
-struct Session {
+struct OperatorSession {
     QString operatorName;     // log-in name of the operator, stamped as a_name
     QString operatorRole;     // role code (r_sn); "100001" is the administrator
     QString databaseFile = QStringLiteral("jxc.mdb");          // file of the open account set under data/
@@ -12,6 +12,6 @@ struct Session {
     bool shiftEnded = true;   // true after the shift row was closed
 };
 
-const Session &session();
+const OperatorSession &session();
 // For the log-in, the shift and tests.
-Session &editSession();
+OperatorSession &editSession();
