@@ -9,10 +9,10 @@ set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
 # window SQL text or a statement, and find no window by a name string
 # (purchasing/ui still offers the sale windows their string opener); the
 # folders listed last also read no hand-off global.
-set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui)
+set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui)
 set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
   "forms::showmodal\\(" "forms::isregistered\\(")
-set(_handoff_free_folders src/finance/ui)
+set(_handoff_free_folders src/finance/ui src/masterdata/ui)
 set(_found "")
 foreach(folder ${FOLDERS})
   set(_checks ${_patterns})
@@ -20,7 +20,8 @@ foreach(folder ${FOLDERS})
     list(APPEND _checks ${_typed_patterns})
   endif()
   if(folder IN_LIST _handoff_free_folders)
-    list(APPEND _checks "platform/ui/handoff\\.h")
+    list(APPEND _checks "platform/ui/handoff\\.h"
+      "[^a-z_]g(openertag|pickermode|lineeditmode|selgoodssn|selsuppliersn|selpartysn|querykey|selwarehouse|settlemode|editdocno|partykind|allowclose)[^a-z_]")
   endif()
   file(GLOB _files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(f ${_files})

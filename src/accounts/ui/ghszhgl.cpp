@@ -13,7 +13,6 @@
 #include "masterdata/ui/ghsgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -306,7 +305,6 @@ void TF_GhsZhgl::chooseSupplier(const QString &supplierSn)
 {
     cxPage->setCurrentWidget(cxTab1);
     m_supplierSn = supplierSn;
-    gSelSupplierSn = supplierSn;
     runReported(this, [&] {
         const PartyLedger::Contact c = PartyLedger::supplierContact(supplierSn);
         if (c.found) {
@@ -379,8 +377,10 @@ void TF_GhsZhgl::addContact()
 {
     if (m_supplierSn.isEmpty())
         return;
-    gSelSupplierSn = m_supplierSn;
-    Forms::showModal<TF_Ghslx_Add>(this);
+    if (auto *d = Forms::instance<TF_Ghslx_Add>(this)) {
+        d->setSupplier(m_supplierSn);
+        d->exec();
+    }
     runReported(this, [this] { Wb::openContacts(*m_contacts, m_supplierSn); });
 }
 
@@ -472,9 +472,7 @@ void TF_GhsZhgl::addContract()
         Msg::info(this, QStringLiteral("请选择供货商！"));
         return;
     }
-    gEditDocNo = QStringLiteral("gs") + m_supplierSn;
-    Forms::showModal<TF_Htgl_Add>(this);
-    gEditDocNo.clear();
+    ::addContract(this, m_supplierSn);
     reloadContracts();
 }
 
@@ -483,9 +481,7 @@ void TF_GhsZhgl::modifyContract()
     const QString htSn = currentContract();
     if (htSn.isEmpty())
         return;
-    gEditDocNo = QStringLiteral("gs") + htSn;
-    Forms::showModal<TF_Htgl_Modi>(this);
-    gEditDocNo.clear();
+    ::modifyContract(this, htSn);
     reloadContracts();
 }
 

@@ -12,6 +12,26 @@ SupplierAccountsEntry &supplierAccounts()
     static SupplierAccountsEntry entry;
     return entry;
 }
+
+SalesmanStatisticsEntry &salesmanStatistics()
+{
+    static SalesmanStatisticsEntry entry;
+    return entry;
+}
+
+// Runs the installed entry, or tells the operator the window is not there
+// (the caption is the menu item's text, its key dropped).
+template <class Entry, class Request>
+void openOrSay(const Entry &entry, QWidget *parent, const Request &request, const QString &caption)
+{
+    if (!entry) {
+        QString shown = caption;
+        shown.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+        Msg::info(parent, Forms::unavailableText(shown));
+        return;
+    }
+    entry(parent, request);
+}
 }
 
 void installSupplierAccounts(SupplierAccountsEntry entry)
@@ -21,13 +41,17 @@ void installSupplierAccounts(SupplierAccountsEntry entry)
 
 void openSupplierAccounts(QWidget *parent, const SupplierAccounts &request, const QString &caption)
 {
-    if (!supplierAccounts()) {
-        QString shown = caption;
-        shown.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
-        Msg::info(parent, Forms::unavailableText(shown));
-        return;
-    }
-    supplierAccounts()(parent, request);
+    openOrSay(supplierAccounts(), parent, request, caption);
+}
+
+void installSalesmanStatistics(SalesmanStatisticsEntry entry)
+{
+    salesmanStatistics() = std::move(entry);
+}
+
+void openSalesmanStatistics(QWidget *parent, const SalesmanStatistics &request, const QString &caption)
+{
+    openOrSay(salesmanStatistics(), parent, request, caption);
 }
 
 }

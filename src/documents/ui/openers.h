@@ -30,4 +30,17 @@ void installSupplierAccounts(SupplierAccountsEntry entry);
 // "该功能尚未提供：" + caption (the menu item's text, its key dropped).
 void openSupplierAccounts(QWidget *parent, const SupplierAccounts &request, const QString &caption);
 
+// "业务员销售统计" / "业务员采购统计" opened on one salesman (by name), as
+// the salesman window opens them.
+struct SalesmanStatistics {
+    enum class Side { Sales, Purchases };
+    Side side = Side::Sales;
+    QString salesman;
+};
+using SalesmanStatisticsEntry = std::function<void(QWidget *parent, const SalesmanStatistics &)>;
+void installSalesmanStatistics(SalesmanStatisticsEntry entry);
+// Opens the window; without an installed entry, tells the operator so as
+// openSupplierAccounts() does.
+void openSalesmanStatistics(QWidget *parent, const SalesmanStatistics &request, const QString &caption);
+
 }

@@ -37,7 +37,7 @@ TF_Ckgl::TF_Ckgl(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     grid()->setFooter({{"ck_name", GridFooter::Count, QStringLiteral("合计:")}});
 
     list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] {
-        auto *dlg = Forms::get<WarehouseEditDialog>(QStringLiteral("TF_Ckgl_Add"), this);
+        auto *dlg = Forms::instance<TF_Ckgl_Add>(this);
         if (dlg && dlg->exec() == QDialog::Accepted)
             reload(dlg->savedCode());
     }, QStringLiteral("增加(&T)"));
@@ -45,7 +45,7 @@ TF_Ckgl::TF_Ckgl(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { remove(); }, QStringLiteral("删除(&W)"));
     list()->addMenuSeparator();
     list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"), [this] {
-        if (Forms::showModal(QStringLiteral("TF_Ckgl_Search"), this) == QDialog::Accepted)
+        if (Forms::showModal<TF_Ckgl_Search>(this) == QDialog::Accepted)
             m_key->clear();
     }, QStringLiteral("查找(&X)"));
     grid()->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
@@ -96,7 +96,7 @@ void TF_Ckgl::modify()
 {
     if (list()->isEmpty())
         return;
-    auto *dlg = Forms::get<WarehouseEditDialog>(QStringLiteral("TF_Ckgl_Modi"), this);
+    auto *dlg = Forms::instance<TF_Ckgl_Modi>(this);
     const QString code = list()->value(QStringLiteral("ck_sn")).toString();
     dlg->setCode(code);
     if (dlg->exec() == QDialog::Accepted)
@@ -183,7 +183,7 @@ TF_Ckgl_Search::TF_Ckgl_Search(QWidget *parent) : QilanForm(parent)
 
 void TF_Ckgl_Search::searchValue()
 {
-    if (auto *list = Forms::get<TF_Ckgl>(QStringLiteral("TF_Ckgl")))
+    if (auto *list = Forms::instance<TF_Ckgl>())
         list->showList([name = m_name->text(), keeper = m_keeper->text(), tele = m_tele->text(), address = m_address->text()](QueryModel &rows) {
             WarehouseRegister::openSearch(rows, name, keeper, tele, address);
         });

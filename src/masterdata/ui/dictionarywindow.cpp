@@ -1,7 +1,6 @@
 #include "masterdata/ui/dictionarywindow.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
@@ -64,17 +63,7 @@ void DictionaryList::refillCombo(QComboBox *combo, Dictionary::Kind kind, const 
 
 QComboBox *DictionaryList::openerCombo() const
 {
-    if (m_opener)
-        return m_opener;
-    // Openers that do not hand over their combo name themselves by their tag.
-    static const QHash<QString, QString> forms{{QStringLiteral("cgjh_goods_add"), QStringLiteral("TF_Cgjh_Goods_Add")},
-                                               {QStringLiteral("spxxgl_add"), QStringLiteral("TF_Spxxgl_Add")},
-                                               {QStringLiteral("spxxgl_modi"), QStringLiteral("TF_Spxxgl_Modi")}};
-    const QString form = forms.value(gOpenerTag);
-    if (form.isEmpty() || !Forms::isRegistered(form))
-        return nullptr;
-    QDialog *dlg = Forms::form(form);
-    return dlg ? dlg->findChild<QComboBox *>(Dictionary::info(m_kind).comboName) : nullptr;
+    return m_opener;
 }
 
 void DictionaryList::refillOpener()
@@ -93,7 +82,12 @@ void DictionaryList::choose()
 
 void DictionaryList::addEntry()
 {
-    auto *dlg = Forms::get<DictionaryAdd>(Dictionary::info(m_kind).addClass, this);
+    DictionaryAdd *dlg = nullptr;
+    switch (m_kind) {
+    case Dictionary::Kind::Unit: dlg = Forms::instance<TF_Dwgl_Add>(this); break;
+    case Dictionary::Kind::Colour: dlg = Forms::instance<TF_Color_Add>(this); break;
+    case Dictionary::Kind::Spec: dlg = Forms::instance<TF_Ggxh_Add>(this); break;
+    }
     if (!dlg || dlg->exec() != QDialog::Accepted)
         return;
     list()->reload();
@@ -152,4 +146,14 @@ void DictionaryAdd::confirm()
         return;
     }
     accept();
+}
+
+DictionaryList *dictionaryWindow(Dictionary::Kind kind, QWidget *parent)
+{
+    switch (kind) {
+    case Dictionary::Kind::Unit: return Forms::instance<TF_Dwgl>(parent);
+    case Dictionary::Kind::Colour: return Forms::instance<TF_Color>(parent);
+    case Dictionary::Kind::Spec: return Forms::instance<TF_Ggxh>(parent);
+    }
+    return nullptr;
 }

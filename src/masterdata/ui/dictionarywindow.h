@@ -16,8 +16,9 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    // The combo to refill on a choice, a save and a delete; without one, the
-    // combo of the form that gOpenerTag names.
+    // The combo to refill on a choice, a save and a delete, set by the goods
+    // dialog that opens the list for the opening and cleared after it; the
+    // menu's opening refills nothing.
     void setOpenerCombo(QComboBox *combo) { m_opener = combo; }
     // First item, then the names newest first; selects the given name.
     static void refillCombo(QComboBox *combo, Dictionary::Kind kind, const QString &select);
@@ -82,3 +83,6 @@ class TF_Ggxh_Add : public DictionaryAdd {
 public:
     explicit TF_Ggxh_Add(QWidget *parent = nullptr) : DictionaryAdd(Dictionary::Kind::Spec, parent) {}
 };
+
+// The list window of that dictionary (the one window of its class).
+DictionaryList *dictionaryWindow(Dictionary::Kind kind, QWidget *parent);

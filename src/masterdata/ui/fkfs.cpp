@@ -22,7 +22,7 @@ TF_Fkfs::TF_Fkfs(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     resize(380, 360);
     grid()->setColumns({{"fk_sn", QStringLiteral("编号"), 80}, {"fk_name", QStringLiteral("付款方式"), 180}, {"id", {}, 0, {}, true}});
     auto *btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] {
-        auto *dlg = Forms::get<TF_Fkfs_Add>(QStringLiteral("TF_Fkfs_Add"), this);
+        auto *dlg = Forms::instance<TF_Fkfs_Add>(this);
         if (dlg && dlg->exec() == QDialog::Accepted)
             reload(dlg->savedSn());
     });

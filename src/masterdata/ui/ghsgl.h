@@ -8,11 +8,11 @@ public:
     explicit TF_Ghsgl(QWidget *parent = nullptr) : PartnerListForm(PartnerKind::Supplier, parent) {}
 
 protected:
-    QString addDialog() const override { return QStringLiteral("TF_Ghsgl_Add"); }
-    QString modifyDialog() const override { return QStringLiteral("TF_Ghsgl_Modi"); }
-    QString searchDialog() const override { return QStringLiteral("TF_Ghsgl_Search"); }
-    QString importDialog() const override { return QStringLiteral("TF_Ghsgl_Import"); }
-    QString copyDialog() const override { return QStringLiteral("TF_Ghsgl_Copy"); }
+    PartnerEditDialog *addDialog() override;
+    PartnerEditDialog *modifyDialog() override;
+    QDialog *searchDialog() override;
+    QDialog *importDialog() override;
+    PartnerCopyDialog *copyDialog() override;
 };
 
 class TF_Ghsgl_Add : public PartnerEditDialog {
@@ -21,7 +21,7 @@ public:
     explicit TF_Ghsgl_Add(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Supplier, false, parent) {}
 
 protected:
-    QString typeDialog() const override { return QStringLiteral("TF_Ghsgl_Type"); }
+    PartnerTypeDialog *typeDialog() override;
 };
 
 // Opened by the supplier list and by supplier pickers of other windows:
@@ -32,13 +32,16 @@ public:
     explicit TF_Ghsgl_Modi(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Supplier, true, parent) {}
 
 protected:
-    QString typeDialog() const override { return QStringLiteral("TF_Ghsgl_Type"); }
+    PartnerTypeDialog *typeDialog() override;
 };
 
 class TF_Ghsgl_Search : public PartnerSearchDialog {
     Q_OBJECT
 public:
-    explicit TF_Ghsgl_Search(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Supplier, QStringLiteral("TF_Ghsgl"), parent) {}
+    explicit TF_Ghsgl_Search(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Supplier, parent) {}
+
+protected:
+    PartnerListForm *listWindow() override;
 };
 
 class TF_Ghsgl_Type : public PartnerTypeDialog {

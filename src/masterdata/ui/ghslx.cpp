@@ -1,7 +1,6 @@
 #include "masterdata/ui/ghslx.h"
 
 #include "masterdata/userregister.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/named.h"
 #include "masterdata/ui/partnerui.h"
@@ -66,7 +65,7 @@ void TF_Ghslx_Add::FormActivate()
 bool TF_Ghslx_Add::saveValue()
 {
     SupplierContacts::Contact c = entered();
-    c.supplierSn = gSelSupplierSn;
+    c.supplierSn = m_supplierSn;
     if (!report(this, SupplierContacts::add(c)))
         return false;
     accept();

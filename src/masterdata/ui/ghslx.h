@@ -32,13 +32,17 @@ protected:
     SupplierContacts::Contact entered() const;
 };
 
-// New entry for the supplier in gSelSupplierSn.
+// New entry for a supplier, named by the opener before showing it.
 class TF_Ghslx_Add : public GhslxForm {
     Q_OBJECT
 public:
     explicit TF_Ghslx_Add(QWidget *parent = nullptr);
+    void setSupplier(const QString &supplierSn) { m_supplierSn = supplierSn; }
     void FormActivate() override;
     bool saveValue() override;
+
+private:
+    QString m_supplierSn;
 };
 
 // Changes the entry the supplier workbench stands on: the workbench hands

@@ -1,6 +1,6 @@
 #include "masterdata/ui/htgl.h"
 
-#include "platform/ui/handoff.h"
+#include "platform/ui/formregistry.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/named.h"
 #include "masterdata/ui/ghslx.h"
@@ -52,11 +52,6 @@ void HtglForm::browse()
         tpath->setText(file);
 }
 
-QString HtglForm::handedCode()
-{
-    return gEditDocNo.mid(2);
-}
-
 SupplierContracts::Contract HtglForm::entered() const
 {
     return {tdate->date().toString(DisplayFormat::DayFormat), tname->text(), tpath->text(), comboKey(comUser),
@@ -67,7 +62,6 @@ TF_Htgl_Add::TF_Htgl_Add(QWidget *parent) : HtglForm(QStringLiteral("增加合�
 
 void TF_Htgl_Add::FormActivate()
 {
-    m_supplierSn = handedCode();
     tdate->setDate(Clock::today());
     tname->clear();
     tpath->clear();
@@ -88,7 +82,6 @@ TF_Htgl_Modi::TF_Htgl_Modi(QWidget *parent) : HtglForm(QStringLiteral("修改合
 
 void TF_Htgl_Modi::FormActivate()
 {
-    m_htSn = handedCode();
     fillEmployeeList(comUser);
     SupplierContracts::Row row;
     QString error;
@@ -110,4 +103,22 @@ bool TF_Htgl_Modi::saveValue()
         return false;
     accept();
     return true;
+}
+
+bool addContract(QWidget *parent, const QString &supplierSn)
+{
+    auto *dialog = Forms::instance<TF_Htgl_Add>(parent);
+    if (!dialog)
+        return false;
+    dialog->setSupplier(supplierSn);
+    return dialog->exec() == QDialog::Accepted;
+}
+
+bool modifyContract(QWidget *parent, const QString &htSn)
+{
+    auto *dialog = Forms::instance<TF_Htgl_Modi>(parent);
+    if (!dialog)
+        return false;
+    dialog->setContract(htSn);
+    return dialog->exec() == QDialog::Accepted;
 }

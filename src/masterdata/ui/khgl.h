@@ -8,11 +8,11 @@ public:
     explicit TF_Khgl(QWidget *parent = nullptr) : PartnerListForm(PartnerKind::Customer, parent) {}
 
 protected:
-    QString addDialog() const override { return QStringLiteral("TF_Khgl_Add"); }
-    QString modifyDialog() const override { return QStringLiteral("TF_Khgl_Modi"); }
-    QString searchDialog() const override { return QStringLiteral("TF_Khgl_Search"); }
-    QString importDialog() const override { return QStringLiteral("TF_Khgl_Import"); }
-    QString copyDialog() const override { return QStringLiteral("TF_Khgl_Copy"); }
+    PartnerEditDialog *addDialog() override;
+    PartnerEditDialog *modifyDialog() override;
+    QDialog *searchDialog() override;
+    QDialog *importDialog() override;
+    PartnerCopyDialog *copyDialog() override;
 };
 
 class TF_Khgl_Add : public PartnerEditDialog {
@@ -21,7 +21,7 @@ public:
     explicit TF_Khgl_Add(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Customer, false, parent) {}
 
 protected:
-    QString typeDialog() const override { return QStringLiteral("TF_Khgl_Type"); }
+    PartnerTypeDialog *typeDialog() override;
 };
 
 // Opened by the customer list and by customer pickers of other windows:
@@ -32,13 +32,16 @@ public:
     explicit TF_Khgl_Modi(QWidget *parent = nullptr) : PartnerEditDialog(PartnerKind::Customer, true, parent) {}
 
 protected:
-    QString typeDialog() const override { return QStringLiteral("TF_Khgl_Type"); }
+    PartnerTypeDialog *typeDialog() override;
 };
 
 class TF_Khgl_Search : public PartnerSearchDialog {
     Q_OBJECT
 public:
-    explicit TF_Khgl_Search(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Customer, QStringLiteral("TF_Khgl"), parent) {}
+    explicit TF_Khgl_Search(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Customer, parent) {}
+
+protected:
+    PartnerListForm *listWindow() override;
 };
 
 class TF_Khgl_Type : public PartnerTypeDialog {

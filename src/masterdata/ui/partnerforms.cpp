@@ -5,6 +5,7 @@
 #include "masterdata/zone.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
+#include "masterdata/ui/zonedialog.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -85,21 +86,21 @@ PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
     m_forbid = grid()->addMenuAction(QStringLiteral("禁用(&W)"), [this] { toggleForbidden(m_forbid->isChecked()); });
     m_forbid->setCheckable(true);
     list()->addMenuSeparator();
-    list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"), [this] { Forms::showModal(searchDialog(), this); },
+    list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"), [this] { searchDialog()->exec(); },
                       QStringLiteral("查找(&X)"));
     grid()->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
         m_key->clear();
         searchKeys();
     });
     m_copy = list()->addButton(QStringLiteral("btnCopy"), QStringLiteral("复制"), [this] {
-        auto *dlg = Forms::get<PartnerCopyDialog>(copyDialog(), this);
+        auto *dlg = copyDialog();
         if (dlg && dlg->exec() == QDialog::Accepted)
             reload(dlg->copiedCode());
     });
     // The supplier list keeps its copy button out of sight.
     m_copy->setVisible(isCustomer(kind));
     list()->addButton(QStringLiteral("btnImport"), QStringLiteral("导入"), [this] {
-        Forms::showModal(importDialog(), this);
+        importDialog()->exec();
         reload();
     });
     list()->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] { printPartners(); }, QStringLiteral("打印(&Z)"));
@@ -161,7 +162,7 @@ void PartnerListForm::filterData(const QString &name, const QString &contact, co
 
 void PartnerListForm::addPartner()
 {
-    auto *dlg = Forms::get<PartnerEditDialog>(addDialog(), this);
+    auto *dlg = addDialog();
     if (dlg && dlg->exec() == QDialog::Accepted)
         reload(dlg->savedCode());
 }
@@ -170,7 +171,7 @@ void PartnerListForm::modifyPartner()
 {
     if (list()->isEmpty())
         return;
-    auto *dlg = Forms::get<PartnerEditDialog>(modifyDialog(), this);
+    auto *dlg = modifyDialog();
     if (!dlg)
         return;
     const QString code = grid()->value(f(m_kind, "sn")).toString();
@@ -329,7 +330,7 @@ bool PartnerEditDialog::saveValue()
 
 void PartnerEditDialog::chooseType()
 {
-    auto *dlg = Forms::get<PartnerTypeDialog>(typeDialog(), this);
+    auto *dlg = typeDialog();
     if (!dlg || dlg->exec() != QDialog::Accepted)
         return;
     fillNames(m_type, PartnerRegister::typeNames(m_kind));
@@ -338,7 +339,7 @@ void PartnerEditDialog::chooseType()
 
 void PartnerEditDialog::chooseZone()
 {
-    QDialog *dlg = Forms::form(QStringLiteral("TF_Zone"), this);
+    QDialog *dlg = Forms::instance<TF_Zone>(this);
     if (!dlg)
         return;
     const QString before = m_zone->currentText();
@@ -350,8 +351,8 @@ void PartnerEditDialog::chooseZone()
 
 // ---------------------------------------------------------------- search
 
-PartnerSearchDialog::PartnerSearchDialog(PartnerKind kind, const QString &listForm, QWidget *parent)
-    : QilanForm(parent), m_list(listForm)
+PartnerSearchDialog::PartnerSearchDialog(PartnerKind kind, QWidget *parent)
+    : QilanForm(parent)
 {
     setWindowTitle(wordOf(kind) + QStringLiteral("查找"));
     m_name = edit(this, QStringLiteral("tname"), 64);
@@ -375,7 +376,7 @@ void PartnerSearchDialog::FormActivate()
 
 void PartnerSearchDialog::searchData()
 {
-    if (auto *list = Forms::get<PartnerListForm>(m_list))
+    if (auto *list = listWindow())
         list->filterData(m_name->text(), m_contact->text(), m_tele->text(), m_address->text());
     accept();
 }

@@ -14,6 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QilanGrid;
 class QueryModel;
+class PartnerEditDialog;
+class PartnerCopyDialog;
+class PartnerTypeDialog;
 
 // The list window ("客户信息" / "供货商信息").
 class PartnerListForm : public ListForm {
@@ -31,11 +34,12 @@ public:
     void FormClose() override;
 
 protected:
-    virtual QString addDialog() const = 0;
-    virtual QString modifyDialog() const = 0;
-    virtual QString searchDialog() const = 0;
-    virtual QString importDialog() const = 0;
-    virtual QString copyDialog() const = 0;
+    // The dialogs of this kind (the one window of each class).
+    virtual PartnerEditDialog *addDialog() = 0;
+    virtual PartnerEditDialog *modifyDialog() = 0;
+    virtual QDialog *searchDialog() = 0;
+    virtual QDialog *importDialog() = 0;
+    virtual PartnerCopyDialog *copyDialog() = 0;
 
     void addPartner();
     void modifyPartner();
@@ -65,7 +69,7 @@ public:
     void FormActivate() override;
 
 protected:
-    virtual QString typeDialog() const = 0;
+    virtual PartnerTypeDialog *typeDialog() = 0;
     void chooseType();
     void chooseZone();
     PartnerInput input() const;
@@ -84,12 +88,15 @@ protected:
 class PartnerSearchDialog : public QilanForm {
     Q_OBJECT
 public:
-    PartnerSearchDialog(PartnerKind kind, const QString &listForm, QWidget *parent);
+    PartnerSearchDialog(PartnerKind kind, QWidget *parent);
     void searchData();
     void FormActivate() override;
 
+protected:
+    // The list window the fields are handed to.
+    virtual PartnerListForm *listWindow() = 0;
+
 private:
-    QString m_list;
     QLineEdit *m_name, *m_contact, *m_tele, *m_address;
 };
 

@@ -230,7 +230,7 @@ void TF_Sjtx::btnSearch3Click()
 
 void TF_Sjtx::addReminder()
 {
-    Forms::showModal(QStringLiteral("TF_Sjtxgl_Add"), this);
+    Forms::showModal<TF_Sjtxgl_Add>(this);
     btnSearch2Click();
 }
 
@@ -238,7 +238,7 @@ void TF_Sjtx::modifyReminder()
 {
     if (cxGrid1->rowCount() == 0)
         return;
-    auto *dlg = Forms::get<ReminderEditDialog>(QStringLiteral("TF_Sjtxgl_Modi"), this);
+    auto *dlg = Forms::instance<TF_Sjtxgl_Modi>(this);
     ReminderEditDialog::Row row;
     row.id = cxGrid1->value(QStringLiteral("id")).toLongLong();
     row.goodsSn = cxGrid1->value(QStringLiteral("g_sn")).toString();

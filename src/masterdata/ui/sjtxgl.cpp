@@ -2,7 +2,6 @@
 
 #include "core/session.h"
 #include "core/querymodel.h"
-#include "platform/ui/handoff.h"
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
@@ -81,12 +80,12 @@ void ReminderEditDialog::FormActivate()
     RzPanel_Goods->hide();
     timing->fillTargets();
     if (m_modify) {
-        gSelGoodsSn = m_row.goodsSn;
+        m_goodsSn = m_row.goodsSn;
         tname->setText(m_row.goodsName);
         tnote->setPlainText(m_row.note);
         timing->load(m_row.kind, m_row.when, m_row.target);
     } else {
-        gSelGoodsSn.clear();
+        m_goodsSn.clear();
         tname->clear();
         tnote->clear();
         timing->reset();
@@ -112,14 +111,14 @@ void ReminderEditDialog::takeGoods()
 {
     if (goodsGrid->rowCount() == 0)
         return;
-    gSelGoodsSn = goodsGrid->value(QStringLiteral("g_sn")).toString();
+    m_goodsSn = goodsGrid->value(QStringLiteral("g_sn")).toString();
     tname->setText(goodsGrid->value(QStringLiteral("g_name")).toString());
     RzPanel_Goods->hide();
 }
 
 bool ReminderEditDialog::saveValue()
 {
-    const Reminder::Entry entry{gSelGoodsSn, timing->target(), timing->kind(), timing->when(), tnote->toPlainText()};
+    const Reminder::Entry entry{m_goodsSn, timing->target(), timing->kind(), timing->when(), tnote->toPlainText()};
     const QString refusal = Reminder::check(entry);
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);

@@ -42,6 +42,8 @@ private:
     void filterGoods(const QString &text);
     bool m_modify;
     Row m_row;
+    // The goods the reminder is for: the row's, or the one taken from the list.
+    QString m_goodsSn;
     QueryModel *m_goods;
 };
 

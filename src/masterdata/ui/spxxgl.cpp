@@ -9,7 +9,9 @@
 #include "core/textutil.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl_edit.h"
+#include "masterdata/ui/spxxgl_import.h"
 #include "masterdata/ui/spxxgl_jmmodi.h"
+#include "masterdata/ui/spxxgl_remind.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
@@ -188,7 +190,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     btnRDispGoods = item("btnRDispGoods", QStringLiteral("显示该类别商品(&V)"), &TF_Spxxgl::showCurrentClass);
     btnRAddAlert = cxGridView->addMenuAction(QStringLiteral("增加商品事件提醒(&W)"), [this] {
         if (hasRows())
-            Forms::showModal(QStringLiteral("TF_Spxxgl_Remind"), this);
+            remindGoods(this, cxGridView->value(QStringLiteral("g_sn")).toString());
     });
     btnRAddAlert->setObjectName(QStringLiteral("btnRAddAlert"));
     cxGridView->addMenuSeparator();
@@ -206,7 +208,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     connect(btnDele2, &QPushButton::clicked, this, &TF_Spxxgl::deleteGoods);
     connect(btnExport2, &QPushButton::clicked, this, &TF_Spxxgl::exportGoods);
     connect(btnImport2, &QPushButton::clicked, this, [this] {
-        Forms::showModal(QStringLiteral("TF_Spxxgl_Import"), this);
+        Forms::showModal<TF_Spxxgl_Import>(this);
         // The imported goods, and the whole list again (the wizard re-reads only its rows).
         reopenGoods();
     });
@@ -331,7 +333,7 @@ TF_Spxxgl_Add *TF_Spxxgl::addDialog()
         Msg::info(this, QStringLiteral("请先添加仓库信息！"));
         return nullptr;
     }
-    auto *dlg = Forms::get<TF_Spxxgl_Add>(QStringLiteral("TF_Spxxgl_Add"), this);
+    auto *dlg = Forms::instance<TF_Spxxgl_Add>(this);
     // The list behind the dialog shows each goods as soon as it is saved.
     if (dlg)
         connect(dlg, &TF_Spxxgl_Add::goodsSaved, this, &TF_Spxxgl::reopenGoods, Qt::UniqueConnection);
@@ -373,7 +375,7 @@ void TF_Spxxgl::modifyGoods()
     if (!hasRows())
         return;
     const QString code = cxGridView->value(QStringLiteral("g_sn")).toString();
-    auto *dlg = Forms::get<TF_Spxxgl_Modi>(QStringLiteral("TF_Spxxgl_Modi"), this);
+    auto *dlg = Forms::instance<TF_Spxxgl_Modi>(this);
     if (!dlg)
         return;
     dlg->goodsId = cxGridView->value(QStringLiteral("id")).toLongLong();
@@ -432,7 +434,7 @@ void TF_Spxxgl::modifyMnemonic()
 {
     if (!hasRows())
         return;
-    auto *dlg = Forms::get<TF_Spxxgl_JmModi>(QStringLiteral("TF_Spxxgl_JmModi"), this);
+    auto *dlg = Forms::instance<TF_Spxxgl_JmModi>(this);
     if (!dlg)
         return;
     const QString code = cxGridView->value(QStringLiteral("g_sn")).toString();

@@ -6,7 +6,6 @@
 #include "masterdata/dictionary.h"
 #include "masterdata/goodsclass.h"
 #include "core/settings.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/tips.h"
 #include "masterdata/ui/dictionarywindow.h"
@@ -182,7 +181,7 @@ GoodsEditForm::GoodsEditForm(bool adding, QWidget *parent)
     });
     connect(classTree, &QTreeWidget::itemDoubleClicked, this, &GoodsEditForm::chooseClass);
     connect(classHistory, &QListWidget::itemDoubleClicked, this, &GoodsEditForm::chooseClass);
-    connect(classTree, &ClassTree::nodeChosen, this, [this](int cid) { gSelGoodsSn = QString::number(cid); });
+    connect(classTree, &ClassTree::nodeChosen, this, [this](int cid) { m_barcodeClass = QString::number(cid); });
     connect(classTree, &GoodsClassTree::classesChanged, this, [this] {
         classHistory->clear();
         for (const GoodsClass::Node &n : GoodsClass::allButRoot()) {
@@ -319,7 +318,7 @@ void GoodsEditForm::chooseClass()
     tClass->setText(n.name);
     chosenCid = n.cid;
     chosenSn = n.sn;
-    gSelGoodsSn = QString::number(n.cid);
+    m_barcodeClass = QString::number(n.cid);
     if (m_adding && currentSettings().params.autoGoodsCode)
         g_sn->setText(Goods::nextCode(n.cid));
     classPanel->hide();
@@ -330,7 +329,7 @@ void GoodsEditForm::applyBarcodeRule()
 {
     if (!currentSettings().params.autoBarcode || g_sn->text().trimmed().isEmpty())
         return;
-    g_sptm->setText(Goods::barcodeFor(currentSettings().params.barcodeMethod, gSelGoodsSn, g_sn->text(), g_sptm->text()));
+    g_sptm->setText(Goods::barcodeFor(currentSettings().params.barcodeMethod, m_barcodeClass, g_sn->text(), g_sptm->text()));
 }
 
 void GoodsEditForm::commissionKindChanged(int kind)
@@ -343,15 +342,12 @@ void GoodsEditForm::commissionKindChanged(int kind)
 
 void GoodsEditForm::openDictionary(QComboBox *target, int kind)
 {
-    const Dictionary::Info &d = Dictionary::info(Dictionary::Kind(kind));
-    auto *list = Forms::get<DictionaryList>(d.listClass, this);
+    auto *list = dictionaryWindow(Dictionary::Kind(kind), this);
     if (!list)
         return;
     list->setOpenerCombo(target);
-    gOpenerTag = openerTag();
     list->exec();
     list->setOpenerCombo(nullptr);
-    dictionaryClosed(kind);
     if (target->currentIndex() == 0 && !target->isEditable())
         target->setCurrentIndex(-1);
 }
@@ -378,7 +374,7 @@ void GoodsEditForm::openPrices()
         Msg::info(this, QStringLiteral("商品编号必须填写！"));
         return;
     }
-    auto *list = Forms::get<TF_Spxxgl_Price>(QStringLiteral("TF_Spxxgl_Price"), this);
+    auto *list = Forms::instance<TF_Spxxgl_Price>(this);
     if (!list)
         return;
     list->formFlag = openerTag();
@@ -395,12 +391,7 @@ void GoodsEditForm::openPicture()
         Msg::info(this, QStringLiteral("请选择商品类别！"));
         return;
     }
-    auto *pic = Forms::get<TF_Spxxgl_Pic>(QStringLiteral("TF_Spxxgl_Pic"), this);
-    if (!pic)
-        return;
-    gLineEditMode = code;
-    pic->exec();
-    gLineEditMode.clear();
+    showGoodsPicture(this, code);
 }
 
 // ---------------------------------------------------------------------------
@@ -440,8 +431,7 @@ bool GoodsAddForm::eventFilter(QObject *watched, QEvent *event)
 
 void GoodsAddForm::beginActivation()
 {
-    gSelGoodsSn.clear();
-    gOpenerTag = QStringLiteral("spxxgl_add");
+    m_barcodeClass.clear();
     classPanel->hide();
 }
 
@@ -476,7 +466,7 @@ bool GoodsAddForm::prepare()
     }
     const QList<GoodsClass::Node> nodes = GoodsClass::all();
     classTree->select(nodes.size() >= 2 ? nodes.at(1).cid : nodes.first().cid);
-    gSelGoodsSn.clear();
+    m_barcodeClass.clear();
     resetBoxes();
     g_kc->setText(QStringLiteral("0"));
     return true;
@@ -484,7 +474,7 @@ bool GoodsAddForm::prepare()
 
 void GoodsAddForm::FormClose()
 {
-    gSelGoodsSn.clear();
+    m_barcodeClass.clear();
 }
 
 bool GoodsAddForm::saveNew(bool noteInSavedList, Goods::Record *saved)
@@ -551,7 +541,7 @@ void TF_Spxxgl_Add::FormClose()
 
 void TF_Spxxgl_Modi::FormClose()
 {
-    gSelGoodsSn.clear();
+    m_barcodeClass.clear();
 }
 
 void TF_Spxxgl_Add::save()
@@ -585,7 +575,6 @@ TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget *parent)
 
 void TF_Spxxgl_Modi::FormActivate()
 {
-    gOpenerTag = openerTag();
     classPanel->hide();
     fillDictionaryCombos();
     classTree->reload(1);
@@ -597,7 +586,7 @@ void TF_Spxxgl_Modi::FormActivate()
     if (!Goods::load(goodsId, &r))
         return;
     fillFrom(r);
-    gSelGoodsSn = QString::number(r.classCid);
+    m_barcodeClass = QString::number(r.classCid);
     g_sn->setEnabled(!Goods::codeLocked(r.code));
     lblTips->clear();
 }

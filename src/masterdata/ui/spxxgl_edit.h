@@ -47,11 +47,8 @@ public:
 protected:
     void confirm() override { save(); }
     virtual void save() = 0;
-    // The tag the named prices and the unit, colour and specification lists
-    // are opened with.
+    // The tag the named prices are opened with.
     virtual QString openerTag() const = 0;
-    // Runs after one of those lists closed (kind: Dictionary::Kind).
-    virtual void dictionaryClosed(int kind) { Q_UNUSED(kind); }
     void resetBoxes();
     void showEvent(QShowEvent *event) override;
     // The boxes, an optional panel beside them, and the tips and buttons below.
@@ -63,6 +60,9 @@ protected:
     bool m_commissionFollowsKind = true;
     // The class button refuses to open an empty class panel.
     bool m_classPanelNeedsClasses = true;
+    // The class whose code the barcode rule starts from: the one last chosen
+    // in this opening, empty until then.
+    QString m_barcodeClass;
 
 private:
     // As wide as the class hint in the font and padding the box is drawn with.

@@ -1,6 +1,6 @@
 #include "masterdata/ui/spxxgl_pic.h"
 
-#include "platform/ui/handoff.h"
+#include "platform/ui/formregistry.h"
 #include "masterdata/goodspicture.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
@@ -53,7 +53,6 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget *parent)
 
 void TF_Spxxgl_Pic::FormActivate()
 {
-    goodsCode = gLineEditMode;
     m_chosen.clear();
     m_pixmap = QPixmap();
     chkTile->setChecked(true);
@@ -111,4 +110,12 @@ void TF_Spxxgl_Pic::clearPicture()
     m_pixmap = QPixmap();
     image->clear();
     GoodsPicture::remove(goodsCode);
+}
+
+void showGoodsPicture(QWidget *parent, const QString &goodsCode)
+{
+    if (auto *pic = Forms::instance<TF_Spxxgl_Pic>(parent)) {
+        pic->setGoods(goodsCode);
+        pic->exec();
+    }
 }

@@ -11,7 +11,8 @@ public:
     explicit TF_Spxxgl_Pic(QWidget *parent = nullptr);
     void FormActivate() override;
 
-    // The goods comes in gLineEditMode, set by the opener while it shows the dialog.
+    // The goods of this opening, set by the opener before showing it.
+    void setGoods(const QString &code) { goodsCode = code; }
     QString goodsCode;
 
     QLabel *image;
@@ -25,3 +26,6 @@ private:
     QString m_chosen;
     QPixmap m_pixmap;
 };
+
+// Shows "采集照片" for that goods.
+void showGoodsPicture(QWidget *parent, const QString &goodsCode);

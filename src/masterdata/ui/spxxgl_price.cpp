@@ -75,7 +75,7 @@ void TF_Spxxgl_Price::modify()
 {
     if (cxGridView->currentRow() < 0)
         return;
-    auto *dlg = Forms::get<TF_Spxxgl_Price_Modi>(QStringLiteral("TF_Spxxgl_Price_Modi"), this);
+    auto *dlg = Forms::instance<TF_Spxxgl_Price_Modi>(this);
     if (!dlg)
         return;
     const qint64 id = cxGridView->value(QStringLiteral("id")).toLongLong();

@@ -1,12 +1,10 @@
 #include "masterdata/ui/spxxgl_remind.h"
 
 #include "core/session.h"
-#include "platform/ui/handoff.h"
 #include "masterdata/goods.h"
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
-#include "masterdata/ui/spxxgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/reported.h"
@@ -61,12 +59,8 @@ TF_Spxxgl_Remind::TF_Spxxgl_Remind(QWidget *parent) : QilanForm(parent)
 
 void TF_Spxxgl_Remind::FormActivate()
 {
-    // The goods the list stands on.
-    gSelGoodsSn.clear();
-    if (auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl")); list && list->cxGridView->rowCount() > 0)
-        gSelGoodsSn = list->cxGridView->value(QStringLiteral("g_sn")).toString();
     Goods::Record goods;
-    Goods::loadByCode(gSelGoodsSn, &goods);
+    Goods::loadByCode(m_goodsCode, &goods);
     lblName->setText(goods.name);
     lblDw->setText(goods.unit);
     lblGg->setText(goods.spec);
@@ -80,9 +74,17 @@ void TF_Spxxgl_Remind::FormActivate()
 
 bool TF_Spxxgl_Remind::saveValue()
 {
-    const Reminder::Entry entry{gSelGoodsSn, timing->target(), timing->kind(), timing->when(), tnote->text()};
+    const Reminder::Entry entry{m_goodsCode, timing->target(), timing->kind(), timing->when(), tnote->text()};
     if (!report(this, Reminder::add(entry, session().operatorName)))
         return false;
     accept();
     return true;
+}
+
+void remindGoods(QWidget *parent, const QString &goodsCode)
+{
+    if (auto *dialog = Forms::instance<TF_Spxxgl_Remind>(parent)) {
+        dialog->setGoods(goodsCode);
+        dialog->exec();
+    }
 }

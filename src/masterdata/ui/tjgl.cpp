@@ -1,9 +1,9 @@
 #include "masterdata/ui/tjgl.h"
 
 #include "core/session.h"
-#include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
+#include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/reported.h"
@@ -140,7 +140,7 @@ void TF_Spxxgl_Tj::FormActivate()
     m_code.clear();
     PriceAdjust::Goods goods;
     bool found = false;
-    runReported(this, [&] { found = PriceAdjust::load(gSelGoodsSn, &goods); });
+    runReported(this, [&] { found = PriceAdjust::load(m_goods, &goods); });
     const PriceAdjust::Terms &t = goods.terms;
     if (found) {
         m_code = goods.code;
@@ -197,9 +197,7 @@ bool TF_Spxxgl_Tj::saveValue()
 
 void TF_Spxxgl_Tj::openItemDiscounts()
 {
-    gSelSupplierSn = tsn->text();
-    Forms::showModal(QStringLiteral("TF_Spxxgl_Dxdz"), this);
-    gSelSupplierSn.clear();
+    showItemDiscounts(this, tsn->text());
 }
 
 void TF_Spxxgl_Tj::keyPressEvent(QKeyEvent *event)
@@ -209,4 +207,16 @@ void TF_Spxxgl_Tj::keyPressEvent(QKeyEvent *event)
         return;
     }
     QilanForm::keyPressEvent(event);
+}
+
+bool adjustPrices(QWidget *parent, const PriceAdjustRequest &request)
+{
+    auto *dialog = Forms::instance<TF_Spxxgl_Tj>(parent);
+    if (!dialog)
+        return false;
+    dialog->setGoods(request.goodsCode);
+    dialog->setGoodsFieldsEnabled(!request.lockGoodsFields);
+    const bool saved = dialog->exec() == QDialog::Accepted;
+    dialog->setGoodsFieldsEnabled(true);
+    return saved;
 }

@@ -15,11 +15,13 @@ QLineEdit *priceEdit(QWidget *parent, const QString &objectName, int decimals = 
 // The amount a price box holds; an empty box holds 0.
 Money priceOf(const QLineEdit *box);
 
-// "调价管理": the selling terms of the goods in gSelGoodsSn.
+// "调价管理": the selling terms of the goods it is opened for.
 class TF_Spxxgl_Tj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Tj(QWidget *parent = nullptr);
+    // The goods of this opening, set before showing it.
+    void setGoods(const QString &code) { m_goods = code; }
 
     void FormActivate() override;
     bool saveValue();
@@ -41,5 +43,15 @@ protected:
 private:
     void enablePeriod();
     void openItemDiscounts();
+    QString m_goods;
     QString m_code;
 };
+
+// What "调价管理" is opened for: the goods, and whether its code and name
+// stay locked while it shows.
+struct PriceAdjustRequest {
+    QString goodsCode;
+    bool lockGoodsFields = false;
+};
+// Shows "调价管理"; true when the terms were saved.
+bool adjustPrices(QWidget *parent, const PriceAdjustRequest &request);

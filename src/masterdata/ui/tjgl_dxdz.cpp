@@ -2,7 +2,6 @@
 
 #include "core/session.h"
 #include "core/querymodel.h"
-#include "platform/ui/handoff.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
 #include "platform/displayformat.h"
@@ -61,7 +60,7 @@ TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget *parent) : QilanForm(parent), m_classes(n
 
 void TF_Spxxgl_Dxdz::FormActivate()
 {
-    m_code = gSelSupplierSn;
+    m_code = m_goods;
     m_pending.clear();
     PriceAdjust::Goods goods;
     runReported(this, [&] { PriceAdjust::load(m_code, &goods); });
@@ -91,16 +90,14 @@ void TF_Spxxgl_Dxdz::modifyDiscount()
         return;
     const int row = cxGrid1->currentRow();
     const QString level = cxGrid1->value(QStringLiteral("hl_sn")).toString();
-    gPickerMode.clear();
-    auto *dlg = Forms::get<TF_Spxxgl_Dxdz2>(QStringLiteral("TF_Spxxgl_Dxdz2"), this);
+    auto *dlg = Forms::instance<TF_Spxxgl_Dxdz2>(this);
     dlg->setClass(cxGrid1->value(QStringLiteral("hl_name")).toString(), m_salePrice);
     dlg->exec();
-    if (!gPickerMode.isEmpty()) {
-        m_pending.insert(level, Money::fromString(gPickerMode));
+    if (const std::optional<Money> rate = dlg->rate()) {
+        m_pending.insert(level, *rate);
         fillClasses();
         cxGrid1->setCurrentRow(row);
     }
-    gPickerMode.clear();
 }
 
 bool TF_Spxxgl_Dxdz::saveValue()
@@ -167,7 +164,7 @@ void TF_Spxxgl_Dxdz2::FormActivate()
     chkDxdz->setChecked(false);
     tzk->setEnabled(false);
     tdj->setEnabled(false);
-    gPickerMode.clear();
+    m_rate.reset();
 }
 
 bool TF_Spxxgl_Dxdz2::saveValue()
@@ -180,8 +177,16 @@ bool TF_Spxxgl_Dxdz2::saveValue()
             Msg::info(this, QStringLiteral("单项折扣必须大于0！"));
             return false;
         }
-        gPickerMode = rate.toString();
+        m_rate = rate;
     }
     accept();
     return true;
+}
+
+void showItemDiscounts(QWidget *parent, const QString &goodsCode)
+{
+    if (auto *dialog = Forms::instance<TF_Spxxgl_Dxdz>(parent)) {
+        dialog->setGoods(goodsCode);
+        dialog->exec();
+    }
 }

@@ -2,19 +2,24 @@
 #include "masterdata/priceadjust.h"
 #include "platform/ui/qilanform.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QilanGrid;
 class QueryModel;
 
-// "单项打折": the discount each customer class gets on the goods in
-// gSelSupplierSn. Rates set here are stored only by "保存(F5)"; closing
+// "单项打折": the discount each customer class gets on the goods it is
+// opened for. Rates set here are stored only by "保存(F5)"; closing
 // otherwise leaves the stored rates as they were.
 class TF_Spxxgl_Dxdz : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Dxdz(QWidget *parent = nullptr);
+    // The goods of this opening, set before showing it.
+    void setGoods(const QString &code) { m_goods = code; }
+    QString goods() const { return m_goods; }
 
     void FormActivate() override;
     void FormClose() override;
@@ -31,14 +36,15 @@ protected:
 
 private:
     void fillClasses();
+    QString m_goods;
     QString m_code;
     Money m_salePrice;
     ItemDiscount::Pending m_pending;
     QueryModel *m_classes;
 };
 
-// "单项打折" of one class: a rate, or a price that gives the rate. Hands the
-// rate back in gPickerMode (empty when nothing is to be stored).
+// "单项打折" of one class: a rate, or a price that gives the rate. Answers
+// the rate (none when nothing is to be stored).
 class TF_Spxxgl_Dxdz2 : public QilanForm {
     Q_OBJECT
 public:
@@ -48,6 +54,7 @@ public:
     void setClass(const QString &className, Money salePrice);
     void FormActivate() override;
     bool saveValue();
+    std::optional<Money> rate() const { return m_rate; }
 
     QCheckBox *chkDxdz;
     QLabel *lblSj;
@@ -55,4 +62,8 @@ public:
 
 private:
     Money m_salePrice;
+    std::optional<Money> m_rate;
 };
+
+// Shows "单项打折" for that goods.
+void showItemDiscounts(QWidget *parent, const QString &goodsCode);

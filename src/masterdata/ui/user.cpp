@@ -1,7 +1,6 @@
 #include "masterdata/ui/user.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
@@ -54,7 +53,8 @@ void openEmployees(ListPanel *list, QueryModel *rows, qint64 id)
 // Opens the add or modify dialog; the id of the row saved, 0 when nothing was.
 qint64 editEmployee(QWidget *parent, bool modify, qint64 id)
 {
-    auto *dlg = Forms::get<EmployeeEditDialog>(modify ? QStringLiteral("TF_User_Modi") : QStringLiteral("TF_User_Add"), parent);
+    EmployeeEditDialog *dlg = modify ? static_cast<EmployeeEditDialog *>(Forms::instance<TF_User_Modi>(parent))
+                                     : Forms::instance<TF_User_Add>(parent);
     if (!dlg)
         return 0;
     dlg->setId(id);
@@ -79,7 +79,7 @@ TF_User::TF_User(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     auto *btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modify(); });
     auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { remove(); });
     auto *btnFind = list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"),
-                                      [this] { Forms::showModal(QStringLiteral("TF_User_Search"), this); });
+                                      [this] { Forms::showModal<TF_User_Search>(this); });
     auto *btnAll = list()->addButton(QStringLiteral("btnAll"), QStringLiteral("全部"), [this] {
         m_key->clear();
         searchKeys();
@@ -254,7 +254,7 @@ void TF_User_Search::FormActivate()
 
 void TF_User_Search::searchData()
 {
-    if (auto *list = Forms::get<TF_User>(QStringLiteral("TF_User")))
+    if (auto *list = Forms::instance<TF_User>())
         list->filterData(m_name->text(), m_duty->text(), m_tele->text(), m_address->text());
     accept();
 }
@@ -327,18 +327,23 @@ void TF_User2::modifyEmployee()
         reload(id);
 }
 
-void TF_User2::pickInto(QWidget *caller, const QString &tag, QComboBox *comUser, const std::function<void()> &refill)
+std::optional<PickedEmployee> pickEmployee(QWidget *parent, const EmployeePick &request)
 {
-    auto *picker = Forms::get<TF_User2>(QStringLiteral("TF_User2"), caller);
+    auto *picker = Forms::instance<TF_User2>(parent);
     if (!picker)
-        return;
-    gOpenerTag = tag;
-    if (picker->exec() == QDialog::Accepted) {
-        const QString chosen = picker->chosenCode();
+        return std::nullopt;
+    picker->setRole(request.role);
+    if (picker->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return PickedEmployee{picker->chosenCode(), picker->chosenName()};
+}
+
+void TF_User2::pickInto(QWidget *caller, const QString &role, QComboBox *comUser, const std::function<void()> &refill)
+{
+    if (const auto chosen = pickEmployee(caller, EmployeePick{role})) {
         refill();
-        comUser->setCurrentIndex(comUser->findData(chosen));
+        comUser->setCurrentIndex(comUser->findData(chosen->code));
     }
-    gOpenerTag.clear();
 }
 
 void TF_User2::choose()

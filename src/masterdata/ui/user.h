@@ -3,6 +3,7 @@
 #include "platform/ui/listform.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -74,6 +75,19 @@ private:
     QLineEdit *m_name, *m_duty, *m_tele, *m_address;
 };
 
+// What the employee picker is opened for: the role tag of the opening
+// document ("xs", "xsth", "kcdb", "bsby").
+struct EmployeePick {
+    QString role;
+};
+struct PickedEmployee {
+    QString code;
+    QString name;
+};
+// Shows "选择经办人" for the request; the chosen employee, or nothing when the
+// operator left without choosing.
+std::optional<PickedEmployee> pickEmployee(QWidget *parent, const EmployeePick &request);
+
 // "选择经办人": the employee picker of the document forms. The opener reads
 // chosenName() after an accepted exec() and refills its handler list with
 // the employees its document kind allows; an employee without that flag
@@ -84,11 +98,14 @@ public:
     explicit TF_User2(QWidget *parent = nullptr);
     QString chosenName() const { return m_chosen; }
     QString chosenCode() const { return m_chosenCode; }
-    // The road of a document's "新增经办人.....": sets the caller's tag, shows
-    // the picker and, when an employee was chosen, refills the caller's
+    // The role of the current opening (set from the request each time).
+    QString role() const { return m_role; }
+    void setRole(const QString &role) { m_role = role; }
+    // The road of a document's "新增经办人.....": opens the picker for the
+    // caller's role and, when an employee was chosen, refills the caller's
     // handler list and selects that employee (no item when the list does
-    // not offer it); the tag is cleared afterwards.
-    static void pickInto(QWidget *caller, const QString &tag, QComboBox *comUser, const std::function<void()> &refill);
+    // not offer it).
+    static void pickInto(QWidget *caller, const QString &role, QComboBox *comUser, const std::function<void()> &refill);
     QilanGrid *grid() const;
     void FormActivate() override;
     void FormClose() override;
@@ -104,5 +121,5 @@ private:
     ListPanel *m_list;
     QueryModel *m_rows;
     QLineEdit *m_key;
-    QString m_chosen, m_chosenCode;
+    QString m_chosen, m_chosenCode, m_role;
 };

@@ -52,7 +52,7 @@ void TF_Yhzh::reload(const QString &sn)
 
 void TF_Yhzh::add()
 {
-    auto *dlg = Forms::get<AccountEditDialog>(QStringLiteral("TF_Yhzh_Add"), this);
+    auto *dlg = Forms::instance<TF_Yhzh_Add>(this);
     if (dlg && dlg->exec() == QDialog::Accepted)
         reload(dlg->savedSn());
 }
@@ -66,7 +66,7 @@ void TF_Yhzh::modify()
         Msg::info(this, refusal);
         return;
     }
-    auto *dlg = Forms::get<AccountEditDialog>(QStringLiteral("TF_Yhzh_Modi"), this);
+    auto *dlg = Forms::instance<TF_Yhzh_Modi>(this);
     dlg->setSn(sn);
     if (dlg->exec() == QDialog::Accepted)
         reload(sn);
@@ -94,7 +94,7 @@ void TF_Yhzh::opening()
         Msg::info(this, refusal);
         return;
     }
-    auto *dlg = Forms::get<TF_Yhzh_Qcjz>(QStringLiteral("TF_Yhzh_Qcjz"), this);
+    auto *dlg = Forms::instance<TF_Yhzh_Qcjz>(this);
     dlg->setSn(sn);
     if (dlg->exec() == QDialog::Accepted)
         reload(sn);

@@ -2,9 +2,10 @@
 
 #include "core/querymodel.h"
 #include "masterdata/userregister.h"
-#include "platform/ui/handoff.h"
+#include "documents/ui/openers.h"
 #include "masterdata/salesman.h"
 #include "masterdata/ui/partnerui.h"
+#include "masterdata/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/documentviewer.h"
@@ -71,9 +72,9 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     auto *yj = new QMenu(btnYj);
     yj->setObjectName(QStringLiteral("PopupMenu_Yj"));
     yj->addAction(QStringLiteral("采购业绩 (&Y)"), this,
-                  [this] { openStatistics(QStringLiteral("TF_Ywycgtj"), QStringLiteral("业务员采购统计")); });
+                  [this] { openStatistics(Openers::SalesmanStatistics::Side::Purchases, QStringLiteral("业务员采购统计")); });
     yj->addAction(QStringLiteral("销售业绩(&Z)"), this,
-                  [this] { openStatistics(QStringLiteral("TF_Ywyxstj"), QStringLiteral("业务员销售统计")); });
+                  [this] { openStatistics(Openers::SalesmanStatistics::Side::Sales, QStringLiteral("业务员销售统计")); });
     btnYj->setMenu(yj);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("输入业务员姓名："), this));
@@ -178,10 +179,10 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     m_log->setColumns({{"rz_rq", QStringLiteral("日期"), 90}, {"rz_note", QStringLiteral("内容"), 400}, {"id", {}, 0, {}, true}});
     m_log->setFooter({{"rz_rq", GridFooter::Count, QStringLiteral("记录数：")}});
     auto *btnAdd = m_logList->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"),
-                                        [this] { logDialog(QStringLiteral("TF_Ywyrz_Add")); });
+                                        [this] { logDialog(Forms::instance<TF_Ywyrz_Add>(this)); });
     auto *btnModi = m_logList->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] {
         if (!m_logList->isEmpty())
-            logDialog(QStringLiteral("TF_Ywyrz_Modi"));
+            logDialog(Forms::instance<TF_Ywyrz_Modi>(this));
     });
     auto *btnDel = m_logList->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { deleteLog(); });
     m_log->mirrorButtons({btnAdd, btnModi, btnDel});
@@ -199,7 +200,7 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
 
     connect(btnSearch, &QPushButton::clicked, this, &TF_Ywygl::showPicker);
     connect(btnUser, &QPushButton::clicked, this, [this] {
-        Forms::showModal(QStringLiteral("TF_User"), this);
+        Forms::showModal<TF_User>(this);
         reopenUsers();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
@@ -264,7 +265,6 @@ void TF_Ywygl::btnGhs1OKClick()
         return;
     }
     m_employee = m_users->value(QStringLiteral("u_sn")).toString();
-    gSelGoodsSn = m_employee;
     m_name->setText(m_users->value(QStringLiteral("u_name")).toString());
     m_duty->setText(m_users->value(QStringLiteral("u_duty")).toString());
     m_tele->setText(m_users->value(QStringLiteral("u_tele")).toString());
@@ -345,9 +345,8 @@ void TF_Ywygl::btnSaveClick()
     m_users->locate(QStringLiteral("u_sn"), m_employee);
 }
 
-void TF_Ywygl::logDialog(const QString &className)
+void TF_Ywygl::logDialog(YwyrzDialog *dlg)
 {
-    auto *dlg = Forms::get<YwyrzDialog>(className, this);
     dlg->employeeSn = m_employee;
     if (m_log->rowCount() > 0) {
         dlg->logId = m_log->value(QStringLiteral("id")).toLongLong();
@@ -368,12 +367,10 @@ void TF_Ywygl::deleteLog()
     runLog();
 }
 
-void TF_Ywygl::openStatistics(const QString &className, const QString &caption)
+void TF_Ywygl::openStatistics(Openers::SalesmanStatistics::Side side, const QString &caption)
 {
-    gPartyKind = m_name->text();
-    Forms::showModal(className, this, caption);
+    Openers::openSalesmanStatistics(this, {side, m_name->text()}, caption);
     reopenUsers();
-    gPartyKind.clear();
 }
 
 void TF_Ywygl::keyPressEvent(QKeyEvent *event)

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/ui/openers.h"
 #include "platform/ui/qilanform.h"
 
 class QDateEdit;
@@ -10,6 +11,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class ListPanel;
 class QilanGrid;
+class YwyrzDialog;
 
 // "业务员管理": the documents an employee handled, their lines, his totals,
 // a note about him and a dated log.
@@ -34,6 +36,8 @@ public:
     QilanGrid *picker() const { return m_users; }
     QFrame *pickerPanel() const { return m_panel; }
     QTabWidget *pages() const { return m_pages; }
+    // The code of the employee on show.
+    QString employee() const { return m_employee; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -43,8 +47,8 @@ private:
     void reopenUsers();
     void showPicker();
     void runLog();
-    void openStatistics(const QString &className, const QString &caption);
-    void logDialog(const QString &className);
+    void openStatistics(Openers::SalesmanStatistics::Side side, const QString &caption);
+    void logDialog(YwyrzDialog *dlg);
     void deleteLog();
 
     QLineEdit *m_key;

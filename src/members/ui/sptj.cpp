@@ -14,7 +14,6 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -336,14 +335,7 @@ void TF_Sptj::adjustPrice()
     if (cxGridView->currentRow() < 0)
         return;
     const QString goods = cxGridView->value(QStringLiteral("g_sn")).toString();
-    gSelGoodsSn = goods;
-    const QString name = QStringLiteral("TF_Spxxgl_Tj");
-    auto *dialog = Forms::isRegistered(name) ? qobject_cast<TF_Spxxgl_Tj *>(Forms::form(name, this)) : nullptr;
-    if (dialog)
-        dialog->setGoodsFieldsEnabled(false);
-    Forms::showModal(name, this, QStringLiteral("商品调价"));
-    if (dialog)
-        dialog->setGoodsFieldsEnabled(true);
+    adjustPrices(this, PriceAdjustRequest{goods, true});
     reloadGoods();
     cxGridView->locate(QStringLiteral("g_sn"), goods);
     showPriceTable();

@@ -1,6 +1,5 @@
 #include "purchasing/ui/cgjh_goods_add.h"
 
-#include "platform/ui/handoff.h"
 #include "masterdata/dictionary.h"
 #include "platform/ui/formregistry.h"
 
@@ -23,12 +22,6 @@ void TF_Cgjh_Goods_Add::FormClose()
     // One follow-up per opening: the next opener says its own.
     m_followUp = nullptr;
     GoodsAddForm::FormClose();
-}
-
-void TF_Cgjh_Goods_Add::dictionaryClosed(int kind)
-{
-    if (Dictionary::Kind(kind) != Dictionary::Kind::Spec)
-        gOpenerTag.clear();
 }
 
 void TF_Cgjh_Goods_Add::save()

@@ -21,7 +21,6 @@ public:
 protected:
     void save() override;
     QString openerTag() const override { return QStringLiteral("cgjh_goods_add"); }
-    void dictionaryClosed(int kind) override;
 
 private:
     FollowUp m_followUp;

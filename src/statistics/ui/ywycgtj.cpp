@@ -6,7 +6,6 @@
 #include "platform/displayformat.h"
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/named.h"
 #include "statistics/ui/statwidgets.h"
 
@@ -171,8 +170,7 @@ void TF_Ywycgtj::FormActivate()
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
     fillSalesmen(comUser, AllSalesmen);
-    selectSalesman(comUser, gPartyKind);
-    gPartyKind.clear();
+    selectSalesman(comUser, m_salesman);
     cxPage->setCurrentIndex(0);
     btnSearch1Click();
     m_activating = false;

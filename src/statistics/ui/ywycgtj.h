@@ -28,6 +28,10 @@ class TF_Ywycgtj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Ywycgtj(QWidget *parent = nullptr);
+    // The salesman an opening starts on (by name; empty: the window's own
+    // default), set by the salesman window for its opening only.
+    void setSalesman(const QString &name) { m_salesman = name; }
+    QString salesman() const { return m_salesman; }
 
     void FormActivate() override;
     void btnSearch1Click(); // the list of the tab shown
@@ -56,4 +60,5 @@ private:
     QString m_warehouse, m_kind, m_supplier, m_supplierName;
     QueryModel *m_docs, *m_docLines, *m_lines, *m_goods;
     TF_Ywycgtj_Cx *m_filter = nullptr;
+    QString m_salesman;
 };

@@ -9,7 +9,6 @@
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/named.h"
 #include "statistics/ui/statwidgets.h"
 
@@ -273,12 +272,11 @@ void TF_Ywyxstj::FormActivate()
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
     fillSalesmen(comUser, SalesmanAllEmployees);
-    selectSalesman(comUser, gPartyKind);
+    selectSalesman(comUser, m_salesman);
     cxTab->setCurrentIndex(0);
     cxTab1Pages->setCurrentIndex(0);
     btnSearch1Click();
     m_activating = false;
-    gPartyKind.clear();
 }
 
 SalesmanSalesStats::Criteria TF_Ywyxstj::criteria() const

@@ -31,6 +31,10 @@ class TF_Ywyxstj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Ywyxstj(QWidget *parent = nullptr);
+    // The salesman an opening starts on (by name; empty: the window's own
+    // default), set by the salesman window for its opening only.
+    void setSalesman(const QString &name) { m_salesman = name; }
+    QString salesman() const { return m_salesman; }
 
     void FormActivate() override;
     void btnSearch1Click();     // the list of the inner page shown
@@ -71,4 +75,5 @@ private:
     QString m_warehouse, m_kind, m_customer, m_customerName;
     QueryModel *m_docs, *m_docLines, *m_goods, *m_goodsLines, *m_lines, *m_performance, *m_customers;
     TF_Ywyxstj_Cx *m_filter = nullptr;
+    QString m_salesman;
 };

@@ -2,7 +2,6 @@
 #include "testmain.h"
 #include "widgethelpers.h"
 
-#include "platform/ui/handoff.h"
 #include "masterdata/contact.h"
 #include "masterdata/contract.h"
 #include "masterdata/ui/ghslx.h"
@@ -45,7 +44,6 @@ private slots:
         m_set = accountSetWithEmployees();
         QVERIFY(m_set->ok());
         Clock::freezeAt(QDateTime(QDate(2026, 12, 8), QTime(10, 0)));
-        gSelSupplierSn = QStringLiteral("100002");
     }
     void cleanup()
     {
@@ -53,13 +51,12 @@ private slots:
         Forms::destroyAll();
         m_set.reset();
         Clock::setSource({});
-        gSelSupplierSn.clear();
-        gEditDocNo.clear();
     }
 
     void contactAdd()
     {
-        auto *w = Forms::get<TF_Ghslx_Add>("TF_Ghslx_Add");
+        auto *w = Forms::instance<TF_Ghslx_Add>();
+        w->setSupplier(QStringLiteral("100002"));
         w->show();
         QCOMPARE(w->tdate->date(), QDate(2026, 12, 8));
         QCOMPARE(w->comUser->currentText(), QStringLiteral("张三"));
@@ -99,8 +96,8 @@ private slots:
     {
         const QString src = sourceFile(QStringLiteral("框架协议.pdf"));
         FileDialogs::setProvider([src](const FileDialogs::Request &) { return src; });
-        gEditDocNo = QStringLiteral("gs100002");
-        auto *w = Forms::get<TF_Htgl_Add>("TF_Htgl_Add");
+        auto *w = Forms::instance<TF_Htgl_Add>();
+        w->setSupplier(QStringLiteral("100002"));
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("增加合同"));
         QCOMPARE(w->tdate->date(), QDate(2026, 12, 8));
@@ -125,8 +122,8 @@ private slots:
             SupplierContracts::add({"2026-12-01", "旧合同", sourceFile("a.doc"), "100011", "100002"});
         QVERIFY(r.ok);
         const QString stored = scalar("select ht_path from jxc_htgl");
-        gEditDocNo = QStringLiteral("gs") + r.code;
-        auto *w = Forms::get<TF_Htgl_Modi>("TF_Htgl_Modi");
+        auto *w = Forms::instance<TF_Htgl_Modi>();
+        w->setContract(r.code);
         w->show();
         QCOMPARE(w->tname->text(), QStringLiteral("旧合同"));
         QCOMPARE(w->tpath->text(), stored);

@@ -1,6 +1,5 @@
 #include "core/session.h"
 #include "testmain.h"
-#include "platform/ui/handoff.h"
 #include "masterdata/ui/tjgl.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"
@@ -18,8 +17,8 @@ class TestPriceAdjustWindows : public WindowTest {
 
     TF_Spxxgl_Tj *openTj()
     {
-        gSelGoodsSn = "10000001";
-        auto *w = Forms::get<TF_Spxxgl_Tj>("TF_Spxxgl_Tj");
+        auto *w = Forms::instance<TF_Spxxgl_Tj>();
+        w->setGoods("10000001");
         w->show();
         return w;
     }
@@ -110,7 +109,7 @@ private slots:
         onNextModal([&](QWidget *w) {
             auto *d = qobject_cast<TF_Spxxgl_Dxdz *>(w);
             QVERIFY(d);
-            QCOMPARE(gSelSupplierSn, QString("10000001"));
+            QCOMPARE(d->goods(), QString("10000001"));
             QCOMPARE(d->cxGrid1->rowCount(), 3);
             QCOMPARE(d->cxGrid1->value(2, "sp_dxdz").toString(), QString("无"));
             setGoldRate(d, "0.8");
@@ -120,7 +119,6 @@ private slots:
         });
         click(tj, "btnDxdz");
         QCOMPARE(scalar("select count(*) from jxc_dxdz"), QString("0"));
-        QCOMPARE(gSelSupplierSn, QString());
 
         onNextModal([&](QWidget *w) {
             auto *d = qobject_cast<TF_Spxxgl_Dxdz *>(w);

@@ -1,6 +1,5 @@
 #include "core/session.h"
 #include "testmain.h"
-#include "platform/ui/handoff.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/reminder.h"
 #include "masterdata/ui/reminderui.h"
@@ -231,6 +230,7 @@ private slots:
         onNextModal([](QWidget *d) {
             auto *dlg = qobject_cast<TF_Spxxgl_Remind *>(d);
             QVERIFY(dlg);
+            QCOMPARE(dlg->goodsCode(), QString("10000002"));
             QCOMPARE(dlg->lblName->text(), QString("轮胎"));
             QCOMPARE(dlg->timing->comAdmin->currentText(), QString("全体人员"));
             QCOMPARE(dlg->timing->tdate->date(), QDate(2024, 5, 1));
@@ -240,7 +240,6 @@ private slots:
             click(dlg, "btnOK");
         });
         list->btnRAddAlert->trigger();
-        QCOMPARE(gSelGoodsSn, QString("10000002"));
         QCOMPARE(scalar("select g_sn||'|'||tx_fs||'|'||tx_sj||'|'||tx_dx||'|'||tx_note from jxc_tx"),
                  QString("10000002|4|每月05日|-1|月初盘点"));
         list->close();

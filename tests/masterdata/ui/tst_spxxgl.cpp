@@ -1,6 +1,5 @@
 #include "testmain.h"
 #include "core/settings.h"
-#include "platform/ui/handoff.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
 #include "masterdata/ui/goodsclasstree.h"
@@ -301,15 +300,15 @@ private slots:
         QImage img(40, 30, QImage::Format_RGB32);
         img.fill(Qt::red);
         QVERIFY(img.save(bmp, "BMP"));
-        auto *pic = Forms::get<TF_Spxxgl_Pic>("TF_Spxxgl_Pic");
-        gLineEditMode = "20000001";
+        auto *pic = Forms::instance<TF_Spxxgl_Pic>();
+        pic->setGoods("20000001");
         pic->show();
         FileDialogs::setProvider([bmp](const FileDialogs::Request &) { return bmp; });
         pic->selectFile();
         pic->savePicture();
         QVERIFY(GoodsPicture::exists("20000001"));
         QCOMPARE(QImage(GoodsPicture::path("20000001")).size(), QSize(40, 30));
-        gLineEditMode = "../x";
+        pic->setGoods("../x");
         pic->show();
         pic->selectFile();
         pic->savePicture(); // refused: the code is no file name

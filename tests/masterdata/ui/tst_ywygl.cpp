@@ -2,7 +2,6 @@
 #include "testmain.h"
 #include "widgethelpers.h"
 
-#include "platform/ui/handoff.h"
 #include "masterdata/ui/ywygl.h"
 // Linked for the document print it installs, as the program has it.
 #include "accounts/ui/documentview.h"
@@ -55,7 +54,7 @@ private slots:
     {
         pick("WYW");
         QVERIFY(!m_w->pickerPanel()->isVisible());
-        QCOMPARE(gSelGoodsSn, QString("200001"));
+        QCOMPARE(m_w->employee(), QString("200001"));
         QCOMPARE(label("u_name"), QStringLiteral("王业务"));
         QCOMPARE(label("u_duty"), QStringLiteral("销售主管"));
         QCOMPARE(m_w->documents()->rowCount(), 8);

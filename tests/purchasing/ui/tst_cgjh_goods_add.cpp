@@ -2,7 +2,6 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "testmain.h"
-#include "platform/ui/handoff.h"
 #include "modal.h"
 
 #include "masterdata/goodsclass.h"
@@ -94,7 +93,6 @@ private slots:
                  QString("%1/%2/12/3/36").arg(form->number(), code));
         QCOMPARE(form->lineGrid->rowCount(), 1);
         QCOMPARE(form->yfje->text(), QString("￥36.00"));
-        QVERIFY(gSelGoodsSn.isEmpty());
         // The quick dialog keeps no list of saved goods.
         QCOMPARE(scalar("select count(*) from jxc_goodstmp"), QString("0"));
         QCOMPARE(row("select js_sl,js_cgsl,js_cgje from jxc_kcjs where js_rq='2024-03' and ck_sn='100002'"),
@@ -162,7 +160,6 @@ private slots:
             QCOMPARE(handedStock, QString("2"));
         }
         QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='admin'"), staged);
-        QCOMPARE(gOpenerTag, QString("spxxgl_add"));
     }
 
     // A refused save keeps the dialog and what was typed, writes nothing and

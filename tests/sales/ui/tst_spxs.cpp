@@ -471,8 +471,8 @@ private slots:
         auto choose = [&](const char *name) {
             ModalSteps steps;
             steps.then("TF_User2", [&, name](QWidget *w) {
-                tag = gOpenerTag;
                 auto *picker = qobject_cast<TF_User2 *>(w);
+                tag = picker->role();
                 QVERIFY(picker->grid()->locate("u_name", QString::fromUtf8(name)));
                 picker->findChild<QPushButton *>("btnOK")->click();
             });
@@ -482,7 +482,6 @@ private slots:
         };
         choose("赵新人");
         QCOMPARE(tag, QString("xs"));
-        QVERIFY(gOpenerTag.isEmpty());
         QCOMPARE(form->comUser->currentText(), QString("赵新人"));
         QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
         choose("张采购"); // purchases only

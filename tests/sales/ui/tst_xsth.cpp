@@ -417,15 +417,14 @@ private slots:
         QString tag;
         ModalSteps steps;
         steps.then("TF_User2", [&](QWidget *w) {
-            tag = gOpenerTag;
             auto *picker = qobject_cast<TF_User2 *>(w);
+            tag = picker->role();
             QVERIFY(picker->grid()->locate("u_name", "李销售"));
             picker->findChild<QPushButton *>("btnOK")->click();
         });
         steps.start();
         emit form->comUser->activated(form->comUser->count() - 1);
         QCOMPARE(tag, QString("xsth"));
-        QVERIFY(gOpenerTag.isEmpty());
         QCOMPARE(form->comUser->currentText(), QString("李销售"));
         chooseMember("8001");
         QilanGrid *members = form->chooser->findChild<QilanGrid *>("cxGridHyView");

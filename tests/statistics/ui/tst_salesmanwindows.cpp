@@ -7,7 +7,6 @@
 #include "platform/ui/chart.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
 #include "statistics/ui/forms.h"
 #include "statistics/ui/salesmanstatsui.h"
@@ -108,7 +107,7 @@ private slots:
         QCOMPARE(chosen, QStringLiteral("张三"));
         QCOMPARE(docs, QStringList({"KF1", "XT1", "XS1"}));
         QCOMPARE(lines, QStringList()); // the first row is a receipt
-        QVERIFY(gPartyKind.isEmpty());
+        QVERIFY(Forms::instance<TF_Ywyxstj>()->salesman().isEmpty());
     }
 
     // A customer picked and then left with Esc filters nothing; confirmed
@@ -270,7 +269,7 @@ private slots:
         });
         QCOMPARE(chosen, QStringLiteral("张三"));
         QCOMPARE(docs, QStringList({"GF2", "CT1", "CJ1"}));
-        QVERIFY(gPartyKind.isEmpty());
+        QVERIFY(Forms::instance<TF_Ywycgtj>()->salesman().isEmpty());
     }
 
     // A supplier confirmed in the dialog narrows the tab in sight only; a
