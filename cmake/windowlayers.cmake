@@ -9,10 +9,10 @@ set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
 # window SQL text or a statement, and find no window by a name string
 # (purchasing/ui still offers the sale windows their string opener); the
 # folders listed last also read no hand-off global.
-set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui)
+set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui)
 set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
   "forms::showmodal\\(" "forms::isregistered\\(")
-set(_handoff_free_folders src/finance/ui src/masterdata/ui)
+set(_handoff_free_folders src/finance/ui src/masterdata/ui src/members/ui)
 set(_found "")
 foreach(folder ${FOLDERS})
   set(_checks ${_patterns})

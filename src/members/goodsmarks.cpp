@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
+#include "core/querymodel.h"
 
 namespace Members::GoodsMarks {
 
@@ -29,6 +30,11 @@ QString listSql(List list)
     static const char *const conditions[] = {"g_tssp=0", "g_tssp<>0", "g_iszp=0", "g_iszp<>0"};
     return QStringLiteral("select * from jxc_goods where g_jy=0 and g_sn<>'00000000' and %1 order by g_sn")
         .arg(QLatin1String(conditions[int(list)]));
+}
+
+void openList(QueryModel &into, List list)
+{
+    into.open(listSql(list));
 }
 
 QString markSpecial(const QString &goodsSn, int pointsPerPiece, bool wholeClass)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QueryModel;
+
 // Goods marked for the members' points: special goods earn a fixed number of
 // points per piece (g_tssp, g_tsjf); gift goods can be taken for points from
 // a warehouse (g_iszp, g_zpjf, g_zpck). A mark may cover the goods' whole
@@ -14,6 +16,8 @@ namespace Members::GoodsMarks {
 enum class List { NotSpecial, Special, NotGift, Gift };
 // The enabled goods of a list, by code.
 QString listSql(List list);
+// Those rows. Throws DbError.
+void openList(QueryModel &into, List list);
 
 QString markSpecial(const QString &goodsSn, int pointsPerPiece, bool wholeClass);
 QString clearSpecial(const QString &goodsSn);

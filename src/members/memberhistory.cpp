@@ -1,5 +1,6 @@
 #include "members/memberhistory.h"
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 
 #include "core/textutil.h"
 
@@ -103,6 +104,27 @@ QString introducedSql(const QString &memberSn, Params &params)
         params << memberSn;
     }
     return sql + QStringLiteral(" order by a.id desc");
+}
+
+void openConsumption(QueryModel &into, const QDate &from, const QDate &to, const QString &key)
+{
+    Params params;
+    const QString sql = consumptionSql(from, to, key, params);
+    into.open(sql, params);
+}
+
+void openTopUps(QueryModel &into, const QDate &from, const QDate &to, const QString &key)
+{
+    Params params;
+    const QString sql = topUpSql(from, to, key, params);
+    into.open(sql, params);
+}
+
+void openIntroduced(QueryModel &into, const QString &memberSn)
+{
+    Params params;
+    const QString sql = introducedSql(memberSn, params);
+    into.open(sql, params);
 }
 
 }

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QList>
 
+class QueryModel;
+
 // What members bought, returned and topped up over a period, and who
 // introduced whom. Every statement binds its values.
 namespace Members::MemberHistory {
@@ -26,5 +28,10 @@ QList<TreeRow> tree();
 // Members with level and card type: those the member introduced, or every
 // member when no member is given.
 QString introducedSql(const QString &memberSn, Params &params);
+
+// The rows of those lists. Throw DbError.
+void openConsumption(QueryModel &into, const QDate &from, const QDate &to, const QString &key);
+void openTopUps(QueryModel &into, const QDate &from, const QDate &to, const QString &key);
+void openIntroduced(QueryModel &into, const QString &memberSn);
 
 }

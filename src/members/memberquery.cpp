@@ -96,15 +96,31 @@ QStringList listedMembers(const QString &sql, const Params &params)
     return codes;
 }
 
+namespace {
+QString filterSql(const ListFilter &filter, Params &params)
+{
+    return listSql(filter.key, filter.levelSn, filter.status, filter.criteria ? &*filter.criteria : nullptr, params);
+}
+}
+
+void openList(QueryModel &into, const ListFilter &filter)
+{
+    Params params;
+    const QString sql = filterSql(filter, params);
+    into.open(sql, params);
+}
+
+QStringList listedMembers(const ListFilter &filter)
+{
+    Params params;
+    const QString sql = filterSql(filter, params);
+    return listedMembers(sql, params);
+}
+
 }
 }
 
 namespace Members::MemberQuery {
-
-void open(QueryModel &into, const QString &sql, const Params &params)
-{
-    into.open(sql, params);
-}
 
 QString firstNameMatching(const QString &key)
 {
@@ -128,14 +144,14 @@ ComboSource cardTypes()
     return {QStringLiteral("jxc_hyyh"), QStringLiteral("hh_name"), QStringLiteral("hh_sn")};
 }
 
-QString levelsSql()
+void openLevels(QueryModel &into)
 {
-    return QStringLiteral("select * from jxc_hyfl order by id");
+    into.open(QStringLiteral("select * from jxc_hyfl order by id"));
 }
 
-QString cardTypesSql()
+void openCardTypes(QueryModel &into)
 {
-    return QStringLiteral("select * from jxc_hyyh order by id");
+    into.open(QStringLiteral("select * from jxc_hyyh order by id"));
 }
 
 QList<ComboItem> warehouses()
@@ -147,10 +163,10 @@ QList<ComboItem> warehouses()
     return items;
 }
 
-QString goodsWithClassSql()
+void openGoodsWithClass(QueryModel &into)
 {
-    return QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
-                          "and a.g_sn<>'00000000' order by a.id");
+    into.open(QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "
+                             "and a.g_sn<>'00000000' order by a.id"));
 }
 
 GoodsUnit goodsUnit(const QString &goodsSn)

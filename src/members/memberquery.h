@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <optional>
+
 class QueryModel;
 
 // The member list's statement: key, level and status, and the advanced
@@ -40,9 +42,18 @@ QString listSql(const QString &key, const QString &levelSn, Status status, const
 // The codes of the members the statement lists, in its order.
 QStringList listedMembers(const QString &sql, const Params &params);
 
-// A member window's own model holds the rows of a statement built here or
-// by the member history (every row). Throws DbError.
-void open(QueryModel &into, const QString &sql, const Params &params);
+// What the member list shows: the key, level and status of its query row,
+// and the advanced criteria when the operator confirmed them.
+struct ListFilter {
+    QString key;
+    QString levelSn;
+    Status status = Status::Any;
+    std::optional<MemberCriteria> criteria;
+};
+// The member list's rows (every row). Throws DbError.
+void openList(QueryModel &into, const ListFilter &filter);
+// The codes of the members that list shows, in its order.
+QStringList listedMembers(const ListFilter &filter);
 
 // The name of the first member whose card, name or mnemonic contains the
 // key; "" when none. Throws DbError.
@@ -58,12 +69,13 @@ namespace MemberLists {
 
 ComboSource levels();
 ComboSource cardTypes();
-QString levelsSql();
-QString cardTypesSql();
+// The tables of the levels and the card types. Throw DbError.
+void openLevels(QueryModel &into);
+void openCardTypes(QueryModel &into);
 QList<ComboItem> warehouses();
 // The goods with their class, the discount goods left out, disabled ones
-// included: every goods field and gc_name.
-QString goodsWithClassSql();
+// included: every goods field and gc_name. Throws DbError.
+void openGoodsWithClass(QueryModel &into);
 
 // The unit and model of a goods ("" each when there is no such goods).
 struct GoodsUnit {

@@ -1,5 +1,6 @@
 #include "members/pricequeries.h"
 
+#include "core/querymodel.h"
 #include "core/textutil.h"
 
 namespace {
@@ -26,6 +27,12 @@ PeriodQuery query(const QString &key, const QDate &from, const QDate &to)
             keyed(key, {from.toString(kDay), to.toString(kDay)})};
 }
 
+void open(QueryModel &into, const QString &key, const QDate &from, const QDate &to)
+{
+    const PeriodQuery q = query(key, from, to);
+    into.open(q.sql, q.params);
+}
+
 }
 
 namespace Members::PriceLog {
@@ -36,6 +43,12 @@ PeriodQuery query(const QString &key, const QDate &from, const QDate &to)
     return {QStringLiteral("select a.*,b.g_name from jxc_sptjb a,jxc_goods b where a.g_sn=b.g_sn and a.tj_rq>=? and "
                            "a.tj_rq<=? and (b.g_sn like ? or b.g_name like ? or b.g_jm like ?) order by a.id desc"),
             keyed(key, {from.toString(kDay), to.toString(kDay) + QStringLiteral(" 23:59:59")})};
+}
+
+void open(QueryModel &into, const QString &key, const QDate &from, const QDate &to)
+{
+    const PeriodQuery q = query(key, from, to);
+    into.open(q.sql, q.params);
 }
 
 }

@@ -11,10 +11,16 @@ struct PeriodQuery {
     Params params;
 };
 
+class QueryModel;
+
 namespace Members::GiftQuery {
 PeriodQuery query(const QString &key, const QDate &from, const QDate &to);
+// Its rows. Throws DbError.
+void open(QueryModel &into, const QString &key, const QDate &from, const QDate &to);
 }
 
 namespace Members::PriceLog {
 PeriodQuery query(const QString &key, const QDate &from, const QDate &to);
+// Its rows. Throws DbError.
+void open(QueryModel &into, const QString &key, const QDate &from, const QDate &to);
 }

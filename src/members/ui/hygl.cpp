@@ -6,7 +6,10 @@
 #include "documents/ui/programcontext.h"
 #include "members/memberquery.h"
 #include "members/memberservice.h"
+#include "members/ui/hygl_add.h"
 #include "members/ui/hygl_gjcx.h"
+#include "members/ui/hygl_import.h"
+#include "members/ui/hyksz.h"
 #include "members/ui/hygl_modi.h"
 #include "members/ui/hygl_pages.h"
 #include "members/memberhistory.h"
@@ -15,6 +18,7 @@
 #include "members/ui/hygl_zz.h"
 #include "members/ui/hyxf.h"
 #include "members/ui/hyxf_jc.h"
+#include "members/ui/hyxf_pl.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -97,7 +101,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     list()->addButton(QStringLiteral("btn_Modi"), QStringLiteral("修改会员"), [this] { modify(); });
     list()->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员"), [this] { remove(); });
     list()->addButton(QStringLiteral("btn_In"), QStringLiteral("导入会员"), [this] {
-        Forms::showModal(QStringLiteral("TF_Hygl_Import"), this, QStringLiteral("导入会员"));
+        Forms::showModal<TF_Hygl_Import>(this);
         list()->reload();
     });
     list()->addButton(QStringLiteral("btn_Out"), QStringLiteral("导出会员"), [this] { list()->exportList(); });
@@ -116,7 +120,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     list()->addButton(QStringLiteral("btn_Hyxf"), QStringLiteral("批量续费"), [this] {
         if (list()->isEmpty())
             return;
-        Forms::showModal(QStringLiteral("TF_Hyxf_pl"), this);
+        Forms::showModal<TF_Hyxf_pl>(this);
         list()->reload();
     });
     list()->addButton(QStringLiteral("btn_Hysz"), QStringLiteral("会员设置"), [this] { cardSettings(); });
@@ -147,7 +151,7 @@ void TF_Hygl::buildPages()
     const QString m = DisplayFormat::MoneyPattern;
     consumption = new MemberPeriodPage(cxPage, {"cxGrid21View", "tdate21", "tdate22", "btnMenu", "tKey2", "btnSearch3",
                                                 "cxButton2", "btn_Export", "cxButton3"},
-                                       QStringLiteral("会员消费情况"), &MemberHistory::consumptionSql, [this] { close(); });
+                                       QStringLiteral("会员消费情况"), &MemberHistory::openConsumption, [this] { close(); });
     consumption->setObjectName(QStringLiteral("cxTab2"));
     consumption->grid()->setColumns({{"xsrq", QStringLiteral("消费日期"), 140},
                                      {"hy_bh", QStringLiteral("会员卡号"), 90},
@@ -170,7 +174,7 @@ void TF_Hygl::buildPages()
 
     topUps = new MemberPeriodPage(cxPage, {"cxGrid3View", "tdate31", "tdate32", "btnMenu3", "tKey3", "btnSearch4",
                                            "btnPrin3", "btnExport3", "btnExit3"},
-                                  QStringLiteral("会员续费情况表"), &MemberHistory::topUpSql, [this] { close(); });
+                                  QStringLiteral("会员续费情况表"), &MemberHistory::openTopUps, [this] { close(); });
     topUps->setObjectName(QStringLiteral("cxTab3"));
     topUps->grid()->setColumns({{"xf_rq", QStringLiteral("交费日期"), 140},
                                 {"hy_bh", QStringLiteral("会员卡号"), 100},
@@ -222,20 +226,20 @@ void TF_Hygl::buildMenus()
     };
     PopupMenu_Qtsz = named(new QMenu(this), "PopupMenu_Qtsz");
     QMenu *q = PopupMenu_Qtsz;
-    act(q, QStringLiteral("会员换卡(&T)"), [this] { openOnMember(QStringLiteral("TF_Hygl_Hk")); });
+    act(q, QStringLiteral("会员换卡(&T)"), [this] { openOnMember(&MemberDialog::open<TF_Hygl_Hk>); });
     act(q, QStringLiteral("会员转账(&U)"), [this] { transfer(); });
     m_toggleMenu = act(q, QStringLiteral("设置会员状态为“不可用”(&V)"), [this] { toggleStatus(); });
-    act(q, QStringLiteral("修改会员密码(&W)"), [this] { openOnMember(QStringLiteral("TF_Hygl_Pwd")); });
+    act(q, QStringLiteral("修改会员密码(&W)"), [this] { openOnMember(&MemberDialog::open<TF_Hygl_Pwd>); });
     QMenu *clear = q->addMenu(QStringLiteral("清除会员积分(&X)"));
     act(clear, QStringLiteral("清除当前会员的积分(&Y)"), [this] { clearCurrentPoints(); });
     act(clear, QStringLiteral("清除所有会员的积分(&Z)"), [this] { clearListedPoints(); });
     q->addSeparator();
-    act(q, QStringLiteral("导出会员手机号(&Y)"), [this] { Forms::showModal(QStringLiteral("TF_Hygl_Mobile"), this); });
+    act(q, QStringLiteral("导出会员手机号(&Y)"), [this] { Forms::showModal<TF_Hygl_Mobile>(this); });
     act(q, QStringLiteral("导出会员信息(&Z)"), [this] { list()->exportList(); });
 
     QMenu *c = grid()->menu();
     m_toggleContext = act(c, QStringLiteral("设置会员状态为“不可用”(&U)"), [this] { toggleStatus(); });
-    act(c, QStringLiteral("修改会员密码(&V)"), [this] { openOnMember(QStringLiteral("TF_Hygl_Pwd")); });
+    act(c, QStringLiteral("修改会员密码(&V)"), [this] { openOnMember(&MemberDialog::open<TF_Hygl_Pwd>); });
     QMenu *topUps = c->addMenu(QStringLiteral("会员续费(&W)"));
     for (auto [caption, button] : {std::pair{"储值续费(&X)", "btn_Cz"}, {"计次续费(&Y)", "btn_Jc"}, {"批量续费(&Z)", "btn_Hyxf"}})
         act(topUps, QString::fromUtf8(caption), [this, name = QString::fromLatin1(button)] {
@@ -294,16 +298,15 @@ void TF_Hygl::applyCaptions()
 
 void TF_Hygl::search()
 {
-    m_params.clear();
-    m_sql = MemberQuery::listSql(list()->keyBox()->text(), comHyfl->currentData().toString(),
-                                 MemberQuery::Status(comStatus->currentIndex()), nullptr, m_params);
+    m_filter = {list()->keyBox()->text(), comHyfl->currentData().toString(),
+                MemberQuery::Status(comStatus->currentIndex()), std::nullopt};
     showList();
 }
 
 void TF_Hygl::showList()
 {
     list()->show([this] {
-        MemberQuery::open(*m_list, m_sql, m_params);
+        MemberQuery::openList(*m_list, m_filter);
         return m_list;
     });
     setPosxsd();
@@ -311,9 +314,8 @@ void TF_Hygl::showList()
 
 void TF_Hygl::searchWith(const MemberCriteria &criteria)
 {
-    m_params.clear();
-    m_sql = MemberQuery::listSql(list()->keyBox()->text(), comHyfl->currentData().toString(),
-                                 MemberQuery::Status(comStatus->currentIndex()), &criteria, m_params);
+    m_filter = {list()->keyBox()->text(), comHyfl->currentData().toString(),
+                MemberQuery::Status(comStatus->currentIndex()), criteria};
     showList();
 }
 
@@ -348,7 +350,7 @@ void TF_Hygl::afterPosting(const QString &error)
 
 void TF_Hygl::add()
 {
-    Forms::showModal(QStringLiteral("TF_Hygl_Add"), this);
+    Forms::showModal<TF_Hygl_Add>(this);
     // The add dialog may have renamed the custom fields.
     applyCaptions();
     list()->reload();
@@ -359,16 +361,16 @@ void TF_Hygl::modify()
     if (!ordinaryMember(QStringLiteral("该会员为系统默认会员，不能修改！")))
         return;
     const QString sn = currentMember();
-    if (MemberDialog::open(QStringLiteral("TF_Hygl_Modi"), this, sn))
+    if (MemberDialog::open<TF_Hygl_Modi>(this, sn))
         list()->reload(QStringLiteral("hy_sn"), sn);
 }
 
-void TF_Hygl::openOnMember(const QString &className)
+void TF_Hygl::openOnMember(bool (*open)(QWidget *, const QString &))
 {
     if (list()->isEmpty())
         return;
     const QString sn = currentMember();
-    if (MemberDialog::open(className, this, sn))
+    if (open(this, sn))
         list()->reload(QStringLiteral("hy_sn"), sn);
 }
 
@@ -388,7 +390,7 @@ void TF_Hygl::cardSettings()
         Msg::info(this, QStringLiteral("您没有权限进行会员卡设置！"));
         return;
     }
-    Forms::showModal(QStringLiteral("TF_Hyksz"), this, QStringLiteral("会员卡设置"));
+    Forms::showModal<TF_Hyksz>(this);
     list()->reload();
 }
 
@@ -408,7 +410,7 @@ void TF_Hygl::clearCurrentPoints()
 
 void TF_Hygl::clearListedPoints()
 {
-    const QStringList listed = MemberQuery::listedMembers(m_sql, m_params);
+    const QStringList listed = MemberQuery::listedMembers(m_filter);
     if (listed.isEmpty()
         || !Msg::ask(this, QStringLiteral("您确定要清除当前%1会员的积分吗？").arg(listed.size())))
         return;
@@ -433,7 +435,7 @@ Report TF_Hygl::listReport() const
 {
     Report report(QStringLiteral("hyxx"));
     QueryModel rows;
-    MemberQuery::open(rows, m_sql, m_params);
+    MemberQuery::openList(rows, m_filter);
     report.setDataset(ReportDataset::fromModel(rows));
     return report;
 }

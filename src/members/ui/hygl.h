@@ -42,7 +42,7 @@ private:
     void afterPosting(const QString &error);
     void add();
     void modify();
-    void openOnMember(const QString &className);
+    void openOnMember(bool (*open)(QWidget *, const QString &));
     void toggleStatus();
     void clearCurrentPoints();
     void clearListedPoints();
@@ -54,11 +54,10 @@ private:
     void buildMenus();
     void captionToggles();
     void applyCaptions();
-    // Shows the list of the statement last built (the one re-read on reload).
+    // Shows the list of the filter last set (the one re-read on reload).
     void showList();
 
-    QString m_sql;
-    QVariantList m_params;
+    Members::MemberQuery::ListFilter m_filter;
     QueryModel *m_list; // the member list, re-read by the list on reload
     QAction *m_toggleMenu = nullptr, *m_toggleContext = nullptr;
 };

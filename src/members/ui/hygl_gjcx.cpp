@@ -125,7 +125,7 @@ TF_Hygl_Gjcx::TF_Hygl_Gjcx(QWidget *parent) : QilanForm(parent)
 
 std::optional<MemberCriteria> TF_Hygl_Gjcx::ask(QWidget *parent)
 {
-    auto *w = Forms::get<TF_Hygl_Gjcx>(QStringLiteral("TF_Hygl_Gjcx"), parent);
+    auto *w = Forms::instance<TF_Hygl_Gjcx>(parent);
     if (!w || w->exec() != QDialog::Accepted)
         return std::nullopt;
     return w->criteria();

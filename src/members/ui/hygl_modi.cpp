@@ -51,15 +51,6 @@ QVBoxLayout *dialogLayout(QDialog *dialog, QWidget *body, const QString &okCapti
 
 }
 
-bool MemberDialog::open(const QString &className, QWidget *parent, const QString &memberSn)
-{
-    auto *w = Forms::get<MemberDialog>(className, parent);
-    if (!w)
-        return false;
-    w->setMember(memberSn);
-    return w->exec() == QDialog::Accepted;
-}
-
 bool MemberDialog::finish(const QString &error, const QString &success)
 {
     if (!error.isEmpty()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/formregistry.h"
 #include "platform/ui/qilanform.h"
 
 #include <QDate>
@@ -13,8 +14,15 @@ class MemberDialog : public QilanForm {
     Q_OBJECT
 public:
     using QilanForm::QilanForm;
-    // Shows the registered dialog of that class for the member; true when it saved.
-    static bool open(const QString &className, QWidget *parent, const QString &memberSn);
+    // Shows the dialog of class T for the member; true when it saved.
+    template <class T> static bool open(QWidget *parent, const QString &memberSn)
+    {
+        auto *w = Forms::instance<T>(parent);
+        if (!w)
+            return false;
+        w->setMember(memberSn);
+        return w->exec() == QDialog::Accepted;
+    }
     void setMember(const QString &memberSn) { m_memberSn = memberSn; }
     QString member() const { return m_memberSn; }
 

@@ -32,9 +32,9 @@
 
 using namespace Members;
 
-MemberPeriodPage::MemberPeriodPage(QWidget *parent, const Names &n, const QString &title, Statement statement,
+MemberPeriodPage::MemberPeriodPage(QWidget *parent, const Names &n, const QString &title, Reader read,
                                    std::function<void()> close)
-    : ListPanel(parent, QString::fromLatin1(n.grid)), m_title(title), m_statement(std::move(statement)),
+    : ListPanel(parent, QString::fromLatin1(n.grid)), m_title(title), m_read(std::move(read)),
       m_rows(new QueryModel(this))
 {
     QLineEdit *key = addKeywordRow(QStringLiteral("会员卡号或姓名："), [this] { run(); }, QStringLiteral("查询(F3)"),
@@ -68,10 +68,8 @@ void MemberPeriodPage::setPeriod(const QDate &from, const QDate &to)
 
 void MemberPeriodPage::run()
 {
-    m_params.clear();
-    m_sql = m_statement(dateFrom->date(), dateTo->date(), keyBox()->text(), m_params);
-    show([this] {
-        MemberQuery::open(*m_rows, m_sql, m_params);
+    show([this, from = dateFrom->date(), to = dateTo->date(), key = keyBox()->text()] {
+        m_read(*m_rows, from, to, key);
         return m_rows;
     });
 }
@@ -207,9 +205,7 @@ void MemberTreePage::showNext()
             hy_zt->setText(v.data.enabled ? QStringLiteral("可用") : QStringLiteral("不可用"));
         }
     }
-    QVariantList params;
-    const QString sql = MemberHistory::introducedSql(chkAll->isChecked() ? QString() : (sn.isEmpty() ? QStringLiteral("\x01") : sn), params);
-    MemberQuery::open(*m_introduced, sql, params);
+    MemberHistory::openIntroduced(*m_introduced, chkAll->isChecked() ? QString() : (sn.isEmpty() ? QStringLiteral("\x01") : sn));
     cxGridView->setSourceModel(m_introduced);
 }
 

@@ -22,9 +22,10 @@ public:
     struct Names {
         const char *grid, *from, *to, *menu, *key, *search, *print, *exportList, *exit;
     };
-    using Statement = std::function<QString(const QDate &from, const QDate &to, const QString &key, QVariantList &params)>;
+    // Reads the page's rows for a period and a key (throwing DbError).
+    using Reader = std::function<void(QueryModel &into, const QDate &from, const QDate &to, const QString &key)>;
 
-    MemberPeriodPage(QWidget *parent, const Names &names, const QString &title, Statement statement,
+    MemberPeriodPage(QWidget *parent, const Names &names, const QString &title, Reader read,
                      std::function<void()> close);
 
     void setPeriod(const QDate &from, const QDate &to);
@@ -37,9 +38,7 @@ public:
 
 private:
     QString m_title;
-    Statement m_statement;
-    QString m_sql;
-    QVariantList m_params;
+    Reader m_read;
     QueryModel *m_rows;
 };
 

@@ -141,7 +141,7 @@ TF_Hygl_Sf::TF_Hygl_Sf(QWidget *parent) : QilanForm(parent)
 
 std::optional<MemberPayment> TF_Hygl_Sf::take(QWidget *parent, Money due)
 {
-    auto *w = Forms::get<TF_Hygl_Sf>(QStringLiteral("TF_Hygl_Sf"), parent);
+    auto *w = Forms::instance<TF_Hygl_Sf>(parent);
     if (!w)
         return std::nullopt;
     w->setDue(due);

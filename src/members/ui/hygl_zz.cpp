@@ -165,8 +165,8 @@ bool TF_Hygl_Zz2::open(QWidget *parent, const QString &memberSn)
         Msg::info(parent, QStringLiteral("卡内金额为0不能转账！"));
         return false;
     }
-    auto *prompt = Forms::get<TF_Hygl_Zz>(QStringLiteral("TF_Hygl_Zz"), parent);
-    auto *w = Forms::get<TF_Hygl_Zz2>(QStringLiteral("TF_Hygl_Zz2"), parent);
+    auto *prompt = Forms::instance<TF_Hygl_Zz>(parent);
+    auto *w = Forms::instance<TF_Hygl_Zz2>(parent);
     if (!prompt || !w)
         return false;
     prompt->setMember(memberSn);

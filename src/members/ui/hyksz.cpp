@@ -120,11 +120,6 @@ QSqlRecord goodsRecord(const QilanGrid *grid)
     return r;
 }
 
-bool fillFrom(QWidget *w, QueryModel *model, const QString &sql, const QVariantList &params = {})
-{
-    return GoodsGrids::fill(w, model, sql, params);
-}
-
 } // namespace
 
 TF_Hyksz::TF_Hyksz(QWidget *parent) : QilanForm(parent)
@@ -305,7 +300,7 @@ QWidget *TF_Hyksz::buildPointsPage()
     connect(btnSave1, &QPushButton::clicked, this, &TF_Hyksz::savePoints);
     connect(btnSave2, &QPushButton::clicked, this, &TF_Hyksz::saveCardOptions);
     connect(btnKxsz, &QPushButton::clicked, this,
-            [this] { Forms::showModal(QStringLiteral("TF_Kxsz"), this, QStringLiteral("客显设置")); });
+            [this] { Msg::info(this, Forms::unavailableText(QStringLiteral("客显设置"))); });
     connect(tKey, &QLineEdit::textChanged, this, [this](const QString &text) {
         cxGridGoods1View->setKeyword(text.trimmed(), {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
     });
@@ -444,28 +439,28 @@ void TF_Hyksz::pageChanged(int index)
 
 void TF_Hyksz::reloadLevels(const QString &sn)
 {
-    fillFrom(this, m_levels, Members::MemberLists::levelsSql());
+    GoodsGrids::open(this, m_levels, [this] { Members::MemberLists::openLevels(*m_levels); });
     if (!sn.isEmpty())
         cxGridView->locate(QStringLiteral("hl_sn"), sn);
 }
 
 void TF_Hyksz::reloadCardTypes(const QString &sn)
 {
-    fillFrom(this, m_cards, Members::MemberLists::cardTypesSql());
+    GoodsGrids::open(this, m_cards, [this] { Members::MemberLists::openCardTypes(*m_cards); });
     if (!sn.isEmpty())
         cxGrid1View->locate(QStringLiteral("hh_sn"), sn);
 }
 
 void TF_Hyksz::reloadSpecial()
 {
-    fillFrom(this, m_goods1, GoodsMarks::listSql(GoodsMarks::List::NotSpecial));
-    fillFrom(this, m_special, GoodsMarks::listSql(GoodsMarks::List::Special));
+    GoodsGrids::open(this, m_goods1, [this] { GoodsMarks::openList(*m_goods1, GoodsMarks::List::NotSpecial); });
+    GoodsGrids::open(this, m_special, [this] { GoodsMarks::openList(*m_special, GoodsMarks::List::Special); });
 }
 
 void TF_Hyksz::reloadGifts()
 {
-    fillFrom(this, m_goodsC, GoodsMarks::listSql(GoodsMarks::List::NotGift));
-    fillFrom(this, m_gifts, GoodsMarks::listSql(GoodsMarks::List::Gift));
+    GoodsGrids::open(this, m_goodsC, [this] { GoodsMarks::openList(*m_goodsC, GoodsMarks::List::NotGift); });
+    GoodsGrids::open(this, m_gifts, [this] { GoodsMarks::openList(*m_gifts, GoodsMarks::List::Gift); });
 }
 
 void TF_Hyksz::loadSettings()
@@ -516,7 +511,7 @@ void TF_Hyksz::saveCardOptions()
 
 void TF_Hyksz::addLevel()
 {
-    auto *dlg = Forms::get<TF_Hyfl_Add>(QStringLiteral("TF_Hyfl_Add"), this);
+    auto *dlg = Forms::instance<TF_Hyfl_Add>(this);
     if (dlg && dlg->exec() == QDialog::Accepted)
         reloadLevels(dlg->savedSn());
 }
@@ -530,7 +525,7 @@ void TF_Hyksz::modifyLevel()
         Msg::info(this, refusal);
         return;
     }
-    auto *dlg = Forms::get<TF_Hyfl_Modi>(QStringLiteral("TF_Hyfl_Modi"), this);
+    auto *dlg = Forms::instance<TF_Hyfl_Modi>(this);
     dlg->edit(sn);
     if (dlg->exec() == QDialog::Accepted)
         reloadLevels(sn);
@@ -557,7 +552,7 @@ void TF_Hyksz::deleteLevel()
 
 void TF_Hyksz::addCardType()
 {
-    auto *dlg = Forms::get<TF_Hyyh_Add>(QStringLiteral("TF_Hyyh_Add"), this);
+    auto *dlg = Forms::instance<TF_Hyyh_Add>(this);
     if (dlg && dlg->exec() == QDialog::Accepted)
         reloadCardTypes(dlg->savedSn());
 }
@@ -571,7 +566,7 @@ void TF_Hyksz::modifyCardType()
         Msg::info(this, refusal);
         return;
     }
-    auto *dlg = Forms::get<TF_Hyyh_Modi>(QStringLiteral("TF_Hyyh_Modi"), this);
+    auto *dlg = Forms::instance<TF_Hyyh_Modi>(this);
     dlg->edit(sn);
     if (dlg->exec() == QDialog::Accepted)
         reloadCardTypes(sn);
@@ -629,11 +624,10 @@ void TF_Hyksz::filterSpecialCandidates()
         cxGridGoods1View->setConditions({{QStringLiteral("gc_sn"), m_classSn, GridCondition::StartsWith}});
 }
 
-bool TF_Hyksz::markGoods(const char *dialog, QilanGrid *list)
+bool TF_Hyksz::markGoods(GoodsMarkDialog *dlg, QilanGrid *list)
 {
     if (list->currentRow() < 0)
         return false;
-    auto *dlg = Forms::get<GoodsMarkDialog>(QLatin1String(dialog), this);
     if (!dlg)
         return false;
     dlg->setGoods(goodsRecord(list), !tname->text().isEmpty());
@@ -642,13 +636,13 @@ bool TF_Hyksz::markGoods(const char *dialog, QilanGrid *list)
 
 void TF_Hyksz::addSpecial()
 {
-    if (markGoods("TF_Hyksz_Add", cxGridGoods1View))
+    if (markGoods(Forms::instance<TF_Hyksz_Add>(this), cxGridGoods1View))
         reloadSpecial();
 }
 
 void TF_Hyksz::modifySpecial()
 {
-    if (markGoods("TF_Hyksz_Modi", cxGrid2View))
+    if (markGoods(Forms::instance<TF_Hyksz_Modi>(this), cxGrid2View))
         reloadSpecial();
 }
 
@@ -664,13 +658,13 @@ void TF_Hyksz::deleteSpecial()
 
 void TF_Hyksz::addGift()
 {
-    if (markGoods("TF_Hyksz_ZpAdd", cxGrid3View))
+    if (markGoods(Forms::instance<TF_Hyksz_ZpAdd>(this), cxGrid3View))
         reloadGifts();
 }
 
 void TF_Hyksz::modifyGift()
 {
-    if (markGoods("TF_Hyksz_ZpModi", cxGrid4View))
+    if (markGoods(Forms::instance<TF_Hyksz_ZpModi>(this), cxGrid4View))
         reloadGifts();
 }
 
@@ -686,6 +680,5 @@ void TF_Hyksz::deleteGift()
 
 void TF_Hyksz::searchGifts()
 {
-    const PeriodQuery q = GiftQuery::query(tKey4->text(), tdate11->date(), tdate12->date());
-    fillFrom(this, m_given, q.sql, q.params);
+    GoodsGrids::open(this, m_given, [this] { GiftQuery::open(*m_given, tKey4->text(), tdate11->date(), tdate12->date()); });
 }

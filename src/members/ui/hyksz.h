@@ -11,6 +11,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QilanGrid;
+class GoodsMarkDialog;
 class QueryModel;
 
 // "会员卡设置": member levels and card types, the points and card settings,
@@ -84,7 +85,7 @@ private:
     void chooseClass();
     void filterSpecialCandidates();
     // Shows a goods dialog on the current row of the list; true when it saved.
-    bool markGoods(const char *dialog, QilanGrid *list);
+    bool markGoods(GoodsMarkDialog *dlg, QilanGrid *list);
 
     QueryModel *m_levels, *m_cards, *m_goods1, *m_special, *m_goodsC, *m_gifts, *m_given;
     QString m_classSn;

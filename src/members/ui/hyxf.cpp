@@ -60,7 +60,7 @@ TF_Hyxf::TF_Hyxf(QWidget *parent) : QilanForm(parent)
 
 bool TF_Hyxf::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::get<TF_Hyxf>(QStringLiteral("TF_Hyxf"), parent);
+    auto *w = Forms::instance<TF_Hyxf>(parent);
     if (!w)
         return false;
     w->setMember(memberSn);

@@ -244,7 +244,7 @@ TF_Hyxf_Jc::TF_Hyxf_Jc(QWidget *parent) : QilanForm(parent)
 
 bool TF_Hyxf_Jc::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::get<TF_Hyxf_Jc>(QStringLiteral("TF_Hyxf_Jc"), parent);
+    auto *w = Forms::instance<TF_Hyxf_Jc>(parent);
     if (!w)
         return false;
     w->setMember(memberSn);
@@ -311,7 +311,7 @@ QList<GridColumn> columns()
 
 bool add(QWidget *parent)
 {
-    auto *w = Forms::get<TF_Hycs_Add>(QStringLiteral("TF_Hycs_Add"), parent);
+    auto *w = Forms::instance<TF_Hycs_Add>(parent);
     return w && w->exec() == QDialog::Accepted;
 }
 
@@ -319,7 +319,7 @@ bool modify(QWidget *parent, QilanGrid *grid)
 {
     if (grid->rowCount() == 0)
         return false;
-    auto *w = Forms::get<TF_Hycs_Modi>(QStringLiteral("TF_Hycs_Modi"), parent);
+    auto *w = Forms::instance<TF_Hycs_Modi>(parent);
     if (!w)
         return false;
     w->setItem({grid->value(QStringLiteral("id")).toLongLong(), grid->value(QStringLiteral("g_sn")).toString(),

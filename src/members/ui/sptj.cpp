@@ -292,7 +292,7 @@ void TF_Sptj::FormActivate()
 void TF_Sptj::reloadGoods()
 {
     // Disabled goods stay in the list: their prices are adjusted here too.
-    GoodsGrids::fill(this, m_goods, Members::MemberLists::goodsWithClassSql());
+    GoodsGrids::open(this, m_goods, [this] { Members::MemberLists::openGoodsWithClass(*m_goods); });
 }
 
 void TF_Sptj::showPriceTable()
@@ -356,8 +356,7 @@ void TF_Sptj::pageChanged(int index)
 
 void TF_Sptj::searchLog()
 {
-    const PeriodQuery q = PriceLog::query(tgkey->text(), tdate11->date(), tdate12->date());
-    GoodsGrids::fill(this, m_log, q.sql, q.params);
+    GoodsGrids::open(this, m_log, [this] { PriceLog::open(*m_log, tgkey->text(), tdate11->date(), tdate12->date()); });
 }
 
 void TF_Sptj::printLog()
