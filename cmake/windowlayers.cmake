@@ -7,12 +7,14 @@ set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
   "\"select " "\"insert into " "\"update " "\"delete from ")
 # The folders whose windows are opened through typed entries also hand no
 # window SQL text or a statement, and find no window by a name string
-# (purchasing/ui still offers the sale windows their string opener); the
-# folders listed last also read no hand-off global.
-set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui)
+# (purchasing/ui still offers the sale windows their string opener; the
+# menu's table, which is data, opens the windows of its items by class
+# name); the folders listed last also read no hand-off global.
+set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui)
+set(_menu_table src/system/ui/menutable.cpp)
 set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
   "forms::showmodal\\(" "forms::isregistered\\(")
-set(_handoff_free_folders src/finance/ui src/masterdata/ui src/members/ui)
+set(_handoff_free_folders src/finance/ui src/masterdata/ui src/members/ui src/system/ui)
 set(_found "")
 foreach(folder ${FOLDERS})
   set(_checks ${_patterns})
@@ -27,7 +29,12 @@ foreach(folder ${FOLDERS})
   foreach(f ${_files})
     file(READ ${f} _text)
     string(TOLOWER "${_text}" _text)
-    foreach(p ${_checks})
+    file(RELATIVE_PATH _rel ${ROOT} ${f})
+    set(_file_checks ${_checks})
+    if(_rel IN_LIST _menu_table)
+      list(REMOVE_ITEM _file_checks "forms::form\\(" "forms::showmodal\\(" "forms::isregistered\\(")
+    endif()
+    foreach(p ${_file_checks})
       if(_text MATCHES "${p}")
         file(RELATIVE_PATH _rel ${ROOT} ${f})
         list(APPEND _found "${_rel}: ${CMAKE_MATCH_0}")

@@ -16,7 +16,7 @@
 #include "documents/ui/openers.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
+#include "platform/ui/remarkpicker.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "purchasing/purchasequery.h"
@@ -352,9 +352,8 @@ void TF_Cgth::pickHandler()
 
 void TF_Cgth::pickRemark()
 {
-    gOpenerTag = QStringLiteral("th");
-    Forms::showModal(QStringLiteral("TF_Djbz"), this);
-    gOpenerTag.clear();
+    if (const std::optional<QString> remark = RemarkPicker::pick(this, {QStringLiteral("th")}))
+        tnote->setText(*remark);
 }
 
 // ------------------------------------------------------------ printing

@@ -13,6 +13,7 @@
 #include "platform/figures.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/remarkpicker.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
@@ -243,9 +244,8 @@ void TF_Qtxs_Add::buildLayout()
     connect(thjje, &QLineEdit::textChanged, this, &TF_Qtxs_Add::updateJf);
     connect(tjf, &QLineEdit::textChanged, this, &TF_Qtxs_Add::updateJf);
     connect(btnDjbz, &QPushButton::clicked, this, [this] {
-        gOpenerTag = m_remarkTag;
-        Forms::showModal(QStringLiteral("TF_Djbz"), this, QStringLiteral("单据备注"));
-        gOpenerTag.clear();
+        if (const std::optional<QString> remark = RemarkPicker::pick(this, {m_remarkTag}))
+            comNote->setEditText(*remark);
         const QString typed = comNote->currentText();
         fillCombo(comNote, Sales::remarkList());
         comNote->setEditText(typed);

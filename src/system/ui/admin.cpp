@@ -219,7 +219,7 @@ QString TF_Admin::current(const QString &field) const
 
 void TF_Admin::btn_AddClick()
 {
-    auto *dlg = Forms::get<TF_Admin_Add>(QStringLiteral("TF_Admin_Add"), this);
+    auto *dlg = Forms::instance<TF_Admin_Add>(this);
     if (dlg && dlg->exec() == QDialog::Accepted)
         list()->reload(QStringLiteral("a_name"), dlg->savedName());
 }
@@ -232,7 +232,7 @@ void TF_Admin::btn_ModiClick()
         Msg::info(this, QStringLiteral("系统管理员不能修改！"));
         return;
     }
-    auto *dlg = Forms::get<TF_Admin_Modi>(QStringLiteral("TF_Admin_Modi"), this);
+    auto *dlg = Forms::instance<TF_Admin_Modi>(this);
     const qint64 id = current(QStringLiteral("id")).toLongLong();
     dlg->setRow(id, current(QStringLiteral("a_name")), current(QStringLiteral("r_name")), current(QStringLiteral("a_zreoje")));
     if (dlg->exec() == QDialog::Accepted)

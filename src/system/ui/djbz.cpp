@@ -2,7 +2,7 @@
 
 #include "core/querymodel.h"
 #include "system/djbz.h"
-#include "platform/ui/handoff.h"
+#include "platform/ui/remarkpicker.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -97,7 +97,7 @@ void TF_Djbz::reload(const QString &sn)
 
 void TF_Djbz::addPhrase()
 {
-    auto *dlg = Forms::get<TF_Djbz_Add>(QStringLiteral("TF_Djbz_Add"), this);
+    auto *dlg = Forms::instance<TF_Djbz_Add>(this);
     dlg->btnFlag = QStringLiteral("1");
     if (dlg->exec() == QDialog::Accepted)
         reload(dlg->savedSn());
@@ -107,7 +107,7 @@ void TF_Djbz::modifyPhrase()
 {
     if (phraseGrid->rowCount() == 0)
         return;
-    auto *dlg = Forms::get<TF_Djbz_Add>(QStringLiteral("TF_Djbz_Add"), this);
+    auto *dlg = Forms::instance<TF_Djbz_Add>(this);
     dlg->btnFlag = QStringLiteral("2");
     dlg->phraseSn = phraseGrid->value(QStringLiteral("dj_sn")).toString();
     if (dlg->exec() == QDialog::Accepted)
@@ -124,30 +124,12 @@ void TF_Djbz::deletePhrase()
     reload();
 }
 
-QWidget *TF_Djbz::remarkTarget(const QString &tag)
-{
-    static const QHash<QString, QPair<QString, QString>> targets{
-        {QStringLiteral("th"), {QStringLiteral("TF_Cgth"), QStringLiteral("tnote")}},
-        {QStringLiteral("qtxs"), {QStringLiteral("TF_Qtxs_Add"), QStringLiteral("comNote")}},
-        {QStringLiteral("qtxs_th"), {QStringLiteral("TF_Qtxs_Th"), QStringLiteral("comNote")}}};
-    const auto it = targets.find(tag);
-    if (it == targets.end() || !Forms::isRegistered(it->first))
-        return nullptr;
-    QDialog *form = Forms::form(it->first);
-    return form ? form->findChild<QWidget *>(it->second) : nullptr;
-}
-
 void TF_Djbz::choose()
 {
     QilanGrid *g = tabs->currentIndex() == 0 ? phraseGrid : historyGrid;
     m_chosen = g->rowCount() == 0
                    ? QString()
                    : g->value(tabs->currentIndex() == 0 ? QStringLiteral("dj_name") : QStringLiteral("j_note")).toString();
-    QWidget *target = remarkTarget(gOpenerTag);
-    if (auto *edit = qobject_cast<QLineEdit *>(target))
-        edit->setText(m_chosen);
-    else if (auto *combo = qobject_cast<QComboBox *>(target))
-        combo->setEditText(m_chosen);
     accept();
 }
 
@@ -194,4 +176,15 @@ void TF_Djbz_Add::save()
     }
     m_saved = r.sn;
     accept();
+}
+
+std::optional<QString> pickRemark(QWidget *parent, const RemarkPicker::Request &request)
+{
+    auto *picker = Forms::instance<TF_Djbz>(parent);
+    if (!picker)
+        return std::nullopt;
+    picker->setTag(request.tag);
+    if (picker->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return picker->chosenText();
 }

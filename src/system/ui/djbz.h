@@ -1,14 +1,19 @@
 #pragma once
 #include "platform/ui/qilanform.h"
 
+#include <optional>
+
 class QLineEdit;
 class QTabWidget;
 class QilanGrid;
 class QueryModel;
+namespace RemarkPicker {
+struct Request;
+}
 
 // "单据备注信息设置": common remark phrases and the remarks of earlier
-// purchase receipts; OK writes the chosen text into the remark box of the
-// window named by gOpenerTag.
+// purchase receipts; OK answers the chosen text (chosenText()), which the
+// opening document writes into its remark box (RemarkPicker::pick()).
 class TF_Djbz : public QilanForm {
     Q_OBJECT
 public:
@@ -21,16 +26,16 @@ public:
     void deletePhrase();
     void choose(); // "确定"
     QString chosenText() const { return m_chosen; }
-    // The remark box of the window that opened the picker with that tag;
-    // nullptr for an unknown tag.
-    static QWidget *remarkTarget(const QString &openerTag);
+    // The tag of the opening document (set from the request each time).
+    void setTag(const QString &tag) { m_tag = tag; }
+    QString tag() const { return m_tag; }
 
     QTabWidget *tabs;
     QilanGrid *phraseGrid, *historyGrid;
 
 private:
     void reload(const QString &sn = QString());
-    QString m_chosen;
+    QString m_chosen, m_tag;
     QueryModel *m_phrases;
     QueryModel *m_history;
 };
@@ -51,3 +56,7 @@ public:
 private:
     QString m_saved;
 };
+
+// Shows "单据备注" for the opening document; the chosen text, or nothing
+// when the operator left without choosing.
+std::optional<QString> pickRemark(QWidget *parent, const RemarkPicker::Request &request);

@@ -1,5 +1,6 @@
 #include "system/ui/forms.h"
 
+#include "platform/ui/remarkpicker.h"
 #include "system/ui/admin.h"
 #include "system/ui/backup.h"
 #include "system/ui/backup2.h"
@@ -26,6 +27,7 @@ namespace SystemUi {
 
 void registerForms()
 {
+    RemarkPicker::install(&pickRemark);
     Forms::add<TF_Admin>();
     Forms::add<TF_Admin_Add>();
     Forms::add<TF_Admin_Modi>();

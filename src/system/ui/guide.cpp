@@ -5,6 +5,8 @@
 #include "platform/ui/named.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
+#include "system/ui/backup2.h"
+#include "system/ui/menutable.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -199,29 +201,20 @@ QWidget *TF_Guide::page3()
     for (QRadioButton *r : {rClear1, rClear2, rClear3, rClear4})
         v->addWidget(r);
     v->addStretch();
-    connect(btnUrl, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Backup2"), this); });
+    connect(btnUrl, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Backup2>(this); });
     return w;
 }
 
 QWidget *TF_Guide::page4()
 {
-    static const struct {
-        const char *caption;
-        const char *form;
-    } Windows[] = {
-        {"（1）设置操作员", "TF_Admin"},    {"（2）设置供货商信息", "TF_Ghsgl"}, {"（3）设置客户信息", "TF_Khgl"},
-        {"（4）设置仓库信息", "TF_Ckgl"},   {"（5）设置员工信息", "TF_User"},   {"（6）设置商品信息", "TF_Spxxgl"},
-        {"（7）系统参数设置", "TF_Xtcs"},
-    };
     QWidget *w;
     QVBoxLayout *v = stepArea(this, &w, QStringLiteral("注：第四步，设置基础数据(请根据按钮上面的数字序号进行设置)！"));
     int n = 0;
-    for (const auto &entry : Windows) {
-        auto *b = new QPushButton(QString::fromUtf8(entry.caption), w);
+    for (const MenuTable::GuideWindow &entry : MenuTable::guideSetupWindows()) {
+        auto *b = new QPushButton(entry.caption, w);
         b->setObjectName(QStringLiteral("btnSet") + QString::number(++n));
         b->setAutoDefault(false);
-        const QString form = QString::fromLatin1(entry.form);
-        connect(b, &QPushButton::clicked, this, [this, form] { Forms::showModal(form, this); });
+        connect(b, &QPushButton::clicked, this, [this, entry] { MenuTable::openWindow(entry.className, QString(), this); });
         v->addWidget(b);
     }
     v->addStretch();
@@ -333,7 +326,7 @@ void TF_Guide::btnNext5Click()
     // A first receipt needs a purchasing employee as its handler.
     if (rSele52->isChecked() && !Guide::hasPurchasingEmployee()
         && Msg::ask(this, QStringLiteral("还没有可以做经办人的采购员工，进货单需要经办人。现在到“员工设置”中添加吗？")))
-        Forms::showModal(QStringLiteral("TF_User"), this);
-    Forms::showModal(rSele51->isChecked() ? QStringLiteral("TF_Qcjz") : QStringLiteral("TF_Cgjh"), this);
+        MenuTable::openGuideWindow(MenuTable::GuideStep::Employees, this);
+    MenuTable::openGuideWindow(rSele51->isChecked() ? MenuTable::GuideStep::OpeningStock : MenuTable::GuideStep::FirstReceipt, this);
     close();
 }

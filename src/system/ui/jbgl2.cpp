@@ -5,7 +5,6 @@
 
 #include "core/querymodel.h"
 #include "core/session.h"
-#include "platform/ui/handoff.h"
 #include "system/operators.h"
 #include "system/shift.h"
 #include "platform/clock.h"
@@ -254,7 +253,6 @@ void TF_Jbgl2::btnOKClick()
         Msg::warn(this, error);
         return;
     }
-    gPickerMode = QStringLiteral("1");
     accept();
 }
 

@@ -181,6 +181,30 @@ const QList<MaintenanceItem> &maintenanceItems()
     return rows;
 }
 
+const QList<GuideWindow> &guideSetupWindows()
+{
+    static const QList<GuideWindow> rows = {
+        {QStringLiteral("（1）设置操作员"), QStringLiteral("TF_Admin")},
+        {QStringLiteral("（2）设置供货商信息"), QStringLiteral("TF_Ghsgl")},
+        {QStringLiteral("（3）设置客户信息"), QStringLiteral("TF_Khgl")},
+        {QStringLiteral("（4）设置仓库信息"), QStringLiteral("TF_Ckgl")},
+        {QStringLiteral("（5）设置员工信息"), QStringLiteral("TF_User")},
+        {QStringLiteral("（6）设置商品信息"), QStringLiteral("TF_Spxxgl")},
+        {QStringLiteral("（7）系统参数设置"), QStringLiteral("TF_Xtcs")},
+    };
+    return rows;
+}
+
+bool openGuideWindow(GuideStep step, QWidget *parent)
+{
+    switch (step) {
+    case GuideStep::Employees: return openWindow(QStringLiteral("TF_User"), QString(), parent);
+    case GuideStep::OpeningStock: return openWindow(QStringLiteral("TF_Qcjz"), QString(), parent);
+    case GuideStep::FirstReceipt: return openWindow(QStringLiteral("TF_Cgjh"), QString(), parent);
+    }
+    return false;
+}
+
 QString refusalText(const QString &item)
 {
     return QStringLiteral("您没有权限进行") + item + QStringLiteral("！");

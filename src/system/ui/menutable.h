@@ -55,6 +55,19 @@ struct MaintenanceItem {
 };
 const QList<MaintenanceItem> &maintenanceItems();
 
+// The windows of the start guide's fourth step, in button order: the
+// button's caption and the window it opens (kept here with the menu's other
+// windows named by class).
+struct GuideWindow {
+    QString caption;
+    QString className;
+};
+const QList<GuideWindow> &guideSetupWindows();
+// The windows the guide's last step opens.
+enum class GuideStep { Employees, OpeningStock, FirstReceipt };
+// Opens it as openWindow() does.
+bool openGuideWindow(GuideStep step, QWidget *parent);
+
 // The refusal shown for a missing right: "您没有权限进行" + item + "！".
 QString refusalText(const QString &item);
 // What an item says when its window is not part of this build yet.

@@ -192,7 +192,7 @@ void TF_Role::FormClose()
 
 void TF_Role::btn_AddClick()
 {
-    auto *dlg = Forms::get<TF_Role_Add>(QStringLiteral("TF_Role_Add"), this);
+    auto *dlg = Forms::instance<TF_Role_Add>(this);
     if (dlg && dlg->exec() == QDialog::Accepted)
         list()->reload(QStringLiteral("r_name"), dlg->savedName());
 }
@@ -206,7 +206,7 @@ void TF_Role::btn_ModiClick()
         Msg::info(this, QStringLiteral("系统管理员不能修改！"));
         return;
     }
-    auto *dlg = Forms::get<TF_Role_Modi>(QStringLiteral("TF_Role_Modi"), this);
+    auto *dlg = Forms::instance<TF_Role_Modi>(this);
     dlg->setRole(sn, list()->value(QStringLiteral("r_name")).toString());
     if (dlg->exec() == QDialog::Accepted)
         list()->reload(QStringLiteral("r_sn"), sn);

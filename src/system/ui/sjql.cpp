@@ -2,6 +2,7 @@
 
 #include "system/cleanup.h"
 #include "system/ui/backup.h"
+#include "system/ui/guide.h"
 #include "platform/ui/named.h"
 #include "platform/ui/notelabel.h"
 #include "platform/clock.h"
@@ -148,7 +149,7 @@ void TF_Sjql::btnOkClick()
         return;
     }
     hide();
-    Forms::showModal(QStringLiteral("TF_Guide"), parentWidget());
+    Forms::showModal<TF_Guide>(parentWidget());
     reject();
 }
 

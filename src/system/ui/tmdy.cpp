@@ -5,6 +5,7 @@
 #include "system/labels.h"
 #include "platform/ui/inputfilter.h"
 #include "system/ui/labelsheet.h"
+#include "system/ui/tmset.h"
 #include "platform/ui/named.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -81,7 +82,7 @@ TF_Tmdy::TF_Tmdy(QWidget *parent)
     auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
     auto *btnPrint = list()->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] { btnPrintClick(); });
     auto *btnSet = list()->addButton(QStringLiteral("btnSet"), QStringLiteral("打印设置"),
-                                     [this] { Forms::showModal(QStringLiteral("TF_Tmset"), this); });
+                                     [this] { Forms::showModal<TF_Tmset>(this); });
     list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
     m_list->mirrorButtons({btnModi, btnDel, nullptr, btnPrint, btnSet});
 
@@ -177,7 +178,7 @@ void TF_Tmdy::btnModiClick()
 {
     if (m_list->rowCount() == 0)
         return;
-    auto *dlg = Forms::get<TF_Tmdy_Modi>(QStringLiteral("TF_Tmdy_Modi"), this);
+    auto *dlg = Forms::instance<TF_Tmdy_Modi>(this);
     const QString code = m_list->value(QStringLiteral("g_sn")).toString();
     dlg->goodsSn = code;
     dlg->copies = m_list->value(QStringLiteral("tm_sl")).toInt();

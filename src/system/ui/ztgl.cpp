@@ -82,9 +82,9 @@ QString TF_Ztgl::currentSn() const
 
 void TF_Ztgl::btnAddClick()
 {
-    auto *add = Forms::get<TF_Ztgl_Add>(QStringLiteral("TF_Ztgl_Add"), this);
+    auto *add = Forms::instance<TF_Ztgl_Add>(this);
     add->addedSn.clear();
-    Forms::showModal(QStringLiteral("TF_Ztgl_Add"), this);
+    Forms::showModal<TF_Ztgl_Add>(this);
     reopen(add->addedSn);
 }
 
@@ -93,8 +93,8 @@ void TF_Ztgl::btnModiClick()
     const QString sn = currentSn();
     if (sn.isEmpty())
         return;
-    Forms::get<TF_Ztgl_Modi>(QStringLiteral("TF_Ztgl_Modi"), this)->ztSn = sn;
-    Forms::showModal(QStringLiteral("TF_Ztgl_Modi"), this);
+    Forms::instance<TF_Ztgl_Modi>(this)->ztSn = sn;
+    Forms::showModal<TF_Ztgl_Modi>(this);
     reopen(sn);
 }
 
@@ -127,8 +127,8 @@ void TF_Ztgl::btnBackUpClick()
     const QString sn = currentSn();
     if (sn.isEmpty())
         return;
-    Forms::get<TF_Ztgl_BackUp>(QStringLiteral("TF_Ztgl_BackUp"), this)->ztSn = sn;
-    Forms::showModal(QStringLiteral("TF_Ztgl_BackUp"), this);
+    Forms::instance<TF_Ztgl_BackUp>(this)->ztSn = sn;
+    Forms::showModal<TF_Ztgl_BackUp>(this);
 }
 
 void TF_Ztgl::btnRestoreClick()
@@ -143,6 +143,6 @@ void TF_Ztgl::btnRestoreClick()
         Msg::info(this, AccountSets::openSetRestoreRefusal());
         return;
     }
-    Forms::get<TF_Ztgl_Restore>(QStringLiteral("TF_Ztgl_Restore"), this)->ztSn = sn;
-    Forms::showModal(QStringLiteral("TF_Ztgl_Restore"), this);
+    Forms::instance<TF_Ztgl_Restore>(this)->ztSn = sn;
+    Forms::showModal<TF_Ztgl_Restore>(this);
 }

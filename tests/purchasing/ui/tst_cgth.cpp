@@ -5,7 +5,6 @@
 
 #include "system/djbz.h"
 #include "core/session.h"
-#include "platform/ui/handoff.h"
 #include "system/ui/djbz.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
@@ -48,9 +47,6 @@ private slots:
         QVERIFY(openSet());
         m_guard = std::make_unique<PrintServiceGuard>(&m_print);
         editSession().operatorName = "admin";
-        gOpenerTag.clear();
-        gPickerMode.clear();
-        gEditDocNo.clear();
         editSettings().params.returnOnlySupplied = false;
         editSettings().params.allowZeroStock.reset();
         Clock::freezeAt(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
@@ -304,11 +300,18 @@ private slots:
     {
         TF_Cgth *form = openReturnForm();
         QVERIFY(Djbz::add("质量问题退回").ok);
-        gOpenerTag = "th";
-        auto *picker = Forms::get<TF_Djbz>("TF_Djbz");
-        picker->show();
-        QCOMPARE(picker->phraseGrid->rowCount(), 1);
-        picker->choose();
+        QString tag;
+        int phrases = -1;
+        onNextModal([&](QWidget *w) {
+            auto *picker = qobject_cast<TF_Djbz *>(w);
+            QVERIFY(picker);
+            tag = picker->tag();
+            phrases = picker->phraseGrid->rowCount();
+            picker->choose();
+        });
+        form->btnDjbz->click();
+        QCOMPARE(tag, QString("th"));
+        QCOMPARE(phrases, 1);
         QCOMPARE(form->tnote->text(), QString("质量问题退回"));
     }
 

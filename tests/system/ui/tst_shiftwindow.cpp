@@ -1,7 +1,6 @@
 #include "coretestfixture.h"
 #include "testmain.h"
 #include "core/session.h"
-#include "platform/ui/handoff.h"
 #include "system/shift.h"
 #include "system/ui/jbgl2.h"
 #include "platform/ui/formregistry.h"
@@ -32,7 +31,6 @@ private slots:
         m_set = std::make_unique<FrozenAccountSet>(Evening);
         QVERIFY(m_set->ok());
         editSession().operatorName = QStringLiteral("admin");
-        gPickerMode.clear();
         dm().execSql("insert into jxc_jbgl2 (jb_begintime,jb_endtime,a_name,jb_xjje,jb_czkje,jb_yhkje,jb_djqje,jb_xfje,"
                      "jb_xjxf,jb_yhkxf,jb_djqxf) values ('2024-05-01 08:00:00','',?,0,0,0,0,0,0,0,0)",
                      {session().operatorName});
@@ -68,7 +66,7 @@ private slots:
 
         QTest::keyClick(w, Qt::Key_F5);
         QVERIFY(!w->isVisible());
-        QCOMPARE(gPickerMode, QString("1"));
+        QCOMPARE(w->result(), int(QDialog::Accepted));
         QVERIFY(session().shiftEnded);
         QCOMPARE(dm().queryScalar("select jb_xfje from jxc_jbgl2 where a_name='admin'"), QString("190"));
 
