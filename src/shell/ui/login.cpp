@@ -1,7 +1,6 @@
 #include "shell/ui/login.h"
 
 #include "core/session.h"
-#include "platform/ui/handoff.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
 #include "platform/ui/messages.h"
@@ -109,7 +108,6 @@ void TF_Login::btnOKClick()
         return;
     }
     m_keepRunning = true;
-    gPickerMode = QStringLiteral("2");
     emit loggedIn(session().operatorName);
     accept();
 }
@@ -117,7 +115,7 @@ void TF_Login::btnOKClick()
 void TF_Login::btnCancelClick()
 {
     // The cancel of a shift hand-over's log-in keeps the program running.
-    if (gPickerMode == QLatin1String("hb"))
+    if (m_handOver)
         m_keepRunning = true;
     reject();
 }

@@ -15,6 +15,9 @@ public:
 
     // True when the dialog closed in a way that ends the program.
     bool endsProgram() const { return m_endsProgram; }
+    // Opened for a shift hand-over: its cancel keeps the program running.
+    // Accepted exactly when an operator logged in.
+    void setHandOver(bool on) { m_handOver = on; }
 
 signals:
     // A successful log-in; the main window updates its status bar and arms
@@ -40,5 +43,6 @@ private:
     QPushButton *btnOK;
     QPushButton *btnCancel;
     bool m_keepRunning = false;
+    bool m_handOver = false;
     bool m_endsProgram = false;
 };

@@ -7,7 +7,6 @@
 #include "core/dberror.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "platform/ui/handoff.h"
 #include "core/oplog.h"
 #include "core/params.h"
 #include "ledger/daybook.h"
@@ -20,6 +19,7 @@
 #include "shell/ui/login.h"
 #include "system/ui/menutable.h"
 #include "shell/ui/skin.h"
+#include "shell/ui/xtsd.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
@@ -392,7 +392,7 @@ bool TF_MainForm::start()
 
 TF_Login *TF_MainForm::loginForm()
 {
-    auto *login = Forms::get<TF_Login>(QStringLiteral("TF_Login"), this);
+    auto *login = Forms::instance<TF_Login>(this);
     connect(login, &TF_Login::loggedIn, this, &TF_MainForm::onLoggedIn, Qt::UniqueConnection);
     connect(login, &TF_Login::programEnding, this, &TF_MainForm::onLoginEndsProgram, Qt::UniqueConnection);
     return login;
@@ -419,8 +419,6 @@ void TF_MainForm::FormActivate()
         QString error;
         if (!beginShift(&error) || !loadSettings(&error))
             throw DbError(error);
-        gSelWarehouse.clear();
-        gEditDocNo.clear();
         const QDate today = Clock::today();
         Ledger::ensureDayRow(today.toString(DisplayFormat::DayFormat), session().operatorName);
         Ledger::ensureMonthStockRows(today.toString(QStringLiteral("yyyy-MM")));
@@ -502,9 +500,9 @@ void TF_MainForm::Timer1Timer()
         return;
     }
     if (open.tipOfDay)
-        Forms::showModal(QStringLiteral("TF_Mryt"), this);
+        MenuTable::openStartUpWindow(MenuTable::StartUpWindow::TipOfDay, this);
     if (open.reminders)
-        Forms::showModal(QStringLiteral("TF_Sjtx"), this);
+        MenuTable::openStartUpWindow(MenuTable::StartUpWindow::Reminders, this);
 }
 
 
@@ -552,26 +550,26 @@ void TF_MainForm::openForm(const QString &className, const QString &caption)
 
 void TF_MainForm::handOver()
 {
-    gPickerMode.clear();
-    openForm(QStringLiteral("TF_Jbgl2"), MenuTable::find(QStringLiteral("btn_Hbgl"))->caption);
-    // The hand-over window leaves a value when it closed the shift.
-    if (!gPickerMode.isEmpty()) {
-        gPickerMode = QStringLiteral("hb");
-        loginForm()->exec();
-        if (gPickerMode == QLatin1String("2")) {
-            QString error;
-            if (!beginShift(&error))
-                Msg::warn(this, error);
-        }
+    const MenuTable::Item *item = MenuTable::find(QStringLiteral("btn_Hbgl"));
+    // The hand-over window is accepted when it closed the shift.
+    if (MenuTable::execWindow(item->className, item->caption, this) != QDialog::Accepted)
+        return;
+    TF_Login *login = loginForm();
+    login->setHandOver(true);
+    const bool loggedIn = login->exec() == QDialog::Accepted;
+    login->setHandOver(false);
+    if (loggedIn) {
+        QString error;
+        if (!beginShift(&error))
+            Msg::warn(this, error);
     }
-    gPickerMode.clear();
 }
 
 // ---- keys and closing ----------------------------------------------------
 
 void TF_MainForm::lockScreen()
 {
-    Forms::showModal(QStringLiteral("TF_Xtsd"), this);
+    Forms::showModal<TF_Xtsd>(this);
 }
 
 void TF_MainForm::openHelp()

@@ -227,4 +227,15 @@ bool openWindow(const QString &className, const QString &caption, QWidget *paren
     return known;
 }
 
+int execWindow(const QString &className, const QString &caption, QWidget *parent)
+{
+    return Forms::showModal(className, parent, caption);
+}
+
+void openStartUpWindow(StartUpWindow window, QWidget *parent)
+{
+    openWindow(window == StartUpWindow::TipOfDay ? QStringLiteral("TF_Mryt") : QStringLiteral("TF_Sjtx"), QString(),
+               parent);
+}
+
 }

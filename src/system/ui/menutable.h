@@ -77,4 +77,11 @@ QString adminOnlyText();
 // Opens the registered window of that class modally; a class not in this
 // build says so with unavailableText(caption). False when nothing opened.
 bool openWindow(const QString &className, const QString &caption, QWidget *parent);
+// The same, answering exec()'s result (-1 when the class is not in this
+// build).
+int execWindow(const QString &className, const QString &caption, QWidget *parent);
+// The windows the main window opens by itself after the log-in: the tip of
+// the day and today's reminders.
+enum class StartUpWindow { TipOfDay, Reminders };
+void openStartUpWindow(StartUpWindow window, QWidget *parent);
 }

@@ -4,7 +4,6 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/rights.h"
-#include "platform/ui/handoff.h"
 #include "shell/ui/mainform.h"
 #include "system/ui/menutable.h"
 #include "platform/clock.h"
@@ -372,7 +371,6 @@ private slots:
         Forms::registerForm("TF_Jbgl2", [](QWidget *parent) {
             auto *d = new QDialog(parent);
             QTimer::singleShot(0, d, [d] {
-                gPickerMode = "1";
                 editSession().shiftEnded = true;
                 d->accept();
             });
@@ -388,7 +386,6 @@ private slots:
         });
         main.menuClick("btn_Hbgl");
         QCOMPARE(session().operatorName, QString("夜班"));
-        QCOMPARE(gPickerMode, QString());
         QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：夜班"));
         QCOMPARE(set.dm().queryScalar("select group_concat(a_name) from jxc_jbgl2"), QString("夜班"));
         QVERIFY(!session().shiftEnded);
