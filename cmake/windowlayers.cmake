@@ -10,11 +10,11 @@ set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
 # (purchasing/ui still offers the sale windows their string opener; the
 # menu's table, which is data, opens the windows of its items by class
 # name); the folders listed last also read no hand-off global.
-set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui)
+set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui src/statistics/ui)
 set(_menu_table src/system/ui/menutable.cpp)
 set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
   "forms::showmodal\\(" "forms::isregistered\\(")
-set(_handoff_free_folders src/finance/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui)
+set(_handoff_free_folders src/finance/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui src/statistics/ui)
 set(_found "")
 foreach(folder ${FOLDERS})
   set(_checks ${_patterns})

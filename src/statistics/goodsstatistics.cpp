@@ -4,6 +4,8 @@
 #include "core/dberror.h"
 #include "core/fastquery.h"
 #include "core/nocase.h"
+#include "core/pagedquerymodel.h"
+#include "core/querymodel.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -433,6 +435,22 @@ Statement memberLines(const MemberCriteria &c)
 }
 
 namespace GoodsStatistics {
+
+void openStatement(QueryModel &into, const Statement &statement)
+{
+    if (statement.sql.isEmpty())
+        into.clear();
+    else
+        into.open(statement.sql, statement.params);
+}
+
+void openStatementFirstScreen(QueryModel &into, const Statement &statement)
+{
+    if (statement.sql.isEmpty())
+        into.clear();
+    else
+        readFirstScreen(&into, statement.sql, statement.params);
+}
 
 QString salesConditions(const SalesCriteria &c, Params &params)
 {

@@ -4,6 +4,10 @@
 #include <QDate>
 #include <QString>
 
+#include <utility>
+
+class QueryModel;
+
 // Sales of goods over a period, read from the movement list. Sale and
 // sales-return lines are stored with their signs (returns negative), so
 // every sum here is net of returns.
@@ -14,6 +18,24 @@ struct Statement {
     QString sql;
     Params params;
 };
+
+// Reads one of the statistics' lists into a window's model: the read (a
+// function of this folder's services answering a Statement) with its
+// arguments. A read without a statement (a payment has no lines) empties the
+// model. Throws DbError.
+void openStatement(QueryModel &into, const Statement &statement);
+template <class... Args, class... Given>
+void open(QueryModel &into, Statement (*read)(Args...), Given &&...given)
+{
+    openStatement(into, read(std::forward<Given>(given)...));
+}
+// The same for a long list: its first screen at once, the rest on a worker.
+void openStatementFirstScreen(QueryModel &into, const Statement &statement);
+template <class... Args, class... Given>
+void openFirstScreen(QueryModel &into, Statement (*read)(Args...), Given &&...given)
+{
+    openStatementFirstScreen(into, read(std::forward<Given>(given)...));
+}
 
 // One search of the sales statistics. Each window tab keeps its own copy, so
 // a choice made on one tab never narrows another.

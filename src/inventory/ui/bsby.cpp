@@ -126,7 +126,6 @@ LossOverflowKind TF_Bsby::kind() const
 
 void TF_Bsby::FormActivate()
 {
-    StockDocUi::takeAnalysisTag(m_openQuery);
     // Every activation starts a loss report.
     if (kind() != LossOverflowKind::Loss)
         setKind(Documents::Kind::Loss);

@@ -116,7 +116,6 @@ void TF_Kcdb::buildQueryPage()
 
 void TF_Kcdb::FormActivate()
 {
-    StockDocUi::takeAnalysisTag(m_openQuery);
     DocumentForm::FormActivate();
     query->setFilter({});
     const bool toQuery = m_openQuery;

@@ -3,7 +3,6 @@
 #include "core/querymodel.h"
 #include "inventory/choices.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/combofill.h"
 #include "documents/ui/documentquerypanel.h"
 #include "documents/ui/goodsgrids.h"
@@ -59,14 +58,6 @@ GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, 
     s.warehouseOnly = true;
     s.prices = false;
     return s;
-}
-
-void takeAnalysisTag(bool &openQuery)
-{
-    if (gOpenerTag != QLatin1String("yyfx"))
-        return;
-    openQuery = true;
-    gOpenerTag.clear();
 }
 
 QTabWidget *addQueryPage(QDialog *form, QWidget *entryPage, const QString &entryCaption, const QString &queryCaption,

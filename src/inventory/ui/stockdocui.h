@@ -24,9 +24,6 @@ DocumentForm::Setup formSetup(Documents::Kind kind, const QString &objectName, c
 // A picker of the goods held in the document's warehouse, with that stock.
 GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, const QString &caption);
 
-// Opened from the business analysis (opener tag "yyfx"): the window shows
-// its query page; the tag is cleared.
-void takeAnalysisTag(bool &openQuery);
 
 // Moves the form's entry page into the page control `cxPage` beside a query
 // page holding the panel and, below it, the buttons; showing the query page

@@ -43,7 +43,7 @@ namespace {
 const char *const kNodes[] = {"收入类饼图", "支出类饼图", "按月的利润图", "按月的费用图"};
 enum Node { IncomePie, ExpensePie, ProfitByMonth, ExpensesByMonth };
 
-// Statement rows as a grid reads them: the row's code, caption and amounts.
+// Rows of the tables as a grid reads them: the row's code, caption and amounts.
 const QStringList kRowFields{QStringLiteral("g_sn"), QStringLiteral("ts_note"), QStringLiteral("ts_dj"),
                              QStringLiteral("ts_zje")};
 

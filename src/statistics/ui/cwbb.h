@@ -18,7 +18,7 @@ class QilanGrid;
 class QueryModel;
 
 // "财务报表管理": what each supplier is owed or owes with its documents, the
-// operating statement with the documents behind a row, the balance sheet at
+// operating table with the documents behind a row, the balance sheet at
 // a day, and the income, expense, profit and expense-by-month charts. Reads
 // only.
 class TF_Cwbb : public QilanForm {
@@ -34,7 +34,7 @@ public:
     void btnSearch2Click();
     void btnSearch3Click();
     void btnSearch4Click();
-    // The documents behind a row of the operating statement.
+    // The documents behind a row of the operating table.
     void dispList(int row);
     void btnPrinClick();
     void btnDyClick();

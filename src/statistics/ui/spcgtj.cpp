@@ -325,8 +325,8 @@ void TF_Spcgtj::btnSearch1Click()
     // The find choices narrow this one search; the next lists without them.
     m_find = {};
     const int page = m_pages->currentIndex();
-    const Statement s = page == 0 ? lines(c) : page == 1 ? byGoods(c) : byClass(c);
-    GoodsGrids::fill(this, page == 0 ? m_lines : page == 1 ? m_goods : m_classes, s.sql, s.params);
+    QueryModel *model = page == 0 ? m_lines : page == 1 ? m_goods : m_classes;
+    GoodsGrids::open(this, model, [&] { GoodsStatistics::open(*model, page == 0 ? &GoodsPurchaseStats::lines : page == 1 ? &GoodsPurchaseStats::byGoods : &GoodsPurchaseStats::byClass, c); });
     if (page == 3)
         setChartValue();
 }

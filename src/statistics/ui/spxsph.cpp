@@ -17,7 +17,6 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -490,7 +489,7 @@ void TF_Spxsph::onPageChange(int index)
             btnOkClick();
         break;
     case 4:
-        m_tab[3].key->setText(gPartyKind);
+        m_tab[3].key->setText(m_customersOfGoods);
         cxPage4->setCurrentIndex(0);
         btnSearch4Click();
         break;
@@ -515,10 +514,11 @@ SalesRanking::Criteria TF_Spxsph::criteria(int tab) const
     return c;
 }
 
-void TF_Spxsph::fill(int tab, const Statement &s, QilanGrid *g)
+void TF_Spxsph::fill(int tab, const std::function<void(QueryModel &)> &read, QilanGrid *g)
 {
     QilanGrid *grid = g ? g : m_tab[tab - 1].grid;
-    GoodsGrids::fill(this, modelOf(grid), s.sql, s.params);
+    QueryModel *model = modelOf(grid);
+    GoodsGrids::open(this, model, [&] { read(*model); });
 }
 
 void TF_Spxsph::fillRanking(int tab, const std::function<SalesRanking::FirstRows()> &read)
@@ -548,7 +548,7 @@ void TF_Spxsph::btnSearch1Click()
 
 void TF_Spxsph::btnSearch2Click()
 {
-    fill(2, byClass(criteria(2)));
+    fill(2, [&](QueryModel &into) { GoodsStatistics::open(into, &SalesRanking::byClass, criteria(2)); });
 }
 
 void TF_Spxsph::btnSearch3Click()
@@ -561,12 +561,14 @@ void TF_Spxsph::btnSearch3Click()
     }
     const int sub = cxPage3->currentIndex();
     const CustomerGroup group = sub == 0 ? CustomerGroup::Type : sub == 1 ? CustomerGroup::Region : CustomerGroup::Name;
-    fill(3, customersOf(goods, m_tab[2].from->date(), m_tab[2].to->date(), group), grid(3));
+    fill(3, [&](QueryModel &into) {
+        GoodsStatistics::open(into, &SalesRanking::customersOf, goods, m_tab[2].from->date(), m_tab[2].to->date(), group);
+    }, grid(3));
 }
 
 void TF_Spxsph::btnSearch4Click()
 {
-    fill(4, pairs(criteria(4)));
+    fill(4, [&](QueryModel &into) { GoodsStatistics::open(into, &SalesRanking::pairs, criteria(4)); });
     if (cxPage4->currentIndex() == 1)
         setTab4Chart();
 }
@@ -631,9 +633,9 @@ void TF_Spxsph::btnRKhxfClick()
 {
     QilanGrid *g = m_tab[0].grid;
     if (g->rowCount() > 0)
-        gPartyKind = g->value(qMax(0, g->currentRow()), QStringLiteral("g_name")).toString();
+        m_customersOfGoods = g->value(qMax(0, g->currentRow()), QStringLiteral("g_name")).toString();
     cxPage->setCurrentIndex(3);
-    gPartyKind.clear();
+    m_customersOfGoods.clear();
 }
 
 void TF_Spxsph::addJth(const QString &flag)

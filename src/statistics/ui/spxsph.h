@@ -71,7 +71,7 @@ private:
     void buildGoodsPanel();
     void resetTab(int n);
     void onPageChange(int index);
-    void fill(int tab, const SalesRanking::Statement &s, QilanGrid *g = nullptr);
+    void fill(int tab, const std::function<void(QueryModel &)> &read, QilanGrid *g = nullptr);
     void fillRanking(int tab, const std::function<SalesRanking::FirstRows()> &read);
     QString periodText(int tab) const;
 
@@ -88,4 +88,7 @@ private:
     QFrame *RzPanel_Goods;
     QilanGrid *cxGridGoods;
     QueryModel *m_goods;
+    // The goods whose customers the customer page searches when the ranking
+    // switches to it ("客户消费"); empty on any other switch.
+    QString m_customersOfGoods;
 };

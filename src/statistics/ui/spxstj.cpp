@@ -321,19 +321,18 @@ void TF_Spxstj::btnSearch1Click()
     const SalesCriteria c = criteria1();
     const int page = cxTab1Pages->currentIndex();
     // Only the list in sight is read, so a page change re-reads its own.
-    const Statement s = page == 0 ? salesLines(c) : page == 1 ? salesByGoods(c) : salesByClass(c);
     QueryModel *model = page == 0 ? m_lines : page == 1 ? m_goods : m_classes;
     if (page == 0) {
         // A long period's lines: the first screen at once, the rest on a
         // worker, the footers waiting for it.
         try {
-            readFirstScreen(model, s.sql, s.params);
+            GoodsStatistics::openFirstScreen(*model, &GoodsStatistics::salesLines, c);
         } catch (const DbError &e) {
             model->setResult(QueryResult());
             Msg::warn(this, e.message());
         }
     } else {
-        GoodsGrids::fill(this, model, s.sql, s.params);
+        GoodsGrids::open(this, model, [&] { GoodsStatistics::open(*model, page == 1 ? &GoodsStatistics::salesByGoods : &GoodsStatistics::salesByClass, c); });
     }
     if (page == 3)
         setChartValue();

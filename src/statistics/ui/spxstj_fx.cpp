@@ -164,8 +164,9 @@ void TF_Spxstj_Fx::rYfxClick()
 
 void TF_Spxstj_Fx::btnSearch1Click()
 {
-    const GoodsStatistics::Statement s = SingleGoodsAnalysis::dayChart(m_goods, tdate11->date(), tdate12->date());
-    if (GoodsGrids::fill(this, m_points, s.sql, s.params))
+    if (GoodsGrids::open(this, m_points, [&] {
+            GoodsStatistics::open(*m_points, &SingleGoodsAnalysis::dayChart, m_goods, tdate11->date(), tdate12->date());
+        }))
         draw(QStringLiteral("按日分析"), m_points);
 }
 
@@ -174,8 +175,9 @@ void TF_Spxstj_Fx::btnSearch2Click()
     const auto month = [](QSpinBox *year, QSpinBox *month) {
         return QStringLiteral("%1-%2").arg(year->value(), 4, 10, QLatin1Char('0')).arg(month->value(), 2, 10, QLatin1Char('0'));
     };
-    const GoodsStatistics::Statement s = SingleGoodsAnalysis::monthChart(m_goods, month(nian1, yue1), month(nian2, yue2));
-    if (GoodsGrids::fill(this, m_points, s.sql, s.params))
+    if (GoodsGrids::open(this, m_points, [&] {
+            GoodsStatistics::open(*m_points, &SingleGoodsAnalysis::monthChart, m_goods, month(nian1, yue1), month(nian2, yue2));
+        }))
         draw(QStringLiteral("按月分析"), m_points);
 }
 

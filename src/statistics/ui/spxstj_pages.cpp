@@ -267,8 +267,7 @@ void SpxstjSupplierPage::btnSearch2Click()
     else if (m_supplier.isEmpty() && !RzPanel_Ghs->isHidden())
         m_supplier = RzPanel_Ghs->currentSn();
     RzPanel_Ghs->hide();
-    const Statement s = salesBySupplier(criteria());
-    GoodsGrids::fill(window(), m_suppliers, s.sql, s.params);
+    GoodsGrids::open(window(), m_suppliers, [&] { GoodsStatistics::open(*m_suppliers, &GoodsStatistics::salesBySupplier, criteria()); });
     setDjList();
 }
 
@@ -280,8 +279,8 @@ void SpxstjSupplierPage::setDjList()
         m_lines->clear();
         return;
     }
-    const Statement s = supplierLines(criteria(), cxGrid21View->value(QStringLiteral("ghs_sn")).toString());
-    GoodsGrids::fill(window(), m_lines, s.sql, s.params);
+    const QString supplier = cxGrid21View->value(QStringLiteral("ghs_sn")).toString();
+    GoodsGrids::open(window(), m_lines, [&] { GoodsStatistics::open(*m_lines, &GoodsStatistics::supplierLines, criteria(), supplier); });
 }
 
 void SpxstjSupplierPage::btnGjcxClick()
@@ -415,8 +414,7 @@ void SpxstjMemberPage::btnSearch3Click()
     else if (m_member.isEmpty() && !RzPanel_Hy->isHidden())
         m_member = RzPanel_Hy->currentSn();
     RzPanel_Hy->hide();
-    const Statement s = memberLines(criteria());
-    GoodsGrids::fill(window(), m_lines, s.sql, s.params);
+    GoodsGrids::open(window(), m_lines, [&] { GoodsStatistics::open(*m_lines, &GoodsStatistics::memberLines, criteria()); });
 }
 
 void SpxstjMemberPage::btn_Prin3Click()

@@ -193,22 +193,16 @@ void TF_Ywycgtj::btnSearch1Click()
     const SalesmanPurchaseStats::Criteria c = criteria();
     switch (cxPage->currentIndex()) {
     case 0: {
-        const Statement s = SalesmanPurchaseStats::documents(c);
-        if (s.sql.isEmpty())
-            m_docs->clear();
-        else
-            GoodsGrids::fill(this, m_docs, s.sql, s.params);
+        GoodsGrids::open(this, m_docs, [&] { GoodsStatistics::open(*m_docs, &SalesmanPurchaseStats::documents, c); });
         setYwyDetailList();
         break;
     }
     case 1: {
-        const Statement s = SalesmanPurchaseStats::lines(c);
-        GoodsGrids::fill(this, m_lines, s.sql, s.params);
+        GoodsGrids::open(this, m_lines, [&] { GoodsStatistics::open(*m_lines, &SalesmanPurchaseStats::lines, c); });
         break;
     }
     default: {
-        const Statement s = SalesmanPurchaseStats::goods(c);
-        GoodsGrids::fill(this, m_goods, s.sql, s.params);
+        GoodsGrids::open(this, m_goods, [&] { GoodsStatistics::open(*m_goods, &SalesmanPurchaseStats::goods, c); });
         break;
     }
     }
@@ -224,11 +218,8 @@ void TF_Ywycgtj::setYwyDetailList()
     const QString number = cxGrid1View->value(QStringLiteral("djh")).toString();
     Label4->setText(number + QStringLiteral("  ") + cxGrid1View->value(QStringLiteral("u_name")).toString()
                     + QStringLiteral("  ") + cxGrid1View->value(QStringLiteral("ghs_name")).toString());
-    const Statement s = SalesmanPurchaseStats::documentLines(number);
-    if (s.sql.isEmpty())
-        m_docLines->clear(); // a payment has no lines
-    else
-        GoodsGrids::fill(this, m_docLines, s.sql, s.params);
+    // A payment has no lines: the list is emptied.
+    GoodsGrids::open(this, m_docLines, [&] { GoodsStatistics::open(*m_docLines, &SalesmanPurchaseStats::documentLines, number); });
 }
 
 TF_Ywycgtj_Cx *TF_Ywycgtj::filterDialog()

@@ -22,7 +22,7 @@ public:
 
 // "业务员采购统计": the purchase receipts, returns and supplier payments of a
 // period for one salesman or all, their goods lines and a summary per goods.
-// Opened from the salesman view with the salesman's name in gPartyKind.
+// Opened from the salesman view with the salesman's name (setSalesman()).
 // Reads only.
 class TF_Ywycgtj : public QilanForm {
     Q_OBJECT

@@ -296,23 +296,18 @@ void TF_Ywyxstj::btnSearch1Click()
     const SalesmanSalesStats::Criteria c = criteria();
     switch (cxTab1Pages->currentIndex()) {
     case 0: {
-        const Statement s = SalesmanSalesStats::documents(c);
-        if (s.sql.isEmpty())
-            m_docs->clear(); // a receipt kind with a warehouse: nothing can match
-        else
-            GoodsGrids::fill(this, m_docs, s.sql, s.params);
+        // A receipt kind with a warehouse: nothing can match, the list is emptied.
+        GoodsGrids::open(this, m_docs, [&] { GoodsStatistics::open(*m_docs, &SalesmanSalesStats::documents, c); });
         setYwyDetailList();
         break;
     }
     case 1: {
-        const Statement s = SalesmanSalesStats::goods(c);
-        GoodsGrids::fill(this, m_goods, s.sql, s.params);
+        GoodsGrids::open(this, m_goods, [&] { GoodsStatistics::open(*m_goods, &SalesmanSalesStats::goods, c); });
         setYwyDetailList2();
         break;
     }
     default: {
-        const Statement s = SalesmanSalesStats::lines(c);
-        GoodsGrids::fill(this, m_lines, s.sql, s.params);
+        GoodsGrids::open(this, m_lines, [&] { GoodsStatistics::open(*m_lines, &SalesmanSalesStats::lines, c); });
         break;
     }
     }
@@ -328,11 +323,8 @@ void TF_Ywyxstj::setYwyDetailList()
     const QString number = cxGrid1View->value(QStringLiteral("djh")).toString();
     Label4->setText(number + QStringLiteral("  ") + cxGrid1View->value(QStringLiteral("uname")).toString()
                     + QStringLiteral("  ") + cxGrid1View->value(QStringLiteral("khname")).toString());
-    const Statement s = SalesmanSalesStats::documentLines(number);
-    if (s.sql.isEmpty())
-        m_docLines->clear(); // a receipt has no lines
-    else
-        GoodsGrids::fill(this, m_docLines, s.sql, s.params);
+    // A receipt has no lines: the list is emptied.
+    GoodsGrids::open(this, m_docLines, [&] { GoodsStatistics::open(*m_docLines, &SalesmanSalesStats::documentLines, number); });
 }
 
 void TF_Ywyxstj::setYwyDetailList2()
@@ -343,8 +335,8 @@ void TF_Ywyxstj::setYwyDetailList2()
         return;
     }
     spxsmx->setText(cxGrid2View->value(QStringLiteral("g_name")).toString());
-    const Statement s = SalesmanSalesStats::goodsLines(cxGrid2View->value(QStringLiteral("g_sn")).toString());
-    GoodsGrids::fill(this, m_goodsLines, s.sql, s.params);
+    const QString goods = cxGrid2View->value(QStringLiteral("g_sn")).toString();
+    GoodsGrids::open(this, m_goodsLines, [&] { GoodsStatistics::open(*m_goodsLines, &SalesmanSalesStats::goodsLines, goods); });
 }
 
 void TF_Ywyxstj::enterPerformance()
@@ -371,8 +363,9 @@ void TF_Ywyxstj::showView()
 void TF_Ywyxstj::btnSearch2Click()
 {
     const QString key = comUser1->currentIndex() > 0 ? comboKey(comUser1) : QString();
-    const Statement s = SalesmanSalesStats::performance(tdate3->date(), tdate4->date(), key);
-    GoodsGrids::fill(this, m_performance, s.sql, s.params);
+    GoodsGrids::open(this, m_performance, [&] {
+        GoodsStatistics::open(*m_performance, &SalesmanSalesStats::performance, tdate3->date(), tdate4->date(), key);
+    });
     if (rBg->isChecked())
         setYwyDetailList3();
     else
@@ -387,9 +380,10 @@ void TF_Ywyxstj::setYwyDetailList3()
         return;
     }
     ywmx->setText(cxGrid4View->value(QStringLiteral("u_name")).toString());
-    const Statement s = SalesmanSalesStats::customers(tdate3->date(), tdate4->date(),
-                                                      cxGrid4View->value(QStringLiteral("u_sn")).toString());
-    GoodsGrids::fill(this, m_customers, s.sql, s.params);
+    const QString salesman = cxGrid4View->value(QStringLiteral("u_sn")).toString();
+    GoodsGrids::open(this, m_customers, [&] {
+        GoodsStatistics::open(*m_customers, &SalesmanSalesStats::customers, tdate3->date(), tdate4->date(), salesman);
+    });
 }
 
 void TF_Ywyxstj::setChartValue()

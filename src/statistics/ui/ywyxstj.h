@@ -26,7 +26,7 @@ public:
 // "业务员销售统计": what each salesman sold, took back and collected over a
 // period, per document, per goods and per line, and his performance with the
 // commission on the collected money. Opened from the salesman view with the
-// salesman's name in gPartyKind. Reads only.
+// salesman's name (setSalesman()). Reads only.
 class TF_Ywyxstj : public QilanForm {
     Q_OBJECT
 public:

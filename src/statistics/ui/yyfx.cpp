@@ -2,6 +2,13 @@
 
 #include "statistics/filterlists.h"
 #include "statistics/ui/statwidgets.h"
+#include "inventory/ui/bsby.h"
+#include "inventory/ui/kccx.h"
+#include "inventory/ui/kcdb.h"
+#include "statistics/ui/cwbb.h"
+#include "statistics/ui/spcgtj.h"
+#include "statistics/ui/spxsph.h"
+#include "statistics/ui/spxstj.h"
 
 #include "core/querymodel.h"
 #include "core/session.h"
@@ -16,7 +23,6 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
@@ -47,20 +53,45 @@ using StatWidgets::button;
 namespace {
 
 
+// The stock documents open on their query page.
+template <class Window>
+void openOnQuery(QWidget *parent)
+{
+    if (auto *w = Forms::instance<Window>(parent)) {
+        w->setOpening(true);
+        w->exec();
+    }
+}
+
+void openStockQuery(QWidget *parent)
+{
+    if (auto *w = Forms::instance<TF_Kccx>(parent)) {
+        w->setWindowTitle(QStringLiteral("库存商品变动查询"));
+        w->exec();
+    }
+}
+
+template <class Window>
+void openPlain(QWidget *parent)
+{
+    Forms::showModal<Window>(parent);
+}
+
 struct Link {
-    const char *name, *caption, *className, *group;
+    const char *name, *caption;
+    void (*open)(QWidget *parent);
+    const char *group;
     int position;
-    const char *window; // named when this build lacks the window
 };
 // Each block opens the window of its menu item, under that item's right.
 const Link kLinks[] = {
-    {"cgqk", "采购情况", "TF_Spcgtj", "tjgl", 2, "商品采购统计"},
-    {"xsqk", "销售情况", "TF_Spxstj", "tjgl", 5, "商品销售统计"},
-    {"kcdbqk", "库存调拨情况", "TF_Kcdb", "kcgl", 1, "库存调拨"},
-    {"bsbyqk", "报损报溢情况", "TF_Bsby", "kcgl", 3, "商品报损/报溢"},
-    {"kczk", "库存状况", "TF_Kccx", "tjgl", 7, "库存商品变动查询"},
-    {"fkskqk", "付款收款情况", "TF_Cwbb", "rcgl", 9, "财务报表管理"},
-    {"cwfx", "财务分析", "TF_Spxsph", "tjgl", 10, "商品销售排行"},
+    {"cgqk", "采购情况", &openPlain<TF_Spcgtj>, "tjgl", 2},
+    {"xsqk", "销售情况", &openPlain<TF_Spxstj>, "tjgl", 5},
+    {"kcdbqk", "库存调拨情况", &openOnQuery<TF_Kcdb>, "kcgl", 1},
+    {"bsbyqk", "报损报溢情况", &openOnQuery<TF_Bsby>, "kcgl", 3},
+    {"kczk", "库存状况", &openStockQuery, "tjgl", 7},
+    {"fkskqk", "付款收款情况", &openPlain<TF_Cwbb>, "rcgl", 9},
+    {"cwfx", "财务分析", &openPlain<TF_Spxsph>, "tjgl", 10},
 };
 
 struct AnalysisFigure {
@@ -577,12 +608,7 @@ void TF_Yyfx::openLink(const QString &name)
             Msg::warn(this, QStringLiteral("您没有权限进行") + caption + QStringLiteral("！"));
             return;
         }
-        const QString cls = QLatin1String(l.className);
-        if (cls == QLatin1String("TF_Kcdb") || cls == QLatin1String("TF_Bsby"))
-            gOpenerTag = QStringLiteral("yyfx");
-        if (cls == QLatin1String("TF_Kccx") && Forms::isRegistered(cls))
-            Forms::form(cls, this)->setWindowTitle(QStringLiteral("库存商品变动查询"));
-        Forms::showModal(cls, this, QString::fromUtf8(l.window));
+        l.open(this);
         return;
     }
 }

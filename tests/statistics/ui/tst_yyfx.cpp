@@ -36,16 +36,6 @@ class tst_Yyfx : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        // The windows behind the links, as plain dialogs that name themselves.
-        for (const char *cls : {"TF_Spcgtj", "TF_Kccx"})
-            Forms::registerForm(QLatin1String(cls), [cls](QWidget *parent) {
-                auto *d = new QDialog(parent);
-                d->setObjectName(QLatin1String(cls));
-                return d;
-            });
-    }
     void init()
     {
         Clock::freezeAt(QDateTime(QDate(2024, 5, 9), QTime(15, 0)));
@@ -109,7 +99,7 @@ private slots:
     {
         QString opened;
         onNextModal([&](QWidget *w) {
-            opened = w->objectName() + QLatin1Char('|') + w->windowTitle();
+            opened = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('|') + w->windowTitle();
             w->close();
         });
         m_form->openLink(QStringLiteral("kczk"));
@@ -142,7 +132,7 @@ private slots:
         QCOMPARE(opened, QStringLiteral("TF_Spxstj"));
         opened.clear();
         onNextModal([&](QWidget *w) {
-            opened = w->objectName();
+            opened = QString::fromLatin1(w->metaObject()->className());
             w->close();
         });
         m_form->openLink(QStringLiteral("cgqk"));
