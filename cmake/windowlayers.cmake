@@ -6,25 +6,23 @@ cmake_policy(SET CMP0057 NEW)
 set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
   "\"select " "\"insert into " "\"update " "\"delete from ")
 # The folders whose windows are opened through typed entries also hand no
-# window SQL text or a statement, and find no window by a name string
-# (purchasing/ui still offers the sale windows their string opener; the
+# window SQL text or a statement, and find no window by a name string (the
 # menu's table, which is data, opens the windows of its items by class
-# name); the folders listed last also read no hand-off global.
-set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui src/statistics/ui)
+# name). No window reads or writes a program-wide value left for the next
+# window: a window is opened on a request and answers a result.
+set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui
+  src/statistics/ui src/purchasing/ui src/platform/ui)
 set(_menu_table src/system/ui/menutable.cpp)
 set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
   "forms::showmodal\\(" "forms::isregistered\\(")
-set(_handoff_free_folders src/finance/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui src/statistics/ui)
 set(_found "")
 foreach(folder ${FOLDERS})
   set(_checks ${_patterns})
   if(folder IN_LIST _typed_folders)
     list(APPEND _checks ${_typed_patterns})
   endif()
-  if(folder IN_LIST _handoff_free_folders)
-    list(APPEND _checks "platform/ui/handoff\\.h"
-      "[^a-z_]g(openertag|pickermode|lineeditmode|selgoodssn|selsuppliersn|selpartysn|querykey|selwarehouse|settlemode|editdocno|partykind|allowclose)[^a-z_]")
-  endif()
+  list(APPEND _checks "platform/ui/handoff\\.h"
+    "[^a-z_]g(openertag|pickermode|lineeditmode|selgoodssn|selsuppliersn|selpartysn|querykey|selwarehouse|settlemode|editdocno|partykind|allowclose)[^a-z_]")
   file(GLOB _files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(f ${_files})
     file(READ ${f} _text)

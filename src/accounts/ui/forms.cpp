@@ -16,10 +16,27 @@
 #include "platform/ui/formregistry.h"
 
 namespace AccountsUi {
+namespace {
+void openCustomerAccounts(QWidget *parent, const Openers::CustomerAccounts &request)
+{
+    auto *window = Forms::instance<TF_WlzwKh>(parent);
+    if (!window)
+        return;
+    TF_WlzwKh::Request r;
+    r.mode = request.start == Openers::CustomerAccounts::Start::Documents  ? TF_WlzwKh::Request::Documents
+             : request.start == Openers::CustomerAccounts::Start::Receipts ? TF_WlzwKh::Request::Receipts
+                                                                           : TF_WlzwKh::Request::None;
+    r.customerKey = request.key.trimmed();
+    r.fromReturnWindow = request.fromReturnWindow;
+    window->setRequest(r);
+    window->exec();
+}
+}
 
 void registerForms()
 {
     Openers::installSupplierAccounts(&openSupplierAccounts);
+    Openers::installCustomerAccounts(&openCustomerAccounts);
     Forms::add<TF_WlzwGhs>();
     Forms::add<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();

@@ -24,7 +24,6 @@
 #include "platform/ui/datemenuui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -108,7 +107,7 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
 
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_WlzwKh::pageChanged);
     connect(RzPanel_Kh, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
-        gSelPartySn = sn;
+        m_chosenParty = sn;
         tKhName1->setText(name);
         btnSearch1Click();
     });
@@ -118,7 +117,7 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
         cxGrid11->clearFilter();
     });
     connect(RzPanelKh, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
-        gSelPartySn = sn;
+        m_chosenParty = sn;
         if (QLineEdit *box = keyBox(tab())) {
             box->setText(name);
             search();
@@ -346,18 +345,6 @@ void TF_WlzwKh::buildGrids()
 
 // ---- opening, tabs ----------------------------------------------------------
 
-TF_WlzwKh::Request TF_WlzwKh::requestFromHandoff()
-{
-    Request r;
-    if (gOpenerTag == QLatin1String("spxs1"))
-        r.mode = Request::Documents;
-    else if (gOpenerTag == QLatin1String("spxs5"))
-        r.mode = Request::Receipts;
-    r.customerKey = gQueryKey.trimmed();
-    r.fromReturnWindow = gPickerMode == QLatin1String("xsth");
-    return r;
-}
-
 void TF_WlzwKh::setRequest(const Request &r)
 {
     m_request = r;
@@ -367,7 +354,7 @@ void TF_WlzwKh::setRequest(const Request &r)
 void TF_WlzwKh::FormActivate()
 {
     if (!m_hasRequest)
-        m_request = requestFromHandoff();
+        m_request = Request();
     m_hasRequest = false;
     m_settingUp = true;
     const QDate today = Clock::today();
@@ -380,8 +367,6 @@ void TF_WlzwKh::FormActivate()
     setTab(DocumentsTab);
     cxPageDetail->setCurrentWidget(cxTab11);
     hidePanels();
-    if (!gPartyKind.isEmpty())
-        tKhName1->setText(gPartyKind);
     runReported(this, [this] { RzPanel_Kh->reload(); });
     switch (m_request.mode) {
     case Request::Documents:
@@ -398,7 +383,6 @@ void TF_WlzwKh::FormActivate()
         btnSearch1Click();
         break;
     }
-    gPartyKind.clear();
     m_settingUp = false;
 }
 
@@ -547,14 +531,14 @@ void TF_WlzwKh::btn_FuKuanClick()
     // payment) takes the member's money; a customer's row the customer's.
     const QString memberSn = cxGrid11->value(QStringLiteral("hy_sn")).toString();
     const bool member = !memberSn.isEmpty();
-    gSelPartySn = member ? memberSn : cxGrid11->value(QStringLiteral("kh_sn")).toString();
+    m_chosenParty = member ? memberSn : cxGrid11->value(QStringLiteral("kh_sn")).toString();
     if (member && memberSn == Ledger::WalkInMemberSn) {
         Msg::info(this, PartyPayment::WalkInMessage);
         return;
     }
     if (!member) {
         PartyPayment::Request probe;
-        probe.partySn = gSelPartySn;
+        probe.partySn = m_chosenParty;
         QString customer;
         if (!runReported(this, [&] { customer = PartyPayment::preview(PartyPayment::Party::Customer, probe).partyName; }))
             return;
@@ -575,7 +559,7 @@ void TF_WlzwKh::btn_FuKuanClick()
     }
     auto *voucher = Forms::instance<TF_WlzwKh_SK>(this);
     voucher->setMember(member);
-    voucher->setRequest(gSelPartySn, sale, cxGrid11->value(QStringLiteral("ck_name")).toString());
+    voucher->setRequest(m_chosenParty, sale, cxGrid11->value(QStringLiteral("ck_name")).toString());
     if (voucher->exec() != QDialog::Accepted)
         return;
     // The list as it was searched, standing on the row received for.
@@ -592,7 +576,7 @@ void TF_WlzwKh::btn_ChaKanClick()
         return;
     auto v = [this](const char *field) { return cxGrid11->value(QString::fromLatin1(field)).toString(); };
     const QString number = v("djh");
-    gSelPartySn = v("kh_sn");
+    m_chosenParty = v("kh_sn");
     // What the list row shows wins over the stored document.
     QMap<QString, QString> row;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::ReceiptVoucher)

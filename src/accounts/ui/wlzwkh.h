@@ -13,11 +13,10 @@ class CustomerGoodsPage;
 // customers with the goods and receipts of each (tab 1), and from there a
 // receipt for the row's customer; tabs 2 to 7 hold the customer statistics.
 //
-// Openers: the sales and return windows hand over, through the hand-off
-// values, the tag "spxs1" (tab 1 searched for the customer text) or "spxs5"
-// (tab 5 for it); the return window also sets gPickerMode "xsth". The window
-// reads them once into a Request when it opens; setRequest() gives one
-// directly.
+// Openers: the sales and return windows open it through
+// Openers::openCustomerAccounts() (tab 1 searched for the customer text, or
+// tab 5 for it), which hands the window a Request for that opening
+// (setRequest()); the menu's opening starts on the defaults.
 class TF_WlzwKh : public QilanForm {
     Q_OBJECT
 public:
@@ -28,11 +27,11 @@ public:
         QString customerKey;
         bool fromReturnWindow = false;
     };
-    // The request of the hand-off values as the openers leave them.
-    static Request requestFromHandoff();
-    // Used by the next opening instead of the hand-off values.
+    // Used by the next opening only.
     void setRequest(const Request &r);
     const Request &request() const { return m_request; }
+    // The customer last chosen in a customer list or for a receipt.
+    QString chosenParty() const { return m_chosenParty; }
 
     void FormActivate() override;
     void FormClose() override;
@@ -105,6 +104,7 @@ private:
     bool m_hasRequest = false;
     bool m_keepReceiptFilter = false; // the next visit of the receipts keeps their period and key
     Request m_request;
+    QString m_chosenParty;
     QString m_docKey; // what tab 1 was last searched with
     QDate m_docFrom, m_docTo;
 };

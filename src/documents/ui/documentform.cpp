@@ -12,7 +12,6 @@
 #include "platform/clock.h"
 #include "platform/figures.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 
 #include <QCloseEvent>
@@ -439,21 +438,18 @@ void DocumentForm::fillHandlers(bool purchasingOnly)
 bool DocumentForm::allowClose(QWidget *window, bool hasUnsaved, const std::function<bool()> &save,
                               const std::function<void()> &discard)
 {
-    gAllowClose = true;
     if (!hasUnsaved)
-        return gAllowClose;
+        return true;
     switch (Msg::askYesNoCancel(window, QStringLiteral("当前单据还未保存，是否保存？"))) {
     case Msg::Answer::Yes:
-        gAllowClose = save();
-        break;
+        return save();
     case Msg::Answer::No:
         discard();
-        break;
+        return true;
     case Msg::Answer::Cancel:
-        gAllowClose = false;
-        break;
+        return false;
     }
-    return gAllowClose;
+    return true;
 }
 
 void DocumentForm::closeEvent(QCloseEvent *event)
@@ -609,7 +605,6 @@ void DocumentForm::setParty(const QString &sn, const QString &name)
     m_partySn = sn;
     m_partyName = name;
     tghs->setText(name);
-    gSelSupplierSn = sn; // the older windows opened from here still read it
 }
 
 void DocumentForm::showChooser()

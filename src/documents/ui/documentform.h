@@ -113,7 +113,7 @@ public:
 
     // The closing rule of a window with unsaved lines: "当前单据还未保存，是否保存？";
     // Yes saves (the window stays when the save does not go through), No
-    // discards, Cancel stays. Sets gAllowClose and returns it.
+    // discards, Cancel stays. True when the window may close.
     static bool allowClose(QWidget *window, bool hasUnsaved, const std::function<bool()> &save,
                            const std::function<void()> &discard);
 

@@ -19,6 +19,24 @@ SalesmanStatisticsEntry &salesmanStatistics()
     return entry;
 }
 
+CustomerAccountsEntry &customerAccounts()
+{
+    static CustomerAccountsEntry entry;
+    return entry;
+}
+
+SplitBundleEntry &splitBundle()
+{
+    static SplitBundleEntry entry;
+    return entry;
+}
+
+WindowEntry &windowEntry(Window window)
+{
+    static WindowEntry entries[2];
+    return entries[int(window)];
+}
+
 // Runs the installed entry, or tells the operator the window is not there
 // (the caption is the menu item's text, its key dropped).
 template <class Entry, class Request>
@@ -52,6 +70,41 @@ void installSalesmanStatistics(SalesmanStatisticsEntry entry)
 void openSalesmanStatistics(QWidget *parent, const SalesmanStatistics &request, const QString &caption)
 {
     openOrSay(salesmanStatistics(), parent, request, caption);
+}
+
+void installWindow(Window window, WindowEntry entry)
+{
+    windowEntry(window) = std::move(entry);
+}
+
+void openWindow(QWidget *parent, Window window, const QString &caption)
+{
+    const WindowEntry &entry = windowEntry(window);
+    if (!entry) {
+        Msg::info(parent, Forms::unavailableText(caption));
+        return;
+    }
+    entry(parent);
+}
+
+void installCustomerAccounts(CustomerAccountsEntry entry)
+{
+    customerAccounts() = std::move(entry);
+}
+
+void openCustomerAccounts(QWidget *parent, const CustomerAccounts &request, const QString &caption)
+{
+    openOrSay(customerAccounts(), parent, request, caption);
+}
+
+void installSplitBundle(SplitBundleEntry entry)
+{
+    splitBundle() = std::move(entry);
+}
+
+void openSplitBundle(QWidget *parent, const SplitBundle &request, const QString &caption)
+{
+    openOrSay(splitBundle(), parent, request, caption);
 }
 
 }

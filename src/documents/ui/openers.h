@@ -43,4 +43,37 @@ void installSalesmanStatistics(SalesmanStatisticsEntry entry);
 // openSupplierAccounts() does.
 void openSalesmanStatistics(QWidget *parent, const SalesmanStatistics &request, const QString &caption);
 
+// Windows of a higher library that a lower one opens as they are, with no
+// request (the counter console's "查看库存" and "消费查询").
+enum class Window { StockQuery, GoodsSalesStatistics };
+using WindowEntry = std::function<void(QWidget *parent)>;
+void installWindow(Window window, WindowEntry entry);
+// Opens it; without an installed entry, tells the operator so as
+// openSupplierAccounts() does.
+void openWindow(QWidget *parent, Window window, const QString &caption);
+
+// "往来账务(客户)" opened from a sale or a customer return.
+struct CustomerAccounts {
+    enum class Start { Default, Documents, Receipts };
+    // Documents: page 1 searched for key; Receipts: page 5 searched for key.
+    Start start = Start::Default;
+    QString key;
+    // Opened from the customer return.
+    bool fromReturnWindow = false;
+};
+using CustomerAccountsEntry = std::function<void(QWidget *parent, const CustomerAccounts &)>;
+void installCustomerAccounts(CustomerAccountsEntry entry);
+void openCustomerAccounts(QWidget *parent, const CustomerAccounts &request, const QString &caption);
+
+// "商品拆分捆绑" opened on a goods of a warehouse (by code), as the sale's goods
+// picker opens it.
+struct SplitBundle {
+    bool bundle = false;
+    QString goodsSn;
+    QString warehouseSn;
+};
+using SplitBundleEntry = std::function<void(QWidget *parent, const SplitBundle &)>;
+void installSplitBundle(SplitBundleEntry entry);
+void openSplitBundle(QWidget *parent, const SplitBundle &request, const QString &caption);
+
 }

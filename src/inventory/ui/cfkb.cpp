@@ -8,7 +8,6 @@
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -188,11 +187,6 @@ CfkbWizard *TF_Cfkb::shownWizard() const
 void TF_Cfkb::FormActivate()
 {
     // An opener's start is taken once; a later opening from the menu starts empty.
-    if (gPickerMode == QLatin1String("cf") || gPickerMode == QLatin1String("kb")) {
-        setOpening({gPickerMode == QLatin1String("kb") ? CfkbWizard::Bundle : CfkbWizard::Split, gSelGoodsSn,
-                    gSelWarehouse});
-        gPickerMode.clear();
-    }
     const bool opening = m_hasOpening;
     const Opening o = m_opening;
     m_hasOpening = false;

@@ -170,8 +170,7 @@ private:
 
 // "商品拆分捆绑": the split wizard, the bundle wizard and the query page.
 // An opener hands over a start (split or bundle, goods, warehouse code) by
-// setOpening() or through gPickerMode ("cf"/"kb"), gSelGoodsSn and
-// gSelWarehouse (a code); either is used once.
+// setOpening(); it is used once.
 class TF_Cfkb : public QilanForm {
     Q_OBJECT
 public:

@@ -18,12 +18,25 @@
 #include "inventory/ui/kcpd_add.h"
 #include "inventory/ui/kcpd_pd.h"
 #include "inventory/ui/qcjz.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/formregistry.h"
 
 namespace InventoryUi {
+namespace {
+void openSplitBundle(QWidget *parent, const Openers::SplitBundle &request)
+{
+    auto *window = Forms::instance<TF_Cfkb>(parent);
+    if (!window)
+        return;
+    window->setOpening({request.bundle ? CfkbWizard::Bundle : CfkbWizard::Split, request.goodsSn, request.warehouseSn});
+    window->exec();
+}
+}
 
 void registerForms()
 {
+    Openers::installSplitBundle(&openSplitBundle);
+    Openers::installWindow(Openers::Window::StockQuery, [](QWidget *parent) { Forms::showModal<TF_Kccx>(parent); });
     Forms::add<TF_Bsby>();
     Forms::add<TF_Bsby_Add>();
     Forms::add<TF_Bsby_Confirm>();

@@ -34,9 +34,7 @@ TF_Tips::TF_Tips(QWidget *parent)
 void TF_Tips::notify(const QString &message)
 {
     // Any window may raise a notice; the notice needs no one to register it.
-    if (!Forms::isRegistered(QStringLiteral("TF_Tips")))
-        Forms::add<TF_Tips>();
-    auto *tips = Forms::get<TF_Tips>(QStringLiteral("TF_Tips"));
+    auto *tips = Forms::instance<TF_Tips>();
     if (!tips)
         return;
     tips->tipMsg = message;

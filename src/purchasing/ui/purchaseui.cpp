@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace PurchaseUi {
 
@@ -30,17 +29,6 @@ QPushButton *addOkCancel(QDialog *form, QHBoxLayout *row, const QString &cancelC
     row->addWidget(ok);
     row->addWidget(cancel);
     return ok;
-}
-
-void openOrSayMissing(QWidget *parent, const QString &form, const QString &caption)
-{
-    if (!Forms::isRegistered(form)) {
-        QString shown = caption;
-        shown.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
-        Msg::info(parent, QStringLiteral("该功能尚未提供：") + shown);
-        return;
-    }
-    Forms::showModal(form, parent);
 }
 
 }

@@ -28,8 +28,4 @@ bool refuseZeroQuantity(QWidget *window, bool isZero);
 // "确定(F5)" (`btnOK`, returned) and a closing button (`btnCancel`) at the right.
 QPushButton *addOkCancel(QDialog *form, QHBoxLayout *row, const QString &cancelCaption = QStringLiteral("退出(Esc)"));
 
-// Opens a window by class name; a window this program does not have yet says
-// so ("该功能尚未提供：" and the caption it was asked for) instead of doing nothing.
-void openOrSayMissing(QWidget *parent, const QString &form, const QString &caption);
-
 }

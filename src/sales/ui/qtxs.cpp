@@ -11,7 +11,7 @@
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -20,6 +20,11 @@
 #include "sales/countergifts.h"
 #include "sales/ui/counterreceipt.h"
 #include "sales/ui/qtxs_add.h"
+#include "sales/ui/qtxs_prinset.h"
+#include "sales/ui/qtxs_th.h"
+#include "members/ui/hygl.h"
+#include "members/ui/hyksz.h"
+#include "purchasing/ui/cgjh.h"
 #include "sales/ui/qtxs_jc.h"
 #include "sales/ui/qtxs_zp.h"
 
@@ -138,16 +143,15 @@ void TF_Qtxs::buildLayout()
     connect(btnSele, &QPushButton::clicked, this, &TF_Qtxs::showPickList);
     connect(tbh, &QLineEdit::textEdited, this, &TF_Qtxs::showPickList);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Hygl, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Hygl"), this, QStringLiteral("会员管理")); });
-    connect(btn_Hysz, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Hyksz"), this, QStringLiteral("会员设置")); });
+    connect(btn_Hygl, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Hygl>(this); });
+    connect(btn_Hysz, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Hyksz>(this); });
     connect(btn_Sz, &QPushButton::clicked, btn_Hysz, &QPushButton::click);
-    connect(btn_Kccx, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Kccx"), this, QStringLiteral("查看库存")); });
-    connect(btn_Cgjh, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Cgjh"), this, QStringLiteral("商品进货")); });
-    connect(btn_Xstj, &QPushButton::clicked, this, [this] { Forms::showModal(QStringLiteral("TF_Spxstj"), this, QStringLiteral("消费查询")); });
+    connect(btn_Kccx, &QPushButton::clicked, this, [this] { Openers::openWindow(this, Openers::Window::StockQuery, QStringLiteral("查看库存")); });
+    connect(btn_Cgjh, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Cgjh>(this); });
+    connect(btn_Xstj, &QPushButton::clicked, this, [this] { Openers::openWindow(this, Openers::Window::GoodsSalesStatistics, QStringLiteral("消费查询")); });
     connect(btn_Prin, &QPushButton::clicked, this, [this] {
         // Opened from here, every setting can be changed.
-        gOpenerTag.clear();
-        Forms::showModal(QStringLiteral("TF_PosPrinSet"), this, QStringLiteral("打印设置"));
+        showPosPrintSettings(this, false);
     });
 }
 
@@ -217,7 +221,7 @@ QWidget *TF_Qtxs::buildMemberTab()
         loadHistory();
     });
     connect(btn_Qtth, &QPushButton::clicked, this,
-            [this] { openForMember(QStringLiteral("TF_Qtxs_Th"), QStringLiteral("前台退货"), NeedMember); });
+            [this] { openReturnForMember(); });
     connect(btn_Hyxf, &QPushButton::clicked, this, [this] {
         if (!needMember(NeedMember))
             return;
@@ -462,13 +466,11 @@ bool TF_Qtxs::needMember(const QString &message)
     return false;
 }
 
-void TF_Qtxs::openForMember(const QString &className, const QString &caption, const QString &message)
+void TF_Qtxs::openReturnForMember()
 {
-    if (!needMember(message))
+    if (!needMember(NeedMember))
         return;
-    gPickerMode = m_memberSn;
-    Forms::showModal(className, this, caption);
-    gPickerMode.clear();
+    TF_Qtxs_Th::open(this, m_memberSn);
     loadHistory();
 }
 

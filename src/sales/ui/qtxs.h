@@ -66,7 +66,8 @@ private:
     void giftsChanged();
     bool needMember(const QString &message);
     // Opens a window of another part of the program for the member shown.
-    void openForMember(const QString &className, const QString &caption, const QString &message);
+    // "前台退货" for the console's member.
+    void openReturnForMember();
 
     QString m_memberSn;
     PagedQueryModel *m_history;

@@ -15,7 +15,6 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/remarkpicker.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/moneybox.h"
@@ -254,7 +253,7 @@ void TF_Qtxs_Add::buildLayout()
 
 bool TF_Qtxs_Add::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"), parent);
+    auto *w = Forms::instance<TF_Qtxs_Add>(parent);
     if (!w)
         return false;
     w->setMember(memberSn);
@@ -429,7 +428,7 @@ void TF_Qtxs_Add::quickAdd()
 
 void TF_Qtxs_Add::addGoods()
 {
-    auto *picker = Forms::get<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"), this);
+    auto *picker = Forms::instance<TF_Qtxs_Add2>(this);
     if (!picker)
         return;
     picker->open({QString(), comboKey(comCk), QString(), session().operatorName});

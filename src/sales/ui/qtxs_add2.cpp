@@ -59,7 +59,7 @@ void TF_Qtxs_Modi::FormActivate()
 bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 id, const QString &goodsSn,
                            const QString &warehouseSn, const QString &returnMemberSn)
 {
-    auto *modi = Forms::get<TF_Qtxs_Modi>(QStringLiteral("TF_Qtxs_Modi"), parent);
+    auto *modi = Forms::instance<TF_Qtxs_Modi>(parent);
     if (!modi)
         return false;
     LineRequest r;
@@ -150,7 +150,7 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
         Msg::info(this, QStringLiteral("库存为零不能销售！"));
         return;
     }
-    auto *sele = Forms::get<TF_Qtxs_Sele>(QStringLiteral("TF_Qtxs_Sele"), this);
+    auto *sele = Forms::instance<TF_Qtxs_Sele>(this);
     if (!sele)
         return;
     const QString operatorName = request().operatorName;

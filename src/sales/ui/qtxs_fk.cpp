@@ -69,7 +69,7 @@ TF_Qtxs_Fk::TF_Qtxs_Fk(QWidget *parent)
 
 std::optional<Money> TF_Qtxs_Fk::ask(QWidget *parent, const Money &due)
 {
-    auto *w = Forms::get<TF_Qtxs_Fk>(QStringLiteral("TF_Qtxs_Fk"), parent);
+    auto *w = Forms::instance<TF_Qtxs_Fk>(parent);
     if (!w)
         return std::nullopt;
     w->open(due);
@@ -137,7 +137,7 @@ TF_Qtxs_Fk2::TF_Qtxs_Fk2(QWidget *parent)
 
 std::optional<Sales::CounterPayment> TF_Qtxs_Fk2::ask(QWidget *parent, const Money &due, const Money &stored)
 {
-    auto *w = Forms::get<TF_Qtxs_Fk2>(QStringLiteral("TF_Qtxs_Fk2"), parent);
+    auto *w = Forms::instance<TF_Qtxs_Fk2>(parent);
     if (!w)
         return std::nullopt;
     w->open(due, stored);

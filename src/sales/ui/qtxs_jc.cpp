@@ -103,7 +103,7 @@ TF_Qtxs_Jc::TF_Qtxs_Jc(QWidget *parent)
 
 bool TF_Qtxs_Jc::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::get<TF_Qtxs_Jc>(QStringLiteral("TF_Qtxs_Jc"), parent);
+    auto *w = Forms::instance<TF_Qtxs_Jc>(parent);
     if (!w)
         return false;
     w->setMember(memberSn);

@@ -78,7 +78,7 @@ TF_Qtxs_Jg::TF_Qtxs_Jg(QWidget *parent)
 
 bool TF_Qtxs_Jg::pick(QWidget *parent, const QString &operatorName)
 {
-    auto *w = Forms::get<TF_Qtxs_Jg>(QStringLiteral("TF_Qtxs_Jg"), parent);
+    auto *w = Forms::instance<TF_Qtxs_Jg>(parent);
     if (!w)
         return false;
     w->setOperator(operatorName);

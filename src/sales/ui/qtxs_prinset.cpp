@@ -1,7 +1,8 @@
 #include "sales/ui/qtxs_prinset.h"
 
+#include "platform/ui/formregistry.h"
+
 #include "core/dberror.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
@@ -91,7 +92,8 @@ void TF_PosPrinSet::FormActivate()
     comDyj->clear();
     comDyj->addItems(printService().printerNames());
     comDyj->setCurrentIndex(-1);
-    chkZjdy->setEnabled(gOpenerTag != QLatin1String("hygl"));
+    chkZjdy->setEnabled(!m_fromMemberList);
+    m_fromMemberList = false;
     Sales::PosPrintSettings s;
     try {
         s = Sales::loadPosPrintSettings();
@@ -150,4 +152,12 @@ bool TF_PosPrinSet::saveSettings()
     Msg::info(this, QStringLiteral("保存成功！"));
     accept();
     return true;
+}
+
+void showPosPrintSettings(QWidget *parent, bool fromMemberList)
+{
+    if (auto *w = Forms::instance<TF_PosPrinSet>(parent)) {
+        w->setFromMemberList(fromMemberList);
+        w->exec();
+    }
 }

@@ -8,13 +8,14 @@ class QLineEdit;
 class QPushButton;
 
 // "打印设置": the counter's receipt printer, what a receipt holds, its titles
-// and footers, blank lines and copies. Member management opens it with the
-// hand-off tag "hygl", under which "结账后打印销售单" is not for changing;
-// every opening decides that afresh.
+// and footers, blank lines and copies. Opened from member management,
+// "结账后打印销售单" is not for changing; every opening decides that afresh
+// (setFromMemberList() before the opening, read and reset by it).
 class TF_PosPrinSet : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_PosPrinSet(QWidget *parent = nullptr);
+    void setFromMemberList(bool on) { m_fromMemberList = on; }
     void FormActivate() override;
     bool saveSettings(); // "保存(F5)"
     void showDrawerNote();
@@ -28,4 +29,11 @@ public:
 
 protected:
     void confirm() override { saveSettings(); }
+
+private:
+    bool m_fromMemberList = false;
 };
+
+// Shows "打印设置"; from member management its print-after-checkout box is
+// not for changing.
+void showPosPrintSettings(QWidget *parent, bool fromMemberList);

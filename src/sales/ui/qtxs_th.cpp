@@ -8,7 +8,6 @@
 #include "platform/ui/combofill.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "sales/counterreturn.h"
 #include "sales/salescommon.h"
@@ -28,10 +27,17 @@ TF_Qtxs_Th::TF_Qtxs_Th(QWidget *parent)
     connect(comCk, &QComboBox::currentIndexChanged, this, [this] { forgetQuickGoods(); });
 }
 
+bool TF_Qtxs_Th::open(QWidget *parent, const QString &memberSn)
+{
+    auto *w = Forms::instance<TF_Qtxs_Th>(parent);
+    if (!w)
+        return false;
+    w->setMember(memberSn);
+    return w->exec() == QDialog::Accepted;
+}
+
 void TF_Qtxs_Th::FormActivate()
 {
-    if (!gPickerMode.isEmpty())
-        setMember(gPickerMode);
     TF_Qtxs_Add::FormActivate();
     forgetQuickGoods();
     rXj->setChecked(true);
@@ -54,7 +60,7 @@ QString TF_Qtxs_Th::pointsText(qint64 points) const
 
 void TF_Qtxs_Th::addGoods()
 {
-    auto *picker = Forms::get<TF_Qtxs_Th_Add>(QStringLiteral("TF_Qtxs_Th_Add"), this);
+    auto *picker = Forms::instance<TF_Qtxs_Th_Add>(this);
     if (!picker)
         return;
     picker->open({QString(), comboKey(comCk), QString(), session().operatorName});

@@ -5,11 +5,13 @@
 // " 会员退货": a member brings back goods bought at the counter. The lines
 // wait among the operator's scratch rows like a checkout's, can be parked and
 // taken back, and are posted as one counter return refunded in cash, onto the
-// card or as a voucher. The console hands the member over in gPickerMode.
+// card or as a voucher. The console opens it for its member (open()).
 class TF_Qtxs_Th : public TF_Qtxs_Add {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Th(QWidget *parent = nullptr);
+    // Shows the return for that member; true when it was posted.
+    static bool open(QWidget *parent, const QString &memberSn);
 
     void FormActivate() override;
     void addGoods() override;

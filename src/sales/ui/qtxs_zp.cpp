@@ -113,7 +113,7 @@ TF_Qtxs_ZpSele::TF_Qtxs_ZpSele(QWidget *parent)
 
 bool TF_Qtxs_ZpSele::redeem(QWidget *parent, const QString &memberSn, const QString &goodsSn)
 {
-    auto *w = Forms::get<TF_Qtxs_ZpSele>(QStringLiteral("TF_Qtxs_ZpSele"), parent);
+    auto *w = Forms::instance<TF_Qtxs_ZpSele>(parent);
     if (!w)
         return false;
     w->m_memberSn = memberSn;
@@ -154,7 +154,7 @@ TF_Qtxs_ZpModi::TF_Qtxs_ZpModi(QWidget *parent)
 
 bool TF_Qtxs_ZpModi::change(QWidget *parent, qint64 id)
 {
-    auto *w = Forms::get<TF_Qtxs_ZpModi>(QStringLiteral("TF_Qtxs_ZpModi"), parent);
+    auto *w = Forms::instance<TF_Qtxs_ZpModi>(parent);
     if (!w || id <= 0)
         return false;
     w->m_id = id;
@@ -262,7 +262,7 @@ TF_Qtxs_ZpAdd::TF_Qtxs_ZpAdd(QWidget *parent)
 
 void TF_Qtxs_ZpAdd::open(QWidget *parent, const QString &memberSn)
 {
-    if (auto *w = Forms::get<TF_Qtxs_ZpAdd>(QStringLiteral("TF_Qtxs_ZpAdd"), parent)) {
+    if (auto *w = Forms::instance<TF_Qtxs_ZpAdd>(parent)) {
         w->setMember(memberSn);
         w->exec();
     }

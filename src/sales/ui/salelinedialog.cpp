@@ -105,7 +105,7 @@ void SaleLineDialog::setPriceEditable(bool on)
 
 void SaleLineDialog::chooseNamedPrice()
 {
-    auto *list = Forms::get<TF_Spxxgl_Price>(QStringLiteral("TF_Spxxgl_Price"), this);
+    auto *list = Forms::instance<TF_Spxxgl_Price>(this);
     if (!list)
         return;
     list->formFlag = QStringLiteral("spxs_sele");

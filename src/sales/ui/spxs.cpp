@@ -15,7 +15,9 @@
 #include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
+#include "documents/ui/openers.h"
+#include "sales/ui/xsth.h"
+#include "sales/ui/xsdjcx.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "purchasing/receiptdraft.h"
@@ -210,7 +212,7 @@ QDialog *TF_Spxs::createPicker()
 {
     if (!haveWarehouse())
         return nullptr;
-    auto *picker = Forms::get<TF_Spxs_Add>(QStringLiteral("TF_Spxs_Add"), this);
+    auto *picker = Forms::instance<TF_Spxs_Add>(this);
     if (picker) {
         picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
         picker->setMemberRate(m_memberRate);
@@ -222,12 +224,12 @@ void TF_Spxs::addNewGoods()
 {
     if (!haveWarehouse())
         return;
-    auto *add = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"), this);
+    auto *add = Forms::instance<TF_Cgjh_Goods_Add>(this);
     if (!add)
         return;
     // The new goods goes straight on as a line of this sale, at no discount.
     add->open([this](QWidget *over, const QString &goodsSn, const QString &openingStock) {
-        auto *sele = Forms::get<TF_Spxs_Sele>(QStringLiteral("TF_Spxs_Sele"), over);
+        auto *sele = Forms::instance<TF_Spxs_Sele>(over);
         if (!sele)
             return;
         const Money stock = Money::fromString(openingStock);
@@ -256,7 +258,7 @@ void TF_Spxs::addNewGoods()
 
 void TF_Spxs::importWorkbook()
 {
-    auto *import = Forms::get<TF_Spxs_Import>(QStringLiteral("TF_Spxs_Import"), this);
+    auto *import = Forms::instance<TF_Spxs_Import>(this);
     if (!import)
         return;
     import->open(number(), session().operatorName);
@@ -266,7 +268,7 @@ void TF_Spxs::importWorkbook()
 
 void TF_Spxs::importReceipt()
 {
-    auto *import = Forms::get<TF_Spxs_Cgd_Import>(QStringLiteral("TF_Spxs_Cgd_Import"), this);
+    auto *import = Forms::instance<TF_Spxs_Cgd_Import>(this);
     if (!import)
         return;
     import->open(number(), session().operatorName);
@@ -277,7 +279,7 @@ void TF_Spxs::importReceipt()
 
 QDialog *TF_Spxs::createLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::get<TF_Spxs_Modi>(QStringLiteral("TF_Spxs_Modi"), this);
+    auto *modi = Forms::instance<TF_Spxs_Modi>(this);
     if (!modi)
         return nullptr;
     LineRequest r;
@@ -324,16 +326,12 @@ void TF_Spxs::partyChosen()
     RzPanel_Ghs1->setVisible(member && b.found);
 }
 
-void TF_Spxs::openChild(const QString &form, const QString &caption, const QString &openerTag)
+void TF_Spxs::openAccounts(Openers::CustomerAccounts::Start start, const QString &caption)
 {
-    // The older windows read their member from the hand-off values; they are
-    // told it here, and whatever they leave there is not this sale's member.
-    gSelPartySn = partySn();
-    gOpenerTag = openerTag;
-    gQueryKey = openerTag == QLatin1String("xs") ? QStringLiteral("xs") : tghs->text().trimmed();
-    PurchaseUi::openOrSayMissing(this, form, caption);
-    gQueryKey.clear();
-    gOpenerTag.clear();
+    Openers::CustomerAccounts request;
+    request.start = start;
+    request.key = tghs->text().trimmed();
+    Openers::openCustomerAccounts(this, request, caption);
     chooser->reload();
 }
 
@@ -342,22 +340,30 @@ void TF_Spxs::partyDetail(int item)
     const QString caption = detailMenu()->actions().value(item)->text();
     switch (item) {
     case 0:
-        if (auto *kh = Forms::get<TF_Spxs_Kh>(QStringLiteral("TF_Spxs_Kh"), this)) {
+        if (auto *kh = Forms::instance<TF_Spxs_Kh>(this)) {
             kh->open(partySn(), true);
             kh->exec();
         }
         break;
     case 1:
-        openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs1"));
+        openAccounts(Openers::CustomerAccounts::Start::Documents, caption);
         break;
     case 2:
-        openChild(QStringLiteral("TF_Xsdjcx"), caption, QStringLiteral("spxs"));
+        if (auto *q = Forms::instance<TF_Xsdjcx>(this)) {
+            q->setOpening({tghs->text().trimmed(), false});
+            q->exec();
+        }
+        chooser->reload();
         break;
     case 3:
-        openChild(QStringLiteral("TF_Xsth"), caption, QStringLiteral("spxs"));
+        if (auto *r = Forms::instance<TF_Xsth>(this)) {
+            r->setHistoryKey(tghs->text().trimmed());
+            r->exec();
+        }
+        chooser->reload();
         break;
     default:
-        openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs5"));
+        openAccounts(Openers::CustomerAccounts::Start::Receipts, caption);
     }
 }
 
@@ -379,7 +385,7 @@ bool TF_Spxs::settle(const Money &payable, const Money &paid)
             return false;
         }
     }
-    auto *cecl = Forms::get<TF_Spxs_Save_Cecl>(QStringLiteral("TF_Spxs_Save_Cecl"), this);
+    auto *cecl = Forms::instance<TF_Spxs_Save_Cecl>(this);
     if (!cecl)
         return false;
     cecl->prepare(payable, paid, covers);

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/ui/openers.h"
 #include "documents/ui/documentform.h"
 #include "sales/ui/salesdocprint.h"
 
@@ -49,7 +50,8 @@ private:
     bool haveWarehouse();
     void addNewGoods();
     void addBarcodeToList();
-    void openChild(const QString &form, const QString &caption, const QString &openerTag);
+    // "往来账务(客户)" searched for this sale's customer text.
+    void openAccounts(Openers::CustomerAccounts::Start start, const QString &caption);
     Sales::SalePrintValues printValues() const;
 
     QString m_settleMode;

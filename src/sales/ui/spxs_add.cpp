@@ -7,7 +7,7 @@
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/messages.h"
 #include "purchasing/ui/cgjh_goods_add.h"
 #include "purchasing/ui/purchaseui.h"
@@ -142,13 +142,11 @@ void TF_Spxs_Add::splitOrBundle(const QString &mode)
     QilanGrid *g = shownGrid();
     if (g->currentRow() < 0)
         return;
-    // The split/bundle window of the stock subsystem reads its goods, mode and
-    // warehouse code from the hand-off values.
-    gSelGoodsSn = g->value(QStringLiteral("g_sn")).toString();
-    gPickerMode = mode;
-    gSelWarehouse = request().warehouseSn;
-    PurchaseUi::openOrSayMissing(this, QStringLiteral("TF_Cfkb"), QStringLiteral("商品拆分捆绑"));
-    gPickerMode.clear();
+    Openers::SplitBundle opening;
+    opening.bundle = mode == QLatin1String("kb");
+    opening.goodsSn = g->value(QStringLiteral("g_sn")).toString();
+    opening.warehouseSn = request().warehouseSn;
+    Openers::openSplitBundle(this, opening, QStringLiteral("商品拆分捆绑"));
     // Splitting or bundling changed the stock the lists show.
     relist();
 }
@@ -175,7 +173,7 @@ void TF_Spxs_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 
 void TF_Spxs_Add::enterLine(QWidget *over, const QString &goodsSn, const Money &stock)
 {
-    auto *sele = Forms::get<TF_Spxs_Sele>(QStringLiteral("TF_Spxs_Sele"), over);
+    auto *sele = Forms::instance<TF_Spxs_Sele>(over);
     if (!sele)
         return;
     try {
@@ -193,7 +191,7 @@ void TF_Spxs_Add::enterLine(QWidget *over, const QString &goodsSn, const Money &
 
 void TF_Spxs_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    auto *modi = Forms::get<TF_Spxs_Modi>(QStringLiteral("TF_Spxs_Modi"), this);
+    auto *modi = Forms::instance<TF_Spxs_Modi>(this);
     if (!modi)
         return;
     LineRequest r;
@@ -219,7 +217,7 @@ void TF_Spxs_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
 
 void TF_Spxs_Add::createGoods()
 {
-    auto *add = Forms::get<TF_Cgjh_Goods_Add>(QStringLiteral("TF_Cgjh_Goods_Add"), this);
+    auto *add = Forms::instance<TF_Cgjh_Goods_Add>(this);
     if (!add)
         return;
     add->open([this](QWidget *over, const QString &goodsSn, const QString &openingStock) {

@@ -125,7 +125,7 @@ void TF_Spxs_Kh::takeQuote()
 {
     if (!m_fromSale || cxGridView->currentRow() < 0)
         return;
-    auto *sele = Forms::get<TF_Spxs_Sele>(QStringLiteral("TF_Spxs_Sele"), this);
+    auto *sele = Forms::instance<TF_Spxs_Sele>(this);
     if (!sele)
         return;
     const QString goodsSn = cxGridView->value(QStringLiteral("g_sn")).toString();

@@ -91,11 +91,11 @@ TF_Thxs_Sele::TF_Thxs_Sele(QWidget *parent)
     RzPanelGhs->btnGhsAdd->setPopupMode(QToolButton::DelayedPopup);
     RzPanelGhs->btnGhsAdd->setMenu(nullptr);
     connect(RzPanelGhs, &PartyChooser::addRequested, this, [this] {
-        Forms::showModal(QStringLiteral("TF_Ghsgl_Add"), this);
+        Forms::showModal<TF_Ghsgl_Add>(this);
         RzPanelGhs->reload();
     });
     connect(RzPanelGhs, &PartyChooser::modifyRequested, this, [this](const QString &sn) {
-        if (auto *modi = Forms::get<TF_Ghsgl_Modi>(QStringLiteral("TF_Ghsgl_Modi"), this)) {
+        if (auto *modi = Forms::instance<TF_Ghsgl_Modi>(this)) {
             modi->setCode(sn);
             modi->exec();
         }
@@ -143,7 +143,7 @@ void TF_Thxs_Sele::openTransfer(const Request &request)
 TF_Cgjh_Goods_Add::FollowUp TF_Thxs_Sele::followUp(Request request)
 {
     return [request](QWidget *over, const QString &goodsSn, const QString &openingStock) mutable {
-        auto *sele = Forms::get<TF_Thxs_Sele>(QStringLiteral("TF_Thxs_Sele"), over);
+        auto *sele = Forms::instance<TF_Thxs_Sele>(over);
         if (!sele)
             return;
         request.goodsSn = goodsSn;

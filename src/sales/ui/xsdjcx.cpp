@@ -10,7 +10,6 @@
 #include "platform/ui/chart.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
@@ -435,12 +434,8 @@ void TF_Xsdjcx::buildChartPage()
 
 void TF_Xsdjcx::FormActivate()
 {
-    Opening o = m_opening;
-    if (!m_hasOpening) {
-        // The older openers say it through the hand-off values.
-        o.key = gOpenerTag == QLatin1String("spxs") ? gQueryKey : QString();
-        o.pickForReturn = gPickerMode == QLatin1String("xsth");
-    }
+    // The opener's start is used once; the menu's opening starts on the defaults.
+    const Opening o = m_hasOpening ? m_opening : Opening();
     m_hasOpening = false;
     m_opening = {};
     m_pickForReturn = o.pickForReturn;
@@ -585,7 +580,7 @@ void TF_Xsdjcx::previewSale(bool direct)
 
 void TF_Xsdjcx::takeIntoReturn(const std::function<QString(TF_Xsth *)> &take, bool line)
 {
-    auto *ret = Forms::get<TF_Xsth>(QStringLiteral("TF_Xsth"), this);
+    auto *ret = Forms::instance<TF_Xsth>(this);
     if (!ret)
         return;
     const QString error = take(ret);
@@ -636,7 +631,7 @@ void TF_Xsdjcx::detailedSearch()
 {
     if (refusedInChart(this, chartShown()))
         return;
-    auto *dlg = Forms::get<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"), this);
+    auto *dlg = Forms::instance<TF_Xsth_Search>(this);
     if (!dlg || dlg->exec() != QDialog::Accepted)
         return;
     panel->tdate1->setDate(dlg->tdate1->date());

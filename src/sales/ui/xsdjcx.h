@@ -49,8 +49,8 @@ public:
         bool pickForReturn = false; // the customer return window picks a sale
     };
     explicit TF_Xsdjcx(QWidget *parent = nullptr);
-    // What the next opening starts from; without one the hand-off values of
-    // the older openers are read.
+    // What the next opening starts from; without one it starts on the
+    // defaults.
     void setOpening(const Opening &o)
     {
         m_opening = o;

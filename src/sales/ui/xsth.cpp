@@ -15,7 +15,7 @@
 #include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "purchasing/ui/cgth_ghs.h"
@@ -43,7 +43,6 @@ using PartnerUi::button;
 
 namespace {
 
-const QString SalesQueryForm = QStringLiteral("TF_Xsdjcx");
 
 DocumentForm::Setup returnSetup()
 {
@@ -143,7 +142,7 @@ void TF_Xsth::buildQueryTab(QWidget *page)
     connect(btnChaKan, &QPushButton::clicked, this, &TF_Xsth::previewSaved);
     connect(query, &XsthQueryPanel::previewRequested, this, &TF_Xsth::previewSaved);
     connect(btnSearch, &QPushButton::clicked, this, [this] {
-        auto *dlg = Forms::get<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"), this);
+        auto *dlg = Forms::instance<TF_Xsth_Search>(this);
         if (!dlg || dlg->exec() != QDialog::Accepted)
             return;
         query->tdate1->setDate(dlg->tdate1->date());
@@ -170,8 +169,9 @@ void TF_Xsth::FormActivate()
     tabs->setCurrentIndex(0);
     query->resetRange();
     query->runQuery();
-    // The sales window asks for the returns of its customer through the hand-off values.
-    const QString key = gOpenerTag == QLatin1String("spxs") ? gQueryKey : QString();
+    // The sales window asks for the returns of its customer (this opening only).
+    const QString key = m_historyKey;
+    m_historyKey.clear();
     if (!key.isEmpty()) {
         tabs->setCurrentIndex(1);
         query->tchkKey->setText(key);
@@ -293,7 +293,7 @@ void TF_Xsth::wholeReturn()
         refusal = Sales::SaveReturnFirstMessage;
     else if (tghs->text().trimmed().isEmpty())
         refusal = QStringLiteral("请选择客户！");
-    else if (auto *q = Forms::form(SalesQueryForm); q && q->isVisible())
+    else if (auto *q = Forms::instance<TF_Xsdjcx>(); q && q->isVisible())
         refusal = QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！");
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);
@@ -304,7 +304,7 @@ void TF_Xsth::wholeReturn()
 
 void TF_Xsth::openSalesQuery()
 {
-    auto *q = Forms::get<TF_Xsdjcx>(SalesQueryForm, this);
+    auto *q = Forms::instance<TF_Xsdjcx>(this);
     if (!q)
         return;
     // A sale picked there is taken into this return, under its number.
@@ -331,7 +331,7 @@ void TF_Xsth::addGoods()
 
 QDialog *TF_Xsth::createPicker()
 {
-    auto *picker = Forms::get<TF_Xsth_Add>(QStringLiteral("TF_Xsth_Add"), this);
+    auto *picker = Forms::instance<TF_Xsth_Add>(this);
     if (picker) {
         picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
         picker->setMemberRate(m_memberRate);
@@ -341,7 +341,7 @@ QDialog *TF_Xsth::createPicker()
 
 QDialog *TF_Xsth::createLineDialog(qint64 lineId)
 {
-    auto *sele = Forms::get<TF_Xsth_Sele>(QStringLiteral("TF_Xsth_Sele"), this);
+    auto *sele = Forms::instance<TF_Xsth_Sele>(this);
     if (!sele)
         return nullptr;
     const Money price = Money::fromVariant(lineGrid->value(QStringLiteral("th_dj")));
@@ -382,18 +382,13 @@ void TF_Xsth::partyChosen()
     RzPanel_Ghs1->setVisible(shown);
 }
 
-void TF_Xsth::openChild(const QString &form, const QString &caption, const QString &openerTag)
+void TF_Xsth::openAccounts(Openers::CustomerAccounts::Start start, const QString &caption)
 {
-    // The older windows read the member from the hand-off values; they are
-    // told it here, and whatever they leave there is not this return's member.
-    gSelPartySn = partySn();
-    gOpenerTag = openerTag;
-    gPickerMode = QStringLiteral("xsth");
-    gQueryKey = tghs->text().trimmed();
-    PurchaseUi::openOrSayMissing(this, form, caption);
-    gQueryKey.clear();
-    gPickerMode.clear();
-    gOpenerTag.clear();
+    Openers::CustomerAccounts request;
+    request.start = start;
+    request.key = tghs->text().trimmed();
+    request.fromReturnWindow = true;
+    Openers::openCustomerAccounts(this, request, caption);
     chooser->reload();
     reloadLines(true);
 }
@@ -403,13 +398,13 @@ void TF_Xsth::partyDetail(int item)
     const QString caption = detailMenu()->actions().value(item)->text();
     switch (item) {
     case 0:
-        if (auto *detail = Forms::get<TF_Cgth_Ghs>(QStringLiteral("TF_Cgth_Ghs"), this)) {
+        if (auto *detail = Forms::instance<TF_Cgth_Ghs>(this)) {
             detail->openFor(QStringLiteral("hy"), partySn());
             detail->exec();
         }
         return;
     case 1:
-        openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs1"));
+        openAccounts(Openers::CustomerAccounts::Start::Documents, caption);
         return;
     case 2:
         openSalesQuery();
@@ -420,7 +415,7 @@ void TF_Xsth::partyDetail(int item)
         query->runQuery();
         return;
     default:
-        openChild(QStringLiteral("TF_WlzwKh"), caption, QStringLiteral("spxs5"));
+        openAccounts(Openers::CustomerAccounts::Start::Receipts, caption);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/ui/openers.h"
 #include "documents/ui/documentform.h"
 #include "sales/salesreturnposting.h"
 #include "sales/ui/salesdocprint.h"
@@ -9,12 +10,14 @@ class XsthQueryPanel;
 // "顾客退货": one customer return in entry (first tab) and the saved returns
 // in three views with their prints (second tab). The lines are the return's
 // draft lines under the shown number until the save posts them. The member is
-// the window's own value: the windows opened from here are told it and what
-// they leave behind is not this return's member.
+// the window's own value.
 class TF_Xsth : public DocumentForm {
     Q_OBJECT
 public:
     explicit TF_Xsth(QWidget *parent = nullptr);
+    // The sales window opens it on the returns of its customer text: the
+    // next opening shows the history searched for it (that opening only).
+    void setHistoryKey(const QString &key) { m_historyKey = key; }
 
     void FormActivate() override;
     void FormClose() override;
@@ -56,7 +59,8 @@ protected:
 private:
     void buildQueryTab(QWidget *page);
     QString applyHandover(const QString &error, const Sales::SaleHandover &h);
-    void openChild(const QString &form, const QString &caption, const QString &openerTag);
+    // "往来账务(客户)" searched for this return's customer text.
+    void openAccounts(Openers::CustomerAccounts::Start start, const QString &caption);
     void openSalesQuery();
     Sales::SalePrintValues printValues() const;
     void printSaved(const QString &number, const QString &memberSn);
@@ -66,4 +70,5 @@ private:
     Money m_memberRate = Money::fromInt(1);
     bool m_continuing = false; // the next opening keeps the sale handed over
     bool m_skip = false;       // the print dialog came up: the next activation does nothing
+    QString m_historyKey;
 };

@@ -76,7 +76,7 @@ QString TF_Xsth_Add::goodsOrder(Tab tab) const
 
 void TF_Xsth_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
 {
-    auto *sele = Forms::get<TF_Xsth_Sele>(QStringLiteral("TF_Xsth_Sele"), this);
+    auto *sele = Forms::instance<TF_Xsth_Sele>(this);
     if (!sele)
         return;
     try {
@@ -94,7 +94,7 @@ void TF_Xsth_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
 
 void TF_Xsth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    auto *sele = Forms::get<TF_Xsth_Sele>(QStringLiteral("TF_Xsth_Sele"), this);
+    auto *sele = Forms::instance<TF_Xsth_Sele>(this);
     if (!sele)
         return;
     Money rate = Money::fromInt(1);

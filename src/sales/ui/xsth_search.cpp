@@ -100,7 +100,7 @@ Sales::SalesQuery::Filter TF_Xsth_Search::filter() const
 
 void TF_Xsth_Search::pickCustomer()
 {
-    auto *picker = Forms::get<TF_Xsth_Search_KhSele>(QStringLiteral("TF_Xsth_Search_KhSele"), this);
+    auto *picker = Forms::instance<TF_Xsth_Search_KhSele>(this);
     if (!picker)
         return;
     picker->move(pos() + QPoint(-80, 45));
@@ -168,7 +168,7 @@ void TF_Xsth_Search_KhSele::modify()
 {
     if (grid->rowCount() == 0)
         return;
-    auto *dlg = Forms::get<TF_Khgl_Modi>(QStringLiteral("TF_Khgl_Modi"), this);
+    auto *dlg = Forms::instance<TF_Khgl_Modi>(this);
     if (!dlg)
         return;
     dlg->setCode(grid->value(QStringLiteral("kh_sn")).toString());

@@ -37,6 +37,7 @@ void openSalesmanStatistics(QWidget *parent, const Openers::SalesmanStatistics &
 void registerForms()
 {
     Openers::installSalesmanStatistics(&openSalesmanStatistics);
+    Openers::installWindow(Openers::Window::GoodsSalesStatistics, [](QWidget *parent) { Forms::showModal<TF_Spxstj>(parent); });
     Forms::add<TF_Djcx>();
     Forms::add<TF_Yyfx>();
     Forms::add<TF_Spxstj>();

@@ -18,7 +18,6 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
 #include "platform/workbook.h"
 #include "purchasing/ui/forms.h"
@@ -140,7 +139,6 @@ private slots:
         QCOMPARE(tab, QStringLiteral("cxTab1"));
         QCOMPARE(key, QStringLiteral("王会员"));
         QCOMPARE(rows, 3); // the member's sales and return this month; the same-coded customer's vouchers not
-        QVERIFY(gOpenerTag.isEmpty() && gQueryKey.isEmpty());
         form->close();
     }
 
@@ -182,7 +180,7 @@ private slots:
         QTest::keyClick(w->tKhName1, Qt::Key_F5);
         QVERIFY(!w->RzPanel_Kh->isVisible());
         QCOMPARE(w->tKhName1->text(), QStringLiteral("王客户"));
-        QCOMPARE(gSelPartySn, customerworld::Customer);
+        QCOMPARE(w->chosenParty(), customerworld::Customer);
         QCOMPARE(w->cxGrid11->rowCount(), 5);
         QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), customerworld::PartPaid));
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::OpenVoucher));
@@ -532,7 +530,7 @@ private slots:
         QTest::keyClick(p->tKhName, Qt::Key_F5);
         QVERIFY(!w->RzPanelKh->isVisible());
         QCOMPARE(p->tKhName->text(), QStringLiteral("王客户"));
-        QCOMPARE(gSelPartySn, customerworld::Customer);
+        QCOMPARE(w->chosenParty(), customerworld::Customer);
         QCOMPARE(p->grid->rowCount(), picked);
 
         QTest::mouseClick(p->btnKhSele, Qt::LeftButton);

@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
 
 #include <QComboBox>
@@ -80,7 +79,6 @@ private slots:
     void cleanup()
     {
         Forms::destroyAll();
-        gPickerMode.clear();
         close();
     }
 
@@ -222,9 +220,7 @@ private slots:
     void openingIsUsedOnce()
     {
         lay(Second, "10000002", "3", "5");
-        gPickerMode = "kb";
-        gSelGoodsSn = "10000002";
-        gSelWarehouse = Second;
+        Forms::instance<TF_Cfkb>()->setOpening({CfkbWizard::Bundle, "10000002", Second});
         open();
         QCOMPARE(form->cxPage->currentIndex(), 1);
         QCOMPARE(form->bundle->comCk->currentText(), QString("二号仓库"));

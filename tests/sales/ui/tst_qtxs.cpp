@@ -9,7 +9,6 @@
 #include "masterdata/ui/spxxgl_price.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "sales/counterlines.h"
 #include "sales/ui/qtxs.h"
 #include "sales/ui/qtxs_add.h"

@@ -4,7 +4,6 @@
 
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "sales/ui/qtxs.h"
 #include "sales/ui/qtxs_jc.h"
 #include "sales/ui/qtxs_prinset.h"
@@ -130,12 +129,11 @@ private slots:
     // Saved and opened again; opened from member management first, the console still may change every box.
     void printSettings()
     {
-        auto *set = Forms::get<TF_PosPrinSet>("TF_PosPrinSet");
-        gOpenerTag = "hygl";
+        auto *set = Forms::instance<TF_PosPrinSet>();
+        set->setFromMemberList(true);
         set->show();
         QVERIFY(!set->chkZjdy->isEnabled());
         set->close();
-        gOpenerTag.clear();
         set->show();
         QVERIFY(set->chkZjdy->isEnabled());
         QCOMPARE(set->comDyfs->currentIndex(), 0);

@@ -8,7 +8,6 @@
 #include "documents/ui/programcontext.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
 #include "sales/countercarduse.h"
 #include "sales/counterlines.h"
@@ -72,7 +71,6 @@ private slots:
     void cleanup()
     {
         Forms::destroyAll();
-        gPickerMode.clear();
         Clock::setSource({});
         close();
     }
@@ -81,8 +79,8 @@ private slots:
     // lowered and refunded onto the card.
     void returnOntoTheCard()
     {
-        gPickerMode = "200001";
-        auto *th = Forms::get<TF_Qtxs_Th>("TF_Qtxs_Th");
+        auto *th = Forms::instance<TF_Qtxs_Th>();
+        th->setMember("200001");
         th->show();
         QCOMPARE(th->windowTitle(), QString(" 会员退货"));
         QCOMPARE(th->hy_bh->text(), QString("8001"));
@@ -138,8 +136,8 @@ private slots:
     void returnOfMoreThanBoughtAsks()
     {
         const QString question = QStringLiteral("退货数量大于该会员的购买数量，继续退货吗？");
-        gPickerMode = "200001";
-        auto *th = Forms::get<TF_Qtxs_Th>("TF_Qtxs_Th");
+        auto *th = Forms::instance<TF_Qtxs_Th>();
+        th->setMember("200001");
         th->show();
         typeText(th->tKey, "机油"); // one bought
         th->tsl->setText("2");
@@ -208,7 +206,6 @@ private slots:
         });
         console->btn_Qtth->click();
         QCOMPARE(seen, QString("TF_Qtxs_Th/8001/1"));
-        QVERIFY(gPickerMode.isEmpty());
 
         QTest::keyClick(console->tbh, Qt::Key_Home);
         QCOMPARE(console->member(), QString("100001"));

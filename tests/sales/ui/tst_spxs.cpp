@@ -5,7 +5,7 @@
 
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/printfake.h"
 #include "documents/ui/partychooser.h"
 #include "sales/ui/spxs.h"
@@ -34,24 +34,9 @@ using namespace salesfixture;
 
 namespace {
 
-// Stands in for the customer-account window until it exists: it writes the
-// hand-off values the way that window does (a customer code over the member).
-class StandInChild : public QDialog {
-public:
-    explicit StandInChild(QWidget *parent)
-        : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("StandInChild"));
-    }
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        seenMember = gSelPartySn;
-        gSelPartySn = QStringLiteral("100001");
-        gQueryKey = QStringLiteral("100001");
-    }
-    static inline QString seenMember;
-};
+// Stands in for the customer-account window: keeps the requests it was
+// opened with.
+QList<Openers::CustomerAccounts> accountsOpened;
 
 std::function<void(QWidget *)> pick(const char *radio)
 {
@@ -68,9 +53,8 @@ class TestSpxs : public Fixture {
 private slots:
     void initTestCase()
     {
-        for (const char *name : {"TF_WlzwKh", "TF_Xsth"})
-            if (!Forms::isRegistered(QString::fromLatin1(name)))
-                Forms::registerForm(QString::fromLatin1(name), [](QWidget *p) -> QDialog * { return new StandInChild(p); });
+        Openers::installCustomerAccounts(
+            [](QWidget *, const Openers::CustomerAccounts &request) { accountsOpened << request; });
     }
     void init()
     {
@@ -115,9 +99,9 @@ private slots:
         QCOMPARE(unknown.seen, QStringList{"没有找到与该条码匹配的商品，请检查！"});
     }
 
-    // The member shown is the one the sale posts to, whatever a child
-    // window leaves in the hand-off values; paying 10 less from a card that
-    // covers it is offered and preselected.
+    // The member shown is the one the sale posts to, also after the customer
+    // accounts were opened for its customer text; paying 10 less from a card
+    // that covers it is offered and preselected.
     void memberSurvivesChildWindowsAndPaysFromCard()
     {
         chooseMember("200002");
@@ -128,13 +112,12 @@ private slots:
         scan("6902");
         QCOMPARE(form->payable(), Money::fromInt(60));
 
-        ModalSteps child;
-        child.then("StandInChild", [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
-        child.start();
+        accountsOpened.clear();
         form->btnDetail->menu()->actions().at(1)->trigger(); // "客户往来帐务"
-        QCOMPARE(child.seen, QStringList{"StandInChild"});
-        QCOMPARE(StandInChild::seenMember, QString("200001"));
-        QCOMPARE(gSelPartySn, QString("100001"));
+        QCOMPARE(accountsOpened.size(), 1);
+        QVERIFY(accountsOpened.at(0).start == Openers::CustomerAccounts::Start::Documents);
+        QCOMPARE(accountsOpened.at(0).key, form->tghs->text());
+        QVERIFY(!accountsOpened.at(0).fromReturnWindow);
         QCOMPARE(form->partySn(), QString("200001"));
 
         form->tsfje->setValue(50);
@@ -411,20 +394,17 @@ private slots:
             QTest::keyClick(form, Qt::Key_F2);
             QCOMPARE(steps.seen, QStringList{"TF_Spxs_Add"});
         };
-        if (!Forms::isRegistered("TF_Cfkb")) {
-            QString said;
-            run("cf", [&](ModalSteps &m) { m.answer(QMessageBox::Ok, &said); });
-            QCOMPARE(said, Forms::unavailableText("商品拆分捆绑"));
-            Forms::registerForm("TF_Cfkb", [](QWidget *p) -> QDialog * { return new StandInChild(p); });
-        }
-        run("kb", [&](ModalSteps &m) {
-            m.then("StandInChild", [&](QWidget *c) {
-                handed << gSelGoodsSn + "/" + gPickerMode + "/" + gSelWarehouse;
-                qobject_cast<QDialog *>(c)->reject();
-            });
+        // Without the stock windows the operator is told so.
+        Openers::installSplitBundle({});
+        QString said;
+        run("cf", [&](ModalSteps &m) { m.answer(QMessageBox::Ok, &said); });
+        QCOMPARE(said, Forms::unavailableText("商品拆分捆绑"));
+        Openers::installSplitBundle([&](QWidget *, const Openers::SplitBundle &r) {
+            handed << r.goodsSn + "/" + (r.bundle ? "kb" : "cf") + "/" + r.warehouseSn;
         });
+        run("kb", [](ModalSteps &) {});
+        Openers::installSplitBundle({});
         QCOMPARE(handed, QStringList{"10000001/kb/100001"});
-        QVERIFY(gPickerMode.isEmpty());
     }
 
     // F9's new goods goes straight on as a line; a price at or below its

@@ -5,7 +5,6 @@
 #include "documents/ui/programcontext.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
 #include "platform/ui/printfake.h"
 #include "platform/ui/skins.h"
 #include "sales/ui/xsdjcx.h"
@@ -230,14 +229,12 @@ private slots:
     {
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
-        gSelPartySn = "100001";
         // A line at rate 0 is not printed.
         dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh='XS240315010001' and g_sn='10000001'");
         query->show();
         QTRY_VERIFY(query->isVisible());
         QVERIFY(query->panel->docGrid->locate("gl_djh", "XS240315010001"));
         query->btn_ChaKan->click();
-        QCOMPARE(gSelPartySn, QString("100001"));
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.at(0).action, QString("preview"));
         QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));

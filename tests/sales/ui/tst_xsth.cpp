@@ -8,7 +8,7 @@
 #include "documents/ui/programcontext.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/handoff.h"
+#include "documents/ui/openers.h"
 #include "platform/ui/printfake.h"
 #include "sales/ui/xsth.h"
 #include "sales/ui/xsth_add.h"
@@ -34,22 +34,9 @@ using namespace salesfixture;
 
 namespace {
 
-// Stands in for the windows a return opens before they exist: it overwrites
-// the hand-off member the way those windows do.
-class XsthStandInChild : public QDialog {
-public:
-    explicit XsthStandInChild(QWidget *parent)
-        : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("StandInChild"));
-    }
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        gSelPartySn = QStringLiteral("100001");
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
-};
+// Stands in for the customer-account window a return opens: keeps the
+// requests it was opened with.
+QList<Openers::CustomerAccounts> xsthAccountsOpened;
 
 // Whatever a failed step left open is closed, so the next test starts clean.
 void closeLeftoverModals(QObject *context)
@@ -70,8 +57,8 @@ class TestXsth : public Fixture {
 private slots:
     void initTestCase()
     {
-        if (!Forms::isRegistered(QStringLiteral("TF_WlzwKh")))
-            Forms::registerForm(QStringLiteral("TF_WlzwKh"), [](QWidget *p) -> QDialog * { return new XsthStandInChild(p); });
+        Openers::installCustomerAccounts(
+            [](QWidget *, const Openers::CustomerAccounts &request) { xsthAccountsOpened << request; });
     }
     void init()
     {
@@ -119,12 +106,9 @@ private slots:
     {
         form->close();
         QTRY_VERIFY(!form->isVisible());
-        gOpenerTag = "spxs";
-        gQueryKey = "王会员";
+        form->setHistoryKey("王会员");
         form->show();
         QTRY_VERIFY(form->isVisible());
-        gOpenerTag.clear();
-        gQueryKey.clear();
         QCOMPARE(form->tabs->currentIndex(), 1);
         QCOMPARE(form->query->tchkKey->text(), QString("王会员"));
     }
@@ -363,17 +347,19 @@ private slots:
         QCOMPARE(q->detailGrid->rowCount(), 0);
     }
 
-    // The document print carries the window's own member, whatever a child
-    // left in the hand-off values; a saved return previews with its own
-    // member; each view prints its list.
+    // The document print carries the window's own member, also after the
+    // customer accounts were opened from the return; a saved return previews
+    // with its own member; each view prints its list.
     void printsCarryTheirOwnMember()
     {
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
         sell({saleLine("10000001", "10", "3")});
         QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
-        form->btnDetail->menu()->actions().at(1)->trigger(); // the stand-in writes the walk-in
-        QCOMPARE(gSelPartySn, QString("100001"));
+        xsthAccountsOpened.clear();
+        form->btnDetail->menu()->actions().at(1)->trigger();
+        QCOMPARE(xsthAccountsOpened.size(), 1);
+        QVERIFY(xsthAccountsOpened.at(0).fromReturnWindow);
         form->previewDocument();
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));
