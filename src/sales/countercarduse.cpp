@@ -1,4 +1,5 @@
 #include "sales/countercarduse.h"
+#include "core/querymodel.h"
 
 #include "core/datamodule.h"
 #include "core/lookup.h"
@@ -28,6 +29,11 @@ QString itemsSql()
     return QStringLiteral("select a.id,a.hc_sele,a.g_sn,b.g_name,b.dw_name,b.gg_name,a.hc_cs,a.hc_sycs,a.hc_note "
                           "from jxc_hycs a left join jxc_goods b on b.id=(select min(id) from jxc_goods where "
                           "g_sn=a.g_sn) where a.hc_cs>0 and a.hy_sn=? order by a.id");
+}
+
+void openItems(QueryModel &into, const QString &memberSn)
+{
+    into.open(itemsSql(), {memberSn});
 }
 
 QString setTicked(const QString &memberSn, qint64 id, bool ticked)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QueryModel;
+
 // A member using up times of prepaid count items at the counter: the ticks
 // and counts typed in the list are stored at once; the use is a counter sale
 // of payment kind 6 with zero amounts, lowering the items' and the member's
@@ -14,6 +16,7 @@ namespace Sales::CountCardUse {
 // The member's items with times left (bound: the member): id, hc_sele,
 // g_sn, g_name, dw_name, gg_name, hc_cs, hc_sycs, hc_note.
 QString itemsSql();
+void openItems(QueryModel &into, const QString &memberSn);
 
 // Ticks or unticks one of the member's items; "" or the message.
 QString setTicked(const QString &memberSn, qint64 id, bool ticked);

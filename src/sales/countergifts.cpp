@@ -1,4 +1,5 @@
 #include "sales/countergifts.h"
+#include "core/querymodel.h"
 
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
@@ -129,15 +130,30 @@ QString giftsSql()
                           "and coalesce(a.g_zpck,'')<>'' order by a.g_sn");
 }
 
+void openGifts(QueryModel &into)
+{
+    into.open(giftsSql());
+}
+
 QString redemptionsOfDaySql()
 {
     return allRedemptionsSql().replace(QStringLiteral(" order by"), QStringLiteral(" and a.hz_rq=? order by"));
+}
+
+void openRedemptionsOfDay(QueryModel &into, const QString &day)
+{
+    into.open(redemptionsOfDaySql(), {day});
 }
 
 QString allRedemptionsSql()
 {
     return QStringLiteral("select a.id,a.hy_sn,a.g_sn,b.g_name,b.dw_name,a.hz_sl,a.hz_dhjf,b.gg_name,b.color_name,a.hz_rq "
                           "from jxc_hyzp a,jxc_goods b where a.g_sn=b.g_sn order by a.id desc");
+}
+
+void openAllRedemptions(QueryModel &into)
+{
+    into.open(allRedemptionsSql());
 }
 
 Check checkRedeem(const QString &memberSn, const QString &goodsSn, const Money &quantity)

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+class QueryModel;
+
 // Gifts for points at the counter: a card member exchanges points for goods
 // marked as gifts (g_iszp) at their points price (g_zpjf), taken from their
 // gift warehouse (g_zpck). A redemption, its change and its deletion each run
@@ -20,10 +22,13 @@ struct Check {
 // Gifts with a stock row in their gift warehouse: g_sn, g_name, g_jm, dw_name,
 // g_zpjf, kc_sl, gg_name.
 QString giftsSql();
+void openGifts(QueryModel &into);
 // Redemptions of one day (bound: the day), or of everyone (no bound value):
 // id, hy_sn, g_sn, g_name, dw_name, hz_sl, hz_dhjf, gg_name, color_name, hz_rq.
 QString redemptionsOfDaySql();
+void openRedemptionsOfDay(QueryModel &into, const QString &day);
 QString allRedemptionsSql();
+void openAllRedemptions(QueryModel &into);
 
 // A redemption as stored; exists == false when it is gone. Throws DbError.
 struct Redemption {

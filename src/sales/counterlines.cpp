@@ -1,4 +1,5 @@
 #include "sales/counterlines.h"
+#include "core/querymodel.h"
 
 #include "core/linerange.h"
 #include "core/datamodule.h"
@@ -148,11 +149,21 @@ QString parkedOrdersSql()
                           "jxc_hyxx b where a.gl_djh=b.hy_sn group by a.ls_xsrq order by a.ls_xsrq");
 }
 
+void openParkedOrders(QueryModel &into)
+{
+    into.open(parkedOrdersSql());
+}
+
 QString parkedLinesSql()
 {
     return QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ls_dj,a.ls_sl,a.ls_dzl,a.ls_zje,b.gg_name,"
                           "b.color_name from jxc_lsxssptemp a,jxc_goods b where a.g_sn=b.g_sn and a.ls_xsrq=? "
                           "order by a.id");
+}
+
+void openParkedLines(QueryModel &into, const QString &parkedAt)
+{
+    into.open(parkedLinesSql(), {parkedAt});
 }
 
 }

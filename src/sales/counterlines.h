@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QueryModel;
+
 // The counter's scratch rows (jxc_tempspxf) and its parked orders
 // (jxc_lsxssptemp). A checkout's lines are the operator's rows that carry the
 // member's code; rows still in the goods picker carry an empty one until the
@@ -42,7 +44,9 @@ QString removeParked(const QString &parkedAt);
 
 // The parked orders whose member exists: ls_xsrq, zje, hyname, hysn, hybh, sl, aname.
 QString parkedOrdersSql();
+void openParkedOrders(QueryModel &into);
 // The lines of one order (bound: the park time).
 QString parkedLinesSql();
+void openParkedLines(QueryModel &into, const QString &parkedAt);
 
 }

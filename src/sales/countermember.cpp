@@ -1,4 +1,5 @@
 #include "sales/countermember.h"
+#include "core/querymodel.h"
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
@@ -68,6 +69,11 @@ QString pickListSql()
                           "and a.hy_status<>0 and (a.hy_dqrq is null or a.hy_dqrq>=? or a.hy_dqrq='') order by a.hy_sn");
 }
 
+void openPickList(QueryModel &into, const QString &day)
+{
+    into.open(pickListSql(), {day});
+}
+
 QString historySql()
 {
     return QStringLiteral("select gl_djh,ls_xsrq as xsrq,ls_sfje as sfje,pos_xfcs,ls_note as dnote,1 as dsort "
@@ -104,6 +110,11 @@ QString historyLinesSql(const QString &number)
                           "a.gl_djh=? order by a.id");
 }
 
+void openHistoryLines(QueryModel &into, const QString &number)
+{
+    into.open(historyLinesSql(number), {number});
+}
+
 Heading heading(const QString &memberSn)
 {
     Heading h;
@@ -131,6 +142,11 @@ QString checkoutLinesSql()
     return QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ts_dj,a.ts_sl,a.ts_dzl,"
                           "a.ts_zhdj,a.ts_zje from jxc_tempspxf a,jxc_goods b where a.g_sn=b.g_sn and a.a_name=? "
                           "order by a.id");
+}
+
+void openCheckoutLines(QueryModel &into, const QString &operatorName)
+{
+    into.open(checkoutLinesSql(), {operatorName});
 }
 
 QString quickGoodsSql()

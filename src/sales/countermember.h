@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QueryModel;
+
 class PagedQueryModel;
 
 // What the counter console shows of a member and writes for it. Reads and
@@ -42,6 +44,7 @@ Heading heading(const QString &memberSn);
 // staging order (bound: the operator): id, g_sn, g_name, dw_name, gg_name,
 // color_name, ts_dj, ts_sl, ts_dzl, ts_zhdj, ts_zje.
 QString checkoutLinesSql();
+void openCheckoutLines(QueryModel &into, const QString &operatorName);
 // The goods the cashier may type a code of: the stock rows of the goods on
 // sale (bound: the discount goods): g_sn, g_name, g_jm, g_sptm, dw_name,
 // gg_name, color_name, g_sj, kc, ck_sn.
@@ -56,6 +59,7 @@ QString boughtAtCounterCondition();
 // Enabled members not expired on the day (bound: the day): hy_sn, hy_bh,
 // hy_name, hy_tele, hy_jf, hy_jm, hl_name, hh_name, hy_mobile, hy_address.
 QString pickListSql();
+void openPickList(QueryModel &into, const QString &day);
 // The member's counter sales, then its counter returns, newest first
 // (bound: the member twice).
 QString historySql();
@@ -68,5 +72,6 @@ QString historyFirstRowsSql(int rows);
 void openHistory(PagedQueryModel &into, const QString &memberSn);
 // The lines of a history row by its number's prefix (bound: the number).
 QString historyLinesSql(const QString &number);
+void openHistoryLines(QueryModel &into, const QString &number);
 
 }

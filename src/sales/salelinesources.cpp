@@ -1,4 +1,5 @@
 #include "sales/salelinesources.h"
+#include "core/querymodel.h"
 
 #include "core/linerange.h"
 #include "core/datamodule.h"
@@ -15,6 +16,11 @@ QString receiptsSql()
     return QStringLiteral("select a.*,a.j_yfje-a.j_sfje as wfje,b.ghs_name,b.ghs_jm,c.ck_name,d.u_name "
                           "from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d where a.ghs_sn=b.ghs_sn "
                           "and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn order by a.id desc");
+}
+
+void openReceipts(QueryModel &into)
+{
+    into.open(receiptsSql());
 }
 
 QString copyReceiptLines(const QString &saleNo, const QString &receiptNo, const QString &operatorName)

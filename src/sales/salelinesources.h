@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QueryModel;
+
 // Sale lines that come from elsewhere than the goods picker: the goods of a
 // saved purchase receipt, and a goods bought in from a supplier for the
 // occasion (a transfer sale). Each write is one transaction and hands back
@@ -12,6 +14,7 @@ namespace Sales {
 // The saved purchase receipts to copy from, newest first: every receipt
 // field, wfje (due − paid), ghs_name, ghs_jm, ck_name, u_name.
 QString receiptsSql();
+void openReceipts(QueryModel &into);
 
 // Every goods line of the receipt (the discount line left out, and goods no
 // longer in the goods list) becomes a draft line of the sale at the goods'

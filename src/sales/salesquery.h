@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <utility>
+
 #include "core/fastquery.h"
 
 class QueryModel;
@@ -69,5 +71,18 @@ Statement activeCustomers();
 // them once. Both throw DbError.
 void open(QueryModel &into, const Statement &s);
 QueryResult read(const Statement &s);
+
+// The same for a window, named by the read above and its arguments, so the
+// statement never passes through the window.
+template <class... Args, class... Given>
+void openRead(QueryModel &into, Statement (*make)(Args...), Given &&...given)
+{
+    open(into, make(std::forward<Given>(given)...));
+}
+template <class... Args, class... Given>
+QueryResult readRows(Statement (*make)(Args...), Given &&...given)
+{
+    return read(make(std::forward<Given>(given)...));
+}
 
 }

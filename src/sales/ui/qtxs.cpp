@@ -322,7 +322,7 @@ void TF_Qtxs::FormActivate()
     setWindowState(windowState() | Qt::WindowMaximized);
     RzPanel_Hy->hide();
     clearMember();
-    GoodsGrids::fill(this, m_pick, CounterMember::pickListSql(), {dayText()});
+    GoodsGrids::open(this, m_pick, [this] { CounterMember::openPickList(*m_pick, dayText()); });
     loadRedemptions();
 }
 
@@ -409,7 +409,7 @@ void TF_Qtxs::loadHistoryLines()
         return;
     }
     const QString number = cxGrid2View->value(QStringLiteral("gl_djh")).toString();
-    GoodsGrids::fill(this, m_lines, CounterMember::historyLinesSql(number), {number});
+    GoodsGrids::open(this, m_lines, [&] { CounterMember::openHistoryLines(*m_lines, number); });
 }
 
 void TF_Qtxs::printHistoryRow()
@@ -442,7 +442,7 @@ void TF_Qtxs::previewHistorySlip()
 
 void TF_Qtxs::loadRedemptions()
 {
-    GoodsGrids::fill(this, m_redemptions, Sales::GiftRedemption::allRedemptionsSql());
+    GoodsGrids::open(this, m_redemptions, [this] { Sales::GiftRedemption::openAllRedemptions(*m_redemptions); });
 }
 
 void TF_Qtxs::giftsChanged()

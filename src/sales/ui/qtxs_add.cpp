@@ -350,7 +350,7 @@ Money TF_Qtxs_Add::charged() const
 
 void TF_Qtxs_Add::reloadLines()
 {
-    GoodsGrids::fill(this, m_lines, Sales::CounterMember::checkoutLinesSql(), {session().operatorName});
+    GoodsGrids::open(this, m_lines, [this] { Sales::CounterMember::openCheckoutLines(*m_lines, session().operatorName); });
     // A typed amount stands until the lines change.
     thjje->setText(Sales::counterDue(session().operatorName).toFixed(2));
 }

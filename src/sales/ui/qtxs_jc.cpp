@@ -134,7 +134,7 @@ void TF_Qtxs_Jc::FormClose()
 
 void TF_Qtxs_Jc::reload(qint64 keepId)
 {
-    GoodsGrids::fill(this, m_items, Sales::CountCardUse::itemsSql(), {m_memberSn});
+    GoodsGrids::open(this, m_items, [this] { Sales::CountCardUse::openItems(*m_items, m_memberSn); });
     if (!keepId || !cxGrid2View->locate(QStringLiteral("id"), keepId))
         cxGrid2View->setCurrentRow(cxGrid2View->rowCount() > 0 ? 0 : -1);
     showCurrent();

@@ -92,7 +92,7 @@ void TF_Qtxs_Jg::FormActivate()
 
 void TF_Qtxs_Jg::reloadOrders()
 {
-    GoodsGrids::fill(this, m_orders, Sales::CounterLines::parkedOrdersSql());
+    GoodsGrids::open(this, m_orders, [this] { Sales::CounterLines::openParkedOrders(*m_orders); });
     if (cxGrid1View->rowCount() > 0)
         cxGrid1View->setCurrentRow(0);
     showDetail();
@@ -104,8 +104,8 @@ void TF_Qtxs_Jg::showDetail()
         m_lines->clear();
         return;
     }
-    GoodsGrids::fill(this, m_lines, Sales::CounterLines::parkedLinesSql(),
-                     {cxGrid1View->value(QStringLiteral("ls_xsrq")).toString()});
+    const QString parkedAt = cxGrid1View->value(QStringLiteral("ls_xsrq")).toString();
+    GoodsGrids::open(this, m_lines, [&] { Sales::CounterLines::openParkedLines(*m_lines, parkedAt); });
 }
 
 bool TF_Qtxs_Jg::takeBack()

@@ -283,10 +283,11 @@ void TF_Qtxs_ZpAdd::FormClose()
 
 void TF_Qtxs_ZpAdd::reload()
 {
-    GoodsGrids::fill(this, m_gifts, Gifts::giftsSql());
+    GoodsGrids::open(this, m_gifts, [this] { Gifts::openGifts(*m_gifts); });
     cxGrid4View->setKeyword(tKey3->text().trimmed(),
                             {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")});
-    GoodsGrids::fill(this, m_today, Gifts::redemptionsOfDaySql(), {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
+    GoodsGrids::open(this, m_today,
+                     [this] { Gifts::openRedemptionsOfDay(*m_today, Clock::today().toString(QStringLiteral("yyyy-MM-dd"))); });
 }
 
 void TF_Qtxs_ZpAdd::addGift()

@@ -77,7 +77,7 @@ TF_Spxs_Cgd_Import::TF_Spxs_Cgd_Import(QWidget *parent)
 void TF_Spxs_Cgd_Import::FormActivate()
 {
     tkey->clear();
-    GoodsGrids::fill(this, m_receipts, Sales::receiptsSql());
+    GoodsGrids::open(this, m_receipts, [this] { Sales::openReceipts(*m_receipts); });
     cxGridView->setFocus();
 }
 

@@ -163,18 +163,15 @@ void SalesQueryPanel::runFiltered(const Q::Filter &f)
     guarded([&] {
         switch (view()) {
         case Documents: {
-            const Q::Statement s = Q::documents(f);
-            showStatement(docGrid, m_docs, s);
+            showRead(docGrid, m_docs, &Q::documents, f);
             break;
         }
         case Summary: {
-            const Q::Statement s = Q::summary(f);
-            showStatement(summaryGrid, m_summary, s);
+            showRead(summaryGrid, m_summary, &Q::summary, f);
             break;
         }
         case Detail: {
-            const Q::Statement s = Q::detail(f);
-            showStatement(detailGrid, m_detail, s);
+            showRead(detailGrid, m_detail, &Q::detail, f);
             break;
         }
         }
@@ -193,16 +190,15 @@ void SalesQueryPanel::refreshLines()
     const bool any = docGrid->rowCount() > 0;
     const QString number = any ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(any ? number + QStringLiteral("  ") + docGrid->value(QStringLiteral("hy_name")).toString() : QString());
-    const Q::Statement s = Q::documentLines(number);
-    guarded([&] { showStatement(lineGrid, m_lines, s); });
+    guarded([&] { showRead(lineGrid, m_lines, &Q::documentLines, number); });
 }
 
 void SalesQueryPanel::refreshGoodsMoves()
 {
     const bool any = summaryGrid->rowCount() > 0;
     goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
-    const Q::Statement s = Q::goodsLines(any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString(), m_last);
-    guarded([&] { showStatement(goodsMoveGrid, m_goodsLines, s); });
+    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
+    guarded([&] { showRead(goodsMoveGrid, m_goodsLines, &Q::goodsLines, goods, m_last); });
 }
 
 QString SalesQueryPanel::currentNumber() const
@@ -425,9 +421,9 @@ void TF_Xsdjcx::buildChartPage()
     connect(btnKhOK, &QPushButton::clicked, this, take);
     connect(goodsGrid, &QilanGrid::rowDoubleClicked, this, take);
     connect(btnKhExit, &QPushButton::clicked, goodsPanel, &QWidget::hide);
-    connect(comNr, &QComboBox::currentIndexChanged, this, [this] { fillChart({}); });
-    connect(rQxt, &QRadioButton::clicked, this, [this] { fillChart({}); });
-    connect(rZxt, &QRadioButton::clicked, this, [this] { fillChart({}); });
+    connect(comNr, &QComboBox::currentIndexChanged, this, [this] { fillChart(); });
+    connect(rQxt, &QRadioButton::clicked, this, [this] { fillChart(); });
+    connect(rZxt, &QRadioButton::clicked, this, [this] { fillChart(); });
 }
 
 // ------------------------------------------------------------ lifecycle
@@ -458,7 +454,7 @@ void TF_Xsdjcx::readGoods()
         return;
     m_goodsRead = true;
     try {
-        showStatement(goodsGrid, m_goods, Q::goodsOnSale());
+        showRead(goodsGrid, m_goods, &Q::goodsOnSale);
     } catch (const DbError &e) {
         m_goodsRead = false;
         Msg::warn(this, e.message());
@@ -505,25 +501,25 @@ void TF_Xsdjcx::search()
 
 void TF_Xsdjcx::drawChart()
 {
-    fillChart(Q::chart(panel->filter()));
+    fillChart([this] { return Q::readRows(&Q::chart, panel->filter()); });
 }
 
 void TF_Xsdjcx::chartOfGoods(const QString &goodsSn, const QString &goodsName)
 {
     tTjtKey->setText(goodsName);
     goodsPanel->hide();
-    fillChart(Q::goodsChart(goodsSn, panel->filter()));
+    fillChart([&] { return Q::readRows(&Q::goodsChart, goodsSn, panel->filter()); });
 }
 
-void TF_Xsdjcx::fillChart(const Q::Statement &s)
+void TF_Xsdjcx::fillChart(const std::function<QueryResult()> &read)
 {
-    if (!s.sql.isEmpty()) {
+    if (read) {
         m_labels.clear();
         m_amounts.clear();
         m_quantities.clear();
         m_profits.clear();
         try {
-            const QueryResult rows = Q::read(s);
+            const QueryResult rows = read();
             for (int row = 0; row < rows.rowCount(); ++row) {
                 m_labels << rows.value(row, 0).toString();
                 m_quantities << rows.value(row, 1).toDouble();

@@ -3,6 +3,8 @@
 #include "platform/ui/qilanform.h"
 #include "sales/salesquery.h"
 
+#include <functional>
+
 class QComboBox;
 class QRadioButton;
 class QueryModel;
@@ -88,7 +90,8 @@ protected:
 
 private:
     void buildChartPage();
-    void fillChart(const Sales::SalesQuery::Statement &s);
+    // Re-reads the chart's rows when a read is given, then draws them.
+    void fillChart(const std::function<QueryResult()> &read = {});
     void takeIntoReturn(const std::function<QString(class TF_Xsth *)> &take, bool line);
 
     Opening m_opening;

@@ -158,7 +158,7 @@ void TF_Xsth_Search_KhSele::FormActivate()
 void TF_Xsth_Search_KhSele::reload()
 {
     try {
-        showStatement(grid, m_rows, Sales::SalesQuery::activeCustomers());
+        showRead(grid, m_rows, &Sales::SalesQuery::activeCustomers);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
     }

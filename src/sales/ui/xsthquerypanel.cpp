@@ -117,18 +117,15 @@ void XsthQueryPanel::runFiltered(const Sales::SalesQuery::Filter &f)
     guarded([&] {
         switch (view()) {
         case Documents: {
-            const Q::Statement s = Q::returnDocuments(f);
-            showStatement(docGrid, m_docs, s);
+            showRead(docGrid, m_docs, &Q::returnDocuments, f);
             break;
         }
         case Summary: {
-            const Q::Statement s = Q::returnSummary(f);
-            showStatement(summaryGrid, m_summary, s);
+            showRead(summaryGrid, m_summary, &Q::returnSummary, f);
             break;
         }
         case Detail: {
-            const Q::Statement s = Q::returnDetail(f);
-            showStatement(detailGrid, m_detail, s);
+            showRead(detailGrid, m_detail, &Q::returnDetail, f);
             break;
         }
         }
@@ -147,17 +144,15 @@ void XsthQueryPanel::refreshLines()
     const bool any = docGrid->rowCount() > 0;
     const QString number = any ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
     docLabel->setText(any ? number + QStringLiteral("  ") + docGrid->value(QStringLiteral("hy_name")).toString() : QString());
-    const Sales::SalesQuery::Statement s = Sales::SalesQuery::returnLines(number);
-    guarded([&] { showStatement(lineGrid, m_lines, s); });
+    guarded([&] { showRead(lineGrid, m_lines, &Sales::SalesQuery::returnLines, number); });
 }
 
 void XsthQueryPanel::refreshGoodsMoves()
 {
     const bool any = summaryGrid->rowCount() > 0;
     goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
-    const Sales::SalesQuery::Statement s =
-        Sales::SalesQuery::returnGoodsMoves(any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString());
-    guarded([&] { showStatement(goodsMoveGrid, m_goodsMoves, s); });
+    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
+    guarded([&] { showRead(goodsMoveGrid, m_goodsMoves, &Sales::SalesQuery::returnGoodsMoves, goods); });
 }
 
 const QilanGrid *XsthQueryPanel::shownGrid() const
