@@ -4,6 +4,7 @@
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
+#include "documents/choices.h"
 #include "documents/postingframe.h"
 
 namespace Finance::CashBank {
@@ -110,7 +111,7 @@ void openJournal(QueryModel &into, const QString &accountName, const QDate &from
 
 ComboSource accountChoices()
 {
-    return {QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")};
+    return Documents::Choices::paymentAccounts();
 }
 
 ComboSource handlerChoices(bool allItem)

@@ -1,4 +1,5 @@
 #include "masterdata/userregister.h"
+#include "documents/choices.h"
 
 #include "core/datamodule.h"
 #include "core/codes.h"
@@ -147,8 +148,7 @@ qint64 idOf(const QString &sn)
 
 ComboSource names()
 {
-    return ComboSource{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                       QStringLiteral("where u_name<>'' and u_name is not null")};
+    return Documents::Choices::handlers(Documents::HandlerRole::Any);
 }
 
 }

@@ -12,11 +12,6 @@ ComboSource handlerList()
     return {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
 }
 
-ComboSource warehouseList()
-{
-    return {QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn")};
-}
-
 ComboSource remarkList()
 {
     return {QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")};

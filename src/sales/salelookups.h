@@ -12,10 +12,9 @@
 namespace Sales {
 
 // The drop-down lists of the sales windows: every employee (u_name, keyed
-// by u_sn), every warehouse (ck_name by ck_sn), the document remarks
-// (dj_name) and the operators (a_name by a_sn).
+// by u_sn), the document remarks (dj_name) and the operators (a_name by
+// a_sn); the warehouses are Documents::Choices::warehouses().
 ComboSource handlerList();
-ComboSource warehouseList();
 ComboSource remarkList();
 ComboSource operatorList();
 

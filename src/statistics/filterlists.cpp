@@ -1,6 +1,7 @@
 #include "statistics/filterlists.h"
 
 #include "core/datamodule.h"
+#include "documents/choices.h"
 
 namespace FilterLists {
 
@@ -21,7 +22,9 @@ QueryResult rows(const QString &sql, const QVariantList &params = {})
 
 ComboSource warehouses(const QString &allItem)
 {
-    return withAll(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), allItem);
+    ComboSource s = Documents::Choices::warehouses();
+    s.extraItem = allItem;
+    return s;
 }
 
 ComboSource employees(const QString &allItem)

@@ -1,4 +1,5 @@
 #include "sales/ui/qtxs_add.h"
+#include "documents/choices.h"
 #include "platform/ui/captionfit.h"
 
 #include "core/session.h"
@@ -317,7 +318,7 @@ void TF_Qtxs_Add::loadMember()
 void TF_Qtxs_Add::fillCombos()
 {
     QString error;
-    if (!fillCombo(comUser, Sales::handlerList(), &error) || !fillCombo(comCk, Sales::warehouseList(), &error)
+    if (!fillCombo(comUser, Sales::handlerList(), &error) || !fillCombo(comCk, Documents::Choices::warehouses(), &error)
         || !fillCombo(comNote, Sales::remarkList(), &error)) {
         Msg::warn(this, error);
         return;

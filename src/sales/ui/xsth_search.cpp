@@ -1,4 +1,5 @@
 #include "sales/ui/xsth_search.h"
+#include "documents/choices.h"
 #include "sales/salelookups.h"
 #include "sales/ui/queryshow.h"
 
@@ -73,7 +74,7 @@ void TF_Xsth_Search::FormActivate()
     const auto range = DateMenu::range(DateMenu::Item::LastMonth, Clock::today());
     tdate1->setDate(range.first);
     tdate2->setDate(range.second);
-    ComboSource ck = Sales::warehouseList();
+    ComboSource ck = Documents::Choices::warehouses();
     ck.extraItem = QStringLiteral("所有仓库");
     ComboSource op = Sales::operatorList();
     op.extraItem = QStringLiteral("所有操作员");
