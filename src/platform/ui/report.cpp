@@ -1,6 +1,7 @@
 #include "platform/ui/report.h"
 
 #include "platform/apppaths.h"
+#include "platform/displayformat.h"
 #include "platform/workbook.h"
 
 #include <QAbstractItemModel>
@@ -54,11 +55,19 @@ QString fixedText(double v, int decimals)
     return neg ? QLatin1Char('-') + s : s;
 }
 
+// "{{name:money}}": an amount as every list reads it ("￥1,234.50").
+constexpr int MoneyDecimals = 100;
+
+QString fixedOrMoney(double v, int decimals)
+{
+    return decimals == MoneyDecimals ? DisplayFormat::money(v) : fixedText(v, decimals);
+}
+
 QString formatted(const QString &value, int decimals)
 {
     double v;
     if (decimals < 0 || !toNumber(value, &v)) return value;
-    return fixedText(v, decimals);
+    return fixedOrMoney(v, decimals);
 }
 
 QString sumText(const ReportDataset &d, const QString &field, int decimals)
@@ -72,14 +81,19 @@ QString sumText(const ReportDataset &d, const QString &field, int decimals)
         }
     }
     const double sum = double(total) / 10000.0;
-    return decimals >= 0 ? fixedText(sum, decimals) : plainNumberText(sum);
+    return decimals >= 0 ? fixedOrMoney(sum, decimals) : plainNumberText(sum);
 }
 
-// Splits "name:2" into the name and the decimals (-1 when not given).
+// Splits "name:2" into the name and the decimals (-1 when not given,
+// MoneyDecimals for "name:money").
 QString splitDecimals(const QString &token, int *decimals)
 {
     *decimals = -1;
     const int colon = token.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && token.mid(colon + 1).trimmed().compare(QLatin1String("money"), Qt::CaseInsensitive) == 0) {
+        *decimals = MoneyDecimals;
+        return token.left(colon).trimmed();
+    }
     if (colon > 0) {
         bool ok = false;
         const int n = token.mid(colon + 1).trimmed().toInt(&ok);

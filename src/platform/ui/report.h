@@ -61,10 +61,11 @@ struct ReportPage {
 // Template language (an HTML subset that QTextDocument shows):
 //   {{name}}                 a variable (names ignore case), HTML-escaped;
 //   {{name:2}}               the same with 2 fixed decimals when it is a number;
+//   {{name:money}}           an amount as the lists show it, "￥1,234.50";
 //   {{#lines}} ... {{/lines}} repeated for every dataset row; inside, {{field}}
 //                            is the row's field (else a variable) and {{line#}}
 //                            the row number from 1;
-//   {{sum:field}}, {{sum:field:2}}  the sum of a numeric field over the rows;
+//   {{sum:field}}, {{sum:field:2}}, {{sum:field:money}}  the sum of a numeric field over the rows;
 //   {{page}}, {{pages}}      page number and page count, in the page header
 //                            and footer: <div class="page-header">...</div>
 //                            and <div class="page-footer">...</div>

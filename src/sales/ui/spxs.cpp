@@ -159,7 +159,7 @@ void TF_Spxs::documentStarted()
     m_memberRate = Money::fromInt(1);
     lGhsYf->setText(QStringLiteral("0 元"));
     lGhsSf->setText(QStringLiteral("0 元"));
-    lGhsWf->setText(QStringLiteral("1"));
+    lGhsWf->setText(DisplayFormat::discount(1.0));
     setParty(firstWholesaleMemberSn(), firstWholesaleMemberName());
     MemberChooser::offer(chooser, true);
 }
@@ -317,7 +317,7 @@ void TF_Spxs::partyChosen()
     if (member && b.found) {
         lGhsYf->setText(DisplayFormat::moneyText(b.due.toDouble()));
         lGhsSf->setText(DisplayFormat::moneyText(b.paid.toDouble()));
-        lGhsWf->setText(b.opening);
+        lGhsWf->setText(DisplayFormat::discount(b.opening.toDouble()));
         m_memberRate = b.opening.isEmpty() ? Money::fromInt(1) : Money::fromString(b.opening);
     } else {
         // The walk-in member buys at no class discount.

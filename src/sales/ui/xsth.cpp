@@ -190,7 +190,7 @@ void TF_Xsth::documentStarted()
 {
     lGhsYf->setText(QStringLiteral("0 元"));
     lGhsSf->setText(QStringLiteral("0 元"));
-    lGhsWf->setText(QStringLiteral("1"));
+    lGhsWf->setText(DisplayFormat::discount(1.0));
     m_memberRate = Money::fromInt(1);
     setParty(defaultMemberSn(), defaultMemberName());
     MemberChooser::offer(chooser, false);
@@ -375,7 +375,7 @@ void TF_Xsth::partyChosen()
     if (shown) {
         lGhsYf->setText(DisplayFormat::moneyText(b.due.toDouble()));
         lGhsSf->setText(DisplayFormat::moneyText(b.paid.toDouble()));
-        lGhsWf->setText(b.opening);
+        lGhsWf->setText(DisplayFormat::discount(b.opening.toDouble()));
     }
     // The level's discount is the rate new lines start at; the walk-in pays full price.
     m_memberRate = shown && !b.opening.isEmpty() ? Money::fromString(b.opening) : Money::fromInt(1);

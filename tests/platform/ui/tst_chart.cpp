@@ -4,7 +4,9 @@
 #include <QBarSet>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
 #include <QPieSeries>
+#include <QValueAxis>
 #include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QStandardItemModel>
@@ -135,6 +137,36 @@ private slots:
         const int small = colouredPixels(img, QilanChart::colorAt(1));
         QVERIFY(small > 100);
         QVERIFY(big > 2 * small); // three quarters against one quarter
+    }
+
+    // The legend names every slice with its share; slices under 2 % go
+    // together as "其他", a single small one keeps its name.
+    void pieLegendNamesEverySlice()
+    {
+        QilanChart chart;
+        chart.addPie({"机油", "刹车片", "雨刮器", "灯泡"}, {900, 80, 10, 10});
+        auto *pie = qobject_cast<QPieSeries *>(chart.chart()->series().value(0));
+        QVERIFY(pie);
+        QCOMPARE(pie->count(), 3);
+        QVERIFY(chart.chart()->legend()->isVisible());
+        QStringList legend;
+        for (QLegendMarker *m : chart.chart()->legend()->markers(pie))
+            legend << m->label();
+        QCOMPARE(legend, (QStringList{"机油 90.0%", "刹车片 8.0%", "其他 2.0%"}));
+        QCOMPARE(QilanChart::pieSlices({"甲", "乙", "丙"}, {98.5, 1, 0.5}).labels, (QStringList{"甲", "其他"}));
+        QCOMPARE(QilanChart::pieSlices({"甲", "乙"}, {99, 1}).labels, (QStringList{"甲", "乙"}));
+    }
+
+    // A value axis of thousands reads whole figures with separators, not "1500.0".
+    void valueAxisReadsWholeFigures()
+    {
+        QilanChart chart;
+        chart.addBars({"1日", "2日"}, {1500, 30000});
+        auto *y = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(y);
+        QCOMPARE(y->labelFormat(), QStringLiteral("%.0f"));
+        QVERIFY(chart.chart()->localizeNumbers());
+        QCOMPARE(chart.chart()->locale().toString(30000.0, 'f', 0), QStringLiteral("30,000"));
     }
 };
 

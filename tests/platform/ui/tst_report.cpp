@@ -93,7 +93,10 @@ void TestReport::fillsVariablesLinesAndSums()
     Report r;
     r.setTemplate(QStringLiteral("<p>{{comName}}|{{COMNAME}}|{{unknown}}|{{j_sn}}</p>"
                                  "{{#lines}}<p>{{line#}}:{{G_NAME}}={{jh_zje:2}};{{note}}</p>{{/lines}}"
-                                 "<p>sum={{sum:jh_zje}} fixed={{sum:jh_zje:2}} qty={{sum:JH_SL}}</p>"));
+                                 "<p>sum={{sum:jh_zje}} fixed={{sum:jh_zje:2}} qty={{sum:JH_SL}}</p>"
+                                 "<p>money={{sum:jh_zje:money}} big={{big:money}} minus={{minus:money}}</p>"));
+    r.setVariable(QStringLiteral("big"), QStringLiteral("4378"));
+    r.setVariable(QStringLiteral("minus"), QStringLiteral("-1234.565"));
     r.setVariable(QStringLiteral("aname"), QStringLiteral("先设的"));
     r.setVariable(QStringLiteral("comname"), QStringLiteral("<麒澜> & {{aName}}"));
     r.setVariable(QStringLiteral("Note"), QStringLiteral("第一行\n第二行"));
@@ -107,6 +110,8 @@ void TestReport::fillsVariablesLinesAndSums()
     QVERIFY(html.contains(QStringLiteral("<p>3:刹车片第3号=60.30;")));
     // 20.1 + 40.2 + 60.3 adds up exactly, not to 120.60000000000001.
     QVERIFY2(html.contains(QStringLiteral("sum=120.6 fixed=120.60 qty=6")), qPrintable(html));
+    // Amounts read as in the lists: sign, separators, two decimals.
+    QVERIFY2(html.contains(QStringLiteral("money=￥120.60 big=￥4,378.00 minus=-￥1,234.57")), qPrintable(html));
     QCOMPARE(r.variable(QStringLiteral("COMNAME")), QStringLiteral("<麒澜> & {{aName}}"));
 }
 
@@ -128,7 +133,7 @@ void TestReport::rendersChinesePdfWithPages()
     const QString text = pdfText(pdf);
     for (const QString &s : {QStringLiteral("采购进货单"), QStringLiteral("麒澜汽配城"), QStringLiteral("华北配件供应站"),
                              QStringLiteral("贰仟零壹拾元伍角整"), QStringLiteral("刹车片第1号"), QStringLiteral("刹车片第60号"),
-                             QStringLiteral("CJ240305010001"), QStringLiteral("36783.00")})  // sum of 20.10 * i for 60 lines
+                             QStringLiteral("CJ240305010001"), QStringLiteral("36,783.00")})  // sum of 20.10 * i for 60 lines
         QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + text.left(3000)));
     for (int p = 1; p <= pages; ++p)
         QVERIFY2(text.contains(pageLine(p, pages)), qPrintable(QString::number(p)));
