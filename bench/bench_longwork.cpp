@@ -7,9 +7,9 @@
 //   restore  a restore of a backup of the set, beside sqlite3's .backup
 //            (the online backup in one step) of the same file
 //   yearend  closing 2024 and compacting the file, beside the same
-//            statements run bare and rolled back on the same copy
+//            statements run bare on a copy, then sqlite3's VACUUM of it
 //   cleanup  deleting the first half of 2023, then every business table,
-//            the period beside its bare statements rolled back
+//            the period beside its bare statements and VACUUM likewise
 //   import   100,000 goods in the template's 11 columns: read, stage, import
 //   export   the whole goods list to .xlsx, beside sqlite3 -csv | gzip
 // Run: build/bench/bench_longwork [section...]   (QT_QPA_PLATFORM=offscreen;
@@ -214,23 +214,43 @@ void lwRestore()
                 s, r.ok ? "ok" : qPrintable(r.error), firstMove, blocked, reference, s / reference);
 }
 
-// The same statements bare, in a transaction rolled back: the rows read,
-// then the deletions.
-double lwBareRolledBack(const QString &path, const QStringList &reads, const QStringList &writes)
+// sqlite3's own compaction of a file: `sqlite3 file VACUUM`, a fresh
+// connection with its default settings, its log folded in as it closes.
+double lwBareVacuum(const QString &path)
 {
+    return lwTimed([&] {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+}
+
+// The reference of a deletion that compacts the file: the same statements
+// bare (the rows read, then the deletions, with the page cache the
+// program's postings have) and committed on a copy of the checkpointed
+// file, then sqlite3's VACUUM of that copy. Seconds of each in *statements and *vacuum.
+void lwBareThenVacuum(const QString &path, const QStringList &reads, const QStringList &writes, double *statements,
+                      double *vacuum)
+{
+    const QString copy = path + QStringLiteral(".bare");
+    QFile::remove(copy);
+    QFile::copy(path, copy);
     sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_busy_timeout(db, 10000);
-    const double s = lwTimed([&] {
+    sqlite3_open(QFile::encodeName(copy).constData(), &db);
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    *statements = lwTimed([&] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const QString &sql : reads)
             bareRead(db, sql.toUtf8().constData());
         for (const QString &sql : writes)
             sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_close(db);
-    return s;
+    *vacuum = lwBareVacuum(copy);
+    for (const QString &f : {copy, copy + QStringLiteral("-wal"), copy + QStringLiteral("-shm")})
+        QFile::remove(f);
 }
 
 double lwMib(const QString &path)
@@ -255,6 +275,27 @@ LongJob::Outcome lwRunTimed(LongJob::Work work, double *committed)
     return job.outcome();
 }
 
+// A deletion that compacts the file after its commit, beside its reference
+// (the same statements bare, then sqlite3's VACUUM).
+void lwCompactingJob(BigAccountSet &set, const char *what, const QStringList &reads, const QStringList &writes,
+                     const std::function<LongJob::Work()> &job)
+{
+    double bare = 0, vacuum = 0;
+    lwBareThenVacuum(set.dbPath(), reads, writes, &bare, &vacuum);
+    const double before = lwMib(set.dbPath());
+    double committed = 0, blocked = 0;
+    LongJob::Outcome o;
+    const double s = lwTimed([&] { o = lwRunTimed(job(), &committed); }, &blocked);
+    set.dm().checkpoint(true);
+    std::printf("%s: %.2f s (%s; committed at %.2f s, compacted in %.2f s), window blocked %.2f s, file %.0f -> %.0f MiB "
+                "| reference: the same statements bare %.2f s + sqlite3 VACUUM %.2f s = %.2f s | ratio %.2f (to the "
+                "commit %.2f, compaction %.2f)\n",
+                what, s, o.ok() ? "ok" : qPrintable(o.message), committed, s - committed, blocked, before,
+                lwMib(set.dbPath()), bare, vacuum, bare + vacuum, s / (bare + vacuum), committed / bare,
+                (s - committed) / vacuum);
+    std::fflush(stdout);
+}
+
 void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
 {
     BigAccountSet set(BigAccountSet::Mode::Copy);
@@ -275,16 +316,7 @@ void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
             "delete from jxc_lsxssp where gl_djh in (select gl_djh from jxc_lsxsd where substr(ls_xsrq,1,4)=" + y + ")",
             "delete from jxc_lsxsd where substr(ls_xsrq,1,4)=" + y,
             "delete from jxc_goodslist where substr(gl_kdrq,1,4)=" + y};
-        const double bare = lwBareRolledBack(set.dbPath(), reads, writes);
-        const double before = lwMib(set.dbPath());
-        double committed = 0, blocked = 0;
-        LongJob::Outcome o;
-        const double s = lwTimed([&] { o = lwRunTimed(YearEnd::closeYearJob(2024), &committed); }, &blocked);
-        set.dm().checkpoint(true);
-        std::printf("year-end 2024: %.2f s (%s; committed at %.2f s, then the file compacted), window blocked %.2f s, "
-                    "file %.0f -> %.0f MiB | reference: the same statements bare %.2f s | ratio to the commit %.2f\n",
-                    s, o.ok() ? "ok" : qPrintable(o.message), committed, blocked, before, lwMib(set.dbPath()), bare,
-                    committed / bare);
+        lwCompactingJob(set, "year-end 2024", reads, writes, [] { return YearEnd::closeYearJob(2024); });
     }
     if (cleanup) {
         const QString from = QStringLiteral("'2023-01-01'"), to = QStringLiteral("'2023-06-30 23:59:59'");
@@ -295,22 +327,17 @@ void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
             "delete from jxc_lsxsd where ls_xsrq>=" + from + " and ls_xsrq<=" + to,
             "delete from jxc_goodslist where gl_kdrq>=" + from + " and gl_kdrq<=" + to,
             "delete from jxc_tempyyfx where yy_rq>=" + from + " and yy_rq<=" + to};
-        const double bare = lwBareRolledBack(set.dbPath(), {}, writes);
-        double before = lwMib(set.dbPath()), committed = 0, blocked = 0;
+        lwCompactingJob(set, "clean-up of 2023-01-01..06-30", {}, writes, [] {
+            return Cleanup::runJob(Cleanup::Mode::Period, QDate(2023, 1, 1), QDate(2023, 6, 30));
+        });
+        const double before = lwMib(set.dbPath());
+        double committed = 0, blocked = 0;
         LongJob::Outcome o;
-        double s = lwTimed([&] {
-            o = lwRunTimed(Cleanup::runJob(Cleanup::Mode::Period, QDate(2023, 1, 1), QDate(2023, 6, 30)), &committed);
-        }, &blocked);
+        const double s = lwTimed([&] { o = lwRunTimed(Cleanup::runJob(Cleanup::Mode::KeepBasics), &committed); }, &blocked);
         set.dm().checkpoint(true);
-        std::printf("clean-up of 2023-01-01..06-30: %.2f s (%s; committed at %.2f s), window blocked %.2f s, file %.0f -> %.0f MiB "
-                    "| reference: the same deletions bare %.2f s | ratio to the commit %.2f\n",
-                    s, o.ok() ? "ok" : qPrintable(o.message), committed, blocked, before, lwMib(set.dbPath()), bare,
-                    committed / bare);
-        before = lwMib(set.dbPath());
-        s = lwTimed([&] { o = lwRunTimed(Cleanup::runJob(Cleanup::Mode::KeepBasics), &committed); }, &blocked);
-        set.dm().checkpoint(true);
-        std::printf("clean-up of every business table: %.2f s (%s; committed at %.2f s), window blocked %.2f s, file %.0f -> %.0f MiB\n",
-                    s, o.ok() ? "ok" : qPrintable(o.message), committed, blocked, before, lwMib(set.dbPath()));
+        std::printf("clean-up of every business table: %.2f s (%s; committed at %.2f s, compacted in %.2f s), window blocked "
+                    "%.2f s, file %.0f -> %.0f MiB\n",
+                    s, o.ok() ? "ok" : qPrintable(o.message), committed, s - committed, blocked, before, lwMib(set.dbPath()));
     }
 }
 

@@ -1,5 +1,7 @@
-// The workbook reader on a sheet of many cells: a sheet just under the cell
-// limit is read, one of 7 million cells (a few hundred KB zipped) is refused.
+// The workbook reader on sheets of many cells: a shop's whole goods list in
+// the import template's 11 columns (300,000 rows, texts and numbers as the
+// program writes them) is read, one of 7 million cells (a few hundred KB
+// zipped) is refused.
 // Each file is read in a process of its own, so the peak memory printed is
 // the reader's, not the generator's.
 // Run: build/bench/bench_workbook
@@ -45,6 +47,20 @@ bool writeWorkbook(const QString &path, int rows, int columns)
     return zip_close(z) == 0;
 }
 
+// 300,000 goods in the template's columns, written by the program's writer.
+bool writeGoodsList(const QString &path, int rows)
+{
+    WorkbookStream out;
+    if (!out.open(path))
+        return false;
+    out.addSheet(QStringLiteral("goods"), {"商品编号", "商品名称", "商品条码", "单位", "产品规格", "颜色", "最低库存",
+                                           "预设进价", "预设售价", "生产厂商", "备注"});
+    for (int i = 0; i < rows; ++i)
+        out.addRow({QString(), QStringLiteral("导入商品%1").arg(i), QString::number(6950000000000LL + i), QStringLiteral("件"),
+                    QStringLiteral("规格%1").arg(i % 200), QString(), i % 10, 12.5, 20, QStringLiteral("厂商"), QString()});
+    return out.close();
+}
+
 // The high-water mark of this process's memory (VmHWM starts afresh at exec).
 long workbookPeakMiB()
 {
@@ -77,14 +93,15 @@ QILAN_BENCH_MAIN(bench_workbook)
         return 0;
     }
     QTemporaryDir dir;
-    const struct { int rows, columns; } sizes[] = {{99999, 10}, {700000, 10}};  // just under the limit; 7 million
+    // The goods list; 7 million cells of numbers.
+    const struct { int rows, columns; bool goods; } sizes[] = {{300000, 11, true}, {700000, 10, false}};
     for (const auto &size : sizes) {
         // The sheet read is the one named like the file.
         QDir().mkpath(dir.filePath(QString::number(size.rows)));
         const QString path = dir.filePath(QStringLiteral("%1/goods.xlsx").arg(size.rows));
-        if (!writeWorkbook(path, size.rows, size.columns))
+        if (!(size.goods ? writeGoodsList(path, size.rows) : writeWorkbook(path, size.rows, size.columns)))
             return 1;
-        std::printf("%9lld cells, ", qint64(size.rows) * size.columns);
+        std::printf("%9lld cells%s, ", qint64(size.rows) * size.columns, size.goods ? " (goods list)" : "");
         std::fflush(stdout);
         QProcess reader;
         reader.setProcessChannelMode(QProcess::ForwardedChannels);

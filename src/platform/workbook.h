@@ -24,19 +24,19 @@ struct WorkbookTable {
     int column(const QString &header) const;
 };
 
-// What the reader accepts: a shop's whole goods list in the template's
-// columns (300,000 rows of 11) fits well inside; a file beyond them is
-// refused with a message saying it is too big (tooBigMessage()) instead of
-// running the program out of memory (a cell read costs some 200 bytes until
-// the table is built, so the cell limits hold the reading under a gigabyte).
+// What the reader accepts. An `.xlsx` sheet streams into the table row by
+// row, so reading costs little more than the table itself (25 to 70 bytes a
+// cell: a shop's whole goods list, 300,000 rows of the template's 11
+// columns, peaks at some 230 MB). A table beyond MaxCells (1 to 1.5 GB) is
+// refused with a message saying it is too big (tooBigMessage()) instead
+// of running the program out of memory.
 namespace WorkbookLimits {
 // A spreadsheet's own grid: cells outside it are a damaged file.
 inline constexpr int MaxRows = 1048576;
 inline constexpr int MaxColumns = 16384;
-// Cells holding a value in the sheet read.
-inline constexpr qsizetype MaxCells = 5000000;
-// Rows holding a value times the table's columns.
-inline constexpr qsizetype MaxTableCells = 5000000;
+// Cells of the table kept (rows times their width up to the last header,
+// blank cells included), and cells holding a value in an `.xls` sheet.
+inline constexpr qsizetype MaxCells = 20000000;
 // Uncompressed sizes of the `.xlsx` parts.
 inline constexpr qint64 SheetPartBytes = 256ll << 20;
 inline constexpr qint64 SharedStringsBytes = 64ll << 20;

@@ -31,55 +31,108 @@ QString plainNumberText(double value)
     return QLocale::c().toString(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
-namespace {
-
-// Trims the grid to the used range: from the first non-empty row (the
-// headers) to the last row with a value under a header, and from the first
-// used column to the last header, so headers and positions match what a
-// spreadsheet shows. Only rows holding a value get cells of their own.
-bool toTable(const CellMap &cells, WorkbookTable *out)
+// Trims the sheet to the used range as the table needs it: from the header
+// row (the first non-empty one) to the last row with a value under a header,
+// and from the first used column to the header's last, so headers and
+// positions match what a spreadsheet shows.
+bool SheetRows::add(int row, int column, const QString &text)
 {
-    out->headers.clear();
-    out->rows.clear();
-    auto header = cells.cbegin();
-    while (header != cells.cend() && header->isEmpty()) ++header;
-    if (header == cells.cend()) return true;
-    int firstCol = INT_MAX;
-    for (const auto &row : cells)
-        if (!row.isEmpty()) firstCol = qMin(firstCol, row.firstKey());
-    const int firstRow = header.key();
-    const int lastCol = header->lastKey();
-    const int width = lastCol - firstCol + 1;
-    auto inTable = [&](const QMap<int, QString> &row) {
-        const auto it = row.lowerBound(firstCol);
-        return it != row.cend() && it.key() <= lastCol;
-    };
-    int lastRow = firstRow;
-    qsizetype filled = 0;
-    for (auto r = std::next(header); r != cells.cend(); ++r) {
-        if (!inTable(*r)) continue;
-        lastRow = r.key();
-        if (++filled * width > WorkbookLimits::MaxTableCells) {
-            WorkbookReader::noteTooBig();
-            return false;
+    if (row != m_row) {
+        if (!flush()) return false;
+        // Above the header, or the header again, once it is read: the rows
+        // of a sheet come in order, so the file is damaged.
+        if (m_headerRow >= 0 && row <= m_headerRow) return false;
+        m_row = row;
+        if (m_headerRow < 0) {
+            m_headerRow = row;
+        } else if (const auto it = m_rows.find(row); it != m_rows.end()) {
+            m_cells = std::move(it->second);
+            m_rows.erase(it);
+            m_kept -= m_lastColumn + 1;
         }
     }
-    auto rowTexts = [&](const QMap<int, QString> &row) {
-        QStringList texts(width);
-        for (auto c = row.lowerBound(firstCol); c != row.cend() && c.key() <= lastCol; ++c)
-            texts[c.key() - firstCol] = c.value();
-        return texts;
-    };
-    out->headers = rowTexts(*header);
-    for (int i = 0; i < width; ++i)
-        if (out->headers.at(i).trimmed().isEmpty()) out->headers[i] = QStringLiteral("F%1").arg(i + 1);
-    const QStringList blank(width);
-    out->rows.reserve(lastRow - firstRow);
-    auto next = std::next(header);
-    for (int r = firstRow + 1; r <= lastRow; ++r) {
-        while (next != cells.cend() && next.key() < r) ++next;
-        out->rows << (next != cells.cend() && next.key() == r && inTable(*next) ? rowTexts(*next) : blank);
+    if (row == m_headerRow) {
+        m_header.insert(column, text);
+        m_firstColumn = qMin(m_firstColumn, column);
+        return true;
     }
+    if (column > m_lastColumn) return true;  // no header over it
+    m_firstColumn = qMin(m_firstColumn, column);
+    grow(m_cells, column, text);
+    return true;
+}
+
+void SheetRows::grow(QStringList &cells, int column, const QString &text)
+{
+    if (column >= cells.size()) {
+        if (cells.isEmpty()) cells.reserve(m_lastColumn + 1 <= 256 ? m_lastColumn + 1 : column + 1);
+        cells.resize(column + 1);
+    }
+    cells[column] = text;
+}
+
+// Keeps the row read, counting it at the table's width (each row is made
+// that wide at the end).
+bool SheetRows::flush()
+{
+    if (m_row >= 0 && m_row == m_headerRow && m_lastColumn < 0) {
+        m_lastColumn = m_header.lastKey();
+    } else if (!m_cells.isEmpty()) {
+        m_rows.emplace(m_row, std::move(m_cells));
+        m_cells = QStringList();
+    } else {
+        return true;
+    }
+    m_kept += m_lastColumn + 1;
+    if (m_kept > WorkbookLimits::MaxCells) {
+        WorkbookReader::noteTooBig();
+        return false;
+    }
+    return true;
+}
+
+bool SheetRows::finish(WorkbookTable *out)
+{
+    if (!flush()) return false;
+    WorkbookTable t;
+    if (m_headerRow >= 0) {
+        const int first = m_firstColumn, width = m_lastColumn - first + 1;
+        t.headers.resize(width);
+        for (auto c = m_header.lowerBound(first); c != m_header.cend() && c.key() <= m_lastColumn; ++c)
+            t.headers[c.key() - first] = c.value();
+        for (int i = 0; i < width; ++i)
+            if (t.headers.at(i).trimmed().isEmpty()) t.headers[i] = QStringLiteral("F%1").arg(i + 1);
+        if (!m_rows.empty()) {
+            // Blank rows inside the range all share one list.
+            const QStringList blank(width);
+            t.rows.reserve(m_rows.rbegin()->first - m_headerRow);
+            auto next = m_rows.begin();
+            for (int r = m_headerRow + 1; next != m_rows.end(); ++r) {
+                if (next->first != r) {
+                    t.rows << blank;
+                    continue;
+                }
+                QStringList cells = std::move(next->second);
+                next = m_rows.erase(next);
+                if (first > 0) cells.remove(0, first);
+                cells.resize(width);
+                t.rows << std::move(cells);
+            }
+        }
+    }
+    *out = std::move(t);
+    return true;
+}
+
+namespace {
+
+// Feeds the cells of the `.xls` side (read whole by FreeXL) to the table in
+// sheet order.
+bool addCells(const CellMap &cells, SheetRows *rows)
+{
+    for (auto r = cells.cbegin(); r != cells.cend(); ++r)
+        for (auto c = r->cbegin(); c != r->cend(); ++c)
+            if (!c->isEmpty() && !rows->add(r.key(), c.key(), *c)) return false;
     return true;
 }
 
@@ -206,21 +259,25 @@ bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QS
     // message like any other unreadable file, not in the event loop.
     t_tooBig = false;
     try {
-        CellMap cells;
+        // An .xlsx sheet streams into the table row by row; FreeXL reads an
+        // .xls sheet (at most 65,536 rows) whole first.
+        SheetRows rows;
         if (isXlsx(path)) {
             XlsxFile book(path);
             const int index = indexOfSheet(book.sheetNames(), sheet);
-            if (index < 0 || !book.readSheet(index, &cells)) return fail(error);
+            if (index < 0 || !book.readSheet(index, &rows)) return fail(error);
         } else {
+            CellMap cells;
             XlsFile book(path);
             if (!book.ok()) return fail(error);
             const QStringList names = book.sheetNames();
             const int index = indexOfSheet(names, sheet);
             if (index < 0 || !book.readSheet(index, &cells)) return fail(error);
             readBiffExtras(path, names.at(index), &cells);
+            if (!addCells(cells, &rows)) return fail(error);
         }
         WorkbookTable table;
-        if (!toTable(cells, &table)) return fail(error);
+        if (!rows.finish(&table)) return fail(error);
         *out = std::move(table);
         return true;
     } catch (const std::bad_alloc &) {

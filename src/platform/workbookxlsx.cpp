@@ -175,6 +175,7 @@ struct XlsxFile::Private {
     QStringList parts;          // worksheet part per sheet
     QStringList shared;         // shared strings
     QList<NumKind> styleKinds;  // per cellXfs index
+    mutable QHash<QString, QString> numberTexts[4];  // per NumKind: value -> text
 
     // Parses one part with `parse`; false when the part is missing (unless
     // optional), damaged, too large or not well-formed XML.
@@ -298,10 +299,16 @@ struct XlsxFile::Private {
                                             : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         }
         if (value.isEmpty()) return {};
+        // A column of prices or quantities repeats a few values: those share
+        // one text (memory and time), up to a bound on the texts kept.
+        const NumKind kind = styleKinds.value(style, NumKind::Number);
+        QHash<QString, QString> &seen = numberTexts[int(kind)];
+        if (const auto it = seen.constFind(value); it != seen.cend()) return *it;
         bool ok = false;
         const double v = value.toDouble(&ok);
-        if (!ok) return value;
-        return serialText(v, styleKinds.value(style, NumKind::Number), date1904);
+        const QString text = ok ? serialText(v, kind, date1904) : value;
+        if (seen.size() < 4096) seen.insert(value, text);
+        return text;
     }
 };
 
@@ -322,10 +329,9 @@ QStringList XlsxFile::sheetNames() const
     return d->ok ? d->names : QStringList();
 }
 
-bool XlsxFile::readSheet(int index, CellMap *cells) const
+bool XlsxFile::readSheet(int index, SheetRows *rows) const
 {
     if (!d->ok || index < 0 || index >= d->parts.size()) return false;
-    qsizetype count = 0;
     return d->parsePart(d->parts.at(index), WorkbookLimits::SheetPartBytes, [&](QXmlStreamReader &x) {
         int row = -1, col = -1;
         while (!x.atEnd()) {
@@ -357,11 +363,7 @@ bool XlsxFile::readSheet(int index, CellMap *cells) const
                 QString text;
                 if (!d->cellText(type, style, value, inlineText, &text)) return false;
                 if (text.isEmpty()) continue;
-                if (++count > WorkbookLimits::MaxCells) {
-                    WorkbookReader::noteTooBig();
-                    return false;
-                }
-                (*cells)[row][col] = text;
+                if (!rows->add(row, col, text)) return false;
             }
         }
         return true;

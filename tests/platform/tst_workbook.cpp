@@ -316,10 +316,14 @@ void TestWorkbook::hostileWorkbooksAreRefused_data()
     QTest::newRow("bit flipped in a stored part") << flipped << false;
     QTest::newRow("sheet XML broken") << storedZip(parts("<row r=\"3\"><c r=\"A3\"><v>1</c></row>")) << false;
     QTest::newRow("sheet XML cut off") << storedZip(workbookParts(sheetXml().left(300))) << false;
-    QByteArray thousand = "<row>";
-    for (int i = 0; i < 1000; ++i) thousand += "<c><v>1</v></c>";
-    thousand += "</row>";
-    QTest::newRow("more cells than the limit") << storedZip(parts(thousand.repeated(WorkbookLimits::MaxCells / 1000 + 1))) << true;
+    // A header reaching the last column makes every row below it that wide.
+    const int tall = int(WorkbookLimits::MaxCells / WorkbookLimits::MaxColumns);
+    const QByteArray wide = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                            "<row><c r=\"A1\"><v>1</v></c><c r=\"XFD1\"><v>1</v></c></row>"
+        + QByteArray("<row><c><v>1</v></c></row>").repeated(tall) + "</sheetData></worksheet>";
+    QTest::newRow("more cells than the limit") << storedZip(workbookParts(wide)) << true;
+    QTest::newRow("a row above the header after it")
+        << storedZip(parts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")) << false;
 }
 
 // Each file ends in the import's message (a file beyond the limits in the
