@@ -12,6 +12,10 @@
 //            the period beside its bare statements and VACUUM likewise
 //   import   100,000 goods in the template's 11 columns: read, stage, import
 //   export   the whole goods list to .xlsx, beside sqlite3 -csv | gzip
+//   shots    (not run by default) pictures of the progress window during a
+//            year-end and a goods import, saved to QILAN_SHOTS=<folder>:
+//            run under xvfb-run -s '-screen 0 1024x768x24' with
+//            QT_QPA_PLATFORM=xcb to see it on a screen of that size
 // Run: build/bench/bench_longwork [section...]   (QT_QPA_PLATFORM=offscreen;
 // QILAN_BIGSET_SCALE=0.1 for a tenth of the shop)
 #include "benchbare.h"
@@ -27,6 +31,7 @@
 #include "platform/apppaths.h"
 #include "platform/singleinstance.h"
 #include "platform/ui/gridexport.h"
+#include "platform/ui/longjobdialog.h"
 #include "platform/workbook.h"
 #include "shell/ui/mainform.h"
 #include "system/backup.h"
@@ -39,6 +44,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -239,6 +245,8 @@ void lwBareThenVacuum(const QString &path, const QStringList &reads, const QStri
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(copy).constData(), &db);
     sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    // Closing folds the deletions' log into the file (the program's job does
+    // that within its compaction).
     *statements = lwTimed([&] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const QString &sql : reads)
@@ -246,8 +254,8 @@ void lwBareThenVacuum(const QString &path, const QStringList &reads, const QStri
         for (const QString &sql : writes)
             sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     });
-    sqlite3_close(db);
     *vacuum = lwBareVacuum(copy);
     for (const QString &f : {copy, copy + QStringLiteral("-wal"), copy + QStringLiteral("-shm")})
         QFile::remove(f);
@@ -341,23 +349,27 @@ void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
     }
 }
 
+// The import template's 11 columns with `rows` goods in a workbook at `path`.
+void lwWriteGoodsWorkbook(const QString &path, int rows)
+{
+    WorkbookStream out;
+    out.open(path);
+    out.addSheet(QStringLiteral("商品信息模板"), {"商品编号", "商品名称", "商品条码", "单位", "产品规格", "颜色", "最低库存",
+                                                "预设进价", "预设售价", "生产厂商", "备注"});
+    for (int i = 0; i < rows; ++i)
+        out.addRow({QString(), QStringLiteral("导入商品%1").arg(i), QString::number(6950000000000LL + i),
+                    QStringLiteral("件"), QStringLiteral("规格%1").arg(i % 200), QString(), i % 10, 12.5, 20,
+                    QStringLiteral("厂商"), QString()});
+    out.close();
+}
+
 void lwGoodsImport(int rows)
 {
     BigAccountSet set(BigAccountSet::Mode::Copy);
     if (!set.ok())
         return;
     const QString path = QDir(set.home()).filePath(QStringLiteral("商品信息模板.xlsx"));
-    {
-        WorkbookStream out;
-        out.open(path);
-        out.addSheet(QStringLiteral("商品信息模板"), {"商品编号", "商品名称", "商品条码", "单位", "产品规格", "颜色", "最低库存",
-                                                    "预设进价", "预设售价", "生产厂商", "备注"});
-        for (int i = 0; i < rows; ++i)
-            out.addRow({QString(), QStringLiteral("导入商品%1").arg(i), QString::number(6950000000000LL + i),
-                        QStringLiteral("件"), QStringLiteral("规格%1").arg(i % 200), QString(), i % 10, 12.5, 20,
-                        QStringLiteral("厂商"), QString()});
-        out.close();
-    }
+    lwWriteGoodsWorkbook(path, rows);
     const GoodsClass::Outcome cls = GoodsClass::create(1, QStringLiteral("导入配件"));
     GoodsClass::Node node;
     GoodsClass::find(cls.cid, &node);
@@ -420,6 +432,45 @@ void lwGoodsExport()
                 s / reference);
 }
 
+// Saves the progress window and the whole screen `after` ms from now.
+void lwShootLater(const QString &dir, const QString &name, int after)
+{
+    QTimer::singleShot(after, [dir, name] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->grab().save(QDir(dir).filePath(name + QStringLiteral("-window.png")));
+        if (QScreen *screen = QApplication::primaryScreen())
+            screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral("-screen.png")));
+    });
+}
+
+void lwShots()
+{
+    const QString dir = qEnvironmentVariable("QILAN_SHOTS");
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        std::fprintf(stderr, "shots: QILAN_SHOTS=<folder> names where the pictures go\n");
+        return;
+    }
+    BigAccountSet set(BigAccountSet::Mode::Copy);
+    if (!set.ok())
+        return;
+    editSession().operatorRole = QStringLiteral("100001");
+    lwShootLater(dir, QStringLiteral("longjob-yearend"), 1500);
+    LongJob::Outcome o = TF_LongJobDialog::run(nullptr, QStringLiteral("年终结算"), YearEnd::closeYearJob(2024));
+    std::printf("shots: year-end %s\n", o.ok() ? "ok" : qPrintable(o.message));
+    const QString path = QDir(set.home()).filePath(QStringLiteral("商品信息模板.xlsx"));
+    lwWriteGoodsWorkbook(path, 100000);
+    Import::Session session(Import::Target::Goods);
+    lwShootLater(dir, QStringLiteral("longjob-import"), 500);
+    const QString db = set.dbPath();
+    o = TF_LongJobDialog::run(nullptr, QStringLiteral("商品信息导入"), [&](LongJob::Context &job) {
+        job.stage(QStringLiteral("正在读取Excel文件，请稍候……"));
+        job.openAccountSet(db);
+        QString e;
+        return session.openWorkbook(path, &e) ? QString() : e;
+    });
+    std::printf("shots: import's reading %s; pictures in %s\n", o.ok() ? "ok" : qPrintable(o.message), qPrintable(dir));
+}
+
 } // namespace
 
 QILAN_BENCH_MAIN(bench_longwork)
@@ -443,6 +494,8 @@ QILAN_BENCH_MAIN(bench_longwork)
             lwGoodsImport(int(100000 * BigSet::scale().factor));
         else if (s == QLatin1String("export"))
             lwGoodsExport();
+        else if (s == QLatin1String("shots"))
+            lwShots();
         std::fflush(stdout);
     }
     return 0;

@@ -9,9 +9,28 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <mutex>
 #include <sqlite3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
+
+// SQLite gives each temporary table, sorter and subquery list a page cache
+// of its own, allocated and freed as the statement runs; a trigger's
+// statements do so for every row they fire on. glibc hands freed memory at
+// the top of the heap back to the system from 128 KB on, so every such cache
+// came back as fresh pages faulted in one by one: deleting a million sale
+// lines through the summaries' triggers spent most of its time there. Freed
+// memory up to 64 MB now stays with the program for the next allocation.
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_TRIM_THRESHOLD, 64 << 20); });
+#endif
+}
 TF_DataModule *g_instance = nullptr;
 thread_local TF_DataModule *t_workerInstance = nullptr;
 
@@ -130,6 +149,7 @@ TF_DataModule *TF_DataModule::instance()
 
 bool TF_DataModule::openSqlite(const QString &connection, const QString &path, QString *error)
 {
+    keepFreedMemory();
     if (QSqlDatabase::contains(connection)) {
         {
             QSqlDatabase old = QSqlDatabase::database(connection, false);

@@ -43,6 +43,10 @@ void LongJob::Context::progressIn(int from, int span, qint64 done, qint64 total)
 
 void LongJob::Context::stage(const QString &text)
 {
+    {
+        QMutexLocker lock(&m_job.m_stageLock);
+        m_job.m_stage = text;
+    }
     emit m_job.stageChanged(text);
 }
 
@@ -64,6 +68,16 @@ TF_DataModule &LongJob::Context::openAccountSet(const QString &path)
         interruptOnCancel(FastQuery::handleOf(m_module->db()));
     }
     return *m_module;
+}
+
+namespace {
+const char *const kLargeCache = "PRAGMA cache_size=-262144";
+}
+
+void LongJob::Context::useLargeCache()
+{
+    if (sqlite3 *db = m_module ? FastQuery::handleOf(m_module->db()) : nullptr)
+        sqlite3_exec(db, kLargeCache, nullptr, nullptr, nullptr);
 }
 
 void LongJob::Context::interruptOnCancel(sqlite3 *db)
@@ -123,7 +137,7 @@ QString LongJob::Context::compactAccountSet(int from, int span)
     // VACUUM rebuilds every index into a copy with the connection's page
     // cache: with the cache of a posting, a large index's random inserts go
     // to the disk for every page and the rebuild takes many times longer.
-    sqlite3_exec(db, "PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kLargeCache, nullptr, nullptr, nullptr);
     char *msg = nullptr;
     const bool vacuumed = sqlite3_exec(db, "VACUUM", nullptr, nullptr, &msg) == SQLITE_OK;
     sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
@@ -151,6 +165,12 @@ LongJob::~LongJob()
         if (m_running)
             g_jobRunning = false;
     }
+}
+
+QString LongJob::stageText() const
+{
+    QMutexLocker lock(&m_stageLock);
+    return m_stage;
 }
 
 bool LongJob::anyRunning()

@@ -6,6 +6,7 @@
 // answers on the worker, so a service runs there unchanged. A cancel
 // interrupts whatever statement runs; work that has not committed then rolls
 // back and leaves nothing changed.
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -41,6 +42,11 @@ public:
         // dm() on this thread answers it until the work ends, and a cancel
         // interrupts its statements. Throws DbError when it cannot be opened.
         TF_DataModule &openAccountSet(const QString &path);
+        // Gives the open account set's connection a page cache of 256 MB
+        // (allocated as it fills) for work that changes much of the file:
+        // with a posting's cache the changed pages spill into the log again
+        // and again before the commit.
+        void useLargeCache();
         // Makes a connection of the work's own stop its statement on a cancel.
         void interruptOnCancel(sqlite3 *db);
         // Gives the room of deleted rows back to the disk: VACUUM on the open
@@ -75,6 +81,10 @@ public:
     void cancel();
     bool isCancellable() const { return m_cancellable.load(); }
     bool isRunning() const { return m_running; }
+    // The latest stage text and bar position (-1 before the first), for a
+    // window that connects after the work has begun reporting.
+    QString stageText() const;
+    int permille() const { return m_permille.load(); }
     Outcome outcome() const { return m_outcome; }
 
     // A job of the program is under way: the set must not be closed, and no
@@ -101,6 +111,8 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_cancellable{true};
     std::atomic<int> m_permille{-1};
+    mutable QMutex m_stageLock;
+    QString m_stage;
     bool m_running = false;
     Outcome m_outcome;
 };

@@ -181,6 +181,7 @@ LongJob::Work runJob(Mode mode, const QDate &from, const QDate &to)
     return [path, mode, from, to](LongJob::Context &job) {
         job.stage(QStringLiteral("正在删除数据，请稍候……"));
         job.openAccountSet(path);
+        job.useLargeCache();
         job.progressIn(0, 700, 1, 10);
         qint64 deleted = 0;
         const QString error = inOneTransaction([&] {

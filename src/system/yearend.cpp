@@ -101,6 +101,7 @@ LongJob::Work closeYearJob(int year)
     return [path, today, y](LongJob::Context &job) {
         job.stage(QStringLiteral("正在进行%1年的年终结算，请稍候……").arg(y));
         job.openAccountSet(path);
+        job.useLargeCache();
         const int steps = int(std::size(kFigures) + 2 * std::size(kDocuments) + 1);
         int step = 0;
         // The figures and deletions take the first part of the bar, the

@@ -38,6 +38,13 @@ TF_LongJobDialog::TF_LongJobDialog(const QString &title, LongJob &job, QWidget *
     connect(&job, &LongJob::stageChanged, m_stage, &QLabel::setText);
     connect(&job, &LongJob::cancellableChanged, m_cancel, &QWidget::setEnabled);
     connect(&job, &LongJob::finished, this, &QDialog::accept);
+    // The work starts before this window: what it reported until now went
+    // to no one.
+    if (job.permille() >= 0)
+        m_bar->setValue(job.permille());
+    if (const QString stage = job.stageText(); !stage.isEmpty())
+        m_stage->setText(stage);
+    m_cancel->setEnabled(job.isCancellable());
 }
 
 void TF_LongJobDialog::askToStop()
