@@ -349,7 +349,8 @@ void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
     }
 }
 
-// The import template's 11 columns with `rows` goods in a workbook at `path`.
+// The import template's 11 columns with `rows` goods in a workbook at `path`,
+// each with its own code (a class numbers at most 9,999 goods by itself).
 void lwWriteGoodsWorkbook(const QString &path, int rows)
 {
     WorkbookStream out;
@@ -357,7 +358,7 @@ void lwWriteGoodsWorkbook(const QString &path, int rows)
     out.addSheet(QStringLiteral("商品信息模板"), {"商品编号", "商品名称", "商品条码", "单位", "产品规格", "颜色", "最低库存",
                                                 "预设进价", "预设售价", "生产厂商", "备注"});
     for (int i = 0; i < rows; ++i)
-        out.addRow({QString(), QStringLiteral("导入商品%1").arg(i), QString::number(6950000000000LL + i),
+        out.addRow({QStringLiteral("D%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("导入商品%1").arg(i), QString::number(6950000000000LL + i),
                     QStringLiteral("件"), QStringLiteral("规格%1").arg(i % 200), QString(), i % 10, 12.5, 20,
                     QStringLiteral("厂商"), QString()});
     out.close();
@@ -375,7 +376,7 @@ void lwGoodsImport(int rows)
     GoodsClass::find(cls.cid, &node);
     Import::Session session(Import::Target::Goods);
     session.setGoodsClass({node.cid, node.sn, node.name});
-    session.setAutoNumber(true);
+    session.setAutoNumber(false);
     const QString db = set.dbPath();
     double readS = 0, stageS = 0, importS = 0, blocked = 0, worst = 0;
     Import::Session::Outcome out;
@@ -391,9 +392,9 @@ void lwGoodsImport(int rows)
         worst = qMax(worst, blocked);
         return s;
     };
-    readS = step([&](LongJob::Context &) {
+    readS = step([&](LongJob::Context &c) {
         QString e;
-        return session.openWorkbook(path, &e) ? QString() : e;
+        return session.openWorkbook(path, &e, &c) ? QString() : e;
     });
     stageS = step([&](LongJob::Context &c) {
         QString e;
@@ -466,7 +467,7 @@ void lwShots()
         job.stage(QStringLiteral("正在读取Excel文件，请稍候……"));
         job.openAccountSet(db);
         QString e;
-        return session.openWorkbook(path, &e) ? QString() : e;
+        return session.openWorkbook(path, &e, &job) ? QString() : e;
     });
     std::printf("shots: import's reading %s; pictures in %s\n", o.ok() ? "ok" : qPrintable(o.message), qPrintable(dir));
 }

@@ -110,10 +110,14 @@ bool Session::clearMapping(QString *error)
     return runInOneTransaction([] { dm().execSql(QStringLiteral("delete from jxc_importchk")); }, error);
 }
 
-bool Session::openWorkbook(const QString &path, QString *error)
+bool Session::openWorkbook(const QString &path, QString *error, LongJob::Context *job)
 {
     WorkbookTable sheet;
-    if (!WorkbookReader::read(path, &sheet, error))
+    const auto progress = [job](qint64 done, qint64 total) {
+        if (job)
+            job->progress(done, total);
+    };
+    if (!WorkbookReader::read(path, &sheet, error, progress))
         return false;
     const QString table = targetTable(m_target);
     const bool ok = runInOneTransaction([&] {

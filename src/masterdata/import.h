@@ -78,8 +78,9 @@ public:
     bool clearMapping(QString *error);
     // Reads the workbook's sheet and lists its columns in the mapping, each
     // ticked and mapped when the catalogue knows its header. On a file that
-    // is not a workbook the mapping is left as it was.
-    bool openWorkbook(const QString &path, QString *error);
+    // is not a workbook the mapping is left as it was. On a job, its bar
+    // follows the reading.
+    bool openWorkbook(const QString &path, QString *error, LongJob::Context *job = nullptr);
     bool hasWorkbook() const { return m_hasWorkbook; }
     int columnCount() const { return m_sheet.headers.size(); }
     const WorkbookTable &sheet() const { return m_sheet; }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 // Excel workbooks: the imports read one sheet as a table of texts, the exports
 // write `.xlsx`. Both sides live here so that what the program writes it can
@@ -66,8 +67,14 @@ QString sheetNameFor(const QString &path);
 // nothing is thrown.
 bool read(const QString &path, WorkbookTable *out, QString *error = nullptr);
 
+// How far the reading has come: bytes of the sheet read of its whole size
+// (an `.xlsx` sheet is told as it streams; an `.xls` file once, at the end).
+using Progress = std::function<void(qint64 done, qint64 total)>;
+bool read(const QString &path, WorkbookTable *out, QString *error, const Progress &progress);
+
 // Same, for a sheet given by name.
-bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QString *error = nullptr);
+bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QString *error = nullptr,
+               const Progress &progress = {});
 
 // The sheet names of a workbook, in order; empty when it cannot be read.
 QStringList sheetNames(const QString &path);

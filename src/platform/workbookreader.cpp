@@ -253,7 +253,7 @@ QStringList sheetNames(const QString &path)
     return XlsFile(path).sheetNames();
 }
 
-bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QString *error)
+bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QString *error, const Progress &progress)
 {
     // A workbook too large for the memory left must end in the import's
     // message like any other unreadable file, not in the event loop.
@@ -265,7 +265,7 @@ bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QS
         if (isXlsx(path)) {
             XlsxFile book(path);
             const int index = indexOfSheet(book.sheetNames(), sheet);
-            if (index < 0 || !book.readSheet(index, &rows)) return fail(error);
+            if (index < 0 || !book.readSheet(index, &rows, progress)) return fail(error);
         } else {
             CellMap cells;
             XlsFile book(path);
@@ -275,6 +275,7 @@ bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QS
             if (index < 0 || !book.readSheet(index, &cells)) return fail(error);
             readBiffExtras(path, names.at(index), &cells);
             if (!addCells(cells, &rows)) return fail(error);
+            if (progress) progress(1, 1);
         }
         WorkbookTable table;
         if (!rows.finish(&table)) return fail(error);
@@ -289,6 +290,11 @@ bool readSheet(const QString &path, const QString &sheet, WorkbookTable *out, QS
 bool read(const QString &path, WorkbookTable *out, QString *error)
 {
     return readSheet(path, sheetNameFor(path), out, error);
+}
+
+bool read(const QString &path, WorkbookTable *out, QString *error, const Progress &progress)
+{
+    return readSheet(path, sheetNameFor(path), out, error, progress);
 }
 
 }

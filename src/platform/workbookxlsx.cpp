@@ -101,8 +101,9 @@ QString readRichText(QXmlStreamReader &xml)
 // end the read, and libzip checks the part's CRC once the end is reached.
 class PartDevice : public QIODevice {
 public:
-    PartDevice(zip_t *zip, const QString &name, qint64 limit)
+    PartDevice(zip_t *zip, const QString &name, qint64 limit, const std::function<void(qint64, qint64)> &progress = {})
         : m_limit(limit)
+        , m_progress(progress)
     {
         const QByteArray n = name.toUtf8();
         zip_stat_t st;
@@ -143,6 +144,7 @@ protected:
             m_failed = true;
             return 0;
         }
+        if (m_progress) m_progress(m_read, m_declared);
         return n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -150,6 +152,7 @@ protected:
 private:
     zip_file_t *m_file = nullptr;
     qint64 m_limit = 0;
+    std::function<void(qint64, qint64)> m_progress;
     qint64 m_declared = 0;
     qint64 m_read = 0;
     bool m_failed = false;
@@ -180,9 +183,10 @@ struct XlsxFile::Private {
     // Parses one part with `parse`; false when the part is missing (unless
     // optional), damaged, too large or not well-formed XML.
     template <typename Parse>
-    bool parsePart(const QString &name, qint64 limit, Parse parse, bool optional = false) const
+    bool parsePart(const QString &name, qint64 limit, Parse parse, bool optional = false,
+                   const std::function<void(qint64, qint64)> &progress = {}) const
     {
-        PartDevice part(zip, name, limit);
+        PartDevice part(zip, name, limit, progress);
         if (!part.isOpen()) return optional && !exists(name);
         QXmlStreamReader x(&part);
         if (!parse(x) || x.hasError()) return false;
@@ -329,7 +333,7 @@ QStringList XlsxFile::sheetNames() const
     return d->ok ? d->names : QStringList();
 }
 
-bool XlsxFile::readSheet(int index, SheetRows *rows) const
+bool XlsxFile::readSheet(int index, SheetRows *rows, const std::function<void(qint64, qint64)> &progress) const
 {
     if (!d->ok || index < 0 || index >= d->parts.size()) return false;
     return d->parsePart(d->parts.at(index), WorkbookLimits::SheetPartBytes, [&](QXmlStreamReader &x) {
@@ -367,5 +371,5 @@ bool XlsxFile::readSheet(int index, SheetRows *rows) const
             }
         }
         return true;
-    });
+    }, false, progress);
 }

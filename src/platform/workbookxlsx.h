@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -49,7 +50,8 @@ public:
     // Sheet names in workbook order; empty when the file is no readable workbook.
     QStringList sheetNames() const;
     // Every non-empty cell of the sheet at `index` as text, in sheet order.
-    bool readSheet(int index, SheetRows *rows) const;
+    // `progress` (when set) is told the bytes of the sheet read so far.
+    bool readSheet(int index, SheetRows *rows, const std::function<void(qint64, qint64)> &progress = {}) const;
 
 private:
     struct Private;

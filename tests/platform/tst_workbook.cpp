@@ -131,6 +131,7 @@ private slots:
     void refusesWithTheImportMessage_data();
     void refusesWithTheImportMessage();
     void handMadeWorkbookReads();
+    void readingToldAsTheSheetStreams();
     void spreadsheetFileWithStrayCell();
     void strayCellsFarAway_data();
     void strayCellsFarAway();
@@ -213,6 +214,25 @@ void TestWorkbook::handMadeWorkbookReads()
     QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
     QCOMPARE(t.headers, (QStringList{"编号", "名称"}));
     QCOMPARE(t.rows, (QList<QStringList>{{"00010001", "机油滤清器"}}));
+}
+
+// The bar of an import follows the sheet's bytes, up to the whole of them.
+void TestWorkbook::readingToldAsTheSheetStreams()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
+    const QByteArray sheet = sheetXml(QByteArray("<row><c t=\"inlineStr\"><is><t>x</t></is></c></row>").repeated(20000));
+    QVERIFY(writeFile(path, storedZip(workbookParts(sheet))));
+    QList<qint64> done;
+    WorkbookTable t;
+    QVERIFY(WorkbookReader::read(path, &t, nullptr, [&](qint64 d, qint64 total) {
+        QCOMPARE(total, qint64(sheet.size()));
+        done << d;
+    }));
+    QCOMPARE(t.rows.size(), 20001);
+    QVERIFY(done.size() > 2);
+    QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
+    QCOMPARE(done.last(), qint64(sheet.size()));
 }
 
 // The fixture saved by a spreadsheet program, with a value left in the far

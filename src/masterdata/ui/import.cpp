@@ -261,7 +261,7 @@ bool ImportWizard::openWorkbook(const QString &path)
         job.stage(QStringLiteral("正在读取Excel文件，请稍候……"));
         job.setCancellable(false);
         QString why;
-        return m_session.openWorkbook(path, &why) ? QString() : why;
+        return m_session.openWorkbook(path, &why, &job) ? QString() : why;
     }, &error);
     if (!read) {
         Msg::info(this, error);
