@@ -2,6 +2,7 @@
 
 #include "accounts/ui/supplierpickpanel.h"
 #include "platform/displayformat.h"
+#include "platform/ui/datemenuui.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/named.h"
@@ -20,6 +21,25 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+QMenu *partyDateMenu(QWidget *window, std::function<void(const QDate &from, const QDate &to)> pick)
+{
+    QMenu *menu = buildDateMenu(window, std::move(pick),
+                                {QStringLiteral("btnT1"), QStringLiteral("btnU1"), QStringLiteral("btnV1"),
+                                 QStringLiteral("btnW1"), QStringLiteral("btnX1"), QStringLiteral("btnY1"),
+                                 QStringLiteral("btnZ1"), QStringLiteral("btnAllTime")});
+    menu->setObjectName(QStringLiteral("PopupMenu_Date"));
+    return menu;
+}
+
+void layOutPartyPages(QWidget *window, QTabWidget *pages, QWidget *picker, QWidget *otherPicker)
+{
+    auto *v = new QVBoxLayout(window);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->addWidget(pages);
+    picker->raise();
+    otherPicker->raise();
+}
 
 QilanGrid *partyGrid(QWidget *parent, const char *name)
 {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+class QDate;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
@@ -14,6 +15,14 @@ class QTabWidget;
 class QToolButton;
 class QilanGrid;
 class SupplierPickPanel;
+
+// The period menu of a party accounts window ("PopupMenu_Date", its items
+// btnT1 … btnZ1 and btnAllTime); `pick` gets the chosen period.
+QMenu *partyDateMenu(QWidget *window, std::function<void(const QDate &from, const QDate &to)> pick);
+
+// Lays a party accounts window's pages out over the whole window and keeps
+// its two party pickers above them.
+void layOutPartyPages(QWidget *window, QTabWidget *pages, QWidget *picker, QWidget *otherPicker);
 
 // A list of a party accounts page: its last column fills the width.
 QilanGrid *partyGrid(QWidget *parent, const char *name);
@@ -59,9 +68,26 @@ public:
     PartyDocumentsPanel(const Setup &setup, const char *box, SupplierPickPanel *picker, QMenu *dateMenu,
                         std::function<void()> run, std::function<void(QLineEdit *)> typed, QWidget *parent = nullptr);
 
-    // Points the window's members of the panel's names at the panel's widgets.
-    template <class Window> void exposeTo(Window *w) const
+    // The window's own members for the panel's party box, period, lists and
+    // caption, which each window names its own way.
+    struct Members {
+        QLineEdit *&box;
+        QDateEdit *&from, *&to;
+        QilanGrid *&documents, *&goods, *&money;
+        QLabel *&caption;
+    };
+
+    // Points the window's members at the panel's widgets: those of the
+    // panel's names, and `own`.
+    template <class Window> void exposeTo(Window *w, const Members &own) const
     {
+        own.box = box;
+        own.from = from;
+        own.to = to;
+        own.documents = documents;
+        own.goods = goods;
+        own.money = money;
+        own.caption = caption;
         w->rSortRq = rSortRq;
         w->rSortLx = rSortLx;
         w->btn_FuKuan = btn_FuKuan;

@@ -12,7 +12,6 @@
 #include "documents/ui/documentquerypanel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/datemenuui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
@@ -68,13 +67,11 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget *parent)
     RzPanel_Ghs1 = new SupplierPickPanel(this, m_lists.suppliers, QStringLiteral("RzPanel_Ghs1"), QStringLiteral("cxGrid2Ghs"),
                                          QStringLiteral("btnGhs1OK"), QStringLiteral("btnGhs1Exit"),
                                          QStringLiteral("btnGhs1Modi"), false);
-    PopupMenu_Date = buildDateMenu(this, [this](const QDate &from, const QDate &to) {
+    PopupMenu_Date = partyDateMenu(this, [this](const QDate &from, const QDate &to) {
         dateFrom(page())->setDate(from);
         dateTo(page())->setDate(to);
         search();
-    }, {QStringLiteral("btnT1"), QStringLiteral("btnU1"), QStringLiteral("btnV1"), QStringLiteral("btnW1"),
-        QStringLiteral("btnX1"), QStringLiteral("btnY1"), QStringLiteral("btnZ1"), QStringLiteral("btnAllTime")});
-    PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
+    });
 
     cxPage = named(new QTabWidget(this), "cxPage");
     cxTab1 = buildDocumentsPage();
@@ -90,11 +87,7 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget *parent)
     // Payments are reached from the purchase forms only.
     cxPage->setTabVisible(PaymentsPage, false);
     buildGrids();
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->addWidget(cxPage);
-    RzPanel_Ghs->raise();
-    RzPanel_Ghs1->raise();
+    layOutPartyPages(this, cxPage, RzPanel_Ghs, RzPanel_Ghs1);
 
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_WlzwGhs::pageChanged);
     connect(RzPanel_Ghs, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
@@ -131,14 +124,7 @@ QWidget *TF_WlzwGhs::buildDocumentsPage()
         "tGhsName", RzPanel_Ghs, PopupMenu_Date, [this] { btnSearch2Click(); },
         [this](QLineEdit *box) { typedInto(box); });
     page->setObjectName(QStringLiteral("cxTab1"));
-    tGhsName = page->box;
-    tdate1 = page->from;
-    tdate2 = page->to;
-    cxGrid1 = page->documents;
-    cxGrid11 = page->goods;
-    cxGrid12 = page->money;
-    Label4 = page->caption;
-    page->exposeTo(this);
+    page->exposeTo(this, {tGhsName, tdate1, tdate2, cxGrid1, cxGrid11, cxGrid12, Label4});
     connect(btn_FuKuan, &QPushButton::clicked, this, [this] { payNow(); });
     connect(btn_ChaKan, &QPushButton::clicked, this, [this] { viewDocument(); });
     connect(btn_Dele, &QPushButton::clicked, this, [this] { deleteDocument(); });

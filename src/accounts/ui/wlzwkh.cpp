@@ -21,7 +21,6 @@
 #include "documents/ui/documentquerypanel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/datemenuui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
@@ -74,15 +73,13 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
     RzPanelKh = new SupplierPickPanel(this, m_customers, QStringLiteral("RzPanelKh"), QStringLiteral("cxGridKh2"),
                                       QStringLiteral("btnKhOK"), QStringLiteral("btnKhExit"), QStringLiteral("btnKhModi"),
                                       false, true);
-    PopupMenu_Date = buildDateMenu(this, [this](const QDate &from, const QDate &to) {
+    PopupMenu_Date = partyDateMenu(this, [this](const QDate &from, const QDate &to) {
         if (tab() != DocumentsTab)
             return;
         tdate11->setDate(from);
         tdate12->setDate(to);
         search();
-    }, {QStringLiteral("btnT1"), QStringLiteral("btnU1"), QStringLiteral("btnV1"), QStringLiteral("btnW1"),
-        QStringLiteral("btnX1"), QStringLiteral("btnY1"), QStringLiteral("btnZ1"), QStringLiteral("btnAllTime")});
-    PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
+    });
 
     cxPage = named(new QTabWidget(this), "cxPage");
     cxTab1 = buildDocumentsTab();
@@ -99,11 +96,7 @@ TF_WlzwKh::TF_WlzwKh(QWidget *parent)
     cxPage->addTab(cxTab6, QStringLiteral("客户消费分析"));
     cxPage->addTab(cxTab7, QStringLiteral("客户事件跟踪"));
     buildGrids();
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->addWidget(cxPage);
-    RzPanel_Kh->raise();
-    RzPanelKh->raise();
+    layOutPartyPages(this, cxPage, RzPanel_Kh, RzPanelKh);
 
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_WlzwKh::pageChanged);
     connect(RzPanel_Kh, &SupplierPickPanel::chosen, this, [this](const QString &sn, const QString &name) {
@@ -133,17 +126,10 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
          "cxTab12", QStringLiteral("单据的收款信息"), "khmsg", QStringLiteral("我方收款"), &partyGrid},
         "tKhName1", RzPanel_Kh, PopupMenu_Date, [this] { btnSearch1Click(); }, [this](QLineEdit *box) { typedInto(box); });
     page->setObjectName(QStringLiteral("cxTab1"));
-    tKhName1 = page->box;
-    tdate11 = page->from;
-    tdate12 = page->to;
-    cxGrid11 = page->documents;
-    cxGrid12 = page->goods;
-    cxGrid13 = page->money;
-    khmsg = page->caption;
+    page->exposeTo(this, {tKhName1, tdate11, tdate12, cxGrid11, cxGrid12, cxGrid13, khmsg});
     cxPageDetail = page->details;
     cxTab11 = cxPageDetail->widget(0);
     cxTab12 = cxPageDetail->widget(1);
-    page->exposeTo(this);
     auto *btn_Exit = page->btn_Exit;
 
     connect(btn_FuKuan, &QPushButton::clicked, this, &TF_WlzwKh::btn_FuKuanClick);
