@@ -4,6 +4,7 @@
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "documents/documentkind.h"
+#include "documents/documentline.h"
 #include "masterdata/goods.h"
 #include "platform/ui/gridmodel.h"
 #include "sales/countermember.h"
