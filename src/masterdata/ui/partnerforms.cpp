@@ -52,7 +52,8 @@ PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
 {
     const QString word = wordOf(kind);
     setWindowTitle(word + QStringLiteral("信息"));
-    resize(900, 560);
+    // Wide enough for every column, 禁用 and a part of 备注, inside a 1024-wide screen.
+    resize(1000, 560);
 
     // Names are looked for as they are stored, brackets, dashes and quotes
     // included, so the box takes every character.
