@@ -13,14 +13,14 @@ ComboSource handlers(Handlers who)
 
 ComboSource methods(const QString &addItem)
 {
-    ComboSource source{QStringLiteral("jxc_fkfs"), QStringLiteral("fk_name"), QStringLiteral("fk_sn")};
+    ComboSource source = Documents::Choices::paymentKinds();
     source.extraItem = addItem;
     return source;
 }
 
 ComboSource accounts(const QString &addItem)
 {
-    ComboSource source{QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")};
+    ComboSource source = Documents::Choices::paymentAccounts();
     source.extraItem = addItem;
     return source;
 }

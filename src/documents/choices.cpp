@@ -61,6 +61,8 @@ ComboSource warehouses() { return {QStringLiteral("jxc_ckxx"), QStringLiteral("c
 
 ComboSource paymentAccounts() { return {QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn")}; }
 
+ComboSource paymentKinds() { return {QStringLiteral("jxc_fkfs"), QStringLiteral("fk_name"), QStringLiteral("fk_sn")}; }
+
 ComboSource handlers(HandlerRole role)
 {
     ComboSource s{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};

@@ -33,9 +33,17 @@ int partyNameLength(PartyKind kind);
 // The longest barcode a goods carries.
 int barcodeLength();
 
-// The drop-down lists of a document's header and totals.
+// The drop-down lists every window fills, each defined here once: a window
+// adds its own first item ("所有仓库", "全部") to the source it gets.
+// The warehouses by id, keyed by code.
 ComboSource warehouses();
+// The cash and bank accounts by id, keyed by code.
 ComboSource paymentAccounts();
+// The payment methods by id, keyed by code.
+ComboSource paymentKinds();
+// The employees who may handle a kind of document, by id, keyed by code;
+// HandlerRole::Any gives every employee. An employee without a name is
+// never offered: a blank row tells an operator nothing.
 ComboSource handlers(HandlerRole role);
 // The operators who save documents.
 ComboSource operators();

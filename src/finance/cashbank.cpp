@@ -116,8 +116,7 @@ ComboSource accountChoices()
 
 ComboSource handlerChoices(bool allItem)
 {
-    ComboSource source{QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                       QStringLiteral("where u_name<>''")};
+    ComboSource source = Documents::Choices::handlers(Documents::HandlerRole::Any);
     if (allItem)
         source.extraItem = QStringLiteral("所有员工");
     return source;

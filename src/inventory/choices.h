@@ -9,13 +9,11 @@ namespace Inventory::Choices {
 // The warehouses in their order, keyed by code.
 inline ComboSource warehouses() { return Documents::Choices::warehouses(); }
 
-// Every employee in their order, keyed by code; with handlersOnly those
-// enabled to handle stock and named.
+// The employees with a name in their order, keyed by code; with
+// handlersOnly those enabled to handle stock.
 inline ComboSource employees(bool handlersOnly)
 {
-    if (handlersOnly)
-        return Documents::Choices::handlers(Documents::HandlerRole::Stock);
-    return {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
+    return Documents::Choices::handlers(handlersOnly ? Documents::HandlerRole::Stock : Documents::HandlerRole::Any);
 }
 
 }

@@ -150,22 +150,4 @@ bool any()
     return !dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx limit 1")).isEmpty();
 }
 
-QList<ComboItem> choices()
-{
-    QList<ComboItem> items;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,ck_name from jxc_ckxx order by ck_default,id desc"));
-    while (q.next())
-        items.append({q.value(1).toString(), q.value(0).toString()});
-    return items;
-}
-
-ComboSource comboSource()
-{
-    ComboSource source;
-    source.table = QStringLiteral("jxc_ckxx");
-    source.shownColumn = QStringLiteral("ck_name");
-    source.keyColumn = QStringLiteral("ck_sn");
-    return source;
-}
-
 }

@@ -39,10 +39,5 @@ void openSearch(QueryModel &into, const QString &name, const QString &keeper, co
 
 // True once a warehouse exists.
 bool any();
-// Every warehouse (name, keyed by code), the default ones last and the
-// newer before the older: the choices of a goods' opening stock.
-QList<ComboItem> choices();
-// The drop-down list of the warehouses by name, keyed by code, in the order added.
-ComboSource comboSource();
 
 }

@@ -154,15 +154,6 @@ void openCardTypes(QueryModel &into)
     into.open(QStringLiteral("select * from jxc_hyyh order by id"));
 }
 
-QList<ComboItem> warehouses()
-{
-    QList<ComboItem> items;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select ck_sn,ck_name from jxc_ckxx order by id"));
-    while (q.next())
-        items.append({q.value(1).toString(), q.value(0).toString()});
-    return items;
-}
-
 void openGoodsWithClass(QueryModel &into)
 {
     into.open(QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn "

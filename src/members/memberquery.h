@@ -64,7 +64,7 @@ QString firstNameMatching(const QString &key);
 // The drop-down lists and tables of the member settings: the levels
 // (hl_name keyed by hl_sn; every field of jxc_hyfl for the table) and the
 // card types (hh_name keyed by hh_sn; every field of jxc_hyyh), in their
-// order; and the warehouses a gift is kept in (ck_name keyed by ck_sn).
+// order. The warehouses a gift is kept in are Documents::Choices::warehouses().
 namespace MemberLists {
 
 ComboSource levels();
@@ -72,7 +72,6 @@ ComboSource cardTypes();
 // The tables of the levels and the card types. Throw DbError.
 void openLevels(QueryModel &into);
 void openCardTypes(QueryModel &into);
-QList<ComboItem> warehouses();
 // The goods with their class, the discount goods left out, disabled ones
 // included: every goods field and gc_name. Throws DbError.
 void openGoodsWithClass(QueryModel &into);

@@ -7,11 +7,6 @@
 
 namespace Sales {
 
-ComboSource handlerList()
-{
-    return {QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn")};
-}
-
 ComboSource remarkList()
 {
     return {QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")};

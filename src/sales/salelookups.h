@@ -11,10 +11,9 @@
 // line against. Values are bound; each throws DbError.
 namespace Sales {
 
-// The drop-down lists of the sales windows: every employee (u_name, keyed
-// by u_sn), the document remarks (dj_name) and the operators (a_name by
-// a_sn); the warehouses are Documents::Choices::warehouses().
-ComboSource handlerList();
+// The drop-down lists of the sales windows: the document remarks (dj_name)
+// and the operators (a_name by a_sn); the employees and warehouses come
+// from Documents::Choices.
 ComboSource remarkList();
 ComboSource operatorList();
 

@@ -6,10 +6,9 @@
 namespace FilterLists {
 
 namespace {
-ComboSource withAll(const QString &table, const QString &shown, const QString &key, const QString &allItem,
-                    const QString &condition = QString())
+ComboSource withAll(const QString &table, const QString &shown, const QString &key, const QString &allItem)
 {
-    ComboSource s{table, shown, key, condition};
+    ComboSource s{table, shown, key};
     s.extraItem = allItem;
     return s;
 }
@@ -29,8 +28,9 @@ ComboSource warehouses(const QString &allItem)
 
 ComboSource employees(const QString &allItem)
 {
-    return withAll(QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"), allItem,
-                   QStringLiteral("where u_name<>''"));
+    ComboSource s = Documents::Choices::handlers(Documents::HandlerRole::Any);
+    s.extraItem = allItem;
+    return s;
 }
 
 ComboSource supplierTypes(const QString &allItem)

@@ -1,4 +1,5 @@
 #include "masterdata/ckglregister.h"
+#include "documents/choices.h"
 #include "testmain.h"
 
 #include "partner_fixture.h"
@@ -87,17 +88,19 @@ private slots:
         QCOMPARE(WarehouseRegister::add(named(" ")).message, QStringLiteral("仓库名称必须填写！"));
     }
 
-    void openingStockChoicesPutTheDefaultLast()
+    // Every drop-down lists the warehouses as entered, the default one in its place.
+    void warehouseChoicesKeepTheOrderEntered()
     {
         WarehouseInput def = named(QStringLiteral("总库"));
         def.isDefault = true;
         const QString a = WarehouseRegister::add(def).code;
         const QString b = WarehouseRegister::add(named(QStringLiteral("二库"))).code;
-        QStringList keys;
-        for (const ComboItem &item : WarehouseRegister::choices())
-            keys << item.key;
-        QCOMPARE(keys, (QStringList{b, QStringLiteral("100001"), a}));
-        QCOMPARE(WarehouseRegister::choices().constLast().text, QStringLiteral("总库"));
+        QStringList items;
+        for (const ComboItem &item : comboItems(Documents::Choices::warehouses()))
+            items << item.text + QLatin1Char('=') + item.key;
+        QCOMPARE(items.mid(1), (QStringList{QStringLiteral("总库=") + a, QStringLiteral("二库=") + b}));
+        QCOMPARE(items.first().section(QLatin1Char('='), 1), QStringLiteral("100001"));
+        QCOMPARE(defaultWarehouseSn(), a);
         QVERIFY(WarehouseRegister::any());
     }
 

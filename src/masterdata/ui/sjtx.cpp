@@ -3,7 +3,7 @@
 #include "platform/ui/datemenuui.h"
 
 #include "core/querymodel.h"
-#include "masterdata/ckglregister.h"
+#include "documents/choices.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/reminder.h"
@@ -193,7 +193,7 @@ void TF_Sjtx::FormClose()
 void TF_Sjtx::fillWarehouses()
 {
     const QSignalBlocker block(comCk);
-    fillKeyedList(comCk, WarehouseRegister::comboSource(), QStringLiteral("所有仓库"));
+    fillKeyedList(comCk, Documents::Choices::warehouses(), QStringLiteral("所有仓库"));
 }
 
 void TF_Sjtx::resetPage(int page)

@@ -2,7 +2,7 @@
 
 #include "core/querymodel.h"
 #include "core/fieldtext.h"
-#include "masterdata/ckglregister.h"
+#include "documents/choices.h"
 #include "masterdata/dictionary.h"
 #include "masterdata/goodsclass.h"
 #include "core/settings.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/reported.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QFormLayout>
@@ -452,13 +453,14 @@ bool GoodsAddForm::prepare()
         }
         fillDictionaryCombos();
         comCk->clear();
-        for (const ComboItem &warehouse : WarehouseRegister::choices())
+        for (const ComboItem &warehouse : comboItems(Documents::Choices::warehouses()))
             comCk->addItem(warehouse.text, warehouse.key);
         if (comCk->count() == 0) {
             Msg::info(this, QStringLiteral("请添加仓库信息！"));
             return false;
         }
-        comCk->setCurrentIndex(0);
+        // The opening stock goes to the default warehouse unless changed.
+        comCk->setCurrentIndex(std::max(0, comCk->findData(defaultWarehouseSn())));
         Goods::clearSavedList();
     } catch (const DbError &e) {
         Msg::info(this, e.message());

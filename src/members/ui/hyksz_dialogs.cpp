@@ -3,6 +3,7 @@
 
 #include "core/dberror.h"
 #include "core/fieldtext.h"
+#include "documents/choices.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/ui/tjgl.h"
 #include "members/goodsmarks.h"
@@ -271,7 +272,7 @@ void GoodsMarkDialog::FormActivate()
     if (comCk) {
         comCk->clear();
         runReported(this, [&] {
-            for (const ComboItem &w : Members::MemberLists::warehouses())
+            for (const ComboItem &w : comboItems(Documents::Choices::warehouses()))
                 comCk->addItem(w.text, w.key);
         });
         // A gift whose warehouse is gone shows none chosen.

@@ -318,7 +318,7 @@ void TF_Qtxs_Add::loadMember()
 void TF_Qtxs_Add::fillCombos()
 {
     QString error;
-    if (!fillCombo(comUser, Sales::handlerList(), &error) || !fillCombo(comCk, Documents::Choices::warehouses(), &error)
+    if (!fillCombo(comUser, Documents::Choices::handlers(Documents::HandlerRole::Any), &error) || !fillCombo(comCk, Documents::Choices::warehouses(), &error)
         || !fillCombo(comNote, Sales::remarkList(), &error)) {
         Msg::warn(this, error);
         return;
