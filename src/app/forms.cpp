@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include "accounts/ui/forms.h"
+#include "documents/ui/forms.h"
 #include "finance/ui/forms.h"
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
@@ -15,6 +16,7 @@ void registerAllForms()
 {
     ShellUi::registerForms();
     SystemUi::registerForms();
+    DocumentsUi::registerForms();
     MasterdataUi::registerForms();
     MembersUi::registerForms();
     PurchasingUi::registerForms();

@@ -1,6 +1,5 @@
 #include "accounts/ui/forms.h"
 
-#include "accounts/ui/documentview.h"
 #include "accounts/ui/ghszhgl.h"
 #include "accounts/ui/pfzw.h"
 #include "accounts/ui/wlzwghs.h"
@@ -8,7 +7,6 @@
 #include "accounts/ui/wlzwkh_dele.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "accounts/ui/wlzwghs_ghsgh.h"
-#include "platform/ui/documentviewer.h"
 #include "accounts/ui/wlzwkh.h"
 #include "accounts/ui/wlzwkh_cx.h"
 #include "accounts/ui/wlzwkh_sk.h"
@@ -47,7 +45,6 @@ void registerForms()
     Forms::add<TF_Pfzw>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
-    DocumentViewer::install(&DocumentPrint::viewReprint);
     Forms::add<TF_WlzwKh>();
     Forms::add<TF_WlzwKh_Cx>();
     Forms::add<TF_Wlzwkh_Skfs>();

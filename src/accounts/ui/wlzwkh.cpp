@@ -1,7 +1,7 @@
 #include "accounts/ui/wlzwkh.h"
 
 #include "accounts/partyledger.h"
-#include "accounts/ui/documentview.h"
+#include "documents/ui/documentview.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/partydocumentspanel.h"
 #include "accounts/ui/supplierpickpanel.h"

@@ -4,10 +4,9 @@
 
 class QWidget;
 
-// Shows a saved document by its number as it prints. Windows of the lower
-// libraries (the salesman view) cannot link the library that knows every
-// kind's print, so that library installs the viewer when it registers its
-// windows, and they call it here.
+// Shows a saved document by its number as it prints. The platform's windows
+// cannot link the reader that knows every kind's print, so the documents'
+// dialogs install the viewer when they register, and windows call it here.
 namespace DocumentViewer {
 using Viewer = std::function<bool(QWidget *parent, const QString &number)>;
 void install(Viewer viewer);

@@ -4,7 +4,7 @@
 
 #include "masterdata/ui/ywygl.h"
 // Linked for the document print it installs, as the program has it.
-#include "accounts/ui/documentview.h"
+#include "documents/ui/documentview.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"

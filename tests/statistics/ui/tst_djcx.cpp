@@ -6,7 +6,7 @@
 #include "core/fastquery.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
-#include "accounts/ui/documentview.h"
+#include "documents/ui/documentview.h"
 #include "platform/ui/documentviewer.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"

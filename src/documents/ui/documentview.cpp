@@ -1,4 +1,4 @@
-#include "accounts/ui/documentview.h"
+#include "documents/ui/documentview.h"
 
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
