@@ -15,7 +15,7 @@
 #include "inventory/ui/referencelinks.h"
 #include "inventory/ui/stockui.h"
 #include "masterdata/goodsclass.h"
-#include "masterdata/ui/goodsclasstree.h"
+#include "documents/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/formregistry.h"

@@ -7,7 +7,7 @@
 #include "inventory/ui/kccx_ghs.h"
 #include "inventory/ui/referencelinks.h"
 #include "inventory/ui/stockui.h"
-#include "masterdata/ui/goodsclasstree.h"
+#include "documents/ui/goodsclasstree.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"

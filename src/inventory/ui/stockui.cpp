@@ -11,7 +11,7 @@
 #include "platform/ui/gridexport.h"
 #include "platform/ui/messages.h"
 
-#include "masterdata/ui/goodsclasstree.h"
+#include "documents/ui/goodsclasstree.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/ui/datemenuui.h"
 

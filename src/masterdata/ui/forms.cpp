@@ -1,7 +1,6 @@
 #include "masterdata/ui/forms.h"
 
 #include "masterdata/ui/ckgl.h"
-#include "masterdata/ui/dictionarywindow.h"
 #include "masterdata/ui/fkfs.h"
 #include "masterdata/ui/ghsgl.h"
 #include "masterdata/ui/ghsgl_import.h"
@@ -12,11 +11,8 @@
 #include "masterdata/ui/sjtx.h"
 #include "masterdata/ui/sjtxgl.h"
 #include "masterdata/ui/spxxgl.h"
-#include "masterdata/ui/spxxgl_edit.h"
 #include "masterdata/ui/spxxgl_import.h"
 #include "masterdata/ui/spxxgl_jmmodi.h"
-#include "masterdata/ui/spxxgl_pic.h"
-#include "masterdata/ui/spxxgl_price.h"
 #include "masterdata/ui/spxxgl_remind.h"
 #include "masterdata/ui/tjgl.h"
 #include "masterdata/ui/tjgl_dxdz.h"
@@ -34,15 +30,9 @@ void registerForms()
     Forms::add<TF_Ckgl_Add>();
     Forms::add<TF_Ckgl_Modi>();
     Forms::add<TF_Ckgl_Search>();
-    Forms::add<TF_Color>();
-    Forms::add<TF_Color_Add>();
-    Forms::add<TF_Dwgl>();
-    Forms::add<TF_Dwgl_Add>();
     Forms::add<TF_Fkfs>();
     Forms::add<TF_Fkfs_Add>();
     Forms::add<TF_Fylx>();
-    Forms::add<TF_Ggxh>();
-    Forms::add<TF_Ggxh_Add>();
     Forms::add<TF_Ghsgl>();
     Forms::add<TF_Ghsgl_Add>();
     Forms::add<TF_Ghsgl_Copy>();
@@ -65,15 +55,10 @@ void registerForms()
     Forms::add<TF_Sjtxgl_Add>();
     Forms::add<TF_Sjtxgl_Modi>();
     Forms::add<TF_Spxxgl>();
-    Forms::add<TF_Spxxgl_Add>();
     Forms::add<TF_Spxxgl_Dxdz>();
     Forms::add<TF_Spxxgl_Dxdz2>();
     Forms::add<TF_Spxxgl_Import>();
     Forms::add<TF_Spxxgl_JmModi>();
-    Forms::add<TF_Spxxgl_Modi>();
-    Forms::add<TF_Spxxgl_Pic>();
-    Forms::add<TF_Spxxgl_Price>();
-    Forms::add<TF_Spxxgl_Price_Modi>();
     Forms::add<TF_Spxxgl_Remind>();
     Forms::add<TF_Spxxgl_Tj>();
     Forms::add<TF_User>();

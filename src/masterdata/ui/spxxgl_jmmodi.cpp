@@ -2,7 +2,7 @@
 
 #include "platform/ui/inputfilter.h"
 #include "masterdata/goods.h"
-#include "masterdata/ui/spxxgl_buttons.h"
+#include "documents/ui/spxxgl_buttons.h"
 #include "platform/ui/messages.h"
 
 #include <QFormLayout>

@@ -18,7 +18,7 @@
 #include "purchasing/receiptdraft.h"
 #include "purchasing/receiptposting.h"
 #include "purchasing/ui/cgjh_add.h"
-#include "purchasing/ui/cgjh_goods_add.h"
+#include "documents/ui/cgjh_goods_add.h"
 #include "purchasing/ui/cgjh_ghs.h"
 #include "purchasing/ui/cgjh_import.h"
 #include "purchasing/ui/cgjh_modi.h"

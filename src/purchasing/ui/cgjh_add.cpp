@@ -2,7 +2,7 @@
 
 #include "platform/ui/formregistry.h"
 #include "purchasing/receiptdraft.h"
-#include "purchasing/ui/cgjh_goods_add.h"
+#include "documents/ui/cgjh_goods_add.h"
 #include "purchasing/ui/cgjh_modi.h"
 #include "purchasing/ui/cgjh_sele.h"
 

@@ -3,7 +3,6 @@
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/cgjh_add.h"
 #include "purchasing/ui/cgjh_ghs.h"
-#include "purchasing/ui/cgjh_goods_add.h"
 #include "purchasing/ui/cgjh_import.h"
 #include "purchasing/ui/cgjh_modi.h"
 #include "purchasing/ui/cgjh_save_cecl.h"
@@ -22,7 +21,6 @@ void registerForms()
     Forms::add<TF_Cgjh>();
     Forms::add<TF_Cgjh_Add>();
     Forms::add<TF_Cgjh_Ghs>();
-    Forms::add<TF_Cgjh_Goods_Add>();
     Forms::add<TF_Cgjh_Import>();
     Forms::add<TF_Cgjh_Modi>();
     Forms::add<TF_Cgjh_Modi2>();

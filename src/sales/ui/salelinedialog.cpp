@@ -5,7 +5,7 @@
 #include "core/fieldtext.h"
 #include "core/settings.h"
 #include "sales/saledraft.h"
-#include "masterdata/ui/spxxgl_price.h"
+#include "documents/ui/spxxgl_price.h"
 #include "platform/ui/captionfit.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"

@@ -21,7 +21,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "purchasing/receiptdraft.h"
-#include "purchasing/ui/cgjh_goods_add.h"
+#include "documents/ui/cgjh_goods_add.h"
 #include "purchasing/ui/purchaseui.h"
 #include "sales/parkedsale.h"
 #include "sales/saledraft.h"

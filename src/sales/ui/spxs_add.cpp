@@ -9,7 +9,7 @@
 #include "platform/ui/grid.h"
 #include "documents/ui/openers.h"
 #include "platform/ui/messages.h"
-#include "purchasing/ui/cgjh_goods_add.h"
+#include "documents/ui/cgjh_goods_add.h"
 #include "purchasing/ui/purchaseui.h"
 #include "sales/ui/spxs_sele.h"
 

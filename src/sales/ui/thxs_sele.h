@@ -1,6 +1,6 @@
 #pragma once
 #include "documents/ui/linedialog.h"
-#include "purchasing/ui/cgjh_goods_add.h"
+#include "documents/ui/cgjh_goods_add.h"
 
 class PartyChooser;
 class QLineEdit;

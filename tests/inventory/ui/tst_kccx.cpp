@@ -6,7 +6,7 @@
 #include "inventory/ui/referencelinks.h"
 #include "masterdata/goodsclass.h"
 #include <QTreeWidget>
-#include "masterdata/ui/goodsclasstree.h"
+#include "documents/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/grid.h"

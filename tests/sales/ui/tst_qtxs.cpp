@@ -6,7 +6,7 @@
 #include "modal.h"
 #include "typing.h"
 
-#include "masterdata/ui/spxxgl_price.h"
+#include "documents/ui/spxxgl_price.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "sales/counterlines.h"

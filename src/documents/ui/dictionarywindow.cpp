@@ -1,8 +1,8 @@
-#include "masterdata/ui/dictionarywindow.h"
+#include "documents/ui/dictionarywindow.h"
 
 #include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
-#include "masterdata/ui/spxxgl_buttons.h"
+#include "documents/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

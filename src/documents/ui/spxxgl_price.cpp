@@ -1,9 +1,9 @@
-#include "masterdata/ui/spxxgl_price.h"
+#include "documents/ui/spxxgl_price.h"
 
 #include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/goodsprice.h"
-#include "masterdata/ui/spxxgl_buttons.h"
+#include "documents/ui/spxxgl_buttons.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

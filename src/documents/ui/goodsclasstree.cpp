@@ -1,4 +1,4 @@
-#include "masterdata/ui/goodsclasstree.h"
+#include "documents/ui/goodsclasstree.h"
 
 #include "masterdata/goodsclass.h"
 #include "platform/ui/messages.h"

@@ -1,4 +1,4 @@
-#include "masterdata/ui/spxxgl_pic.h"
+#include "documents/ui/spxxgl_pic.h"
 
 #include "platform/ui/formregistry.h"
 #include "masterdata/goodspicture.h"

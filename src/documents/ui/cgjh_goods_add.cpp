@@ -1,4 +1,4 @@
-#include "purchasing/ui/cgjh_goods_add.h"
+#include "documents/ui/cgjh_goods_add.h"
 
 #include "masterdata/dictionary.h"
 #include "platform/ui/formregistry.h"
