@@ -6,6 +6,7 @@
 #include "documents/ui/spxxgl_edit.h"
 #include "documents/ui/spxxgl_pic.h"
 #include "documents/ui/spxxgl_price.h"
+#include "documents/ui/user.h"
 #include "platform/ui/documentviewer.h"
 #include "platform/ui/formregistry.h"
 
@@ -26,6 +27,11 @@ void registerForms()
     Forms::add<TF_Spxxgl_Pic>();
     Forms::add<TF_Spxxgl_Price>();
     Forms::add<TF_Spxxgl_Price_Modi>();
+    Forms::add<TF_User>();
+    Forms::add<TF_User2>();
+    Forms::add<TF_User_Add>();
+    Forms::add<TF_User_Modi>();
+    Forms::add<TF_User_Search>();
 }
 
 }

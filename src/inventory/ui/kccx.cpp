@@ -17,7 +17,7 @@
 #include "masterdata/goodsclass.h"
 #include "documents/ui/goodsclasstree.h"
 #include "platform/clock.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

@@ -8,7 +8,7 @@
 #include "inventory/ui/referencelinks.h"
 #include "inventory/ui/stockui.h"
 #include "documents/ui/goodsclasstree.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

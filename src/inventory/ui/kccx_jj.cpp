@@ -2,7 +2,7 @@
 
 #include "platform/ui/named.h"
 #include "inventory/avgcost.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/ui/messages.h"
 
 #include <QFormLayout>

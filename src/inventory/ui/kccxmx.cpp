@@ -5,7 +5,7 @@
 #include "inventory/ui/ledgerreprint.h"
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/ui/grid.h"
 #include "platform/displayformat.h"
 

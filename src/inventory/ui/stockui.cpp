@@ -12,7 +12,7 @@
 #include "platform/ui/messages.h"
 
 #include "documents/ui/goodsclasstree.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/ui/datemenuui.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/querymodel.h"
 #include "masterdata/fkfsregister.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

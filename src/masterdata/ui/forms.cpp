@@ -16,7 +16,6 @@
 #include "masterdata/ui/spxxgl_remind.h"
 #include "masterdata/ui/tjgl.h"
 #include "masterdata/ui/tjgl_dxdz.h"
-#include "masterdata/ui/user.h"
 #include "masterdata/ui/yhzh.h"
 #include "masterdata/ui/ywygl.h"
 #include "masterdata/ui/zonedialog.h"
@@ -61,11 +60,6 @@ void registerForms()
     Forms::add<TF_Spxxgl_JmModi>();
     Forms::add<TF_Spxxgl_Remind>();
     Forms::add<TF_Spxxgl_Tj>();
-    Forms::add<TF_User>();
-    Forms::add<TF_User2>();
-    Forms::add<TF_User_Add>();
-    Forms::add<TF_User_Modi>();
-    Forms::add<TF_User_Search>();
     Forms::add<TF_Yhzh>();
     Forms::add<TF_Yhzh_Add>();
     Forms::add<TF_Yhzh_Modi>();

@@ -3,7 +3,7 @@
 #include "masterdata/userregister.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/named.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"

@@ -4,7 +4,7 @@
 #include "core/textutil.h"
 #include "masterdata/zone.h"
 #include "platform/ui/inputfilter.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "masterdata/ui/zonedialog.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
 #include "masterdata/reminder.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/sjtxgl.h"
 #include "platform/clock.h"

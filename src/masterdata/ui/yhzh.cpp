@@ -1,7 +1,7 @@
 #include "masterdata/ui/yhzh.h"
 
 #include "core/querymodel.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"

@@ -1,7 +1,7 @@
 #include "members/ui/hygl_sf.h"
 
 #include "platform/ui/named.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 

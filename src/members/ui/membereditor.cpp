@@ -2,7 +2,7 @@
 #include "members/memberquery.h"
 #include "members/ui/memberui.h"
 
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/messages.h"

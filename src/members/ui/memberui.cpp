@@ -1,6 +1,6 @@
 #include "members/ui/memberui.h"
 
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "platform/ui/named.h"
 

@@ -8,7 +8,7 @@
 #include "documents/choices.h"
 #include "platform/ui/combofill.h"
 #include "masterdata/ui/ghsgl.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"

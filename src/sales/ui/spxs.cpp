@@ -1,5 +1,5 @@
 #include "sales/ui/spxs.h"
-#include "masterdata/ui/user.h"
+#include "documents/ui/user.h"
 #include "sales/ui/memberchooser.h"
 
 #include "core/fieldtext.h"

@@ -2,7 +2,7 @@
 
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"

@@ -8,7 +8,7 @@
 #include "core/textutil.h"
 #include "documents/ui/documentquerypanel.h"
 #include "masterdata/ui/khgl.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"

@@ -1,4 +1,4 @@
-#include "masterdata/ui/user.h"
+#include "documents/ui/user.h"
 #include "testmain.h"
 
 #include "platform/ui/formregistry.h"

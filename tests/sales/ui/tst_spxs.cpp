@@ -14,7 +14,7 @@
 #include "masterdata/goodsclass.h"
 #include "documents/ui/goodsclasstree.h"
 #include "documents/ui/cgjh_goods_add.h"
-#include "masterdata/ui/user.h"
+#include "documents/ui/user.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "masterdata/ui/user.h"
+#include "documents/ui/user.h"
 
 #include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

@@ -1,4 +1,4 @@
-#include "masterdata/ui/partnerui.h"
+#include "documents/ui/partnerui.h"
 
 #include "core/lookup.h"
 #include "documents/ui/goodsgrids.h"
