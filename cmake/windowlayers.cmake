@@ -11,7 +11,7 @@ set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
 # name). No window reads or writes a program-wide value left for the next
 # window: a window is opened on a request and answers a result.
 set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui
-  src/statistics/ui src/purchasing/ui src/platform/ui)
+  src/statistics/ui src/purchasing/ui src/platform/ui src/sales/ui src/documents/ui)
 set(_menu_table src/system/ui/menutable.cpp)
 set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
   "forms::showmodal\\(" "forms::isregistered\\(")

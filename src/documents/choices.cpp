@@ -132,15 +132,6 @@ QVariantList goodsFacts(const QString &goodsSn)
 
 }
 
-Statement draftLines(const DocumentKind &k, const QString &number)
-{
-    const QString sql = QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,"
-                                       "a.g_bz,b.%1,b.%2,b.%3 from jxc_goods a,%4 b where a.g_sn=b.g_sn and b.%5=? "
-                                       "order by b.id")
-                            .arg(k.quantityColumn(), k.priceColumn(), k.amountColumn(), k.lineTable, k.lineNumberColumn);
-    return {sql, {number}};
-}
-
 void fillModel(QAbstractItemModel *model, const QString &sql, const QVariantList &params)
 {
     if (auto *own = qobject_cast<QueryModel *>(model)) {

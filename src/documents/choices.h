@@ -68,19 +68,6 @@ QVariantList goodsFacts(const QString &goodsSn);
 
 }
 
-// A select and the values it binds.
-struct Statement {
-    QString sql;
-    QVariantList params;
-};
-
-struct DocumentKind;
-
-// The draft lines of a document under `number` with their goods, as the
-// lines grid of its window shows them: id, the goods' columns, and the
-// kind's quantity, price and amount, in the order entered.
-Statement draftLines(const DocumentKind &kind, const QString &number);
-
 // Reads every row of the statement into a window's model (a QueryModel or a
 // QSqlQueryModel), so counts and footers are right at once.
 void fillModel(QAbstractItemModel *model, const QString &sql, const QVariantList &params = {});

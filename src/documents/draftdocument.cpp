@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
+#include "core/querymodel.h"
 #include "documents/draftrows.h"
 
 namespace Documents {
@@ -80,6 +81,17 @@ bool DraftDocument::hasLines() const
     } catch (const DbError &) {
         return false;
     }
+}
+
+void DraftDocument::openLines(QueryModel &into) const
+{
+    const DocumentKind &k = *m_kind;
+    // Table and column names come from the kind table, never from input.
+    into.open(QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,"
+                             "a.g_bz,b.%1,b.%2,b.%3 from jxc_goods a,%4 b where a.g_sn=b.g_sn and b.%5=? "
+                             "order by b.id")
+                  .arg(k.quantityColumn(), k.priceColumn(), k.amountColumn(), k.lineTable, k.lineNumberColumn),
+              {m_number});
 }
 
 Money DraftDocument::payable() const

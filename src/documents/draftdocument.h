@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+class QueryModel;
+
 // A document in entry. It holds a number from the moment its window is
 // activated and keeps its lines as draft rows under that number in the kind's
 // line table, so that they survive a closed picker or dialog. Every change is
@@ -43,6 +45,10 @@ public:
     // In the order they were entered, with the goods' name, unit, spec and
     // colour; the discount goods included.
     DocumentLines lines() const;
+    // The same as the lines grid of the window shows them: id, the goods'
+    // columns (g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sccs,
+    // g_kc, g_bz) and the kind's quantity, price and amount. Throws DbError.
+    void openLines(QueryModel &into) const;
     bool hasLines() const;
     // Sum of the line amounts, the discount goods left out.
     Money payable() const;

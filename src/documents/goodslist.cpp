@@ -43,16 +43,16 @@ void open(QueryModel &into, const Query &q)
     readFirstScreen(&into, sql, params);
 }
 
-QString recentPurchases()
+void openRecentPurchases(QueryModel &into)
 {
     // "+gl_flag" keeps SQLite off the flag index: walking the movement list
     // from its newest row finds the last purchases at once, where the index
     // would sort every purchase row to keep a hundred.
-    return QStringLiteral(
+    into.open(QStringLiteral(
         "select g_sn,max(g_name) as name,max(g_jm) as jm,max(dw_name) as dwname,max(gg_name) as ggname,"
         "max(color_name) as colorname,max(gl_kdrq) as kdrq,max(gl_dj) as dj,max(gl_sl) as sl,count(*) as cgpl from "
         "(select g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_kdrq,gl_dj,gl_sl from jxc_goodslist "
-        "where +gl_flag='cj' order by id desc limit 100) group by g_sn order by count(*) desc");
+        "where +gl_flag='cj' order by id desc limit 100) group by g_sn order by count(*) desc"));
 }
 
 void openStaged(QueryModel &into, const QString &operatorName, const QString &condition)

@@ -42,7 +42,7 @@ void open(QueryModel &into, const Query &query);
 
 // The goods of the last hundred purchase movements, the most frequent first:
 // g_sn, name, jm, dwname, ggname, colorname, kdrq, dj, sl, cgpl.
-QString recentPurchases();
+void openRecentPurchases(QueryModel &into);
 
 // The operator's staged rows with their goods, the newest first; a kind
 // whose rows share the scratch table adds its condition on the rows `a`.

@@ -13,16 +13,18 @@ void openQuotes(QueryModel &into, const QString &supplierSn)
               {supplierSn});
 }
 
-QString receiptHistoryStatement()
+void openReceiptHistory(QueryModel &into, const QString &goodsSn)
 {
-    return QStringLiteral("select b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje from jxc_jhsp a,jxc_jhd b "
-                          "where a.j_sn=b.j_sn and a.g_sn=? order by a.id desc");
+    into.open(QStringLiteral("select b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje from jxc_jhsp a,jxc_jhd b "
+                             "where a.j_sn=b.j_sn and a.g_sn=? order by a.id desc"),
+              {goodsSn});
 }
 
-QString quotesOfGoodsStatement()
+void openQuotesOfGoods(QueryModel &into, const QString &goodsSn, const QString &supplierSn)
 {
-    return QStringLiteral("select a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,b.gb_note,c.u_name from jxc_goods a,jxc_ghsbj b,"
-                          "jxc_user c where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.ghs_sn=? order by b.id");
+    into.open(QStringLiteral("select a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,b.gb_note,c.u_name from jxc_goods a,jxc_ghsbj b,"
+                             "jxc_user c where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.ghs_sn=? order by b.id"),
+              {goodsSn, supplierSn});
 }
 
 void openReceiptPrintLines(QueryModel &into, const QString &number)

@@ -6,6 +6,7 @@
 #include "core/onetransaction.h"
 #include "core/pagedquerymodel.h"
 #include "core/textutil.h"
+#include "documents/documentline.h"
 
 #include <QSqlQuery>
 
@@ -165,11 +166,19 @@ QString boughtAtCounterCondition()
                           "and c.ls_zt='qtxs' and c.hy_sn=?)");
 }
 
-QString quickReturnGoodsSql()
+void openQuickGoods(QueryModel &into)
 {
-    return QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl as kc,"
-                          "b.ck_sn from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? and a.g_jy=0 and b.ck_sn=?")
-           + boughtAtCounterCondition() + QStringLiteral(" order by a.g_sn");
+    readFirstScreen(&into, quickGoodsSql(), {Documents::DiscountGoodsSn});
+}
+
+void openQuickReturnGoods(QueryModel &into, const QString &warehouseSn, const QString &memberSn)
+{
+    readFirstScreen(&into,
+                    QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_sj,"
+                                   "b.kc_sl as kc,b.ck_sn from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn<>? "
+                                   "and a.g_jy=0 and b.ck_sn=?")
+                        + boughtAtCounterCondition() + QStringLiteral(" order by a.g_sn"),
+                    {Documents::DiscountGoodsSn, warehouseSn, memberSn});
 }
 
 }

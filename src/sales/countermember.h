@@ -49,9 +49,12 @@ void openCheckoutLines(QueryModel &into, const QString &operatorName);
 // sale (bound: the discount goods): g_sn, g_name, g_jm, g_sptm, dw_name,
 // gg_name, color_name, g_sj, kc, ck_sn.
 QString quickGoodsSql();
+// Opens them into the quick panel's model: the first screen at once, the
+// rest read on a worker.
+void openQuickGoods(QueryModel &into);
 // The same in one warehouse, of the goods the member bought at the counter
-// only (bound: the discount goods, the warehouse, the member).
-QString quickReturnGoodsSql();
+// only.
+void openQuickReturnGoods(QueryModel &into, const QString &warehouseSn, const QString &memberSn);
 // The condition a counter return's picker adds to its goods (alias a): the
 // goods of the member's counter sales (bound: the member).
 QString boughtAtCounterCondition();

@@ -1,6 +1,7 @@
 #include "sales/memberdetail.h"
 
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 
 namespace Sales {
 
@@ -30,10 +31,11 @@ MemberDetail memberDetail(const QString &memberSn)
     return d;
 }
 
-QString memberQuotesStatement()
+void openMemberQuotes(QueryModel &into, const QString &memberSn)
 {
-    return QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note "
-                          "from jxc_goods a,jxc_khbj b where a.g_sn=b.g_sn and b.kh_sn=? order by b.id");
+    into.open(QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note "
+                             "from jxc_goods a,jxc_khbj b where a.g_sn=b.g_sn and b.kh_sn=? order by b.id"),
+              {memberSn});
 }
 
 }

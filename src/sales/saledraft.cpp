@@ -2,22 +2,25 @@
 
 #include "core/datamodule.h"
 #include "core/lookup.h"
+#include "core/querymodel.h"
 #include "purchasing/receiptdraft.h"
 
 namespace Sales {
 
-QString saleDraftLinesSql()
+void openSaleDraftLines(QueryModel &into, const QString &number)
 {
-    return QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.g_jj,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
-                          "b.gl_djh,b.ls_sl,b.ls_dj,b.ls_zje,b.ls_dzl,b.ls_zhje,b.ls_dj*b.ls_dzl as sj,b.a_name "
-                          "from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id");
+    into.open(QStringLiteral("select b.id,a.g_sn,a.g_name,a.g_jm,a.g_jj,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
+                             "b.gl_djh,b.ls_sl,b.ls_dj,b.ls_zje,b.ls_dzl,b.ls_zhje,b.ls_dj*b.ls_dzl as sj,b.a_name "
+                             "from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
+              {number});
 }
 
-QString returnDraftLinesSql()
+void openReturnDraftLines(QueryModel &into, const QString &number)
 {
-    return QStringLiteral("select b.id,b.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
-                          "b.gl_djh,b.th_dj,b.th_sl,b.th_dzl,b.th_zje,b.th_zhje,b.a_name from jxc_goods a,jxc_xsthsp b "
-                          "where a.g_sn=b.g_sn and b.gl_djh=? order by b.id");
+    into.open(QStringLiteral("select b.id,b.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
+                             "b.gl_djh,b.th_dj,b.th_sl,b.th_dzl,b.th_zje,b.th_zhje,b.a_name from jxc_goods a,jxc_xsthsp b "
+                             "where a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
+              {number});
 }
 
 Money proposedSalePrice(const QString &goodsSn, const QString &salesPriceMode)

@@ -4,16 +4,18 @@
 
 #include <QString>
 
+class QueryModel;
+
 // Lines of a sale in entry: what a scanned barcode or a picked goods is
 // proposed at, and the scan itself. Each change is its own transaction.
 namespace Sales {
 
-// The draft lines of a sale as its window lists them (bound: the number):
-// id, the goods' fields, gl_djh, ls_sl, ls_dj, ls_zje, ls_dzl, ls_zhje, sj
-// (the discounted price), a_name; in the order entered.
-QString saleDraftLinesSql();
+// The draft lines of a sale under the number as its window lists them: id,
+// the goods' fields, gl_djh, ls_sl, ls_dj, ls_zje, ls_dzl, ls_zhje, sj (the
+// discounted price), a_name; in the order entered. Throws DbError.
+void openSaleDraftLines(QueryModel &into, const QString &number);
 // The same of a customer return (th_ fields, without sj).
-QString returnDraftLinesSql();
+void openReturnDraftLines(QueryModel &into, const QString &number);
 
 // The goods' retail price g_sj; with salesPriceMode "1" its last sale price
 // when it was ever sold.

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/lookup.h"
+#include "core/querymodel.h"
 
 #include <QSqlQuery>
 
@@ -17,12 +18,13 @@ ComboSource operatorList()
     return {QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn")};
 }
 
-QString memberChoiceSql(bool wholesaleOnly)
+void openMemberChoice(QueryModel &into, bool wholesaleOnly, const QDate &day)
 {
-    return QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,a.hy_tele,a.hy_jf,a.hy_jm,b.hl_name,b.hl_zk,c.hh_name,a.hy_mobile,"
-                          "a.hy_address,a.hy_zje,a.hy_zhje from jxc_hyxx a,jxc_hyfl b,jxc_hyyh c where a.hl_sn=b.hl_sn "
-                          "and a.hh_sn=c.hh_sn and a.hy_status<>0 and (a.hy_dqrq='' or a.hy_dqrq is null or a.hy_dqrq>=?)")
-           + (wholesaleOnly ? QStringLiteral(" and b.hl_pfsp<>0") : QString()) + QStringLiteral(" order by a.hy_sn");
+    into.open(QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,a.hy_tele,a.hy_jf,a.hy_jm,b.hl_name,b.hl_zk,c.hh_name,a.hy_mobile,"
+                             "a.hy_address,a.hy_zje,a.hy_zhje from jxc_hyxx a,jxc_hyfl b,jxc_hyyh c where a.hl_sn=b.hl_sn "
+                             "and a.hh_sn=c.hh_sn and a.hy_status<>0 and (a.hy_dqrq='' or a.hy_dqrq is null or a.hy_dqrq>=?)")
+                  + (wholesaleOnly ? QStringLiteral(" and b.hl_pfsp<>0") : QString()) + QStringLiteral(" order by a.hy_sn"),
+              {day.toString(QStringLiteral("yyyy-MM-dd"))});
 }
 
 std::optional<GoodsCard> goodsCard(const QString &goodsSn)

@@ -3,9 +3,12 @@
 #include "core/lookup.h"
 #include "core/money.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
+
+class QueryModel;
 
 // Single figures the sales windows and their line dialogs show or check a
 // line against. Values are bound; each throws DbError.
@@ -18,10 +21,10 @@ ComboSource remarkList();
 ComboSource operatorList();
 
 // The members a sale or a return may be made out to: enabled and not
-// expired on the day (bound: the day as yyyy-MM-dd), of a wholesale class
-// only when asked, by code: hy_sn, hy_bh, hy_name, hy_tele, hy_jf, hy_jm,
-// hl_name, hl_zk, hh_name, hy_mobile, hy_address, hy_zje, hy_zhje.
-QString memberChoiceSql(bool wholesaleOnly);
+// expired on the day, of a wholesale class only when asked, by code: hy_sn,
+// hy_bh, hy_name, hy_tele, hy_jf, hy_jm, hl_name, hl_zk, hh_name, hy_mobile,
+// hy_address, hy_zje, hy_zhje.
+void openMemberChoice(QueryModel &into, bool wholesaleOnly, const QDate &day);
 
 // A goods as a line dialog heads it (its first row).
 struct GoodsCard {

@@ -1,28 +1,34 @@
 #include "sales/salepickers.h"
 
+#include "core/querymodel.h"
+#include "documents/documentline.h"
+
 namespace Sales::Pickers {
 
-QString saleHistorySql()
+void openSaleHistory(QueryModel &into, const QString &goodsSn)
 {
-    return QStringLiteral("select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=? "
-                          "order by a.id desc");
+    into.open(QStringLiteral("select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=? "
+                             "order by a.id desc"),
+              {goodsSn});
 }
 
-QString customerQuotesSql()
+void openCustomerQuotes(QueryModel &into, const QString &goodsSn, const QString &customerSn)
 {
-    return QStringLiteral("select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from jxc_goods a,jxc_khbj b,jxc_user c "
-                          "where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.kh_sn=? order by b.id");
+    into.open(QStringLiteral("select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from jxc_goods a,jxc_khbj b,jxc_user c "
+                             "where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.kh_sn=? order by b.id"),
+              {goodsSn, customerSn});
 }
 
-QString recentGoodsSql(bool sold)
+void openRecentGoods(QueryModel &into, bool sold, const QString &warehouseSn)
 {
     // "+gl_flag" keeps SQLite off the flag's index, as the base picker does.
-    return QStringLiteral("select a.g_sn,a.g_name as name,a.g_jm as jm,a.dw_name as dwname,a.gg_name as ggname,"
-                          "a.color_name as colorname,b.kdrq,a.g_kc,c.kc_sl,a.%1 as cgpl from jxc_goods a,"
-                          "(select g_sn,max(gl_kdrq) as kdrq from (select g_sn,gl_kdrq from jxc_goodslist "
-                          "where +gl_flag=? and g_sn<>? order by id desc limit 100) group by g_sn) b,jxc_kcsp c "
-                          "where a.g_sn=b.g_sn and a.g_sn=c.g_sn and c.ck_sn=? order by a.%1 desc")
-        .arg(sold ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl"));
+    into.open(QStringLiteral("select a.g_sn,a.g_name as name,a.g_jm as jm,a.dw_name as dwname,a.gg_name as ggname,"
+                             "a.color_name as colorname,b.kdrq,a.g_kc,c.kc_sl,a.%1 as cgpl from jxc_goods a,"
+                             "(select g_sn,max(gl_kdrq) as kdrq from (select g_sn,gl_kdrq from jxc_goodslist "
+                             "where +gl_flag=? and g_sn<>? order by id desc limit 100) group by g_sn) b,jxc_kcsp c "
+                             "where a.g_sn=b.g_sn and a.g_sn=c.g_sn and c.ck_sn=? order by a.%1 desc")
+                  .arg(sold ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl")),
+              {sold ? QStringLiteral("xs") : QStringLiteral("cj"), Documents::DiscountGoodsSn, warehouseSn});
 }
 
 QString soldGoodsCondition(bool customerOnly)

@@ -481,7 +481,7 @@ void DocumentForm::reloadLines(bool keepPaid)
 {
     try {
         openLines(*m_lines);
-        // Given to the grid only once it holds a statement.
+        // Given to the grid only once it holds its rows.
         if (lineGrid->model()->sourceModel() != m_lines) {
             lineGrid->setSourceModel(m_lines);
             // The goods name takes what the other columns leave: the grid fills its width.
@@ -498,16 +498,9 @@ void DocumentForm::reloadLines(bool keepPaid)
     showLineButtons(any);
 }
 
-DocumentForm::LinesQuery DocumentForm::linesQuery() const
-{
-    const Documents::Statement s = Documents::draftLines(m_draft.kind(), number());
-    return {s.sql, s.params};
-}
-
 void DocumentForm::openLines(QueryModel &into) const
 {
-    const LinesQuery q = linesQuery();
-    into.open(q.sql, q.params);
+    m_draft.openLines(into);
 }
 
 void DocumentForm::discardDraft()

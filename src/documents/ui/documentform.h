@@ -193,15 +193,9 @@ protected:
         Q_UNUSED(from);
         Q_UNUSED(to);
     }
-    // The lines of the draft with their goods, for the grid; the statement
-    // binds its parameters. By default the kind's line table.
-    struct LinesQuery {
-        QString sql;
-        QVariantList params;
-    };
-    virtual LinesQuery linesQuery() const;
-    // Opens the draft's lines into the grid's model; by default through
-    // linesQuery(). A window whose service opens its lines overrides this.
+    // Opens the draft's lines with their goods into the grid's model; by
+    // default the kind's line table (DraftDocument::openLines). A window
+    // whose service lists its lines its own way overrides this.
     virtual void openLines(QueryModel &into) const;
     // Default: the draft's sum without the discount goods.
     virtual Money payableOfDraft() const { return m_draft.payable(); }

@@ -187,13 +187,6 @@ bool DocumentQueryPanel::guarded(const std::function<void()> &work)
     }
 }
 
-void DocumentQueryPanel::fillGrid(QilanGrid *grid, QAbstractItemModel *model, const QString &sql, const QVariantList &params)
-{
-    Documents::fillModel(model, sql, params);
-    if (grid->model()->sourceModel() != model)
-        grid->setSourceModel(model);
-}
-
 GridPrint DocumentQueryPanel::listOf(const QilanGrid *g, const QString &title, const QString &period,
                                      const QList<QPair<QString, QString>> &columns, const QStringList &sumFields)
 {

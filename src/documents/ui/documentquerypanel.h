@@ -16,7 +16,7 @@ struct GridPrint;
 // the lines of the current one below them), "汇总表" (goods summed, and the
 // movements of the current goods below) and "明细表" (every movement), with
 // keyword, date range and date menu. A kind's query is a subclass that sets
-// up the grids' columns and runs its statements.
+// up the grids' columns and opens its lists through its service.
 class DocumentQueryPanel : public QWidget {
     Q_OBJECT
 public:
@@ -39,9 +39,6 @@ public:
     void resetRange();
     // Runs the query of the chosen view; errors are shown to the operator.
     virtual void runQuery() = 0;
-    // Fills a grid's own model with one bound statement and, the first
-    // time, hands it to its grid. Throws DbError.
-    static void fillGrid(QilanGrid *grid, class QAbstractItemModel *model, const QString &sql, const QVariantList &params);
     // A list report over a grid's rows with the given (field, caption)
     // columns, the named fields summed.
     static GridPrint listOf(const QilanGrid *g, const QString &title, const QString &period,
@@ -67,6 +64,6 @@ protected:
     // The lines of the current document, the movements of the current goods.
     virtual void refreshLines() = 0;
     virtual void refreshGoodsMoves() = 0;
-    // Runs work; a failed statement is shown and false returned.
+    // Runs work; a failed read (DbError) is shown and false returned.
     bool guarded(const std::function<void()> &work);
 };

@@ -25,11 +25,6 @@ QueryModel *ownModel(QilanGrid *grid)
     return model;
 }
 
-bool fill(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params)
-{
-    return open(window, model, [&] { model->open(sql, params); });
-}
-
 bool open(QWidget *window, QueryModel *model, const std::function<void()> &open)
 {
     // The old rows go first: holding them while the new ones are read would
@@ -59,10 +54,10 @@ bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()>
     }
 }
 
-bool fillFirstScreen(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params)
+bool openFirstScreen(QWidget *window, QueryModel *model, const std::function<void()> &open)
 {
     try {
-        readFirstScreen(model, sql, params);
+        open();
         return true;
     } catch (const DbError &e) {
         model->setResult(QueryResult());

@@ -1,12 +1,11 @@
 #pragma once
 // Small pieces the goods picker and the line dialog share: a grid that owns
-// the rows it shows (read straight through SQLite with bound values), and the
-// buttons every document dialog carries.
+// the rows it shows (opened by a service), and the buttons every document
+// dialog carries.
 #include "core/fastquery.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 #include <functional>
 
 class QDialog;
@@ -18,15 +17,14 @@ class QueryModel;
 
 namespace GoodsGrids {
 
-// A model owned by the grid; fill it with fill().
+// A model owned by the grid; fill it with open() or fill().
 QueryModel *ownModel(QilanGrid *grid);
-// Replaces the rows; false (and a warning to the operator) when the
-// statement fails, which leaves the grid empty.
-bool fill(QWidget *window, QueryModel *model, const QString &sql, const QVariantList &params = {});
+// Replaces the rows through a service that opens the model itself; false
+// (and a warning to the operator) when it throws DbError, which leaves the
+// grid empty.
+bool open(QWidget *window, QueryModel *model, const std::function<void()> &open);
 // The same with rows a service reads in its own way (throwing DbError).
 bool fill(QWidget *window, QueryModel *model, const std::function<QueryResult()> &read);
-// The same with a service that opens the model itself (throwing DbError).
-bool open(QWidget *window, QueryModel *model, const std::function<void()> &open);
 // The column takes the width the others leave, so the grid fills its width,
 // but never less than its own width (the list scrolls sideways instead).
 void stretch(QilanGrid *grid, const QString &field);

@@ -337,7 +337,7 @@ void GoodsPicker::loadClasses()
 // Equal counts in the order the goods were added.
 QString GoodsPicker::goodsOrder(Tab) const { return Documents::GoodsList::Query::purchasedFirst(); }
 
-QString GoodsPicker::recentStatement() const { return Documents::GoodsList::recentPurchases(); }
+void GoodsPicker::openRecent(QueryModel &into) const { Documents::GoodsList::openRecentPurchases(into); }
 
 void GoodsPicker::listShownTab()
 {
@@ -346,7 +346,7 @@ void GoodsPicker::listShownTab()
         return;
     m_stale[tab] = false;
     if (tab == RecentTab) {
-        GoodsGrids::fill(this, m_recent, recentStatement(), recentParams());
+        GoodsGrids::open(this, m_recent, [this] { openRecent(*m_recent); });
     } else {
         Documents::GoodsList::Query q;
         q.priceField = m_setup.priceField;

@@ -131,10 +131,10 @@ protected:
     // Extra conditions on the goods `a` of both goods tabs (and their values).
     virtual void narrowGoods(QString &where, QVariantList &params) const { Q_UNUSED(where) Q_UNUSED(params) }
     virtual QString goodsOrder(Tab tab) const;
-    // The recent tab's rows: g_sn, name, jm, dwname, ggname, colorname, kdrq, dj, sl, cgpl.
-    virtual QString recentStatement() const;
-    // Values bound into recentStatement().
-    virtual QVariantList recentParams() const { return {}; }
+    // Opens the recent tab's rows through the kind's service: g_sn, name, jm,
+    // dwname, ggname, colorname, kdrq, dj, sl, cgpl. By default the goods of
+    // the last purchases.
+    virtual void openRecent(QueryModel &into) const;
     // Opens the line dialog for the goods of the shown grid's current row.
     virtual void pickGoods(const QString &goodsSn, const QilanGrid *grid) = 0;
     virtual void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) = 0;

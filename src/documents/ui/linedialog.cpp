@@ -149,10 +149,11 @@ void LineDialog::FormActivate()
     lkc->setText(DisplayFormat::quantity(m_request.stock.toDouble()));
     setPrice(m_request.price);
     setQuantity(m_request.quantity);
-    if (historyGrid)
-        GoodsGrids::fill(this, m_historyRows, m_history.statement, {m_request.goodsSn});
-    if (quoteGrid) {
-        GoodsGrids::fill(this, m_quoteRows, m_quotes.statement, {m_request.goodsSn, m_request.partnerSn});
+    if (historyGrid && m_history.source)
+        GoodsGrids::open(this, m_historyRows, [this] { m_history.source(*m_historyRows, m_request.goodsSn); });
+    if (quoteGrid && m_quotes.source) {
+        GoodsGrids::open(this, m_quoteRows,
+                         [this] { m_quotes.source(*m_quoteRows, m_request.goodsSn, m_request.partnerSn); });
         tabs->setTabVisible(tabs->indexOf(quoteGrid), quoteGrid->rowCount() > 0);
     }
     if (tabs->count() > 0)

@@ -47,14 +47,16 @@ public:
     struct History {
         QString caption;          // tab caption
         QString gridName;
-        QString statement;        // one bound value: the goods
+        // The kind's service opens the goods' rows into the tab's model.
+        std::function<void(QueryModel &into, const QString &goodsSn)> source;
         QList<GridColumn> columns;
         QString numberField, priceField, quantityField, quantityFooter;
     };
     struct Quotes {
         QString caption;
         QString gridName;
-        QString statement;        // bound values: the goods, the partner
+        // The kind's service opens the partner's quotes of the goods.
+        std::function<void(QueryModel &into, const QString &goodsSn, const QString &partnerSn)> source;
         QList<GridColumn> columns;
         QString priceField;
     };

@@ -161,11 +161,6 @@ void PartyChooser::setColumns(const QList<GridColumn> &columns, const QString &s
         }
 }
 
-void PartyChooser::setStatement(const QString &sql, const QVariantList &params)
-{
-    m_source = [sql, params](QueryModel &into) { into.open(sql, params); };
-}
-
 void PartyChooser::reload()
 {
     try {
@@ -175,7 +170,7 @@ void PartyChooser::reload()
             Documents::Choices::openParties(*m_all, m_kind);
         if (m_recent)
             Documents::Choices::openRecentParties(*m_recent, m_kind);
-        // Given to the grids only once they hold a statement.
+        // Given to the grids only once they hold their rows.
         if (!m_loaded) {
             cxGridGhs->setSourceModel(m_all);
             if (m_recent)

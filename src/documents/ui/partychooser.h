@@ -3,7 +3,6 @@
 #include "platform/ui/gridmodel.h"
 
 #include <QFrame>
-#include <QVariantList>
 #include <functional>
 
 class QHBoxLayout;
@@ -33,9 +32,7 @@ public:
     // `open` fills the chooser's model through the window's service, with
     // the party table's columns.
     void setSource(const std::function<void(QueryModel &)> &open) { m_source = open; }
-    // The same with a statement a service made; it binds `params`.
-    void setStatement(const QString &sql, const QVariantList &params = {});
-    // The list's own columns, for a statement that shows more than the party
+    // The list's own columns, for a source that shows more than the party
     // table (a sale's members with their level, card type and figures); the
     // column `stretch` takes the width the others leave.
     void setColumns(const QList<GridColumn> &columns, const QString &stretch);

@@ -7,7 +7,6 @@
 #include "platform/ui/combofill.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/goodsgrids.h"
-#include "documents/ui/modelfill.h"
 #include "inventory/transferposting.h"
 #include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/kcdb_import.h"

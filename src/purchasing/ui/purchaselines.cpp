@@ -64,7 +64,7 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
     const QString &money = DisplayFormat::MoneyPattern;
     setHistory({QStringLiteral("该商品进货记录"),
                 QStringLiteral("cxGridJhLs"),
-                PurchaseLookups::receiptHistoryStatement(),
+                PurchaseLookups::openReceiptHistory,
                 {{QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90},
                  {QStringLiteral("j_sn"), QStringLiteral("单据号"), 130},
                  {QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 90, money},
@@ -76,7 +76,7 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
                 QStringLiteral("jh_sl")});
     setQuotes({QStringLiteral("报价记录"),
                QStringLiteral("cxGridZjbj"),
-               PurchaseLookups::quotesOfGoodsStatement(),
+               PurchaseLookups::openQuotesOfGoods,
                {{QStringLiteral("gb_bjrq"), QStringLiteral("报价日期"), 90},
                 {QStringLiteral("gb_bj"), QStringLiteral("报价"), 90, money},
                 {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 90, money},

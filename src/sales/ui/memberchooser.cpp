@@ -30,7 +30,7 @@ void setup(PartyChooser *chooser)
 
 void offer(PartyChooser *chooser, bool wholesaleOnly)
 {
-    chooser->setStatement(Sales::memberChoiceSql(wholesaleOnly), {Clock::today().toString(QStringLiteral("yyyy-MM-dd"))});
+    chooser->setSource([wholesaleOnly](QueryModel &into) { Sales::openMemberChoice(into, wholesaleOnly, Clock::today()); });
     chooser->markStale();
 }
 

@@ -369,10 +369,9 @@ QString TF_Qtxs_Add::pointsText(qint64 points) const
     return QStringLiteral("本次消费共积%1分").arg(points);
 }
 
-void TF_Qtxs_Add::quickGoodsQuery(QString &sql, QVariantList &params) const
+void TF_Qtxs_Add::openQuickGoods(QueryModel &into) const
 {
-    sql = Sales::CounterMember::quickGoodsSql();
-    params = {Documents::DiscountGoodsSn};
+    Sales::CounterMember::openQuickGoods(into);
 }
 
 void TF_Qtxs_Add::showQuickGoods()
@@ -385,10 +384,7 @@ void TF_Qtxs_Add::showQuickGoods()
         m_goodsLoaded = true;
         // The first screen at once; a long list is read on a worker while
         // the cashier types on, and the search then covers all of it.
-        QString sql;
-        QVariantList params;
-        quickGoodsQuery(sql, params);
-        GoodsGrids::fillFirstScreen(this, m_goods, sql, params);
+        GoodsGrids::openFirstScreen(this, m_goods, [this] { openQuickGoods(*m_goods); });
     }
 }
 

@@ -54,7 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // The quick panel's goods; the counter return narrows them to what the
     // member bought here.
-    virtual void quickGoodsQuery(QString &sql, QVariantList &params) const;
+    virtual void openQuickGoods(QueryModel &into) const;
     // The member whose counter return this window takes; "" for a sale.
     virtual QString returningMember() const { return QString(); }
     // The text under the amount for a number of points.

@@ -47,10 +47,9 @@ void TF_Qtxs_Th::FormActivate()
     rLhjz->setEnabled(false);
 }
 
-void TF_Qtxs_Th::quickGoodsQuery(QString &sql, QVariantList &params) const
+void TF_Qtxs_Th::openQuickGoods(QueryModel &into) const
 {
-    sql = Sales::CounterMember::quickReturnGoodsSql();
-    params = {Documents::DiscountGoodsSn, comboKey(comCk), member()};
+    Sales::CounterMember::openQuickReturnGoods(into, comboKey(comCk), member());
 }
 
 QString TF_Qtxs_Th::pointsText(qint64 points) const

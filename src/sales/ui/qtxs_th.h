@@ -18,7 +18,7 @@ public:
     bool checkout() override;
 
 protected:
-    void quickGoodsQuery(QString &sql, QVariantList &params) const override;
+    void openQuickGoods(QueryModel &into) const override;
     QString pointsText(qint64 points) const override;
     QString returningMember() const override { return member(); }
 };

@@ -164,9 +164,9 @@ void TF_Spxs::documentStarted()
     MemberChooser::offer(chooser, true);
 }
 
-DocumentForm::LinesQuery TF_Spxs::linesQuery() const
+void TF_Spxs::openLines(QueryModel &into) const
 {
-    return {Sales::saleDraftLinesSql(), {number()}};
+    Sales::openSaleDraftLines(into, number());
 }
 
 QString TF_Spxs::addBarcode(const QString &barcode)

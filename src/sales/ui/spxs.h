@@ -35,7 +35,7 @@ public:
 
 protected:
     void documentStarted() override;
-    LinesQuery linesQuery() const override;
+    void openLines(QueryModel &into) const override;
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
     void afterPosting(const QString &number) override;

@@ -126,15 +126,9 @@ void TF_Spxs_Add::FormActivate()
     GoodsPicker::FormActivate();
 }
 
-QString TF_Spxs_Add::recentStatement() const
+void TF_Spxs_Add::openRecent(QueryModel &into) const
 {
-    return Sales::Pickers::recentGoodsSql(rXs->isChecked());
-}
-
-QVariantList TF_Spxs_Add::recentParams() const
-{
-    return {rXs->isChecked() ? QStringLiteral("xs") : QStringLiteral("cj"), Documents::DiscountGoodsSn,
-            request().warehouseSn};
+    Sales::Pickers::openRecentGoods(into, rXs->isChecked(), request().warehouseSn);
 }
 
 void TF_Spxs_Add::splitOrBundle(const QString &mode)

@@ -26,8 +26,7 @@ public:
 
 protected:
     QString goodsOrder(Tab tab) const override;
-    QString recentStatement() const override;
-    QVariantList recentParams() const override;
+    void openRecent(QueryModel &into) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
     void createGoods() override;

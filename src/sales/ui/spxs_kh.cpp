@@ -118,7 +118,7 @@ void TF_Spxs_Kh::FormClose()
 
 void TF_Spxs_Kh::loadQuotes()
 {
-    GoodsGrids::fill(this, m_quotes, Sales::memberQuotesStatement(), {m_memberSn});
+    GoodsGrids::open(this, m_quotes, [this] { Sales::openMemberQuotes(*m_quotes, m_memberSn); });
 }
 
 void TF_Spxs_Kh::takeQuote()

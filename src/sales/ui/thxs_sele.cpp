@@ -28,7 +28,7 @@ LineDialog::History history()
     LineDialog::History h;
     h.caption = QStringLiteral("客户消费该商品记录");
     h.gridName = QStringLiteral("cxGridXsLs");
-    h.statement = Sales::Pickers::saleHistorySql();
+    h.source = Sales::Pickers::openSaleHistory;
     h.columns = {{QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 130},
                  {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
                  {QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 90, money},
@@ -46,7 +46,7 @@ LineDialog::Quotes quotes()
     LineDialog::Quotes q;
     q.caption = QStringLiteral("报价记录");
     q.gridName = QStringLiteral("cxGridKhbj");
-    q.statement = Sales::Pickers::customerQuotesSql();
+    q.source = Sales::Pickers::openCustomerQuotes;
     q.columns = {{QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90},
                  {QStringLiteral("kb_bj"), QStringLiteral("报价"), 80, money},
                  {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80, money},

@@ -208,9 +208,9 @@ void TF_Xsth::numberChanged(const QString &from, const QString &to)
         m_tieNumber = to;
 }
 
-DocumentForm::LinesQuery TF_Xsth::linesQuery() const
+void TF_Xsth::openLines(QueryModel &into) const
 {
-    return {Sales::returnDraftLinesSql(), {number()}};
+    Sales::openReturnDraftLines(into, number());
 }
 
 Money TF_Xsth::payableOfDraft() const

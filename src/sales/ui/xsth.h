@@ -43,7 +43,7 @@ public:
 protected:
     void documentStarted() override;
     void numberChanged(const QString &from, const QString &to) override;
-    LinesQuery linesQuery() const override;
+    void openLines(QueryModel &into) const override;
     Money payableOfDraft() const override;
     void discardDraft() override;
     PostingOutcome post() override;

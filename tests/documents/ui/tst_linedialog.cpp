@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "core/querymodel.h"
 #include "testmain.h"
 #include "documents/ui/linedialog.h"
 #include "platform/ui/grid.h"
@@ -17,7 +18,9 @@ class TestLineDialog : public QObject {
     static LineDialog::History history()
     {
         return {QStringLiteral("记录"), QStringLiteral("history"),
-                QStringLiteral("select j_sn,jh_dj,jh_sl from jxc_jhsp where g_sn=? order by id desc"),
+                [](QueryModel &into, const QString &goodsSn) {
+                    into.open(QStringLiteral("select j_sn,jh_dj,jh_sl from jxc_jhsp where g_sn=? order by id desc"), {goodsSn});
+                },
                 {{QStringLiteral("j_sn"), QStringLiteral("单据号"), 120},
                  {QStringLiteral("jh_dj"), QStringLiteral("单价"), 80},
                  {QStringLiteral("jh_sl"), QStringLiteral("数量"), 60}},
@@ -26,7 +29,10 @@ class TestLineDialog : public QObject {
     static LineDialog::Quotes quotes()
     {
         return {QStringLiteral("报价"), QStringLiteral("quotes"),
-                QStringLiteral("select gb_bj,gb_note from jxc_ghsbj where g_sn=? and ghs_sn=? order by id"),
+                [](QueryModel &into, const QString &goodsSn, const QString &supplierSn) {
+                    into.open(QStringLiteral("select gb_bj,gb_note from jxc_ghsbj where g_sn=? and ghs_sn=? order by id"),
+                              {goodsSn, supplierSn});
+                },
                 {{QStringLiteral("gb_bj"), QStringLiteral("报价"), 80}, {QStringLiteral("gb_note"), QStringLiteral("备注"), 80}},
                 QStringLiteral("gb_bj")};
     }
