@@ -2,19 +2,16 @@
 
 #include "documents/ui/cgjh_goods_add.h"
 #include "documents/ui/dictionarywindow.h"
-#include "documents/ui/documentview.h"
 #include "documents/ui/spxxgl_edit.h"
 #include "documents/ui/spxxgl_pic.h"
 #include "documents/ui/spxxgl_price.h"
 #include "documents/ui/user.h"
-#include "platform/ui/documentviewer.h"
 #include "platform/ui/formregistry.h"
 
 namespace DocumentsUi {
 
 void registerForms()
 {
-    DocumentViewer::install(&DocumentPrint::viewReprint);
     Forms::add<TF_Cgjh_Goods_Add>();
     Forms::add<TF_Color>();
     Forms::add<TF_Color_Add>();

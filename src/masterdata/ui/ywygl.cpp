@@ -2,13 +2,13 @@
 
 #include "core/querymodel.h"
 #include "masterdata/userregister.h"
+#include "documents/ui/documentview.h"
 #include "documents/ui/openers.h"
 #include "masterdata/salesman.h"
 #include "documents/ui/partnerui.h"
 #include "documents/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/documentviewer.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/listform.h"
@@ -313,7 +313,7 @@ void TF_Ywygl::btnChaKanClick()
 {
     if (m_pages->currentIndex() != 0 || m_docs->rowCount() == 0)
         return;
-    DocumentViewer::show(this, m_docs->value(QStringLiteral("djh")).toString());
+    DocumentPrint::viewReprint(this, m_docs->value(QStringLiteral("djh")).toString());
 }
 
 void TF_Ywygl::cxPageChange()

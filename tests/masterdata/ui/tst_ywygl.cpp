@@ -3,8 +3,6 @@
 #include "widgethelpers.h"
 
 #include "masterdata/ui/ywygl.h"
-// Linked for the document print it installs, as the program has it.
-#include "documents/ui/documentview.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"

@@ -7,7 +7,6 @@
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "documents/ui/documentview.h"
-#include "platform/ui/documentviewer.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "statistics/documentquery.h"
@@ -229,17 +228,16 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
-    // The salesman view and other lower windows reach the same reprint
-    // through the viewer the accounts windows install.
+    // The salesman view and the other windows reach the same reprint.
     void viewerShowsTheReprint()
     {
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
-        QVERIFY(DocumentViewer::show(nullptr, PurchaseReturn));
+        QVERIFY(DocumentPrint::viewReprint(nullptr, PurchaseReturn));
         QCOMPARE(fake.jobs.size(), 1);
         QCOMPARE(fake.jobs.at(0).report.name(), QStringLiteral("cgth"));
         QVERIFY(fake.jobs.at(0).report.variable(QStringLiteral("sf")).startsWith(QStringLiteral("负")));
-        QVERIFY(!DocumentViewer::show(nullptr, QStringLiteral("ZZ1")));
+        QVERIFY(!DocumentPrint::viewReprint(nullptr, QStringLiteral("ZZ1")));
         QCOMPARE(fake.jobs.size(), 1);
     }
 };
