@@ -1,5 +1,6 @@
 #include "testmain.h"
 #include "core/settings.h"
+#include "masterdata/ckglregister.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
 #include "documents/ui/goodsclasstree.h"
@@ -270,6 +271,28 @@ private slots:
         QVERIFY(view->horizontalHeader()->isHidden());
         QCOMPARE(view->horizontalHeader()->length(), view->viewport()->width());
         list->close();
+    }
+
+    // The opening stock lists the warehouses as entered and starts on the
+    // default one, wherever it stands.
+    void openingStockStartsOnTheDefaultWarehouse()
+    {
+        GoodsClass::create(1, "机油");
+        WarehouseInput main;
+        main.name = "总库";
+        main.isDefault = true;
+        const QString a = WarehouseRegister::add(main).code;
+        WarehouseInput other;
+        other.name = "二库";
+        const QString b = WarehouseRegister::add(other).code;
+        auto *dlg = Forms::get<TF_Spxxgl_Add>("TF_Spxxgl_Add");
+        dlg->show();
+        QStringList keys;
+        for (int i = 0; i < dlg->comCk->count(); ++i)
+            keys << dlg->comCk->itemData(i).toString();
+        QCOMPARE(keys, (QStringList{"100001", a, b}));
+        QCOMPARE(dlg->comCk->currentData().toString(), a);
+        dlg->close();
     }
 
     // The class box keeps its hint whole once a skin's padding and larger

@@ -396,6 +396,7 @@ private slots:
         add->setMember("200001");
         add->show();
         QCOMPARE(add->comUser->currentText(), QString("张采购"));
+        QCOMPARE(add->comUser->findText(QString()), -1); // no blank row for the nameless employee
         add->hide();
         dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100004',?,0,0,0,0,0,0)",
                      {session().operatorName});
