@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/querymodel.h"
+#include "documents/choices.h"
 #include "documents/documentline.h"
 #include "documents/postingframe.h"
 #include "ledger/statement.h"
@@ -146,9 +147,8 @@ void openSheetPrint(QueryModel &into, const QString &number, bool corrected)
 QStringList operatorNames()
 {
     QStringList names;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select a_name from jxc_admin order by id"));
-    while (q.next())
-        names << q.value(0).toString();
+    for (const ComboItem &item : comboItems(Documents::Choices::operators()))
+        names << item.text;
     return names;
 }
 

@@ -202,13 +202,4 @@ void openGoods(QueryModel &into)
                              "where g_jy=0 and g_sn<>'00000000' order by g_sn"));
 }
 
-ComboSource targets()
-{
-    ComboSource source;
-    source.table = QStringLiteral("jxc_admin");
-    source.shownColumn = QStringLiteral("a_name");
-    source.keyColumn = QStringLiteral("a_sn");
-    return source;
-}
-
 }

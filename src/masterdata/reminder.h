@@ -71,9 +71,6 @@ void openStockAlarm(QueryModel &into, const QString &warehouseSn, const QString 
 // Opens the goods a reminder can name: those in use, by code, without the
 // discount line (g_sn, g_name, dw_name, gg_name, color_name, g_sccs, g_jm).
 void openGoods(QueryModel &into);
-// The drop-down list of the operators a reminder can be meant for, by name,
-// keyed by their code.
-ComboSource targets();
 
 // The period menu of the reminder page.
 using Period = DateMenu::Item;

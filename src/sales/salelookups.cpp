@@ -13,11 +13,6 @@ ComboSource remarkList()
     return {QStringLiteral("jxc_djbz"), QStringLiteral("dj_name")};
 }
 
-ComboSource operatorList()
-{
-    return {QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn")};
-}
-
 void openMemberChoice(QueryModel &into, bool wholesaleOnly, const QDate &day)
 {
     into.open(QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,a.hy_tele,a.hy_jf,a.hy_jm,b.hl_name,b.hl_zk,c.hh_name,a.hy_mobile,"

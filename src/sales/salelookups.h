@@ -14,11 +14,9 @@ class QueryModel;
 // line against. Values are bound; each throws DbError.
 namespace Sales {
 
-// The drop-down lists of the sales windows: the document remarks (dj_name)
-// and the operators (a_name by a_sn); the employees and warehouses come
-// from Documents::Choices.
+// The drop-down list of the document remarks (dj_name); the employees,
+// warehouses and operators come from Documents::Choices.
 ComboSource remarkList();
-ComboSource operatorList();
 
 // The members a sale or a return may be made out to: enabled and not
 // expired on the day, of a wholesale class only when asked, by code: hy_sn,

@@ -1,5 +1,6 @@
 #include "masterdata/ui/reminderui.h"
 
+#include "documents/choices.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/named.h"
 #include "platform/clock.h"
@@ -81,7 +82,7 @@ void fillKeyedList(QComboBox *combo, ComboSource source, const QString &extraIte
 
 void ReminderTiming::fillTargets()
 {
-    fillKeyedList(comAdmin, Reminder::targets(), QStringLiteral("全体人员"));
+    fillKeyedList(comAdmin, Documents::Choices::operators(), QStringLiteral("全体人员"));
     // Filled after the first layout: without a floor the grid cut
     // "全体人员" in the skin's font.
     comAdmin->setMinimumWidth(comAdmin->sizeHint().width());

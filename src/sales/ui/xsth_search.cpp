@@ -76,7 +76,7 @@ void TF_Xsth_Search::FormActivate()
     tdate2->setDate(range.second);
     ComboSource ck = Documents::Choices::warehouses();
     ck.extraItem = QStringLiteral("所有仓库");
-    ComboSource op = Sales::operatorList();
+    ComboSource op = Documents::Choices::operators();
     op.extraItem = QStringLiteral("所有操作员");
     QString error;
     if (!fillCombo(comCk, ck, &error) || !fillCombo(comAdmin, op, &error))
