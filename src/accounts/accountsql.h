@@ -25,4 +25,24 @@ QString anyLike(const QStringList &fields, const QString &key, QVariantList &par
 QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &to, const QStringList &fields,
                      const QString &key, QVariantList &params);
 
+// A voucher spread in full over the documents it paid (nothing of it left
+// unallocated) adds nothing to a list of documents whose own paid amounts
+// already hold it: its row shows no amounts, and its note says what it was
+// and where it went, "收款￥130.00，已核销到销售单XS…" (the documents named
+// while there are at most two, else counted; where none is known, the
+// voucher's own note instead).
+struct SpreadVoucher {
+    QString alias;       // the voucher table's alias in the statement
+    QString stem;        // the voucher columns' stem: "kf", "gf"
+    QString number;      // the voucher number column: "kf_sn"
+    QString verb;        // "收款", "付款"
+    QString documents;   // "销售单", "进货单"
+};
+// The condition true for such a voucher.
+QString spreadInFull(const SpreadVoucher &v);
+// A money column of the voucher's row: empty when spread in full, else `value`.
+QString unlessSpread(const SpreadVoucher &v, const QString &value);
+// The row's note.
+QString voucherNote(const SpreadVoucher &v);
+
 }

@@ -57,14 +57,19 @@ QString documentsSql(const Filter &f, QVariantList &params)
         "join jxc_ckxx d on a.ck_sn=d.ck_sn");
     sql += arm(QStringLiteral("a.th_thrq"));
     // A voucher spent in full on documents (unallocated amount 0) is still
-    // listed with its amounts at 0: it is the only road to deleting it and
-    // the receipts it paid.
+    // listed: it is the only road to deleting it and the receipts it paid.
+    // Its money is in the receipts' own 实付, so its row shows none and says
+    // where it went.
+    const AccountSql::SpreadVoucher v{QStringLiteral("a"), QStringLiteral("gf"), QStringLiteral("gf_sn"),
+                                      QStringLiteral("付款"), QStringLiteral("进货单")};
     sql += QStringLiteral(
-        " union all select a.gf_sn as djh,a.ghs_sn,'' as ck_sn,a.gf_fkrq as rq,"
-        "case when a.gf_fkje<0 then -1*a.gf_fkje else 0 end as yfje,"
-        "case when a.gf_fkje>0 then a.gf_fkje else 0 end as sfje,-1*coalesce(a.gf_fkje,0) as wfje,0 as yhje,"
-        "a.gf_fkfs as zflx,a.u_sn,a.gf_note as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,'' as ck_name,'3' as dsort "
-        "from jxc_ghsfk a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn join jxc_user c on a.u_sn=c.u_sn");
+               " union all select a.gf_sn as djh,a.ghs_sn,'' as ck_sn,a.gf_fkrq as rq,%1 as yfje,%2 as sfje,%3 as wfje,"
+               "%4 as yhje,a.gf_fkfs as zflx,a.u_sn,%5 as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,'' as ck_name,"
+               "'3' as dsort from jxc_ghsfk a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn join jxc_user c on a.u_sn=c.u_sn")
+               .arg(AccountSql::unlessSpread(v, QStringLiteral("case when a.gf_fkje<0 then -1*a.gf_fkje else 0 end")),
+                    AccountSql::unlessSpread(v, QStringLiteral("case when a.gf_fkje>0 then a.gf_fkje else 0 end")),
+                    AccountSql::unlessSpread(v, QStringLiteral("-1*coalesce(a.gf_fkje,0)")),
+                    AccountSql::unlessSpread(v, QStringLiteral("0")), AccountSql::voucherNote(v));
     sql += arm(QStringLiteral("a.gf_fkrq"));
     sql += QStringLiteral(" and (coalesce(a.gf_fkje,0)<>0 or coalesce(a.gf_je,0)<>0))"
                           " order by rq desc,dsort,djh desc");

@@ -62,13 +62,18 @@ QString customerDocumentsSql(const Filter &f, QVariantList &params)
         .arg(kPartyName, kPartyJm, kPartyJoin);
     sql += arm(QStringLiteral("a.th_xsrq"));
     // A voucher spent in full on sales (nothing left unallocated) is still
-    // listed, at 0: it is the only road to deleting it and what it paid.
+    // listed: it is the only road to deleting it and what it paid. Its money
+    // is in the sales' own 实收, so its row shows none and says where it went.
+    const AccountSql::SpreadVoucher v{QStringLiteral("a"), QStringLiteral("kf"), QStringLiteral("kf_sn"),
+                                      QStringLiteral("收款"), QStringLiteral("销售单")};
     sql += QStringLiteral(
-        " union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,"
-        "case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end,"
-        "case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end,-1*coalesce(a.kf_fkje,0),0,"
-        "a.kf_fkfs,a.u_sn,a.a_name,a.kf_note,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3")
-        .arg(kPartyName, kPartyJm, kPartyJoin);
+        " union all select a.kf_sn,a.kh_sn,coalesce(a.hy_sn,''),'',a.kf_fkrq,%4,%5,%6,%7,"
+        "a.kf_fkfs,a.u_sn,a.a_name,%8,%1,%2,c.u_name,'','3' from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3")
+        .arg(kPartyName, kPartyJm, kPartyJoin,
+             AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)=0 then -1*coalesce(a.kf_fkje,0) else 0 end")),
+             AccountSql::unlessSpread(v, QStringLiteral("case when coalesce(a.kf_je,0)<>0 then coalesce(a.kf_fkje,0) else 0 end")),
+             AccountSql::unlessSpread(v, QStringLiteral("-1*coalesce(a.kf_fkje,0)")), AccountSql::unlessSpread(v, QStringLiteral("0")),
+             AccountSql::voucherNote(v));
     sql += arm(QStringLiteral("a.kf_fkrq"));
     sql += QStringLiteral(" and (coalesce(a.kf_fkje,0)<>0 or coalesce(a.kf_je,0)<>0))"
                           // Newest first. A return carries the time it was

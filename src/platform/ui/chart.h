@@ -35,6 +35,7 @@ public:
     // Title of the value axis of the next bar or line series, written down
     // the left side one character under the other, each upright.
     void setAxisTitle(const QString &title);
+    QString axisTitle() const { return m_axisTitle; }
     void addBars(const QStringList &labels, const QVector<double> &values, bool showValues = true);
     void addLine(const QStringList &labels, const QVector<double> &values, int width = 2);
     // Slices under 2 % of the whole go together as "其他"; the legend names

@@ -35,15 +35,21 @@ double neededWidth(const GridPrint &g)
     return total;
 }
 
+// The sum reads as the column's cells do: an amount column's as money
+// ("￥4,378.00"), any other as its plain figure.
 QString columnSum(const GridPrint &g, int column)
 {
     qint64 total = 0;
+    bool amounts = false;
     for (const QStringList &row : g.rows) {
         bool ok = false;
-        const double v = row.value(column).trimmed().remove(QLatin1Char(',')).remove(QChar(0xFFE5)).toDouble(&ok);
+        const QString cell = row.value(column).trimmed();
+        amounts = amounts || cell.contains(QChar(0xFFE5));
+        const double v = QString(cell).remove(QLatin1Char(',')).remove(QChar(0xFFE5)).toDouble(&ok);
         if (ok) total += std::llround(v * 10000.0);
     }
-    return plainNumberText(double(total) / 10000.0);
+    const double sum = double(total) / 10000.0;
+    return amounts ? DisplayFormat::money(sum) : plainNumberText(sum);
 }
 
 }

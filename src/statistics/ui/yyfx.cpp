@@ -103,10 +103,13 @@ struct BlockLayout {
     QList<AnalysisFigure> figures;
 };
 const QList<BlockLayout> kBlocks = {
-    {0, {{"cgds", "采购单数"}, {"cgthds", "退货单数"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"cgthsl", "退货数量"},
-         {"cgthje", "退货金额"}, {"cgzsl", "合计 总数量"}, {"cgzje", "合计 总金额"}}},
-    {1, {{"xsds", "销售单数"}, {"xsthds", "退货单数"}, {"xssl", "销售数量", "销售单据上的商品数量：含计次消费，未扣退货"},
-         {"xsje", "销售金额"}, {"xsthsl", "退货数量", "顾客退货和前台退货的商品数量"},
+    // The receipts' and sales' own lines read "(未扣退货)": alone, 采购数量 and
+    // 销售数量 mean the net figures the other windows show.
+    {0, {{"cgds", "采购单数"}, {"cgthds", "退货单数"}, {"cgsl", "采购数量(未扣退货)", "进货单上的商品数量：未扣采购退货"},
+         {"cgje", "采购金额(未扣退货)", "进货单上的商品金额：未扣采购退货"}, {"cgthsl", "退货数量"},
+         {"cgthje", "退货金额"}, {"cgzsl", "合计 总数量", "采购数量减退货数量：已扣退货"}, {"cgzje", "合计 总金额"}}},
+    {1, {{"xsds", "销售单数"}, {"xsthds", "退货单数"}, {"xssl", "销售数量(未扣退货)", "销售单据上的商品数量：含计次消费，未扣退货"},
+         {"xsje", "销售金额(未扣退货)", "销售单据上的商品金额：未扣退货"}, {"xsthsl", "退货数量", "顾客退货和前台退货的商品数量"},
          {"xsthje", "退货金额"}, {"xszsl", "合计 总数量", "销售数量减退货数量：含计次消费，已扣退货"},
          {"xszje", "合计 总金额"}}},
     {2, {{"djzs", "单据总数"}, {"dczl", "调出总量"}, {"drzl", "调入总量"}}},
@@ -125,6 +128,13 @@ const char *const kPrinted[] = {"date3", "week", "cgds", "cgthds", "cgsl", "cgje
                                 "ghsds", "khds", "yfghs", "sfghs", "yskh", "sskh", "xscb", "xslr", "xsmll"};
 
 const QString SoldNetWithoutCardUses = QStringLiteral("已扣退货，不含计次消费");
+// The day's and month's rows leave count-card uses out (they move no
+// stock), so their sold quantity says so in its caption.
+const QString SoldWithoutCardUses = QStringLiteral("销售数量(不含计次)");
+// Their purchase amount is the receipts' payable less the returns, with what
+// a payment wrote off taken off too.
+const QString PurchasedLessWriteOffs = QStringLiteral("采购金额(已扣优惠)");
+const QString PurchasedLessWriteOffsTip = QStringLiteral("进货单应付金额减采购退货金额，已扣付款时的优惠");
 
 const QStringList kContents{QStringLiteral("销售金额"), QStringLiteral("销售数量"), QStringLiteral("销售利润")};
 
@@ -329,8 +339,8 @@ QWidget *TF_Yyfx::buildDailyTab()
     m_grid1->setColumns({{"id", {}, 0, {}, true},
                          {"yy_rq", QStringLiteral("日期"), 150},
                          {"yy_cgsl", QStringLiteral("采购数量"), 90},
-                         {"yy_cgje", QStringLiteral("采购金额"), 110, DisplayFormat::MoneyPattern},
-                         {"yy_xssl", QStringLiteral("销售数量"), 90},
+                         {"yy_cgje", PurchasedLessWriteOffs, 120, DisplayFormat::MoneyPattern},
+                         {"yy_xssl", SoldWithoutCardUses, 110},
                          {"yy_xsje", QStringLiteral("销售金额"), 110, DisplayFormat::MoneyPattern},
                          {"yy_xscb", QStringLiteral("销售成本"), 110, DisplayFormat::MoneyPattern},
                          {"yy_xslr", QStringLiteral("销售利润"), 110, DisplayFormat::MoneyPattern},
@@ -339,6 +349,7 @@ QWidget *TF_Yyfx::buildDailyTab()
     // The day's and month's rows are written by the postings: returns taken
     // off, count-card uses not among them.
     m_grid1->model()->setColumnTip(QStringLiteral("yy_xssl"), SoldNetWithoutCardUses);
+    m_grid1->model()->setColumnTip(QStringLiteral("yy_cgje"), PurchasedLessWriteOffsTip);
     QList<GridFooter> sums{{"yy_rq", GridFooter::Count, QStringLiteral("记录数：")}};
     for (const char *f : {"yy_cgsl", "yy_cgje", "yy_xssl", "yy_xsje", "yy_xscb", "yy_xslr"})
         sums.append({QLatin1String(f), GridFooter::Sum});
@@ -393,18 +404,21 @@ QWidget *TF_Yyfx::buildMonthlyTab()
     auto *gridPanel = named(new QWidget, "RzPanel_YBg");
     m_grid2 = named(new QilanGrid(gridPanel), "cxGrid2");
     (new QVBoxLayout(gridPanel))->addWidget(m_grid2);
-    m_grid2->setColumns({{"js_rq", QStringLiteral("统计月份"), 90},
-                         {"sl", QStringLiteral("库存数量"), 90},
-                         {"zje", QStringLiteral("库存总金额"), 110, DisplayFormat::MoneyPattern},
-                         {"cgsl", QStringLiteral("采购数量"), 80},
-                         {"cgje", QStringLiteral("采购金额"), 100, DisplayFormat::MoneyPattern},
-                         {"xssl", QStringLiteral("销售数量"), 80},
-                         {"xsje", QStringLiteral("销售金额"), 100, DisplayFormat::MoneyPattern},
-                         {"xscb", QStringLiteral("销售成本"), 100, DisplayFormat::MoneyPattern},
-                         {"xslr", QStringLiteral("销售利润"), 100, DisplayFormat::MoneyPattern},
-                         {"lrl", QStringLiteral("毛利率(%)"), 80, DisplayFormat::PercentPattern}});
+    // Narrow enough for the ten columns to fit a 1024×768 screen beside the
+    // two qualified captions; a caption or figure wider still widens its own.
+    m_grid2->setColumns({{"js_rq", QStringLiteral("统计月份"), 75},
+                         {"sl", QStringLiteral("库存数量"), 70},
+                         {"zje", QStringLiteral("库存总金额"), 95, DisplayFormat::MoneyPattern},
+                         {"cgsl", QStringLiteral("采购数量"), 70},
+                         {"cgje", PurchasedLessWriteOffs, 110, DisplayFormat::MoneyPattern},
+                         {"xssl", SoldWithoutCardUses, 110},
+                         {"xsje", QStringLiteral("销售金额"), 90, DisplayFormat::MoneyPattern},
+                         {"xscb", QStringLiteral("销售成本"), 90, DisplayFormat::MoneyPattern},
+                         {"xslr", QStringLiteral("销售利润"), 90, DisplayFormat::MoneyPattern},
+                         {"lrl", QStringLiteral("毛利率(%)"), 75, DisplayFormat::PercentPattern}});
     m_grid2->view()->horizontalHeader()->setStretchLastSection(true);
     m_grid2->model()->setColumnTip(QStringLiteral("xssl"), SoldNetWithoutCardUses);
+    m_grid2->model()->setColumnTip(QStringLiteral("cgje"), PurchasedLessWriteOffsTip);
     QList<GridFooter> sums{{"js_rq", GridFooter::Text, QStringLiteral("记录数：")}, {"sl", GridFooter::Count}};
     for (const char *f : {"cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"})
         sums.append({QLatin1String(f), GridFooter::Sum});
@@ -569,7 +583,7 @@ void TF_Yyfx::rebuildChart(int tab)
     QilanChart *chart = tab == 1 ? m_chartDaily : m_chartMonthly;
     const int i = qBound(0, content->currentIndex(), 2);
     chart->clear();
-    chart->setAxisTitle(content->currentText());
+    chart->setAxisTitle(i == 1 ? SoldWithoutCardUses : content->currentText());
     // The bars follow the grid's rows; values straight from the query fields.
     QStringList labels;
     QVector<double> values;

@@ -14,7 +14,9 @@
 #include "gridfit.h"
 #include "modal.h"
 #include "accounts/ui/wlzwkh_analysis.h"
+#include "platform/displayformat.h"
 #include "platform/ui/chart.h"
+#include "platform/ui/gridmodel.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"
@@ -203,6 +205,33 @@ private slots:
         QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("即将删除销售收款单："));
         QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {customerworld::OpenVoucher}), QStringLiteral("1"));
+        w->close();
+    }
+
+    // A voucher spent in full on the sale it was taken for shows no money
+    // (the sale's 实收 holds it) and says what it was and where it went; the
+    // footer adds up the rows as shown.
+    void spentVoucherSaysWhereItWent()
+    {
+        TF_WlzwKh *w = openWindow();
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
+        const int r = w->cxGrid11->currentRow();
+        const GridModel *m = w->cxGrid11->model();
+        for (const char *money : {"yfje", "sfje", "wfje", "yhje"})
+            QCOMPARE(m->index(r, m->columnOf(QLatin1String(money))).data().toString(), QString());
+        QCOMPARE(w->cxGrid11->value(r, QStringLiteral("dnote")).toString(),
+                 QStringLiteral("收款￥30.00，已核销到销售单") + customerworld::PartPaid);
+        double owing = 0;
+        for (int row = 0; row < w->cxGrid11->rowCount(); ++row)
+            owing += w->cxGrid11->value(row, QStringLiteral("wfje")).toDouble();
+        QCOMPARE(w->cxGrid11->footerText(QStringLiteral("wfje")), DisplayFormat::money(owing));
+        if (!qEnvironmentVariableIsEmpty("WLZWKH_SHOTS")) {
+            w->resize(1024, 740);
+            w->grab().save(qEnvironmentVariable("WLZWKH_SHOTS") + QStringLiteral("/wlzwkh-spent.png"));
+        }
+        // A voucher with money left lists that part, as before.
+        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::OpenVoucher));
+        QCOMPARE(w->cxGrid11->value(w->cxGrid11->currentRow(), QStringLiteral("sfje")).toDouble(), 100.0);
         w->close();
     }
 

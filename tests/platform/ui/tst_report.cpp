@@ -215,6 +215,13 @@ void TestReport::printsAGridAsShown()
         QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + text));
     QVERIFY(text.contains(pageLine(1, 1)));
 
+    // An amount column sums as it reads: the stock list's ￥4,378.00, not 4378.
+    GridPrint stock = g;
+    stock.rows = {{"100001", "机油滤芯", "￥4,228.00"}, {"100002", "火花塞", "￥150.00"}};
+    const QString stockPage = ReportLayouts::gridList(stock).html();
+    QVERIFY2(stockPage.contains(QStringLiteral(">￥4,378.00<")), qPrintable(stockPage));
+    QVERIFY(!stockPage.contains(QStringLiteral(">4378<")));
+
     GridPrint wide = g;
     for (int i = 0; i < 14; ++i) wide.captions << QStringLiteral("很长的附加说明栏目%1").arg(i);
     QCOMPARE(ReportLayouts::gridList(wide).page().orientation, QPageLayout::Landscape);

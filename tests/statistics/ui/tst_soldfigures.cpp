@@ -1,0 +1,153 @@
+// The worked day as the owner reads it in every statistics window: a figure
+// captioned alike reads alike, and one that counts otherwise says so in its
+// caption. 销售数量 alone is the net sold quantity (returns taken off,
+// count-card uses counted); the day's and month's rows leave count-card uses
+// out, the summary's document lines leave returns in.
+#include "workedday.h"
+#include "testmain.h"
+#include "testsupport.h"
+
+#include "core/session.h"
+#include "platform/clock.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/gridmodel.h"
+#include "statistics/ui/spcgtj.h"
+#include "statistics/ui/spxsph.h"
+#include "statistics/ui/spxstj.h"
+#include "platform/ui/chart.h"
+#include "statistics/ui/yyfx.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+QString soldCaptionOf(const QilanGrid *g, const QString &field)
+{
+    const GridModel *m = g->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->fieldAt(c).compare(field, Qt::CaseInsensitive) == 0)
+            return m->headerData(c, Qt::Horizontal).toString();
+    return QString();
+}
+
+// The label's caption beside a figure of the summary tab.
+QString captionBeside(const TF_Yyfx &w, const char *figure)
+{
+    const QLabel *value = w.findChild<QLabel *>(QLatin1String(figure));
+    if (!value || !value->parentWidget())
+        return QString();
+    const auto *grid = value->parentWidget()->layout();
+    const int at = grid ? grid->indexOf(value) : -1;
+    const QLayoutItem *caption = at > 0 ? grid->itemAt(at - 1) : nullptr;
+    const auto *label = caption ? qobject_cast<QLabel *>(caption->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+double sumOf(const QilanGrid *g, const char *field) { return g->model()->sum(QLatin1String(field)); }
+
+}
+
+class TestSoldFigures : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAccountSet> m_set;
+
+private slots:
+    void initTestCase()
+    {
+        Clock::freezeAt(QDateTime(QDate(2026, 5, 12), QTime(18, 0)));
+        m_set = std::make_unique<TempAccountSet>();
+        QVERIFY(m_set->ok());
+        QCOMPARE(WorkedDay::seed(), QString());
+        editSession().operatorName = QStringLiteral("admin");
+        editSession().operatorRole = QStringLiteral("100001");
+    }
+    void cleanupTestCase()
+    {
+        Forms::destroyAll();
+        Clock::setSource({});
+        m_set.reset();
+    }
+
+    // The worked day: 14 pieces on sale documents, the count-card use among
+    // them, one piece back; 100 pieces received, two wipers returned, 50
+    // written off the part-paid receipt.
+    void sameCaptionSameFigure()
+    {
+        TF_Yyfx yyfx;
+        yyfx.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(captionBeside(yyfx, "xssl"), QStringLiteral("销售数量(未扣退货)："));
+        QCOMPARE(captionBeside(yyfx, "xsje"), QStringLiteral("销售金额(未扣退货)："));
+        QCOMPARE(captionBeside(yyfx, "cgsl"), QStringLiteral("采购数量(未扣退货)："));
+        QCOMPARE(captionBeside(yyfx, "cgje"), QStringLiteral("采购金额(未扣退货)："));
+        QCOMPARE(yyfx.figure("xssl"), QStringLiteral("14"));
+        QCOMPARE(yyfx.figure("xsje"), QStringLiteral("428.60 元"));
+        QCOMPARE(yyfx.figure("cgsl"), QStringLiteral("100"));
+        QCOMPARE(yyfx.figure("cgje"), QStringLiteral("1,550.00 元"));
+        const double soldNet = yyfx.figure("xszsl").toDouble();
+        const double soldNetAmount = QString(yyfx.figure("xszje")).remove(QLatin1Char(',')).remove(QStringLiteral(" 元")).toDouble();
+        QCOMPARE(soldNet, 13.0);
+        QCOMPARE(soldNetAmount, 413.6);
+        QCOMPARE(yyfx.figure("cgzsl").toDouble(), 98.0);
+
+        auto *page = yyfx.findChild<QTabWidget *>(QStringLiteral("cxPage"));
+        for (int tab : {1, 2}) {
+            page->setCurrentIndex(tab);
+            const QilanGrid *g = tab == 1 ? yyfx.dailyGrid() : yyfx.monthlyGrid();
+            const QString prefix = tab == 1 ? QStringLiteral("yy_") : QString();
+            const char *soldField = tab == 1 ? "yy_xssl" : "xssl";
+            // The rows move stock: the count-card use is not among them.
+            QCOMPARE(soldCaptionOf(g, QLatin1String(soldField)), QStringLiteral("销售数量(不含计次)"));
+            QCOMPARE(sumOf(g, soldField), soldNet - 1);
+            QCOMPARE(soldCaptionOf(g, prefix + QStringLiteral("xsje")), QStringLiteral("销售金额"));
+            QCOMPARE(g->model()->sum(prefix + QStringLiteral("xsje")), soldNetAmount);
+            QCOMPARE(soldCaptionOf(g, prefix + QStringLiteral("cgsl")), QStringLiteral("采购数量"));
+            QCOMPARE(g->model()->sum(prefix + QStringLiteral("cgsl")), 98.0);
+            // The receipts' payable: the write-off taken off as well.
+            QCOMPARE(soldCaptionOf(g, prefix + QStringLiteral("cgje")), QStringLiteral("采购金额(已扣优惠)"));
+            QCOMPARE(g->model()->sum(prefix + QStringLiteral("cgje")), 1460.0);
+        }
+        auto *chart = yyfx.findChild<QComboBox *>(QStringLiteral("comNr3"));
+        yyfx.findChild<QRadioButton *>(QStringLiteral("rTb3"))->setChecked(true);
+        chart->setCurrentIndex(1);
+        QCOMPARE(yyfx.findChild<QilanChart *>(QStringLiteral("DBChart3"))->axisTitle(), QStringLiteral("销售数量(不含计次)"));
+
+        TF_Spxstj spxstj;
+        spxstj.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(soldCaptionOf(spxstj.grid(0), QStringLiteral("gl_sl")), QStringLiteral("销售数量"));
+        QCOMPARE(sumOf(spxstj.grid(0), "gl_sl"), soldNet);
+        QCOMPARE(sumOf(spxstj.grid(0), "gl_zje"), soldNetAmount);
+        spxstj.findChild<QTabWidget *>(QStringLiteral("cxPageControl"))->setCurrentIndex(1);
+        spxstj.findChild<QPushButton *>(QStringLiteral("btnSearch2"))->click();
+        const auto *bySupplier = spxstj.findChild<QilanGrid *>(QStringLiteral("cxGrid21View"));
+        QCOMPARE(sumOf(bySupplier, "xssl"), soldNet);
+        QCOMPARE(sumOf(bySupplier, "xsje"), soldNetAmount);
+        QCOMPARE(soldCaptionOf(bySupplier, QStringLiteral("jhje")), QStringLiteral("采购金额"));
+        QCOMPARE(sumOf(bySupplier, "jhsl"), 98.0);
+        QCOMPARE(sumOf(bySupplier, "jhje"), 1510.0);
+
+        TF_Spxsph spxsph;
+        spxsph.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(sumOf(spxsph.grid(1), "xssl"), soldNet);
+        QCOMPARE(sumOf(spxsph.grid(1), "xsje"), soldNetAmount);
+
+        TF_Spcgtj spcgtj;
+        spcgtj.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(sumOf(spcgtj.grid(0), "gl_sl"), 98.0);
+        QCOMPARE(sumOf(spcgtj.grid(0), "gl_zje"), 1510.0);
+    }
+};
+
+QILAN_TEST_MAIN(TestSoldFigures)
+#include "tst_soldfigures.moc"
