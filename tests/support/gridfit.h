@@ -153,7 +153,9 @@ inline QStringList moneyFormFaults(QWidget *window, const QString &where)
             continue;
         const QAbstractItemModel *m = g->view()->model();
         for (int c = 0; c < m->columnCount(); ++c) {
-            if (g->view()->horizontalHeader()->isSectionHidden(c))
+            // A rate (毛利率, 周转比率) is no amount.
+            if (g->view()->horizontalHeader()->isSectionHidden(c)
+                || m->headerData(c, Qt::Horizontal).toString().contains(QStringLiteral("率")))
                 continue;
             for (int r = 0; r < std::min(m->rowCount(), 20); ++r)
                 texts << m->index(r, c).data().toString();
@@ -174,3 +176,33 @@ inline QStringList moneyFormFaults(QWidget *window, const QString &where)
     faults.removeDuplicates();
     return faults;
 }
+
+// A date column read in two forms: some rows a bare day ("2026-12-13"),
+// others a day with its time ("2026-12-13 10:15:00"). One column, one form.
+inline QStringList dateFormFaults(QWidget *window, const QString &where)
+{
+    QCoreApplication::processEvents();
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d$"));
+    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
+    QStringList faults;
+    for (QilanGrid *g : window->findChildren<QilanGrid *>()) {
+        if (!g->isVisible())
+            continue;
+        const QAbstractItemModel *m = g->view()->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (g->view()->horizontalHeader()->isSectionHidden(c))
+                continue;
+            bool days = false, stamps = false;
+            for (int r = 0; r < std::min(m->rowCount(), 50); ++r) {
+                const QString t = m->index(r, c).data().toString().trimmed();
+                days = days || day.match(t).hasMatch();
+                stamps = stamps || stamp.match(t).hasMatch();
+            }
+            if (days && stamps)
+                faults << QStringLiteral("%1 %2: column %3 mixes days and times")
+                              .arg(where, g->objectName(), m->headerData(c, Qt::Horizontal).toString());
+        }
+    }
+    return faults;
+}
+

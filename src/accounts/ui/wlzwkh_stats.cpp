@@ -160,7 +160,7 @@ void CustomerStatsPage::buildGrid()
                          {"sfje", GridFooter::Sum}});
         break;
     case Events:
-        grid->setColumns({{"kh_name", "客户名称", 90}, {"rq", "事件时间", 136}, {"djh", "单据号", 116},
+        grid->setColumns({{"kh_name", "客户名称", 90}, {"rq", "事件时间", 80, DisplayFormat::DayFormat}, {"djh", "单据号", 116},
                           {"fktype", "事件类型", 84}, {"yfje", "应收金额", 82, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 82, DisplayFormat::MoneyPattern},
                           {"yhje", "优惠金额", 70, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 82, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 52},
                           {"a_name", "操作员", 52}, {"dnote", "备注", 50}, {"kh_sn", {}, 0, {}, true}});

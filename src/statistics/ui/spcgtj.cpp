@@ -171,16 +171,18 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
 
     const QString money = DisplayFormat::MoneyPattern;
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
-    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单号"), 105},
-                             {"gl_kdrq", QStringLiteral("日期"), 85},
+    // Thirteen columns in a maximized window at 1024×768: each as wide as its
+    // caption or figures need, the goods name taking what is left.
+    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单号"), 90},
+                             {"gl_kdrq", QStringLiteral("日期"), 75},
                              {"ghs_name", QStringLiteral("供货商"), 90},
-                             {"g_sn", QStringLiteral("商品编号"), 80},
-                             {"g_name", QStringLiteral("商品名称"), 120},
+                             {"g_sn", QStringLiteral("商品编号"), 65},
+                             {"g_name", QStringLiteral("商品名称"), 90},
                              {"ck_name", QStringLiteral("仓库"), 60},
                              {"dw_name", QStringLiteral("单位"), 40},
                              {"gl_dj", QStringLiteral("单价"), 75, money},
                              quantity("gl_sl", QStringLiteral("数量"), 55),
-                             {"gl_zje", QStringLiteral("总金额"), 115, money},
+                             {"gl_zje", QStringLiteral("总金额"), 90, money},
                              {"gg_name", QStringLiteral("规格型号"), 70},
                              {"color_name", QStringLiteral("颜色"), 45},
                              {"u_name", QStringLiteral("经办人"), 55},

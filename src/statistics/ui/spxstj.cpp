@@ -99,22 +99,26 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     auto *btn_Exit = GoodsGrids::button(this, "btn_Exit", QStringLiteral("退出"));
 
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
-    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单据号"), 100},
-                             {"gl_kdrq", QStringLiteral("销售日期"), 90, DisplayFormat::DayFormat},
-                             {"ghs_name", QStringLiteral("客户名称"), 65},
-                             {"g_sn", QStringLiteral("商品编号"), 70},
-                             {"g_name", QStringLiteral("商品名称"), 90},
+    // Fifteen columns in a maximized window at 1024×768: each as wide as its
+    // caption or its figures need (days without a time, whole quantities),
+    // the goods name taking what is left.
+    cxGrid1View->setColumns({{"gl_djh", QStringLiteral("单据号"), 90},
+                             {"gl_kdrq", QStringLiteral("销售日期"), 70, DisplayFormat::DayFormat},
+                             {"ghs_name", QStringLiteral("客户名称"), 60},
+                             {"g_sn", QStringLiteral("商品编号"), 60},
+                             {"g_name", QStringLiteral("商品名称"), 60},
                              {"dw_name", QStringLiteral("单位"), 35},
-                             {"gl_dj", QStringLiteral("销售单价"), 65, DisplayFormat::MoneyPattern},
+                             {"gl_dj", QStringLiteral("销售单价"), 60, DisplayFormat::MoneyPattern},
                              {"gl_sl", QStringLiteral("销售数量"), 55, DisplayFormat::QuantityPattern},
-                             {"gl_zje", QStringLiteral("总金额"), 75, DisplayFormat::MoneyPattern},
-                             {"gl_lr", QStringLiteral("利润"), 65, DisplayFormat::MoneyPattern},
+                             {"gl_zje", QStringLiteral("总金额"), 70, DisplayFormat::MoneyPattern},
+                             {"gl_lr", QStringLiteral("利润"), 55, DisplayFormat::MoneyPattern},
                              {"lrl", QStringLiteral("毛利率(%)"), 60, DisplayFormat::PercentPattern},
-                             {"u_name", QStringLiteral("经办人"), 50},
+                             {"u_name", QStringLiteral("经办人"), 45},
                              {"ck_name", QStringLiteral("仓库名称"), 55},
                              {"gg_name", QStringLiteral("规格型号"), 55},
                              {"color_name", QStringLiteral("颜色"), 35},
                              {"g_jm", {}, 0, {}, true}});
+    StatWidgets::compactHeader(cxGrid1View);
     cxGrid1View->setFooter({{"gl_djh", GridFooter::Count, QStringLiteral("合计：")},
                             {"gl_sl", GridFooter::Sum}, {"gl_zje", GridFooter::Sum}, {"gl_lr", GridFooter::Sum}});
     cxGrid2View = summaryGrid(this, "cxGrid2View", {"g_sn", QStringLiteral("商品编号"), 110});

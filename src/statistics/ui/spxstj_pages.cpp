@@ -110,10 +110,10 @@ SpxstjSupplierPage::SpxstjSupplierPage(QWidget *parent) : QWidget(parent)
                              {"xsje", GridFooter::Sum}, {"xslr", GridFooter::Sum}});
     cxGrid21View->model()->setColumnTip(QStringLiteral("xssl"), QStringLiteral("已扣退货，含计次消费"));
     cxGrid22View = named(new QilanGrid(this), "cxGrid22View");
-    cxGrid22View->setColumns({{"gl_djh", QStringLiteral("单据号"), 105},
-                              {"gl_kdrq", QStringLiteral("销售日期"), 90, DisplayFormat::DayFormat},
-                              {"g_sn", QStringLiteral("商品编号"), 75},
-                              {"g_name", QStringLiteral("商品名称"), 100},
+    cxGrid22View->setColumns({{"gl_djh", QStringLiteral("单据号"), 90},
+                              {"gl_kdrq", QStringLiteral("销售日期"), 70, DisplayFormat::DayFormat},
+                              {"g_sn", QStringLiteral("商品编号"), 60},
+                              {"g_name", QStringLiteral("商品名称"), 60},
                               {"gl_dj", QStringLiteral("单价"), 65, DisplayFormat::MoneyPattern},
                               {"gl_sl", QStringLiteral("数量"), 45, PageFigure},
                               {"gl_zje", QStringLiteral("总金额"), 75, DisplayFormat::MoneyPattern},

@@ -3,7 +3,9 @@
 #include "platform/ui/captionfit.h"
 #include "platform/ui/grid.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace StatWidgets {
 
@@ -13,6 +15,12 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
     b->setAutoDefault(false);
     CaptionFit::button(b);
     return b;
+}
+
+void compactHeader(QilanGrid *grid)
+{
+    // Only the padding: the skin's colours and borders stay.
+    grid->view()->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { padding-left: 1px; padding-right: 1px; }"));
 }
 
 }

@@ -22,6 +22,11 @@ inline QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
 // Narrow buttons: several bars of them share a 1024-pixel screen.
 QPushButton *button(QWidget *parent, const char *name, const char *caption);
 
+// A list of many columns whose captions decide their widths: the header's
+// sections keep less padding beside their captions, so every column fits
+// a 1024-pixel screen without scrolling sideways.
+void compactHeader(QilanGrid *grid);
+
 // The month range "nian1 年 yue1 月 至 nian2 年 yue2 月" of the monthly views.
 struct MonthRange {
     QSpinBox *year1, *month1, *year2, *month2;

@@ -48,7 +48,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
 
     cxGrid1View = grid(tab1, "cxGrid1View",
                        {{"djh", QStringLiteral("单据号"), 105},
-                        {"rq", QStringLiteral("开单日期"), 140},
+                        {"rq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat},
                         {"uname", QStringLiteral("业务员"), 55},
                         {"ckname", QStringLiteral("仓库名称"), 65},
                         {"fktype", QStringLiteral("单据说明"), 65},
@@ -92,7 +92,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : QilanForm(parent)
                             {"zje", GridFooter::Sum}, {"lr", GridFooter::Sum}, {"g_kc", GridFooter::Sum}});
     cxGrid21View = grid(tab1, "cxGrid21View",
                         {{"gl_djh", QStringLiteral("单据号"), 120},
-                         {"gl_kdrq", QStringLiteral("开单日期"), 135},
+                         {"gl_kdrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat},
                          {"dw_name", QStringLiteral("单位"), 50},
                          {"gl_dj", QStringLiteral("单价"), 85, DisplayFormat::MoneyPattern},
                          {"gl_sl", QStringLiteral("数量"), 60},

@@ -19,9 +19,12 @@
 #include "gridfit.h"
 #include "testsupport.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -70,7 +73,7 @@ QStringList faultsOf(QDialog *window, const QString &where)
     QCoreApplication::processEvents();
     window->resize(window->size().boundedTo(Screen));
     QStringList faults = gridFitFaults(window, where, 50, GridFit::Figures);
-    faults << toolbarFitFaults(window, where) << moneyFormFaults(window, where);
+    faults << toolbarFitFaults(window, where) << moneyFormFaults(window, where) << dateFormFaults(window, where);
     // QILAN_SHOTS=<folder> keeps a picture of each page for a look by eye.
     const QString shots = qEnvironmentVariable("QILAN_SHOTS");
     if (!shots.isEmpty())
@@ -85,12 +88,51 @@ QStringList faultsOf(QDialog *window, const QString &where)
             QCoreApplication::processEvents();
             const QString page = where + QLatin1Char('/') + tabs->tabText(i);
             faults << gridFitFaults(tabs->widget(i), page, 50, GridFit::Figures)
-                   << toolbarFitFaults(tabs->widget(i), page) << moneyFormFaults(window, page);
+                   << toolbarFitFaults(tabs->widget(i), page) << moneyFormFaults(window, page)
+                   << dateFormFaults(window, page);
             if (!shots.isEmpty())
                 window->grab().save(QStringLiteral("%1/fig-%2-%3-%4.png").arg(shots, where, tabs->objectName()).arg(i));
         }
     }
     faults.removeDuplicates();
+    return faults;
+}
+
+
+// `look` on the window as it opens, then on each page of its tab widgets.
+void figurefitEachPage(QDialog *window, const QString &where, const std::function<void(const QString &)> &look)
+{
+    look(where);
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            look(where + QLatin1Char('/') + tabs->tabText(i));
+        }
+    }
+}
+
+// Lists now shown whose columns run wider than their view.
+QStringList figurefitSidewaysFaults(QWidget *window, const QString &where)
+{
+    QStringList faults;
+    for (QilanGrid *g : window->findChildren<QilanGrid *>()) {
+        if (!g->isVisible())
+            continue;
+        QHeaderView *h = g->view()->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < h->count(); ++c)
+            total += h->isSectionHidden(c) ? 0 : h->sectionSize(c);
+        if (total > g->view()->viewport()->width())
+            faults << QStringLiteral("%1 %2: %3 of %4 pixels, scrolls sideways")
+                          .arg(where, g->objectName())
+                          .arg(total)
+                          .arg(g->view()->viewport()->width());
+    }
     return faults;
 }
 
@@ -274,6 +316,45 @@ private slots:
         }
         Clock::setSource({});
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // Every window of the program with the busy day in it, each page looked
+    // at: amounts in one form (separated where they are read), one form of
+    // date per column; the goods statistics, the ranking and the purchase
+    // statistics, maximized, show every column of every list without
+    // scrolling sideways.
+    void everyWindowReadsOneFormOfMoneyAndDates()
+    {
+        TempAccountSet set;
+        QVERIFY(set.ok());
+        QCOMPARE(seedShop(), QString());
+        widenFigures();
+        dm().execSql(QStringLiteral("update jxc_goodslist set gl_sl=1005, gl_zje=20074, gl_dj=19.975, gl_lr=1234.5"));
+        Clock::freezeAt(QDateTime(QDate(2024, 5, 31), QTime(20, 0)));
+        ModalCloser closer;
+        QStringList faults;
+        const QStringList names = Forms::registeredNames();
+        QVERIFY(names.size() > 100);
+        const QStringList maximized{QStringLiteral("TF_Spxstj"), QStringLiteral("TF_Spxsph"), QStringLiteral("TF_Spcgtj")};
+        for (const QString &name : names) {
+            QDialog *d = Forms::form(name);
+            QVERIFY2(d, qPrintable(name));
+            d->resize(maximized.contains(name) ? Screen : d->size().boundedTo(Screen));
+            d->show();
+            QCoreApplication::processEvents();
+            figurefitEachPage(d, name, [&](const QString &where) {
+                faults << moneyFormFaults(d, where) << dateFormFaults(d, where);
+                if (maximized.contains(name))
+                    faults << figurefitSidewaysFaults(d, where);
+            });
+            d->hide();
+            Forms::destroyAll();
+        }
+        Clock::setSource({});
+        faults.removeDuplicates();
+        for (const QString &f : std::as_const(faults))
+            qWarning().noquote() << "form:" << f;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
     }
 
     // One row count per footer: the member list says "记录数：" once.
