@@ -5,6 +5,20 @@
 
 namespace Documents::GoodsList {
 
+namespace {
+
+QString orderBy(Order order)
+{
+    switch (order) {
+    case Order::SoldFirst: return QStringLiteral("a.g_xspl desc,a.id");
+    case Order::AsEntered: return QStringLiteral("a.id");
+    case Order::PurchasedFirst: break;
+    }
+    return QStringLiteral("a.g_cgpl desc,a.id");
+}
+
+}
+
 void open(QueryModel &into, const Query &q)
 {
     QString sql = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
@@ -37,7 +51,7 @@ void open(QueryModel &into, const Query &q)
     }
     sql += q.narrowing;
     params += q.narrowingParams;
-    sql += QStringLiteral(" order by ") + q.order;
+    sql += QStringLiteral(" order by ") + orderBy(q.order);
     // A code or barcode typed while the rest is read is found at once.
     into.setDatabaseSearch({QStringLiteral("g_sn"), QStringLiteral("g_sptm")});
     readFirstScreen(&into, sql, params);
@@ -55,8 +69,9 @@ void openRecentPurchases(QueryModel &into)
         "where +gl_flag='cj' order by id desc limit 100) group by g_sn order by count(*) desc"));
 }
 
-void openStaged(QueryModel &into, const QString &operatorName, const QString &condition)
+void openStaged(QueryModel &into, const QString &operatorName, StagedRows rows)
 {
+    const QString condition = rows == StagedRows::WithoutMember ? QStringLiteral(" and coalesce(a.hy_sn,'')=''") : QString();
     into.open(QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.ts_dj,a.ts_dzl,a.ts_sl,a.ts_zje,a.ts_note "
                              "from jxc_tempspxf a,jxc_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0%1 "
                              "order by a.id desc")

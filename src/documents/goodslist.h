@@ -11,6 +11,11 @@ class QueryModel;
 // The statements live here; the picker owns the models. Each throws DbError.
 namespace Documents::GoodsList {
 
+// The orders a list is read in: the most purchased or the most sold first
+// (in the goods' frequency indexes, so the first screen needs no sort of the
+// whole list), or as entered.
+enum class Order { PurchasedFirst, SoldFirst, AsEntered };
+
 // Which goods the picker's goods tabs list, and in which order.
 struct Query {
     // The price column read beside g_jj (a sale's g_sj ...).
@@ -25,16 +30,12 @@ struct Query {
     bool bySupplier = false;  // only the goods whose supplier this is
     bool onlySupplied = false; // only the goods ever received from this supplier
     QString supplierSn;
-    // Further conditions on the goods `a` a kind adds, with their values.
+    // Further conditions on the goods `a` that a kind's service adds (the
+    // sale's return lists only what was sold: Sales::Pickers::narrowToSold),
+    // with their values; a window never writes them.
     QString narrowing;
     QVariantList narrowingParams;
-    QString order = purchasedFirst();
-
-    // The orders a list is read in: the most purchased first (in the
-    // goods' frequency index, so the first screen needs no sort of the
-    // whole list), or as entered.
-    static QString purchasedFirst() { return QStringLiteral("a.g_cgpl desc,a.id"); }
-    static QString asEntered() { return QStringLiteral("a.id"); }
+    Order order = Order::PurchasedFirst;
 };
 
 // The first screen at once and the rest read on a worker.
@@ -44,8 +45,12 @@ void open(QueryModel &into, const Query &query);
 // g_sn, name, jm, dwname, ggname, colorname, kdrq, dj, sl, cgpl.
 void openRecentPurchases(QueryModel &into);
 
-// The operator's staged rows with their goods, the newest first; a kind
-// whose rows share the scratch table adds its condition on the rows `a`.
-void openStaged(QueryModel &into, const QString &operatorName, const QString &condition = {});
+// Which of the operator's staged rows a picker lists: all, or only those
+// that carry no member (the counter checkout's own lines, which share the
+// scratch table, carry the member's code).
+enum class StagedRows { All, WithoutMember };
+
+// The operator's staged rows with their goods, the newest first.
+void openStaged(QueryModel &into, const QString &operatorName, StagedRows rows = StagedRows::All);
 
 }

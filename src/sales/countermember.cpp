@@ -159,11 +159,21 @@ QString quickGoodsSql()
                           "order by b.g_sn,b.ck_sn");
 }
 
+namespace {
+
 QString boughtAtCounterCondition()
 {
     // Nothing else can come back at the counter.
     return QStringLiteral(" and exists (select 1 from jxc_lsxssp d,jxc_lsxsd c where c.gl_djh=d.gl_djh and d.g_sn=a.g_sn "
                           "and c.ls_zt='qtxs' and c.hy_sn=?)");
+}
+
+}
+
+void narrowToBoughtAtCounter(Documents::GoodsList::Query &query, const QString &memberSn)
+{
+    query.narrowing += boughtAtCounterCondition();
+    query.narrowingParams << memberSn;
 }
 
 void openQuickGoods(QueryModel &into)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dberror.h"
 #include "core/money.h"
+#include "documents/goodslist.h"
 
 #include <QDate>
 #include <QString>
@@ -55,9 +56,9 @@ void openQuickGoods(QueryModel &into);
 // The same in one warehouse, of the goods the member bought at the counter
 // only.
 void openQuickReturnGoods(QueryModel &into, const QString &warehouseSn, const QString &memberSn);
-// The condition a counter return's picker adds to its goods (alias a): the
-// goods of the member's counter sales (bound: the member).
-QString boughtAtCounterCondition();
+// Narrows a counter return's picker to the goods of the member's counter
+// sales.
+void narrowToBoughtAtCounter(Documents::GoodsList::Query &query, const QString &memberSn);
 
 // Enabled members not expired on the day (bound: the day): hy_sn, hy_bh,
 // hy_name, hy_tele, hy_jf, hy_jm, hl_name, hh_name, hy_mobile, hy_address.

@@ -31,10 +31,13 @@ void openRecentGoods(QueryModel &into, bool sold, const QString &warehouseSn)
               {sold ? QStringLiteral("xs") : QStringLiteral("cj"), Documents::DiscountGoodsSn, warehouseSn});
 }
 
-QString soldGoodsCondition(bool customerOnly)
+void narrowToSold(Documents::GoodsList::Query &query, bool customerOnly, const QString &customerSn)
 {
-    return QStringLiteral(" and exists (select 1 from jxc_lsxssp s,jxc_lsxsd d where s.g_sn=a.g_sn and s.gl_djh=d.gl_djh")
-           + (customerOnly ? QStringLiteral(" and d.kh_sn=?") : QString()) + QLatin1Char(')');
+    query.narrowing += QStringLiteral(" and exists (select 1 from jxc_lsxssp s,jxc_lsxsd d where s.g_sn=a.g_sn "
+                                      "and s.gl_djh=d.gl_djh")
+                       + (customerOnly ? QStringLiteral(" and d.kh_sn=?") : QString()) + QLatin1Char(')');
+    if (customerOnly)
+        query.narrowingParams << customerSn;
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/goodslist.h"
+
 #include <QString>
 
 class QueryModel;
@@ -19,8 +21,8 @@ void openCustomerQuotes(QueryModel &into, const QString &goodsSn, const QString 
 // date, most bought or sold first: g_sn, name, jm, dwname, ggname,
 // colorname, kdrq, g_kc, kc_sl, cgpl.
 void openRecentGoods(QueryModel &into, bool sold, const QString &warehouseSn);
-// The condition a return picker adds to its goods (alias a): goods that were
-// sold, to the customer only when customerOnly (then bound: the customer).
-QString soldGoodsCondition(bool customerOnly);
+// Narrows a return picker's goods to those that were ever sold; to the
+// customer only when customerOnly.
+void narrowToSold(Documents::GoodsList::Query &query, bool customerOnly, const QString &customerSn);
 
 }

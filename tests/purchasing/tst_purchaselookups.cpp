@@ -50,26 +50,24 @@ private slots:
     {
         QTest::addColumn<bool>("onlySupplied");
         QTest::addColumn<QString>("supplier");
-        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("asEntered");
         QTest::addColumn<QStringList>("goods");
         const QStringList all{"10000001", "10000002", "10000003"};
         QTest::newRow("every goods, most purchased first")
-            << false << "100002" << GoodsList::Query::purchasedFirst() << all;
-        QTest::newRow("delivered by the supplier") << true << "100002" << GoodsList::Query::asEntered()
-                                                   << QStringList{"10000001"};
-        QTest::newRow("a supplier that delivered nothing") << true << "100003" << GoodsList::Query::asEntered()
-                                                           << QStringList();
+            << false << "100002" << false << all;
+        QTest::newRow("delivered by the supplier") << true << "100002" << true << QStringList{"10000001"};
+        QTest::newRow("a supplier that delivered nothing") << true << "100003" << true << QStringList();
     }
     void goodsListNarrows()
     {
         QFETCH(bool, onlySupplied);
         QFETCH(QString, supplier);
-        QFETCH(QString, order);
+        QFETCH(bool, asEntered);
         GoodsList::Query q;
         q.excludedGoods = DiscountGoodsSn;
         q.onlySupplied = onlySupplied;
         q.supplierSn = supplier;
-        q.order = order;
+        q.order = asEntered ? GoodsList::Order::AsEntered : GoodsList::Order::PurchasedFirst;
         QueryModel m;
         GoodsList::open(m, q);
         m.waitComplete();

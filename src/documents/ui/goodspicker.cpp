@@ -335,7 +335,7 @@ void GoodsPicker::loadClasses()
 }
 
 // Equal counts in the order the goods were added.
-QString GoodsPicker::goodsOrder(Tab) const { return Documents::GoodsList::Query::purchasedFirst(); }
+Documents::GoodsList::Order GoodsPicker::goodsOrder(Tab) const { return Documents::GoodsList::Order::PurchasedFirst; }
 
 void GoodsPicker::openRecent(QueryModel &into) const { Documents::GoodsList::openRecentPurchases(into); }
 
@@ -359,7 +359,6 @@ void GoodsPicker::listShownTab()
         q.bySupplier = m_setup.filters && m_setup.supplierFilter && chkGhs->isChecked();
         q.supplierSn = m_request.supplierSn;
         narrowList(q);
-        narrowGoods(q.narrowing, q.narrowingParams);
         q.order = goodsOrder(Tab(tab));
         listGoods(tab == ClassTab ? m_classGoods : m_goods, q);
     }
@@ -417,7 +416,7 @@ void GoodsPicker::applyFrequencySort()
 void GoodsPicker::reloadStaged()
 {
     GoodsGrids::open(this, m_staged,
-                     [this] { Documents::GoodsList::openStaged(*m_staged, m_request.operatorName, stagedCondition()); });
+                     [this] { Documents::GoodsList::openStaged(*m_staged, m_request.operatorName, stagedRows()); });
 }
 
 bool GoodsPicker::reportRefusal(const QString &error)

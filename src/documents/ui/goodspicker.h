@@ -128,9 +128,7 @@ protected:
     // Narrows the goods of both goods tabs (a return lists only what the
     // supplier delivered ...).
     virtual void narrowList(Documents::GoodsList::Query &query) const { Q_UNUSED(query) }
-    // Extra conditions on the goods `a` of both goods tabs (and their values).
-    virtual void narrowGoods(QString &where, QVariantList &params) const { Q_UNUSED(where) Q_UNUSED(params) }
-    virtual QString goodsOrder(Tab tab) const;
+    virtual Documents::GoodsList::Order goodsOrder(Tab tab) const;
     // Opens the recent tab's rows through the kind's service: g_sn, name, jm,
     // dwname, ggname, colorname, kdrq, dj, sl, cgpl. By default the goods of
     // the last purchases.
@@ -140,8 +138,8 @@ protected:
     virtual void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) = 0;
     virtual void createGoods() {}
     // A kind whose staged rows share the scratch table with rows that are not
-    // the picker's: the extra condition on the staged rows `a` (no values).
-    virtual QString stagedCondition() const { return QString(); }
+    // the picker's says which of them it lists.
+    virtual Documents::GoodsList::StagedRows stagedRows() const { return Documents::GoodsList::StagedRows::All; }
     // Where "确定(F5)" takes the staged rows, and what goes when the picker
     // starts afresh, deletes all or is closed with "否"; "" or the message.
     virtual QString takeStagedRows();

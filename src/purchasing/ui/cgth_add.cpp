@@ -48,10 +48,9 @@ void TF_Cgth_Add::narrowList(Documents::GoodsList::Query &query) const
     query.onlySupplied = currentSettings().params.returnOnlySupplied;
 }
 
-QString TF_Cgth_Add::goodsOrder(Tab tab) const
+Documents::GoodsList::Order TF_Cgth_Add::goodsOrder(Tab tab) const
 {
-    using Query = Documents::GoodsList::Query;
-    return tab == ListTab ? Query::asEntered() : Query::purchasedFirst();
+    return tab == ListTab ? Documents::GoodsList::Order::AsEntered : Documents::GoodsList::Order::PurchasedFirst;
 }
 
 void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)

@@ -21,7 +21,7 @@ public:
 
 protected:
     void narrowList(Documents::GoodsList::Query &query) const override;
-    QString goodsOrder(Tab tab) const override;
+    Documents::GoodsList::Order goodsOrder(Tab tab) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
 };

@@ -106,15 +106,15 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(const QString &objectName, const QString &caption, co
 {
 }
 
-QString TF_Qtxs_Add2::goodsOrder(Tab) const
+Documents::GoodsList::Order TF_Qtxs_Add2::goodsOrder(Tab) const
 {
-    return QStringLiteral("a.g_xspl desc,a.id");
+    return Documents::GoodsList::Order::SoldFirst;
 }
 
-QString TF_Qtxs_Add2::stagedCondition() const
+Documents::GoodsList::StagedRows TF_Qtxs_Add2::stagedRows() const
 {
     // The checkout's own lines share the table: they carry the member's code.
-    return QStringLiteral(" and coalesce(a.hy_sn,'')=''");
+    return Documents::GoodsList::StagedRows::WithoutMember;
 }
 
 QString TF_Qtxs_Add2::takeStagedRows()

@@ -46,10 +46,10 @@ protected:
     // stock nor the negative-stock and cost questions of a sale apply.
     bool m_returning = false;
 
-    QString goodsOrder(Tab tab) const override;
+    Documents::GoodsList::Order goodsOrder(Tab tab) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
-    QString stagedCondition() const override;
+    Documents::GoodsList::StagedRows stagedRows() const override;
     QString takeStagedRows() override;
     QString discardStagedRows() override;
 

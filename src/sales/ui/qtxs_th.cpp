@@ -105,8 +105,7 @@ TF_Qtxs_Th_Add::TF_Qtxs_Th_Add(QWidget *parent)
     m_returning = true;
 }
 
-void TF_Qtxs_Th_Add::narrowGoods(QString &where, QVariantList &params) const
+void TF_Qtxs_Th_Add::narrowList(Documents::GoodsList::Query &query) const
 {
-    where += Sales::CounterMember::boughtAtCounterCondition();
-    params << memberSn();
+    Sales::CounterMember::narrowToBoughtAtCounter(query, memberSn());
 }

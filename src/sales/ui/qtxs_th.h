@@ -32,5 +32,5 @@ public:
     explicit TF_Qtxs_Th_Add(QWidget *parent = nullptr);
 
 protected:
-    void narrowGoods(QString &where, QVariantList &params) const override;
+    void narrowList(Documents::GoodsList::Query &query) const override;
 };

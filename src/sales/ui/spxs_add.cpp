@@ -145,10 +145,10 @@ void TF_Spxs_Add::splitOrBundle(const QString &mode)
     relist();
 }
 
-QString TF_Spxs_Add::goodsOrder(Tab) const
+Documents::GoodsList::Order TF_Spxs_Add::goodsOrder(Tab) const
 {
     // Goods sold most often first.
-    return QStringLiteral("a.g_xspl desc,a.id");
+    return Documents::GoodsList::Order::SoldFirst;
 }
 
 void TF_Spxs_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)

@@ -25,7 +25,7 @@ public:
     QCheckBox *chkPl;
 
 protected:
-    QString goodsOrder(Tab tab) const override;
+    Documents::GoodsList::Order goodsOrder(Tab tab) const override;
     void openRecent(QueryModel &into) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;

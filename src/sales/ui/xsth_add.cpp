@@ -60,18 +60,15 @@ TF_Xsth_Add::TF_Xsth_Add(QWidget *parent)
     }
 }
 
-void TF_Xsth_Add::narrowGoods(QString &where, QVariantList &params) const
+void TF_Xsth_Add::narrowList(Documents::GoodsList::Query &query) const
 {
     // Only what was sold; read when the list is, as the setting may change.
-    const bool customerOnly = currentSettings().params.returnOnlySold;
-    where += Sales::Pickers::soldGoodsCondition(customerOnly);
-    if (customerOnly)
-        params << request().supplierSn;
+    Sales::Pickers::narrowToSold(query, currentSettings().params.returnOnlySold, request().supplierSn);
 }
 
-QString TF_Xsth_Add::goodsOrder(Tab tab) const
+Documents::GoodsList::Order TF_Xsth_Add::goodsOrder(Tab tab) const
 {
-    return tab == ListTab ? QStringLiteral("a.id") : QStringLiteral("a.g_xspl desc,a.id");
+    return tab == ListTab ? Documents::GoodsList::Order::AsEntered : Documents::GoodsList::Order::SoldFirst;
 }
 
 void TF_Xsth_Add::pickGoods(const QString &goodsSn, const QilanGrid *)

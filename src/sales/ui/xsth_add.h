@@ -14,8 +14,8 @@ public:
     void setMemberRate(const Money &rate) { m_rate = rate; }
 
 protected:
-    void narrowGoods(QString &where, QVariantList &params) const override;
-    QString goodsOrder(Tab tab) const override;
+    void narrowList(Documents::GoodsList::Query &query) const override;
+    Documents::GoodsList::Order goodsOrder(Tab tab) const override;
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
     void editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity) override;
 
