@@ -65,7 +65,8 @@ TF_Kccb::TF_Kccb(QWidget *parent)
                          {"zje", QStringLiteral("库存总成本"), 100, kMoney},
                          {"cgsl", QStringLiteral("进货数量"), 80, {}, false, false, false, Figure},
                          {"cgje", QStringLiteral("进货总金额"), 100, kMoney},
-                         {"xssl", QStringLiteral("销售数量"), 80, {}, false, false, false, Figure},
+                         // The month's account moves stock: count-card uses are not among its sales.
+                         {"xssl", QStringLiteral("销售数量(不含计次)"), 110, {}, false, false, false, Figure},
                          {"xsje", QStringLiteral("销售总金额"), 100, kMoney},
                          {"xslr", QStringLiteral("销售利润"), 100, kMoney},
                          {"xscb", {}, 0, {}, true}});
@@ -188,7 +189,7 @@ void TF_Kccb::btnPrin1Click()
                         Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     g.captions = QStringList{QStringLiteral("结算月份"), QStringLiteral("仓库名称"), QStringLiteral("库存数量"),
                              QStringLiteral("库存总金额"), QStringLiteral("进货数量"), QStringLiteral("进货总金额"),
-                             QStringLiteral("销售数量"), QStringLiteral("销售总金额"), QStringLiteral("销售利润")};
+                             QStringLiteral("销售数量(不含计次)"), QStringLiteral("销售总金额"), QStringLiteral("销售利润")};
     g.sumColumns = {4, 5, 6, 7, 8};
     // The table page's last query, whichever page is showing.
     const QueryModel *m = m_table;

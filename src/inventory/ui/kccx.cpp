@@ -248,6 +248,9 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
     }
     cxGrid2View->setColumns(columns);
     cxGrid2View->setFooter(footer);
+    // Beside its returns and their net: the documents' own quantities.
+    cxGrid2View->model()->setColumnTip(QStringLiteral("jhsl"), QStringLiteral("进货单上的数量：未扣退货，合计数量已扣退货"));
+    cxGrid2View->model()->setColumnTip(QStringLiteral("xssl"), QStringLiteral("销售单上的数量：未扣退货，合计数量已扣退货"));
     cxGrid2View->setBands({{QStringLiteral("商品信息"), {"g_sn", "g_name", "dw_name", "g_kc"}},
                            {QStringLiteral("商品进货统计"), movement.mid(0, 6)},
                            {QStringLiteral("商品销售统计"), movement.mid(6)}});

@@ -535,7 +535,8 @@ void TF_Xsdjcx::fillChart(const std::function<QueryResult()> &read)
     DBChart_Tjh->clear();
     DBChart_Tjh->setLegendVisible(false);
     DBChart_Tjh->setTitle(QStringLiteral("日销售统计图"));
-    DBChart_Tjh->setAxisTitle(comNr->currentText());
+    // The documents' own lines: returns not taken off, unlike 销售数量 elsewhere.
+    DBChart_Tjh->setAxisTitle(shown == 1 ? QStringLiteral("销售总数量(未扣退货)") : comNr->currentText());
     if (rQxt->isChecked())
         DBChart_Tjh->addLine(m_labels, m_values);
     else

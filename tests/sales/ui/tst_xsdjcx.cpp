@@ -3,6 +3,7 @@
 #include "modal.h"
 
 #include "documents/ui/programcontext.h"
+#include "platform/ui/chart.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
@@ -70,7 +71,9 @@ private slots:
         QVERIFY(query->chartShown() && query->chartPage->isVisible() && !p->RzPanel_Mxb->isVisible());
         QCOMPARE(query->chartLabels(), QStringList{"2024-03-15"});
         QCOMPARE(query->chartValues(), QVector<double>{4});
+        QCOMPARE(query->DBChart_Tjh->axisTitle(), QStringLiteral("销售总数量(未扣退货)"));
         query->comNr->setCurrentIndex(0);
+        QCOMPARE(query->DBChart_Tjh->axisTitle(), QStringLiteral("销售总金额"));
         QCOMPARE(query->chartValues(), QVector<double>{90});
         query->rQxt->click();
         QCOMPARE(query->chartValues(), QVector<double>{90});

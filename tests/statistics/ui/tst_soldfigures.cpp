@@ -16,6 +16,7 @@
 #include "statistics/ui/spxsph.h"
 #include "statistics/ui/spxstj.h"
 #include "platform/ui/chart.h"
+#include "statistics/ui/ywyxstj.h"
 #include "statistics/ui/yyfx.h"
 
 #include <QComboBox>
@@ -140,6 +141,25 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(sumOf(spxsph.grid(1), "xssl"), soldNet);
         QCOMPARE(sumOf(spxsph.grid(1), "xsje"), soldNetAmount);
+
+        spxsph.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(3);
+        spxsph.btnSearch4Click();
+        QCOMPARE(sumOf(spxsph.grid(4), "xssl"), soldNet);
+        QCOMPARE(sumOf(spxsph.grid(4), "xsje"), soldNetAmount);
+        spxsph.findChild<QTabWidget *>(QStringLiteral("cxPage"))->setCurrentIndex(4);
+        spxsph.btnSearch5Click();
+        QCOMPARE(sumOf(spxsph.grid(5), "cgsl"), 98.0);
+        QCOMPARE(sumOf(spxsph.grid(5), "xssl"), soldNet);
+
+        TF_Ywyxstj ywyxstj;
+        ywyxstj.show();
+        QCoreApplication::processEvents();
+        ywyxstj.findChild<QTabWidget *>(QStringLiteral("cxPage1"))->setCurrentIndex(1);
+        ywyxstj.btnSearch1Click();
+        const auto *bySalesman = ywyxstj.findChild<QilanGrid *>(QStringLiteral("cxGrid2View"));
+        QCOMPARE(soldCaptionOf(bySalesman, QStringLiteral("sl")), QStringLiteral("销售数量"));
+        QCOMPARE(sumOf(bySalesman, "sl"), soldNet);
+        QCOMPARE(sumOf(bySalesman, "zje"), soldNetAmount);
 
         TF_Spcgtj spcgtj;
         spcgtj.show();
