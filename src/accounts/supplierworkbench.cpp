@@ -1,5 +1,6 @@
 #include "accounts/supplierworkbench.h"
 
+#include "accounts/accountsql.h"
 #include "accounts/partyledger.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -11,15 +12,19 @@ namespace SupplierWorkbenchService {
 
 QString documentsSql()
 {
+    // A voucher spread in full shows no money: the receipts' own 实付 hold it.
+    const AccountSql::SpreadVoucher v{QStringLiteral("a"), QStringLiteral("gf"), QStringLiteral("gf_sn"),
+                                      QStringLiteral("付款"), QStringLiteral("进货单")};
     return QStringLiteral(
-        "select * from (select a.j_sn as djh,coalesce(a.j_yfje,0) as yfje,coalesce(a.j_sfje,0) as sfje,'进货单' as zflx,"
-        "c.u_name,d.ck_name,a.ghs_sn,1 as dsort from jxc_jhd a join jxc_user c on a.u_sn=c.u_sn "
-        "join jxc_ckxx d on a.ck_sn=d.ck_sn where a.ghs_sn=? "
-        "union all select a.gl_djh,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),'退货单',c.u_name,d.ck_name,a.ghs_sn,2 "
-        "from jxc_thd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn where a.ghs_sn=? "
-        "union all select a.gf_sn,case when a.gf_fkje<0 then -1*a.gf_fkje else 0 end,"
-        "case when a.gf_fkje>0 then a.gf_fkje else 0 end,a.gf_fkfs,c.u_name,'',a.ghs_sn,3 "
-        "from jxc_ghsfk a left join jxc_user c on a.u_sn=c.u_sn where a.ghs_sn=?) order by dsort,djh");
+               "select * from (select a.j_sn as djh,coalesce(a.j_yfje,0) as yfje,coalesce(a.j_sfje,0) as sfje,'进货单' as zflx,"
+               "c.u_name,d.ck_name,a.ghs_sn,1 as dsort from jxc_jhd a join jxc_user c on a.u_sn=c.u_sn "
+               "join jxc_ckxx d on a.ck_sn=d.ck_sn where a.ghs_sn=? "
+               "union all select a.gl_djh,coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),'退货单',c.u_name,d.ck_name,a.ghs_sn,2 "
+               "from jxc_thd a join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn where a.ghs_sn=? "
+               "union all select a.gf_sn,%1,%2,a.gf_fkfs,c.u_name,'',a.ghs_sn,3 "
+               "from jxc_ghsfk a left join jxc_user c on a.u_sn=c.u_sn where a.ghs_sn=?) order by dsort,djh")
+        .arg(AccountSql::unlessSpread(v, QStringLiteral("case when a.gf_fkje<0 then -1*a.gf_fkje else 0 end")),
+             AccountSql::unlessSpread(v, QStringLiteral("case when a.gf_fkje>0 then a.gf_fkje else 0 end")));
 }
 
 void openDocuments(QueryModel &into, const QString &supplierSn)

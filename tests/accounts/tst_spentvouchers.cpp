@@ -9,6 +9,7 @@
 
 #include "accounts/partyledger.h"
 #include "accounts/partypayment.h"
+#include "accounts/supplierworkbench.h"
 #include "core/querymodel.h"
 
 #include <QtTest>
@@ -99,6 +100,15 @@ private slots:
                                   ? -Money::fromString(scalar("select coalesce(ghs_lwje,0) from jxc_ghsxx where ghs_name=?", {party}))
                                   : -Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_name=?", {party}));
         QCOMPARE(spentvouchersOwing(*list), balance);
+        if (!suppliers)
+            return;
+        // The supplier workbench lists it alike.
+        QueryModel bench;
+        SupplierWorkbenchService::openDocuments(
+            bench, scalar("select ghs_sn from jxc_ghsxx where ghs_name=?", {party}));
+        const int b = spentvouchersRow(bench, prefix);
+        QVERIFY(b >= 0);
+        QVERIFY(bench.value(b, "yfje").isNull() && bench.value(b, "sfje").isNull());
     }
 
     // Two receipts on credit, 200 and 100: a voucher of 300 spreads over
