@@ -338,9 +338,9 @@ QWidget *TF_Yyfx::buildDailyTab()
     (new QVBoxLayout(gridPanel))->addWidget(m_grid1);
     m_grid1->setColumns({{"id", {}, 0, {}, true},
                          {"yy_rq", QStringLiteral("日期"), 150},
-                         {"yy_cgsl", QStringLiteral("采购数量"), 90},
+                         {"yy_cgsl", QStringLiteral("采购数量"), 90, DisplayFormat::QuantityPattern},
                          {"yy_cgje", PurchasedLessWriteOffs, 120, DisplayFormat::MoneyPattern},
-                         {"yy_xssl", SoldWithoutCardUses, 110},
+                         {"yy_xssl", SoldWithoutCardUses, 110, DisplayFormat::QuantityPattern},
                          {"yy_xsje", QStringLiteral("销售金额"), 110, DisplayFormat::MoneyPattern},
                          {"yy_xscb", QStringLiteral("销售成本"), 110, DisplayFormat::MoneyPattern},
                          {"yy_xslr", QStringLiteral("销售利润"), 110, DisplayFormat::MoneyPattern},
@@ -407,11 +407,11 @@ QWidget *TF_Yyfx::buildMonthlyTab()
     // Narrow enough for the ten columns to fit a 1024×768 screen beside the
     // two qualified captions; a caption or figure wider still widens its own.
     m_grid2->setColumns({{"js_rq", QStringLiteral("统计月份"), 75},
-                         {"sl", QStringLiteral("库存数量"), 70},
+                         {"sl", QStringLiteral("库存数量"), 70, DisplayFormat::QuantityPattern},
                          {"zje", QStringLiteral("库存总金额"), 95, DisplayFormat::MoneyPattern},
-                         {"cgsl", QStringLiteral("采购数量"), 70},
+                         {"cgsl", QStringLiteral("采购数量"), 70, DisplayFormat::QuantityPattern},
                          {"cgje", PurchasedLessWriteOffs, 110, DisplayFormat::MoneyPattern},
-                         {"xssl", SoldWithoutCardUses, 110},
+                         {"xssl", SoldWithoutCardUses, 110, DisplayFormat::QuantityPattern},
                          {"xsje", QStringLiteral("销售金额"), 90, DisplayFormat::MoneyPattern},
                          {"xscb", QStringLiteral("销售成本"), 90, DisplayFormat::MoneyPattern},
                          {"xslr", QStringLiteral("销售利润"), 90, DisplayFormat::MoneyPattern},
