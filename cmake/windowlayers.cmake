@@ -6,14 +6,15 @@ cmake_policy(SET CMP0057 NEW)
 set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
   "\"select " "\"insert into " "\"update " "\"delete from ")
 # The folders whose windows are opened through typed entries also hand no
-# window SQL text or a statement, and find no window by a name string (the
+# window SQL text or a statement (a `…Sql()` or `…Statement()` function, a
+# `Statement`), and find no window by a name string (the
 # menu's table, which is data, opens the windows of its items by class
 # name). No window reads or writes a program-wide value left for the next
 # window: a window is opened on a request and answers a result.
 set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui
   src/statistics/ui src/purchasing/ui src/platform/ui src/sales/ui src/documents/ui)
 set(_menu_table src/system/ui/menutable.cpp)
-set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "forms::get<" "forms::form\\("
+set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "statement\\(\\)" "forms::get<" "forms::form\\("
   "forms::showmodal\\(" "forms::isregistered\\(")
 set(_found "")
 foreach(folder ${FOLDERS})

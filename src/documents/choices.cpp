@@ -8,7 +8,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 
 namespace Documents {
 
@@ -130,26 +129,6 @@ QVariantList goodsFacts(const QString &goodsSn)
     return values;
 }
 
-}
-
-void fillModel(QAbstractItemModel *model, const QString &sql, const QVariantList &params)
-{
-    if (auto *own = qobject_cast<QueryModel *>(model)) {
-        own->open(sql, params);
-        return;
-    }
-    auto *sqlModel = qobject_cast<QSqlQueryModel *>(model);
-    if (!sqlModel)
-        return;
-    QSqlQuery q(dm().db());
-    q.prepare(sql);
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    sqlModel->setQuery(std::move(q));
-    while (sqlModel->canFetchMore())
-        sqlModel->fetchMore();
 }
 
 }

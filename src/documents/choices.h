@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-class QAbstractItemModel;
 class QueryModel;
 
 // What a document window offers to choose from and reads beside its lines:
@@ -67,9 +66,5 @@ QList<GoodsClass> goodsClasses();
 QVariantList goodsFacts(const QString &goodsSn);
 
 }
-
-// Reads every row of the statement into a window's model (a QueryModel or a
-// QSqlQueryModel), so counts and footers are right at once.
-void fillModel(QAbstractItemModel *model, const QString &sql, const QVariantList &params = {});
 
 }
