@@ -10,7 +10,7 @@
 #include "masterdata/ui/htgl.h"
 #include "platform/displayformat.h"
 #include "platform/ui/desktop.h"
-#include "masterdata/ui/ghsgl.h"
+#include "documents/ui/ghsgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
-#include "masterdata/ui/khgl.h"
+#include "documents/ui/khgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/named.h"

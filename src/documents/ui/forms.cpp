@@ -2,10 +2,15 @@
 
 #include "documents/ui/cgjh_goods_add.h"
 #include "documents/ui/dictionarywindow.h"
+#include "documents/ui/ghsgl.h"
+#include "documents/ui/ghsgl_import.h"
+#include "documents/ui/khgl.h"
+#include "documents/ui/khgl_import.h"
 #include "documents/ui/spxxgl_edit.h"
 #include "documents/ui/spxxgl_pic.h"
 #include "documents/ui/spxxgl_price.h"
 #include "documents/ui/user.h"
+#include "documents/ui/zonedialog.h"
 #include "platform/ui/formregistry.h"
 
 namespace DocumentsUi {
@@ -19,6 +24,20 @@ void registerForms()
     Forms::add<TF_Dwgl_Add>();
     Forms::add<TF_Ggxh>();
     Forms::add<TF_Ggxh_Add>();
+    Forms::add<TF_Ghsgl>();
+    Forms::add<TF_Ghsgl_Add>();
+    Forms::add<TF_Ghsgl_Copy>();
+    Forms::add<TF_Ghsgl_Import>();
+    Forms::add<TF_Ghsgl_Modi>();
+    Forms::add<TF_Ghsgl_Search>();
+    Forms::add<TF_Ghsgl_Type>();
+    Forms::add<TF_Khgl>();
+    Forms::add<TF_Khgl_Add>();
+    Forms::add<TF_Khgl_Copy>();
+    Forms::add<TF_Khgl_Import>();
+    Forms::add<TF_Khgl_Modi>();
+    Forms::add<TF_Khgl_Search>();
+    Forms::add<TF_Khgl_Type>();
     Forms::add<TF_Spxxgl_Add>();
     Forms::add<TF_Spxxgl_Modi>();
     Forms::add<TF_Spxxgl_Pic>();
@@ -29,6 +48,7 @@ void registerForms()
     Forms::add<TF_User_Add>();
     Forms::add<TF_User_Modi>();
     Forms::add<TF_User_Search>();
+    Forms::add<TF_Zone>();
 }
 
 }

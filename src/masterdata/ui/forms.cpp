@@ -2,12 +2,8 @@
 
 #include "masterdata/ui/ckgl.h"
 #include "masterdata/ui/fkfs.h"
-#include "masterdata/ui/ghsgl.h"
-#include "masterdata/ui/ghsgl_import.h"
 #include "masterdata/ui/ghslx.h"
 #include "masterdata/ui/htgl.h"
-#include "masterdata/ui/khgl.h"
-#include "masterdata/ui/khgl_import.h"
 #include "masterdata/ui/sjtx.h"
 #include "masterdata/ui/sjtxgl.h"
 #include "masterdata/ui/spxxgl.h"
@@ -18,7 +14,6 @@
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "masterdata/ui/yhzh.h"
 #include "masterdata/ui/ywygl.h"
-#include "masterdata/ui/zonedialog.h"
 #include "platform/ui/formregistry.h"
 
 namespace MasterdataUi {
@@ -32,24 +27,10 @@ void registerForms()
     Forms::add<TF_Fkfs>();
     Forms::add<TF_Fkfs_Add>();
     Forms::add<TF_Fylx>();
-    Forms::add<TF_Ghsgl>();
-    Forms::add<TF_Ghsgl_Add>();
-    Forms::add<TF_Ghsgl_Copy>();
-    Forms::add<TF_Ghsgl_Import>();
-    Forms::add<TF_Ghsgl_Modi>();
-    Forms::add<TF_Ghsgl_Search>();
-    Forms::add<TF_Ghsgl_Type>();
     Forms::add<TF_Ghslx_Add>();
     Forms::add<TF_Ghslx_Modi>();
     Forms::add<TF_Htgl_Add>();
     Forms::add<TF_Htgl_Modi>();
-    Forms::add<TF_Khgl>();
-    Forms::add<TF_Khgl_Add>();
-    Forms::add<TF_Khgl_Copy>();
-    Forms::add<TF_Khgl_Import>();
-    Forms::add<TF_Khgl_Modi>();
-    Forms::add<TF_Khgl_Search>();
-    Forms::add<TF_Khgl_Type>();
     Forms::add<TF_Sjtx>();
     Forms::add<TF_Sjtxgl_Add>();
     Forms::add<TF_Sjtxgl_Modi>();
@@ -67,7 +48,6 @@ void registerForms()
     Forms::add<TF_Ywygl>();
     Forms::add<TF_Ywyrz_Add>();
     Forms::add<TF_Ywyrz_Modi>();
-    Forms::add<TF_Zone>();
 }
 
 }

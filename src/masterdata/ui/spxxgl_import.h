@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/import.h"
+#include "documents/ui/import.h"
 
 class ClassTree;
 class QTreeWidgetItem;

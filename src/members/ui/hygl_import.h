@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/import.h"
+#include "documents/ui/import.h"
 #include "members/memberimport.h"
 
 class QComboBox;

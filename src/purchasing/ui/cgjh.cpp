@@ -7,7 +7,7 @@
 #include "documents/ui/programcontext.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/inputfilter.h"
-#include "masterdata/ui/ghsgl.h"
+#include "documents/ui/ghsgl.h"
 #include "platform/displayformat.h"
 #include "documents/ui/openers.h"
 #include "platform/ui/formregistry.h"

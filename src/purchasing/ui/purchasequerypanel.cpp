@@ -7,7 +7,7 @@
 #include "core/querymodel.h"
 #include "documents/choices.h"
 #include "platform/ui/combofill.h"
-#include "masterdata/ui/ghsgl.h"
+#include "documents/ui/ghsgl.h"
 #include "documents/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"

@@ -5,7 +5,7 @@
 #include "core/fieldtext.h"
 #include "core/settings.h"
 #include "documents/ui/partychooser.h"
-#include "masterdata/ui/ghsgl.h"
+#include "documents/ui/ghsgl.h"
 #include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"

@@ -7,7 +7,7 @@
 #include "core/lookup.h"
 #include "core/textutil.h"
 #include "documents/ui/documentquerypanel.h"
-#include "masterdata/ui/khgl.h"
+#include "documents/ui/khgl.h"
 #include "documents/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"

@@ -1,6 +1,6 @@
 #include "masterdata/goodsclass.h"
 #include "testmain.h"
-#include "masterdata/ui/khgl.h"
+#include "documents/ui/khgl.h"
 #include "masterdata/ui/spxxgl_import.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/desktop.h"

@@ -1,6 +1,6 @@
-#include "masterdata/ui/ghsgl.h"
+#include "documents/ui/ghsgl.h"
 #include "testmain.h"
-#include "masterdata/ui/khgl.h"
+#include "documents/ui/khgl.h"
 
 #include "platform/workbook.h"
 #include "platform/ui/filedialogs.h"

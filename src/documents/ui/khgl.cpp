@@ -1,6 +1,6 @@
-#include "masterdata/ui/khgl.h"
+#include "documents/ui/khgl.h"
 
-#include "masterdata/ui/khgl_import.h"
+#include "documents/ui/khgl_import.h"
 #include "platform/ui/formregistry.h"
 
 PartnerEditDialog *TF_Khgl::addDialog() { return Forms::instance<TF_Khgl_Add>(this); }

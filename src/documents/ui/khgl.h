@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/partnerforms.h"
+#include "documents/ui/partnerforms.h"
 
 // The customer register windows.
 class TF_Khgl : public PartnerListForm {

@@ -1,11 +1,11 @@
-#include "masterdata/ui/partnerforms.h"
+#include "documents/ui/partnerforms.h"
 
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "masterdata/zone.h"
 #include "platform/ui/inputfilter.h"
 #include "documents/ui/partnerui.h"
-#include "masterdata/ui/zonedialog.h"
+#include "documents/ui/zonedialog.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/formregistry.h"
@@ -27,8 +27,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using namespace PartnerUi;
 
 namespace {
 
@@ -192,7 +190,7 @@ void PartnerListForm::deletePartner()
     }
     if (!Msg::ask(this, QStringLiteral("您确定要删除当前%1吗！").arg(wordOf(m_kind))))
         return;
-    if (report(this, PartnerRegister::remove(m_kind, code)))
+    if (PartnerUi::report(this, PartnerRegister::remove(m_kind, code)))
         reload();
 }
 
@@ -201,7 +199,7 @@ void PartnerListForm::toggleForbidden(bool on)
     if (list()->isEmpty())
         return;
     const QString code = grid()->value(f(m_kind, "sn")).toString();
-    if (report(this, PartnerRegister::setForbidden(m_kind, code, on)))
+    if (PartnerUi::report(this, PartnerRegister::setForbidden(m_kind, code, on)))
         reload(code);
 }
 
@@ -224,18 +222,18 @@ PartnerEditDialog::PartnerEditDialog(PartnerKind kind, bool modify, QWidget *par
     const QString word = wordOf(kind);
     setWindowTitle(modify ? QStringLiteral("修改") + word : (c ? QStringLiteral("增加客户") : QStringLiteral("添加供货商")));
 
-    m_name = edit(this, f(kind, "name"), 64);
-    m_contact = edit(this, f(kind, "lxr"), 16, false);
-    m_tele = edit(this, f(kind, "tele"), 32, false);
-    m_address = edit(this, f(kind, "address"), 64, false);
-    m_note = edit(this, f(kind, "note"), 255);
-    m_amount = amountEdit(this, f(kind, "lwje"));
+    m_name = PartnerUi::edit(this, f(kind, "name"), 64);
+    m_contact = PartnerUi::edit(this, f(kind, "lxr"), 16, false);
+    m_tele = PartnerUi::edit(this, f(kind, "tele"), 32, false);
+    m_address = PartnerUi::edit(this, f(kind, "address"), 64, false);
+    m_note = PartnerUi::edit(this, f(kind, "note"), 255);
+    m_amount = PartnerUi::amountEdit(this, f(kind, "lwje"));
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("comType"));
     m_zone = new QComboBox(this);
     m_zone->setObjectName(QStringLiteral("comZone"));
-    auto *btnType = button(this, QStringLiteral("btnType"), QStringLiteral("..."));
-    auto *btnZone = button(this, QStringLiteral("btnZone"), QStringLiteral("..."));
+    auto *btnType = PartnerUi::button(this, QStringLiteral("btnType"), QStringLiteral("..."));
+    auto *btnZone = PartnerUi::button(this, QStringLiteral("btnZone"), QStringLiteral("..."));
     m_default = new QCheckBox(c ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), this);
     m_default->setObjectName(QStringLiteral("chkDefault"));
     m_forbid = new QCheckBox(QStringLiteral("禁用"), this);
@@ -249,23 +247,23 @@ PartnerEditDialog::PartnerEditDialog(PartnerKind kind, bool modify, QWidget *par
     zoneBox->addWidget(btnZone);
 
     auto *form = new QGridLayout;
-    addRow(form, 0, word + QStringLiteral("名称："), m_name);
+    PartnerUi::addRow(form, 0, word + QStringLiteral("名称："), m_name);
     form->addWidget(new QLabel(word + QStringLiteral("类型：")), 1, 0);
     form->addLayout(typeBox, 1, 1);
     form->addWidget(new QLabel(QStringLiteral("所属地区：")), 2, 0);
     form->addLayout(zoneBox, 2, 1);
-    addRow(form, 3, QStringLiteral("联系人："), m_contact);
-    addRow(form, 4, QStringLiteral("联系电话："), m_tele);
-    addRow(form, 5, c ? QStringLiteral("期初应收：") : QStringLiteral("期初应付："), m_amount);
-    addRow(form, 6, QStringLiteral("联系地址："), m_address);
-    addRow(form, 7, QStringLiteral("备        注："), m_note);
+    PartnerUi::addRow(form, 3, QStringLiteral("联系人："), m_contact);
+    PartnerUi::addRow(form, 4, QStringLiteral("联系电话："), m_tele);
+    PartnerUi::addRow(form, 5, c ? QStringLiteral("期初应收：") : QStringLiteral("期初应付："), m_amount);
+    PartnerUi::addRow(form, 6, QStringLiteral("联系地址："), m_address);
+    PartnerUi::addRow(form, 7, QStringLiteral("备        注："), m_note);
     auto *flags = new QHBoxLayout;
     flags->addWidget(m_default);
     flags->addWidget(m_forbid);
     flags->addStretch();
     form->addLayout(flags, 8, 1);
 
-    QVBoxLayout *layout = finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); });
+    QVBoxLayout *layout = PartnerUi::finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); });
     if (c || !modify) {
         auto *hint = new QLabel(c ? QStringLiteral("(期初应收:新增此客户时,此客户目前欠我方的货款金额.)")
                                   : QStringLiteral("(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.)"));
@@ -280,8 +278,8 @@ PartnerEditDialog::PartnerEditDialog(PartnerKind kind, bool modify, QWidget *par
 
 void PartnerEditDialog::FormActivate()
 {
-    fillNames(m_type, PartnerRegister::typeNames(m_kind));
-    fillNames(m_zone, Zone::names());
+    PartnerUi::fillNames(m_type, PartnerRegister::typeNames(m_kind));
+    PartnerUi::fillNames(m_zone, Zone::names());
     m_saved.clear();
     PartnerRecord rec;
     if (m_modify)
@@ -293,8 +291,8 @@ void PartnerEditDialog::FormActivate()
     m_address->setText(v.address);
     m_note->setText(v.note);
     m_amount->setValue(v.opening.toDouble());
-    selectText(m_type, v.typeName);
-    selectText(m_zone, v.zoneName);
+    PartnerUi::selectText(m_type, v.typeName);
+    PartnerUi::selectText(m_zone, v.zoneName);
     m_default->setChecked(v.isDefault);
     m_forbid->setChecked(v.forbidden);
     // Once the partner has business its name and opening amount are fixed.
@@ -322,7 +320,7 @@ PartnerInput PartnerEditDialog::input() const
 bool PartnerEditDialog::saveValue()
 {
     const RegisterResult r = m_modify ? PartnerRegister::modify(m_kind, m_code, input()) : PartnerRegister::add(m_kind, input());
-    if (!report(this, r))
+    if (!PartnerUi::report(this, r))
         return false;
     m_saved = r.code;
     accept();
@@ -334,8 +332,8 @@ void PartnerEditDialog::chooseType()
     auto *dlg = typeDialog();
     if (!dlg || dlg->exec() != QDialog::Accepted)
         return;
-    fillNames(m_type, PartnerRegister::typeNames(m_kind));
-    selectText(m_type, dlg->chosenName());
+    PartnerUi::fillNames(m_type, PartnerRegister::typeNames(m_kind));
+    PartnerUi::selectText(m_type, dlg->chosenName());
 }
 
 void PartnerEditDialog::chooseZone()
@@ -345,9 +343,9 @@ void PartnerEditDialog::chooseZone()
         return;
     const QString before = m_zone->currentText();
     const bool chosen = dlg->exec() == QDialog::Accepted;
-    fillNames(m_zone, Zone::names());
+    PartnerUi::fillNames(m_zone, Zone::names());
     // The region dialog names its current region in the property "chosenName".
-    selectText(m_zone, chosen ? dlg->property("chosenName").toString() : before);
+    PartnerUi::selectText(m_zone, chosen ? dlg->property("chosenName").toString() : before);
 }
 
 // ---------------------------------------------------------------- search
@@ -356,16 +354,16 @@ PartnerSearchDialog::PartnerSearchDialog(PartnerKind kind, QWidget *parent)
     : QilanForm(parent)
 {
     setWindowTitle(wordOf(kind) + QStringLiteral("查找"));
-    m_name = edit(this, QStringLiteral("tname"), 64);
-    m_contact = edit(this, QStringLiteral("tlxr"), 16, false);
-    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
-    m_address = edit(this, QStringLiteral("taddress"), 64, false);
+    m_name = PartnerUi::edit(this, QStringLiteral("tname"), 64);
+    m_contact = PartnerUi::edit(this, QStringLiteral("tlxr"), 16, false);
+    m_tele = PartnerUi::edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = PartnerUi::edit(this, QStringLiteral("taddress"), 64, false);
     auto *form = new QGridLayout;
-    addRow(form, 0, wordOf(kind) + QStringLiteral("名称："), m_name);
-    addRow(form, 1, QStringLiteral("联系人："), m_contact);
-    addRow(form, 2, QStringLiteral("联系电话："), m_tele);
-    addRow(form, 3, QStringLiteral("联系地址："), m_address);
-    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { searchData(); });
+    PartnerUi::addRow(form, 0, wordOf(kind) + QStringLiteral("名称："), m_name);
+    PartnerUi::addRow(form, 1, QStringLiteral("联系人："), m_contact);
+    PartnerUi::addRow(form, 2, QStringLiteral("联系电话："), m_tele);
+    PartnerUi::addRow(form, 3, QStringLiteral("联系地址："), m_address);
+    PartnerUi::finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { searchData(); });
 }
 
 void PartnerSearchDialog::FormActivate()
@@ -408,11 +406,11 @@ PartnerTypeDialog::PartnerTypeDialog(PartnerKind kind, QWidget *parent)
     m_panel = new QGroupBox(list());
     m_panel->setObjectName(QStringLiteral("panelEdit"));
     // The caption reads "供货商类型：" for both kinds, as the dialog always did.
-    m_name = edit(m_panel, QStringLiteral("tname"), 32);
+    m_name = PartnerUi::edit(m_panel, QStringLiteral("tname"), 32);
     m_default = new QCheckBox(QStringLiteral("默认选择"), m_panel);
     m_default->setObjectName(QStringLiteral("chkDefault"));
-    auto *btnOK = button(m_panel, QStringLiteral("btnOK"), QStringLiteral("确定"));
-    auto *btnBack = button(m_panel, QStringLiteral("btnBack"), QStringLiteral("退出"));
+    auto *btnOK = PartnerUi::button(m_panel, QStringLiteral("btnOK"), QStringLiteral("确定"));
+    auto *btnBack = PartnerUi::button(m_panel, QStringLiteral("btnBack"), QStringLiteral("退出"));
     auto *panelLayout = new QHBoxLayout(m_panel);
     panelLayout->addWidget(new QLabel(QStringLiteral("供货商类型：")));
     panelLayout->addWidget(m_name, 1);
@@ -466,7 +464,7 @@ void PartnerTypeDialog::save()
 {
     const QString sn = m_mode == QLatin1String("Add") ? QString() : grid()->value(typeSnColumn(m_kind)).toString();
     const RegisterResult r = PartnerRegister::saveType(m_kind, sn, m_name->text(), m_default->isChecked());
-    if (!report(this, r))
+    if (!PartnerUi::report(this, r))
         return;
     list()->reload(typeSnColumn(m_kind), r.code);
     setBtnStatus(true);
@@ -483,7 +481,7 @@ void PartnerTypeDialog::removeType()
     }
     if (!Msg::askSystem(this, QStringLiteral("您确定要删除当前类型吗！")))
         return;
-    if (report(this, PartnerRegister::removeType(m_kind, grid()->value(typeSnColumn(m_kind)).toString())))
+    if (PartnerUi::report(this, PartnerRegister::removeType(m_kind, grid()->value(typeSnColumn(m_kind)).toString())))
         list()->reload();
 }
 
@@ -503,7 +501,7 @@ PartnerCopyDialog::PartnerCopyDialog(PartnerKind target, QWidget *parent)
     const QString word = wordOf(source);
     setWindowTitle(isCustomer(target) ? QStringLiteral("复制供货商信息到客户资料") : QStringLiteral("复制客户资料到供货商信息"));
     resize(760, 460);
-    m_key = edit(this, QStringLiteral("tkey"), 64);
+    m_key = PartnerUi::edit(this, QStringLiteral("tkey"), 64);
     m_grid = new QilanGrid(this);
     m_grid->setObjectName(QStringLiteral("cxGrid1"));
     m_grid->setColumns({{f(source, "name"), word + QStringLiteral("名称"), 160},
@@ -515,15 +513,15 @@ PartnerCopyDialog::PartnerCopyDialog(PartnerKind target, QWidget *parent)
                         {f(source, "note"), {}, 0, {}, true},
                         {f(source, "sn"), {}, 0, {}, true},
                         {f(source, "jm"), {}, 0, {}, true}});
-    auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
-    auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
+    auto *btnOK = PartnerUi::button(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"));
+    auto *btnExit = PartnerUi::button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("输入%1信息查找：").arg(word)));
     top->addWidget(m_key, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(PartnerUi::buttonRow({btnOK, btnExit}));
 
     connect(m_key, &QLineEdit::textChanged, this, [this, source](const QString &text) {
         m_grid->setKeyword(text.trimmed(), {f(source, "jm"), f(source, "name"), f(source, "lxr"), f(source, "tele")});
@@ -555,7 +553,7 @@ bool PartnerCopyDialog::saveValue()
         return false;
     }
     const RegisterResult r = PartnerRegister::copyFrom(m_target, m_grid->value(m_prefix + QStringLiteral("_sn")).toString());
-    if (!report(this, r))
+    if (!PartnerUi::report(this, r))
         return false;
     m_copied = r.code;
     accept();

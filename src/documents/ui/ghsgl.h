@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/partnerforms.h"
+#include "documents/ui/partnerforms.h"
 
 // The supplier register windows.
 class TF_Ghsgl : public PartnerListForm {

@@ -1,4 +1,4 @@
-#include "masterdata/ui/import.h"
+#include "documents/ui/import.h"
 #include "core/accountset.h"
 #include "masterdata/importrows.h"
 #include "platform/ui/longjobdialog.h"

@@ -1,6 +1,6 @@
-#include "masterdata/ui/ghsgl.h"
+#include "documents/ui/ghsgl.h"
 
-#include "masterdata/ui/ghsgl_import.h"
+#include "documents/ui/ghsgl_import.h"
 #include "platform/ui/formregistry.h"
 
 PartnerEditDialog *TF_Ghsgl::addDialog() { return Forms::instance<TF_Ghsgl_Add>(this); }

@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/import.h"
+#include "documents/ui/import.h"
 
 // "导入客户数据": customers from a workbook, opened by the customer list's "导入".
 class TF_Khgl_Import : public PartnerImportWizard {

@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/import.h"
+#include "documents/ui/import.h"
 
 // "导入供货商信息": suppliers from a workbook, opened by the supplier list's "导入".
 class TF_Ghsgl_Import : public PartnerImportWizard {

@@ -1,4 +1,4 @@
-#include "masterdata/ui/zonedialog.h"
+#include "documents/ui/zonedialog.h"
 
 #include "core/querymodel.h"
 #include "platform/ui/named.h"

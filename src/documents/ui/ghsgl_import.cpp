@@ -1,0 +1,3 @@
+#include "documents/ui/ghsgl_import.h"
+
+

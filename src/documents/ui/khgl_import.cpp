@@ -1,0 +1,3 @@
+#include "documents/ui/khgl_import.h"
+
+

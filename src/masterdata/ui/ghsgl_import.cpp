@@ -1,3 +1,0 @@
-#include "masterdata/ui/ghsgl_import.h"
-
-

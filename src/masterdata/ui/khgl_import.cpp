@@ -1,3 +1,0 @@
-#include "masterdata/ui/khgl_import.h"
-
-
