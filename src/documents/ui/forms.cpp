@@ -2,6 +2,7 @@
 
 #include "documents/ui/cgjh_goods_add.h"
 #include "documents/ui/dictionarywindow.h"
+#include "documents/ui/fkfs.h"
 #include "documents/ui/ghsgl.h"
 #include "documents/ui/ghsgl_import.h"
 #include "documents/ui/khgl.h"
@@ -10,6 +11,7 @@
 #include "documents/ui/spxxgl_pic.h"
 #include "documents/ui/spxxgl_price.h"
 #include "documents/ui/user.h"
+#include "documents/ui/yhzh.h"
 #include "documents/ui/zonedialog.h"
 #include "platform/ui/formregistry.h"
 
@@ -22,6 +24,9 @@ void registerForms()
     Forms::add<TF_Color_Add>();
     Forms::add<TF_Dwgl>();
     Forms::add<TF_Dwgl_Add>();
+    Forms::add<TF_Fkfs>();
+    Forms::add<TF_Fkfs_Add>();
+    Forms::add<TF_Fylx>();
     Forms::add<TF_Ggxh>();
     Forms::add<TF_Ggxh_Add>();
     Forms::add<TF_Ghsgl>();
@@ -48,6 +53,10 @@ void registerForms()
     Forms::add<TF_User_Add>();
     Forms::add<TF_User_Modi>();
     Forms::add<TF_User_Search>();
+    Forms::add<TF_Yhzh>();
+    Forms::add<TF_Yhzh_Add>();
+    Forms::add<TF_Yhzh_Modi>();
+    Forms::add<TF_Yhzh_Qcjz>();
     Forms::add<TF_Zone>();
 }
 

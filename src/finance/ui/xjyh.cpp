@@ -13,7 +13,7 @@
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
-#include "masterdata/ui/yhzh.h"
+#include "documents/ui/yhzh.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"

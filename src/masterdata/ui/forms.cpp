@@ -1,7 +1,6 @@
 #include "masterdata/ui/forms.h"
 
 #include "masterdata/ui/ckgl.h"
-#include "masterdata/ui/fkfs.h"
 #include "masterdata/ui/ghslx.h"
 #include "masterdata/ui/htgl.h"
 #include "masterdata/ui/sjtx.h"
@@ -12,7 +11,6 @@
 #include "masterdata/ui/spxxgl_remind.h"
 #include "masterdata/ui/tjgl.h"
 #include "masterdata/ui/tjgl_dxdz.h"
-#include "masterdata/ui/yhzh.h"
 #include "masterdata/ui/ywygl.h"
 #include "platform/ui/formregistry.h"
 
@@ -24,9 +22,6 @@ void registerForms()
     Forms::add<TF_Ckgl_Add>();
     Forms::add<TF_Ckgl_Modi>();
     Forms::add<TF_Ckgl_Search>();
-    Forms::add<TF_Fkfs>();
-    Forms::add<TF_Fkfs_Add>();
-    Forms::add<TF_Fylx>();
     Forms::add<TF_Ghslx_Add>();
     Forms::add<TF_Ghslx_Modi>();
     Forms::add<TF_Htgl_Add>();
@@ -41,10 +36,6 @@ void registerForms()
     Forms::add<TF_Spxxgl_JmModi>();
     Forms::add<TF_Spxxgl_Remind>();
     Forms::add<TF_Spxxgl_Tj>();
-    Forms::add<TF_Yhzh>();
-    Forms::add<TF_Yhzh_Add>();
-    Forms::add<TF_Yhzh_Modi>();
-    Forms::add<TF_Yhzh_Qcjz>();
     Forms::add<TF_Ywygl>();
     Forms::add<TF_Ywyrz_Add>();
     Forms::add<TF_Ywyrz_Modi>();

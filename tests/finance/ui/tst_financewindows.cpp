@@ -7,7 +7,7 @@
 #include "finance/ui/fyjsr.h"
 #include "finance/ui/gdzc.h"
 #include "finance/ui/xjyh.h"
-#include "masterdata/ui/fkfs.h"
+#include "documents/ui/fkfs.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"

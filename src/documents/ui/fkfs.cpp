@@ -1,4 +1,4 @@
-#include "masterdata/ui/fkfs.h"
+#include "documents/ui/fkfs.h"
 
 #include "core/querymodel.h"
 #include "masterdata/fkfsregister.h"
@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace PartnerUi;
-
 TF_Fkfs::TF_Fkfs(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("付款方式"));
@@ -29,7 +27,7 @@ TF_Fkfs::TF_Fkfs(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] {
         if (list()->isEmpty() || !Msg::ask(this, QStringLiteral("您确定要删除该单位信息吗！")))
             return;
-        if (report(this, PaymentMethodRegister::remove(list()->value(QStringLiteral("fk_sn")).toString())))
+        if (PartnerUi::report(this, PaymentMethodRegister::remove(list()->value(QStringLiteral("fk_sn")).toString())))
             reload();
     });
     list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
@@ -61,16 +59,16 @@ void TF_Fkfs::reload(const QString &sn)
 TF_Fkfs_Add::TF_Fkfs_Add(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("增加付款方式"));
-    m_name = edit(this, QStringLiteral("tname"), 32);
+    m_name = PartnerUi::edit(this, QStringLiteral("tname"), 32);
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("付款方式："), m_name);
-    finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+    PartnerUi::addRow(form, 0, QStringLiteral("付款方式："), m_name);
+    PartnerUi::finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
 }
 
 bool TF_Fkfs_Add::saveValue()
 {
     const RegisterResult r = PaymentMethodRegister::add(m_name->text());
-    if (!report(this, r))
+    if (!PartnerUi::report(this, r))
         return false;
     m_saved = r.code;
     accept();
@@ -81,12 +79,12 @@ TF_Fylx::TF_Fylx(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
 {
     setWindowTitle(QStringLiteral("类型"));
     resize(460, 380);
-    m_name = edit(this, QStringLiteral("tname"), 64);
-    m_note = edit(this, QStringLiteral("tnote"), 128);
+    m_name = PartnerUi::edit(this, QStringLiteral("tname"), 64);
+    m_note = PartnerUi::edit(this, QStringLiteral("tnote"), 128);
     grid()->setColumns({{"fy_lx", QStringLiteral("类型名称"), 140}, {"fy_note", QStringLiteral("附加说明"), 220}, {"id", {}, 0, {}, true}});
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("类型名称："), m_name);
-    addRow(form, 1, QStringLiteral("附加说明："), m_note);
+    PartnerUi::addRow(form, 0, QStringLiteral("类型名称："), m_name);
+    PartnerUi::addRow(form, 1, QStringLiteral("附加说明："), m_note);
     list()->header()->addLayout(form);
     list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { addType(); });
     auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { removeType(); });
@@ -110,7 +108,7 @@ void TF_Fylx::FormClose() { m_rows->close(); }
 void TF_Fylx::addType()
 {
     const RegisterResult r = ExpenseTypeRegister::add(m_name->text(), m_note->text(), m_direction);
-    if (!report(this, r))
+    if (!PartnerUi::report(this, r))
         return;
     m_last = r.code;
     list()->reload(QStringLiteral("fy_lx"), r.code);
@@ -123,7 +121,7 @@ void TF_Fylx::removeType()
 {
     if (list()->isEmpty() || !Msg::ask(this, QStringLiteral("您确定要删除该类型信息吗！")))
         return;
-    if (!report(this, ExpenseTypeRegister::remove(list()->value(QStringLiteral("id")).toLongLong())))
+    if (!PartnerUi::report(this, ExpenseTypeRegister::remove(list()->value(QStringLiteral("id")).toLongLong())))
         return;
     m_last.clear();
     list()->reload();

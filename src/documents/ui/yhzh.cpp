@@ -1,4 +1,4 @@
-#include "masterdata/ui/yhzh.h"
+#include "documents/ui/yhzh.h"
 
 #include "core/querymodel.h"
 #include "documents/ui/partnerui.h"
@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using namespace PartnerUi;
 
 TF_Yhzh::TF_Yhzh(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
@@ -81,7 +79,7 @@ void TF_Yhzh::remove()
         Msg::info(this, refusal);
         return;
     }
-    if (Msg::ask(this, QStringLiteral("您确定要删除该银行账户吗！")) && report(this, AccountRegister::remove(sn)))
+    if (Msg::ask(this, QStringLiteral("您确定要删除该银行账户吗！")) && PartnerUi::report(this, AccountRegister::remove(sn)))
         reload();
 }
 
@@ -103,16 +101,16 @@ void TF_Yhzh::opening()
 AccountEditDialog::AccountEditDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
 {
     setWindowTitle(modify ? QStringLiteral("修改银行账户") : QStringLiteral("增加银行账户"));
-    m_type = edit(this, QStringLiteral("ttype"), 32, false);
-    m_name = edit(this, QStringLiteral("tname"), 16, false);
-    m_amount = amountEdit(this, QStringLiteral("tzje"));
-    m_note = edit(this, QStringLiteral("tnote"), 64, false);
+    m_type = PartnerUi::edit(this, QStringLiteral("ttype"), 32, false);
+    m_name = PartnerUi::edit(this, QStringLiteral("tname"), 16, false);
+    m_amount = PartnerUi::amountEdit(this, QStringLiteral("tzje"));
+    m_note = PartnerUi::edit(this, QStringLiteral("tnote"), 64, false);
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("账户类型："), m_type);
-    addRow(form, 1, QStringLiteral("账户名称："), m_name);
-    addRow(form, 2, QStringLiteral("期初余额："), m_amount);
-    addRow(form, 3, QStringLiteral("备        注："), m_note);
-    finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+    PartnerUi::addRow(form, 0, QStringLiteral("账户类型："), m_type);
+    PartnerUi::addRow(form, 1, QStringLiteral("账户名称："), m_name);
+    PartnerUi::addRow(form, 2, QStringLiteral("期初余额："), m_amount);
+    PartnerUi::addRow(form, 3, QStringLiteral("备        注："), m_note);
+    PartnerUi::finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
 }
 
 void AccountEditDialog::FormActivate()
@@ -131,7 +129,7 @@ bool AccountEditDialog::saveValue()
 {
     const AccountInput in{m_type->text(), m_name->text(), Money::fromString(QString::number(m_amount->value(), 'f', 2)), m_note->text()};
     const RegisterResult r = m_modify ? AccountRegister::modify(m_sn, in) : AccountRegister::add(in);
-    if (!report(this, r))
+    if (!PartnerUi::report(this, r))
         return false;
     m_saved = r.code;
     accept();
@@ -143,11 +141,11 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget *parent) : QilanForm(parent)
     setWindowTitle(QStringLiteral("期初金额"));
     m_account = new QLabel(this);
     m_account->setObjectName(QStringLiteral("lblAccount"));
-    m_amount = amountEdit(this, QStringLiteral("tfyje"));
+    m_amount = PartnerUi::amountEdit(this, QStringLiteral("tfyje"));
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("银行账户："), m_account);
-    addRow(form, 1, QStringLiteral("期初金额："), m_amount);
-    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+    PartnerUi::addRow(form, 0, QStringLiteral("银行账户："), m_account);
+    PartnerUi::addRow(form, 1, QStringLiteral("期初金额："), m_amount);
+    PartnerUi::finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
 }
 
 void TF_Yhzh_Qcjz::FormActivate()
@@ -161,7 +159,7 @@ void TF_Yhzh_Qcjz::FormActivate()
 
 bool TF_Yhzh_Qcjz::saveValue()
 {
-    if (!report(this, AccountRegister::setOpening(m_sn, Money::fromString(QString::number(m_amount->value(), 'f', 2)))))
+    if (!PartnerUi::report(this, AccountRegister::setOpening(m_sn, Money::fromString(QString::number(m_amount->value(), 'f', 2)))))
         return false;
     accept();
     return true;
