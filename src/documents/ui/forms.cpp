@@ -1,6 +1,7 @@
 #include "documents/ui/forms.h"
 
 #include "documents/ui/cgjh_goods_add.h"
+#include "documents/ui/ckgl.h"
 #include "documents/ui/dictionarywindow.h"
 #include "documents/ui/fkfs.h"
 #include "documents/ui/ghsgl.h"
@@ -20,6 +21,10 @@ namespace DocumentsUi {
 void registerForms()
 {
     Forms::add<TF_Cgjh_Goods_Add>();
+    Forms::add<TF_Ckgl>();
+    Forms::add<TF_Ckgl_Add>();
+    Forms::add<TF_Ckgl_Modi>();
+    Forms::add<TF_Ckgl_Search>();
     Forms::add<TF_Color>();
     Forms::add<TF_Color_Add>();
     Forms::add<TF_Dwgl>();

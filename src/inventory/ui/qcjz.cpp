@@ -13,7 +13,7 @@
 #include "platform/ui/named.h"
 #include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
-#include "masterdata/ui/ckgl.h"
+#include "documents/ui/ckgl.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

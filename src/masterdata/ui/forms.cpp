@@ -1,6 +1,5 @@
 #include "masterdata/ui/forms.h"
 
-#include "masterdata/ui/ckgl.h"
 #include "masterdata/ui/ghslx.h"
 #include "masterdata/ui/htgl.h"
 #include "masterdata/ui/sjtx.h"
@@ -18,10 +17,6 @@ namespace MasterdataUi {
 
 void registerForms()
 {
-    Forms::add<TF_Ckgl>();
-    Forms::add<TF_Ckgl_Add>();
-    Forms::add<TF_Ckgl_Modi>();
-    Forms::add<TF_Ckgl_Search>();
     Forms::add<TF_Ghslx_Add>();
     Forms::add<TF_Ghslx_Modi>();
     Forms::add<TF_Htgl_Add>();

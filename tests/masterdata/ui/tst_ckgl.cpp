@@ -1,4 +1,4 @@
-#include "masterdata/ui/ckgl.h"
+#include "documents/ui/ckgl.h"
 #include "testmain.h"
 #include "documents/ui/fkfs.h"
 #include "documents/ui/yhzh.h"

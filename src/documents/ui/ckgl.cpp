@@ -1,4 +1,4 @@
-#include "masterdata/ui/ckgl.h"
+#include "documents/ui/ckgl.h"
 
 #include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
@@ -15,8 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using namespace PartnerUi;
 
 TF_Ckgl::TF_Ckgl(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
@@ -110,33 +108,33 @@ void TF_Ckgl::remove()
     // The question comes first, the refusals after it.
     if (!Msg::ask(this, QStringLiteral("您确定要删除该仓库信息吗！")))
         return;
-    if (report(this, WarehouseRegister::remove(list()->value(QStringLiteral("ck_sn")).toString())))
+    if (PartnerUi::report(this, WarehouseRegister::remove(list()->value(QStringLiteral("ck_sn")).toString())))
         reload();
 }
 
 WarehouseEditDialog::WarehouseEditDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
 {
     setWindowTitle(modify ? QStringLiteral("修改仓库") : QStringLiteral("增加仓库"));
-    m_name = edit(this, QStringLiteral("tname"), 32);
-    m_keeper = edit(this, QStringLiteral("tfzr"), 16, false);
-    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
-    m_address = edit(this, QStringLiteral("taddress"), 32, false);
-    m_note = edit(this, QStringLiteral("tnote"), 64);
+    m_name = PartnerUi::edit(this, QStringLiteral("tname"), 32);
+    m_keeper = PartnerUi::edit(this, QStringLiteral("tfzr"), 16, false);
+    m_tele = PartnerUi::edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = PartnerUi::edit(this, QStringLiteral("taddress"), 32, false);
+    m_note = PartnerUi::edit(this, QStringLiteral("tnote"), 64);
     m_default = new QCheckBox(QStringLiteral("默认仓库"), this);
     m_default->setObjectName(QStringLiteral("chkDefault"));
     m_pos = new QCheckBox(QStringLiteral("默认POS仓库"), this);
     m_pos->setObjectName(QStringLiteral("chkPos"));
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("仓库名称："), m_name);
-    addRow(form, 1, QStringLiteral("负  责  人："), m_keeper);
-    addRow(form, 2, QStringLiteral("联系电话："), m_tele);
-    addRow(form, 3, QStringLiteral("仓库地址："), m_address);
-    addRow(form, 4, QStringLiteral("备        注："), m_note);
+    PartnerUi::addRow(form, 0, QStringLiteral("仓库名称："), m_name);
+    PartnerUi::addRow(form, 1, QStringLiteral("负  责  人："), m_keeper);
+    PartnerUi::addRow(form, 2, QStringLiteral("联系电话："), m_tele);
+    PartnerUi::addRow(form, 3, QStringLiteral("仓库地址："), m_address);
+    PartnerUi::addRow(form, 4, QStringLiteral("备        注："), m_note);
     auto *flags = new QHBoxLayout;
     flags->addWidget(m_default);
     flags->addWidget(m_pos);
     form->addLayout(flags, 5, 1);
-    finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
+    PartnerUi::finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
 }
 
 void WarehouseEditDialog::FormActivate()
@@ -159,7 +157,7 @@ bool WarehouseEditDialog::saveValue()
     const WarehouseInput in{m_name->text(), m_keeper->text(), m_tele->text(), m_address->text(), m_note->text(),
                             m_default->isChecked(), m_pos->isChecked()};
     const RegisterResult r = m_modify ? WarehouseRegister::modify(m_code, in) : WarehouseRegister::add(in);
-    if (!report(this, r))
+    if (!PartnerUi::report(this, r))
         return false;
     m_saved = r.code;
     accept();
@@ -169,16 +167,16 @@ bool WarehouseEditDialog::saveValue()
 TF_Ckgl_Search::TF_Ckgl_Search(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("仓库查找"));
-    m_name = edit(this, QStringLiteral("tname"), 32);
-    m_keeper = edit(this, QStringLiteral("tfzr"), 16, false);
-    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
-    m_address = edit(this, QStringLiteral("taddress"), 32, false);
+    m_name = PartnerUi::edit(this, QStringLiteral("tname"), 32);
+    m_keeper = PartnerUi::edit(this, QStringLiteral("tfzr"), 16, false);
+    m_tele = PartnerUi::edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = PartnerUi::edit(this, QStringLiteral("taddress"), 32, false);
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("仓库名称："), m_name);
-    addRow(form, 1, QStringLiteral("负  责  人："), m_keeper);
-    addRow(form, 2, QStringLiteral("联系电话："), m_tele);
-    addRow(form, 3, QStringLiteral("仓库地址："), m_address);
-    finishDialog(this, form, QStringLiteral("查询(F5)"), QStringLiteral("退出(Esc)"), [this] { searchValue(); });
+    PartnerUi::addRow(form, 0, QStringLiteral("仓库名称："), m_name);
+    PartnerUi::addRow(form, 1, QStringLiteral("负  责  人："), m_keeper);
+    PartnerUi::addRow(form, 2, QStringLiteral("联系电话："), m_tele);
+    PartnerUi::addRow(form, 3, QStringLiteral("仓库地址："), m_address);
+    PartnerUi::finishDialog(this, form, QStringLiteral("查询(F5)"), QStringLiteral("退出(Esc)"), [this] { searchValue(); });
 }
 
 void TF_Ckgl_Search::searchValue()
