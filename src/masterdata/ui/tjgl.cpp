@@ -17,23 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 using namespace PartnerUi;
-
-QLineEdit *priceEdit(QWidget *parent, const QString &objectName, int decimals)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^-?\\d{0,9}(\\.\\d{0,%1})?$").arg(decimals)), e));
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-Money priceOf(const QLineEdit *box) { return Money::fromString(box->text()); }
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "masterdata/priceadjust.h"
+#include "platform/ui/priceedit.h"
 #include "platform/ui/qilanform.h"
 
 class QCheckBox;
@@ -8,12 +9,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
-
-// A box for a price or rate: digits, an optional sign and up to `decimals`
-// decimals, so the text always reads as a number.
-QLineEdit *priceEdit(QWidget *parent, const QString &objectName, int decimals = 4);
-// The amount a price box holds; an empty box holds 0.
-Money priceOf(const QLineEdit *box);
 
 // "调价管理": the selling terms of the goods it is opened for.
 class TF_Spxxgl_Tj : public QilanForm {

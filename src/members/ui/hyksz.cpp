@@ -7,7 +7,7 @@
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/goodsclass.h"
-#include "masterdata/ui/tjgl.h"
+#include "platform/ui/priceedit.h"
 #include "members/cardsettings.h"
 #include "members/goodsmarks.h"
 #include "members/pricequeries.h"

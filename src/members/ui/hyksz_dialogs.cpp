@@ -5,7 +5,7 @@
 #include "core/fieldtext.h"
 #include "documents/choices.h"
 #include "documents/ui/goodsgrids.h"
-#include "masterdata/ui/tjgl.h"
+#include "platform/ui/priceedit.h"
 #include "members/goodsmarks.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
