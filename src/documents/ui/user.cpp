@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace PartnerUi;
-
 namespace {
 
 const QStringList kKeywordFields{"u_name", "u_jm", "u_duty", "u_tele", "u_address"};
@@ -154,7 +152,7 @@ void TF_User::remove()
         Msg::info(this, refusal);
         return;
     }
-    if (Msg::ask(this, QStringLiteral("您确定要删除当前员工吗！")) && report(this, EmployeeRegister::remove(id)))
+    if (Msg::ask(this, QStringLiteral("您确定要删除当前员工吗！")) && PartnerUi::report(this, EmployeeRegister::remove(id)))
         reload();
 }
 
@@ -163,12 +161,12 @@ void TF_User::remove()
 EmployeeEditDialog::EmployeeEditDialog(bool modify, QWidget *parent) : QilanForm(parent), m_modify(modify)
 {
     setWindowTitle(modify ? QStringLiteral("修改员工") : QStringLiteral("增加员工"));
-    m_name = edit(this, QStringLiteral("tname"), 16);
-    m_duty = edit(this, QStringLiteral("tduty"), 16, false);
-    m_rate = amountEdit(this, QStringLiteral("ttc"), true);
-    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
-    m_address = edit(this, QStringLiteral("taddress"), 64, false);
-    m_note = edit(this, QStringLiteral("tnote"), 100);
+    m_name = PartnerUi::edit(this, QStringLiteral("tname"), 16);
+    m_duty = PartnerUi::edit(this, QStringLiteral("tduty"), 16, false);
+    m_rate = PartnerUi::amountEdit(this, QStringLiteral("ttc"), true);
+    m_tele = PartnerUi::edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = PartnerUi::edit(this, QStringLiteral("taddress"), 64, false);
+    m_note = PartnerUi::edit(this, QStringLiteral("tnote"), 100);
     m_cg = new QCheckBox(QStringLiteral("进货管理"), this);
     m_cg->setObjectName(QStringLiteral("chkCg"));
     m_xs = new QCheckBox(QStringLiteral("销售管理"), this);
@@ -177,17 +175,17 @@ EmployeeEditDialog::EmployeeEditDialog(bool modify, QWidget *parent) : QilanForm
     m_kc->setObjectName(QStringLiteral("chkKc"));
 
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("员工姓名："), m_name);
-    addRow(form, 1, QStringLiteral("所任职务："), m_duty);
+    PartnerUi::addRow(form, 0, QStringLiteral("员工姓名："), m_name);
+    PartnerUi::addRow(form, 1, QStringLiteral("所任职务："), m_duty);
     auto *rate = new QHBoxLayout;
     rate->addWidget(m_rate);
     rate->addWidget(new QLabel(QStringLiteral("（例如,输入5")));
     rate->addWidget(new QLabel(QStringLiteral("表示提成5%）")));
     form->addWidget(new QLabel(QStringLiteral("提成比例：")), 2, 0);
     form->addLayout(rate, 2, 1);
-    addRow(form, 3, QStringLiteral("联系电话："), m_tele);
-    addRow(form, 4, QStringLiteral("联系地址："), m_address);
-    addRow(form, 5, QStringLiteral("备        注："), m_note);
+    PartnerUi::addRow(form, 3, QStringLiteral("联系电话："), m_tele);
+    PartnerUi::addRow(form, 4, QStringLiteral("联系地址："), m_address);
+    PartnerUi::addRow(form, 5, QStringLiteral("备        注："), m_note);
     auto *rights = new QHBoxLayout;
     rights->addWidget(m_cg);
     rights->addWidget(m_xs);
@@ -195,7 +193,7 @@ EmployeeEditDialog::EmployeeEditDialog(bool modify, QWidget *parent) : QilanForm
     form->addWidget(new QLabel(QStringLiteral("业务权限：")), 6, 0);
     form->addLayout(rights, 6, 1);
 
-    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); });
+    PartnerUi::finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); });
 }
 
 void EmployeeEditDialog::FormActivate()
@@ -221,7 +219,7 @@ bool EmployeeEditDialog::saveValue()
     const EmployeeInput in{m_name->text(), m_duty->text(), m_tele->text(), m_address->text(), m_note->text(),
                            QString::number(m_rate->value(), 'f', 2), m_cg->isChecked(), m_xs->isChecked(), m_kc->isChecked()};
     const RegisterResult r = m_modify ? EmployeeRegister::modify(m_id, in) : EmployeeRegister::add(in);
-    if (!report(this, r))
+    if (!PartnerUi::report(this, r))
         return false;
     m_saved = m_modify ? m_id : EmployeeRegister::idOf(r.code);
     accept();
@@ -233,16 +231,16 @@ bool EmployeeEditDialog::saveValue()
 TF_User_Search::TF_User_Search(QWidget *parent) : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("员工查询"));
-    m_name = edit(this, QStringLiteral("tname"), 16);
-    m_duty = edit(this, QStringLiteral("tduty"), 16, false);
-    m_tele = edit(this, QStringLiteral("ttele"), 32, false);
-    m_address = edit(this, QStringLiteral("taddress"), 64, false);
+    m_name = PartnerUi::edit(this, QStringLiteral("tname"), 16);
+    m_duty = PartnerUi::edit(this, QStringLiteral("tduty"), 16, false);
+    m_tele = PartnerUi::edit(this, QStringLiteral("ttele"), 32, false);
+    m_address = PartnerUi::edit(this, QStringLiteral("taddress"), 64, false);
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("员工姓名："), m_name);
-    addRow(form, 1, QStringLiteral("所任职务："), m_duty);
-    addRow(form, 2, QStringLiteral("联系电话："), m_tele);
-    addRow(form, 3, QStringLiteral("联系地址："), m_address);
-    finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { searchData(); });
+    PartnerUi::addRow(form, 0, QStringLiteral("员工姓名："), m_name);
+    PartnerUi::addRow(form, 1, QStringLiteral("所任职务："), m_duty);
+    PartnerUi::addRow(form, 2, QStringLiteral("联系电话："), m_tele);
+    PartnerUi::addRow(form, 3, QStringLiteral("联系地址："), m_address);
+    PartnerUi::finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { searchData(); });
 }
 
 void TF_User_Search::FormActivate()
