@@ -26,6 +26,7 @@
 #include "platform/displayformat.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -233,24 +234,33 @@ void TF_Kccx::buildPeriodPage(QWidget *page)
 
     cxGrid2View = new QilanGrid(page);
     cxGrid2View->setObjectName(QStringLiteral("cxGrid2View"));
-    QList<GridColumn> columns = {{"g_sn", "商品编号", 80}, {"g_name", "商品名称", 140}, {"dw_name", "单位", 50},
-                                 {"g_kc", "库存数量", 70}};
+    QList<GridColumn> columns = {{"g_sn", "商品编号", 70}, {"g_name", "商品名称", 100}, {"dw_name", "单位", 40},
+                                 {"g_kc", "库存数量", 60}};
     const QStringList movement = {"jhsl", "jhje", "thsl", "thje", "zjhsl", "zjhje",
                                   "xssl", "xsje", "xsthsl", "xsthje", "zxssl", "zxsje"};
-    const QStringList captions = {"进货数量", "进货金额", "退货数量", "退货金额", "合计数量", "合计金额",
-                                  "销售数量", "销售金额", "退货数量", "退货金额", "合计数量", "合计金额"};
+    // The documents' own figures say so: 进货数量 and 销售数量 alone are
+    // net of returns elsewhere; here the net stands in 合计.
+    const QStringList captions = {"进货数量(未扣退货)", "进货金额(未扣退货)", "退货数量", "退货金额", "合计数量", "合计金额",
+                                  "销售数量(未扣退货)", "销售金额(未扣退货)", "退货数量", "退货金额", "合计数量", "合计金额"};
+    const QHash<QString, QString> tips = {
+        {"jhsl", "进货单上的数量：未扣退货，合计数量已扣退货"},
+        {"jhje", "进货单上的金额：未扣退货，合计金额已扣退货"},
+        {"xssl", "销售单上的数量（含计次消费）：未扣退货，合计数量已扣退货"},
+        {"xsje", "销售单上的金额：未扣退货，合计金额已扣退货"}};
     QList<GridFooter> footer = {{"g_sn", GridFooter::Text, QStringLiteral("品种合计:")}, {"g_name", GridFooter::Count},
                                 {"g_kc", GridFooter::Sum}};
     for (int i = 0; i < movement.size(); ++i) {
         const bool amount = movement.at(i).endsWith(QLatin1String("je"));
-        columns.append({movement.at(i), captions.at(i), 75, amount ? DisplayFormat::MoneyPattern : QString()});
+        // A qualified caption sizes its column; the others keep to their figures.
+        const bool qualified = tips.contains(movement.at(i));
+        GridColumn c{movement.at(i), captions.at(i), qualified ? 0 : (amount ? 68 : 56),
+                     amount ? DisplayFormat::MoneyPattern : QString()};
+        c.tip = tips.value(movement.at(i));
+        columns.append(c);
         footer.append({movement.at(i), GridFooter::Sum});
     }
     cxGrid2View->setColumns(columns);
     cxGrid2View->setFooter(footer);
-    // Beside its returns and their net: the documents' own quantities.
-    cxGrid2View->model()->setColumnTip(QStringLiteral("jhsl"), QStringLiteral("进货单上的数量：未扣退货，合计数量已扣退货"));
-    cxGrid2View->model()->setColumnTip(QStringLiteral("xssl"), QStringLiteral("销售单上的数量：未扣退货，合计数量已扣退货"));
     cxGrid2View->setBands({{QStringLiteral("商品信息"), {"g_sn", "g_name", "dw_name", "g_kc"}},
                            {QStringLiteral("商品进货统计"), movement.mid(0, 6)},
                            {QStringLiteral("商品销售统计"), movement.mid(6)}});

@@ -65,14 +65,7 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget *parent)
 
     cxGrid1View = new QilanGrid(this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-    cxGrid1View->setColumns({{"g_sn", "商品编号", 90},
-                             {"g_name", "商品名称", 180},
-                             {"gc_name", "所属类别", 100},
-                             {"dw_name", "单位", 50},
-                             {"gg_name", "规格型号", 90},
-                             {"color_name", "颜色", 60},
-                             {"xssl", "销售数量", 80},
-                             {"g_kc", "库存数量", 80}});
+    showSoldOf(PeriodSales);
     cxGrid1View->setFooter({{"g_sn", GridFooter::Text, QStringLiteral("记录总数：")}, {"g_name", GridFooter::Count}});
     cxGrid1View->setSourceModel(m_found);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("g_name"));
@@ -253,6 +246,27 @@ void TF_Kccx_Add::chooseClass()
     btnSearch1Click();
 }
 
+void TF_Kccx_Add::showSoldOf(SoldSource source)
+{
+    // The rule counts the period's sale documents less customer returns, as
+    // 销售数量 does everywhere; the goods and supplier searches read the
+    // stock rows' running count, which a count-card use never moves.
+    GridColumn sold{QStringLiteral("xssl"), QStringLiteral("销售数量"), 0};
+    sold.tip = QStringLiteral("期间内销售单上的数量（含计次消费），已扣退货");
+    if (source == StockRowSales) {
+        sold.caption = QStringLiteral("销售数量(不含计次)");
+        sold.tip = QStringLiteral("库存记录累计的销售数量：已扣退货，计次消费不动库存，不含在内");
+    }
+    cxGrid1View->setColumns({{"g_sn", "商品编号", 90},
+                             {"g_name", "商品名称", 180},
+                             {"gc_name", "所属类别", 100},
+                             {"dw_name", "单位", 50},
+                             {"gg_name", "规格型号", 90},
+                             {"color_name", "颜色", 60},
+                             sold,
+                             {"g_kc", "库存数量", 80}});
+}
+
 void TF_Kccx_Add::run(const std::function<void()> &search)
 {
     try {
@@ -276,6 +290,7 @@ void TF_Kccx_Add::btnSearch1Click()
             return;
         }
     }
+    showSoldOf(PeriodSales);
     run([&] { R::openRule(*m_found, r); });
 }
 
@@ -283,11 +298,13 @@ void TF_Kccx_Add::btnSearch2Click()
 {
     if (chkBj->isChecked())
         tsp->clear();
+    showSoldOf(StockRowSales);
     run([this] { R::open(*m_found, R::goodsSearch(tsp->text(), chkBj->isChecked())); });
 }
 
 void TF_Kccx_Add::searchGhs()
 {
+    showSoldOf(StockRowSales);
     run([this] { R::open(*m_found, R::supplierSearch(tghs->text())); });
 }
 

@@ -57,6 +57,9 @@ private:
     QWidget *buildGoodsPanel();
     QWidget *buildSupplierPanel();
     void choosePanel(int index);
+    // The sold quantity's caption and tip for what the search reads.
+    enum SoldSource { PeriodSales, StockRowSales };
+    void showSoldOf(SoldSource source);
     void chooseClass();
     void run(const std::function<void()> &search);
     QString flag() const; // "j" or "t"

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,10 +98,17 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     const QList<QPair<QString, QLabel *>> cells = {
         {QStringLiteral("员工姓名："), m_name}, {QStringLiteral("员工职务："), m_duty},
         {QStringLiteral("联系电话："), m_tele}, {QStringLiteral("联系地址："), m_address},
-        {QStringLiteral("采购金额："), m_cgje}, {QStringLiteral("我方已付："), m_wfyf},
+        {QStringLiteral("采购金额(已扣优惠)："), m_cgje}, {QStringLiteral("我方已付："), m_wfyf},
         {QStringLiteral("销售金额："), m_xsje}, {QStringLiteral("客户已付："), m_khyf}};
+    // What the two business totals count, on the caption and the figure alike.
+    const QHash<QLabel *, QString> tips = {
+        {m_cgje, QStringLiteral("经办的进货单应付金额，已扣采购退货和优惠")},
+        {m_xsje, QStringLiteral("经办的销售单应收金额（含计次消费），已扣销售退货")}};
     for (int i = 0; i < cells.size(); ++i) {
-        h->addWidget(new QLabel(cells[i].first, header), i / 4, (i % 4) * 2);
+        auto *caption = new QLabel(cells[i].first, header);
+        caption->setToolTip(tips.value(cells[i].second));
+        cells[i].second->setToolTip(tips.value(cells[i].second));
+        h->addWidget(caption, i / 4, (i % 4) * 2);
         h->addWidget(cells[i].second, i / 4, (i % 4) * 2 + 1);
     }
 

@@ -18,6 +18,14 @@
 #include "platform/ui/chart.h"
 #include "statistics/ui/ywyxstj.h"
 #include "statistics/ui/yyfx.h"
+#include "inventory/ui/kccx.h"
+#include "inventory/ui/kccx_add.h"
+#include "masterdata/ui/ywygl.h"
+#include "accounts/ui/wlzwghs.h"
+#include "businessfixture.h"
+#include "core/datamodule.h"
+#include <QDateEdit>
+#include <QLineEdit>
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -39,7 +47,7 @@ QString soldCaptionOf(const QilanGrid *g, const QString &field)
 }
 
 // The label's caption beside a figure of the summary tab.
-QString captionBeside(const TF_Yyfx &w, const char *figure)
+QString captionBeside(const QWidget &w, const char *figure)
 {
     const QLabel *value = w.findChild<QLabel *>(QLatin1String(figure));
     if (!value || !value->parentWidget())
@@ -166,6 +174,87 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(sumOf(spcgtj.grid(0), "gl_sl"), 98.0);
         QCOMPARE(sumOf(spcgtj.grid(0), "gl_zje"), 1510.0);
+    }
+    // The stock query, its goods picker, the salesman view and the supplier
+    // accounts on the same day: each agrees with the caption's figure
+    // elsewhere or says what it counts otherwise.
+    void besideTheStatistics()
+    {
+        const double soldNet = 13, soldNetAmount = 413.6;
+
+        TF_Kccx kccx;
+        kccx.show();
+        kccx.cxPage->setCurrentIndex(1);
+        kccx.tdate1->setDate(Clock::today());
+        kccx.tdate2->setDate(Clock::today());
+        kccx.btnSearch1->click();
+        const QilanGrid *period = kccx.cxGrid2View;
+        // The documents' own figures, returns left in; the net in 合计.
+        const struct {
+            const char *field, *caption;
+            double figure;
+        } moved[] = {{"jhsl", "进货数量(未扣退货)", 100}, {"jhje", "进货金额(未扣退货)", 1550},
+                     {"zjhsl", "合计数量", 98},           {"zjhje", "合计金额", 1510},
+                     {"xssl", "销售数量(未扣退货)", 14},   {"xsje", "销售金额(未扣退货)", 428.6},
+                     {"zxssl", "合计数量", soldNet},       {"zxsje", "合计金额", soldNetAmount}};
+        for (const auto &m : moved) {
+            QCOMPARE(soldCaptionOf(period, QLatin1String(m.field)), QString::fromUtf8(m.caption));
+            QCOMPARE(sumOf(period, m.field), m.figure);
+        }
+        const int xssl = period->model()->columnOf(QStringLiteral("xssl"));
+        QVERIFY(period->model()->headerData(xssl, Qt::Horizontal, Qt::ToolTipRole).toString().contains(QStringLiteral("未扣退货")));
+
+        TF_Kccx_Add picker;
+        picker.show();
+        QCoreApplication::processEvents();
+        picker.tdate1->setDate(Clock::today());
+        picker.tdate2->setDate(Clock::today());
+        picker.btnSearch1->click();
+        QCOMPARE(soldCaptionOf(picker.cxGrid1View, QStringLiteral("xssl")), QStringLiteral("销售数量"));
+        QCOMPARE(sumOf(picker.cxGrid1View, "xssl"), soldNet);
+        // The stock rows' count: the count-card use moved no stock.
+        picker.rSp->click();
+        QCOMPARE(soldCaptionOf(picker.cxGrid1View, QStringLiteral("xssl")), QStringLiteral("销售数量(不含计次)"));
+        QCOMPARE(sumOf(picker.cxGrid1View, "xssl"), soldNet - 1);
+        picker.rTj->click();
+        QCOMPARE(soldCaptionOf(picker.cxGrid1View, QStringLiteral("xssl")), QStringLiteral("销售数量"));
+
+        TF_Ywygl ywygl;
+        ywygl.show();
+        QCoreApplication::processEvents();
+        auto *key = ywygl.findChild<QLineEdit *>(QStringLiteral("tkey"));
+        key->setText(BusinessFixture::Salesman);
+        QTest::keyRelease(key, Qt::Key_A);
+        ywygl.findChild<QPushButton *>(QStringLiteral("btnGhs1OK"))->click();
+        QCOMPARE(ywygl.employee(), BusinessFixture::Salesman);
+        const auto shown = [&](const char *name) { return ywygl.findChild<QLabel *>(QLatin1String(name))->text(); };
+        QCOMPARE(captionBeside(ywygl, "cgje"), QStringLiteral("采购金额(已扣优惠)："));
+        QCOMPARE(shown("cgje"), QStringLiteral("1460")); // the daily rows' 采购金额(已扣优惠)
+        QCOMPARE(captionBeside(ywygl, "xsje"), QStringLiteral("销售金额："));
+        QCOMPARE(shown("xsje").toDouble(), soldNetAmount);
+        if (!qEnvironmentVariableIsEmpty("SOLDFIGURES_SHOTS")) {
+            const QString to = qEnvironmentVariable("SOLDFIGURES_SHOTS");
+            kccx.resize(1024, 740);
+            picker.rSp->click();
+            QCoreApplication::processEvents();
+            kccx.grab().save(to + QStringLiteral("/kccx-period.png"));
+            picker.grab().save(to + QStringLiteral("/kccx-add.png"));
+            ywygl.grab().save(to + QStringLiteral("/ywygl.png"));
+        }
+
+        // The goods carry their supplier for the supplier's sales page.
+        dm().execSql(QStringLiteral("update jxc_goods set ghs_sn='100002'"));
+        TF_WlzwGhs ghs;
+        ghs.show();
+        QCoreApplication::processEvents();
+        ghs.setPage(TF_WlzwGhs::SalesPage);
+        ghs.tdate31->setDate(Clock::today());
+        ghs.tdate32->setDate(Clock::today());
+        ghs.tGhsName3->setText(QStringLiteral("东风"));
+        ghs.btnSearch3Click();
+        QCOMPARE(soldCaptionOf(ghs.cxGrid31, QStringLiteral("xssl")), QStringLiteral("销售数量"));
+        QCOMPARE(sumOf(ghs.cxGrid31, "xssl"), soldNet);
+        QCOMPARE(sumOf(ghs.cxGrid31, "xsje"), soldNetAmount);
     }
 };
 
