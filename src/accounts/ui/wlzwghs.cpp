@@ -1,4 +1,5 @@
 #include "accounts/ui/wlzwghs.h"
+#include "accounts/ui/wlzwnote.h"
 
 #include "accounts/partyledger.h"
 #include "accounts/supplierstatistics.h"
@@ -338,6 +339,7 @@ void TF_WlzwGhs::buildGrids()
     cxGrid1->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"yfje", GridFooter::Sum},
                         {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"yhje", GridFooter::Sum}});
     cxGrid1->setSourceModel(m_lists.documents);
+    WlzwNote::showWhole(cxGrid1, QStringLiteral("dnote"));
     cxGrid11->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"sl", "数量", 70}, {"zje", "总金额", 90, DisplayFormat::MoneyPattern},
                           {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}});
@@ -349,6 +351,7 @@ void TF_WlzwGhs::buildGrids()
                           {"a_name", "操作员", 64}, {"dnote", "备注", 120}});
     cxGrid12->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"sfje", GridFooter::Sum}});
     cxGrid12->setSourceModel(m_lists.payments);
+    WlzwNote::showWhole(cxGrid12, QStringLiteral("dnote"));
 
     cxGrid21->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"sl", "数量", 70}, {"zje", "总金额", 90, DisplayFormat::MoneyPattern}, {"g_kc", "库存数量", 70},

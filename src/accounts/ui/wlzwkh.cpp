@@ -1,4 +1,5 @@
 #include "accounts/ui/wlzwkh.h"
+#include "accounts/ui/wlzwnote.h"
 
 #include "accounts/partyledger.h"
 #include "documents/ui/documentview.h"
@@ -284,16 +285,19 @@ void TF_WlzwKh::buildGrids()
 {
     // A return's date carries the time it was saved, a sale's none: the
     // column shows the day of each.
-    cxGrid11->setColumns({{"kh_name", "客户名称", 90}, {"rq", "日期", 84, DisplayFormat::DayFormat}, {"djh", "单据号", 116},
-                          {"fktype", "付款类型", 84}, {"yfje", "应收金额", 88, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 88, DisplayFormat::MoneyPattern},
-                          {"yhje", "优惠金额", 76, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 88, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 60},
-                          {"a_name", "操作员", 60}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true},
+    // The columns keep to their figures; the note takes what is left, so a
+    // voucher's note on one document shows whole on a 1024-wide screen.
+    cxGrid11->setColumns({{"kh_name", "客户名称", 56}, {"rq", "日期", 76, DisplayFormat::DayFormat}, {"djh", "单据号", 106},
+                          {"fktype", "付款类型", 70}, {"yfje", "应收金额", 60, DisplayFormat::MoneyPattern}, {"sfje", "实收金额", 60, DisplayFormat::MoneyPattern},
+                          {"yhje", "优惠金额", 56, DisplayFormat::MoneyPattern}, {"wfje", "欠款金额", 60, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 40},
+                          {"a_name", "操作员", 40}, {"dnote", "备注", 54}, {"kh_sn", {}, 0, {}, true},
                           {"ck_sn", {}, 0, {}, true}, {"u_sn", {}, 0, {}, true}, {"kh_jm", {}, 0, {}, true},
                           {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
     cxGrid11->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
                          {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"yhje", GridFooter::Sum},
                          {"wfje", GridFooter::Sum}});
     cxGrid11->setSourceModel(m_documents);
+    WlzwNote::showWhole(cxGrid11, QStringLiteral("dnote"));
     cxGrid12->setColumns({{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 160}, {"dw_name", "单位", 50},
                           {"gl_dj", "单价", 80, DisplayFormat::MoneyPattern}, {"sl", "数量", 70}, {"zje", "总金额", 90, DisplayFormat::MoneyPattern},
                           {"gg_name", "规格型号", 100}, {"color_name", "颜色", 60}});
@@ -306,6 +310,7 @@ void TF_WlzwKh::buildGrids()
     cxGrid13->setFooter({{"kh_name", GridFooter::Text, "单据合计："}, {"rq", GridFooter::Count},
                          {"sfje", GridFooter::Sum}});
     cxGrid13->setSourceModel(m_receipts);
+    WlzwNote::showWhole(cxGrid13, QStringLiteral("dnote"));
 
     connect(cxGrid11, &QilanGrid::currentRowChanged, this, [this] { setDjDetailList(); });
     connect(cxGrid11, &QilanGrid::rowDoubleClicked, this, &TF_WlzwKh::btn_ChaKanClick);

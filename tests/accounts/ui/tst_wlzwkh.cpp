@@ -44,6 +44,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QHelpEvent>
+#include <QTableView>
+#include <QToolTip>
 
 using namespace customerworld;
 
@@ -229,6 +232,22 @@ private slots:
             w->resize(1024, 740);
             w->grab().save(qEnvironmentVariable("WLZWKH_SHOTS") + QStringLiteral("/wlzwkh-spent.png"));
         }
+        // The other columns keep to their figures and the note takes the
+        // room they leave; its cell's tip carries the whole text.
+        QCoreApplication::processEvents();
+        const QString note = w->cxGrid11->value(r, QStringLiteral("dnote")).toString();
+        const int noteColumn = m->columnOf(QStringLiteral("dnote"));
+        QTableView *view = w->cxGrid11->view();
+        int others = 0;
+        for (int c = 0; c < m->columnCount(); ++c)
+            others += c == noteColumn ? 0 : view->horizontalHeader()->sectionSize(c);
+        QCOMPARE(view->horizontalHeader()->sectionSize(noteColumn), view->viewport()->width() - others);
+        QVERIFY(view->horizontalHeader()->sectionSize(noteColumn) >= 250);
+        const QRect cell = view->visualRect(m->index(r, noteColumn));
+        QHelpEvent ask(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(view->viewport(), &ask);
+        QCOMPARE(QToolTip::text(), note);
+        QToolTip::hideText();
         // A voucher with money left lists that part, as before.
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::OpenVoucher));
         QCOMPARE(w->cxGrid11->value(w->cxGrid11->currentRow(), QStringLiteral("sfje")).toDouble(), 100.0);
