@@ -331,10 +331,12 @@ QWidget *TF_WlzwGhs::buildPaymentsPage()
 
 void TF_WlzwGhs::buildGrids()
 {
-    cxGrid1->setColumns({{"ghs_name", "供货商名称", 130}, {"rq", "日期", 82}, {"djh", "单据号", 116},
-                         {"zflx", "支付类型", 72}, {"yfje", "应付金额", 88, DisplayFormat::MoneyPattern}, {"sfje", "实付金额", 88, DisplayFormat::MoneyPattern},
-                         {"wfje", "欠款金额", 88, DisplayFormat::MoneyPattern}, {"yhje", "优惠金额", 76, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 60},
-                         {"a_name", "操作员", 60}, {"dnote", "备注", 80}, {"ghs_sn", {}, 0, {}, true},
+    // The columns keep to their figures; the note takes what is left, so a
+    // voucher's note on one document shows whole on a 1024-wide screen.
+    cxGrid1->setColumns({{"ghs_name", "供货商名称", 90}, {"rq", "日期", 76}, {"djh", "单据号", 106},
+                         {"zflx", "支付类型", 64}, {"yfje", "应付金额", 60, DisplayFormat::MoneyPattern}, {"sfje", "实付金额", 60, DisplayFormat::MoneyPattern},
+                         {"wfje", "欠款金额", 60, DisplayFormat::MoneyPattern}, {"yhje", "优惠金额", 56, DisplayFormat::MoneyPattern}, {"u_name", "经办人", 40},
+                         {"a_name", "操作员", 40}, {"dnote", "备注", 80}, {"ghs_sn", {}, 0, {}, true},
                          {"ck_name", {}, 0, {}, true}, {"dsort", {}, 0, {}, true}});
     cxGrid1->setFooter({{"ghs_name", GridFooter::Count, "单据合计："}, {"yfje", GridFooter::Sum},
                         {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"yhje", GridFooter::Sum}});

@@ -255,6 +255,12 @@ private slots:
         QCOMPARE(soldCaptionOf(ghs.cxGrid31, QStringLiteral("xssl")), QStringLiteral("销售数量"));
         QCOMPARE(sumOf(ghs.cxGrid31, "xssl"), soldNet);
         QCOMPARE(sumOf(ghs.cxGrid31, "xsje"), soldNetAmount);
+        if (!qEnvironmentVariableIsEmpty("SOLDFIGURES_SHOTS")) {
+            ghs.setPage(TF_WlzwGhs::DocumentsPage);
+            ghs.search();
+            QCoreApplication::processEvents();
+            ghs.grab().save(qEnvironmentVariable("SOLDFIGURES_SHOTS") + QStringLiteral("/wlzwghs.png"));
+        }
     }
 };
 
