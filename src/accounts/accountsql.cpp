@@ -62,14 +62,16 @@ QString voucherNote(const SpreadVoucher &v)
     const QString numbers =
         QStringLiteral("replace((select group_concat(distinct m.gl_djh) from jxc_fkmx m where m.fk_sn=%1.%2),',','、')")
             .arg(v.alias, v.number);
-    const QString where = QStringLiteral("case when %1 between 1 and 2 then '%2'||%3 when %1>2 then %1||'张%2' "
-                                         "when coalesce(%4.gl_djh,'')<>'' then '%2'||%4.gl_djh else '' end")
+    // The numbers name their kind ("XS…", "CJ…"), so the note says no more
+    // than fits the list's note column at 1024x768.
+    const QString where = QStringLiteral("case when %1 between 1 and 2 then %3 when %1>2 then %1||'张%2' "
+                                         "when coalesce(%4.gl_djh,'')<>'' then %4.gl_djh else '' end")
                               .arg(paid, v.documents, numbers, v.alias);
     const QString note = QStringLiteral("coalesce(%1.%2_note,'')").arg(v.alias, v.stem);
     // The voucher's own note says the same of its documents; it stays only
     // where the documents are not known.
-    return QStringLiteral("case when %1 then '%2'||%3||case when %4<>'' then '，已核销到'||%4 "
-                          "when %5<>'' then '；'||%5 else '' end else %6.%7_note end")
+    return QStringLiteral("case when %1 then case when %4<>'' then %3||'已核销到'||%4 "
+                          "else '%2'||%3||case when %5<>'' then '；'||%5 else '' end end else %6.%7_note end")
         .arg(spreadInFull(v), v.verb, amount, where, note, v.alias, v.stem);
 }
 

@@ -28,8 +28,8 @@ QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &
 // A voucher spread in full over the documents it paid (nothing of it left
 // unallocated) adds nothing to a list of documents whose own paid amounts
 // already hold it: its row shows no amounts, and its note says what it was
-// and where it went, "收款￥130.00，已核销到销售单XS…" (the documents named
-// while there are at most two, else counted; where none is known, the
+// and where it went, "￥130.00已核销到XS240504010001" (the documents named
+// while there are at most two, else counted as "3张销售单"; where none is known, the
 // voucher's own note instead).
 struct SpreadVoucher {
     QString alias;       // the voucher table's alias in the statement

@@ -75,8 +75,8 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("documentPrefix");
-        QTest::newRow("supplier") << true << "华顺汽配" << "GF" << "付款￥200.00，已核销到进货单" << "CJ";
-        QTest::newRow("member") << false << "李推荐" << "KF" << "收款￥100.00，已核销到销售单" << "XS";
+        QTest::newRow("supplier") << true << "华顺汽配" << "GF" << "￥200.00已核销到" << "CJ";
+        QTest::newRow("member") << false << "李推荐" << "KF" << "￥100.00已核销到" << "XS";
     }
     void spreadInFullShowsNoMoney()
     {
@@ -141,7 +141,7 @@ private slots:
         // Newest first: the 500 found nothing owing and stays whole.
         QCOMPARE(paid.at(0), Money::fromInt(500));
         QVERIFY2(!notes.at(0).contains(QStringLiteral("已核销到")), qPrintable(notes.at(0)));
-        QCOMPARE(notes.at(1), QStringLiteral("付款￥300.00，已核销到进货单%1、%2").arg(first, second));
+        QCOMPARE(notes.at(1), QStringLiteral("￥300.00已核销到%1、%2").arg(first, second));
         // The supplier's balance counts what we paid beyond what we owe.
         QCOMPARE(spentvouchersOwing(*list).toString(),
                  (-Money::fromString(scalar("select coalesce(ghs_lwje,0) from jxc_ghsxx where ghs_sn=?", {supplier}))).toString());

@@ -1,6 +1,6 @@
 #pragma once
 // The 备注 column of the accounts windows' document and voucher lists: a
-// voucher's note ("收款￥130.00，已核销到销售单XS…") reads whole.
+// voucher's note ("￥130.00已核销到XS240504010001") reads whole.
 class QilanGrid;
 class QString;
 

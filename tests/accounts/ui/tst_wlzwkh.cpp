@@ -223,7 +223,7 @@ private slots:
         for (const char *money : {"yfje", "sfje", "wfje", "yhje"})
             QCOMPARE(m->index(r, m->columnOf(QLatin1String(money))).data().toString(), QString());
         QCOMPARE(w->cxGrid11->value(r, QStringLiteral("dnote")).toString(),
-                 QStringLiteral("收款￥30.00，已核销到销售单") + customerworld::PartPaid);
+                 QStringLiteral("￥30.00已核销到") + customerworld::PartPaid);
         double owing = 0;
         for (int row = 0; row < w->cxGrid11->rowCount(); ++row)
             owing += w->cxGrid11->value(row, QStringLiteral("wfje")).toDouble();
@@ -243,6 +243,9 @@ private slots:
             others += c == noteColumn ? 0 : view->horizontalHeader()->sectionSize(c);
         QCOMPARE(view->horizontalHeader()->sectionSize(noteColumn), view->viewport()->width() - others);
         QVERIFY(view->horizontalHeader()->sectionSize(noteColumn) >= 250);
+        // A voucher spent on one sale reads whole in its cell.
+        QVERIFY2(view->fontMetrics().horizontalAdvance(note) + 8 <= view->horizontalHeader()->sectionSize(noteColumn),
+                 qPrintable(note));
         const QRect cell = view->visualRect(m->index(r, noteColumn));
         QHelpEvent ask(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
         QCoreApplication::sendEvent(view->viewport(), &ask);
