@@ -8,7 +8,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "inventory/bundleposting.h"
-#include "inventory/choices.h"
+#include "documents/choices.h"
 #include "inventory/splitposting.h"
 #include "inventory/splitqueries.h"
 #include "inventory/ui/stockui.h"
@@ -387,7 +387,7 @@ void CfkbWizard::showStep(int step)
 void CfkbWizard::fillWarehouses(QComboBox *combo)
 {
     QString error;
-    if (!fillCombo(combo, Inventory::Choices::warehouses(), &error))
+    if (!fillCombo(combo, Documents::Choices::warehouses(), &error))
         Msg::warn(this, error);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
@@ -404,7 +404,7 @@ void CfkbWizard::init()
         Msg::warn(this, taken.error);
     gldjh->setText(m_draft.number());
     QString error;
-    if (!fillCombo(comUser, Inventory::Choices::employees(true), &error))
+    if (!fillCombo(comUser, Documents::Choices::handlers(Documents::HandlerRole::Stock), &error))
         Msg::warn(this, error);
     comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
     fillWarehouses(comCk);

@@ -1,7 +1,7 @@
 #include "inventory/ui/kcdb.h"
 
 #include "core/querymodel.h"
-#include "inventory/choices.h"
+#include "documents/choices.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "platform/ui/combofill.h"
@@ -125,7 +125,7 @@ void TF_Kcdb::FormActivate()
 void TF_Kcdb::documentStarted()
 {
     QString error;
-    if (!fillCombo(comCk2, Inventory::Choices::warehouses(), &error))
+    if (!fillCombo(comCk2, Documents::Choices::warehouses(), &error))
         Msg::warn(this, error);
     // With a single warehouse there is nothing to preselect as destination.
     comCk2->setCurrentIndex(comCk2->count() > 1 ? 1 : -1);

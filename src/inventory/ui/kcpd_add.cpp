@@ -5,7 +5,7 @@
 
 #include "core/session.h"
 #include "core/querymodel.h"
-#include "inventory/choices.h"
+#include "documents/choices.h"
 #include "inventory/openinglists.h"
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"
@@ -225,7 +225,7 @@ void TF_Kcpd_Add::FormActivate()
     tkey->clear();
     m_adding = false;
     QString error;
-    fillCombo(comCk, Inventory::Choices::warehouses(), &error);
+    fillCombo(comCk, Documents::Choices::warehouses(), &error);
     if (!error.isEmpty())
         Msg::warn(this, error);
     const bool fresh = m_request.newSheet;

@@ -1,5 +1,5 @@
 #pragma once
-#include "inventory/choices.h"
+#include "documents/choices.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/messages.h"
 
@@ -10,7 +10,7 @@
 inline void fillWarehouseChoice(QComboBox *combo, QWidget *parent)
 {
     QString error;
-    ComboSource source = Inventory::Choices::warehouses();
+    ComboSource source = Documents::Choices::warehouses();
     source.extraItem = QStringLiteral("所有仓库");
     if (!fillCombo(combo, source, &error))
         Msg::warn(parent, error);

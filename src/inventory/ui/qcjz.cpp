@@ -5,7 +5,7 @@
 #include "core/money.h"
 #include "core/querymodel.h"
 #include "documents/openingstock.h"
-#include "inventory/choices.h"
+#include "documents/choices.h"
 #include "inventory/openinglists.h"
 #include "inventory/ui/stockui.h"
 #include "platform/ui/combofill.h"
@@ -206,7 +206,7 @@ void TF_Qcjz::FormActivate()
 {
     m_activating = true;
     QString error;
-    fillCombo(m_warehouse, Inventory::Choices::warehouses(), &error);
+    fillCombo(m_warehouse, Documents::Choices::warehouses(), &error);
     if (m_warehouse->count() == 0) {
         m_activating = false;
         Msg::info(this, error.isEmpty() ? QStringLiteral("没有仓库信息，需要先添加仓库信息！") : error);

@@ -1,7 +1,7 @@
 #include "inventory/ui/stockdocui.h"
 
 #include "core/querymodel.h"
-#include "inventory/choices.h"
+#include "documents/choices.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/combofill.h"
 #include "documents/ui/documentquerypanel.h"
@@ -111,14 +111,14 @@ void okExitButtons(QDialog *dialog, QHBoxLayout *row, const QString &okName)
 
 ComboSource allWarehouses()
 {
-    ComboSource s = Inventory::Choices::warehouses();
+    ComboSource s = Documents::Choices::warehouses();
     s.extraItem = QStringLiteral("所有仓库");
     return s;
 }
 
 ComboSource allHandlers()
 {
-    ComboSource s = Inventory::Choices::employees(true);
+    ComboSource s = Documents::Choices::handlers(Documents::HandlerRole::Stock);
     s.extraItem = QStringLiteral("所有经办人");
     return s;
 }
