@@ -3,15 +3,20 @@
 // ("window blocked": a 10 ms timer's longest gap while the work ran):
 //   startup  start-up to the main window warm (and with the file out of the
 //            page cache), beside reading the file and an empty set's start;
-//            the whole-file check the start no longer waits for
+//            the whole-file check the start no longer waits for, and how
+//            soon it ends once stopped (a quit right after the log-in)
 //   restore  a restore of a backup of the set, beside sqlite3's .backup
-//            (the online backup in one step) of the same file
+//            (the online backup in one step) of the same file; then one
+//            started while the whole-file check of the log-in reads the set
 //   yearend  closing 2024 and compacting the file, beside the same
-//            statements run bare on a copy, then sqlite3's VACUUM of it
+//            statements run bare on a copy, then sqlite3's VACUUM of it;
+//            with the process's peak memory (VmHWM) during the job
 //   cleanup  deleting the first half of 2023, then every business table,
 //            the period beside its bare statements and VACUUM likewise
 //   import   100,000 goods in the template's 11 columns: read, stage, import
 //   export   the whole goods list to .xlsx, beside sqlite3 -csv | gzip
+//   checks   (not run by default) the whole-file check's parts beside
+//            SQLite's integrity_check and a REINDEX of a copy
 //   shots    (not run by default) pictures of the progress window during a
 //            year-end and a goods import, saved to QILAN_SHOTS=<folder>:
 //            run under xvfb-run -s '-screen 0 1024x768x24' with
@@ -20,6 +25,7 @@
 // QILAN_BIGSET_SCALE=0.1 for a tenth of the shop)
 #include "benchbare.h"
 #include "benchmain.h"
+#include "benchmemory.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/accountset.h"
@@ -46,6 +52,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
@@ -103,6 +110,22 @@ void lwEvict(const QString &path)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
         ::close(fd);
     }
+}
+
+// A whole-file check of `path` on a worker, stopped `after` ms in: the ms
+// from the stop until the worker has ended.
+double lwStopLatency(const QString &path, int afterMs)
+{
+    AccountSet::Checker checker(path, AccountSet::Check::Quick);
+    QThread *worker = QThread::create([&checker] { checker.run(); });
+    worker->start();
+    QThread::msleep(afterMs);
+    QElapsedTimer t;
+    t.start();
+    checker.stop();
+    worker->wait();
+    delete worker;
+    return t.nsecsElapsed() / 1e6;
 }
 
 double lwReadWhole(const QString &path)
@@ -165,6 +188,46 @@ void lwStartup()
     const double coldCheck = lwTimed([&] { AccountSet::validateFile(db, &why, AccountSet::Check::Quick); });
     std::printf("start-up, shop set, file not cached:   %.2f s | reference: reading the file cold %.2f s | whole-file check cold %.2f s\n",
                 cold, coldRead, coldCheck);
+    // A quit right after the log-in stops the check: warm, then cold (in
+    // the check's own pass, where SQLite calls no progress handler).
+    const double warmStop = lwStopLatency(db, 500);
+    lwEvict(db);
+    const double coldStop = lwStopLatency(db, 500);
+    std::printf("whole-file check stopped 0.5 s in: ended %.1f ms after the stop warm, %.1f ms cold\n", warmStop, coldStop);
+}
+
+// What the whole-file check costs beside the alternatives on the set.
+void lwChecks()
+{
+    const QString db = QDir(BigSet::home()).filePath(QStringLiteral("data/jxc.mdb"));
+    const auto pragma = [&](const char *sql) {
+        return lwTimed([&] {
+            sqlite3 *c = nullptr;
+            sqlite3_open_v2(QFile::encodeName(db).constData(), &c, SQLITE_OPEN_READONLY, nullptr);
+            bareRead(c, sql);
+            sqlite3_close(c);
+        });
+    };
+    lwReadWhole(db);
+    std::printf("checks, warm: quick_check %.2f s\n", pragma("PRAGMA quick_check(1)"));
+    std::fflush(stdout);
+    QString why;
+    const double quick = lwTimed([&] { AccountSet::validateFile(db, &why, AccountSet::Check::Quick); });
+    std::printf("checks, warm: the whole-file check (quick_check + every index against its table) %.2f s (%s)\n", quick,
+                why.isEmpty() ? "ok" : qPrintable(why));
+    std::fflush(stdout);
+    std::printf("checks, warm: integrity_check %.2f s\n", pragma("PRAGMA integrity_check(1)"));
+    std::fflush(stdout);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    QFile::copy(db, copy);
+    const double reindex = lwTimed([&] {
+        sqlite3 *c = nullptr;
+        sqlite3_open(QFile::encodeName(copy).constData(), &c);
+        sqlite3_exec(c, "REINDEX", nullptr, nullptr, nullptr);
+        sqlite3_close(c);
+    });
+    std::printf("checks, warm: REINDEX of a copy %.2f s\n", reindex);
 }
 
 // sqlite3's .backup: the online backup of the whole file in one step.
@@ -218,6 +281,31 @@ void lwRestore()
     std::printf("restore: %.2f s (%s), bar first moved at %.2f s, window blocked %.2f s | reference: sqlite3 .backup %.2f s "
                 "| ratio %.2f\n",
                 s, r.ok ? "ok" : qPrintable(r.error), firstMove, blocked, reference, s / reference);
+    std::fflush(stdout);
+
+    // Soon after the log-in: the main window's whole-file check reads the
+    // set on its worker when the restore closes it.
+    set.dm().execSql(QStringLiteral("insert into jxc_log (log_note) values ('after the log-in')"));
+    AccountSet::Checker checker(set.dbPath(), AccountSet::Check::Quick);
+    bool sound = true;
+    QThread *worker = QThread::create([&] { sound = checker.run(); });
+    worker->start(QThread::LowPriority);
+    QThread::msleep(300);
+    const double soon = lwTimed([&] {
+        const Backup::Job job = Backup::prepareRestore(backup);
+        LongJob::runAndWait([&](LongJob::Context &c) {
+            r = Backup::runRestore(job, [&](int percent) { c.progress(percent, 100); });
+            return QString();
+        });
+        r = Backup::finishRestore(job, r);
+    }, &blocked);
+    const bool ended = worker->wait(0);
+    worker->wait();
+    delete worker;
+    std::printf("restore 0.3 s after the log-in's check began: %.2f s (%s), window blocked %.2f s; the check %s\n", soon,
+                r.ok ? "ok" : qPrintable(r.error), blocked,
+                ended ? (checker.wasStopped() ? "was stopped before the set closed" : "had ended")
+                      : "still ran after the restore");
 }
 
 // sqlite3's own compaction of a file: `sqlite3 file VACUUM`, a fresh
@@ -293,14 +381,18 @@ void lwCompactingJob(BigAccountSet &set, const char *what, const QStringList &re
     const double before = lwMib(set.dbPath());
     double committed = 0, blocked = 0;
     LongJob::Outcome o;
+    benchResetPeak();
+    const double base = benchPeakMib();
     const double s = lwTimed([&] { o = lwRunTimed(job(), &committed); }, &blocked);
+    const double peak = benchPeakMib();
     set.dm().checkpoint(true);
-    std::printf("%s: %.2f s (%s; committed at %.2f s, compacted in %.2f s), window blocked %.2f s, file %.0f -> %.0f MiB "
+    std::printf("%s: %.2f s (%s; committed at %.2f s, compacted in %.2f s), window blocked %.2f s, file %.0f -> %.0f MiB, "
+                "peak memory %.0f MiB (%.0f before; page cache %lld MiB) "
                 "| reference: the same statements bare %.2f s + sqlite3 VACUUM %.2f s = %.2f s | ratio %.2f (to the "
                 "commit %.2f, compaction %.2f)\n",
                 what, s, o.ok() ? "ok" : qPrintable(o.message), committed, s - committed, blocked, before,
-                lwMib(set.dbPath()), bare, vacuum, bare + vacuum, s / (bare + vacuum), committed / bare,
-                (s - committed) / vacuum);
+                lwMib(set.dbPath()), peak, base, LongJob::largeCacheKib() / 1024, bare, vacuum, bare + vacuum,
+                s / (bare + vacuum), committed / bare, (s - committed) / vacuum);
     std::fflush(stdout);
 }
 
@@ -341,11 +433,14 @@ void lwYearEndAndCleanup(bool yearEnd, bool cleanup)
         const double before = lwMib(set.dbPath());
         double committed = 0, blocked = 0;
         LongJob::Outcome o;
+        benchResetPeak();
         const double s = lwTimed([&] { o = lwRunTimed(Cleanup::runJob(Cleanup::Mode::KeepBasics), &committed); }, &blocked);
+        const double peak = benchPeakMib();
         set.dm().checkpoint(true);
         std::printf("clean-up of every business table: %.2f s (%s; committed at %.2f s, compacted in %.2f s), window blocked "
-                    "%.2f s, file %.0f -> %.0f MiB\n",
-                    s, o.ok() ? "ok" : qPrintable(o.message), committed, s - committed, blocked, before, lwMib(set.dbPath()));
+                    "%.2f s, file %.0f -> %.0f MiB, peak memory %.0f MiB\n",
+                    s, o.ok() ? "ok" : qPrintable(o.message), committed, s - committed, blocked, before, lwMib(set.dbPath()),
+                    peak);
     }
 }
 
@@ -495,6 +590,8 @@ QILAN_BENCH_MAIN(bench_longwork)
             lwGoodsImport(int(100000 * BigSet::scale().factor));
         else if (s == QLatin1String("export"))
             lwGoodsExport();
+        else if (s == QLatin1String("checks"))
+            lwChecks();
         else if (s == QLatin1String("shots"))
             lwShots();
         std::fflush(stdout);

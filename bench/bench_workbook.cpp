@@ -6,6 +6,7 @@
 // the reader's, not the generator's.
 // Run: build/bench/bench_workbook
 #include "benchmain.h"
+#include "benchmemory.h"
 #include "platform/workbook.h"
 
 #include <QCoreApplication>
@@ -61,18 +62,6 @@ bool writeGoodsList(const QString &path, int rows)
     return out.close();
 }
 
-// The high-water mark of this process's memory (VmHWM starts afresh at exec).
-long workbookPeakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-    return -1;
-}
-
 void readAndReport(const QString &path)
 {
     QElapsedTimer t;
@@ -80,7 +69,7 @@ void readAndReport(const QString &path)
     WorkbookTable table;
     const bool ok = WorkbookReader::read(path, &table);
     std::printf("%6lld KB zipped: %s in %.0f ms, peak memory of the process %ld MiB\n", QFile(path).size() / 1024,
-                ok ? "read" : "refused", t.nsecsElapsed() / 1e6, workbookPeakMiB());
+                ok ? "read" : "refused", t.nsecsElapsed() / 1e6, long(benchPeakMib()));
 }
 
 }

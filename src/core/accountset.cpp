@@ -13,6 +13,14 @@
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QSet>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QWaitCondition>
+#include <atomic>
+#include <thread>
+#include <vector>
+#include <QThread>
+#include <cstring>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <functional>
@@ -83,18 +91,23 @@ QString missingSchema(sqlite3 *db, QString *error)
 }
 
 namespace {
-// The pages read so far against the pages of the file: a whole-file check
-// reads each page once, and with a small page cache nearly every read is a
-// miss.
+// The pages read so far against the pages the check reads: a whole-file
+// check reads each page once (the index comparison reads each once more),
+// and with a small page cache nearly every read is a miss.
 struct CheckWatch {
     sqlite3 *db;
     qint64 pages;
     const std::function<bool(int)> *progress;
+    const std::atomic<bool> *stop;
 };
 
 int watchCheck(void *watch)
 {
     auto *w = static_cast<CheckWatch *>(watch);
+    if (w->stop->load())
+        return 1;
+    if (!*w->progress)
+        return 0;
     int misses = 0, high = 0;
     sqlite3_db_status(w->db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 0);
     const int permille = int(qMin<qint64>(999, qint64(misses) * 1000 / qMax<qint64>(1, w->pages)));
@@ -108,14 +121,379 @@ const char *const kOpeningReads[] = {
     "select * from jxc_role",
     "select * from jxc_company",
 };
+
+// ---- index against table --------------------------------------------------
+
+// A value's 64-bit hash: an integral real counts as the integer (a record
+// may keep either), text and blob by their bytes, each kind tagged.
+quint64 mix64(quint64 x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+quint64 bytesHash(const unsigned char *p, int n, quint64 tag)
+{
+    quint64 h = 0xcbf29ce484222325ULL ^ tag;
+    for (int i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001b3ULL;
+    return mix64(h ^ quint64(n));
+}
+
+quint64 valueHash(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return mix64(quint64(sqlite3_value_int64(v)) ^ 0x1000);
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        if (d >= -9.2e18 && d <= 9.2e18 && double(qint64(d)) == d)
+            return mix64(quint64(qint64(d)) ^ 0x1000);
+        quint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return mix64(bits ^ 0x2000);
+    }
+    case SQLITE_TEXT:
+        return bytesHash(sqlite3_value_text(v), sqlite3_value_bytes(v), 0x3000);
+    case SQLITE_BLOB:
+        return bytesHash(static_cast<const unsigned char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v), 0x4000);
+    default:
+        return mix64(0x5000);
+    }
+}
+
+// qilan_digest(v1, v2, ...): the sum of the rows' hashes, each row's hash
+// built from its values in order, so the rows' order does not matter and
+// any changed, missing or extra entry changes the sum.
+void digestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, sizeof(quint64)));
+    if (!sum)
+        return;
+    quint64 row = 0x9e3779b97f4a7c15ULL;
+    for (int i = 0; i < argc; ++i)
+        row = mix64(row ^ valueHash(argv[i])) + quint64(i);
+    *sum += row;
+}
+
+void digestFinal(sqlite3_context *ctx)
+{
+    auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, 0));
+    sqlite3_result_int64(ctx, sum ? qint64(*sum) : 0);
+}
+
+QByteArray quotedName(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return (QStringLiteral("\"") + q + QStringLiteral("\"")).toUtf8();
+}
+
+// The first row of a statement: its columns as integers; false when it fails.
+bool firstRow(sqlite3 *db, const QByteArray &sql, QList<qint64> *values, QString *error)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            *values << sqlite3_column_int64(st, i);
+    else
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return rc == SQLITE_ROW;
+}
+
+// How one table's indexes are compared with it: per table one pass over the
+// rows digests each index's columns and the row id, and per index one pass
+// over the index alone digests the same; counts and digests must agree. A
+// table whose indexes cannot be read so (an expression or partial index, a
+// table without row ids) gets SQLite's own check of that table. Names come
+// from the file's schema and are quoted as identifiers.
+struct TableCheck {
+    QString table;
+    QByteArray ownCheck; // integrity_check of the table, when not by digests
+    QByteArray rows;
+    QList<QPair<QString, QByteArray>> indexes; // name, its digest statement
+};
+
+bool addDigest(sqlite3 *db, QString *error)
+{
+    if (sqlite3_create_function_v2(db, "qilan_digest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                   digestStep, digestFinal, nullptr) == SQLITE_OK)
+        return true;
+    *error = QString::fromUtf8(sqlite3_errmsg(db));
+    return false;
+}
+
+// The comparisons of every table that has indexes.
+QList<TableCheck> planIndexChecks(sqlite3 *db, QString *error)
+{
+    QList<TableCheck> out;
+    QStringList tables;
+    if (!eachRow(db, "select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'",
+                 QString(), [&](const QString &t) { tables << t; }, error))
+        return {};
+    for (const QString &table : std::as_const(tables)) {
+        TableCheck plan;
+        plan.table = table;
+        const QByteArray from = quotedName(table);
+        QStringList names;
+        QString partial;
+        if (!eachRow(db, "select name from pragma_index_list(?) where partial=0", table,
+                     [&](const QString &n) { names << n; }, error)
+            || !eachRow(db, "select count(*) from pragma_index_list(?) where partial<>0", table,
+                        [&](const QString &n) { partial = n; }, error))
+            return {};
+        // A table without row ids has no "rowid" to name.
+        sqlite3_stmt *probe = nullptr;
+        const QByteArray probeSql = "select rowid from " + from + " limit 0";
+        bool plain = sqlite3_prepare_v2(db, probeSql.constData(), -1, &probe, nullptr) == SQLITE_OK
+            && partial == QLatin1String("0");
+        sqlite3_finalize(probe);
+        QByteArray rows = "select count(*)";
+        for (const QString &ix : std::as_const(names)) {
+            QByteArray columns;
+            // cid -1 is the row id, -2 an expression.
+            const bool read = eachRow(db, "select case cid when -1 then char(1) when -2 then char(2) else name end "
+                                          "from pragma_index_xinfo(?) where key=1 order by seqno",
+                                      ix, [&](const QString &c) {
+                                          if (c == QChar(2))
+                                              plain = false;
+                                          columns += (c == QChar(1) ? QByteArray("rowid") : quotedName(c)) + ',';
+                                      }, error);
+            if (!read)
+                return {};
+            columns += "rowid";
+            rows += ",qilan_digest(" + columns + ")";
+            plan.indexes << qMakePair(ix, "select count(*),qilan_digest(" + columns + ") from " + from + " indexed by "
+                                              + quotedName(ix));
+        }
+        if (names.isEmpty() && plain)
+            continue;
+        plan.rows = rows + " from " + from + " not indexed";
+        if (!plain) {
+            plan.ownCheck = "PRAGMA integrity_check(" + from + ")";
+            plan.indexes.clear();
+        }
+        out << plan;
+    }
+    return out;
+}
+
+// "" when the table's indexes hold what it holds; all read in one
+// transaction, so that a set being written compares one snapshot. *error
+// is set when a statement fails (damage, or the check was stopped).
+QString compareIndexes(sqlite3 *db, const TableCheck &plan, QString *error)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    const auto end = qScopeGuard([db] { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); });
+    if (!plan.ownCheck.isEmpty()) {
+        QString verdict;
+        if (!eachRow(db, plan.ownCheck.constData(), QString(), [&](const QString &l) { if (verdict.isEmpty()) verdict = l; }, error))
+            return QString();
+        return verdict == QLatin1String("ok") ? QString() : QStringLiteral("数据表%1与其索引不符").arg(plan.table);
+    }
+    QList<qint64> rows;
+    if (!firstRow(db, plan.rows, &rows, error))
+        return QString();
+    for (int i = 0; i < plan.indexes.size(); ++i) {
+        QList<qint64> entries;
+        if (!firstRow(db, plan.indexes[i].second, &entries, error))
+            return QString();
+        if (entries.value(0) != rows.value(0) || entries.value(1) != rows.value(i + 1))
+            return QStringLiteral("索引%1与数据表%2不符").arg(plan.indexes[i].first, plan.table);
+    }
+    return QString();
+}
+
+// The checks that hold a connection, so that they can be stopped from
+// another thread.
+QMutex g_checksLock;
+QWaitCondition g_checkEnded;
+QList<Checker *> g_checks;
+
+QString checkedPath(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+}
+
+struct Checker::State {
+    QString path;
+    Check check;
+    std::atomic<bool> stop{false};
+    QList<sqlite3 *> dbs; // the open connections, under g_checksLock
+
+    // Opens a read-only connection that stop() reaches; nullptr (with the
+    // message) when it cannot be opened.
+    sqlite3 *open(QString *error)
+    {
+        sqlite3 *db = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK) {
+            *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        QMutexLocker lock(&g_checksLock);
+        dbs << db;
+        if (stop.load())
+            sqlite3_interrupt(db);
+        return db;
+    }
+    void close(sqlite3 *db)
+    {
+        {
+            QMutexLocker lock(&g_checksLock);
+            dbs.removeOne(db);
+        }
+        sqlite3_close_v2(db);
+    }
+    void interrupt() // under g_checksLock
+    {
+        stop = true;
+        for (sqlite3 *db : std::as_const(dbs))
+            sqlite3_interrupt(db);
+    }
+};
+
+namespace {
+// Every table's indexes against the table, the statements shared out over
+// the calling thread's connection and up to two more of their own. A
+// disagreement seen is confirmed by the table's statements again in one
+// transaction, since separate statements on a set being written may read
+// different snapshots. *error is set when a statement fails.
+struct IndexCheckRun {
+    explicit IndexCheckRun(Checker::State &s) : state(s) {}
+    Checker::State &state;
+    QList<TableCheck> plans;
+    struct Item {
+        int plan;
+        int index; // -1: the table's rows (or its own check)
+        QList<qint64> values;
+        QString verdict;
+        QString error;
+    };
+    std::vector<Item> items;
+    std::atomic<int> next{0};
+    std::atomic<bool> abandon{false}; // the file failed SQLite's check
+
+    bool stopped() const { return abandon.load() || state.stop.load(); }
+    void work(sqlite3 *db)
+    {
+        for (int i = next++; i < int(items.size()) && !stopped(); i = next++) {
+            Item &it = items[size_t(i)];
+            const TableCheck &plan = std::as_const(plans)[it.plan];
+            if (it.index < 0 && !plan.ownCheck.isEmpty())
+                eachRow(db, plan.ownCheck.constData(), QString(),
+                        [&](const QString &l) { if (it.verdict.isEmpty()) it.verdict = l; }, &it.error);
+            else
+                firstRow(db, it.index < 0 ? plan.rows : plan.indexes[it.index].second, &it.values, &it.error);
+            if (!it.error.isEmpty())
+                return;
+        }
+    }
+    static int watchHelper(void *run) { return static_cast<IndexCheckRun *>(run)->stopped() ? 1 : 0; }
+    // A connection of its own, on a thread of its own.
+    void helper()
+    {
+        QString why;
+        sqlite3 *db = state.open(&why);
+        if (!db)
+            return; // this connection's share falls to the others
+        sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
+        sqlite3_progress_handler(db, 20000, &IndexCheckRun::watchHelper, this);
+        if (addDigest(db, &why))
+            work(db);
+        state.close(db);
+    }
+    // After the work: the first table whose indexes disagree with it, ""
+    // when none; each confirmed on `db` in one transaction.
+    QString disagreement(sqlite3 *db, QString *error) const
+    {
+        QList<bool> differs(plans.size(), false);
+        QList<QList<qint64>> rows(plans.size());
+        for (const Item &it : items)
+            if (it.index < 0)
+                rows[it.plan] = it.values;
+        for (const Item &it : items) {
+            const TableCheck &plan = plans[it.plan];
+            if (it.index < 0 && !plan.ownCheck.isEmpty())
+                differs[it.plan] = differs[it.plan] || it.verdict != QLatin1String("ok");
+            else if (it.index >= 0)
+                differs[it.plan] = differs[it.plan] || it.values.value(0) != rows[it.plan].value(0)
+                    || it.values.value(1) != rows[it.plan].value(it.index + 1);
+        }
+        for (int p = 0; p < plans.size(); ++p)
+            if (differs[p])
+                if (const QString confirmed = compareIndexes(db, plans[p], error); !confirmed.isEmpty() || !error->isEmpty())
+                    return confirmed;
+        return QString();
+    }
+};
+}
+
+Checker::Checker(const QString &path, Check check)
+    : d(std::make_unique<State>())
+{
+    d->path = checkedPath(path);
+    d->check = check;
+}
+
+Checker::~Checker() = default;
+
+void Checker::stop()
+{
+    QMutexLocker lock(&g_checksLock);
+    d->interrupt();
+}
+
+bool Checker::wasStopped() const
+{
+    return d->stop.load();
+}
+
+void stopChecksOf(const QString &path)
+{
+    const QString file = checkedPath(path);
+    QMutexLocker lock(&g_checksLock);
+    const auto reading = [&] {
+        bool any = false;
+        for (Checker *c : std::as_const(g_checks))
+            if (c->d->path == file) {
+                any = true;
+                c->d->interrupt();
+            }
+        return any;
+    };
+    // A stopped check lets go within milliseconds; one stuck elsewhere
+    // (a slow disk) is not waited for without end.
+    QDeadlineTimer deadline(3000);
+    while (reading() && !deadline.hasExpired())
+        g_checkEnded.wait(&g_checksLock, QDeadlineTimer(50));
 }
 
 bool validateFile(const QString &path, QString *error, Check check, const std::function<bool(int)> &progress)
 {
+    return Checker(path, check).run(error, progress);
+}
+
+bool Checker::run(QString *error, const std::function<bool(int)> &progress)
+{
+    const QString path = d->path;
+    const Check check = d->check;
     QString why;
     const auto refuse = [&](const QString &text) {
         if (error)
-            *error = text;
+            *error = d->stop.load() ? QStringLiteral("检查已停止") : text;
         return false;
     };
     if (!hasDatabaseHeader(path))
@@ -127,21 +505,27 @@ bool validateFile(const QString &path, QString *error, Check check, const std::f
     for (const QString &f : sideFiles)
         if (!QFile::exists(f))
             made << f;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    {
+        QMutexLocker lock(&g_checksLock);
+        g_checks << this;
+    }
+    sqlite3 *db = d->open(&why);
     const auto closer = qScopeGuard([&] {
-        sqlite3_close_v2(db);
+        if (db)
+            d->close(db);
         for (const QString &f : made)
             if (QFileInfo(f).size() == 0 || f.endsWith(QLatin1String("-shm")))
                 QFile::remove(f);
+        QMutexLocker lock(&g_checksLock);
+        g_checks.removeOne(this);
+        g_checkEnded.wakeAll();
     });
-    if (rc != SQLITE_OK)
-        return refuse(QStringLiteral("文件不能打开：%1").arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
-    sqlite3_busy_timeout(db, 5000);
+    if (!db)
+        return refuse(QStringLiteral("文件不能打开：%1").arg(why));
     // The schema first: reading it is the header and the first page, and a
     // file of another program is told apart before its pages are read.
     const QString missing = missingSchema(db, &why);
-    if (!why.isEmpty())
+    if (!why.isEmpty() || d->stop.load())
         return refuse(QStringLiteral("文件已损坏"));
     if (!missing.isEmpty())
         return refuse(QStringLiteral("文件不是帐套数据库（%1）").arg(missing));
@@ -164,18 +548,63 @@ bool validateFile(const QString &path, QString *error, Check check, const std::f
     }
     // Damage anywhere in the file (a garbage page, a zeroed root page, a bad
     // page header) is found by the check; a failing statement is damage too.
-    CheckWatch watch{db, 0, &progress};
-    if (progress) {
-        sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
-        eachRow(db, "PRAGMA page_count", QString(), [&](const QString &n) { watch.pages = n.toLongLong(); }, &why);
-        sqlite3_progress_handler(db, 20000, watchCheck, &watch);
+    // SQLite calls no progress handler inside the check's own pass; stop()
+    // interrupts it there.
+    CheckWatch watch{db, 0, &progress, &d->stop};
+    sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
+    eachRow(db, "PRAGMA page_count", QString(), [&](const QString &n) { watch.pages = n.toLongLong(); }, &why);
+    // The indexes against their tables: planned from the schema, read by
+    // helpers on connections of their own while this one runs SQLite's
+    // check, then by this one too.
+    IndexCheckRun indexes(*d);
+    std::vector<std::thread> helpers;
+    const auto joined = qScopeGuard([&] {
+        indexes.abandon = true;
+        for (std::thread &t : helpers)
+            t.join();
+    });
+    if (check == Check::Quick) {
+        why.clear();
+        indexes.plans = planIndexChecks(db, &why);
+        if (!why.isEmpty())
+            return refuse(QStringLiteral("文件已损坏"));
+        for (int p = 0; p < indexes.plans.size(); ++p)
+            indexes.items.push_back({p, -1, {}, {}, {}});
+        for (int p = 0; p < indexes.plans.size(); ++p)
+            for (int i = 0; i < indexes.plans[p].indexes.size(); ++i)
+                indexes.items.push_back({p, i, {}, {}, {}});
+        const int helperCount = qBound(0, QThread::idealThreadCount() - 1, 2);
+        for (int h = 0; h < helperCount; ++h)
+            helpers.emplace_back([&indexes] { indexes.helper(); });
+        // This connection reads the file once and its share of the indexes'.
+        watch.pages += watch.pages / (helperCount + 1);
     }
+    sqlite3_progress_handler(db, 20000, watchCheck, &watch);
+    const auto quiet = qScopeGuard([&] { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
     QString verdict;
     const char *sql = check == Check::Full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
     const bool read = eachRow(db, sql, QString(), [&](const QString &line) { if (verdict.isEmpty()) verdict = line; }, &why);
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
     if (!read || verdict != QLatin1String("ok"))
         return refuse(QStringLiteral("文件已损坏"));
+    if (check == Check::Quick) {
+        why.clear();
+        if (!addDigest(db, &why))
+            return refuse(QStringLiteral("文件已损坏"));
+        indexes.work(db);
+        for (std::thread &t : helpers)
+            t.join();
+        helpers.clear();
+        for (const IndexCheckRun::Item &it : std::as_const(indexes.items))
+            if (!it.error.isEmpty() || d->stop.load())
+                return refuse(QStringLiteral("文件已损坏"));
+        const QString disagree = indexes.disagreement(db, &why);
+        if (!why.isEmpty())
+            return refuse(QStringLiteral("文件已损坏"));
+        if (!disagree.isEmpty())
+            return refuse(QStringLiteral("文件已损坏（%1）").arg(disagree));
+    }
+    if (d->stop.load())
+        return refuse(QString());
     if (progress)
         progress(1000);
     return true;

@@ -25,18 +25,43 @@ bool hasDatabaseHeader(const QString &path);
 // How deep validateFile looks. Open at every start: what opening and the
 // log-in need (the header, the schema with every table and column, every
 // page of the operators', roles' and company tables), so start-up never
-// reads the whole file. Quick reads every page (SQLite's quick_check): a
-// restore checks its copy so, and the main window runs it on a worker once
-// it is up. Full adds the indexes' agreement with their tables
-// (integrity_check).
+// reads the whole file. Quick reads every page (SQLite's quick_check) and
+// compares every index with its table through a digest of its entries read
+// from each side, one pass over each: a restore checks its copy so, and the
+// main window runs it on a worker once it is up. Full is SQLite's
+// integrity_check, which looks every index entry up row by row (many times
+// slower on a large set).
 enum class Check { Open, Quick, Full };
-// Checks, through a read-only connection, that the file is a sound account
-// set: the check finds no damage and every table of the schema registry is
-// there with its columns. *error says which failed. `progress` (when
-// given) hears the part of the whole-file check done, 0..1000, on the
-// calling thread; answering false stops the check (which then fails).
+// A check of one file that another thread can stop: stop() interrupts its
+// connection, and the check ends within milliseconds, failing.
+class Checker {
+public:
+    explicit Checker(const QString &path, Check check = Check::Full);
+    ~Checker();
+    Checker(const Checker &) = delete;
+    Checker &operator=(const Checker &) = delete;
+    // Checks, through a read-only connection, that the file is a sound
+    // account set: the check finds no damage and every table of the schema
+    // registry is there with its columns. *error says which failed.
+    // `progress` (when given) hears the part of the whole-file check done,
+    // 0..1000, on the calling thread; answering false stops the check.
+    bool run(QString *error = nullptr, const std::function<bool(int permille)> &progress = {});
+    // Any thread.
+    void stop();
+    bool wasStopped() const;
+    struct State; // the connections the check holds
+
+private:
+    friend void stopChecksOf(const QString &path);
+    std::unique_ptr<State> d;
+};
+// Checker(path, check).run(error, progress).
 bool validateFile(const QString &path, QString *error = nullptr, Check check = Check::Full,
                   const std::function<bool(int permille)> &progress = {});
+// Stops every check reading the file and waits (a few milliseconds) until
+// each has closed its connection, so that no reader of the check holds the
+// file while it is closed or replaced.
+void stopChecksOf(const QString &path);
 // A new account set (or list) is made under its name + NewSuffix and
 // renamed into place once complete.
 inline constexpr const char *NewSuffix = ".new";

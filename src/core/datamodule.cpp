@@ -1,5 +1,6 @@
 #include "core/datamodule.h"
 
+#include "core/accountset.h"
 #include "core/fieldtext.h"
 #include "platform/apppaths.h"
 
@@ -203,6 +204,10 @@ bool TF_DataModule::openDatabaseFile(const QString &path, QString *error)
 
 void TF_DataModule::disconnectDatabase()
 {
+    // The closing checkpoint would wait for a whole-file check reading the
+    // set (and the check would go on reading a file being replaced).
+    if (g_instance == this && !m_dbPath.isEmpty())
+        AccountSet::stopChecksOf(m_dbPath);
     closeAllQueries();
     m_checkpointTimer.stop();
     if (m_txDepth == 0 && isConnected())

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <sqlite3.h>
@@ -71,13 +72,44 @@ TF_DataModule &LongJob::Context::openAccountSet(const QString &path)
 }
 
 namespace {
-const char *const kLargeCache = "PRAGMA cache_size=-262144";
+// The memory the system could give without swapping, in KiB; -1 unknown.
+qint64 availableKib()
+{
+    bool ok = false;
+    const qint64 configured = qEnvironmentVariableIntValue("QILAN_AVAILABLE_MIB", &ok);
+    if (ok && configured > 0)
+        return configured * 1024;
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("MemAvailable:"))
+            return line.mid(13).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void setLargeCache(sqlite3 *db)
+{
+    const QByteArray pragma = "PRAGMA cache_size=-" + QByteArray::number(LongJob::largeCacheKib());
+    sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+}
+
+qint64 LongJob::largeCacheKib()
+{
+    const qint64 floor = 32 * 1024, ceiling = 256 * 1024;
+    const qint64 available = availableKib();
+    if (available < 0)
+        return floor * 2;
+    // A sixteenth of the free memory: with a compaction's two caches and the
+    // program's own, the job takes no more than about a sixth of it.
+    return qBound(floor, available / 16, ceiling);
 }
 
 void LongJob::Context::useLargeCache()
 {
     if (sqlite3 *db = m_module ? FastQuery::handleOf(m_module->db()) : nullptr)
-        sqlite3_exec(db, kLargeCache, nullptr, nullptr, nullptr);
+        setLargeCache(db);
 }
 
 void LongJob::Context::interruptOnCancel(sqlite3 *db)
@@ -137,7 +169,7 @@ QString LongJob::Context::compactAccountSet(int from, int span)
     // VACUUM rebuilds every index into a copy with the connection's page
     // cache: with the cache of a posting, a large index's random inserts go
     // to the disk for every page and the rebuild takes many times longer.
-    sqlite3_exec(db, kLargeCache, nullptr, nullptr, nullptr);
+    setLargeCache(db);
     char *msg = nullptr;
     const bool vacuumed = sqlite3_exec(db, "VACUUM", nullptr, nullptr, &msg) == SQLITE_OK;
     sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);

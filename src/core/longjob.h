@@ -42,10 +42,10 @@ public:
         // dm() on this thread answers it until the work ends, and a cancel
         // interrupts its statements. Throws DbError when it cannot be opened.
         TF_DataModule &openAccountSet(const QString &path);
-        // Gives the open account set's connection a page cache of 256 MB
-        // (allocated as it fills) for work that changes much of the file:
-        // with a posting's cache the changed pages spill into the log again
-        // and again before the commit.
+        // Gives the open account set's connection a large page cache
+        // (largeCacheKib(), allocated as it fills) for work that changes
+        // much of the file: with a posting's cache the changed pages spill
+        // into the log again and again before the commit.
         void useLargeCache();
         // Makes a connection of the work's own stop its statement on a cancel.
         void interruptOnCancel(sqlite3 *db);
@@ -91,6 +91,12 @@ public:
     // second long job starts.
     static bool anyRunning();
     static QString busyMessage();
+    // The page cache of work that changes much of the file, in KiB: a share
+    // of the memory the machine has free (a compaction holds two caches of
+    // this size), at least 32 MiB and at most 256 MiB. The free memory is
+    // the system's figure, or QILAN_AVAILABLE_MIB when set (a run that
+    // stands for a smaller machine).
+    static qint64 largeCacheKib();
 
     // Runs the work on a worker and waits for it in a local event loop (no
     // window): for services and tests.

@@ -15,6 +15,7 @@
 #include "platform/fileops.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -550,6 +551,35 @@ SetSummary summarizeCurrent()
     return summarize(dm().databasePath());
 }
 
+namespace {
+QString shownValue(const QString &v)
+{
+    return v.isEmpty() ? QStringLiteral("无") : v;
+}
+
+// What the file holds beside the open set, a line each; the open set's
+// counts only when it could be read (a damaged set may not be).
+QString summaryLines(const SetSummary &file, const SetSummary &current)
+{
+    QString text = QStringLiteral("公司名称：备份文件“%1”，当前帐套“%2”\n").arg(shownValue(file.company), shownValue(current.company));
+    if (current.ok) {
+        text += QStringLiteral("单据数量：备份文件%1张，当前帐套%2张\n").arg(file.documents).arg(current.documents);
+        text += QStringLiteral("最后单据日期：备份文件%1，当前帐套%2\n").arg(shownValue(file.lastDate), shownValue(current.lastDate));
+    } else {
+        text += QStringLiteral("单据数量：备份文件%1张\n").arg(file.documents);
+        text += QStringLiteral("最后单据日期：备份文件%1\n").arg(shownValue(file.lastDate));
+    }
+    return text;
+}
+
+QString otherCompanyWarning(const SetSummary &current)
+{
+    return QStringLiteral("备份文件不是当前帐套（%1）的数据！\n\n").arg(shownValue(current.company));
+}
+
+const QString kReplaced = QStringLiteral("恢复后，当前帐套的单据、操作员和密码都将被备份文件中的数据替换。");
+}
+
 QString restoreQuestion(const SetSummary &file, const SetSummary &current)
 {
     if (!file.ok || !current.ok)
@@ -557,17 +587,43 @@ QString restoreQuestion(const SetSummary &file, const SetSummary &current)
     const bool otherCompany = file.company != current.company;
     if (!otherCompany && file.documents == current.documents && file.lastDate == current.lastDate)
         return QString();
-    const auto shown = [](const QString &v) { return v.isEmpty() ? QStringLiteral("无") : v; };
-    QString text = otherCompany ? QStringLiteral("备份文件不是当前帐套（%1）的数据！\n\n").arg(shown(current.company))
-                                : QStringLiteral("备份文件中的数据与当前帐套不同！\n\n");
-    text += QStringLiteral("公司名称：备份文件“%1”，当前帐套“%2”\n").arg(shown(file.company), shown(current.company));
-    text += QStringLiteral("单据数量：备份文件%1张，当前帐套%2张\n").arg(file.documents).arg(current.documents);
-    text += QStringLiteral("最后单据日期：备份文件%1，当前帐套%2\n").arg(shown(file.lastDate), shown(current.lastDate));
-    text += QStringLiteral("\n恢复后，当前帐套的单据、操作员和密码都将被备份文件中的数据替换。是否继续恢复？");
+    QString text = otherCompany ? otherCompanyWarning(current) : QStringLiteral("备份文件中的数据与当前帐套不同！\n\n");
+    text += summaryLines(file, current);
+    text += QStringLiteral("\n") + kReplaced + QStringLiteral("是否继续恢复？");
     return text;
 }
 
-QString lastBackup()
+QString damageRestoreOffer(const QString &file, const SetSummary &backup, const SetSummary &current)
+{
+    QString text = QStringLiteral("最近的备份是“%1”（%2）。\n\n")
+                       .arg(QDir::toNativeSeparators(file),
+                            QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    if (backup.ok) {
+        if (!current.company.isEmpty() && backup.company != current.company)
+            text.prepend(otherCompanyWarning(current));
+        text += summaryLines(backup, current);
+    } else {
+        text += QStringLiteral("备份文件无法读取（%1）。\n").arg(backup.error);
+    }
+    text += QStringLiteral("\n") + kReplaced + QStringLiteral("是否现在用它恢复？");
+    return text;
+}
+
+QString companyOf(const QString &path)
+{
+    Connection c;
+    if (!QFileInfo(path).isFile() || !c.open(path, SQLITE_OPEN_READONLY))
+        return QString();
+    QString company;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(c.db, "select c_name from jxc_company limit 1", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+        company = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return company;
+}
+
+QString lastBackup(const QString &company)
 {
     QStringList folders{AppPaths::home()};
     try {
@@ -575,14 +631,20 @@ QString lastBackup()
             folders.prepend(s->path.trimmed());
     } catch (const DbError &) {
     }
-    QFileInfo newest;
-    for (const QString &folder : std::as_const(folders)) {
+    QFileInfoList found;
+    for (const QString &folder : std::as_const(folders))
         // Name filters ignore case: ".DAT" and ".Dat" alike.
-        const QFileInfoList found = QDir(folder).entryInfoList({QStringLiteral("*.dat")}, QDir::Files, QDir::Time);
-        if (!found.isEmpty() && (!newest.exists() || found.first().lastModified() > newest.lastModified()))
-            newest = found.first();
-    }
-    return newest.exists() ? newest.absoluteFilePath() : QString();
+        found += QDir(folder).entryInfoList({QStringLiteral("*.dat")}, QDir::Files);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const QFileInfo &a, const QFileInfo &b) { return a.lastModified() > b.lastModified(); });
+    if (found.isEmpty())
+        return QString();
+    // Another shop's copy beside this set's own is never the first offered.
+    if (!company.isEmpty())
+        for (const QFileInfo &f : std::as_const(found))
+            if (companyOf(f.absoluteFilePath()) == company)
+                return f.absoluteFilePath();
+    return found.first().absoluteFilePath();
 }
 
 Result restoreFrom(const QString &file, const Progress &progress)

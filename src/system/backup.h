@@ -89,10 +89,18 @@ SetSummary summarizeCurrent();
 // then refuses it).
 QString restoreQuestion(const SetSummary &file, const SetSummary &current);
 
-// The newest backup of the open set to be found: in the stored backup
-// folder, and the copies taken before a clean-up (the program's folder);
-// "" when there is none.
-QString lastBackup();
+// The offer of a restore after damage: the file and its date, what it holds
+// beside the open set (whose counts are left out when it cannot be read),
+// leading with a warning when the company differs; ends in the question.
+QString damageRestoreOffer(const QString &file, const SetSummary &backup, const SetSummary &current);
+// The company a set file names (jxc_company.c_name); "" when unreadable.
+QString companyOf(const QString &path);
+
+// The newest backup to be found in the stored backup folder and the copies
+// taken before a clean-up (the program's folder): the newest of `company`
+// (the open set's) when there is one, else the newest of any; "" when there
+// is none.
+QString lastBackup(const QString &company);
 
 // Backs the open account set up into the folder, under session().accountSetName and
 // the present time. An existing file of that name is replaced only once the

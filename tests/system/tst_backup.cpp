@@ -199,6 +199,8 @@ private slots:
         QTest::newRow("only the identifying table names") << QByteArray("names") << "不是帐套数据库";
         QTest::newRow("no goods table") << QByteArray("nogoods") << "缺少数据表jxc_goods";
         QTest::newRow("a column missing") << QByteArray("nocolumn") << "数据表jxc_company缺少字段c_address";
+        // Every page sound, but an index no longer holds what its table does.
+        QTest::newRow("an index entry's key changed") << QByteArray("indexkey") << "与数据表jxc_goods不符";
     }
     void restoreRefusesForeignFiles()
     {
@@ -218,6 +220,9 @@ private slots:
             QVERIFY(sqlIn(file, sql));
         } else if (kind != "missing") {
             QDir(m_dir->path()).mkdir("good");
+            if (kind == "indexkey")
+                for (int i = 1; i <= 39; i += 2)
+                    dm().execSql("insert into jxc_goods (g_sn,g_name) values (?,'key')", {QString("IXKEY%1").arg(i, 4, 10, QChar('0'))});
             const Backup::Result good = Backup::backupTo(m_dir->filePath("good"));
             QVERIFY2(good.ok, qPrintable(good.error));
             QVERIFY(QFile::copy(good.file, file));
@@ -225,6 +230,8 @@ private slots:
                 QVERIFY(sqlIn(file, {"drop table jxc_goods"}));
             else if (kind == "nocolumn")
                 QVERIFY(sqlIn(file, {"alter table jxc_company drop column c_address"}));
+            else if (kind == "indexkey")
+                QVERIFY(changeIndexKey(file, "IXKEY0005", "IXKEY0004"));
             else
                 QVERIFY(damagePage(file, kind));
         }
@@ -264,6 +271,83 @@ private slots:
         QCOMPARE(QFileInfo(r.file).absolutePath(), QFileInfo(m_set->set().dbPath()).absolutePath());
         QVERIFY(QFileInfo(r.file).fileName().startsWith("恢复前系统默认帐套"));
         QCOMPARE(valueIn(r.file, "select count(*) from jxc_log where log_note='later'"), QString("1"));
+    }
+
+    // After damage the newest backup of this set's company is offered first,
+    // even beside a newer one of another shop; the offer says what it holds.
+    void damageOffersThisSetsNewestBackup()
+    {
+        dm().execSql("update jxc_company set c_name='本店'");
+        const Backup::Result own = Backup::backupTo(m_dir->path());
+        QVERIFY2(own.ok, qPrintable(own.error));
+        const QString older = m_dir->filePath("本店旧.DAT");
+        QVERIFY(QFile::copy(own.file, older));
+        dm().execSql("update jxc_company set c_name='别的店'");
+        const QString other = m_dir->filePath("别的店.DAT");
+        QString why;
+        QVERIFY2(Backup::copyDatabaseFile(m_set->set().dbPath(), other, &why), qPrintable(why));
+        dm().execSql("update jxc_company set c_name='本店'");
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto touch = [](const QString &file, const QDateTime &at) {
+            QFile f(file);
+            return f.open(QIODevice::ReadWrite) && f.setFileTime(at, QFileDevice::FileModificationTime);
+        };
+        QVERIFY(touch(older, now.addDays(-3)) && touch(own.file, now.addDays(-2)) && touch(other, now.addDays(-1)));
+        Backup::save({false, 1, m_dir->path(), false});
+
+        QCOMPARE(Backup::lastBackup("本店"), own.file);
+        QCOMPARE(Backup::lastBackup(QString()), other);
+        QCOMPARE(Backup::lastBackup("无此店"), other);
+
+        Backup::SetSummary current;
+        current.company = "本店"; // a damaged set: only the company is known
+        const QString offer = Backup::damageRestoreOffer(own.file, Backup::summarize(own.file), current);
+        QVERIFY2(offer.contains(QDir::toNativeSeparators(own.file)) && offer.contains("公司名称：备份文件“本店”")
+                     && offer.contains("单据数量：备份文件") && offer.contains("最后单据日期：备份文件")
+                     && offer.endsWith("是否现在用它恢复？") && !offer.contains("不是当前帐套"),
+                 qPrintable(offer));
+        const QString foreign = Backup::damageRestoreOffer(other, Backup::summarize(other), Backup::summarizeCurrent());
+        QVERIFY2(foreign.startsWith("备份文件不是当前帐套（本店）的数据！") && foreign.contains("备份文件“别的店”")
+                     && foreign.contains("当前帐套") && foreign.contains("张"),
+                 qPrintable(foreign));
+    }
+
+    // Closing the set stops a whole-file check reading it and waits until
+    // the check has let go, so the closing checkpoint finds no reader.
+    void closingStopsTheFileCheck()
+    {
+        Transaction tx;
+        for (int i = 0; i < 4000; ++i)
+            dm().execSql("insert into jxc_goods (g_sn,g_name) values (?,?)", {QString("S%1").arg(i, 6, 10, QChar('0')), QString(60, 'n')});
+        tx.commit();
+        const QString path = m_set->set().dbPath();
+        addLog("in the log");
+        AccountSet::Checker checker(path, AccountSet::Check::Quick);
+        std::atomic<bool> reading{false};
+        bool sound = true;
+        QString why;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            sound = checker.run(&why, [&](int) {
+                // A slow disk: the check is still reading when the set closes.
+                reading = true;
+                QDeadlineTimer patience(10000);
+                while (!checker.wasStopped() && !patience.hasExpired())
+                    QThread::msleep(1);
+                return true;
+            });
+        }));
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(reading.load(), 10000);
+        dm().disconnectDatabase();
+        QVERIFY(worker->wait(5000));
+        QVERIFY(!sound);
+        QVERIFY(checker.wasStopped());
+        QCOMPARE(why, QString("检查已停止"));
+        // The closing checkpoint folded the log in: no reader held it back.
+        QCOMPARE(QFileInfo(path + "-wal").size(), qint64(0));
+        QString error;
+        QVERIFY2(dm().openDatabaseFile(path, &error), qPrintable(error));
+        QCOMPARE(logCount("in the log"), QString("1"));
     }
 
     void settingsAndPathLimit()
@@ -378,6 +462,26 @@ private:
         if (kind == "zeroroot")
             return f.seek(at) && f.write(QByteArray(pageSize, '\0')) == pageSize;
         return f.seek(at) && f.write("\x07", 1) == 1; // no b-tree page has type 7
+    }
+
+    // Rewrites one key in the first index leaf page that holds it, keeping
+    // the page's order and structure: only a comparison of the index with
+    // its table can tell.
+    static bool changeIndexKey(const QString &file, const QByteArray &from, const QByteArray &to)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray bytes = f.readAll();
+        const int pageSize = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+        for (qint64 page = 1; page * pageSize < bytes.size(); ++page) {
+            const qint64 at = page * pageSize;
+            const qsizetype hit = bytes.indexOf(from, at);
+            if (bytes.at(at) != 0x0a || hit < 0 || hit >= at + pageSize)
+                continue; // 0x0a: an index b-tree leaf
+            return f.seek(hit) && f.write(to) == to.size();
+        }
+        return false;
     }
 
     static QByteArray fileBytes(const QString &path)

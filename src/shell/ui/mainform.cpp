@@ -23,6 +23,7 @@
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "platform/singleinstance.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
@@ -151,15 +152,17 @@ TF_MainForm::TF_MainForm(QWidget *parent)
 }
 
 struct TF_MainForm::FileCheck {
-    std::atomic<bool> stop{false};
+    explicit FileCheck(const QString &path) : checker(path, AccountSet::Check::Quick) {}
+    AccountSet::Checker checker;
     bool sound = true;
     QString why;
 };
 
 TF_MainForm::~TF_MainForm()
 {
+    // Stopped, the check lets go of the set within milliseconds.
     if (m_fileCheckThread) {
-        m_fileCheck->stop = true;
+        m_fileCheck->checker.stop();
         m_fileCheckThread->wait();
     }
     // The windows opened from here were parented to this window.
@@ -437,16 +440,14 @@ void TF_MainForm::startFileCheck()
     const QString path = AccountSet::openPath();
     if (path.isEmpty() || m_fileCheckThread)
         return;
-    auto check = std::make_shared<FileCheck>();
+    auto check = std::make_shared<FileCheck>(path);
     m_fileCheck = check;
-    m_fileCheckThread = QThread::create([check, path] {
-        check->sound = AccountSet::validateFile(path, &check->why, AccountSet::Check::Quick,
-                                                [check](int) { return !check->stop.load(); });
-    });
+    // Closing the set (a restore, the quit) stops the check first.
+    m_fileCheckThread = QThread::create([check] { check->sound = check->checker.run(&check->why); });
     connect(m_fileCheckThread, &QThread::finished, this, [this, check] {
         m_fileCheckThread->deleteLater();
         m_fileCheckThread = nullptr;
-        if (!check->sound && !check->stop.load())
+        if (!check->sound && !check->checker.wasStopped())
             reportDamage(check->why);
     });
     m_fileCheckThread->start(QThread::LowPriority);
@@ -455,14 +456,17 @@ void TF_MainForm::startFileCheck()
 void TF_MainForm::reportDamage(const QString &why)
 {
     const QString text = QStringLiteral("帐套数据库检查发现错误（%1），继续使用可能丢失数据，请尽快用备份恢复！").arg(why);
-    const QString last = Backup::lastBackup();
+    // The damaged set may not be readable: its company is then the one the
+    // log-in read.
+    Backup::SetSummary current = Backup::summarizeCurrent();
+    if (current.company.isEmpty())
+        current.company = currentSettings().company.name;
+    const QString last = Backup::lastBackup(current.company);
     if (last.isEmpty()) {
         Msg::warn(this, text + QStringLiteral("\n\n没有找到备份文件。"));
         return;
     }
-    if (!Msg::ask(this, text + QStringLiteral("\n\n最近的备份是“%1”（%2），是否现在用它恢复？")
-                              .arg(QDir::toNativeSeparators(last),
-                                   QFileInfo(last).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm")))))
+    if (!Msg::ask(this, text + QStringLiteral("\n\n") + Backup::damageRestoreOffer(last, Backup::summarize(last), current)))
         return;
     const Backup::Result r = Backup::restoreInWindow(this, last);
     if (!r.ok) {
@@ -610,6 +614,8 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // From here a second start hears that this copy is closing.
+    SingleInstance::markClosing();
     runReported(this, [] { writeLog(QStringLiteral("退出系统")); });
     if (currentSettings().backup.onExit) {
         // The operator leaves trusting the copy: a failed one is said.

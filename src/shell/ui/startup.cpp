@@ -64,6 +64,9 @@ int run(QApplication &app, const Options &options)
         break;
     case SingleInstance::Outcome::OtherCopyRuns:
         return 0; // the running copy is the one to use: end silently
+    case SingleInstance::Outcome::OtherCopyCloses:
+        Msg::info(nullptr, QStringLiteral("程序正在关闭，请稍候再试"));
+        return 0;
     case SingleInstance::Outcome::CannotWrite: {
         QString why = AccountSet::folderProblem(dataDir);
         if (why.isEmpty())
@@ -95,6 +98,7 @@ int run(QApplication &app, const Options &options)
     int rc = 0;
     if (mainForm->start())
         rc = app.exec();
+    SingleInstance::markClosing();
     mainForm.reset();
     dataModule.reset();
     return rc;

@@ -5,6 +5,7 @@
 #include "shell/ui/loading.h"
 #include "shell/ui/startup.h"
 #include "platform/apppaths.h"
+#include "platform/singleinstance.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -50,6 +51,22 @@ QByteArray accountSetBytes(const QString &how)
 }
 
 QString program() { return qEnvironmentVariable("QILAN_BIN_DIR") + "/qilan"; }
+
+// Starts the program on `home` in this process; the text of the message box
+// it shows (accepted at once) lands in *shown. The run's exit code.
+int startReadingBox(const QString &home, QString *shown)
+{
+    QTimer::singleShot(0, [shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *shown = box->text();
+            box->accept();
+        }
+    });
+    Startup::Options options;
+    options.home = home;
+    options.splash = false;
+    return Startup::run(*qApp, options);
+}
 
 // Fills the goods table over many pages and spoils the file's last page, a
 // page no table's first rows lie on: only reading every page finds it.
@@ -185,16 +202,7 @@ private slots:
         // The lock file fails first when the program starts: a message, not
         // the silent end of a second copy.
         QString shown;
-        QTimer::singleShot(0, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                box->accept();
-            }
-        });
-        Startup::Options options;
-        options.home = home.path();
-        options.splash = false;
-        QCOMPARE(Startup::run(*qApp, options), 1);
+        QCOMPARE(startReadingBox(home.path(), &shown), 1);
         QVERIFY2(shown.contains("不能写入") && shown.contains(QDir::toNativeSeparators(home.filePath("data"))),
                  qPrintable(shown));
     }
@@ -288,6 +296,23 @@ private slots:
         probe.start(1);
         loading.exec();
         QCOMPARE(seen, QStringList({"正在装载系统......", "正在设置环境参数......", "系统即将启动......"}));
+    }
+
+    // A start while the running copy is closing says so instead of ending
+    // without a word; one while it runs ends silently.
+    void secondStartWhileClosingSaysSo()
+    {
+        QTemporaryDir home;
+        const QString dataDir = home.filePath("data");
+        SingleInstance first(dataDir);
+        QCOMPARE(first.acquire(), SingleInstance::Outcome::Acquired);
+        QCOMPARE(SingleInstance(dataDir).acquire(), SingleInstance::Outcome::OtherCopyRuns);
+        SingleInstance::markClosing();
+        QCOMPARE(SingleInstance(dataDir).acquire(), SingleInstance::Outcome::OtherCopyCloses);
+
+        QString shown;
+        QCOMPARE(startReadingBox(home.path(), &shown), 0);
+        QCOMPARE(shown, QString("程序正在关闭，请稍候再试"));
     }
 
     void secondCopyExitsAtOnce()
