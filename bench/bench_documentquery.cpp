@@ -26,9 +26,11 @@ constexpr int documentqueryKRuns = 7;
 
 double documentquerySince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
+// Counters from 500000 up: the big set numbers each day's documents from
+// 010001, so an added sale never takes a number it holds.
 QString documentqueryNumber(const char *prefix, const QDate &d, int i)
 {
-    return QString::fromLatin1(prefix) + d.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+    return QString::fromLatin1(prefix) + d.toString(QStringLiteral("yyMMdd")) + QString::number(500000 + i);
 }
 
 // As many headers again as the big set has receipts, spread over the other

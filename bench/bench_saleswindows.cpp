@@ -62,7 +62,11 @@ int traced(unsigned, void *, void *p, void *)
     if (!sqlite3_stmt_readonly(st))
         return 0;
     if (char *sql = sqlite3_expanded_sql(st)) {
-        g_traced << QByteArray(sql);
+        // The program's own bookkeeping (a function it defines on its
+        // connection, asking which connection valued the stock) reads no rows
+        // and cannot run bare.
+        if (!QByteArray(sql).contains("qilan_"))
+            g_traced << QByteArray(sql);
         sqlite3_free(sql);
     }
     return 0;

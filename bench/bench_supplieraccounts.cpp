@@ -47,7 +47,8 @@ void supplieraccountsAddHeaders(const BigSet::Scale &s)
     }
     for (int i = 0; i < sales; ++i) {
         const QDate d = BigSet::receiptDay(i * 5);
-        const QString no = QStringLiteral("XS%1%2").arg(d.toString("yyMMdd")).arg(i, 6, 10, QLatin1Char('0'));
+        // Counters from 500000 up, clear of the big set's own sales (010001 on).
+        const QString no = QStringLiteral("XS%1%2").arg(d.toString("yyMMdd")).arg(500000 + i);
         dm().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,a_name) "
                      "values (?,'100001','100001',?,100,100,'100001','admin')",
                      {no, d.toString("yyyy-MM-dd") + QStringLiteral(" 10:00:00")});
