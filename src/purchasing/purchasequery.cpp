@@ -157,18 +157,20 @@ void openDetail(QueryModel &into, Kind kind, const Filter &f)
 {
     // Only what the movement grids show, print and hand on: over all time
     // this reads every movement row. A range of more than a year reads the
-    // movements in their own order rather than through the date index, which
-    // would leave them all to be sorted again.
+    // movements in their own order rather than through the kind or the date
+    // index, either of which would leave them all to be sorted again before
+    // the first row.
     const QString key = sanitizeSearchText(f.key);
     const bool wide = f.from.daysTo(f.to) > 366;
     QString sql = QStringLiteral("select id,gl_flag,ghs_sn,ghs_name,gl_kdrq,gl_djh,g_sn,g_name,gl_dj,gl_sl,gl_zje,dw_name,"
                                  "gg_name,color_name,ck_name,u_name");
     sql += kind == Kind::Receipts ? QStringLiteral(" from jxc_goodslist where %1gl_flag='cj' and gl_djh<>''")
                                   : QStringLiteral(",(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where %1gl_flag='ct'");
-    sql = sql.arg(wide ? QStringLiteral("+") : QString());
+    const QString unindexed = wide ? QStringLiteral("+") : QString();
+    sql = sql.arg(unindexed);
     Params p;
     sql += anyContains({QStringLiteral("gl_djh"), QStringLiteral("ghs_name")}, key, p);
-    sql += QStringLiteral(" and gl_kdrq>=? and gl_kdrq<=?");
+    sql += QStringLiteral(" and %1gl_kdrq>=? and %1gl_kdrq<=?").arg(unindexed);
     p << f.from.toString(kDay) << f.to.toString(kDay);
     sql += narrow(QString(), f, p) + QStringLiteral(" order by id");
     readFirstScreen(&into, sql, p);
