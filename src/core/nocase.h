@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArrayView>
+#include <QString>
 #include <QtGlobal>
 
 // Codes (goods, customers, suppliers) are stored in NOCASE columns, which
@@ -38,6 +39,16 @@ inline size_t hash(QByteArrayView code, size_t seed = 0)
     for (const char ch : code)
         h = (h ^ uchar(fold(ch))) * 1099511628211ULL;
     return h;
+}
+
+// A code with A to Z folded: equal codes share it (a key for QHash or QSet).
+inline QString key(const QString &code)
+{
+    QString k = code;
+    for (QChar &c : k)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return k;
 }
 
 }

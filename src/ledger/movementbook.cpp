@@ -1,6 +1,7 @@
 #include "ledger/movementbook.h"
 
 #include "core/datamodule.h"
+#include "core/nocase.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -39,11 +40,7 @@ QString rowsSql(const QString &head, const QString &row, qsizetype rows)
 // Codes compare as the code columns do: only A to Z folded.
 QString codeKey(const QString &code)
 {
-    QString key = code;
-    for (QChar &c : key)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return key;
+    return NoCase::key(code);
 }
 
 // Writes the rows' values a slice at a time: full slices through the kept

@@ -15,28 +15,38 @@ void SalesBook::moveStock(const SalesLinesOf &d, const DocumentLine &line)
         m_posting.stock.moveSold(d.warehouseSn, line.goodsSn, d.direction > 0 ? -line.quantity : line.quantity);
 }
 
-void SalesBook::recordMovement(const SalesLinesOf &d, const DocumentLine &line)
+Ledger::MovementRow SalesBook::movementRow(const SalesLinesOf &d, const DocumentLine &line) const
 {
-    Documents::Posting &p = m_posting;
     // A sale's rows keep its quantities and amounts as they are, a return's negated.
     const Money qty = d.direction > 0 ? line.quantity : -line.quantity;
     const Money amount = d.direction > 0 ? line.amount : -line.amount;
-    p.movement.record({p.kind.movementFlag, d.number, d.movementDate.isEmpty() ? d.day : d.movementDate, line.goodsSn,
-                       line.price, qty, amount, true, d.handlerName,
-                       line.operatorName.isEmpty() ? d.operatorName : line.operatorName, d.warehouseSn,
-                       d.warehouseName, d.memberSn, d.memberName, line.quantity, line.discountRate.toVariant()});
-    if (line.quantity > Money())
-        p.movement.dayGoods(d.day, line.goodsSn,
-                            d.direction > 0 ? Ledger::DayColumn::Sale : Ledger::DayColumn::SaleReturn, line.quantity,
-                            d.operatorName);
+    return {m_posting.kind.movementFlag, d.number, d.movementDate.isEmpty() ? d.day : d.movementDate, line.goodsSn,
+            line.price, qty, amount, true, d.handlerName,
+            line.operatorName.isEmpty() ? d.operatorName : line.operatorName, d.warehouseSn,
+            d.warehouseName, d.memberSn, d.memberName, line.quantity, line.discountRate.toVariant()};
+}
+
+Ledger::DayColumn SalesBook::dayColumn(const SalesLinesOf &d)
+{
+    return d.direction > 0 ? Ledger::DayColumn::Sale : Ledger::DayColumn::SaleReturn;
 }
 
 void SalesBook::postLines(const SalesLinesOf &d, const Documents::DocumentLines &lines)
 {
+    // Written table by table: the goods' columns are read once for all lines
+    // and the movement and day rows go in a slice at a time.
+    QList<Ledger::MovementRow> rows;
+    Ledger::GoodsChanges days;
+    rows.reserve(lines.size());
     for (const DocumentLine &l : lines) {
-        recordMovement(d, l);
-        moveStock(d, l);
+        rows << movementRow(d, l);
+        if (l.quantity > Money())
+            days.append({l.goodsSn, l.quantity});
     }
+    m_posting.movement.recordAll(rows);
+    m_posting.movement.dayGoodsAll(d.day, dayColumn(d), days, d.operatorName);
+    for (const DocumentLine &l : lines)
+        moveStock(d, l);
 }
 
 void SalesBook::moveFigures(const SalesLinesOf &d, const SalesTotals &t)

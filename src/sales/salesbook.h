@@ -39,15 +39,17 @@ public:
     // +qty) and the reference purchase price g_jj; g_kc and g_xspl of the
     // goods move too. The discount goods is no stock and is left alone.
     void moveStock(const SalesLinesOf &d, const Documents::DocumentLine &line);
-    // The line's movement row (profit against g_jj) and, for a quantity above
-    // 0, its day's goods movement.
-    void recordMovement(const SalesLinesOf &d, const Documents::DocumentLine &line);
-    // Both of the above for every line, in line order.
+    // Every line's stock (as moveStock), movement row (profit against g_jj)
+    // and, for a quantity above 0, its day's goods movement; each table's
+    // rows in line order.
     void postLines(const SalesLinesOf &d, const Documents::DocumentLines &lines);
     // The day's business row and the warehouse's month row (made when missing).
     void moveFigures(const SalesLinesOf &d, const SalesTotals &t);
 
 private:
+    Ledger::MovementRow movementRow(const SalesLinesOf &d, const Documents::DocumentLine &line) const;
+    static Ledger::DayColumn dayColumn(const SalesLinesOf &d);
+
     Documents::Posting &m_posting;
 };
 

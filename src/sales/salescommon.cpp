@@ -1,12 +1,61 @@
 #include "sales/salescommon.h"
 
 #include "core/datamodule.h"
+#include "core/nocase.h"
 #include "documents/postingframe.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace Sales {
+
+namespace {
+
+// The goods' reference purchase price and special-price mark.
+struct GoodsFact {
+    Money reference;
+    bool special = false;
+};
+
+// Codes compare as the code columns do: only A to Z folded.
+QString codeKey(const QString &code)
+{
+    return NoCase::key(code);
+}
+
+// The facts of the first goods row of every code the lines name that is on
+// file, by codeKey: one read for up to 400 codes, not one per line.
+using GoodsFacts = QHash<QString, GoodsFact>;
+GoodsFacts factsOf(const QList<DocumentLine> &lines)
+{
+    QStringList wanted;
+    QSet<QString> seen;
+    for (const DocumentLine &l : lines)
+        if (!seen.contains(codeKey(l.goodsSn))) {
+            seen.insert(codeKey(l.goodsSn));
+            wanted << l.goodsSn;
+        }
+    GoodsFacts facts;
+    for (qsizetype from = 0; from < wanted.size(); from += 400) {
+        const QStringList slice = wanted.mid(from, 400);
+        Params params;
+        for (const QString &g : slice)
+            params << g;
+        QSqlQuery q = dm().openSelect(QStringLiteral("select g_sn,g_jj,coalesce(g_tjsp,0) from jxc_goods where g_sn in (%1) "
+                                                     "order by id")
+                                          .arg(QStringLiteral("?,").repeated(slice.size()).chopped(1)),
+                                      params);
+        while (q.next()) {
+            const QString key = codeKey(q.value(0).toString());
+            if (!facts.contains(key))
+                facts.insert(key, {Money::fromVariant(q.value(1)), q.value(2).toInt() != 0});
+        }
+    }
+    return facts;
+}
+
+}
 
 QString checkDocument(const QList<DocumentLine> &lines, const QString &memberSn, const QString &handlerSn,
                       const QString &warehouseSn, const QDate &date, const QString &noDateMessage)
@@ -38,58 +87,29 @@ Parties readParties(Ledger::MemberBook &members, const QString &memberSn, const 
     if (!handler.next())
         throw DbError(QStringLiteral("请选择经办人！"));
     p.handlerName = handler.value(0).toString();
+    const GoodsFacts goods = factsOf(lines);
     for (const DocumentLine &l : lines)
-        if (dm().queryScalar(QStringLiteral("select count(*) from jxc_goods where g_sn=?"), {l.goodsSn}) == QLatin1String("0"))
+        if (!goods.contains(codeKey(l.goodsSn)))
             throw DbError(QStringLiteral("商品不存在：") + l.goodsSn);
     return p;
-}
-
-namespace {
-
-// The goods' reference purchase price and special-price mark, one read per
-// goods code of the document.
-struct GoodsFacts {
-    Money reference;
-    bool special = false;
-};
-
-QHash<QString, GoodsFacts> factsOf(const QList<DocumentLine> &lines)
-{
-    QHash<QString, GoodsFacts> facts;
-    for (const DocumentLine &l : lines) {
-        if (facts.contains(l.goodsSn))
-            continue;
-        QSqlQuery q = dm().openSelect(QStringLiteral("select g_jj,coalesce(g_tjsp,0) from jxc_goods where g_sn=? "
-                                                     "order by id limit 1"),
-                                      {l.goodsSn});
-        GoodsFacts f;
-        if (q.next()) {
-            f.reference = Money::fromVariant(q.value(0));
-            f.special = q.value(1).toInt() != 0;
-        }
-        facts.insert(l.goodsSn, f);
-    }
-    return facts;
-}
-
 }
 
 Money referenceCostOf(const QList<DocumentLine> &lines)
 {
     // Summed line by line in exact decimals rather than in the database's floats.
-    const QHash<QString, GoodsFacts> facts = factsOf(lines);
+    const GoodsFacts facts = factsOf(lines);
     Money cost;
     for (const DocumentLine &l : lines)
-        cost += l.quantity * facts.value(l.goodsSn).reference;
+        cost += l.quantity * facts.value(codeKey(l.goodsSn)).reference;
     return cost;
 }
 
 Money pointsAmountOf(const QList<DocumentLine> &lines, bool specialPriceEarns)
 {
-    const QHash<QString, GoodsFacts> facts = factsOf(lines);
+    const GoodsFacts facts = factsOf(lines);
     Money amount;
     for (const DocumentLine &l : lines)
-        if (specialPriceEarns || !facts.value(l.goodsSn).special)
+        if (specialPriceEarns || !facts.value(codeKey(l.goodsSn)).special)
             amount += l.amount;
     return amount;
 }
