@@ -13,6 +13,7 @@
 #include "platform/figures.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/unsavedchanges.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -438,23 +439,12 @@ void DocumentForm::fillHandlers(bool purchasingOnly)
 bool DocumentForm::allowClose(QWidget *window, bool hasUnsaved, const std::function<bool()> &save,
                               const std::function<void()> &discard)
 {
-    if (!hasUnsaved)
-        return true;
-    switch (Msg::askYesNoCancel(window, QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case Msg::Answer::Yes:
-        return save();
-    case Msg::Answer::No:
-        discard();
-        return true;
-    case Msg::Answer::Cancel:
-        return false;
-    }
-    return true;
+    return UnsavedChanges::allowClose(window, hasUnsaved, QStringLiteral("当前单据还未保存，是否保存？"), save, discard);
 }
 
 void DocumentForm::closeEvent(QCloseEvent *event)
 {
-    const bool allowed = allowClose(this, hasLines(), [this] { return save(); }, [this] {
+    const bool allowed = allowClose(this, hasUnsavedChanges(), [this] { return save(); }, [this] {
         discardDraft();
         reloadLines();
     });

@@ -6,6 +6,7 @@
 #include "documents/ui/partychooser.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -37,7 +38,7 @@ using Documents::PostingOutcome;
 // with unsaved lines. A kind of document is a subclass that names its kind
 // and captions in a Setup and answers the hooks below; the lines stay as
 // draft rows of the kind's line table under number() (DraftDocument).
-class DocumentForm : public QilanForm {
+class DocumentForm : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     // How the window shows its party: the names of the party's widgets, the
@@ -126,6 +127,8 @@ public:
     bool save();
     QString number() const { return m_draft.number(); }
     bool hasLines() const;
+    // Its unsaved changes are its draft lines.
+    bool hasUnsavedChanges() const override { return hasLines(); }
     // The chosen party: its code, and the name it was chosen under.
     QString partySn() const { return m_partySn; }
     QString partyName() const { return m_partyName; }

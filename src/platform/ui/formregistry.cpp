@@ -9,6 +9,7 @@
 namespace {
 struct Registry {
     QHash<QString, Forms::Factory> factories;
+    QHash<QString, Forms::Entry> entries;
     QHash<QString, QPointer<QDialog>> forms;
     QHash<QString, QString> captions;
     QPointer<QWidget> defaultParent;
@@ -26,6 +27,17 @@ bool registerForm(const QString &className, Factory factory)
 {
     registry().factories.insert(className, std::move(factory));
     return true;
+}
+
+bool registerEntry(const QString &className, Entry entry)
+{
+    registry().entries.insert(className, std::move(entry));
+    return true;
+}
+
+bool hasEntry(const QString &className)
+{
+    return registry().entries.contains(className);
 }
 
 bool isRegistered(const QString &className)
@@ -59,6 +71,11 @@ QDialog *form(const QString &className, QWidget *parent)
 
 int showModal(const QString &className, QWidget *parent, const QString &caption)
 {
+    const auto entry = registry().entries.constFind(className);
+    if (entry != registry().entries.constEnd()) {
+        (*entry)(parent ? parent : registry().defaultParent.data());
+        return QDialog::Rejected;
+    }
     QDialog *d = form(className, parent);
     if (!d) {
         const QString named = !caption.isEmpty() ? caption : registry().captions.value(className, className);

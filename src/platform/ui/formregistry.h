@@ -6,13 +6,22 @@
 
 class QWidget;
 
-// Windows are created once, on first use, and live for the rest of the run;
-// each is shown modally. Windows register a factory under their class name,
-// so the menu can open a window that a later library provides.
+// The menu's table opens windows by class name: each library registers its
+// windows under their class names, so the menu can open a window that a later
+// library provides. A window with an entry of its own (platform/ui/
+// windowentry.h) is registered with addEntry<T>(): the menu then opens it
+// through that entry, built for the opening and gone when it closes. The
+// others are still created once, on first use, and live for the rest of the
+// run; each is shown modally.
 namespace Forms {
 using Factory = std::function<QDialog *(QWidget *parent)>;
+using Entry = std::function<void(QWidget *parent)>;
 
 bool registerForm(const QString &className, Factory factory);
+// The entry the menu opens the class through (its factory stays for the
+// tests that walk every window).
+bool registerEntry(const QString &className, Entry entry);
+bool hasEntry(const QString &className);
 bool isRegistered(const QString &className);
 // Every registered class name, sorted (tests walk all windows with it).
 QStringList registeredNames();
@@ -24,8 +33,10 @@ template <class T> T *get(const QString &className, QWidget *parent = nullptr)
 {
     return dynamic_cast<T *>(form(className, parent));
 }
-// Creates (once) and shows the window modally; returns exec()'s result. When
-// no library provides the class, the operator is told so with
+// Creates (once) and shows the window modally; returns exec()'s result. A
+// class with an entry is opened through it instead (QDialog::Rejected is
+// returned: such a window answers through its entry). When no library
+// provides the class, the operator is told so with
 // unavailableText(caption) and -1 is returned; without a caption the one
 // declared for the class is named.
 int showModal(const QString &className, QWidget *parent = nullptr, const QString &caption = QString());
@@ -53,11 +64,19 @@ template <class T> void add()
     registerForm(nameOf<T>(), [](QWidget *parent) -> QDialog * { return new T(parent); });
 }
 
-// The one window of class T, created on first call. Windows open each other
-// through this (or through a typed entry built on it), never by a name
-// string: the caller includes T's header, so the compiler checks the tie and
-// the include graph shows it. A class no library registered yet is
-// registered here, since the caller's link already provides it.
+// Registers a window that opens through its entry `static void
+// T::open(QWidget *parent)`: the menu's table calls it for the class name.
+template <class T> void addEntry()
+{
+    add<T>();
+    registerEntry(nameOf<T>(), [](QWidget *parent) { T::open(parent); });
+}
+
+// The one window of class T, created on first call: how the folders not yet
+// moved to entries still open each other (never by a name string: the
+// caller includes T's header, so the compiler checks the tie). A class no
+// library registered yet is registered here, since the caller's link already
+// provides it.
 template <class T> T *instance(QWidget *parent = nullptr)
 {
     if (!isRegistered(nameOf<T>()))

@@ -1,0 +1,64 @@
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+// A window is built for each opening and gone when it closes. A window that
+// another window or the menu opens offers one entry,
+//
+//     static std::optional<Result> open(QWidget *parent, const Request &);
+//
+// (or `static void open(QWidget *parent)` when it answers nothing) that
+// builds it for that opening, runs it and returns what the operator chose.
+// What the window keeps between openings (a tab, a filter, a period) is a
+// named struct of its own that the entry hands in and takes back, never a
+// widget that outlives the window.
+namespace Windows {
+
+// Called with every window an entry opens, once it shows (before the
+// operator can act on it). Tests reach the running window through it; the
+// program installs none. Returns the hook it replaces.
+using OpenHook = std::function<void(QDialog *window)>;
+OpenHook setOpenHook(OpenHook hook);
+// Runs the window modally: the hook (when any) once it shows, then exec().
+// QDialog::Rejected when the window went away while it ran (its parent was
+// deleted).
+int exec(QDialog *window);
+
+// The window of one opening: built by the constructor, deleted by the
+// destructor unless its parent took it with it first.
+template <class T> class Opening {
+public:
+    template <class... Args> explicit Opening(QWidget *parent, Args &&...args)
+        : m_window(new T(parent, std::forward<Args>(args)...))
+    {
+        // Known by its class name, as the windows the menu keeps are.
+        if (m_window->objectName().isEmpty())
+            m_window->setObjectName(QString::fromLatin1(T::staticMetaObject.className()));
+    }
+    ~Opening() { delete m_window.data(); }
+    Opening(const Opening &) = delete;
+    Opening &operator=(const Opening &) = delete;
+
+    T *operator->() const { return m_window.data(); }
+    T *window() const { return m_window.data(); }
+    // Shows the window modally; true when it closed accepted and is still
+    // there to be read.
+    bool run() { return m_window && Windows::exec(m_window) == QDialog::Accepted && m_window; }
+
+private:
+    QPointer<T> m_window;
+};
+
+// The whole opening of a window that answers nothing: build, run, delete.
+template <class T> void run(QWidget *parent)
+{
+    Opening<T> w(parent);
+    w.run();
+}
+
+}

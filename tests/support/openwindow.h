@@ -1,0 +1,44 @@
+#pragma once
+// Opening a window through its entry and reaching it while it runs.
+#include "platform/ui/windowentry.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+// Runs `entry` (a call of a window's entry) and, once the window of class T
+// it opens shows, `body` on that window, inside the window's own event loop:
+// what the body asserts is asserted on the running window, and the modal
+// windows it brings up are answered with the helpers of modal.h. A window of
+// class T the body leaves open is then closed (rejected), so the entry
+// returns. Windows of other classes that come first pass by. False when no
+// window of class T showed (assert on it).
+template <class T> bool whileOpen(const std::function<void()> &entry, const std::function<void(T *)> &body)
+{
+    auto reached = std::make_shared<bool>(false);
+    auto previous = std::make_shared<Windows::OpenHook>();
+    *previous = Windows::setOpenHook([reached, previous, body](QDialog *w) {
+        if (qstrcmp(w->metaObject()->className(), T::staticMetaObject.className()) != 0) {
+            if (*previous)
+                (*previous)(w);
+            return;
+        }
+        Windows::setOpenHook(*previous);
+        *reached = true;
+        QPointer<QDialog> guard(w);
+        body(static_cast<T *>(w));
+        if (guard && guard->isVisible())
+            guard->reject();
+    });
+    entry();
+    if (!*reached)
+        Windows::setOpenHook(*previous);
+    return *reached;
+}
+
+// The same for a window whose entry takes nothing but the parent.
+template <class T> bool whileOpen(const std::function<void(T *)> &body)
+{
+    return whileOpen<T>([] { T::open(nullptr); }, body);
+}
