@@ -199,7 +199,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     connect(comYhzh, &QComboBox::activated, this, [this](int i) {
         if (comYhzh->itemText(i) != kAddAccount)
             return;
-        Forms::showModal<TF_Yhzh>(this);
+        TF_Yhzh::open(this);
         runReported(this, [this] { fillLists(); });
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -90,6 +91,14 @@ TF_Fylx::TF_Fylx(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { removeType(); });
     list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
     grid()->mirrorButtons({btnDel});
+}
+
+QString TF_Fylx::open(QWidget *parent, int direction)
+{
+    Windows::Opening<TF_Fylx> w(parent);
+    w->setDirection(direction);
+    w.run();
+    return w.window() ? w->lastName() : QString();
 }
 
 void TF_Fylx::FormActivate()

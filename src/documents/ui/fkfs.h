@@ -42,6 +42,9 @@ class TF_Fylx : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Fylx(QWidget *parent = nullptr);
+    // The list of the expense (0) or income (1) types; the type added last
+    // while it was open, "" when none.
+    static QString open(QWidget *parent, int direction);
     void setDirection(int direction) { m_direction = direction; }
     QString lastName() const { return m_last; }
     void FormActivate() override;

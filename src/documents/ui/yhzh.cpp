@@ -6,6 +6,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 #include "platform/displayformat.h"
 
 #include <QDoubleSpinBox>
@@ -14,6 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+void TF_Yhzh::open(QWidget *parent)
+{
+    Windows::run<TF_Yhzh>(parent);
+}
 
 TF_Yhzh::TF_Yhzh(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {

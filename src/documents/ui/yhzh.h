@@ -13,6 +13,7 @@ class TF_Yhzh : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Yhzh(QWidget *parent = nullptr);
+    static void open(QWidget *parent);
     void reload(const QString &sn = QString());
     void FormActivate() override;
     void FormClose() override;

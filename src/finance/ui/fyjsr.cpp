@@ -14,7 +14,6 @@
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
@@ -81,6 +80,7 @@ OtherEntryDialog::OtherEntryDialog(bool income, QWidget *parent)
         if (!m_filling && index == 0)
             openTypeList();
     });
+    watchEdits(this);
 }
 
 void OtherEntryDialog::fillTypes(const QString &select)
@@ -97,12 +97,7 @@ void OtherEntryDialog::fillTypes(const QString &select)
 
 void OtherEntryDialog::openTypeList()
 {
-    auto *types = Forms::instance<TF_Fylx>(this);
-    if (!types)
-        return;
-    types->setDirection(m_income ? 1 : 0);
-    types->exec();
-    fillTypes(types->lastName());
+    fillTypes(TF_Fylx::open(this, m_income ? 1 : 0));
 }
 
 void OtherEntryDialog::FormActivate()
@@ -113,6 +108,7 @@ void OtherEntryDialog::FormActivate()
     tnote->clear();
     tfyje->setValue(0);
     tfyje->setFocus();
+    markSaved();
 }
 
 void OtherEntryDialog::keyPressEvent(QKeyEvent *event)
@@ -235,8 +231,8 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     layout->addWidget(cxGrid2View, 1);
     layout->addLayout(tools);
 
-    connect(btn_Zjfy, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Fyjsr_Add>(this)); });
-    connect(btn_Zjsr, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Fyjsr_Add1>(this)); });
+    connect(btn_Zjfy, &QPushButton::clicked, this, [this] { afterDialog(&TF_Fyjsr_Add::open); });
+    connect(btn_Zjsr, &QPushButton::clicked, this, [this] { afterDialog(&TF_Fyjsr_Add1::open); });
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Fyjsr::btnSearch1Click);
     connect(btnSearch2, &QPushButton::clicked, this, &TF_Fyjsr::btnSearch2Click);
@@ -300,10 +296,9 @@ void TF_Fyjsr::btnSearch2Click()
     runReported(this, [&] { OE::openEntries(*m_entries, type, tdate11->date(), tdate12->date(), handler); });
 }
 
-void TF_Fyjsr::openDialog(QDialog *dialog)
+void TF_Fyjsr::afterDialog(void (*open)(QWidget *))
 {
-    if (dialog)
-        dialog->exec();
+    open(this);
     const QString keep = cxGrid1View->rowCount() > 0 ? cxGrid1View->value(QStringLiteral("fy_lx")).toString() : QString();
     btnSearch1Click();
     if (!keep.isEmpty() && cxGrid1View->locate(QStringLiteral("fy_lx"), keep))

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QDateEdit;
@@ -12,7 +14,7 @@ class QilanGrid;
 class QueryModel;
 
 // An expense or an other income: type, amount, handler, account and note.
-class OtherEntryDialog : public QilanForm {
+class OtherEntryDialog : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     OtherEntryDialog(bool income, QWidget *parent);
@@ -42,12 +44,14 @@ class TF_Fyjsr_Add : public OtherEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Fyjsr_Add(QWidget *parent = nullptr) : OtherEntryDialog(false, parent) {}
+    static void open(QWidget *parent) { Windows::run<TF_Fyjsr_Add>(parent); }
 };
 // "增加收入"
 class TF_Fyjsr_Add1 : public OtherEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Fyjsr_Add1(QWidget *parent = nullptr) : OtherEntryDialog(true, parent) {}
+    static void open(QWidget *parent) { Windows::run<TF_Fyjsr_Add1>(parent); }
 };
 
 // "财务报表管理--费用及收入": totals per type and the entries of a type.
@@ -55,6 +59,7 @@ class TF_Fyjsr : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Fyjsr(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Fyjsr>(parent); }
     void FormActivate() override;
     void FormClose() override;
     void btnSearch1Click();
@@ -72,7 +77,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void openDialog(QDialog *dialog);
+    // Runs a dialog's entry, then shows the lists again.
+    void afterDialog(void (*open)(QWidget *));
     void printList(bool totals);
     QueryModel *m_totals;
     QueryModel *m_entries;

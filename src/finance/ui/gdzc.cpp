@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/datemenuui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
@@ -67,6 +66,7 @@ AssetMovementDialog::AssetMovementDialog(bool increase, QWidget *parent)
     layout->addLayout(okExit(btnOK, btnExit));
     connect(btnOK, &QPushButton::clicked, this, &AssetMovementDialog::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    watchEdits(this);
 }
 
 void AssetMovementDialog::FormActivate()
@@ -75,6 +75,7 @@ void AssetMovementDialog::FormActivate()
     tnote->clear();
     FinanceUi::fillEmployees(comUser);
     tfyje->setFocus();
+    markSaved();
 }
 
 void AssetMovementDialog::btnOKClick()
@@ -100,12 +101,14 @@ TF_Gdzc_Qc::TF_Gdzc_Qc(QWidget *parent)
     layout->addLayout(okExit(btnOK, btnExit));
     connect(btnOK, &QPushButton::clicked, this, &TF_Gdzc_Qc::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    watchEdits(this);
 }
 
 void TF_Gdzc_Qc::FormActivate()
 {
     tfyje->setValue(0);
     tfyje->setFocus();
+    markSaved();
 }
 
 void TF_Gdzc_Qc::btnOKClick()
@@ -190,8 +193,8 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
     layout->addWidget(cxGrid1View, 1);
     layout->addLayout(tools);
 
-    connect(btn_Zczj, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Gdzc_Zj>(this)); });
-    connect(btn_Zcjs, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Gdzc_Js>(this)); });
+    connect(btn_Zczj, &QPushButton::clicked, this, [this] { afterDialog(&TF_Gdzc_Zj::open); });
+    connect(btn_Zcjs, &QPushButton::clicked, this, [this] { afterDialog(&TF_Gdzc_Js::open); });
     connect(btn_Zcjz, &QPushButton::clicked, this, &TF_Gdzc::btn_ZcjzClick);
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Gdzc::btn_PrinClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
@@ -242,10 +245,9 @@ void TF_Gdzc::btnSearch1Click()
     runReported(this, [&] { FA::openList(*m_list, tdate11->date(), tdate12->date(), m_kind); });
 }
 
-void TF_Gdzc::openDialog(QDialog *dialog)
+void TF_Gdzc::afterDialog(void (*open)(QWidget *))
 {
-    if (dialog)
-        dialog->exec();
+    open(this);
     setQczcLabel();
     btnSearch1Click();
 }
@@ -259,7 +261,7 @@ void TF_Gdzc::btn_ZcjzClick()
         Msg::info(this, refusal);
         return;
     }
-    openDialog(Forms::instance<TF_Gdzc_Qc>(this));
+    afterDialog(&TF_Gdzc_Qc::open);
 }
 
 void TF_Gdzc::btn_PrinClick()

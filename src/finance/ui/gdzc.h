@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QDateEdit;
@@ -12,7 +14,7 @@ class QilanGrid;
 class QueryModel;
 
 // An increase or decrease of the fixed assets.
-class AssetMovementDialog : public QilanForm {
+class AssetMovementDialog : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     AssetMovementDialog(bool increase, QWidget *parent);
@@ -33,19 +35,22 @@ class TF_Gdzc_Zj : public AssetMovementDialog {
     Q_OBJECT
 public:
     explicit TF_Gdzc_Zj(QWidget *parent = nullptr) : AssetMovementDialog(true, parent) {}
+    static void open(QWidget *parent) { Windows::run<TF_Gdzc_Zj>(parent); }
 };
 // "减少资产"
 class TF_Gdzc_Js : public AssetMovementDialog {
     Q_OBJECT
 public:
     explicit TF_Gdzc_Js(QWidget *parent = nullptr) : AssetMovementDialog(false, parent) {}
+    static void open(QWidget *parent) { Windows::run<TF_Gdzc_Js>(parent); }
 };
 
 // "固定资产期初建账"
-class TF_Gdzc_Qc : public QilanForm {
+class TF_Gdzc_Qc : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Gdzc_Qc(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Gdzc_Qc>(parent); }
     void FormActivate() override;
     void btnOKClick();
 
@@ -59,6 +64,7 @@ class TF_Gdzc : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Gdzc(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Gdzc>(parent); }
     void FormActivate() override;
     void FormClose() override;
     void btnSearch1Click();
@@ -78,7 +84,8 @@ protected:
 
 private:
     void setQczcLabel();
-    void openDialog(QDialog *dialog);
+    // Runs a dialog's entry, then shows the lists again.
+    void afterDialog(void (*open)(QWidget *));
     QueryModel *m_list;
     QString m_kind;
 };

@@ -14,7 +14,6 @@
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
 #include "documents/ui/yhzh.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
@@ -81,6 +80,7 @@ CashMovementDialog::CashMovementDialog(Way way, QWidget *parent)
     if (btnPrin)
         connect(btnPrin, &QPushButton::clicked, this, &CashMovementDialog::btnPrinClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    watchEdits(this);
 }
 
 void CashMovementDialog::FormActivate()
@@ -96,6 +96,7 @@ void CashMovementDialog::FormActivate()
     tnote->clear();
     tfyje->setValue(0);
     tfyje->setFocus();
+    markSaved();
 }
 
 void CashMovementDialog::keyPressEvent(QKeyEvent *event)
@@ -214,14 +215,10 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
     layout->addWidget(cxGrid2View, 3);
     layout->addLayout(tools);
 
-    connect(btn_Chuk, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Xjyh_Ck>(this)); });
-    connect(btn_Rukuan, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Xjyh_Jk>(this)); });
-    connect(btn_Yhzz, &QPushButton::clicked, this, [this] { openDialog(Forms::instance<TF_Xjyh_Zz>(this)); });
-    connect(btn_Qcjz, &QPushButton::clicked, this, [this] {
-        Forms::showModal<TF_Yhzh>(this);
-        reloadAccounts();
-        btnSearch1Click();
-    });
+    connect(btn_Chuk, &QPushButton::clicked, this, [this] { afterDialog(&TF_Xjyh_Ck::open); });
+    connect(btn_Rukuan, &QPushButton::clicked, this, [this] { afterDialog(&TF_Xjyh_Jk::open); });
+    connect(btn_Yhzz, &QPushButton::clicked, this, [this] { afterDialog(&TF_Xjyh_Zz::open); });
+    connect(btn_Qcjz, &QPushButton::clicked, this, [this] { afterDialog(&TF_Yhzh::open); });
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Xjyh::btn_PrinClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Xjyh::btnSearch1Click);
@@ -273,10 +270,9 @@ void TF_Xjyh::reloadAccounts()
     m_activating = false;
 }
 
-void TF_Xjyh::openDialog(QDialog *dialog)
+void TF_Xjyh::afterDialog(void (*open)(QWidget *))
 {
-    if (dialog)
-        dialog->exec();
+    open(this);
     reloadAccounts();
     btnSearch1Click();
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QDateEdit;
@@ -13,7 +15,7 @@ class QueryModel;
 
 // One money movement of the cash and bank window: out of an account, into
 // one, or from one into another.
-class CashMovementDialog : public QilanForm {
+class CashMovementDialog : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     enum class Way { Out, In, Transfer };
@@ -44,18 +46,21 @@ class TF_Xjyh_Ck : public CashMovementDialog {
     Q_OBJECT
 public:
     explicit TF_Xjyh_Ck(QWidget *parent = nullptr) : CashMovementDialog(Way::Out, parent) {}
+    static void open(QWidget *parent) { Windows::run<TF_Xjyh_Ck>(parent); }
 };
 // "进款"
 class TF_Xjyh_Jk : public CashMovementDialog {
     Q_OBJECT
 public:
     explicit TF_Xjyh_Jk(QWidget *parent = nullptr) : CashMovementDialog(Way::In, parent) {}
+    static void open(QWidget *parent) { Windows::run<TF_Xjyh_Jk>(parent); }
 };
 // "转账"
 class TF_Xjyh_Zz : public CashMovementDialog {
     Q_OBJECT
 public:
     explicit TF_Xjyh_Zz(QWidget *parent = nullptr) : CashMovementDialog(Way::Transfer, parent) {}
+    static void open(QWidget *parent) { Windows::run<TF_Xjyh_Zz>(parent); }
 };
 
 // "财务报表管理--现金银行": the accounts with their balances and the journal
@@ -64,6 +69,7 @@ class TF_Xjyh : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Xjyh(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Xjyh>(parent); }
 
     void FormActivate() override;
     void FormClose() override;
@@ -84,7 +90,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void openDialog(QDialog *dialog);
+    // Runs a dialog's entry, then shows the lists again.
+    void afterDialog(void (*open)(QWidget *));
     void reloadAccounts();
     QueryModel *m_accounts;
     QueryModel *m_journal;

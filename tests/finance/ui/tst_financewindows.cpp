@@ -2,6 +2,8 @@
 #include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
+#include "openwindow.h"
+#include "typing.h"
 #include "widgethelpers.h"
 
 #include "finance/ui/fyjsr.h"
@@ -9,7 +11,6 @@
 #include "finance/ui/xjyh.h"
 #include "documents/ui/fkfs.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 
@@ -45,13 +46,6 @@ QString balance(const QString &account)
     return scalar("select yh_zje from jxc_yhzh where yh_name=?", {account});
 }
 
-template <class W> W *shown()
-{
-    auto *w = Forms::instance<W>();
-    w->show();
-    return w;
-}
-
 }
 
 class TestFinanceWindows : public Fixture {
@@ -71,7 +65,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         setPrintService(previous);
         close();
     }
@@ -81,7 +74,34 @@ private slots:
     // cash journal.
     void cashWindow()
     {
-        auto *form = shown<TF_Xjyh>();
+        QVERIFY(whileOpen<TF_Xjyh>([&](TF_Xjyh *form) { cashWindowOpen(form); }));
+    }
+
+    void expenseWithoutTypeRefused()
+    {
+        QVERIFY(whileOpen<TF_Fyjsr>([&](TF_Fyjsr *fy) { expenseWithoutTypeRefusedOpen(fy); }));
+    }
+
+    // "增加新类型" opens the type list; the type made there is chosen and
+    // the expense is saved under it.
+    void expenseUnderANewType()
+    {
+        QVERIFY(whileOpen<TF_Fyjsr>([&](TF_Fyjsr *fy) { expenseUnderANewTypeOpen(fy); }));
+    }
+
+    // Opening twice, then an increase and a decrease; the opening is then
+    // refused and the decreases can be shown alone.
+    void fixedAssetsWindow()
+    {
+        QVERIFY(whileOpen<TF_Gdzc>([&](TF_Gdzc *form) { fixedAssetsWindowOpen(form); }));
+        // Opened again: the kind filter starts afresh.
+        QVERIFY(whileOpen<TF_Gdzc>([](TF_Gdzc *form) { QCOMPARE(form->cxGrid1View->rowCount(), 3); }));
+    }
+
+private:
+    // The steps of the tests above on the open window.
+    void cashWindowOpen(TF_Xjyh *form)
+    {
         QCOMPARE(form->fymx->text(), QString("[现金]明细"));
         QString refused;
         bool proposedOther = false;
@@ -118,24 +138,25 @@ private slots:
         shootReport(printer.jobs[0].report, "voucher");
 
         dm().execSql("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values ('房租',0,'')");
-        auto *fy = shown<TF_Fyjsr>();
-        QString shownType;
-        onNextModal([&shownType](QWidget *w) {
-            auto *add = qobject_cast<TF_Fyjsr_Add *>(w);
-            shownType = add->comFy->currentText();
-            add->tfyje->setValue(0.5);
-            add->btnPrinClick();
-            add->btnOK->click();
-        });
-        fy->btn_Zjfy->click();
-        QCOMPARE(shownType, QString("房租")); // the first type is proposed
-        QCOMPARE(printer.jobs.last().report.variable("fen"), QString("0"));
-        QCOMPARE(printer.jobs.last().report.variable("jiao"), QString("5"));
-        QCOMPARE(printer.jobs.last().report.variable("yuan"), QString());
-        QCOMPARE(fy->cxGrid1View->rowCount(), 1);
-        QCOMPARE(fy->cxGrid2View->rowCount(), 1);
-        shoot(fy, "fyjsr");
-        fy->close();
+        QVERIFY(whileOpen<TF_Fyjsr>([&](TF_Fyjsr *fy) {
+            QString shownType;
+            onNextModal([&shownType](QWidget *w) {
+                auto *add = qobject_cast<TF_Fyjsr_Add *>(w);
+                shownType = add->comFy->currentText();
+                add->tfyje->setValue(0.5);
+                add->btnPrinClick();
+                add->btnOK->click();
+            });
+            fy->btn_Zjfy->click();
+            QCOMPARE(shownType, QString("房租")); // the first type is proposed
+            QCOMPARE(printer.jobs.last().report.variable("fen"), QString("0"));
+            QCOMPARE(printer.jobs.last().report.variable("jiao"), QString("5"));
+            QCOMPARE(printer.jobs.last().report.variable("yuan"), QString());
+            QCOMPARE(fy->cxGrid1View->rowCount(), 1);
+            QCOMPARE(fy->cxGrid2View->rowCount(), 1);
+            shoot(fy, "fyjsr");
+            fy->close();
+        }));
 
         form->FormActivate();
         QCOMPARE(form->cxGrid2View->rowCount(), 2);
@@ -144,30 +165,33 @@ private slots:
         shoot(form, "xjyh");
     }
 
-    void expenseWithoutTypeRefused()
+    void expenseWithoutTypeRefusedOpen(TF_Fyjsr *fy)
     {
-        auto *fy = shown<TF_Fyjsr>();
         QString refused, shownType;
+        bool unsavedBefore = true, unsavedAfter = false;
         onNextModal([&](QWidget *w) {
             auto *add = qobject_cast<TF_Fyjsr_Add1 *>(w);
             // No income type: only the add item is offered, which is no type.
             QCOMPARE(add->comFy->count(), 1);
             shownType = add->comFy->currentText();
+            // Filled by the window: nothing unsaved; typed by the operator: unsaved.
+            unsavedBefore = add->hasUnsavedChanges();
+            typeText(add->tnote, "房租");
+            unsavedAfter = add->hasUnsavedChanges();
             add->tfyje->setValue(5);
             refused = boxTextDuring([&] { add->btnOK->click(); });
             add->btnExit->click();
         });
         fy->btn_Zjsr->click();
+        QVERIFY(!unsavedBefore);
+        QVERIFY(unsavedAfter);
         QCOMPARE(shownType, QString()); // the add item is not shown as the value
         QCOMPARE(refused, QString("请选择收入类型！"));
         QCOMPARE(scalar("select count(*) from jxc_yyfy").toInt(), 0);
     }
 
-    // "增加新类型" opens the type list; the type made there is chosen and
-    // the expense is saved under it.
-    void expenseUnderANewType()
+    void expenseUnderANewTypeOpen(TF_Fyjsr *fy)
     {
-        auto *fy = shown<TF_Fyjsr>();
         QString chosen;
         ModalSteps steps;
         steps.then("TF_Fyjsr_Add", [&](QWidget *w) {
@@ -191,11 +215,8 @@ private slots:
         QCOMPARE(balance("现金"), QString("440"));
     }
 
-    // Opening twice, then an increase and a decrease; the opening is then
-    // refused and the decreases can be shown alone.
-    void fixedAssetsWindow()
+    void fixedAssetsWindowOpen(TF_Gdzc *form)
     {
-        auto *form = shown<TF_Gdzc>();
         for (double value : {800.0, 1000.0}) {
             QStringList boxes;
             onNextModal([&](QWidget *w) {
@@ -225,9 +246,6 @@ private slots:
         QCOMPARE(form->cxGrid1View->rowCount(), 1);
         QCOMPARE(form->cxGrid1View->value("zc_lx").toString(), QString("资产减少"));
         shoot(form, "gdzc");
-        form->close();
-        form->show();
-        QCOMPARE(form->cxGrid1View->rowCount(), 3);
     }
 };
 
