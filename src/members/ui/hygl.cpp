@@ -20,7 +20,6 @@
 #include "members/ui/hyxf_jc.h"
 #include "members/ui/hyxf_pl.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/messages.h"
@@ -101,7 +100,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     list()->addButton(QStringLiteral("btn_Modi"), QStringLiteral("修改会员"), [this] { modify(); });
     list()->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员"), [this] { remove(); });
     list()->addButton(QStringLiteral("btn_In"), QStringLiteral("导入会员"), [this] {
-        Forms::showModal<TF_Hygl_Import>(this);
+        TF_Hygl_Import::open(this);
         list()->reload();
     });
     list()->addButton(QStringLiteral("btn_Out"), QStringLiteral("导出会员"), [this] { list()->exportList(); });
@@ -120,7 +119,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ListForm(parent, QStringLiteral("cxGrid1View
     list()->addButton(QStringLiteral("btn_Hyxf"), QStringLiteral("批量续费"), [this] {
         if (list()->isEmpty())
             return;
-        Forms::showModal<TF_Hyxf_pl>(this);
+        TF_Hyxf_pl::open(this);
         list()->reload();
     });
     list()->addButton(QStringLiteral("btn_Hysz"), QStringLiteral("会员设置"), [this] { cardSettings(); });
@@ -226,20 +225,20 @@ void TF_Hygl::buildMenus()
     };
     PopupMenu_Qtsz = named(new QMenu(this), "PopupMenu_Qtsz");
     QMenu *q = PopupMenu_Qtsz;
-    act(q, QStringLiteral("会员换卡(&T)"), [this] { openOnMember(&MemberDialog::open<TF_Hygl_Hk>); });
+    act(q, QStringLiteral("会员换卡(&T)"), [this] { openOnMember(&TF_Hygl_Hk::open); });
     act(q, QStringLiteral("会员转账(&U)"), [this] { transfer(); });
     m_toggleMenu = act(q, QStringLiteral("设置会员状态为“不可用”(&V)"), [this] { toggleStatus(); });
-    act(q, QStringLiteral("修改会员密码(&W)"), [this] { openOnMember(&MemberDialog::open<TF_Hygl_Pwd>); });
+    act(q, QStringLiteral("修改会员密码(&W)"), [this] { openOnMember(&TF_Hygl_Pwd::open); });
     QMenu *clear = q->addMenu(QStringLiteral("清除会员积分(&X)"));
     act(clear, QStringLiteral("清除当前会员的积分(&Y)"), [this] { clearCurrentPoints(); });
     act(clear, QStringLiteral("清除所有会员的积分(&Z)"), [this] { clearListedPoints(); });
     q->addSeparator();
-    act(q, QStringLiteral("导出会员手机号(&Y)"), [this] { Forms::showModal<TF_Hygl_Mobile>(this); });
+    act(q, QStringLiteral("导出会员手机号(&Y)"), [this] { TF_Hygl_Mobile::open(this); });
     act(q, QStringLiteral("导出会员信息(&Z)"), [this] { list()->exportList(); });
 
     QMenu *c = grid()->menu();
     m_toggleContext = act(c, QStringLiteral("设置会员状态为“不可用”(&U)"), [this] { toggleStatus(); });
-    act(c, QStringLiteral("修改会员密码(&V)"), [this] { openOnMember(&MemberDialog::open<TF_Hygl_Pwd>); });
+    act(c, QStringLiteral("修改会员密码(&V)"), [this] { openOnMember(&TF_Hygl_Pwd::open); });
     QMenu *topUps = c->addMenu(QStringLiteral("会员续费(&W)"));
     for (auto [caption, button] : {std::pair{"储值续费(&X)", "btn_Cz"}, {"计次续费(&Y)", "btn_Jc"}, {"批量续费(&Z)", "btn_Hyxf"}})
         act(topUps, QString::fromUtf8(caption), [this, name = QString::fromLatin1(button)] {
@@ -350,7 +349,7 @@ void TF_Hygl::afterPosting(const QString &error)
 
 void TF_Hygl::add()
 {
-    Forms::showModal<TF_Hygl_Add>(this);
+    TF_Hygl_Add::open(this);
     // The add dialog may have renamed the custom fields.
     applyCaptions();
     list()->reload();
@@ -361,7 +360,7 @@ void TF_Hygl::modify()
     if (!ordinaryMember(QStringLiteral("该会员为系统默认会员，不能修改！")))
         return;
     const QString sn = currentMember();
-    if (MemberDialog::open<TF_Hygl_Modi>(this, sn))
+    if (TF_Hygl_Modi::open(this, sn))
         list()->reload(QStringLiteral("hy_sn"), sn);
 }
 
@@ -390,7 +389,7 @@ void TF_Hygl::cardSettings()
         Msg::info(this, QStringLiteral("您没有权限进行会员卡设置！"));
         return;
     }
-    Forms::showModal<TF_Hyksz>(this);
+    TF_Hyksz::open(this);
     list()->reload();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "members/memberquery.h"
 #include "platform/ui/listform.h"
+#include "platform/ui/windowentry.h"
 
 class QAction;
 class QComboBox;
@@ -16,6 +17,7 @@ class TF_Hygl : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Hygl(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Hygl>(parent); }
     void FormActivate() override;
     void search();
     // The search once with the advanced criteria; the next one is plain again.

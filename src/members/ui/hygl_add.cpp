@@ -205,6 +205,7 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : QilanForm(parent)
                                               QStringLiteral("hy_jm")});
     });
     connect(chkQx2, &QCheckBox::toggled, tdqrq, &QWidget::setEnabled);
+    watchEdits(this);
 }
 
 void TF_Hygl_Add::FormActivate()
@@ -261,6 +262,7 @@ void TF_Hygl_Add::FormActivate()
     reloadStaged();
     editor->setFilling(false);
     e.hy_bh->setFocus();
+    markSaved();
 }
 
 void TF_Hygl_Add::FormClose()

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/querymodel.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 class MemberEditor;
 class QCheckBox;
@@ -14,10 +16,11 @@ class QilanGrid;
 // "增加会员信息": one new member with its opening stored value, introducer
 // and count-card items, the captions of the custom fields, and a run of
 // cards issued in one go.
-class TF_Hygl_Add : public QilanForm {
+class TF_Hygl_Add : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Hygl_Add(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Hygl_Add>(parent); }
     void FormActivate() override;
     void FormClose() override;
 

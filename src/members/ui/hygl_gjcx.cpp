@@ -8,9 +8,9 @@
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/named.h"
 
 #include <QCheckBox>
@@ -125,8 +125,8 @@ TF_Hygl_Gjcx::TF_Hygl_Gjcx(QWidget *parent) : QilanForm(parent)
 
 std::optional<MemberCriteria> TF_Hygl_Gjcx::ask(QWidget *parent)
 {
-    auto *w = Forms::instance<TF_Hygl_Gjcx>(parent);
-    if (!w || w->exec() != QDialog::Accepted)
+    Windows::Opening<TF_Hygl_Gjcx> w(parent);
+    if (!w.run())
         return std::nullopt;
     return w->criteria();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "members/memberquery.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,7 @@ class TF_Hygl_Gjcx : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Hygl_Gjcx(QWidget *parent = nullptr);
-    // Shows the registered dialog; the criteria when confirmed, else nothing.
+    // The criteria when confirmed, else nothing.
     static std::optional<Members::MemberCriteria> ask(QWidget *parent);
     void FormActivate() override;
     Members::MemberCriteria criteria() const;
@@ -36,6 +37,7 @@ class TF_Hygl_Mobile : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Hygl_Mobile(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Hygl_Mobile>(parent); }
     void FormActivate() override;
     bool save();
 

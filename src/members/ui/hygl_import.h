@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/ui/import.h"
+#include "platform/ui/windowentry.h"
 #include "members/memberimport.h"
 
 class QComboBox;
@@ -10,6 +11,7 @@ class TF_Hygl_Import : public ImportWizard {
     Q_OBJECT
 public:
     explicit TF_Hygl_Import(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Hygl_Import>(parent); }
     void FormActivate() override;
 
     QWidget *RzPanel3;

@@ -7,7 +7,6 @@
 #include "members/ui/memberui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 
@@ -89,6 +88,19 @@ TF_Hygl_Modi::TF_Hygl_Modi(QWidget *parent) : MemberDialog(parent)
     bl->addWidget(inner, 1);
     dialogLayout(this, body, QStringLiteral("保存(F5)"));
     connect(findChild<QPushButton *>(QStringLiteral("btnSave")), &QPushButton::clicked, this, &TF_Hygl_Modi::save);
+    watchEdits(this);
+}
+
+bool TF_Hygl_Modi::open(QWidget *parent, const QString &memberSn)
+{
+    static Kept kept;
+    Windows::Opening<TF_Hygl_Modi> w(parent);
+    w->setMember(memberSn);
+    w->m_kept = kept;
+    const bool saved = w.run();
+    if (w.window())
+        kept.birthday = w->editor->hy_sr->date();
+    return saved;
 }
 
 void TF_Hygl_Modi::FormActivate()
@@ -112,6 +124,8 @@ void TF_Hygl_Modi::FormActivate()
     e.hy_dqrq->setEnabled(m.hasExpiry);
     if (m.hasExpiry)
         showDate(e.hy_dqrq, m.expiry);
+    if (m_kept.birthday.isValid())
+        e.hy_sr->setDate(m_kept.birthday);
     m_keepBirthday = !showDate(e.hy_sr, m.birthday).isEmpty() || m.birthday.isEmpty();
     m_shownBirthday = e.hy_sr->date();
     m_badJoined = showDate(e.hy_jrrq, m.joined);
@@ -133,6 +147,7 @@ void TF_Hygl_Modi::FormActivate()
     e.tjsr->setEnabled(false);
     e.setFilling(false);
     e.hy_name->setFocus();
+    markSaved();
 }
 
 bool TF_Hygl_Modi::save()
@@ -182,6 +197,14 @@ TF_Hygl_Hk::TF_Hygl_Hk(QWidget *parent) : MemberDialog(parent)
     bl->addLayout(entry);
     dialogLayout(this, body, QStringLiteral("确定(F5)"));
     connect(findChild<QPushButton *>(QStringLiteral("btnSave")), &QPushButton::clicked, this, &TF_Hygl_Hk::save);
+    watchEdits(this);
+}
+
+bool TF_Hygl_Hk::open(QWidget *parent, const QString &memberSn)
+{
+    Windows::Opening<TF_Hygl_Hk> w(parent);
+    w->setMember(memberSn);
+    return w.run();
 }
 
 void TF_Hygl_Hk::FormActivate()
@@ -196,6 +219,7 @@ void TF_Hygl_Hk::FormActivate()
     for (QLineEdit *e : {tbh, toldmm, tmm, tmm1})
         e->clear();
     tbh->setFocus();
+    markSaved();
 }
 
 bool TF_Hygl_Hk::save()
@@ -233,6 +257,14 @@ TF_Hygl_Pwd::TF_Hygl_Pwd(QWidget *parent) : MemberDialog(parent)
     bl->addLayout(entry);
     dialogLayout(this, body, QStringLiteral("确定(F5)"));
     connect(findChild<QPushButton *>(QStringLiteral("btnSave")), &QPushButton::clicked, this, &TF_Hygl_Pwd::save);
+    watchEdits(this);
+}
+
+bool TF_Hygl_Pwd::open(QWidget *parent, const QString &memberSn)
+{
+    Windows::Opening<TF_Hygl_Pwd> w(parent);
+    w->setMember(memberSn);
+    return w.run();
 }
 
 void TF_Hygl_Pwd::FormActivate()
@@ -245,6 +277,7 @@ void TF_Hygl_Pwd::FormActivate()
     hy_mm->clear();
     hy_mm1->clear();
     hy_mm->setFocus();
+    markSaved();
 }
 
 bool TF_Hygl_Pwd::save()

@@ -1,6 +1,7 @@
 #pragma once
-#include "platform/ui/formregistry.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 #include <QDate>
 
@@ -9,20 +10,12 @@ class QLabel;
 class QLineEdit;
 
 // The three dialogs that change one existing member, each opened with the
-// member's code: "修改会员信息", "会员换卡" and "修改会员密码".
+// member's code: "修改会员信息", "会员换卡" and "修改会员密码". Each one's
+// entry `open(parent, memberSn)` answers true when it saved.
 class MemberDialog : public QilanForm {
     Q_OBJECT
 public:
     using QilanForm::QilanForm;
-    // Shows the dialog of class T for the member; true when it saved.
-    template <class T> static bool open(QWidget *parent, const QString &memberSn)
-    {
-        auto *w = Forms::instance<T>(parent);
-        if (!w)
-            return false;
-        w->setMember(memberSn);
-        return w->exec() == QDialog::Accepted;
-    }
     void setMember(const QString &memberSn) { m_memberSn = memberSn; }
     QString member() const { return m_memberSn; }
 
@@ -33,10 +26,18 @@ protected:
     QString m_memberSn;
 };
 
-class TF_Hygl_Modi : public MemberDialog {
+class TF_Hygl_Modi : public MemberDialog, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Hygl_Modi(QWidget *parent = nullptr);
+    static bool open(QWidget *parent, const QString &memberSn);
+
+    // What the dialog keeps from one opening to the next: the birthday
+    // picker's last date, shown again for a member whose birthday is empty
+    // or no date.
+    struct Kept {
+        QDate birthday;
+    };
     void FormActivate() override;
     bool save();
 
@@ -50,12 +51,14 @@ private:
     bool m_keepBirthday = false;
     QString m_badJoined;
     QDate m_shownBirthday;
+    Kept m_kept;
 };
 
-class TF_Hygl_Hk : public MemberDialog {
+class TF_Hygl_Hk : public MemberDialog, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Hygl_Hk(QWidget *parent = nullptr);
+    static bool open(QWidget *parent, const QString &memberSn);
     void FormActivate() override;
     bool save();
 
@@ -66,10 +69,11 @@ protected:
     void confirm() override { save(); }
 };
 
-class TF_Hygl_Pwd : public MemberDialog {
+class TF_Hygl_Pwd : public MemberDialog, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Hygl_Pwd(QWidget *parent = nullptr);
+    static bool open(QWidget *parent, const QString &memberSn);
     void FormActivate() override;
     bool save();
 

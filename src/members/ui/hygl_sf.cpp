@@ -2,7 +2,6 @@
 
 #include "platform/ui/named.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -141,12 +140,10 @@ TF_Hygl_Sf::TF_Hygl_Sf(QWidget *parent) : QilanForm(parent)
 
 std::optional<MemberPayment> TF_Hygl_Sf::take(QWidget *parent, Money due)
 {
-    auto *w = Forms::instance<TF_Hygl_Sf>(parent);
-    if (!w)
-        return std::nullopt;
+    Windows::Opening<TF_Hygl_Sf> w(parent);
     w->setDue(due);
-    w->exec();
-    return w->payment();
+    w.run();
+    return w.window() ? w->payment() : std::nullopt;
 }
 
 bool TF_Hygl_Sf::collect(QWidget *parent, Money due, MemberPayment *payment)

@@ -1,6 +1,7 @@
 #pragma once
 #include "members/memberpayment.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 #include <optional>
 
@@ -19,7 +20,7 @@ class TF_Hygl_Sf : public QilanForm {
 public:
     explicit TF_Hygl_Sf(QWidget *parent = nullptr);
 
-    // Shows the registered window modally for the amount due.
+    // The payment of the amount due, or nothing when the operator cancelled.
     static std::optional<Members::MemberPayment> take(QWidget *parent, Money due);
     // Takes the payment when anything is due (nothing due: an empty payment);
     // false when the operator cancelled.

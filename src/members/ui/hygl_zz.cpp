@@ -10,7 +10,6 @@
 #include "members/transfers.h"
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
@@ -159,21 +158,24 @@ TF_Hygl_Zz2::TF_Hygl_Zz2(QWidget *parent) : QilanForm(parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
 }
 
+bool TF_Hygl_Zz::open(QWidget *parent, const QString &memberSn)
+{
+    Windows::Opening<TF_Hygl_Zz> w(parent);
+    w->setMember(memberSn);
+    return w.run();
+}
+
 bool TF_Hygl_Zz2::open(QWidget *parent, const QString &memberSn)
 {
     if (!(Members::readCard(memberSn).stored > Money())) {
         Msg::info(parent, QStringLiteral("卡内金额为0不能转账！"));
         return false;
     }
-    auto *prompt = Forms::instance<TF_Hygl_Zz>(parent);
-    auto *w = Forms::instance<TF_Hygl_Zz2>(parent);
-    if (!prompt || !w)
+    if (!TF_Hygl_Zz::open(parent, memberSn))
         return false;
-    prompt->setMember(memberSn);
-    if (prompt->exec() != QDialog::Accepted)
-        return false;
+    Windows::Opening<TF_Hygl_Zz2> w(parent);
     w->setMember(memberSn);
-    return w->exec() == QDialog::Accepted;
+    return w.run();
 }
 
 void TF_Hygl_Zz2::FormActivate()

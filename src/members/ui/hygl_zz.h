@@ -1,6 +1,7 @@
 #pragma once
 #include "core/querymodel.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QDoubleSpinBox;
 class QLabel;
@@ -13,6 +14,8 @@ class TF_Hygl_Zz : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Hygl_Zz(QWidget *parent = nullptr);
+    // True when the member's password was given.
+    static bool open(QWidget *parent, const QString &memberSn);
     void setMember(const QString &memberSn) { m_memberSn = memberSn; }
     void FormActivate() override;
     bool check();

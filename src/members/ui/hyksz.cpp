@@ -511,9 +511,8 @@ void TF_Hyksz::saveCardOptions()
 
 void TF_Hyksz::addLevel()
 {
-    auto *dlg = Forms::instance<TF_Hyfl_Add>(this);
-    if (dlg && dlg->exec() == QDialog::Accepted)
-        reloadLevels(dlg->savedSn());
+    if (const auto saved = TF_Hyfl_Add::open(this))
+        reloadLevels(*saved);
 }
 
 void TF_Hyksz::modifyLevel()
@@ -525,9 +524,7 @@ void TF_Hyksz::modifyLevel()
         Msg::info(this, refusal);
         return;
     }
-    auto *dlg = Forms::instance<TF_Hyfl_Modi>(this);
-    dlg->edit(sn);
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Hyfl_Modi::open(this, sn))
         reloadLevels(sn);
 }
 
@@ -552,9 +549,8 @@ void TF_Hyksz::deleteLevel()
 
 void TF_Hyksz::addCardType()
 {
-    auto *dlg = Forms::instance<TF_Hyyh_Add>(this);
-    if (dlg && dlg->exec() == QDialog::Accepted)
-        reloadCardTypes(dlg->savedSn());
+    if (const auto saved = TF_Hyyh_Add::open(this))
+        reloadCardTypes(*saved);
 }
 
 void TF_Hyksz::modifyCardType()
@@ -566,9 +562,7 @@ void TF_Hyksz::modifyCardType()
         Msg::info(this, refusal);
         return;
     }
-    auto *dlg = Forms::instance<TF_Hyyh_Modi>(this);
-    dlg->edit(sn);
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Hyyh_Modi::open(this, sn))
         reloadCardTypes(sn);
 }
 
@@ -624,25 +618,22 @@ void TF_Hyksz::filterSpecialCandidates()
         cxGridGoods1View->setConditions({{QStringLiteral("gc_sn"), m_classSn, GridCondition::StartsWith}});
 }
 
-bool TF_Hyksz::markGoods(GoodsMarkDialog *dlg, QilanGrid *list)
+bool TF_Hyksz::markGoods(bool (*open)(QWidget *, const QSqlRecord &, bool), QilanGrid *list)
 {
     if (list->currentRow() < 0)
         return false;
-    if (!dlg)
-        return false;
-    dlg->setGoods(goodsRecord(list), !tname->text().isEmpty());
-    return dlg->exec() == QDialog::Accepted;
+    return open(this, goodsRecord(list), !tname->text().isEmpty());
 }
 
 void TF_Hyksz::addSpecial()
 {
-    if (markGoods(Forms::instance<TF_Hyksz_Add>(this), cxGridGoods1View))
+    if (markGoods(&TF_Hyksz_Add::open, cxGridGoods1View))
         reloadSpecial();
 }
 
 void TF_Hyksz::modifySpecial()
 {
-    if (markGoods(Forms::instance<TF_Hyksz_Modi>(this), cxGrid2View))
+    if (markGoods(&TF_Hyksz_Modi::open, cxGrid2View))
         reloadSpecial();
 }
 
@@ -658,13 +649,13 @@ void TF_Hyksz::deleteSpecial()
 
 void TF_Hyksz::addGift()
 {
-    if (markGoods(Forms::instance<TF_Hyksz_ZpAdd>(this), cxGrid3View))
+    if (markGoods(&TF_Hyksz_ZpAdd::open, cxGrid3View))
         reloadGifts();
 }
 
 void TF_Hyksz::modifyGift()
 {
-    if (markGoods(Forms::instance<TF_Hyksz_ZpModi>(this), cxGrid4View))
+    if (markGoods(&TF_Hyksz_ZpModi::open, cxGrid4View))
         reloadGifts();
 }
 

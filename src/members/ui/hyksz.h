@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class ClassTree;
 class QCheckBox;
@@ -11,7 +12,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QilanGrid;
-class GoodsMarkDialog;
+class QSqlRecord;
 class QueryModel;
 
 // "会员卡设置": member levels and card types, the points and card settings,
@@ -20,6 +21,7 @@ class TF_Hyksz : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Hyksz(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Hyksz>(parent); }
     void FormActivate() override;
 
     QTabWidget *cxPage, *cxPage2;
@@ -85,7 +87,7 @@ private:
     void chooseClass();
     void filterSpecialCandidates();
     // Shows a goods dialog on the current row of the list; true when it saved.
-    bool markGoods(GoodsMarkDialog *dlg, QilanGrid *list);
+    bool markGoods(bool (*open)(QWidget *, const QSqlRecord &, bool), QilanGrid *list);
 
     QueryModel *m_levels, *m_cards, *m_goods1, *m_special, *m_goodsC, *m_gifts, *m_given;
     QString m_classSn;

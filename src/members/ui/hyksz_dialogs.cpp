@@ -27,6 +27,23 @@ using namespace Members::CardSettings;
 
 namespace {
 
+// The entries of the level and card type dialogs: an added one answers its
+// code, a modified one whether it saved.
+template <class Add> std::optional<QString> addedSn(QWidget *parent)
+{
+    Windows::Opening<Add> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->savedSn();
+}
+
+template <class Modi> bool modified(QWidget *parent, const QString &sn)
+{
+    Windows::Opening<Modi> w(parent);
+    w->edit(sn);
+    return w.run();
+}
+
 QLineEdit *wholeNumberEdit(QWidget *parent, const char *name, int maxLength)
 {
     auto *e = named(new QLineEdit(parent), name);
@@ -93,6 +110,17 @@ TF_Hyfl_Add::TF_Hyfl_Add(QWidget *parent, bool modify) : QilanForm(parent), m_mo
     layout->addLayout(saveExitRow(this, &btnSave, &btnExit));
     connect(btnSave, &QPushButton::clicked, this, &TF_Hyfl_Add::save);
     resize(440, 260);
+    watchEdits(this);
+}
+
+std::optional<QString> TF_Hyfl_Add::open(QWidget *parent)
+{
+    return addedSn<TF_Hyfl_Add>(parent);
+}
+
+bool TF_Hyfl_Modi::open(QWidget *parent, const QString &sn)
+{
+    return modified<TF_Hyfl_Modi>(parent, sn);
 }
 
 void TF_Hyfl_Add::FormActivate()
@@ -110,6 +138,7 @@ void TF_Hyfl_Add::FormActivate()
     tjfsx->setText(l.pointsTo.rounded(0).toString());
     chkPfsp->setChecked(l.wholesale);
     tname->setFocus();
+    markSaved();
 }
 
 bool TF_Hyfl_Add::save()
@@ -159,6 +188,7 @@ TF_Hyyh_Add::TF_Hyyh_Add(QWidget *parent, bool modify) : QilanForm(parent), m_mo
     connect(btnSave, &QPushButton::clicked, this, &TF_Hyyh_Add::save);
     connect(comZl, &QComboBox::activated, this, [this](int kind) { showKind(kind, true); });
     resize(440, 220);
+    watchEdits(this);
 }
 
 void TF_Hyyh_Add::showKind(int kind, bool resetNumbers)
@@ -170,6 +200,16 @@ void TF_Hyyh_Add::showKind(int kind, bool resetNumbers)
         tyh2->setText(QStringLiteral("0"));
         tyh3->setText(QStringLiteral("0"));
     }
+}
+
+std::optional<QString> TF_Hyyh_Add::open(QWidget *parent)
+{
+    return addedSn<TF_Hyyh_Add>(parent);
+}
+
+bool TF_Hyyh_Modi::open(QWidget *parent, const QString &sn)
+{
+    return modified<TF_Hyyh_Modi>(parent, sn);
 }
 
 void TF_Hyyh_Add::FormActivate()
@@ -186,6 +226,7 @@ void TF_Hyyh_Add::FormActivate()
     tyh2->setText(t.threshold.toString());
     tyh3->setText(t.cash.toString());
     tname->setFocus();
+    markSaved();
 }
 
 bool TF_Hyyh_Add::save()
@@ -245,6 +286,7 @@ GoodsMarkDialog::GoodsMarkDialog(QWidget *parent, bool gift, bool modify)
             Msg::info(this, QStringLiteral("此设置将作用于该类别的所有商品，请慎重选择！"));
     });
     resize(420, 400);
+    watchEdits(this);
 }
 
 void GoodsMarkDialog::setGoods(const QSqlRecord &goods, bool classChosen)
@@ -280,6 +322,7 @@ void GoodsMarkDialog::FormActivate()
     }
     tjf->setFocus();
     tjf->selectAll();
+    markSaved();
 }
 
 bool GoodsMarkDialog::save()

@@ -1,8 +1,11 @@
 #pragma once
 #include "members/cardsettings.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 #include <QSqlRecord>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -10,12 +13,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "增加会员等级" / "修改会员等级". The modify dialog works on the level set
-// with edit() before it is shown.
-class TF_Hyfl_Add : public QilanForm {
+// "增加会员等级" / "修改会员等级". The modify dialog is opened on a level.
+class TF_Hyfl_Add : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Hyfl_Add(QWidget *parent = nullptr, bool modify = false);
+    // The code of the level saved, or nothing.
+    static std::optional<QString> open(QWidget *parent);
     void FormActivate() override;
     bool save();
     QString savedSn() const { return m_sn; }
@@ -34,14 +38,18 @@ class TF_Hyfl_Modi : public TF_Hyfl_Add {
     Q_OBJECT
 public:
     explicit TF_Hyfl_Modi(QWidget *parent = nullptr) : TF_Hyfl_Add(parent, true) {}
+    // True when the level was saved.
+    static bool open(QWidget *parent, const QString &sn);
     void edit(const QString &sn) { m_sn = sn; }
 };
 
 // "优惠方式设置": a card type. Exactly one panel shows, that of the kind.
-class TF_Hyyh_Add : public QilanForm {
+class TF_Hyyh_Add : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Hyyh_Add(QWidget *parent = nullptr, bool modify = false);
+    // The code of the card type saved, or nothing.
+    static std::optional<QString> open(QWidget *parent);
     void FormActivate() override;
     bool save();
     QString savedSn() const { return m_sn; }
@@ -62,12 +70,15 @@ class TF_Hyyh_Modi : public TF_Hyyh_Add {
     Q_OBJECT
 public:
     explicit TF_Hyyh_Modi(QWidget *parent = nullptr) : TF_Hyyh_Add(parent, true) {}
+    // True when the card type was saved.
+    static bool open(QWidget *parent, const QString &sn);
     void edit(const QString &sn) { m_sn = sn; }
 };
 
 // "特殊商品积分" / "赠品设置": the points of one goods, or of its whole class.
-// The window hands over the goods row and whether a class is chosen.
-class GoodsMarkDialog : public QilanForm {
+// Each kind's entry `open(parent, goods, classChosen)` takes the goods row and
+// whether a class is chosen, and answers true when it saved.
+class GoodsMarkDialog : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     GoodsMarkDialog(QWidget *parent, bool gift, bool modify);
@@ -83,6 +94,12 @@ public:
 
 protected:
     void confirm() override { save(); }
+    template <class T> static bool openOn(QWidget *parent, const QSqlRecord &goods, bool classChosen)
+    {
+        Windows::Opening<T> w(parent);
+        w->setGoods(goods, classChosen);
+        return w.run();
+    }
 
 private:
     bool m_gift, m_modify;
@@ -94,19 +111,35 @@ class TF_Hyksz_Add : public GoodsMarkDialog {
     Q_OBJECT
 public:
     explicit TF_Hyksz_Add(QWidget *parent = nullptr) : GoodsMarkDialog(parent, false, false) {}
+    static bool open(QWidget *parent, const QSqlRecord &goods, bool classChosen)
+    {
+        return openOn<TF_Hyksz_Add>(parent, goods, classChosen);
+    }
 };
 class TF_Hyksz_Modi : public GoodsMarkDialog {
     Q_OBJECT
 public:
     explicit TF_Hyksz_Modi(QWidget *parent = nullptr) : GoodsMarkDialog(parent, false, true) {}
+    static bool open(QWidget *parent, const QSqlRecord &goods, bool classChosen)
+    {
+        return openOn<TF_Hyksz_Modi>(parent, goods, classChosen);
+    }
 };
 class TF_Hyksz_ZpAdd : public GoodsMarkDialog {
     Q_OBJECT
 public:
     explicit TF_Hyksz_ZpAdd(QWidget *parent = nullptr) : GoodsMarkDialog(parent, true, false) {}
+    static bool open(QWidget *parent, const QSqlRecord &goods, bool classChosen)
+    {
+        return openOn<TF_Hyksz_ZpAdd>(parent, goods, classChosen);
+    }
 };
 class TF_Hyksz_ZpModi : public GoodsMarkDialog {
     Q_OBJECT
 public:
     explicit TF_Hyksz_ZpModi(QWidget *parent = nullptr) : GoodsMarkDialog(parent, true, true) {}
+    static bool open(QWidget *parent, const QSqlRecord &goods, bool classChosen)
+    {
+        return openOn<TF_Hyksz_ZpModi>(parent, goods, classChosen);
+    }
 };

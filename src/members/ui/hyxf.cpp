@@ -7,7 +7,6 @@
 #include "members/ui/hygl_sf.h"
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -60,11 +59,9 @@ TF_Hyxf::TF_Hyxf(QWidget *parent) : QilanForm(parent)
 
 bool TF_Hyxf::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::instance<TF_Hyxf>(parent);
-    if (!w)
-        return false;
+    Windows::Opening<TF_Hyxf> w(parent);
     w->setMember(memberSn);
-    return w->exec() == QDialog::Accepted;
+    return w.run();
 }
 
 void TF_Hyxf::FormActivate()

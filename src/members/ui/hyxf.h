@@ -1,6 +1,7 @@
 #pragma once
 #include "core/money.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -13,7 +14,7 @@ class TF_Hyxf : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Hyxf(QWidget *parent = nullptr);
-    // Opens the registered window for the member; true when a top-up was saved.
+    // Opens the window for the member; true when a top-up was saved.
     static bool open(QWidget *parent, const QString &memberSn);
 
     void setMember(const QString &memberSn) { m_memberSn = memberSn; }

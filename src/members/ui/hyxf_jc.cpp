@@ -12,7 +12,6 @@
 #include "members/ui/hygl_sf.h"
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
@@ -115,6 +114,7 @@ TF_Hycs_Add::TF_Hycs_Add(QWidget *parent, bool modify) : QilanForm(parent), m_mo
         tkey->setEnabled(false);
         btnSele->hide();
     }
+    watchEdits(this);
 }
 
 void TF_Hycs_Add::pick()
@@ -144,6 +144,7 @@ void TF_Hycs_Add::FormActivate()
     cxGridView->setSourceModel(m_goods);
     cxGridView->clearFilter();
     tkey->setFocus();
+    markSaved();
 }
 
 void TF_Hycs_Modi::setItem(const Members::StagedItem &item, const QString &goodsName)
@@ -242,13 +243,24 @@ TF_Hyxf_Jc::TF_Hyxf_Jc(QWidget *parent) : QilanForm(parent)
     (new QVBoxLayout(this))->addWidget(cxPage);
 }
 
+bool TF_Hycs_Add::open(QWidget *parent)
+{
+    Windows::Opening<TF_Hycs_Add> w(parent);
+    return w.run();
+}
+
+bool TF_Hycs_Modi::open(QWidget *parent, const Members::StagedItem &item, const QString &goodsName)
+{
+    Windows::Opening<TF_Hycs_Modi> w(parent);
+    w->setItem(item, goodsName);
+    return w.run();
+}
+
 bool TF_Hyxf_Jc::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::instance<TF_Hyxf_Jc>(parent);
-    if (!w)
-        return false;
+    Windows::Opening<TF_Hyxf_Jc> w(parent);
     w->setMember(memberSn);
-    w->exec();
+    w.run();
     return true;
 }
 
@@ -311,22 +323,17 @@ QList<GridColumn> columns()
 
 bool add(QWidget *parent)
 {
-    auto *w = Forms::instance<TF_Hycs_Add>(parent);
-    return w && w->exec() == QDialog::Accepted;
+    return TF_Hycs_Add::open(parent);
 }
 
 bool modify(QWidget *parent, QilanGrid *grid)
 {
     if (grid->rowCount() == 0)
         return false;
-    auto *w = Forms::instance<TF_Hycs_Modi>(parent);
-    if (!w)
-        return false;
-    w->setItem({grid->value(QStringLiteral("id")).toLongLong(), grid->value(QStringLiteral("g_sn")).toString(),
-                Money::fromVariant(grid->value(QStringLiteral("hc_je"))),
-                grid->value(QStringLiteral("hc_cs")).toLongLong(), grid->value(QStringLiteral("hc_note")).toString()},
-               grid->value(QStringLiteral("g_name")).toString());
-    return w->exec() == QDialog::Accepted;
+    const Members::StagedItem item{grid->value(QStringLiteral("id")).toLongLong(), grid->value(QStringLiteral("g_sn")).toString(),
+                                   Money::fromVariant(grid->value(QStringLiteral("hc_je"))),
+                                   grid->value(QStringLiteral("hc_cs")).toLongLong(), grid->value(QStringLiteral("hc_note")).toString()};
+    return TF_Hycs_Modi::open(parent, item, grid->value(QStringLiteral("g_name")).toString());
 }
 
 bool remove(QWidget *parent, QilanGrid *grid)

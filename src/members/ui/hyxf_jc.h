@@ -3,6 +3,8 @@
 #include "members/countcards.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 class QDoubleSpinBox;
 class QLabel;
@@ -12,10 +14,12 @@ class QTabWidget;
 class QilanGrid;
 
 // "添加计次商品" / "修改计次商品": one staged count-card item of the operator.
-class TF_Hycs_Add : public QilanForm {
+class TF_Hycs_Add : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Hycs_Add(QWidget *parent = nullptr, bool modify = false);
+    // True when an item was staged.
+    static bool open(QWidget *parent);
     void FormActivate() override;
     bool save();
 
@@ -40,6 +44,8 @@ class TF_Hycs_Modi : public TF_Hycs_Add {
     Q_OBJECT
 public:
     explicit TF_Hycs_Modi(QWidget *parent = nullptr) : TF_Hycs_Add(parent, true) {}
+    // True when the staged item was changed.
+    static bool open(QWidget *parent, const Members::StagedItem &item, const QString &goodsName);
     void setItem(const Members::StagedItem &item, const QString &goodsName);
 };
 

@@ -8,7 +8,6 @@
 #include "members/memberlists.h"
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 

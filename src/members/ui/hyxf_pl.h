@@ -1,6 +1,7 @@
 #pragma once
 #include "core/querymodel.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -12,6 +13,7 @@ class TF_Hyxf_pl : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Hyxf_pl(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Hyxf_pl>(parent); }
     void FormActivate() override;
     // Posts the top-ups; the number of cards, -1 when refused.
     int save();

@@ -12,7 +12,6 @@
 #include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/datemenuui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"

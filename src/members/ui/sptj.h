@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class ClassTree;
 class QAction;
@@ -18,6 +19,7 @@ class TF_Sptj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Sptj(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Sptj>(parent); }
     void FormActivate() override;
 
     QTabWidget *cxPage;

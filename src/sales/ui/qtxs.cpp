@@ -143,8 +143,8 @@ void TF_Qtxs::buildLayout()
     connect(btnSele, &QPushButton::clicked, this, &TF_Qtxs::showPickList);
     connect(tbh, &QLineEdit::textEdited, this, &TF_Qtxs::showPickList);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Hygl, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Hygl>(this); });
-    connect(btn_Hysz, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Hyksz>(this); });
+    connect(btn_Hygl, &QPushButton::clicked, this, [this] { TF_Hygl::open(this); });
+    connect(btn_Hysz, &QPushButton::clicked, this, [this] { TF_Hyksz::open(this); });
     connect(btn_Sz, &QPushButton::clicked, btn_Hysz, &QPushButton::click);
     connect(btn_Kccx, &QPushButton::clicked, this, [this] { Openers::openWindow(this, Openers::Window::StockQuery, QStringLiteral("查看库存")); });
     connect(btn_Cgjh, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Cgjh>(this); });

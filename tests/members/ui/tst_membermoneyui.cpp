@@ -21,11 +21,7 @@ private slots:
         editSettings().points.rule = 0;
         editSettings().points.amountPerPoint = Money::fromInt(30);
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        closeMembers();
-    }
+    void cleanup() { closeMembers(); }
 
     void paymentRefusesShortThenTakesChange()
     {

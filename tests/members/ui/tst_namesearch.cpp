@@ -1,5 +1,6 @@
 #include "../memberfixture.h"
 #include "core/session.h"
+#include "openwindow.h"
 #include "testmain.h"
 #include "widgethelpers.h"
 #include "core/textutil.h"
@@ -80,33 +81,30 @@ private slots:
             QVERIFY2(added.ok, qPrintable(added.error));
         }
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        closeMembers();
-    }
+    void cleanup() { closeMembers(); }
 
     void storedNamesAreFoundAsTyped()
     {
-        auto *goods = Forms::get<TF_Spxxgl>("TF_Spxxgl");
+        // The other lists are built for this test and shown beside the member list.
+        Windows::Opening<TF_Spxxgl> goods(nullptr);
         goods->show();
-        auto *customers = Forms::get<TF_Khgl>("TF_Khgl");
+        Windows::Opening<TF_Khgl> customers(nullptr);
         customers->show();
-        auto *suppliers = Forms::get<TF_Ghsgl>("TF_Ghsgl");
+        Windows::Opening<TF_Ghsgl> suppliers(nullptr);
         suppliers->show();
-        auto *members = Forms::get<TF_Hygl>("TF_Hygl");
-        members->show();
-        for (int i = 0; i < Names.size(); ++i) {
-            const QString &name = Names.at(i);
-            const QString stored = storedText(name);
-            QCOMPARE(found(goods->tkey, {}, goods->cxGridView, "g_sn", name), QStringList{goodsCode(i)});
-            QCOMPARE(found(customers->list()->keyBox(), [&] { customers->list()->search(); }, customers->grid(), "kh_name", name),
-                     QStringList{stored});
-            QCOMPARE(found(suppliers->list()->keyBox(), [&] { suppliers->list()->search(); }, suppliers->grid(), "ghs_name", name),
-                     QStringList{stored});
-            QCOMPARE(found(members->list()->keyBox(), [&] { members->list()->search(); }, members->grid(), "hy_bh", name),
-                     QStringList{QStringLiteral("N%1").arg(i)});
-        }
+        QVERIFY(whileOpen<TF_Hygl>([&](TF_Hygl *members) {
+            for (int i = 0; i < Names.size(); ++i) {
+                const QString &name = Names.at(i);
+                const QString stored = storedText(name);
+                QCOMPARE(found(goods->tkey, {}, goods->cxGridView, "g_sn", name), QStringList{goodsCode(i)});
+                QCOMPARE(found(customers->list()->keyBox(), [&] { customers->list()->search(); }, customers->grid(), "kh_name", name),
+                         QStringList{stored});
+                QCOMPARE(found(suppliers->list()->keyBox(), [&] { suppliers->list()->search(); }, suppliers->grid(), "ghs_name", name),
+                         QStringList{stored});
+                QCOMPARE(found(members->list()->keyBox(), [&] { members->list()->search(); }, members->grid(), "hy_bh", name),
+                         QStringList{QStringLiteral("N%1").arg(i)});
+            }
+        }));
     }
 };
 

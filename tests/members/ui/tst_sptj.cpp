@@ -1,4 +1,5 @@
 #include "../memberfixture.h"
+#include "openwindow.h"
 #include "testmain.h"
 #include "widgethelpers.h"
 #include "typing.h"
@@ -27,85 +28,81 @@ private slots:
         dm().execSql("update jxc_goods set g_sj=100,g_dzll=0.9 where g_sn='10000001'");
         dm().execSql("update jxc_hyfl set hl_zk=0.8 where hl_sn='100002'");
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        closeMembers();
-    }
+    void cleanup() { closeMembers(); }
 
     void priceTableOfTheGoodsAtTheCursor()
     {
-        auto *w = Forms::get<TF_Sptj>("TF_Sptj");
-        w->show();
-        QCOMPARE(w->cxGridView->rowCount(), 3); // disabled goods listed
-        QCOMPARE(w->cxGrid1View->rowCount(), 4);
-        QCOMPARE(w->cxGrid1View->value(0, "hl_name").toString(), QString("普通顾客"));
-        QCOMPARE(w->cxGrid1View->model()->index(0, 9).data().toString(), QString("￥90.00"));
-        QCOMPARE(w->cxGrid1View->model()->index(2, 9).data().toString(), QString("￥80.00"));
-        w->cxGridView->locate("g_sn", "10000002");
-        QCOMPARE(w->cxGrid1View->value(0, "g_name").toString(), QString("刹车片"));
-        QCOMPARE(scalar("select count(*) from jxc_sptjtmp"), QString("0"));
+        QVERIFY(whileOpen<TF_Sptj>([&](TF_Sptj *w) {
+            QCOMPARE(w->cxGridView->rowCount(), 3); // disabled goods listed
+            QCOMPARE(w->cxGrid1View->rowCount(), 4);
+            QCOMPARE(w->cxGrid1View->value(0, "hl_name").toString(), QString("普通顾客"));
+            QCOMPARE(w->cxGrid1View->model()->index(0, 9).data().toString(), QString("￥90.00"));
+            QCOMPARE(w->cxGrid1View->model()->index(2, 9).data().toString(), QString("￥80.00"));
+            w->cxGridView->locate("g_sn", "10000002");
+            QCOMPARE(w->cxGrid1View->value(0, "g_name").toString(), QString("刹车片"));
+            QCOMPARE(scalar("select count(*) from jxc_sptjtmp"), QString("0"));
+        }));
     }
 
     // Class and flag filters: prefix of the class code, the disabled goods alone.
     void goodsFilters()
     {
-        auto *w = Forms::get<TF_Sptj>("TF_Sptj");
-        w->show();
-        typeText(w->tname, "JY");
-        QCOMPARE(w->cxGridView->rowCount(), 2);
-        w->btnJysp->trigger();
-        QCOMPARE(w->cxGridView->rowCount(), 1);
-        QCOMPARE(w->cxGridView->value("g_sn").toString(), QString("10000003"));
-        w->btnJysp->trigger();
-        QCOMPARE(w->cxGridView->rowCount(), 3);
+        QVERIFY(whileOpen<TF_Sptj>([&](TF_Sptj *w) {
+            typeText(w->tname, "JY");
+            QCOMPARE(w->cxGridView->rowCount(), 2);
+            w->btnJysp->trigger();
+            QCOMPARE(w->cxGridView->rowCount(), 1);
+            QCOMPARE(w->cxGridView->value("g_sn").toString(), QString("10000003"));
+            w->btnJysp->trigger();
+            QCOMPARE(w->cxGridView->rowCount(), 3);
+        }));
     }
 
     void adjustOpensTheDialogOnTheGoods()
     {
-        auto *w = Forms::get<TF_Sptj>("TF_Sptj");
-        w->show();
-        w->cxGridView->locate("g_sn", "10000001");
-        bool codeEnabled = true;
-        onNextModal([&codeEnabled](QWidget *d) {
-            auto *tj = qobject_cast<TF_Spxxgl_Tj *>(d);
-            QVERIFY(tj);
-            QCOMPARE(tj->tsn->text(), QString("10000001"));
-            codeEnabled = tj->tsn->isEnabled();
-            tj->tsj->setText("200");
-            tj->btnOK->click();
-        });
-        QTest::keyClick(w, Qt::Key_F2);
-        QVERIFY(!codeEnabled);
-        QCOMPARE(w->cxGridView->value("g_sn").toString(), QString("10000001"));
-        QCOMPARE(w->cxGrid1View->model()->index(0, 9).data().toString(), QString("￥180.00"));
-        // The change is in the log of today, found through the goods' menu entry.
-        w->btnTjjl->trigger();
-        QCOMPARE(w->cxPage->currentWidget(), w->cxTab2);
-        QCOMPARE(w->tgkey->text(), QString("机油滤芯"));
-        QCOMPARE(w->cxGrid2View->rowCount(), 1);
+        QVERIFY(whileOpen<TF_Sptj>([&](TF_Sptj *w) {
+            w->cxGridView->locate("g_sn", "10000001");
+            bool codeEnabled = true;
+            onNextModal([&codeEnabled](QWidget *d) {
+                auto *tj = qobject_cast<TF_Spxxgl_Tj *>(d);
+                QVERIFY(tj);
+                QCOMPARE(tj->tsn->text(), QString("10000001"));
+                codeEnabled = tj->tsn->isEnabled();
+                tj->tsj->setText("200");
+                tj->btnOK->click();
+            });
+            QTest::keyClick(w, Qt::Key_F2);
+            QVERIFY(!codeEnabled);
+            QCOMPARE(w->cxGridView->value("g_sn").toString(), QString("10000001"));
+            QCOMPARE(w->cxGrid1View->model()->index(0, 9).data().toString(), QString("￥180.00"));
+            // The change is in the log of today, found through the goods' menu entry.
+            w->btnTjjl->trigger();
+            QCOMPARE(w->cxPage->currentWidget(), w->cxTab2);
+            QCOMPARE(w->tgkey->text(), QString("机油滤芯"));
+            QCOMPARE(w->cxGrid2View->rowCount(), 1);
+        }));
     }
 
     void logOfTodayPrinted()
     {
         dm().execSql("insert into jxc_sptjb (g_sn,tj_rq,tj_nr,a_name) values ('10000001','2024-03-15 18:30:00','售价:0→100','admin'),"
                      "('10000002','2024-03-14 09:00:00','昨天','admin')");
-        auto *w = Forms::get<TF_Sptj>("TF_Sptj");
-        w->show();
-        w->cxPage->setCurrentWidget(w->cxTab2);
-        QVERIFY(w->tgkey->text().isEmpty());
-        QCOMPARE(w->cxGrid2View->rowCount(), 2);
-        QAction *today = w->btnMenu1->menu()->actions().first();
-        QCOMPARE(today->text(), QString("今天(&T)"));
-        today->trigger();
-        QCOMPARE(w->cxGrid2View->rowCount(), 1);
-        QCOMPARE(w->cxGrid2View->value("tj_rq").toString(), QString("2024-03-15 18:30:00"));
-        RecordingPrintService fake;
-        PrintServiceGuard guard(&fake);
-        click(w, "btn_Prin");
-        QCOMPARE(fake.jobs.size(), 1);
-        QCOMPARE(fake.jobs.first().report.variable("date1"), QString("'2024-03-15'"));
-        QVERIFY(fake.jobs.first().report.html().contains("售价:0→100"));
+        QVERIFY(whileOpen<TF_Sptj>([&](TF_Sptj *w) {
+            w->cxPage->setCurrentWidget(w->cxTab2);
+            QVERIFY(w->tgkey->text().isEmpty());
+            QCOMPARE(w->cxGrid2View->rowCount(), 2);
+            QAction *today = w->btnMenu1->menu()->actions().first();
+            QCOMPARE(today->text(), QString("今天(&T)"));
+            today->trigger();
+            QCOMPARE(w->cxGrid2View->rowCount(), 1);
+            QCOMPARE(w->cxGrid2View->value("tj_rq").toString(), QString("2024-03-15 18:30:00"));
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            click(w, "btn_Prin");
+            QCOMPARE(fake.jobs.size(), 1);
+            QCOMPARE(fake.jobs.first().report.variable("date1"), QString("'2024-03-15'"));
+            QVERIFY(fake.jobs.first().report.html().contains("售价:0→100"));
+        }));
     }
 };
 
