@@ -1,7 +1,7 @@
 #include "sales/ui/qtxs_fk.h"
 
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 
@@ -69,11 +69,9 @@ TF_Qtxs_Fk::TF_Qtxs_Fk(QWidget *parent)
 
 std::optional<Money> TF_Qtxs_Fk::ask(QWidget *parent, const Money &due)
 {
-    auto *w = Forms::instance<TF_Qtxs_Fk>(parent);
-    if (!w)
-        return std::nullopt;
+    Windows::Opening<TF_Qtxs_Fk> w(parent);
     w->open(due);
-    if (w->exec() != QDialog::Accepted)
+    if (!w.run())
         return std::nullopt;
     return w->tendered();
 }
@@ -137,11 +135,9 @@ TF_Qtxs_Fk2::TF_Qtxs_Fk2(QWidget *parent)
 
 std::optional<Sales::CounterPayment> TF_Qtxs_Fk2::ask(QWidget *parent, const Money &due, const Money &stored)
 {
-    auto *w = Forms::instance<TF_Qtxs_Fk2>(parent);
-    if (!w)
-        return std::nullopt;
+    Windows::Opening<TF_Qtxs_Fk2> w(parent);
     w->open(due, stored);
-    if (w->exec() != QDialog::Accepted)
+    if (!w.run())
         return std::nullopt;
     return w->payment();
 }

@@ -1,0 +1,88 @@
+// Opening the member and money windows of the menu on the shop-sized account
+// set (bigset.h: 50,000 members, 300,000 goods), each until it shows and is
+// closed again: through its entry, built for the opening and deleted when it
+// closes (as the menu opens them), beside the same window created once and
+// kept for the run (as the menu opened them before entries): its first
+// opening and the later ones. Medians of 5 runs.
+// Run: build/bench/bench_memberwindows   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+#include "benchmain.h"
+#include "benchstats.h"
+#include "bigset.h"
+#include "finance/ui/fyjsr.h"
+#include "finance/ui/gdzc.h"
+#include "finance/ui/xjyh.h"
+#include "members/ui/hygl.h"
+#include "members/ui/hyksz.h"
+#include "members/ui/sptj.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int memberwindowsRuns = 5;
+
+double memberwindowsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+template <class T> void memberwindowsRow(const char *caption)
+{
+    // Kept for the run: created on the first opening, shown again after.
+    double keptFirst = 0;
+    std::vector<double> keptLater;
+    T *kept = nullptr;
+    for (int i = 0; i <= memberwindowsRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!kept)
+            kept = Forms::instance<T>();
+        QTimer::singleShot(0, kept, [kept] { kept->reject(); });
+        kept->exec();
+        const double ms = memberwindowsSince(t);
+        if (i == 0)
+            keptFirst = ms;
+        else
+            keptLater.push_back(ms);
+    }
+    delete kept;
+    // Through the entry: built, shown, closed and deleted each time.
+    std::vector<double> perUse;
+    const Windows::OpenHook previous = Windows::setOpenHook([](QDialog *w) { w->reject(); });
+    for (int i = 0; i < memberwindowsRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        T::open(nullptr);
+        perUse.push_back(memberwindowsSince(t));
+    }
+    Windows::setOpenHook(previous);
+    std::printf("%-14s per use %8.1f ms (max %.1f) | kept: first %8.1f ms, later %8.1f ms (max %.1f)\n", caption,
+                benchStats(perUse).median, benchStats(perUse).max, keptFirst, benchStats(keptLater).median,
+                benchStats(keptLater).max);
+}
+
+} // namespace
+
+QILAN_BENCH_MAIN(bench_memberwindows)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BigAccountSet set;
+    if (!set.ok()) {
+        std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
+        return 1;
+    }
+    const BigSet::Scale s = BigSet::scale();
+    std::printf("%d goods, %d members; open to shown and closed, medians of %d runs\n", s.goods, s.members,
+                memberwindowsRuns);
+    memberwindowsRow<TF_Hygl>("会员管理");
+    memberwindowsRow<TF_Hyksz>("会员卡设置");
+    memberwindowsRow<TF_Sptj>("商品调价");
+    memberwindowsRow<TF_Xjyh>("现金银行");
+    memberwindowsRow<TF_Fyjsr>("费用及收入");
+    memberwindowsRow<TF_Gdzc>("固定资产");
+    return 0;
+}
