@@ -4,7 +4,8 @@
 // closes (as the menu opens them), beside the same window created once and
 // kept for the run (as the menu opened them before entries): its first
 // opening and the later ones. Medians of 5 runs.
-// Run: build/bench/bench_memberwindows   (QILAN_BIGSET_SCALE=0.1 for a tenth)
+// Run: build/bench/bench_memberwindows [class name, e.g. TF_Hyksz: that row alone]
+//      (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchmain.h"
 #include "benchstats.h"
 #include "bigset.h"
@@ -29,8 +30,12 @@ constexpr int memberwindowsRuns = 5;
 
 double memberwindowsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
+QString memberwindowsOnly;
+
 template <class T> void memberwindowsRow(const char *caption)
 {
+    if (!memberwindowsOnly.isEmpty() && memberwindowsOnly != QLatin1String(T::staticMetaObject.className()))
+        return;
     // Kept for the run: created on the first opening, shown again after.
     double keptFirst = 0;
     std::vector<double> keptLater;
@@ -75,6 +80,8 @@ QILAN_BENCH_MAIN(bench_memberwindows)
         std::fprintf(stderr, "big set: %s\n", qPrintable(set.error()));
         return 1;
     }
+    if (argc > 1)
+        memberwindowsOnly = QString::fromLatin1(argv[1]);
     const BigSet::Scale s = BigSet::scale();
     std::printf("%d goods, %d members; open to shown and closed, medians of %d runs\n", s.goods, s.members,
                 memberwindowsRuns);
