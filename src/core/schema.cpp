@@ -47,6 +47,14 @@ constexpr const char *kCreationOrder[] = {
 // without them still passes validation and gets them when it is opened.
 constexpr const char *kAddedLater[] = {"jxc_zdth", "jxc_djjf"};
 
+// Indexes an index of more columns took over: an older set drops them once
+// it has the new one, so a write keeps one index up to date, not both.
+constexpr const char *kReplacedIndexes[] = {
+    "ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr",
+    "ix_jxc_jhsp_j_sn",
+    "ix_jxc_lsxssp_gl_djh",
+};
+
 // Recreated after the business tables when goods are kept but stock per
 // warehouse, suppliers and customers start again.
 constexpr const char *kKeepGoodsExtra[] = {
@@ -409,6 +417,8 @@ void createMissingIndexes(TF_DataModule &dm)
         for (const QString &sql : indexSql(t, QStringLiteral("if not exists ")))
             dm.execSql(sql);
     }
+    for (const char *replaced : kReplacedIndexes)
+        dm.execSql(QStringLiteral("drop index if exists %1").arg(QLatin1String(replaced)));
     tx.commit();
 }
 

@@ -71,8 +71,8 @@ void registerBitColumns();
 QString createTableSql(const Table &t);
 QStringList createIndexSql(const Table &t);
 // An account set made before an index joined the registry gets it: every
-// index of the registry that the open set lacks is made, in one
-// transaction. Throws DbError.
+// index of the registry that the open set lacks is made, and the ones a
+// wider index took over are dropped, in one transaction. Throws DbError.
 void createMissingIndexes(TF_DataModule &dm);
 // Tables that joined the registry after account sets were in use: a set that
 // lacks one still passes validation, and opening it makes the table, in one

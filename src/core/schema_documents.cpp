@@ -12,7 +12,8 @@ const std::vector<TableDef> &documentTables()
              "!j_sn; j_jhrq; ghs_sn,j_sn"},
         {"jxc_jhsp", Business,
              "j_sn:v16 jh_dj:m jh_sl:m jh_zje:m g_sn:v32 a_name:v32 t_ph:v64 t_scrq:v16",
-             "j_sn; g_sn"},
+             // A document's lines in line order, with the figures its sums read.
+             "j_sn,id,jh_sl,jh_zje; g_sn"},
         {"jxc_thd", Business,
              "gl_djh:v16 ghs_sn:v8 ck_sn:v8 th_thrq:v16 th_yfje:m th_sfje:m u_sn:v8 th_note:v200 "
              "a_name:v32 th_qk:B",
@@ -30,7 +31,8 @@ const std::vector<TableDef> &documentTables()
         {"jxc_lsxssp", Business,
              "gl_djh:v16 g_sn:v32 ls_dj:m ls_sl:m ls_zje:m a_name:v32 ls_dzl:m ls_zhje:m ls_dhdj:m "
              "ls_dhbz:i ghs_sn:v8 gl_djh2:v16 t_ph:v64 t_scrq:v16 ls_ygmc:v64",
-             "gl_djh; g_sn"},
+             // A document's lines in line order, with the figures its sums read.
+             "gl_djh,id,ls_sl,ls_zje; g_sn"},
         {"jxc_xsthd", Business,
              "gl_djh:v16 kh_sn:v8 ck_sn:v8 th_xsrq:v32 th_yfje:m th_sfje:m u_sn:v8 th_note:v200 "
              "a_name:v32 th_qk:B th_zt:v32 th_fdmc:v50 th_lr:m hy_sn:v8 pos_zffs:i pos_xj:m pos_czk:m "

@@ -15,7 +15,7 @@ const std::vector<TableDef> &stockTables()
              "ghs_name:v128 gg_name:v64 color_name:v64 gl_sysl:m gl_fdmc:v64 gl_dqkc:m t_ph:v64 "
              "t_scrq:v16",
              "gl_djh; g_sn,gl_kdrq,gl_flag,gl_sl,gl_zje,gl_lr; ghs_sn,gl_flag,gl_kdrq,gl_sl,gl_zje,gl_lr; "
-             "gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr; gl_kdrq"},
+             "gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,ck_sn; gl_kdrq"},
         // Sales and purchases per goods and warehouse over all time, kept by
         // triggers (see goodstotals.h).
         {"jxc_spljhz", Business,

@@ -84,7 +84,7 @@ bool periodHoldsMost(const QString &flags, const QDate &from, const QDate &to)
 // The index of kind and day that also holds the goods and the figures: a
 // long period read through it never touches the table, whose rows are many
 // times larger. A set that could not take the index reads the table.
-const QString CoveringKindIndex = QStringLiteral("ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr");
+const QString CoveringKindIndex = QStringLiteral("ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr_ck_sn");
 
 bool hasCoveringKindIndex()
 {

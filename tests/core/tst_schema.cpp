@@ -416,6 +416,32 @@ private slots:
         Schema::createMissingIndexes(module); // nothing missing: nothing changes
     }
 
+    // A set made with the narrower indexes the covering ones replaced gets
+    // the covering ones in their place; the lines keep their order.
+    void olderSetGetsCoveringIndexes()
+    {
+        TF_DataModule &module = m_set->dm();
+        const auto indexes = [&] {
+            return module.queryScalar("select group_concat(name,' ') from (select name from sqlite_master where type='index' "
+                                      "and tbl_name in ('jxc_lsxssp','jxc_jhsp','jxc_goodslist') and name like 'ix_%' "
+                                      "order by name)");
+        };
+        const QString current = indexes();
+        module.execSql("drop index ix_jxc_lsxssp_gl_djh_id_ls_sl_ls_zje");
+        module.execSql("drop index ix_jxc_jhsp_j_sn_id_jh_sl_jh_zje");
+        module.execSql("drop index ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr_ck_sn");
+        module.execSql("create index ix_jxc_lsxssp_gl_djh on jxc_lsxssp (gl_djh)");
+        module.execSql("create index ix_jxc_jhsp_j_sn on jxc_jhsp (j_sn)");
+        module.execSql("create index ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr on jxc_goodslist "
+                       "(gl_flag,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr)");
+        module.execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zje) values ('XS1','B',2,9),('XS1','A',1,5)");
+        Schema::createMissingIndexes(module);
+        QCOMPARE(indexes(), current);
+        QCOMPARE(module.queryScalar("select group_concat(g_sn,'') from (select g_sn from jxc_lsxssp where gl_djh='XS1' "
+                                    "order by id)"),
+                 QString("BA"));
+    }
+
     // A table that cannot be created half-way through (an object of its name
     // that is no table) stops the operation; every table stays as it was.
     void failureLeavesDatabaseAsItWas_data() { recreateMatrix_data(); }

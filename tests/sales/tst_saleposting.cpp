@@ -322,7 +322,7 @@ private slots:
         QTest::newRow("returns of a member") << "select * from jxc_xsthd where hy_sn='200001'" << "ix_jxc_xsthd_hy_sn";
         QTest::newRow("sale lines of a goods") << "select * from jxc_lsxssp where g_sn='10000001'" << "ix_jxc_lsxssp_g_sn";
         QTest::newRow("return lines of a goods") << "select * from jxc_xsthsp where g_sn='10000001'" << "ix_jxc_xsthsp_g_sn";
-        QTest::newRow("movements of a kind") << "select * from jxc_goodslist where gl_flag='xs' and gl_kdrq>='2024'" << "ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr";
+        QTest::newRow("movements of a kind") << "select * from jxc_goodslist where gl_flag='xs' and gl_kdrq>='2024'" << "ix_jxc_goodslist_gl_flag_gl_kdrq_g_sn_gl_sl_gl_zje_gl_lr_ck_sn";
         QTest::newRow("parked sales of a day") << "select * from jxc_lsxssptemp where ls_xsrq='2024-03-15'" << "ix_jxc_lsxssptemp_ls_xsrq";
         QTest::newRow("parked sales of an operator") << "select * from jxc_lsxssptemp where ls_flag='1' and a_name='admin'" << "ix_jxc_lsxssptemp_ls_flag_a_name";
         QTest::newRow("staged rows of a member") << "select * from jxc_tempspxf where a_name='admin' and hy_sn='200001'" << "ix_jxc_tempspxf_a_name_hy_sn";
