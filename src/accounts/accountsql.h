@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/spreadvoucher.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -25,24 +27,11 @@ QString anyLike(const QStringList &fields, const QString &key, QVariantList &par
 QString periodAndKey(const QString &dateColumn, const QDate &from, const QDate &to, const QStringList &fields,
                      const QString &key, QVariantList &params);
 
-// A voucher spread in full over the documents it paid (nothing of it left
-// unallocated) adds nothing to a list of documents whose own paid amounts
-// already hold it: its row shows no amounts, and its note says what it was
-// and where it went, "￥130.00已核销到XS240504010001" (the documents named
-// while there are at most two, else counted as "3张销售单"; where none is known, the
-// voucher's own note instead).
-struct SpreadVoucher {
-    QString alias;       // the voucher table's alias in the statement
-    QString stem;        // the voucher columns' stem: "kf", "gf"
-    QString number;      // the voucher number column: "kf_sn"
-    QString verb;        // "收款", "付款"
-    QString documents;   // "销售单", "进货单"
-};
-// The condition true for such a voucher.
-QString spreadInFull(const SpreadVoucher &v);
-// A money column of the voucher's row: empty when spread in full, else `value`.
-QString unlessSpread(const SpreadVoucher &v, const QString &value);
-// The row's note.
-QString voucherNote(const SpreadVoucher &v);
+// A voucher spread in full over the documents it paid: its row shows no
+// amounts and a note of where it went (documents/spreadvoucher.h).
+using SpreadVoucher = Documents::SpreadVoucher;
+using Documents::spreadInFull;
+using Documents::unlessSpread;
+using Documents::voucherNote;
 
 }

@@ -4,6 +4,7 @@
 #include "core/querymodel.h"
 #include "core/onetransaction.h"
 #include "core/textutil.h"
+#include "documents/spreadvoucher.h"
 
 #include <QSqlQuery>
 
@@ -64,8 +65,16 @@ bool isVoucher(const Kind &k)
 // partner, handler or warehouse row is missing is left out.
 QString kindSelect(const Kind &k, int order, const QString &kindText)
 {
-    const QString due = isVoucher(k) ? QStringLiteral("iif(a.%1<0,-1*a.%1,0)").arg(L(k.due)) : QStringLiteral("a.") + L(k.due);
-    const QString paid = isVoucher(k) ? QStringLiteral("iif(a.%1>0,a.%1,0)").arg(L(k.due)) : QStringLiteral("a.") + L(k.paidCol);
+    QString due = QStringLiteral("a.") + L(k.due), paid = QStringLiteral("a.") + L(k.paidCol);
+    if (isVoucher(k)) {
+        // A voucher spread in full over documents shows no money: the
+        // documents' own paid amounts hold it.
+        const Documents::SpreadVoucher v = QLatin1String(k.prefix) == QLatin1String("GF")
+            ? Documents::SpreadVoucher::supplierPayment(QStringLiteral("a"))
+            : Documents::SpreadVoucher::customerReceipt(QStringLiteral("a"));
+        due = Documents::unlessSpread(v, QStringLiteral("iif(a.%1<0,-1*a.%1,0)").arg(L(k.due)));
+        paid = Documents::unlessSpread(v, QStringLiteral("iif(a.%1>0,a.%1,0)").arg(L(k.due)));
+    }
     QString from = QStringLiteral(" from %1 a,%2 b,jxc_user c").arg(L(k.header), L(k.partnerTable));
     QString where = QStringLiteral(" where a.%1=b.%1 and a.u_sn=c.u_sn").arg(L(k.partnerKey));
     if (QLatin1String(k.partnerTable) == QLatin1String("jxc_khxx")) {

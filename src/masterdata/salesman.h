@@ -15,7 +15,8 @@ namespace Salesman {
 
 // One row per purchase receipt, purchase return, supplier voucher, sale,
 // sales return and customer voucher of the employee, by kind (dsort 1..6):
-// djh, yfje, sfje, zflx, u_name, ck_name, u_sn, dsort.
+// djh, yfje, sfje, zflx, u_name, ck_name, u_sn, dsort. A voucher spread in
+// full over documents has no money (null): their own paid amounts hold it.
 QString documentsSql(const QString &employeeSn, Params *params);
 // The goods lines of a document (g_sn, sl, dj, zje, g_name, dw_name); ""
 // for vouchers and unknown kinds, which have none.

@@ -1,6 +1,7 @@
 #include "statistics/documentquery.h"
 
 #include "core/pagedquerymodel.h"
+#include "documents/spreadvoucher.h"
 
 #include <QMap>
 #include <QStringList>
@@ -11,19 +12,23 @@ namespace {
 
 
 // A voucher's signed amount: money that came back shows as payable, money
-// paid out as paid. partyJoin joins its party as `b` (and, for a voucher
+// paid out as paid; one spread in full over documents shows none, its note
+// saying where it went. partyJoin joins its party as `b` (and, for a voucher
 // that may be a member's, `h`), partyName names it.
-QString voucherSelect(const char *p, const char *table, const QString &partyJoin, const QString &partyName, int sort)
+QString voucherSelect(const Documents::SpreadVoucher &v, const char *table, const QString &partyJoin,
+                      const QString &partyName, int sort)
 {
-    return QStringLiteral("select a.%1_sn as djh,a.%1_fkrq as rq,"
-                          "case when a.%1_fkje<0 then -a.%1_fkje else 0 end as yfje,"
-                          "case when a.%1_fkje>0 then a.%1_fkje else 0 end as sfje,"
-                          "a.%1_fkfs as zflx,a.%1_note as dnote,a.a_name,coalesce(%3,'') as ghskh,"
+    const QString signedAmount = QStringLiteral("a.%1_fkje").arg(v.stem);
+    return QStringLiteral("select a.%1_sn as djh,a.%1_fkrq as rq,%6 as yfje,%7 as sfje,"
+                          "a.%1_fkfs as zflx,%8 as dnote,a.a_name,coalesce(%3,'') as ghskh,"
                           "coalesce(c.u_name,'') as u_name,'------' as ck_name,'------' as djh2,%4 as dsort "
                           "from %5 a%2 left join jxc_user c on a.u_sn=c.u_sn")
-        .arg(QLatin1String(p), partyJoin, partyName)
+        .arg(v.stem, partyJoin, partyName)
         .arg(sort)
-        .arg(QLatin1String(table));
+        .arg(QLatin1String(table),
+             Documents::unlessSpread(v, QStringLiteral("case when %1<0 then -%1 else 0 end").arg(signedAmount)),
+             Documents::unlessSpread(v, QStringLiteral("case when %1>0 then %1 else 0 end").arg(signedAmount)),
+             Documents::voucherNote(v));
 }
 
 QString stockSelect(const char *header, const char *date, const char *note, const char *caption, const char *warehouse,
@@ -58,14 +63,14 @@ const QStringList &listParts()
         goodsSelect("jxc_jhd", "j_sn", "j_jhrq", "j", "采购进货单", "jxc_ghsxx", "ghs_sn", "ghs_name",
                     "coalesce(a.j_sn2,'')", 1),
         goodsSelect("jxc_thd", "gl_djh", "th_thrq", "th", "采购退货单", "jxc_ghsxx", "ghs_sn", "ghs_name", "''", 2),
-        voucherSelect("gf", "jxc_ghsfk", QStringLiteral(" left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn"),
+        voucherSelect(Documents::SpreadVoucher::supplierPayment(QStringLiteral("a")), "jxc_ghsfk", QStringLiteral(" left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn"),
                       QStringLiteral("b.ghs_name"), 3),
         goodsSelect("jxc_lsxsd", "gl_djh", "ls_xsrq", "ls", "商品销售单", "jxc_hyxx", "hy_sn", "hy_name",
                     "coalesce(a.gl_djh2,'')", 4),
         goodsSelect("jxc_xsthd", "gl_djh", "th_xsrq", "th", "顾客退货单", "jxc_hyxx", "hy_sn", "hy_name", "''", 5),
         // A receipt voucher is a member's when it names one (hy_sn), else the
         // customer's of its code: the two series share their codes.
-        voucherSelect("kf", "jxc_khfk",
+        voucherSelect(Documents::SpreadVoucher::customerReceipt(QStringLiteral("a")), "jxc_khfk",
                       QStringLiteral(" left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn"
                                      " left join jxc_hyxx h on a.hy_sn=h.hy_sn"),
                       QStringLiteral("coalesce(h.hy_name,b.kh_name)"), 6),

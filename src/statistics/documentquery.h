@@ -10,7 +10,9 @@ namespace DocumentQuery {
 
 // Columns: djh, rq, yfje, sfje, zflx, dnote, a_name, ghskh, u_name, ck_name,
 // djh2, dsort; by kind, then number. A document whose party, employee or
-// warehouse row is gone is still listed, with an empty name.
+// warehouse row is gone is still listed, with an empty name. A voucher
+// spread in full over documents has no money (null), its note saying where
+// it went.
 QString listSql();
 // The first `rows` rows of listSql, in its order, read without sorting every
 // document: the window shows them while the whole list is read behind.

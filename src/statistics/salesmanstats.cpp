@@ -1,5 +1,7 @@
 #include "statistics/salesmanstats.h"
 
+#include "documents/spreadvoucher.h"
+
 namespace {
 
 const QString Day = QStringLiteral("yyyy-MM-dd");
@@ -84,14 +86,18 @@ Statement receipts(const Criteria &c)
     Statement s;
     // A voucher naming a member (hy_sn) is that member's, else the customer's
     // of its code; one whose party is in neither table is not listed.
+    // One spread in full over sales shows no money, its note saying where it went.
+    const Documents::SpreadVoucher v = Documents::SpreadVoucher::customerReceipt(QStringLiteral("a"));
     s.sql = QStringLiteral("select a.kf_sn as djh,a.kh_sn as khsn,coalesce(h.hy_name,b.kh_name) as khname,a.kf_fkrq as rq,"
-                           "case when a.kf_fkje<0 then -a.kf_fkje else 0 end as yfje,"
-                           "case when a.kf_fkje>0 then a.kf_fkje else 0 end as sfje,0 as lr,0 as lrl,"
-                           "a.kf_fkfs as fktype,c.u_name as uname,a.kf_note as dnote,a.a_name as aname,"
-                           "'' as ckname from jxc_khfk a "
-                           "left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
-                           "left join jxc_hyxx h on a.hy_sn=h.hy_sn "
-                           "join jxc_user c on a.u_sn=c.u_sn where coalesce(b.kh_sn,h.hy_sn) is not null and ");
+                           "%1 as yfje,%2 as sfje,0 as lr,0 as lrl,"
+                           "a.kf_fkfs as fktype,c.u_name as uname,%3 as dnote,a.a_name as aname,"
+                           "'' as ckname from jxc_khfk a ")
+                .arg(Documents::unlessSpread(v, QStringLiteral("case when a.kf_fkje<0 then -a.kf_fkje else 0 end")),
+                     Documents::unlessSpread(v, QStringLiteral("case when a.kf_fkje>0 then a.kf_fkje else 0 end")),
+                     Documents::voucherNote(v))
+            + QStringLiteral("left join jxc_khxx b on coalesce(a.hy_sn,'')='' and a.kh_sn=b.kh_sn "
+                             "left join jxc_hyxx h on a.hy_sn=h.hy_sn "
+                             "join jxc_user c on a.u_sn=c.u_sn where coalesce(b.kh_sn,h.hy_sn) is not null and ");
     s.sql += period(QStringLiteral("a.kf_fkrq"), c.from, c.to, s.params);
     return s;
 }
@@ -254,12 +260,16 @@ Statement header(const Criteria &c, const QString &table, const QString &number,
 Statement payments(const Criteria &c)
 {
     Statement s;
-    s.sql = QStringLiteral("select a.gf_sn as djh,a.ghs_sn,'' as ck_sn,a.gf_fkrq as rq,"
-                           "case when a.gf_fkje<0 then -a.gf_fkje else 0 end as yfje,"
-                           "case when a.gf_fkje>0 then a.gf_fkje else 0 end as sfje,a.gf_fkfs as zflx,a.u_sn,"
-                           "a.gf_note as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,'' as ck_name "
+    // One spread in full over receipts is listed too, with no money and a
+    // note saying where it went.
+    const Documents::SpreadVoucher v = Documents::SpreadVoucher::supplierPayment(QStringLiteral("a"));
+    s.sql = QStringLiteral("select a.gf_sn as djh,a.ghs_sn,'' as ck_sn,a.gf_fkrq as rq,%1 as yfje,%2 as sfje,"
+                           "a.gf_fkfs as zflx,a.u_sn,%3 as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,'' as ck_name "
                            "from jxc_ghsfk a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn join jxc_user c on a.u_sn=c.u_sn "
-                           "where a.gf_fkje<>0 and ");
+                           "where (a.gf_fkje<>0 or %4) and ")
+                .arg(Documents::unlessSpread(v, QStringLiteral("case when a.gf_fkje<0 then -a.gf_fkje else 0 end")),
+                     Documents::unlessSpread(v, QStringLiteral("case when a.gf_fkje>0 then a.gf_fkje else 0 end")),
+                     Documents::voucherNote(v), Documents::spreadInFull(v));
     s.sql += period(QStringLiteral("a.gf_fkrq"), c.from, c.to, s.params);
     return s;
 }

@@ -31,7 +31,8 @@ struct Criteria {
 // khsn, khname, rq, yfje, sfje, lr, lrl, fktype, uname, dnote, aname, ckname.
 // A sale's yfje is the amount before the written-off discount; a return
 // shows its stored negative amounts; a receipt of x shows x as sfje when
-// positive, -x as yfje when negative, and has no warehouse.
+// positive, -x as yfje when negative, and has no warehouse; one spread in
+// full over sales shows neither, its note saying where it went.
 Statement documents(const Criteria &c);
 // The goods lines of a sale ("XS") or sales return ("XT"): g_sn, g_name,
 // dw_name, dj, sl, zje, gg_name, color_name. Empty sql for other numbers.
@@ -72,8 +73,9 @@ struct Criteria {
 };
 
 // One row per purchase receipt, purchase return and supplier payment other
-// than 0, newest first: djh, ghs_sn, ck_sn, rq, yfje, sfje, zflx, u_sn,
-// dnote, a_name, ghs_name, ghs_jm, u_name, ck_name. A row whose supplier,
+// than 0 or spread in full over receipts (no money then, its note saying
+// where it went), newest first: djh, ghs_sn, ck_sn, rq, yfje, sfje, zflx,
+// u_sn, dnote, a_name, ghs_name, ghs_jm, u_name, ck_name. A row whose supplier,
 // salesman or warehouse is not on file is not listed; payments have no
 // warehouse.
 Statement documents(const Criteria &c);

@@ -320,9 +320,10 @@ private slots:
         SalesmanSalesStats::Criteria crit;
         crit.from = crit.to = Day;
         const Statement docs = SalesmanSalesStats::documents(crit);
-        // A member's payment credits its balance, not a voucher amount (kf_fkje).
+        // A member's payment spent in full on its sale shows no money, as in
+        // the accounts: the sale's own paid amount holds it.
         QCOMPARE(rows(docs.sql, docs.params, {"djh", "khname", "sfje"}, {kf1, kf2}, "djh"),
-                 QStringList({kf1 + "|批发甲|0", kf2 + "|普通乙|40"}));
+                 QStringList({kf1 + "|批发甲|", kf2 + "|普通乙|40"}));
         const Statement parties = SalesmanSalesStats::customers(Day, Day, Handler);
         QCOMPARE(rows(parties.sql, parties.params, {"kh_sn", "kh_name", "hjje"}, {M}, "kh_sn"),
                  QStringList({M + "|批发甲|222"}));

@@ -11,7 +11,11 @@
 #include "accounts/partypayment.h"
 #include "accounts/supplierworkbench.h"
 #include "core/querymodel.h"
+#include "masterdata/salesman.h"
+#include "statistics/documentquery.h"
+#include "statistics/salesmanstats.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -34,6 +38,22 @@ int spentvouchersRow(const QueryModel &m, const QString &prefix)
         if (m.value(r, "djh").toString().startsWith(prefix))
             return r;
     return -1;
+}
+
+// The voucher's row in another list, read through that list's own
+// statement: "yfje/sfje[/dnote]", nulls as "", or "" when it is not listed.
+QString spentvouchersListedAs(const QString &sql, Params params, const QString &number, bool note)
+{
+    params << number;
+    QSqlQuery q = dm().openSelect(QStringLiteral("select yfje,sfje%1 from (%2) where djh=?")
+                                      .arg(note ? QStringLiteral(",dnote") : QString(), sql),
+                                  params);
+    if (!q.next())
+        return QString();
+    QStringList parts;
+    for (int i = 0; i < (note ? 3 : 2); ++i)
+        parts << (q.value(i).isNull() ? QString() : q.value(i).toString());
+    return parts.join(QLatin1Char('/'));
 }
 
 Money spentvouchersOwing(const QueryModel &m)
@@ -100,6 +120,21 @@ private slots:
                                   ? -Money::fromString(scalar("select coalesce(ghs_lwje,0) from jxc_ghsxx where ghs_name=?", {party}))
                                   : -Money::fromString(scalar("select hy_zhje from jxc_hyxx where hy_name=?", {party}));
         QCOMPARE(spentvouchersOwing(*list), balance);
+
+        // Every other list shows it the same way: no money, the same note.
+        const QString number = list->value(r, "djh").toString();
+        const QString alike = QStringLiteral("//") + dnote;
+        QCOMPARE(spentvouchersListedAs(DocumentQuery::listSql(), {}, number, true), alike);
+        const QDate from(2026, 5, 1), to(2026, 5, 31);
+        const Statement salesman = suppliers ? SalesmanPurchaseStats::documents({from, to, {}, {}, {}, {}})
+                                             : SalesmanSalesStats::documents({from, to, {}, {}, {}, {}});
+        QCOMPARE(spentvouchersListedAs(salesman.sql, salesman.params, number, true), alike);
+        Params employee;
+        const QString employeeSql = Salesman::documentsSql(
+            scalar(suppliers ? "select u_sn from jxc_ghsfk where gf_sn=?" : "select u_sn from jxc_khfk where kf_sn=?",
+                   {number}),
+            &employee);
+        QCOMPARE(spentvouchersListedAs(employeeSql, employee, number, false), QStringLiteral("/"));
         if (!suppliers)
             return;
         // The supplier workbench lists it alike.

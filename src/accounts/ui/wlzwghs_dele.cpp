@@ -3,6 +3,7 @@
 #include "accounts/partyledger.h"
 #include "accounts/supplierdocumentdeletion.h"
 #include "documents/ui/programcontext.h"
+#include "platform/displayformat.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 
@@ -23,7 +24,9 @@ TF_WlzwGhs_Dele::TF_WlzwGhs_Dele(QWidget *parent)
     lghs = named(new QLabel(this), "lghs");
     lyfje = named(new QLabel(this), "lyfje");
     lsfje = named(new QLabel(this), "lsfje");
-    for (QLabel *l : {ldjh, lghs, lyfje, lsfje})
+    lnote = named(new QLabel(this), "lnote");
+    lnote->setWordWrap(true);
+    for (QLabel *l : {ldjh, lghs, lyfje, lsfje, lnote})
         l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     lsm = named(new QLabel(this), "lsm");
     lsm->setStyleSheet(QStringLiteral("color: blue;"));
@@ -44,6 +47,9 @@ TF_WlzwGhs_Dele::TF_WlzwGhs_Dele(QWidget *parent)
     info->addWidget(lyfje, 1, 1);
     info->addWidget(new QLabel(QStringLiteral("实付金额："), this), 1, 2);
     info->addWidget(lsfje, 1, 3);
+    m_noteCaption = new QLabel(QStringLiteral("备注："), this);
+    info->addWidget(m_noteCaption, 2, 0);
+    info->addWidget(lnote, 2, 1, 1, 3);
     info->setColumnStretch(1, 1);
     info->setColumnStretch(3, 1);
     auto *buttons = new QHBoxLayout;
@@ -62,13 +68,21 @@ TF_WlzwGhs_Dele::TF_WlzwGhs_Dele(QWidget *parent)
     connect(tnote, &QPlainTextEdit::textChanged, this, &TF_WlzwGhs_Dele::keepWithinLimit);
 }
 
-void TF_WlzwGhs_Dele::setDocument(const QString &number, const QString &supplierName, const QString &payable,
-                                  const QString &paid)
+void TF_WlzwGhs_Dele::setDocument(const QString &number, const QString &supplierName, const QVariant &payable,
+                                  const QVariant &paid, const QString &note)
 {
+    auto figure = [](const QVariant &amount) {
+        return amount.isNull() ? QString() : DisplayFormat::money(amount.toDouble());
+    };
     ldjh->setText(number);
     lghs->setText(supplierName);
-    lyfje->setText(payable);
-    lsfje->setText(paid);
+    lyfje->setText(figure(payable));
+    lsfje->setText(figure(paid));
+    // The note only where the amounts say nothing: the voucher spread in full.
+    const bool spread = payable.isNull() && paid.isNull() && !note.trimmed().isEmpty();
+    lnote->setText(spread ? note.trimmed() : QString());
+    lnote->setVisible(spread);
+    m_noteCaption->setVisible(spread);
     // The log row holds the prefix, the number and the reason together.
     m_limit = SupplierDocumentDeletion::reasonLimit(number);
     switch (PartyLedger::kindOf(number)) {

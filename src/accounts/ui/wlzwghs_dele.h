@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ui/qilanform.h"
 
+#include <QVariant>
+
 class QLabel;
 class QPlainTextEdit;
 
@@ -11,12 +13,15 @@ class TF_WlzwGhs_Dele : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_Dele(QWidget *parent = nullptr);
-    // Shows the document about to be deleted. The amounts as the list shows them.
-    void setDocument(const QString &number, const QString &supplierName, const QString &payable, const QString &paid);
+    // Shows the document about to be deleted: the amounts and note of its
+    // row in the list. A voucher spread in full over documents has no
+    // amounts there (null): none is shown, its note says what it was.
+    void setDocument(const QString &number, const QString &supplierName, const QVariant &payable, const QVariant &paid,
+                     const QString &note = {});
     void FormActivate() override;
     void btnOKClick();
 
-    QLabel *lTitle, *ldjh, *lghs, *lyfje, *lsfje, *lsm;
+    QLabel *lTitle, *ldjh, *lghs, *lyfje, *lsfje, *lnote, *lsm;
     QPlainTextEdit *tnote;
 
 protected:
@@ -25,5 +30,6 @@ protected:
 
 private:
     void keepWithinLimit();
+    QLabel *m_noteCaption;
     int m_limit = 0;
 };

@@ -219,8 +219,7 @@ void TF_WlzwGhs::deleteDocument()
         return;
     }
     auto *dialog = Forms::instance<TF_WlzwGhs_Dele>(this);
-    dialog->setDocument(number, v("ghs_name").toString(), DisplayFormat::money(v("yfje").toDouble()),
-                        DisplayFormat::money(v("sfje").toDouble()));
+    dialog->setDocument(number, v("ghs_name").toString(), v("yfje"), v("sfje"), v("dnote").toString());
     if (dialog->exec() != QDialog::Accepted)
         return;
     reloadDocuments(number);

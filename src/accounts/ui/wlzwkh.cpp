@@ -147,8 +147,7 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
             return;
         }
         auto *dialog = Forms::instance<TF_Wlzwkh_Dele>(this);
-        dialog->setDocument(number, v("kh_name").toString(), DisplayFormat::money(v("yfje").toDouble()),
-                            DisplayFormat::money(v("sfje").toDouble()));
+        dialog->setDocument(number, v("kh_name").toString(), v("yfje"), v("sfje"), v("dnote").toString());
         if (dialog->exec() != QDialog::Accepted)
             return;
         btnSearch1Click();

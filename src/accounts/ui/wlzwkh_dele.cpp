@@ -25,10 +25,10 @@ TF_Wlzwkh_Dele::TF_Wlzwkh_Dele(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TF_Wlzwkh_Dele::btnOKClick);
 }
 
-void TF_Wlzwkh_Dele::setDocument(const QString &number, const QString &customerName, const QString &receivable,
-                                 const QString &received)
+void TF_Wlzwkh_Dele::setDocument(const QString &number, const QString &customerName, const QVariant &receivable,
+                                 const QVariant &received, const QString &note)
 {
-    TF_WlzwGhs_Dele::setDocument(number, customerName, receivable, received);
+    TF_WlzwGhs_Dele::setDocument(number, customerName, receivable, received, note);
     setReasonLimit(CustomerDocumentDeletion::reasonLimit(number));
     switch (PartyLedger::kindOf(number)) {
     case PartyLedger::DocKind::SaleReturn:

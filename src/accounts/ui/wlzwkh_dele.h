@@ -7,7 +7,7 @@ class TF_Wlzwkh_Dele : public TF_WlzwGhs_Dele {
     Q_OBJECT
 public:
     explicit TF_Wlzwkh_Dele(QWidget *parent = nullptr);
-    void setDocument(const QString &number, const QString &customerName, const QString &receivable,
-                     const QString &received);
+    void setDocument(const QString &number, const QString &customerName, const QVariant &receivable,
+                     const QVariant &received, const QString &note = {});
     void btnOKClick();
 };

@@ -71,7 +71,10 @@ TF_Djcx::TF_Djcx(QWidget *parent)
                         {"a_name", {}, 0, {}, true},
                         {"dsort", {}, 0, {}, true}});
     m_list->view()->horizontalHeader()->setStretchLastSection(true);
-    m_list->setFooter({{"djh", GridFooter::Text, QStringLiteral("单据合计：")}, {"rq", GridFooter::Count}});
+    m_list->setFooter({{"djh", GridFooter::Text, QStringLiteral("单据合计：")},
+                       {"rq", GridFooter::Count},
+                       {"yfje", GridFooter::Sum},
+                       {"sfje", GridFooter::Sum}});
 
     m_caption = named(new QLabel(QStringLiteral("单据的详细内容："), this), "xxnr");
     m_lines = named(new QilanGrid(this), "cxGrid2");

@@ -29,6 +29,9 @@ using namespace customerworld;
 class TestWlzwKhDele : public SalesFixture {
     Q_OBJECT
 
+    // What the last deletion dialog showed: "应收/实收/note".
+    QString m_shown;
+
     TF_WlzwKh *openWindow(bool fromReturnWindow = false)
     {
         auto *w = Forms::instance<TF_WlzwKh>();
@@ -45,6 +48,9 @@ class TestWlzwKhDele : public SalesFixture {
         const QString number = w->cxGrid11->value(QStringLiteral("djh")).toString();
         onNextModal([&](QWidget *d) {
             title = d->findChild<QLabel *>("lTitle")->text();
+            auto *note = d->findChild<QLabel *>("lnote");
+            m_shown = d->findChild<QLabel *>("lyfje")->text() + '/' + d->findChild<QLabel *>("lsfje")->text() + '/'
+                      + (note->isVisibleTo(d) ? note->text() : QString());
             // The box takes as much reason as the kind's log row has room for.
             auto *box = d->findChild<QPlainTextEdit *>("tnote");
             box->setPlainText(QString(250, QChar(u'错')));
@@ -145,6 +151,7 @@ private slots:
         const QString stock = scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'");
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), customerworld::Return));
         QCOMPARE(deleteCurrent(w, QStringLiteral("退错了")), QStringLiteral("即将删除销售退货单："));
+        QVERIFY2(m_shown.contains(QChar(0xffe5)) && m_shown.endsWith('/'), qPrintable(m_shown)); // amounts, no note
         QCOMPARE(scalar("select count(*) from jxc_xsthd where gl_djh=?", {customerworld::Return}), QStringLiteral("0"));
         QCOMPARE(Money::fromString(scalar("select kc_sl from jxc_kcsp where g_sn='10000001' and ck_sn='100001'")),
                  Money::fromString(stock) - Money::fromInt(5));
@@ -153,6 +160,9 @@ private slots:
 
         QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), ForSale));
         QCOMPARE(deleteCurrent(w, QStringLiteral("收错了")), QStringLiteral("即将删除销售收款单："));
+        // Spread in full over the sale: no amounts, the note of where it went,
+        // as the list shows it.
+        QCOMPARE(m_shown, QStringLiteral("//￥30.00已核销到") + customerworld::PartPaid);
         QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {ForSale}), QStringLiteral("0"));
         QCOMPARE(scalar("select count(*) from jxc_xjyh where gl_djh=?", {ForSale}), QStringLiteral("0"));
         QCOMPARE(w->cxGrid11->rowCount(), rows - 2);
