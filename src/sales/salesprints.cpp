@@ -125,6 +125,15 @@ double countCardUsesLeft(const QString &memberSn, const QString &goodsSn)
         .toDouble();
 }
 
+std::optional<Money> documentPoints(const QString &number)
+{
+    QSqlQuery q = dm().openSelect(
+        QStringLiteral("select coalesce(jf_jf,0) from jxc_djjf where gl_djh=? order by id limit 1"), {number});
+    if (!q.next())
+        return std::nullopt;
+    return Money::fromVariant(q.value(0));
+}
+
 QString tillFontSize()
 {
     return dm().queryScalar(QStringLiteral("select font_size from jxc_posfont limit 1"));

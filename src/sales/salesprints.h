@@ -61,6 +61,9 @@ struct TillLine {
 QList<TillLine> tillLines(const QString &number, bool everyLine);
 // The uses the member has left of the goods on its count cards.
 double countCardUsesLeft(const QString &memberSn, const QString &goodsSn);
+// The points a document earned its member, as kept beside it at posting;
+// none for a document that recorded none.
+std::optional<Money> documentPoints(const QString &number);
 // The receipt printer's font size as set ("" when none).
 QString tillFontSize();
 

@@ -71,7 +71,10 @@ struct Slip {
     bool rawQueue = false; // the printer takes ESC/POS
 };
 
-std::optional<Slip> buildSlip(const QString &number, const Checkout &checkout, const Sales::PosPrintSettings &settings)
+// `checkout` is what the checkout knew; none for a copy printed later, which
+// says so and states only what was true of the sale itself.
+std::optional<Slip> buildSlip(const QString &number, const std::optional<Checkout> &checkout,
+                              const Sales::PosPrintSettings &settings)
 {
     if (number.left(2).toUpper() != QLatin1String("XS"))
         return std::nullopt;
@@ -99,6 +102,8 @@ std::optional<Slip> buildSlip(const QString &number, const Checkout &checkout, c
     rows.append({SlipRow::Title, title, {}});
     if (!settings.title2.trimmed().isEmpty())
         rows.append({SlipRow::Centre, settings.title2.trimmed(), {}});
+    if (!checkout)
+        rows.append({SlipRow::Centre, QStringLiteral("（重打）"), {}});
     if (title != currentSettings().company.name && !currentSettings().company.name.isEmpty())
         rows.append({SlipRow::Centre, currentSettings().company.name, {}});
     if (!currentSettings().company.tel.trimmed().isEmpty())
@@ -115,9 +120,13 @@ std::optional<Slip> buildSlip(const QString &number, const Checkout &checkout, c
         pieces += l.quantity;
         line(l.name);
         if (cardUse) {
-            const double left = Sales::SalesPrints::countCardUsesLeft(h->memberSn, l.goodsSn);
-            pair(QStringLiteral("  本次使用 %1 次").arg(DisplayFormat::quantity(l.quantity)),
-                 QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(left)));
+            // The uses left are today's: only the slip of the use itself states them.
+            const QString used = QStringLiteral("  本次使用 %1 次").arg(DisplayFormat::quantity(l.quantity));
+            if (checkout)
+                pair(used, QStringLiteral("剩余 %1 次").arg(DisplayFormat::quantity(
+                                                            Sales::SalesPrints::countCardUsesLeft(h->memberSn, l.goodsSn))));
+            else
+                line(used);
         } else {
             pair(QStringLiteral("  %1%2 × %3").arg(DisplayFormat::quantity(l.quantity), l.unit, DisplayFormat::money(l.netPrice)),
                  DisplayFormat::money(l.amount));
@@ -137,9 +146,9 @@ std::optional<Slip> buildSlip(const QString &number, const Checkout &checkout, c
             for (const auto &[caption, amount] : parts)
                 if (amount != Money())
                     pair(QString::fromUtf8(caption), money(amount));
-            if (checkout.tendered && h->cash != Money()) {
-                pair(QStringLiteral("收现："), money(*checkout.tendered));
-                pair(QStringLiteral("找零："), money(*checkout.tendered - h->cash));
+            if (checkout && checkout->tendered && h->cash != Money()) {
+                pair(QStringLiteral("收现："), money(*checkout->tendered));
+                pair(QStringLiteral("找零："), money(*checkout->tendered - h->cash));
             }
         }
         if (settings.amountInCapitals)
@@ -151,10 +160,17 @@ std::optional<Slip> buildSlip(const QString &number, const Checkout &checkout, c
             rule();
             pair(QStringLiteral("会员卡号："), m.cardNumber);
             pair(QStringLiteral("会员名称："), m.name);
-            if (checkout.points)
-                pair(QStringLiteral("本次积分："), DisplayFormat::quantity(checkout.points->toDouble()));
-            pair(QStringLiteral("当前积分："), DisplayFormat::quantity(m.points.toDouble()));
-            pair(QStringLiteral("卡内余额："), money(m.stored));
+            // The member's points and stored value as they stand now are
+            // the sale's own only at its checkout; a copy leaves them out
+            // and states the points the sale earned, as kept with it.
+            const std::optional<Money> earned =
+                checkout ? checkout->points : Sales::SalesPrints::documentPoints(number);
+            if (earned && *earned != Money())
+                pair(QStringLiteral("本次积分："), DisplayFormat::quantity(earned->toDouble()));
+            if (checkout) {
+                pair(QStringLiteral("当前积分："), DisplayFormat::quantity(m.points.toDouble()));
+                pair(QStringLiteral("卡内余额："), money(m.stored));
+            }
         }
     }
     if (settings.remark && !h->note.isEmpty())
@@ -246,8 +262,8 @@ QByteArray slipBytes(const Slip &slip, const Sales::PosPrintSettings &settings, 
 // The slip to the receipt printer: in its own commands where its queue takes
 // them (with the drawer and the cut the settings ask for), else through its
 // driver. "" or what went wrong.
-QString sendSlip(const QString &number, const Checkout &checkout, const Sales::PosPrintSettings &settings, int copies,
-                 bool openDrawer, QWidget *parent)
+QString sendSlip(const QString &number, const std::optional<Checkout> &checkout, const Sales::PosPrintSettings &settings,
+                 int copies, bool openDrawer, QWidget *parent)
 {
     const std::optional<Slip> slip = buildSlip(number, checkout, settings);
     if (!slip)
@@ -264,7 +280,7 @@ QString sendSlip(const QString &number, const Checkout &checkout, const Sales::P
 
 }
 
-std::optional<Report> tillSlip(const QString &number, const Checkout &checkout)
+std::optional<Report> tillSlip(const QString &number, const std::optional<Checkout> &checkout)
 {
     const std::optional<Slip> slip = buildSlip(number, checkout, Sales::loadPosPrintSettings());
     if (!slip)
@@ -272,7 +288,7 @@ std::optional<Report> tillSlip(const QString &number, const Checkout &checkout)
     return slipReport(*slip, number);
 }
 
-QByteArray tillSlipBytes(const QString &number, const Checkout &checkout, bool openDrawer)
+QByteArray tillSlipBytes(const QString &number, const std::optional<Checkout> &checkout, bool openDrawer)
 {
     const Sales::PosPrintSettings settings = Sales::loadPosPrintSettings();
     const std::optional<Slip> slip = buildSlip(number, checkout, settings);
@@ -288,6 +304,9 @@ bool receiptPrinterTakesCommands(const Sales::PosPrintSettings &settings)
 
 const QString DrawerNeedsRawPrinter =
     QStringLiteral("打开钱箱和自动切纸需要POS打印机（打印队列接收原始数据），请在“打印设置”中选择。");
+const QString DrawerNeedsRawPrinterHere =
+    QStringLiteral("打开钱箱和自动切纸需要POS打印机（打印队列接收原始数据），请将上面的“打印方式”设为“POS打印机”，"
+                   "并选择接收原始数据的打印机。");
 
 void openDrawer(QWidget *parent)
 {
@@ -310,7 +329,7 @@ void reprintSlip(const QString &number, QWidget *parent)
 {
     try {
         // A reprint leaves the drawer shut.
-        const QString error = sendSlip(number, {}, Sales::loadPosPrintSettings(), 1, false, parent);
+        const QString error = sendSlip(number, std::nullopt, Sales::loadPosPrintSettings(), 1, false, parent);
         if (!error.isEmpty())
             Msg::warn(parent, error);
     } catch (const DbError &e) {

@@ -35,20 +35,27 @@ struct Checkout {
 // after the sale; a count-card use's uses and uses left; the remark and the
 // amount in capitals when the settings say so. The printer the settings
 // name is in the template ("printer"). Nothing for another series.
+// Without a checkout the slip is a copy printed later: it says "（重打）" and
+// leaves out what only the checkout knew or what stands otherwise now
+// (tendered and change, the member's points and stored value, the uses
+// left), stating the points the sale earned as kept with it.
 // Throws DbError.
-std::optional<Report> tillSlip(const QString &number, const Checkout &checkout = {});
+std::optional<Report> tillSlip(const QString &number, const std::optional<Checkout> &checkout = std::nullopt);
 
 // The same slip in ESC/POS for a receipt printer whose queue takes raw data:
 // reset, the drawer pulse first when the settings open the drawer (and
 // `openDrawer` allows it), the text in GB18030, the blank lines, the cut when
 // the settings ask for it. Empty for another series. Throws DbError.
-QByteArray tillSlipBytes(const QString &number, const Checkout &checkout = {}, bool openDrawer = true);
+QByteArray tillSlipBytes(const QString &number, const std::optional<Checkout> &checkout = std::nullopt,
+                         bool openDrawer = true);
 
 // Whether the settings name a POS printer whose queue takes raw data, the
 // only kind that opens the drawer and cuts on command.
 bool receiptPrinterTakesCommands(const Sales::PosPrintSettings &settings);
-// What the settings dialog and the End key say when it does not.
+// What the End key says when it does not; and what the settings dialog
+// itself says, pointing at its own choices.
 extern const QString DrawerNeedsRawPrinter;
+extern const QString DrawerNeedsRawPrinterHere;
 
 // After a checkout or a count-card use: the slip's copies straight to the
 // receipt printer when the settings ask for it. The document is saved
@@ -60,7 +67,7 @@ void printAfterCheckout(const QString &number, const Checkout &checkout, QWidget
 void openDrawer(QWidget *parent);
 
 // One more copy of a history document's slip to the receipt printer, the
-// drawer left shut.
+// drawer left shut: the copy tillSlip describes.
 void reprintSlip(const QString &number, QWidget *parent);
 
 }

@@ -12,6 +12,7 @@
 #include "sales/counterprintsettings.h"
 #include "sales/countersale.h"
 #include "sales/ui/counterreceipt.h"
+#include "platform/figures.h"
 #include "platform/ui/printfake.h"
 
 #include <QPageSize>
@@ -50,6 +51,16 @@ Sales::CounterSaleResult sellBrakePads(int sets, const Sales::CounterPayment &pa
     s.operatorName = session().operatorName;
     return Sales::postCounterSale(s, programPostingContext());
 }
+
+// 108 for three sets: 80 from the card, 28 in cash.
+Sales::CounterPayment cardAndCash()
+{
+    Sales::CounterPayment paid;
+    paid.kind = Sales::CounterPayKind::Combined;
+    paid.stored = Money::fromInt(80);
+    paid.cash = Money::fromInt(28);
+    return paid;
+}
 }
 
 class TestTillSlip : public SalesFixture {
@@ -79,14 +90,10 @@ private slots:
         settings.paymentKinds = true;
         settings.memberFigures = true;
         QCOMPARE(Sales::savePosPrintSettings(settings), QString());
-        Sales::CounterPayment paid;
-        paid.kind = Sales::CounterPayKind::Combined;
-        paid.stored = Money::fromInt(80);
-        paid.cash = Money::fromInt(28);
-        const Sales::CounterSaleResult res = sellBrakePads(3, paid);
+        const Sales::CounterSaleResult res = sellBrakePads(3, cardAndCash());
         QVERIFY2(res.ok, qPrintable(res.error));
 
-        const auto slip = CounterReceipt::tillSlip(res.number, {Money::fromInt(30), res.member.points});
+        const auto slip = CounterReceipt::tillSlip(res.number, CounterReceipt::Checkout{Money::fromInt(30), res.member.points});
         QVERIFY(slip);
         const QString text = textOf(*slip);
         const QString member = scalar("select hy_bh from jxc_hyxx where hy_sn='200001'");
@@ -122,7 +129,7 @@ private slots:
         settings.paymentKinds = false;
         settings.memberFigures = false;
         QCOMPARE(Sales::savePosPrintSettings(settings), QString());
-        const QString bare = textOf(*CounterReceipt::tillSlip(res.number, {Money::fromInt(30), res.member.points}));
+        const QString bare = textOf(*CounterReceipt::tillSlip(res.number, CounterReceipt::Checkout{Money::fromInt(30), res.member.points}));
         QVERIFY2(bare.contains(QStringLiteral("实收：￥108.00")), qPrintable(bare));
         for (const char *gone : {"储值卡：", "现金：", "找零：", "会员卡号：", "当前积分：", "卡内余额："})
             QVERIFY2(!bare.contains(QString::fromUtf8(gone)), qPrintable(QString::fromUtf8(gone) + " in:\n" + bare));
@@ -141,7 +148,7 @@ private slots:
         const Documents::PostingOutcome res =
             Sales::CountCardUse::use(QStringLiteral("200001"), QString(), programPostingContext());
         QVERIFY2(res.ok, qPrintable(res.error));
-        const auto slip = CounterReceipt::tillSlip(res.number);
+        const auto slip = CounterReceipt::tillSlip(res.number, CounterReceipt::Checkout{});
         QVERIFY(slip);
         const QString text = textOf(*slip);
         QVERIFY2(text.contains(QStringLiteral("本次使用 2 次")), qPrintable(text));
@@ -149,6 +156,40 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("合计：￥")), qPrintable(text));
         // No employee handled it: the operator at the till is the cashier.
         QVERIFY2(text.contains(QStringLiteral("收银员：") + session().operatorName), qPrintable(text));
+        // A copy printed later: the uses left are today's, so it leaves them out.
+        const QString copy = textOf(*CounterReceipt::tillSlip(res.number));
+        QVERIFY2(copy.contains(QStringLiteral("（重打）")) && copy.contains(QStringLiteral("本次使用 2 次")), qPrintable(copy));
+        QVERIFY2(!copy.contains(QStringLiteral("剩余")), qPrintable(copy));
+    }
+
+    // A copy of a sale's slip printed after the member has bought again
+    // states what was true of that sale and nothing of the member's figures
+    // now; the slip of the checkout itself states them.
+    void copyStatesTheSaleNotToday()
+    {
+        Sales::PosPrintSettings settings;
+        settings.paymentKinds = true;
+        settings.memberFigures = true;
+        QCOMPARE(Sales::savePosPrintSettings(settings), QString());
+        const Sales::CounterSaleResult first = sellBrakePads(3, cardAndCash());
+        QVERIFY2(first.ok, qPrintable(first.error));
+        QVERIFY(first.member.points > Money());
+        const QString earned = QStringLiteral("本次积分：") + DisplayFormat::quantity(first.member.points.toDouble());
+        const QString own =
+            textOf(*CounterReceipt::tillSlip(first.number, CounterReceipt::Checkout{Money::fromInt(30), first.member.points}));
+        QVERIFY2(own.contains(QStringLiteral("卡内余额：￥120.00")) && !own.contains(QStringLiteral("重打")), qPrintable(own));
+        Sales::CounterPayment card;
+        card.kind = Sales::CounterPayKind::StoredValue;
+        const Sales::CounterSaleResult second = sellBrakePads(2, card);
+        QVERIFY2(second.ok, qPrintable(second.error));
+        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QStringLiteral("48"));
+
+        const QString copy = textOf(*CounterReceipt::tillSlip(first.number));
+        for (const QString &part : {QStringLiteral("（重打）"), first.number, QStringLiteral("实收：￥108.00"),
+                                    QStringLiteral("储值卡：￥80.00"), earned})
+            QVERIFY2(copy.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + copy));
+        for (const char *gone : {"当前积分：", "卡内余额：", "收现：", "找零："})
+            QVERIFY2(!copy.contains(QString::fromUtf8(gone)), qPrintable(QString::fromUtf8(gone) + " in:\n" + copy));
     }
 
     // The receipt printer: a queue that takes raw data gets the slip in
