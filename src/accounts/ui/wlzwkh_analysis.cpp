@@ -339,7 +339,7 @@ void CustomerAnalysisPage::drawChart(GroupView &v)
     v.drawing->setAxisTitle(v.value->currentText());
     const auto data = QilanChart::columns(*v.groupRows,
                                           QStringLiteral("khtype"), QLatin1String(kValueFields[i]));
-    v.drawing->addBars(data.labels, data.values);
+    v.drawing->addBars(data.labels, data.values, i == 1 ? QilanChart::Figures::Count : QilanChart::Figures::Money);
 }
 
 void CustomerAnalysisPage::btnSearch63Click()

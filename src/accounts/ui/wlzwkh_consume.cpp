@@ -383,7 +383,8 @@ void CustomerGoodsPage::setChartValue()
     if (rQxt->isChecked())
         DBChart_Tjh->addLine(s.labels, s.values);
     else
-        DBChart_Tjh->addBars(s.labels, s.values);
+        DBChart_Tjh->addBars(s.labels, s.values,
+                             comNr->currentIndex() == 1 ? QilanChart::Figures::Count : QilanChart::Figures::Money);
 }
 
 // The grid a print or an export works on, with the reason told when there

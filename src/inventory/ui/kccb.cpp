@@ -174,7 +174,7 @@ void TF_Kccb::setChartValue()
     DBChart_Kccbtj->setLegendVisible(false);
     DBChart_Kccbtj->setAxisTitle(comCk->currentText() + QStringLiteral("库存成本"));
     const auto data = QilanChart::columns(*m_chart, QStringLiteral("js_rq"), QStringLiteral("zje"));
-    DBChart_Kccbtj->addBars(data.labels, data.values);
+    DBChart_Kccbtj->addBars(data.labels, data.values, QilanChart::Figures::Money);
 }
 
 void TF_Kccb::btnPrin1Click()

@@ -1,5 +1,6 @@
 #include "platform/ui/chart.h"
 
+#include "platform/displayformat.h"
 #include "platform/ui/gridmodel.h"
 
 #include <QAbstractItemModel>
@@ -75,6 +76,7 @@ QilanChart::QilanChart(QWidget *parent) : QChartView(parent)
     m_axisTitleItem = new QGraphicsSimpleTextItem(chart());
     m_axisTitleItem->hide();
     connect(chart(), &QChart::plotAreaChanged, this, &QilanChart::placeAxisTitle);
+    connect(chart(), &QChart::plotAreaChanged, this, &QilanChart::placeValueLabels);
 }
 
 QilanChart::Series QilanChart::columns(QAbstractItemModel &model, const QString &labelField, const QString &valueField)
@@ -108,6 +110,7 @@ void QilanChart::clear()
     }
     c->legend()->hide();
     hideAxisTitle();
+    dropValueLabels();
     noDataNote(c)->hide();
 }
 
@@ -215,7 +218,7 @@ void QilanChart::addWithAxes(QAbstractSeries *series, const QStringList &labels,
     }
 }
 
-void QilanChart::addBars(const QStringList &labels, const QVector<double> &values, bool showValues)
+void QilanChart::addBars(const QStringList &labels, const QVector<double> &values, Figures figures, bool showValues)
 {
     // Bars take the palette colours in turn, as in the original charts: a
     // stacked series with one set per palette colour, each set holding the
@@ -231,9 +234,48 @@ void QilanChart::addBars(const QStringList &labels, const QVector<double> &value
         set->setLabelColor(Qt::black);
         series->append(set);
     }
-    series->setLabelsVisible(showValues);
-    series->setLabelsFormat(QStringLiteral("@value"));
     addWithAxes(series, labels, values, n);
+    dropValueLabels();
+    if (!showValues || nothingToShow(values, n))
+        return;
+    // Each bar's own value on it, in the form its figures read everywhere.
+    const QString pattern = figures == Figures::Money ? QStringLiteral(",0.00") : QStringLiteral(",0.####");
+    m_labelledSeries = series;
+    for (int j = 0; j < n; ++j) {
+        auto *label = new QGraphicsSimpleTextItem(DisplayFormat::format(values.at(j), pattern), chart());
+        label->setData(0, QStringLiteral("value"));
+        label->setFont(font());
+        label->setZValue(5);
+        label->setVisible(values.at(j) != 0.0);
+        m_valueLabels << label;
+        m_labelledValues << values.at(j);
+    }
+    placeValueLabels();
+}
+
+void QilanChart::dropValueLabels()
+{
+    qDeleteAll(m_valueLabels);
+    m_valueLabels.clear();
+    m_labelledValues.clear();
+    m_labelledSeries = nullptr;
+}
+
+// In the middle of its bar, or just over it where the bar is too short.
+void QilanChart::placeValueLabels()
+{
+    if (!m_labelledSeries)
+        return;
+    for (int j = 0; j < m_valueLabels.size(); ++j) {
+        QGraphicsSimpleTextItem *label = m_valueLabels.at(j);
+        const QPointF top = chart()->mapToPosition(QPointF(j, m_labelledValues.at(j)), m_labelledSeries);
+        const QPointF base = chart()->mapToPosition(QPointF(j, 0), m_labelledSeries);
+        const QRectF box = label->boundingRect();
+        const qreal height = std::abs(base.y() - top.y());
+        const qreal y = height >= box.height() + 2 ? (top.y() + base.y() - box.height()) / 2
+                                                    : std::min(top.y(), base.y()) - box.height() - 1;
+        label->setPos(top.x() - box.width() / 2, y);
+    }
 }
 
 void QilanChart::addLine(const QStringList &labels, const QVector<double> &values, int width)
@@ -326,6 +368,7 @@ QImage QilanChart::toImage(const QSize &size)
     if (chart()->layout())
         chart()->layout()->activate();
     placeAxisTitle();
+    placeValueLabels();
     QImage img(size, QImage::Format_ARGB32);
     img.fill(Qt::white);
     QPainter p(&img);

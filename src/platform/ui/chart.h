@@ -4,6 +4,7 @@
 #include <QVector>
 
 class QAbstractItemModel;
+class QAbstractSeries;
 class QGraphicsSimpleTextItem;
 
 // The charts of the statistics windows: one series at a time, fed from a
@@ -22,6 +23,9 @@ public:
         QVector<double> values;
     };
     enum class PieLabels { Percent, LabelAndPercent };
+    // How a bar's value reads on it: a count or quantity whole where it is
+    // whole ("1,032", "2.5"), an amount always with two decimals ("15,021.97").
+    enum class Figures { Count, Money };
 
     explicit QilanChart(QWidget *parent = nullptr);
 
@@ -36,7 +40,8 @@ public:
     // the left side one character under the other, each upright.
     void setAxisTitle(const QString &title);
     QString axisTitle() const { return m_axisTitle; }
-    void addBars(const QStringList &labels, const QVector<double> &values, bool showValues = true);
+    void addBars(const QStringList &labels, const QVector<double> &values, Figures figures = Figures::Count,
+                 bool showValues = true);
     void addLine(const QStringList &labels, const QVector<double> &values, int width = 2);
     // Slices under 2 % of the whole go together as "其他"; the legend names
     // every slice with its share.
@@ -54,7 +59,14 @@ private:
     void showAxisTitle(const QBrush &brush);
     void hideAxisTitle();
     void placeAxisTitle();
+    void placeValueLabels();
+    void dropValueLabels();
     QString m_axisTitle;
+    // The bars' value labels, written by the chart itself in the windows'
+    // number forms (Qt's own read "15,022" for 15,021.97).
+    QList<QGraphicsSimpleTextItem *> m_valueLabels;
+    QVector<double> m_labelledValues;
+    QAbstractSeries *m_labelledSeries = nullptr;
     QGraphicsSimpleTextItem *m_axisTitleItem;
     QMargins m_margins; // the chart's own, before room is made for the axis title
 };

@@ -84,7 +84,7 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
     tchkKey->setPlaceholderText(QStringLiteral("单号、会员或卡号"));
     tchkKey->ensurePolished();
     tchkKey->setMinimumWidth(tchkKey->fontMetrics().horizontalAdvance(tchkKey->placeholderText()) + 16);
-    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80),
+    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat),
                          col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
                          col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),
                          col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
@@ -122,14 +122,14 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
                             {QStringLiteral("zje"), GridFooter::Sum},
                             {QStringLiteral("g_kc"), GridFooter::Sum}});
     goodsMoveGrid->setColumns({col("hy_name", QStringLiteral("会员名称"), 90), col("gl_djh", QStringLiteral("单据号"), 120),
-                               col("gl_kdrq", QStringLiteral("开单日期"), 130), col("gl_dj", QStringLiteral("单价"), 80, kMoney),
+                               col("gl_kdrq", QStringLiteral("开单日期"), 130, DisplayFormat::DayFormat), col("gl_dj", QStringLiteral("单价"), 80, kMoney),
                                col("gl_sl", QStringLiteral("数量"), 70), col("gl_zje", QStringLiteral("总金额"), 90, kMoney),
                                col("dw_name", QStringLiteral("单位"), 50), col("gg_name", QStringLiteral("规格型号"), 90),
                                col("color_name", QStringLiteral("颜色"), 60), {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
     goodsMoveGrid->setFooter({{QStringLiteral("hy_name"), GridFooter::Count, QStringLiteral("单据合计：")},
                               {QStringLiteral("gl_sl"), GridFooter::Sum},
                               {QStringLiteral("gl_zje"), GridFooter::Sum}});
-    detailGrid->setColumns({col("gl_kdrq", QStringLiteral("开单日期"), 80), col("gl_djh", QStringLiteral("单据号"), 120),
+    detailGrid->setColumns({col("gl_kdrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat), col("gl_djh", QStringLiteral("单据号"), 120),
                             col("gl_djh2", QStringLiteral("原始单据号"), 60), col("g_sn", QStringLiteral("商品编号"), 70),
                             col("g_name", QStringLiteral("商品名称"), 100), col("gl_dj", QStringLiteral("单价"), 65, kMoney),
                             col("gl_sl", QStringLiteral("数量"), 40), col("gl_zje", QStringLiteral("总金额"), 75, kMoney),
@@ -540,7 +540,7 @@ void TF_Xsdjcx::fillChart(const std::function<QueryResult()> &read)
     if (rQxt->isChecked())
         DBChart_Tjh->addLine(m_labels, m_values);
     else
-        DBChart_Tjh->addBars(m_labels, m_values);
+        DBChart_Tjh->addBars(m_labels, m_values, shown == 1 ? QilanChart::Figures::Count : QilanChart::Figures::Money);
 }
 
 // ------------------------------------------------------------ printing

@@ -482,7 +482,7 @@ void TF_Cwbb::drawMonthly()
                                                                          : QStringLiteral("费用(元)"));
     const QilanChart::Series data = series(m_chartRows);
     if (m_bars->isChecked())
-        m_monthly->addBars(data.labels, data.values);
+        m_monthly->addBars(data.labels, data.values, QilanChart::Figures::Money);
     else
         m_monthly->addLine(data.labels, data.values);
     m_monthly->setLegendVisible(false);

@@ -116,7 +116,7 @@ void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title
     if (pie)
         chart->addPie(data.labels, data.values, QilanChart::PieLabels::LabelAndPercent);
     else
-        chart->addBars(data.labels, data.values);
+        chart->addBars(data.labels, data.values, QilanChart::Figures::Money);
 }
 
 void previewList(QWidget *parent, const QilanGrid &grid, const QString &title, const QString &heading,

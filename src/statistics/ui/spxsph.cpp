@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace SalesRanking;
@@ -138,12 +139,22 @@ void fillWarehouses(QComboBox *combo)
 }
 
 // The chosen content of a chart: its label column, values and axis title.
-void drawChart(QilanChart *chart, QilanGrid *grid, const QString &labelField, QComboBox *content, bool pie)
+// Where rows of several `qualifierField` values share the chart, each label
+// names its row's value too ("王批发（机油滤芯）").
+void drawChart(QilanChart *chart, QilanGrid *grid, const QString &labelField, QComboBox *content, bool pie,
+               const QString &qualifierField = {})
 {
     chart->clear();
     chart->setAxisTitle(content->currentText());
     const int index = qMax(0, content->currentIndex());
-    QilanChart::Series data = QilanChart::columns(*modelOf(grid), labelField, QLatin1String(ContentFields[index]));
+    const QString valueField = QLatin1String(ContentFields[index]);
+    QilanChart::Series data = QilanChart::columns(*modelOf(grid), labelField, valueField);
+    if (!qualifierField.isEmpty()) {
+        const QStringList qualifiers = QilanChart::columns(*modelOf(grid), qualifierField, valueField).labels;
+        if (QSet<QString>(qualifiers.cbegin(), qualifiers.cend()).size() > 1)
+            for (int i = 0; i < data.labels.size() && i < qualifiers.size(); ++i)
+                data.labels[i] += QStringLiteral("（%1）").arg(qualifiers.at(i));
+    }
     data.labels = data.labels.mid(0, ChartRows);
     data.values = data.values.mid(0, ChartRows);
     if (pie) {
@@ -151,7 +162,7 @@ void drawChart(QilanChart *chart, QilanGrid *grid, const QString &labelField, QC
         chart->addPie(data.labels, data.values, QilanChart::PieLabels::Percent);
     } else {
         chart->setLegendVisible(false);
-        chart->addBars(data.labels, data.values);
+        chart->addBars(data.labels, data.values, index == 1 ? QilanChart::Figures::Count : QilanChart::Figures::Money);
     }
 }
 
@@ -626,7 +637,8 @@ void TF_Spxsph::setTab1Chart()
 
 void TF_Spxsph::setTab4Chart()
 {
-    drawChart(DBChart4, m_tab[3].grid, QStringLiteral("gname"), comNr4, true);
+    // Each slice is a customer's share of the goods.
+    drawChart(DBChart4, m_tab[3].grid, QStringLiteral("khname"), comNr4, true, QStringLiteral("gname"));
 }
 
 void TF_Spxsph::btnRKhxfClick()

@@ -354,7 +354,7 @@ void TF_Spxstj::setChartValue()
     if (rBzt->isChecked())
         DBChart_Tjh->addPie(data.labels, data.values, QilanChart::PieLabels::LabelAndPercent);
     else
-        DBChart_Tjh->addBars(data.labels, data.values);
+        DBChart_Tjh->addBars(data.labels, data.values, QilanChart::Figures::Money);
 }
 
 // The chart and the summaries have no document or goods behind a point or

@@ -393,7 +393,7 @@ void TF_Ywyxstj::setChartValue()
     DBChart_Tjh->setTitle(QStringLiteral("员工销售额分析"));
     DBChart_Tjh->setAxisTitle(QStringLiteral("销售金额"));
     const QilanChart::Series data = QilanChart::columns(*m_performance, QStringLiteral("u_name"), QStringLiteral("yfje"));
-    DBChart_Tjh->addBars(data.labels, data.values);
+    DBChart_Tjh->addBars(data.labels, data.values, QilanChart::Figures::Money);
 }
 
 TF_Ywyxstj_Cx *TF_Ywyxstj::filterDialog()

@@ -594,7 +594,7 @@ void TF_Yyfx::rebuildChart(int tab)
         labels << grid->value(r, labelField).toString();
         values << Money::fromVariant(grid->value(r, valueField)).toDouble();
     }
-    chart->addBars(labels, values);
+    chart->addBars(labels, values, i == 1 ? QilanChart::Figures::Count : QilanChart::Figures::Money);
 }
 
 void TF_Yyfx::pageChanged(int index)

@@ -157,6 +157,32 @@ private slots:
         QCOMPARE(QilanChart::pieSlices({"甲", "乙"}, {99, 1}).labels, (QStringList{"甲", "乙"}));
     }
 
+    // Each bar carries its value in the windows' number forms: amounts with
+    // two decimals and separators, counts whole where they are whole.
+    void barValuesReadAsTheirFigures()
+    {
+        auto texts = [](QilanChart &chart) {
+            QStringList out;
+            for (QGraphicsItem *item : chart.scene()->items(Qt::AscendingOrder))
+                if (item->data(0).toString() == QLatin1String("value") && item->isVisible())
+                    out << static_cast<QGraphicsSimpleTextItem *>(item)->text();
+            return out;
+        };
+        QilanChart chart;
+        chart.addBars({"1日", "2日", "3日"}, {15021.97, 14456.3, 134.52}, QilanChart::Figures::Money);
+        chart.toImage(QSize(640, 400));
+        QCOMPARE(texts(chart), (QStringList{"15,021.97", "14,456.30", "134.52"}));
+        chart.clear();
+        QVERIFY(texts(chart).isEmpty());
+        chart.addBars({"甲", "乙"}, {1032, 2.5});
+        chart.toImage(QSize(640, 400));
+        QCOMPARE(texts(chart), (QStringList{"1,032", "2.5"}));
+        // On its bar: within the plot, centred over the bar's category.
+        for (QGraphicsItem *item : chart.scene()->items())
+            if (item->data(0).toString() == QLatin1String("value"))
+                QVERIFY(chart.chart()->plotArea().adjusted(0, -30, 0, 0).contains(item->sceneBoundingRect()));
+    }
+
     // A value axis of thousands reads whole figures with separators, not "1500.0".
     void valueAxisReadsWholeFigures()
     {

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QRadioButton>
@@ -151,7 +152,13 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, "tName4")->text(), QStringLiteral("名G1"));
         QCOMPARE(column(w.grid(4), "khname"), QStringList({"客户K1", "客户K2", "客户M9"}));
         child<QTabWidget>(w, "cxPage4")->setCurrentIndex(1);
-        QCOMPARE(qobject_cast<QPieSeries *>(w.chart(4)->chart()->series().value(0))->count(), 3);
+        auto *customers = qobject_cast<QPieSeries *>(w.chart(4)->chart()->series().value(0));
+        QCOMPARE(customers->count(), 3);
+        // The legend names each slice by its customer, the goods being one.
+        QStringList legend;
+        for (QLegendMarker *m : w.chart(4)->chart()->legend()->markers(customers))
+            legend << m->label().section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(legend, QStringList({"客户K1", "客户K2", "客户M9"}));
 
         cxPage->setCurrentIndex(4);
         QCOMPARE(column(w.grid(5), "g_sn"), QStringList({"G2", "G3", "G4", "G1"}));
