@@ -8,7 +8,7 @@
 #include "documents/goodslist.h"
 #include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/classtree.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -169,6 +169,8 @@ void GoodsPicker::buildLayout(const Setup &setup)
     stagedGrid->setColumns({{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200},
                             {QStringLiteral("dw_name"), QStringLiteral("单位"), 60},
                             {QStringLiteral("ts_dj"), setup.stagedPriceCaption, 110, DisplayFormat::MoneyPattern},
+                            {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 70, DisplayFormat::DiscountPattern,
+                             !setup.stagedRate},
                             {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90},
                             {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 130, DisplayFormat::MoneyPattern},
                             {QStringLiteral("ts_note"), QStringLiteral("备注"), 160, {}, !Documents::documentKind(setup.kind).lineNote},

@@ -75,8 +75,10 @@ public:
         // costs, a sale what it sells for.
         QString priceField = QStringLiteral("g_jj");
         QString priceCaption = QStringLiteral("参考进价");
-        // The staged rows' price caption.
+        // The staged rows' price caption, and whether they show the rate
+        // their amount was taken at ("打折率").
         QString stagedPriceCaption = QStringLiteral("进价");
+        bool stagedRate = false;
     };
 
     explicit GoodsPicker(const Setup &setup, QWidget *parent = nullptr);

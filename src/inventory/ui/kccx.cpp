@@ -41,6 +41,12 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+namespace {
+// The stock list's sold figure, which counts no count-card use, beside the
+// goods statistics' 销售数量, which does.
+const QString SoldOnStock = QStringLiteral("销售总数(不含计次)");
+}
+
 TF_Kccx::TF_Kccx(QWidget *parent)
     : QilanForm(parent)
     , m_stock(new QueryModel(this))
@@ -87,7 +93,10 @@ TF_Kccx::TF_Kccx(QWidget *parent)
     cxGrid1View->setColumns({{"g_sn", "商品编号", 80},
                              {"g_name", "商品名称", 160},
                              {"kcsl", "库存量", 70},
-                             {"xssl", "销售总数", 70},
+                             // The stock rows' running count: returns taken off,
+                             // count-card uses, which move no stock, not in it.
+                             {"xssl", SoldOnStock, 115, {}, false, false, false, {},
+                              QStringLiteral("库存记录累计的销售数量：已扣退货，计次消费不动库存，不含在内")},
                              {"g_scjj", "上次进价", 80, money},
                              {"cbjj", "成本均价", 80, money},
                              {"g_sj", "预设售价", 80, money},
@@ -550,7 +559,7 @@ void TF_Kccx::printStock()
                        .arg(comCk->currentText(), Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
                             cxGrid1View->footerText(QStringLiteral("kcsl")), cxGrid1View->footerText(QStringLiteral("kczje")),
                             cxGrid1View->footerText(QStringLiteral("g_name")));
-    for (const QString &c : {QStringLiteral("库存量"), QStringLiteral("销售总数"), QStringLiteral("售价总值"), QStringLiteral("库存总值")})
+    for (const QString &c : {QStringLiteral("库存量"), SoldOnStock, QStringLiteral("售价总值"), QStringLiteral("库存总值")})
         if (print.captions.contains(c))
             print.sumColumns << print.captions.indexOf(c);
     printService().preview(ReportLayouts::gridList(print), this);

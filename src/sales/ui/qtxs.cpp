@@ -8,7 +8,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "members/ui/hyxf.h"
 #include "platform/clock.h"
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "documents/ui/openers.h"
@@ -178,7 +178,7 @@ QWidget *TF_Qtxs::buildMemberTab()
                              {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
                              {QStringLiteral("dj"), QStringLiteral("单价"), 80, DisplayFormat::MoneyPattern},
                              {QStringLiteral("sl"), QStringLiteral("数量"), 60},
-                             {QStringLiteral("dzl"), QStringLiteral("折扣率"), 55},
+                             {QStringLiteral("dzl"), QStringLiteral("折扣率"), 55, DisplayFormat::DiscountPattern},
                              {QStringLiteral("zje"), QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern}});
     cxGrid1View->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("记录数：")},
                             {QStringLiteral("sl"), GridFooter::Sum, QStringLiteral("合计：")},

@@ -24,6 +24,7 @@
 #include "sales/counterlines.h"
 #include "sales/countermember.h"
 #include "sales/salelookups.h"
+#include "sales/salescommon.h"
 #include "sales/counterprintsettings.h"
 #include "sales/counterprice.h"
 #include "sales/countersale.h"
@@ -148,7 +149,7 @@ void TF_Qtxs_Add::buildLayout()
                              {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
                              {QStringLiteral("ts_dj"), QStringLiteral("单价"), 90, DisplayFormat::MoneyPattern},
                              {QStringLiteral("ts_sl"), QStringLiteral("数量"), 60},
-                             {QStringLiteral("ts_dzl"), QStringLiteral("折扣率"), 60},
+                             {QStringLiteral("ts_dzl"), QStringLiteral("折扣率"), 60, DisplayFormat::DiscountPattern},
                              {QStringLiteral("ts_zhdj"), QStringLiteral("折后单价"), 90, DisplayFormat::MoneyPattern},
                              {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 100, DisplayFormat::MoneyPattern},
                              {QStringLiteral("id"), {}, 0, {}, true}});
@@ -269,13 +270,13 @@ void TF_Qtxs_Add::FormActivate()
     tKey->clear();
     tsl->setText(QStringLiteral("1"));
     tjf->setText(QString::number(currentSettings().points.amountPerPoint.raw() / Money::Scale));
-    labelJf->setText(pointsText(0));
+    // The walk-in customer earns no points: the line says nothing of them.
+    labelJf->setText(walkIn() ? QString() : pointsText(0));
     fillCombos();
     // The walk-in customer has no stored value to pay with, whatever its row holds.
-    const bool walkIn = m_cardNo == QLatin1String("0000");
     rCzk->setEnabled(true);
     rXj->setChecked(true);
-    if (!walkIn && m_stored > Money())
+    if (!walkIn() && m_stored > Money())
         rCzk->setChecked(true);
     else
         rCzk->setEnabled(false);
@@ -356,8 +357,17 @@ void TF_Qtxs_Add::reloadLines()
     thjje->setText(Sales::counterDue(session().operatorName).toFixed(2));
 }
 
+bool TF_Qtxs_Add::walkIn() const
+{
+    return m_cardNo == QLatin1String("0000") || m_memberSn == Sales::WalkInMemberSn;
+}
+
 void TF_Qtxs_Add::updateJf()
 {
+    if (walkIn()) {
+        labelJf->clear();
+        return;
+    }
     const Money perPoint = Money::fromString(tjf->text());
     const Money amount = charged();
     if (perPoint > Money() && amount > Money())
@@ -512,8 +522,7 @@ bool TF_Qtxs_Add::checkout()
     s.remark = comNote->currentText();
     s.operatorName = session().operatorName;
     if (rLhjz->isChecked()) {
-        const bool walkIn = m_cardNo == QLatin1String("0000");
-        const auto payment = TF_Qtxs_Fk2::ask(this, amount, walkIn ? Money() : m_stored);
+        const auto payment = TF_Qtxs_Fk2::ask(this, amount, walkIn() ? Money() : m_stored);
         if (!payment)
             return false;
         s.payment = *payment;

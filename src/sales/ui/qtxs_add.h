@@ -66,6 +66,8 @@ protected:
     Money levelRate() const;
     Money charged() const;
     const QString &cardNo() const { return m_cardNo; }
+    // The walk-in customer: no card, no stored value, no points kept.
+    bool walkIn() const;
     QString m_remarkTag = QStringLiteral("qtxs");
 
 private:

@@ -2,7 +2,7 @@
 
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/displayformat.h"
+#include "platform/figures.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -40,7 +40,7 @@ TF_Qtxs_Jg::TF_Qtxs_Jg(QWidget *parent)
                              {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
                              {QStringLiteral("ls_dj"), QStringLiteral("单价"), 90, DisplayFormat::MoneyPattern},
                              {QStringLiteral("ls_sl"), QStringLiteral("数量"), 70},
-                             {QStringLiteral("ls_dzl"), QStringLiteral("打折率"), 60},
+                             {QStringLiteral("ls_dzl"), QStringLiteral("打折率"), 60, DisplayFormat::DiscountPattern},
                              {QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100, DisplayFormat::MoneyPattern},
                              {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
                              {QStringLiteral("color_name"), QStringLiteral("颜色"), 60},

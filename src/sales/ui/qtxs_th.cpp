@@ -21,7 +21,7 @@ TF_Qtxs_Th::TF_Qtxs_Th(QWidget *parent)
     : TF_Qtxs_Add(parent)
 {
     setObjectName(QStringLiteral("TF_Qtxs_Th"));
-    setWindowTitle(QStringLiteral(" 会员退货"));
+    setWindowTitle(QStringLiteral("会员退货"));
     m_remarkTag = QStringLiteral("qtxs_th");
     // Another warehouse has other stock rows: the quick list is read again.
     connect(comCk, &QComboBox::currentIndexChanged, this, [this] { forgetQuickGoods(); });
@@ -42,7 +42,7 @@ void TF_Qtxs_Th::FormActivate()
     forgetQuickGoods();
     rXj->setChecked(true);
     // The walk-in customer has no card to refund onto.
-    rCzk->setEnabled(cardNo() != QLatin1String("0000") && member() != Sales::WalkInMemberSn);
+    rCzk->setEnabled(!walkIn());
     rYhk->setEnabled(false);
     rLhjz->setEnabled(false);
 }

@@ -2,7 +2,7 @@
 #include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_add2.h"
 
-// " 会员退货": a member brings back goods bought at the counter. The lines
+// "会员退货": a member brings back goods bought at the counter. The lines
 // wait among the operator's scratch rows like a checkout's, can be parked and
 // taken back, and are posted as one counter return refunded in cash, onto the
 // card or as a voucher. The console opens it for its member (open()).

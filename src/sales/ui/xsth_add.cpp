@@ -30,6 +30,10 @@ GoodsPicker::Setup returnLineSetup()
     s.frequencySort = false;
     // Goods come back into a warehouse that keeps them.
     s.warehouseOnly = true;
+    // The staged rows hold the return price and the rate their amount was
+    // taken at, as the sale's picker shows them.
+    s.stagedPriceCaption = QStringLiteral("退货单价");
+    s.stagedRate = true;
     return s;
 }
 

@@ -225,8 +225,9 @@ void TF_Jbgl2::FormActivate()
             {xjjf, f.paidCash()}, {yhkjf, f.paidCard()}, {djqjf, f.paidVoucher()},
             {xjhj, f.cashTotal()}, {czkhj, f.storedTotal()}, {yhkhj, f.cardTotal()}, {djqhj, f.voucherTotal()},
             {yyje, f.turnover()}};
+        // The money form of the history's columns: "￥13.00".
         for (const auto &s : shown)
-            s.first->setText(s.second.toString());
+            s.first->setText(DisplayFormat::money(s.second.toDouble()));
     });
     m_activating = false;
 }

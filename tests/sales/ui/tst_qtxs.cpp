@@ -77,6 +77,9 @@ private slots:
         add->show();
         QVERIFY(!add->rCzk->isEnabled());
         QVERIFY(add->rXj->isChecked());
+        // No points are kept for the walk-in customer, so none are promised.
+        add->thjje->setText("40");
+        QCOMPARE(add->labelJf->text(), QString());
     }
 
     // F5 on the note tab saves the note as typed, quotes and all.
@@ -114,6 +117,7 @@ private slots:
         QCOMPARE(row("select ts_dj,ts_dzl,ts_zhdj,ts_zje,hy_sn from jxc_tempspxf"), QString("13/0.9/11.7/23.4/200001"));
         QCOMPARE(add->thjje->text(), QString("23.40"));
         add->thjje->setText("18.40");
+        QVERIFY2(add->labelJf->text().startsWith("本次消费共积"), qPrintable(add->labelJf->text()));
         add->rXj->setChecked(true);
         QStringList boxes;
         ModalSteps steps;

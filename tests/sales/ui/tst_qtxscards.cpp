@@ -146,6 +146,11 @@ private slots:
         QCOMPARE(set->tbt1->text(), QString("欢迎光临"));
         QCOMPARE(set->tkhs->text(), QString("5"));
         QCOMPARE(set->tfs->text(), QString("1"));
+        // The drawer without a printer that takes its commands: the note
+        // points at this window's own choices, not at the window itself.
+        set->chkDkqx->setChecked(true);
+        QVERIFY2(set->lblDrawerNote->text().contains("上面的“打印方式”"), qPrintable(set->lblDrawerNote->text()));
+        QVERIFY(!set->lblDrawerNote->text().contains("“打印设置”"));
     }
 };
 

@@ -82,7 +82,7 @@ private slots:
         auto *th = Forms::instance<TF_Qtxs_Th>();
         th->setMember("200001");
         th->show();
-        QCOMPARE(th->windowTitle(), QString(" 会员退货"));
+        QCOMPARE(th->windowTitle(), QString("会员退货"));
         QCOMPARE(th->hy_bh->text(), QString("8001"));
         QVERIFY(th->rXj->isChecked());
         QVERIFY(th->rCzk->isEnabled());

@@ -155,6 +155,14 @@ private slots:
             .then("TF_Xsth_Add", [](QWidget *w) {
                 auto *picker = qobject_cast<TF_Xsth_Add *>(w);
                 QCOMPARE(picker->stagedGrid->rowCount(), 2);
+                // The staged price is the return price, the rate beside it.
+                const QAbstractItemModel *m = picker->stagedGrid->view()->model();
+                const int price = picker->stagedGrid->model()->columnOf("ts_dj");
+                const int rate = picker->stagedGrid->model()->columnOf("ts_dzl");
+                QCOMPARE(m->headerData(price, Qt::Horizontal).toString(), QString("退货单价"));
+                QCOMPARE(m->headerData(rate, Qt::Horizontal).toString(), QString("打折率"));
+                QVERIFY(!picker->stagedGrid->view()->isColumnHidden(rate));
+                QCOMPARE(m->index(0, rate).data().toString(), QString("0.90"));
                 picker->btnOK->click();
             });
         steps.start();

@@ -53,15 +53,15 @@ private slots:
         w->show();
         QCOMPARE(shiftwindowField(w, "aname"), QString("admin"));
         QCOMPARE(shiftwindowField(w, "stime"), QString("2024-05-01 08:00:00"));
-        QCOMPARE(shiftwindowField(w, "xjxf"), QString("100"));
-        QCOMPARE(shiftwindowField(w, "xjjf"), QString("150"));
-        QCOMPARE(shiftwindowField(w, "xjhj"), QString("150"));
-        QCOMPARE(shiftwindowField(w, "czkhj"), QString("20"));
-        QCOMPARE(shiftwindowField(w, "yyje"), QString("190"));
+        QCOMPARE(shiftwindowField(w, "xjxf"), QString("￥100.00"));
+        QCOMPARE(shiftwindowField(w, "xjjf"), QString("￥150.00"));
+        QCOMPARE(shiftwindowField(w, "xjhj"), QString("￥150.00"));
+        QCOMPARE(shiftwindowField(w, "czkhj"), QString("￥20.00"));
+        QCOMPARE(shiftwindowField(w, "yyje"), QString("￥190.00"));
 
         QTest::keyClick(w, Qt::Key_F6);
         QCOMPARE(fake.jobs.size(), 1);
-        QCOMPARE(fake.jobs[0].report.variable("yyje"), QString("190"));
+        QCOMPARE(fake.jobs[0].report.variable("yyje"), QString("￥190.00"));
         QCOMPARE(fake.jobs[0].report.variable("date1"), QString("2024-05-01 08:00:00"));
 
         QTest::keyClick(w, Qt::Key_F5);
