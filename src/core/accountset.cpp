@@ -91,27 +91,39 @@ QString missingSchema(sqlite3 *db, QString *error)
 }
 
 namespace {
-// The pages read so far against the pages the check reads: a whole-file
-// check reads each page once (the index comparison reads each once more),
-// and with a small page cache nearly every read is a miss.
+// How far the check has come, 0..999. SQLite's check reads each page once,
+// and with a small page cache nearly every read is a miss: its pages read
+// so far against the file's. The comparison of the indexes that follows
+// it counts by statements done: the second half of the way.
 struct CheckWatch {
     sqlite3 *db;
     qint64 pages;
     const std::function<bool(int)> *progress;
-    const std::atomic<bool> *stop;
+    std::atomic<bool> *stop;
+    const std::atomic<int> *statementsDone = nullptr; // the comparison's, once it has begun
+    int statements = 0;
+
+    int permille() const
+    {
+        if (statementsDone)
+            return 500 + int(qint64(qMin(statementsDone->load(), statements)) * 499 / qMax(1, statements));
+        int misses = 0, high = 0;
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 0);
+        const int share = statements > 0 ? 500 : 999;
+        return int(qMin<qint64>(share, qint64(misses) * share / qMax<qint64>(1, pages)));
+    }
+    // Tells the caller; an answer of false stops the check.
+    bool tell()
+    {
+        if (*progress && !(*progress)(permille()))
+            *stop = true;
+        return !stop->load();
+    }
 };
 
 int watchCheck(void *watch)
 {
-    auto *w = static_cast<CheckWatch *>(watch);
-    if (w->stop->load())
-        return 1;
-    if (!*w->progress)
-        return 0;
-    int misses = 0, high = 0;
-    sqlite3_db_status(w->db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 0);
-    const int permille = int(qMin<qint64>(999, qint64(misses) * 1000 / qMax<qint64>(1, w->pages)));
-    return (*w->progress)(permille) ? 0 : 1;
+    return static_cast<CheckWatch *>(watch)->tell() ? 0 : 1;
 }
 
 // Every page of the tables opening and the log-in read: a damaged one
@@ -384,6 +396,8 @@ struct IndexCheckRun {
     };
     std::vector<Item> items;
     std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<int> running{0}; // helpers still at work
     std::atomic<bool> abandon{false}; // the file failed SQLite's check
 
     bool stopped() const { return abandon.load() || state.stop.load(); }
@@ -397,6 +411,7 @@ struct IndexCheckRun {
                         [&](const QString &l) { if (it.verdict.isEmpty()) it.verdict = l; }, &it.error);
             else
                 firstRow(db, it.index < 0 ? plan.rows : plan.indexes[it.index].second, &it.values, &it.error);
+            ++done;
             if (!it.error.isEmpty())
                 return;
         }
@@ -406,14 +421,15 @@ struct IndexCheckRun {
     void helper()
     {
         QString why;
-        sqlite3 *db = state.open(&why);
-        if (!db)
-            return; // this connection's share falls to the others
-        sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
-        sqlite3_progress_handler(db, 20000, &IndexCheckRun::watchHelper, this);
-        if (addDigest(db, &why))
-            work(db);
-        state.close(db);
+        if (sqlite3 *db = state.open(&why)) {
+            sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
+            sqlite3_progress_handler(db, 20000, &IndexCheckRun::watchHelper, this);
+            if (addDigest(db, &why))
+                work(db);
+            state.close(db);
+        }
+        // A connection that cannot be had leaves its share to the others.
+        --running;
     }
     // After the work: the first table whose indexes disagree with it, ""
     // when none; each confirmed on `db` in one transaction.
@@ -550,7 +566,7 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
     // page header) is found by the check; a failing statement is damage too.
     // SQLite calls no progress handler inside the check's own pass; stop()
     // interrupts it there.
-    CheckWatch watch{db, 0, &progress, &d->stop};
+    CheckWatch watch{db, 0, &progress, &d->stop, nullptr, 0};
     sqlite3_exec(db, "PRAGMA cache_size=2000", nullptr, nullptr, nullptr);
     eachRow(db, "PRAGMA page_count", QString(), [&](const QString &n) { watch.pages = n.toLongLong(); }, &why);
     // The indexes against their tables: planned from the schema, read by
@@ -574,10 +590,10 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
             for (int i = 0; i < indexes.plans[p].indexes.size(); ++i)
                 indexes.items.push_back({p, i, {}, {}, {}});
         const int helperCount = qBound(0, QThread::idealThreadCount() - 1, 2);
+        indexes.running = helperCount;
         for (int h = 0; h < helperCount; ++h)
             helpers.emplace_back([&indexes] { indexes.helper(); });
-        // This connection reads the file once and its share of the indexes'.
-        watch.pages += watch.pages / (helperCount + 1);
+        watch.statements = int(indexes.items.size());
     }
     sqlite3_progress_handler(db, 20000, watchCheck, &watch);
     const auto quiet = qScopeGuard([&] { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
@@ -590,7 +606,16 @@ bool Checker::run(QString *error, const std::function<bool(int)> &progress)
         why.clear();
         if (!addDigest(db, &why))
             return refuse(QStringLiteral("文件已损坏"));
+        watch.statementsDone = &indexes.done;
+        if (!watch.tell())
+            return refuse(QString());
         indexes.work(db);
+        // The caller hears on while the helpers finish.
+        while (indexes.running.load() > 0) {
+            QThread::msleep(20);
+            if (!watch.tell())
+                indexes.abandon = true;
+        }
         for (std::thread &t : helpers)
             t.join();
         helpers.clear();

@@ -427,7 +427,8 @@ Result runRestore(const Job &job, const Progress &progress)
     };
     // A file of another program is refused by its header and schema at once;
     // nothing is replaced before a copy of the whole file has been read back
-    // and found sound, page by page.
+    // and found sound, page by page, with every index holding what its
+    // table holds.
     QString why;
     if (!AccountSet::validateFile(job.source, &why, AccountSet::Check::Open))
         return refused(why);

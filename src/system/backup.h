@@ -107,7 +107,8 @@ QString lastBackup(const QString &company);
 // new copy is complete.
 Result backupTo(const QString &folder, const Progress &progress = {});
 // Replaces the open account set with the backup file: the file must be a
-// sound account set (integrity check, every table and column of the schema);
+// sound account set (every page read, every index compared with its table,
+// every table and column of the schema: AccountSet::Check::Quick);
 // the current data are first saved beside the account set as a safety copy;
 // the data module is reopened afterwards and the restore is logged with the
 // file's name. Refused, the live set is untouched.
