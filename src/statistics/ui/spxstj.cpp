@@ -189,12 +189,15 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     filters->addWidget(new QLabel(QStringLiteral("仓库："), tab1));
     filters->addWidget(comCk);
     filters->addWidget(btnSearch1);
+    // The fifteen columns want every pixel of the window's width, as it
+    // opens too: the pages keep narrow margins.
     auto *tab1Layout = new QVBoxLayout(tab1);
-    tab1Layout->setContentsMargins(4, 4, 4, 4);
+    tab1Layout->setContentsMargins(2, 4, 2, 4);
     tab1Layout->addLayout(filters);
     tab1Layout->addWidget(cxTab1Pages, 1);
     tab1Layout->addLayout(GoodsGrids::buttonRow({btn_Search1, btn_Fx, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}));
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 6, 4, 6);
     layout->addWidget(cxPageControl, 1);
 
     connect(btnSearch1, &QPushButton::clicked, this, &TF_Spxstj::btnSearch1Click);

@@ -321,8 +321,8 @@ private slots:
     // Every window of the program with the busy day in it, each page looked
     // at: amounts in one form (separated where they are read), one form of
     // date per column; the goods statistics, the ranking and the purchase
-    // statistics, maximized, show every column of every list without
-    // scrolling sideways.
+    // statistics, as they open and maximized, show every column of every
+    // list without scrolling sideways.
     void everyWindowReadsOneFormOfMoneyAndDates()
     {
         TempAccountSet set;
@@ -339,9 +339,17 @@ private slots:
         for (const QString &name : names) {
             QDialog *d = Forms::form(name);
             QVERIFY2(d, qPrintable(name));
-            d->resize(maximized.contains(name) ? Screen : d->size().boundedTo(Screen));
+            d->resize(d->size().boundedTo(Screen));
             d->show();
             QCoreApplication::processEvents();
+            if (maximized.contains(name)) {
+                // At the size it opens, before anyone maximizes it, no list
+                // scrolls sideways either.
+                figurefitEachPage(d, name + QStringLiteral("(opened)"),
+                                  [&](const QString &where) { faults << figurefitSidewaysFaults(d, where); });
+                d->resize(Screen);
+                QCoreApplication::processEvents();
+            }
             figurefitEachPage(d, name, [&](const QString &where) {
                 faults << moneyFormFaults(d, where) << dateFormFaults(d, where);
                 if (maximized.contains(name))

@@ -179,6 +179,10 @@ private slots:
             child<QTabWidget>(w, "cxPage1")->setCurrentIndex(1);
             QApplication::processEvents();
             w.grab().save(dir + QStringLiteral("/spxsph-chart.png"));
+            cxPage->setCurrentIndex(3);
+            child<QTabWidget>(w, "cxPage4")->setCurrentIndex(1);
+            QApplication::processEvents();
+            w.grab().save(dir + QStringLiteral("/spxsph-customers.png"));
             w.goodsFilter(QString());
             QApplication::processEvents();
             w.grab().save(dir + QStringLiteral("/spxsph-panel.png"));
