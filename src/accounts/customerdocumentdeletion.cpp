@@ -42,8 +42,9 @@ struct SaleHeader {
 
 // A document's lines as the posting recorded them in the movement list,
 // signed as a sale's (a return's rows are kept negated), the discount line
-// included; the counted quantity, the cost booked at the reference price of
-// the posting day (amount less the recorded profit) and the amount.
+// included; the quantity of the goods lines, the cost booked at the reference
+// price of the posting day (amount less the recorded profit) and the amount
+// as the posting counted it.
 struct Posted {
     Documents::DocumentLines lines;
     Money qty, cost, amount;
@@ -98,8 +99,12 @@ Posted postedLines(const QString &number, int sign)
         if (!l.isDiscount()) {
             out.qty += l.quantity;
             out.cost += l.amount - s(q.value(4));
+            out.amount += l.amount;
+        } else if (l.quantity.isZero()) {
+            // The line a posting wrote to settle the amount; a discount line
+            // carrying a quantity came in with the lines and counted nowhere.
+            out.amount += l.amount;
         }
-        out.amount += l.amount;
         out.lines << l;
     }
     return out;

@@ -33,8 +33,8 @@ struct Header {
 // One line as posted: goods and quantity; the discount line's amount.
 struct PostedLines {
     QList<QPair<QString, Money>> goods; // the discount line left out
-    Money quantity;                     // of every line, as the posting summed it
-    Money discount;                     // the discount line's amount
+    Money quantity;                     // of the goods lines, as the posting summed it
+    Money discount;                     // the settling discount line's amount
 };
 
 bool readHeader(const QString &sql, const QString &number, Header &h)
@@ -57,11 +57,14 @@ PostedLines readLines(const QString &sql, const QString &number)
     while (q.next()) {
         const QString goods = q.value(0).toString();
         const Money qty = Money::fromVariant(q.value(1));
-        out.quantity += qty;
-        if (goods == Documents::DiscountGoodsSn)
-            out.discount += Money::fromVariant(q.value(2));
-        else
+        // The discount line is no stock; only the one the posting wrote to
+        // settle the payable (it carries no quantity) moved an amount.
+        if (goods != Documents::DiscountGoodsSn) {
+            out.quantity += qty;
             out.goods << qMakePair(goods, qty);
+        } else if (qty.isZero()) {
+            out.discount += Money::fromVariant(q.value(2));
+        }
     }
     return out;
 }

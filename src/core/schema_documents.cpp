@@ -53,7 +53,7 @@ const std::vector<TableDef> &documentTables()
         // (jf_jf), the points the referrers' shares were counted from (jf_fx)
         // and the change of the carried remainder (jf_ye), each signed as
         // written; deleting the document takes back exactly these.
-        {"jxc_djjf", Business, "gl_djh:v16 hy_sn:v8 jf_jf:m jf_fx:m jf_ye:m", "gl_djh"},
+        {"jxc_djjf", Business, "gl_djh:v16 hy_sn:v8 jf_jf:m jf_fx:m jf_ye:m jf_fxje:m", "gl_djh"},
         {"jxc_kcdbd", Business,
              "gl_djh:v16 ck_out:v8 ck_in:v8 db_dbrq:v20 u_sn:v8 db_note:v200 a_name:v32",
              "!gl_djh; db_dbrq"},

@@ -22,7 +22,8 @@ Money quantityOf(const DocumentLines &lines)
 {
     Money q;
     for (const DocumentLine &l : lines)
-        q += l.quantity;
+        if (!l.isDiscount())
+            q += l.quantity;
     return q;
 }
 

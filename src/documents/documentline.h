@@ -40,7 +40,8 @@ Money payableOf(const DocumentLines &lines);
 // The lines with amount = price × quantity, for the kinds whose amount is
 // not entered (split products, bundle components).
 DocumentLines withExtendedAmounts(DocumentLines lines);
-// Sum of the line quantities, the discount goods included (it carries 0).
+// Sum of the line quantities, the discount goods left out: it is never stock,
+// so no stock, month, day or sold quantity counts it, whatever it carries.
 Money quantityOf(const DocumentLines &lines);
 
 }

@@ -3,10 +3,19 @@
 #include "core/linerange.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
+#include "documents/documentline.h"
 #include "documents/stagedlines.h"
 #include "platform/workbook.h"
 
 namespace Documents::LineImport {
+
+void refuseDiscountGoods(Staged *row)
+{
+    if (row->code.compare(DiscountGoodsSn, Qt::CaseInsensitive) != 0)
+        return;
+    row->status = Refused;
+    row->note = DiscountGoodsRefusal;
+}
 
 bool blank(const QStringList &cells)
 {

@@ -82,6 +82,11 @@ using Examine = std::function<QString(const Row &row, Staged *out)>;
 inline const QString OutOfRangeRowMessage = QStringLiteral("第%1行的金额超出范围，请检查数量和单价，不能进行导入操作！");
 inline const QString OutOfRangeTotalMessage = QStringLiteral("导入商品的金额合计超出范围，不能进行导入操作！");
 
+// The discount goods is no goods to buy or sell: a document settles its own
+// discount when it is saved. A row naming it is refused.
+inline const QString DiscountGoodsRefusal = QStringLiteral("优惠商品不能导入，优惠在保存单据时结算");
+void refuseDiscountGoods(Staged *row);
+
 // True when no cell holds more than blanks.
 bool blank(const QStringList &cells);
 

@@ -8,6 +8,13 @@ class QueryModel;
 
 namespace Inventory::StockCost {
 
+// What the month's stock value counts, for the tip of its column: the
+// documents' own amounts, so it may differ from the stock list, which values
+// each goods at its average cost.
+inline const QString MonthValueTip = QStringLiteral(
+    "按单据结转的库存金额：进货按应付金额计（已扣供货商付款时的优惠），销售按预设进价计成本，"
+    "故可与库存查询按平均成本计算的库存金额不同");
+
 // "yyyy-MM" of a year and a month (1 to 12).
 QString monthKey(int year, int month);
 

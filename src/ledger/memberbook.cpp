@@ -138,22 +138,25 @@ void MemberBook::shareWithReferrers(const QString &memberSn, const Money &points
 
 void MemberBook::recordPoints(const QString &number, const QString &memberSn, const PointsRecord &r)
 {
-    dm().execSql(QStringLiteral("insert into jxc_djjf (gl_djh,hy_sn,jf_jf,jf_fx,jf_ye) values (?,?,?,?,?)"),
-                 {number, memberSn, r.points.toVariant(), r.shared.toVariant(), r.remainder.toVariant()});
+    dm().execSql(QStringLiteral("insert into jxc_djjf (gl_djh,hy_sn,jf_jf,jf_fx,jf_ye,jf_fxje) values (?,?,?,?,?,?)"),
+                 {number, memberSn, r.points.toVariant(), r.shared.toVariant(), r.remainder.toVariant(),
+                  r.bonus.value_or(Money()).toVariant()});
 }
 
 PointsRecord MemberBook::recordedPoints(const QString &number)
 {
     PointsRecord r;
     QSqlQuery q = dm().openSelect(
-        QStringLiteral("select coalesce(jf_jf,0),coalesce(jf_fx,0),coalesce(jf_ye,0) from jxc_djjf where gl_djh=? "
-                       "order by id limit 1"),
+        QStringLiteral("select coalesce(jf_jf,0),coalesce(jf_fx,0),coalesce(jf_ye,0),jf_fxje from jxc_djjf "
+                       "where gl_djh=? order by id limit 1"),
         {number});
     if (q.next()) {
         r.exists = true;
         r.points = Money::fromVariant(q.value(0));
         r.shared = Money::fromVariant(q.value(1));
         r.remainder = Money::fromVariant(q.value(2));
+        if (!q.value(3).isNull())
+            r.bonus = Money::fromVariant(q.value(3));
     }
     return r;
 }

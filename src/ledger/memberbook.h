@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // Members (jxc_hyxx): total spend, points with the referrers' shares, the
 // class that follows the points, the card type's bonus and the stored value.
@@ -30,12 +31,14 @@ struct PointsAward {
     Money shared;    // the points the referrers' shares came from, signed as given; 0 when none
 };
 
-// What one document did to its member's points (jxc_djjf), signed as
-// written: the points, the points the referrers' shares were counted from,
-// and the change of the carried remainder.
+// What one document did to its member's points and card (jxc_djjf), signed
+// as written: the points, the points the referrers' shares were counted
+// from, the change of the carried remainder and the card type's bonus put on
+// the stored value (none kept by the documents posted before it was).
 struct PointsRecord {
     bool exists = false;
     Money points, shared, remainder;
+    std::optional<Money> bonus;
 };
 
 // Whole part of an amount, cut toward zero.

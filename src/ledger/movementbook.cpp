@@ -20,6 +20,7 @@ const QString DayHead =
 const QString DayRow = QStringLiteral("(?,?,?,?,?,0,?,?,0,?)");
 const QString GoodsColumnsRead = QStringLiteral("g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name");
 constexpr int GoodsColumnCount = 7;
+const QString DiscountGoodsCode = QStringLiteral("00000000");
 
 // Rows per statement of recordAll() and dayGoodsAll(): a statement of many
 // rows takes longer to prepare, one of few copies its pages aside more often.
@@ -160,6 +161,8 @@ void MovementBook::recordAll(const QList<MovementRow> &rows)
 void MovementBook::dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty,
                             const QString &operatorName)
 {
+    if (goodsSn == DiscountGoodsCode)
+        return;
     const QVariant q = qty.toVariant();
     const QVariant zero = 0;
     m_day.exec({day, column == DayColumn::Purchase ? q : zero, column == DayColumn::PurchaseReturn ? q : zero,
@@ -175,7 +178,7 @@ void MovementBook::dayGoodsAll(const QString &day, DayColumn column, const Goods
     readGoods(codes);
     QList<Params> values;
     for (const auto &[goodsSn, qty] : changes)
-        if (const GoodsColumns &g = goodsRead(goodsSn))
+        if (const GoodsColumns &g = goodsRead(goodsSn); g && goodsSn != DiscountGoodsCode)
             values << dayValues(day, column, qty, operatorName, *g);
     writeSlices(m_daySlice, DayHead, DayRow, values);
 }

@@ -49,7 +49,8 @@ public:
     // rows written a slice at a time (a statement on the movement list
     // copies every page it changes aside, for its triggers, once per run).
     void recordAll(const QList<MovementRow> &rows);
-    // The day's change of a goods, under the column of the kind.
+    // The day's change of a goods, under the column of the kind. The
+    // discount goods is never stock and has no day's changes.
     void dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty, const QString &operatorName);
     // The day's changes of many goods, stored as dayGoods() one after
     // another stores them, a slice at a time.

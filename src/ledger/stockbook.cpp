@@ -229,12 +229,19 @@ void StockBook::add(const QString &warehouseSn, const QString &goodsSn, Money qt
         insertRow(warehouseSn, goodsSn, qty, costOfNewRow, Money());
 }
 
-void StockBook::moveAtReference(const QString &warehouseSn, const QString &goodsSn, Money qty)
+Money StockBook::moveAtReference(const QString &warehouseSn, const QString &goodsSn, Money qty)
 {
+    const Held h = held(warehouseSn, goodsSn);
     forget(warehouseSn, goodsSn);
-    if (m_addRow.exec({qty.toVariant(), warehouseSn, goodsSn}) == 0)
-        insertRow(warehouseSn, goodsSn, qty, Money::fromString(m_reference.scalar({goodsSn})), Money());
+    Money cost = h.cost;
+    if (h.exists) {
+        m_addRow.exec({qty.toVariant(), warehouseSn, goodsSn});
+    } else {
+        cost = Money::fromString(m_reference.scalar({goodsSn}));
+        insertRow(warehouseSn, goodsSn, qty, cost, Money());
+    }
     moveTotal(goodsSn, qty);
+    return cost;
 }
 
 bool StockBook::setQuantity(const QString &warehouseSn, const QString &goodsSn, Money qty)

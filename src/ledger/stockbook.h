@@ -82,8 +82,8 @@ public:
     void add(const QString &warehouseSn, const QString &goodsSn, Money qty, Money costOfNewRow);
     // Stock that moves at no price of its own in a warehouse and in total (a
     // gift redeemed, changed or deleted): a held row keeps its cost, a new
-    // row takes the goods' reference purchase price.
-    void moveAtReference(const QString &warehouseSn, const QString &goodsSn, Money qty);
+    // row takes the goods' reference purchase price. The cost it moved at.
+    Money moveAtReference(const QString &warehouseSn, const QString &goodsSn, Money qty);
     // A counted quantity: the held row's stock becomes qty, its cost stays.
     // False when the warehouse holds no row of the goods.
     bool setQuantity(const QString &warehouseSn, const QString &goodsSn, Money qty);

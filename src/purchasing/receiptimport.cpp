@@ -73,6 +73,7 @@ QString examineRow(const LineImport::Row &cells, LineImport::Staged *row)
     const Check c = checkRow(name, exists, exists ? q.value(0).toString() : QString(), quantityText);
     row->status = c.status;
     row->note = c.note;
+    LineImport::refuseDiscountGoods(row);
     return {};
 }
 

@@ -2,7 +2,8 @@
 #include "core/querymodel.h"
 
 #include "core/datamodule.h"
-#include "core/onetransaction.h"
+#include "documents/postingframe.h"
+#include "platform/clock.h"
 #include "ledger/memberbook.h"
 #include "ledger/stockbook.h"
 
@@ -43,13 +44,14 @@ Gift giftOf(const QString &goodsSn)
 Redemption redemptionOf(qint64 id)
 {
     Redemption r;
-    QSqlQuery q = dm().openSelect(QStringLiteral("select hy_sn,g_sn,hz_sl,hz_dhjf from jxc_hyzp where id=?"), {id});
+    QSqlQuery q = dm().openSelect(QStringLiteral("select hy_sn,g_sn,hz_sl,hz_dhjf,hz_rq from jxc_hyzp where id=?"), {id});
     if (q.next()) {
         r.exists = true;
         r.memberSn = q.value(0).toString();
         r.goodsSn = q.value(1).toString();
         r.quantity = Money::fromVariant(q.value(2));
         r.points = Money::fromVariant(q.value(3));
+        r.day = q.value(4).toString().left(10);
     }
     return r;
 }
@@ -62,13 +64,34 @@ Money pointsOf(const QString &memberSn)
 }
 
 // Moves the gift warehouse's row and the goods' total by the change through
-// the stock book; a warehouse without a row of the goods gets one at the
-// reference purchase price, so the two never part.
-void moveGiftStock(const QString &warehouseSn, const QString &goodsSn, const Money &change)
+// the stock book, and the warehouse's stock account of the redemption's
+// month by the same quantity at the cost it moved at; a warehouse without a
+// row of the goods gets one at the reference purchase price, so the three
+// never part.
+void moveGiftStock(Documents::Posting &p, const QString &warehouseSn, const QString &goodsSn, const Money &change,
+                   const QString &day)
 {
-    if (warehouseSn.isEmpty())
+    if (warehouseSn.isEmpty() || change.isZero())
         return;
-    Ledger::StockBook().moveAtReference(warehouseSn, goodsSn, change);
+    const QString month = day.left(7);
+    p.stock.prepareMonth(month);
+    const Money cost = p.stock.moveAtReference(warehouseSn, goodsSn, change);
+    p.stock.moveMonth(month, warehouseSn, {change, change * cost});
+}
+
+// Runs a redemption's write in the posting frame: one transaction, the
+// stock book and its month row; "" or the refusal.
+template <class Write> QString posted(const QString &operatorName, const QDate &today, Write &&write)
+{
+    Documents::PostingContext context;
+    context.operatorName = operatorName;
+    context.today = today;
+    const Documents::PostingOutcome o = Documents::runPosting(Documents::Kind::Gift, context, QString(),
+                                                               [&](Documents::Posting &p) {
+                                                                   write(p);
+                                                                   return QString();
+                                                               });
+    return o.ok ? QString() : o.error;
 }
 
 void movePoints(const QString &memberSn, const Money &change)
@@ -164,18 +187,18 @@ Check checkRedeem(const QString &memberSn, const QString &goodsSn, const Money &
 QString redeem(const QString &memberSn, const QString &goodsSn, const Money &quantity, const QString &operatorName,
                const QDate &today)
 {
-    return inOneTransaction([&] {
+    return posted(operatorName, today, [&](Documents::Posting &p) {
         // Checked again inside: the points may have gone meanwhile.
         const Check c = redeemCheck(memberSn, goodsSn, quantity);
         if (!c.refusal.isEmpty())
             throw DbError(c.refusal);
         const Gift g = giftOf(goodsSn);
         const Money points = quantity * g.pointsPerUnit;
+        const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
         dm().execSql(QStringLiteral("insert into jxc_hyzp (g_sn,hy_sn,hz_sl,hz_dhjf,hz_rq,a_name) values (?,?,?,?,?,?)"),
-                     {goodsSn, memberSn, quantity.toVariant(), points.toVariant(),
-                      today.toString(QStringLiteral("yyyy-MM-dd")), operatorName});
+                     {goodsSn, memberSn, quantity.toVariant(), points.toVariant(), day, operatorName});
         movePoints(memberSn, -points);
-        moveGiftStock(g.warehouseSn, goodsSn, -quantity);
+        moveGiftStock(p, g.warehouseSn, goodsSn, -quantity, day);
     });
 }
 
@@ -184,9 +207,11 @@ Check checkChange(qint64 id, const Money &quantity)
     return checked([&] { return changeCheck(redemptionOf(id), quantity); });
 }
 
+// A change and a deletion move the stock account of the redemption's month,
+// as the redemption did.
 QString change(qint64 id, const Money &quantity)
 {
-    return inOneTransaction([&] {
+    return posted(QString(), Clock::today(), [&](Documents::Posting &p) {
         const Redemption r = redemptionOf(id);
         const Check c = changeCheck(r, quantity);
         if (!c.refusal.isEmpty())
@@ -196,18 +221,18 @@ QString change(qint64 id, const Money &quantity)
         dm().execSql(QStringLiteral("update jxc_hyzp set hz_sl=?,hz_dhjf=? where id=?"),
                      {quantity.toVariant(), points.toVariant(), id});
         movePoints(r.memberSn, r.points - points);
-        moveGiftStock(g.warehouseSn, r.goodsSn, r.quantity - quantity);
+        moveGiftStock(p, g.warehouseSn, r.goodsSn, r.quantity - quantity, r.day);
     });
 }
 
 QString remove(qint64 id)
 {
-    return inOneTransaction([&] {
+    return posted(QString(), Clock::today(), [&](Documents::Posting &p) {
         const Redemption r = redemptionOf(id);
         if (!r.exists)
             throw DbError(QStringLiteral("该兑换记录不存在！"));
         movePoints(r.memberSn, r.points);
-        moveGiftStock(giftOf(r.goodsSn).warehouseSn, r.goodsSn, r.quantity);
+        moveGiftStock(p, giftOf(r.goodsSn).warehouseSn, r.goodsSn, r.quantity, r.day);
         dm().execSql(QStringLiteral("delete from jxc_hyzp where id=?"), {id});
     });
 }

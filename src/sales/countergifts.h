@@ -9,8 +9,9 @@ class QueryModel;
 // Gifts for points at the counter: a card member exchanges points for goods
 // marked as gifts (g_iszp) at their points price (g_zpjf), taken from their
 // gift warehouse (g_zpck). A redemption, its change and its deletion each run
-// in one transaction and move the member's points, the gift warehouse's stock
-// and the goods' total together.
+// in the posting frame and move the member's points, the gift warehouse's
+// stock, the goods' total and the warehouse's stock account of the
+// redemption's month together.
 namespace Sales::GiftRedemption {
 
 // What a redemption would do, for the dialog's questions.
@@ -35,6 +36,7 @@ struct Redemption {
     bool exists = false;
     QString memberSn, goodsSn;
     Money quantity, points;
+    QString day; // hz_rq, "yyyy-MM-dd"
 };
 Redemption redemptionOf(qint64 id);
 

@@ -43,14 +43,21 @@ MemberResult MemberFigures::post(const MemberChange &c)
     } else if (c.earnsPoints) {
         award = book.award(c.memberSn, m, amount, c.direction);
     }
-    const Money bonus = book.cardBonus(m.cardType, c.bonusBase);
-    r.bonus = c.direction < 0 ? -bonus : bonus;
+    // A deleted document takes back the bonus it recorded; one posted before
+    // bonuses were recorded has it counted again under today's card type.
+    if (kept.bonus) {
+        r.bonus = -*kept.bonus;
+    } else {
+        const Money bonus = book.cardBonus(m.cardType, c.bonusBase);
+        r.bonus = c.direction < 0 ? -bonus : bonus;
+    }
     book.settle(c.memberSn, award, c.storedChange + r.bonus, pointsSign);
     if (c.deleting)
         book.forgetPoints(c.number);
     else if (!c.number.isEmpty() && m.exists)
         book.recordPoints(c.number, c.memberSn,
-                          {true, pointsSign < 0 ? -award.points : award.points, award.shared, award.remainder - m.remainder});
+                          {true, pointsSign < 0 ? -award.points : award.points, award.shared, award.remainder - m.remainder,
+                           r.bonus});
     // While the member owes (before or after), its open wholesale sales read
     // their open amounts from the balance again; otherwise none is open.
     if (m.stored.isNegative() || (m.stored + c.storedChange + r.bonus).isNegative())

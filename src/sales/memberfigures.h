@@ -33,7 +33,8 @@ struct MemberChange {
     Money spend;           // added to hy_zje as given (negative on a return)
     Money pointsBase;      // the amount points are earned on, positive
     Documents::DocumentLines lines; // special-price goods left out unless they earn
-    Money bonusBase;       // the card type's bonus is computed on it, positive
+    Money bonusBase;       // the card type's bonus is computed on it, positive; a deletion
+                           // takes back the bonus recorded with the document instead
     Money storedChange;    // the stored value moves by it besides the bonus
     bool earnsPoints = true; // false: no points move, the class stays, the remainder is cleared
     QString number;        // the document; the points it moved are kept beside it

@@ -56,6 +56,7 @@ QString examineRow(const LineImport::Row &cells, LineImport::Staged *row)
     const Check c = checkRow(name, exists, exists ? goods.value(0).toString() : QString(), priceText, quantityText);
     row->status = c.status;
     row->note = c.note;
+    LineImport::refuseDiscountGoods(row);
     return QString();
 }
 

@@ -459,24 +459,11 @@ QString count(qint64 documents)
     return QString::number(documents);
 }
 
-qint64 wholeQuantity(Money quantity)
-{
-    const qint64 raw = quantity.raw();
-    qint64 whole = raw / Money::Scale;
-    qint64 rest = raw % Money::Scale;
-    if (rest < 0) {
-        rest += Money::Scale;
-        --whole;
-    }
-    const qint64 half = Money::Scale / 2;
-    if (rest > half || (rest == half && (whole % 2 != 0)))
-        ++whole;
-    return whole;
-}
-
+// A quantity keeps the decimals a goods sold by parts gives it, as every
+// stock and sales list shows it: "346.5", "14".
 QString quantity(Money q)
 {
-    return QString::number(wholeQuantity(q));
+    return DisplayFormat::quantity(q.toDouble());
 }
 
 // Every amount of the summary reads one way, the rule of amounts in a
@@ -501,9 +488,9 @@ QString rate(Money percent)
     return percent.toString() + QStringLiteral("%");
 }
 
-qint64 netQuantity(const Block &in, const Block &back)
+Money netQuantity(const Block &in, const Block &back)
 {
-    return wholeQuantity(in.quantity) - wholeQuantity(back.quantity);
+    return in.quantity - back.quantity;
 }
 
 QString dailySql(const QDate &from, const QDate &to, QVariantList &params)

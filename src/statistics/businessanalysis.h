@@ -82,8 +82,7 @@ private:
 
 // Display forms of the summary labels.
 QString count(qint64 documents);
-// Rounded to a whole number, a half to the even neighbour.
-qint64 wholeQuantity(Money quantity);
+// A quantity with the decimals it has (DisplayFormat::quantity).
 QString quantity(Money quantity);
 // Amounts as a summary block shows them (DisplayFormat::moneyText): "166.00 元".
 QString yuan(Money amount);
@@ -92,8 +91,8 @@ QString twoDecimals(Money amount);
 // The settlement figures: the same.
 QString settlement(Money amount);
 QString rate(Money percent);
-// Net quantity of a block and its return block, each rounded first.
-qint64 netQuantity(const Block &in, const Block &back);
+// Net quantity of a block and its return block.
+Money netQuantity(const Block &in, const Block &back);
 
 // Daily summary rows (newest first) with their profit rate `lrl`.
 QString dailySql(const QDate &from, const QDate &to, QVariantList &params);

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(day.sales.documents, 4);
         QCOMPARE(day.sales.quantity.toString(), QString("15"));
         QCOMPARE(day.salesReturns.quantity.toString(), QString("1"));
-        QCOMPARE(BusinessAnalysis::netQuantity(day.sales, day.salesReturns), 14);
+        QCOMPARE(BusinessAnalysis::netQuantity(day.sales, day.salesReturns), Money::fromInt(14));
         // Lines 100 + (100 − 10 written off) + 100 at the counter; 64 back.
         QCOMPARE((day.sales.amount - day.salesReturns.amount).toString(), QString("226"));
 

@@ -126,20 +126,21 @@ private slots:
     void displayForms_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("quantityText");
         QTest::addColumn<QString>("yuanText");
-        QTest::newRow("2.5 to even") << "2.5" << "2" << "2.50 元";
-        QTest::newRow("3.5 to even") << "3.5" << "4" << "3.50 元";
-        QTest::newRow("negative half") << "-2.5" << "-2" << "-2.50 元";
-        QTest::newRow("just over half") << "2.5001" << "3" << "2.50 元";
+        // A quantity keeps its decimals, as the stock list shows it.
+        QTest::newRow("half") << "346.5" << "346.5" << "346.50 元";
+        QTest::newRow("whole") << "352" << "352" << "352.00 元";
+        QTest::newRow("negative half") << "-2.5" << "-2.5" << "-2.50 元";
+        QTest::newRow("four places") << "2.5001" << "2.5001" << "2.50 元";
         QTest::newRow("zero") << "0" << "0" << "0.00 元";
-        QTest::newRow("large") << "123456789.1" << "123456789" << "123,456,789.10 元";
+        QTest::newRow("large") << "123456789.1" << "123456789.1" << "123,456,789.10 元";
     }
     void displayForms()
     {
         QFETCH(QString, value);
         const Money m = Money::fromString(value);
-        QTEST(quantity(m), "whole");
+        QTEST(quantity(m), "quantityText");
         // Every amount of the summary reads one way: two decimals and " 元".
         QTEST(yuan(m), "yuanText");
         QCOMPARE(twoDecimals(m), yuan(m));
@@ -154,12 +155,12 @@ private slots:
         // cgds cgsl cgje cgthds cgzsl cgzje xsds xssl xsthds xszsl xszje djzs dczl drzl bsds bssl byds bysl
         // ghsds yfghs sfghs khds yskh sskh xscb xslr xsmll
         QTest::newRow("all") << QString(AllWarehouses)
-                             << QStringList{"2", "15", "1,400.00 元", "1", "12", "1,100.00 元", "1", "2", "1", "2", "800.00 元",
+                             << QStringList{"2", "15", "1,400.00 元", "1", "12", "1,100.00 元", "1", "2.5", "1", "2", "800.00 元",
                                             "2", "10", "10", "1", "1", "1", "2",
                                             "1", "1,100.00 元", "1,000.00 元", "1", "800.00 元", "780.00 元",
                                             "1,000.00 元", "300.00 元", "23.08%"};
         QTest::newRow("01") << "01"
-                            << QStringList{"1", "10", "1,000.00 元", "1", "7", "700.00 元", "1", "2", "1", "2", "800.00 元",
+                            << QStringList{"1", "10", "1,000.00 元", "1", "7", "700.00 元", "1", "2.5", "1", "2", "800.00 元",
                                            "2", "4", "6", "1", "1", "0", "0",
                                            "1", "700.00 元", "1,000.00 元", "1", "800.00 元", "780.00 元",
                                            "600.00 元", "200.00 元", "25%"};
@@ -176,10 +177,10 @@ private slots:
         const Summary s = may(ck);
         const QStringList shown{
             count(s.purchases.documents), quantity(s.purchases.quantity), yuan(s.purchases.amount),
-            count(s.purchaseReturns.documents), QString::number(netQuantity(s.purchases, s.purchaseReturns)),
+            count(s.purchaseReturns.documents), quantity(netQuantity(s.purchases, s.purchaseReturns)),
             twoDecimals(s.purchases.amount - s.purchaseReturns.amount),
             count(s.sales.documents), quantity(s.sales.quantity), count(s.salesReturns.documents),
-            QString::number(netQuantity(s.sales, s.salesReturns)), twoDecimals(s.sales.amount - s.salesReturns.amount),
+            quantity(netQuantity(s.sales, s.salesReturns)), twoDecimals(s.sales.amount - s.salesReturns.amount),
             count(s.transferDocuments), quantity(s.transferredOut), quantity(s.transferredIn),
             count(s.losses.documents), quantity(s.losses.quantity), count(s.overflows.documents),
             quantity(s.overflows.quantity),

@@ -22,6 +22,7 @@
 #include "masterdata/ckglregister.h"
 #include "masterdata/fkfsregister.h"
 #include "masterdata/partnerregister.h"
+#include "masterdata/userregister.h"
 #include "members/countcards.h"
 #include "members/goodsmarks.h"
 #include "members/storedvalue.h"
@@ -216,9 +217,23 @@ inline QString supplier(const char *name, const char *contact)
     return check(QStringLiteral("供货商"), r.ok, r.message, r.code);
 }
 
+// The salesman handles the day's purchases and stock moves too: every
+// document window offers him as its handler, so a first receipt, transfer or
+// loss typed by hand can name him as the seeded ones do.
+inline void handlers()
+{
+    const qint64 id = EmployeeRegister::idOf(BusinessFixture::Salesman);
+    EmployeeInput salesman;
+    check(QStringLiteral("经办人"), id != 0 && EmployeeRegister::load(id, &salesman), QString());
+    salesman.purchase = salesman.sales = salesman.stock = true;
+    const RegisterResult r = EmployeeRegister::modify(id, salesman);
+    check(QStringLiteral("经办人"), r.ok, r.message);
+}
+
 inline void day()
 {
     using namespace Sales;
+    handlers();
     const QString dongfeng = supplier("东风配件", "周经理");
     const QString huashun = supplier("华顺汽配", "孙经理");
     WarehouseInput second;

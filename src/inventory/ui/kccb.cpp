@@ -76,6 +76,7 @@ TF_Kccb::TF_Kccb(QWidget *parent)
                         {"xssl", GridFooter::Sum},
                         {"xsje", GridFooter::Sum},
                         {"xslr", GridFooter::Sum}});
+    cxGrid1->model()->setColumnTip(QStringLiteral("zje"), Cost::MonthValueTip);
     cxGrid1->setSourceModel(m_table);
     DBChart_Kccbtj = named(new QilanChart(this), "DBChart_Kccbtj");
     DBChart_Kccbtj->setTitle(QStringLiteral("库存成本统计"));

@@ -5,6 +5,7 @@
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kcdb.h"
+#include "inventory/stockcost.h"
 #include "statistics/ui/cwbb.h"
 #include "statistics/ui/spcgtj.h"
 #include "statistics/ui/spxsph.h"
@@ -418,6 +419,7 @@ QWidget *TF_Yyfx::buildMonthlyTab()
                          {"lrl", QStringLiteral("毛利率(%)"), 75, DisplayFormat::PercentPattern}});
     m_grid2->view()->horizontalHeader()->setStretchLastSection(true);
     m_grid2->model()->setColumnTip(QStringLiteral("xssl"), SoldNetWithoutCardUses);
+    m_grid2->model()->setColumnTip(QStringLiteral("zje"), Inventory::StockCost::MonthValueTip);
     m_grid2->model()->setColumnTip(QStringLiteral("cgje"), PurchasedLessWriteOffsTip);
     QList<GridFooter> sums{{"js_rq", GridFooter::Text, QStringLiteral("记录数：")}, {"sl", GridFooter::Count}};
     for (const char *f : {"cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"})
@@ -482,7 +484,7 @@ void TF_Yyfx::showSummary(const Summary &s)
     setText("cgthds", count(s.purchaseReturns.documents));
     setText("cgthsl", quantity(s.purchaseReturns.quantity));
     setText("cgthje", yuan(s.purchaseReturns.amount));
-    setText("cgzsl", QString::number(netQuantity(s.purchases, s.purchaseReturns)));
+    setText("cgzsl", quantity(netQuantity(s.purchases, s.purchaseReturns)));
     setText("cgzje", twoDecimals(s.purchases.amount - s.purchaseReturns.amount));
     setText("xsds", count(s.sales.documents));
     setText("xssl", quantity(s.sales.quantity));
@@ -490,7 +492,7 @@ void TF_Yyfx::showSummary(const Summary &s)
     setText("xsthds", count(s.salesReturns.documents));
     setText("xsthsl", quantity(s.salesReturns.quantity));
     setText("xsthje", yuan(s.salesReturns.amount));
-    setText("xszsl", QString::number(netQuantity(s.sales, s.salesReturns)));
+    setText("xszsl", quantity(netQuantity(s.sales, s.salesReturns)));
     setText("xszje", twoDecimals(s.sales.amount - s.salesReturns.amount));
     setText("djzs", count(s.transferDocuments));
     setText("dczl", quantity(s.transferredOut));
