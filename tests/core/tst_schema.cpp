@@ -109,7 +109,7 @@ private slots:
             if (t.keptOnCleanUp)
                 kept << t.name;
         }
-        QCOMPARE(columns, 1223);
+        QCOMPARE(columns, 1224);
         QCOMPARE(kept, QStringList({"jxc_skin", "jxc_goodsclass", "jxc_goods", "jxc_color", "jxc_dw", "jxc_ggxh",
                                     "jxc_ckxx", "jxc_kcsp", "jxc_ghsxx", "jxc_import", "jxc_ghstype", "jxc_zone",
                                     "jxc_khxx", "jxc_khtype", "jxc_user", "jxc_admin", "jxc_company", "jxc_hyfl",
@@ -487,6 +487,21 @@ private slots:
         QVERIFY(m_set->dm().tableExists("jxc_zdth"));
         QVERIFY(m_set->dm().tableExists("jxc_djjf"));
         QVERIFY(AccountSet::validateFile(m_set->dbPath(), &why, AccountSet::Check::Full));
+    }
+
+    // The document points kept before their card bonus was: the set opens,
+    // the rows keep their points and their bonus stays unknown (NULL).
+    void documentPointsGetTheBonusColumn()
+    {
+        TF_DataModule &module = m_set->dm();
+        module.execSql("drop table jxc_djjf");
+        module.execSql("create table jxc_djjf (id INTEGER PRIMARY KEY AUTOINCREMENT, gl_djh TEXT, hy_sn TEXT, jf_jf REAL, "
+                       "jf_fx REAL, jf_ye REAL)");
+        module.execSql("insert into jxc_djjf (gl_djh,hy_sn,jf_jf,jf_fx,jf_ye) values ('XS1','200001',12,0,3)");
+        QString why;
+        QVERIFY2(AccountSet::validateFile(m_set->dbPath(), &why), qPrintable(why));
+        Schema::createMissingIndexes(module);
+        QCOMPARE(module.queryScalar("select jf_jf||'/'||coalesce(jf_fxje,'-') from jxc_djjf"), QString("12.0/-"));
     }
 
 private:
