@@ -216,11 +216,16 @@ void openAccounts(QueryModel &into, const Filter &f)
 
 QString receiptsSql(const Filter &f, QVariantList &p)
 {
+    // A voucher spread in full over sales shows no money: the sales' own
+    // paid amounts below hold it; its note says where it went.
+    const AccountSql::SpreadVoucher v = Documents::SpreadVoucher::customerReceipt(QStringLiteral("a"));
     QString arms = QStringLiteral(
-        "select a.kf_sn as djh,a.kf_fkrq as rq,'收款单收款' as fktype,coalesce(a.kf_fkje,0) as sfje,0 as yfje,"
-        "a.kf_note as dnote,a.kh_sn,a.a_name,%1 as kh_name,%2 as kh_jm,c.u_name,'' as ck_name from jxc_khfk a "
+        "select a.kf_sn as djh,a.kf_fkrq as rq,'收款单收款' as fktype,%5 as sfje,%6 as yfje,"
+        "%7 as dnote,a.kh_sn,a.a_name,%1 as kh_name,%2 as kh_jm,c.u_name,'' as ck_name from jxc_khfk a "
         "join jxc_user c on a.u_sn=c.u_sn%3 where 1=1%4")
-                       .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
+                       .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown,
+                            AccountSql::unlessSpread(v, QStringLiteral("coalesce(a.kf_fkje,0)")),
+                            AccountSql::unlessSpread(v, QStringLiteral("0")), AccountSql::voucherNote(v));
     arms += armPeriod(QStringLiteral("a.kf_fkrq"), f, p);
     arms += QStringLiteral(
         " union all select a.gl_djh,a.ls_xsrq,case when a.ls_note='商品换货：' then '销售换货' else '商品销售' end,"

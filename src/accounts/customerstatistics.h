@@ -28,8 +28,9 @@ QString accountsSql(const Filter &f, QVariantList &params);
 // The same rows, read faster than the statement gives them.
 QueryResult readAccounts(const Filter &f);
 void openAccounts(QueryModel &into, const Filter &f);
-// Vouchers (all, those of 0 too) and the money taken at a sale or refunded
-// at a return (negative), ordered by number.
+// Vouchers (all, those of 0 too; one spread in full over sales with no
+// money and a note of where it went) and the money taken at a sale or
+// refunded at a return (negative), ordered by number.
 QString receiptsSql(const Filter &f, QVariantList &params);
 void openReceipts(QueryModel &into, const Filter &f);
 // Sales, returns and the vouchers with a whole amount or an opening

@@ -249,16 +249,25 @@ private slots:
                  0);
     }
 
-    // Vouchers first (all of them, those of 0 too), then the money taken at
-    // sales (each named by its member, the card's part included) and the
-    // refund of the return as a negative amount.
+    // Vouchers first (all of them, those of 0 too, those spent in full on
+    // sales without money), then the money taken at sales (each named by
+    // its member, the card's part included) and the refund of the return as
+    // a negative amount.
     void receiptsSignsAndOrder()
     {
         QueryModel *m = opened(&CustomerStatistics::openReceipts, QString());
-        QCOMPARE(customerstatisticsRows(m, "sfje"), QStringList({Opening + ":-200.00", ForSale + ":0.00", Draw + ":-10.00",
-                                               customerworld::SpentVoucher + ":0.00", customerworld::OpenVoucher + ":100.00", customerworld::PartPaid + ":100.00",
+        QCOMPARE(customerstatisticsRows(m, "sfje"), QStringList({Opening + ":-200.00", ForSale + ":null", Draw + ":-10.00",
+                                               customerworld::SpentVoucher + ":null", customerworld::OpenVoucher + ":100.00", customerworld::PartPaid + ":100.00",
                                                customerworld::Discounted + ":45.00", MemberOnly + ":10.00", customerworld::Return + ":-45.00"})
                                       .join(QLatin1Char(',')));
+        // The voucher spent on a sale has no money of its own here, as in
+        // every list: the sale's row holds it, the note says so.
+        for (int r = 0; r < m->rowCount(); ++r) {
+            if (m->value(r, "djh").toString() != ForSale)
+                continue;
+            QVERIFY(m->value(r, "sfje").isNull() && m->value(r, "yfje").isNull());
+            QCOMPARE(m->value(r, "dnote").toString(), QStringLiteral("￥30.00已核销到") + customerworld::PartPaid);
+        }
         QCOMPARE(opened(&CustomerStatistics::openReceipts, QString(),
                         QDate(2024, 3, 16), QDate(2024, 3, 16))
                      ->rowCount(),
