@@ -5,6 +5,7 @@
 #include "core/goodstotals.h"
 #include "core/nocase.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -13,10 +14,12 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <tuple>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using GoodsStatistics::keyCondition;
@@ -742,6 +745,25 @@ QueryResult keptSlowMovers(const SalesRanking::Criteria &c)
 }
 
 
+// A worker's own connection to the account-set file: the lists read on it
+// on that thread while it lives. It sees what is committed.
+class WorkerConnection {
+public:
+    WorkerConnection(const QString &path, const std::atomic<bool> *cancel) : m_own(path, cancel)
+    {
+        m_c.db = m_own.handle();
+        m_c.cancel = cancel;
+        t_worker = &m_c;
+    }
+    ~WorkerConnection() { t_worker = nullptr; }
+    WorkerConnection(const WorkerConnection &) = delete;
+    WorkerConnection &operator=(const WorkerConnection &) = delete;
+
+private:
+    FastQuery::FileConnection m_own;
+    ListConnection m_c;
+};
+
 // ---- The first rows of a list from the kept totals -------------------------
 //
 // A window shows the start of a long list at once and has the whole of it
@@ -897,9 +919,10 @@ std::optional<std::pair<QueryResult, bool>> keptBasicFirst(const SalesRanking::C
 // nullopt where that would not read the totals.
 std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanking::Criteria &c, int n)
 {
-    // The goods read straight through and put in code order here: their
-    // table is mostly in that order already, and reading it through its
-    // code index would seek each goods' row.
+    // The goods read straight through and put in code order: their table is
+    // mostly in that order already, and reading it through its code index
+    // would seek each goods' row. They are read on a connection of their own
+    // while the totals are read here; the two take about as long.
     struct Stock {
         quint32 code, bytes;
         qint64 id;
@@ -907,33 +930,62 @@ std::optional<std::pair<QueryResult, bool>> keptSlowMoversFirst(const SalesRanki
     };
     std::string codes;
     std::vector<Stock> stocks;
-    const size_t goodsRows = size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods"))));
-    stocks.reserve(goodsRows);
-    codes.reserve(goodsRows * 10);
-    for (Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where g_jy=0 and g_sn<>'00000000'"), {});
-         goods.next();) {
-        const std::string_view code = goods.text(0);
-        stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), goods.number(2)});
-        codes.append(code);
-    }
+    std::exception_ptr goodsFailed;
+    std::thread goodsReader([&codes, &stocks, &goodsFailed, file = dm().databasePath()] {
+        try {
+            const WorkerConnection own(file, nullptr);
+            const size_t goodsRows =
+                size_t(std::max<qint64>(0, listScalar(QStringLiteral("select max(rowid) from jxc_goods"))));
+            stocks.reserve(goodsRows);
+            codes.reserve(goodsRows * 10);
+            for (Rows goods(QStringLiteral("select g_sn,id,g_kc from jxc_goods where g_jy=0 and g_sn<>'00000000'"), {});
+                 goods.next();) {
+                const std::string_view code = goods.text(0);
+                stocks.push_back({quint32(codes.size()), quint32(code.size()), goods.whole(1), goods.number(2)});
+                codes.append(code);
+            }
+            std::sort(stocks.begin(), stocks.end(), [&](const Stock &a, const Stock &b) {
+                return compareCodes(std::string_view(codes).substr(a.code, a.bytes),
+                                    std::string_view(codes).substr(b.code, b.bytes))
+                       < 0;
+            });
+        } catch (...) {
+            goodsFailed = std::current_exception();
+        }
+    });
+    auto goodsRead = qScopeGuard([&goodsReader] { goodsReader.join(); });
+    // The totals of each code in code order, met with the goods below.
+    struct Totals {
+        quint32 code, bytes;
+        KeptSides figures;
+    };
+    std::string totalCodes;
+    std::vector<Totals> byCode;
+    const bool plain = keptInCodeOrder<KeptSides>(KeptSideColumns, c, sideCounted, [&](std::string_view code, const KeptSides &f) {
+        byCode.push_back({quint32(totalCodes.size()), quint32(code.size()), f});
+        totalCodes.append(code);
+    });
+    goodsReader.join();
+    goodsRead.dismiss();
+    if (goodsFailed)
+        std::rethrow_exception(goodsFailed);
+    if (!plain)
+        return std::nullopt;
     const auto codeOf = [&codes](const Stock &s) { return std::string_view(codes).substr(s.code, s.bytes); };
-    std::sort(stocks.begin(), stocks.end(),
-              [&](const Stock &a, const Stock &b) { return compareCodes(codeOf(a), codeOf(b)) < 0; });
     std::vector<Ranked> order;
     order.reserve(stocks.size());
     auto next = stocks.cbegin();
-    const bool plain = keptInCodeOrder<KeptSides>(KeptSideColumns, c, sideCounted, [&](std::string_view code, const KeptSides &f) {
+    for (const Totals &t : byCode) {
+        const std::string_view code = std::string_view(totalCodes).substr(t.code, t.bytes);
         const quint32 rank = quint32(order.size());
         for (; next != stocks.cend(); ++next) {
             const int cmp = compareCodes(codeOf(*next), code);
             if (cmp > 0)
                 break;
             if (cmp == 0)
-                order.emplace_back(rate(f[1], plus(f[0], next->stock)), rank, next->id);
+                order.emplace_back(rate(t.figures[1], plus(t.figures[0], next->stock)), rank, next->id);
         }
-    });
-    if (!plain)
-        return std::nullopt;
+    }
     orderNext(order, 0, size_t(n), [](int cmp) { return cmp < 0; }); // slowest first
     QueryResult out;
     out.fields = {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("cgsl"),
@@ -999,25 +1051,6 @@ QueryResult readList(Path path, const GoodsList &list, const SalesRanking::Crite
     const Statement s = list.statement(c);
     return FastQuery::readOn(listConnection(), s.sql, s.params);
 }
-
-// A worker's own connection to the account-set file: the lists read on it
-// on that thread while it lives. It sees what is committed.
-class WorkerConnection {
-public:
-    WorkerConnection(const QString &path, const std::atomic<bool> *cancel) : m_own(path, cancel)
-    {
-        m_c.db = m_own.handle();
-        m_c.cancel = cancel;
-        t_worker = &m_c;
-    }
-    ~WorkerConnection() { t_worker = nullptr; }
-    WorkerConnection(const WorkerConnection &) = delete;
-    WorkerConnection &operator=(const WorkerConnection &) = delete;
-
-private:
-    FastQuery::FileConnection m_own;
-    ListConnection m_c;
-};
 
 using FirstOf = std::optional<std::pair<QueryResult, bool>> (*)(const SalesRanking::Criteria &, int);
 
