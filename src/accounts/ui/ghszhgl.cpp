@@ -418,7 +418,7 @@ void TF_GhsZhgl::openAccounts()
 
 void TF_GhsZhgl::openSupplierList()
 {
-    Forms::showModal<TF_Ghsgl>(this);
+    TF_Ghsgl::open(this);
     runReported(this, [this] { RzPanel_Ghs1->reload(); });
 }
 

@@ -125,10 +125,7 @@ void SupplierPickPanel::modify()
         return;
     const QString sn = m_grid->value(field("sn")).toString();
     if (m_customers) {
-        if (auto *dlg = Forms::instance<TF_Khgl_Modi>(window())) {
-            dlg->setCode(sn);
-            dlg->exec();
-        }
+        TF_Khgl_Modi::open(window(), sn);
         runReported(window(), [this] { reload(); });
         return;
     }

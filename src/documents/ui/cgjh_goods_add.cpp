@@ -1,7 +1,7 @@
 #include "documents/ui/cgjh_goods_add.h"
 
 #include "masterdata/dictionary.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,11 +17,11 @@ TF_Cgjh_Goods_Add::TF_Cgjh_Goods_Add(QWidget *parent)
     layOut(nullptr);
 }
 
-void TF_Cgjh_Goods_Add::FormClose()
+bool TF_Cgjh_Goods_Add::open(QWidget *parent, FollowUp followUp)
 {
-    // One follow-up per opening: the next opener says its own.
-    m_followUp = nullptr;
-    GoodsAddForm::FormClose();
+    Windows::Opening<TF_Cgjh_Goods_Add> w(parent);
+    w->m_followUp = std::move(followUp);
+    return w.run();
 }
 
 void TF_Cgjh_Goods_Add::save()

@@ -13,10 +13,9 @@ public:
     using FollowUp = std::function<void(QWidget *over, const QString &goodsSn, const QString &openingStock)>;
 
     explicit TF_Cgjh_Goods_Add(QWidget *parent = nullptr);
-    // What follows the save in this opening (nothing when none is given).
-    void open(FollowUp followUp) { m_followUp = std::move(followUp); }
-
-    void FormClose() override;
+    // One opening; `followUp` runs after the save (nothing when none is
+    // given). True when a goods was saved.
+    static bool open(QWidget *parent, FollowUp followUp);
 
 protected:
     void save() override;

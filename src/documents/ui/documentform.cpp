@@ -14,6 +14,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -512,13 +513,22 @@ void DocumentForm::addGoods()
         Msg::info(this, m_setup.noWarehouseMessage);
         return;
     }
-    QDialog *picker = createPicker();
-    if (!picker)
-        return;
-    picker->exec();
+    openPicker();
     reloadLines();
     if (hasLines())
         comUser->setFocus();
+}
+
+void DocumentForm::openPicker()
+{
+    if (QDialog *picker = createPicker())
+        Windows::exec(picker);
+}
+
+void DocumentForm::openLineDialog(qint64 lineId)
+{
+    if (QDialog *dialog = createLineDialog(lineId))
+        Windows::exec(dialog);
 }
 
 void DocumentForm::modifyLine()
@@ -526,10 +536,7 @@ void DocumentForm::modifyLine()
     if (!hasLines())
         return;
     const qint64 id = lineGrid->value(QStringLiteral("id")).toLongLong();
-    QDialog *dialog = createLineDialog(id);
-    if (!dialog)
-        return;
-    dialog->exec();
+    openLineDialog(id);
     reloadLines();
     lineGrid->locate(QStringLiteral("id"), id);
 }

@@ -213,9 +213,15 @@ protected:
     virtual void afterPosting(const QString &number);
 
     // ---- goods: the picker and the line dialog
-    // The goods picker behind "btnAddOld"; nullptr when there is none.
+    // Opens the kind's goods picker behind "btnAddOld" for this document
+    // (its entry); by default the one createPicker() gives, if any.
+    virtual void openPicker();
+    // Opens the kind's dialog that changes the draft line `lineId` (its
+    // entry); by default the one createLineDialog() gives, if any.
+    virtual void openLineDialog(qint64 lineId);
+    // A kind not opening its picker and line dialog through their entries
+    // yet hands them here; nullptr when there is none.
     virtual QDialog *createPicker() { return nullptr; }
-    // The dialog that changes the draft line `lineId`; nullptr when none.
     virtual QDialog *createLineDialog(qint64 lineId)
     {
         Q_UNUSED(lineId);

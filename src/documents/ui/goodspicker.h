@@ -4,6 +4,7 @@
 #include "documents/goodslist.h"
 #include "documents/stagedlines.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 #include <QVariantList>
 
@@ -82,6 +83,19 @@ public:
     };
 
     explicit GoodsPicker(const Setup &setup, QWidget *parent = nullptr);
+    // The whole opening of the kind's picker T for one document (a kind's
+    // entry calls it): true when the staged rows went into the document.
+    // `prepare` (when given) sets the picker up for this opening first.
+    template <class T> static bool run(QWidget *parent, const GoodsPickerRequest &request,
+                                       const std::function<void(T &)> &prepare = {})
+    {
+        Windows::Opening<T> w(parent);
+        w->open(request);
+        if (prepare)
+            prepare(*w.window());
+        w.run();
+        return w.window() && w->taken();
+    }
 
     // Hands in the document; FormActivate (on show/exec) starts afresh from it.
     void open(const GoodsPickerRequest &request) { m_request = request; }

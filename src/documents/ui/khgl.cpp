@@ -1,13 +1,11 @@
 #include "documents/ui/khgl.h"
 
 #include "documents/ui/khgl_import.h"
-#include "platform/ui/formregistry.h"
 
-PartnerEditDialog *TF_Khgl::addDialog() { return Forms::instance<TF_Khgl_Add>(this); }
-PartnerEditDialog *TF_Khgl::modifyDialog() { return Forms::instance<TF_Khgl_Modi>(this); }
-QDialog *TF_Khgl::searchDialog() { return Forms::instance<TF_Khgl_Search>(this); }
-QDialog *TF_Khgl::importDialog() { return Forms::instance<TF_Khgl_Import>(this); }
-PartnerCopyDialog *TF_Khgl::copyDialog() { return Forms::instance<TF_Khgl_Copy>(this); }
-PartnerTypeDialog *TF_Khgl_Add::typeDialog() { return Forms::instance<TF_Khgl_Type>(this); }
-PartnerTypeDialog *TF_Khgl_Modi::typeDialog() { return Forms::instance<TF_Khgl_Type>(this); }
-PartnerListForm *TF_Khgl_Search::listWindow() { return Forms::instance<TF_Khgl>(); }
+std::optional<QString> TF_Khgl::openAdd() { return TF_Khgl_Add::open(this); }
+std::optional<QString> TF_Khgl::openModify(const QString &code) { return TF_Khgl_Modi::open(this, code); }
+std::optional<PartnerSearch> TF_Khgl::openSearch() { return TF_Khgl_Search::open(this); }
+void TF_Khgl::openImport() { TF_Khgl_Import::open(this); }
+std::optional<QString> TF_Khgl::openCopy() { return TF_Khgl_Copy::open(this); }
+std::optional<QString> TF_Khgl_Add::openTypes() { return TF_Khgl_Type::open(this); }
+std::optional<QString> TF_Khgl_Modi::openTypes() { return TF_Khgl_Type::open(this); }

@@ -124,7 +124,7 @@ void LineDialog::open(const LineRequest &request, SaveFn save)
 bool LineDialog::edit(const LineRequest &request, SaveFn save)
 {
     open(request, std::move(save));
-    return exec() == QDialog::Accepted;
+    return Windows::exec(this) == QDialog::Accepted;
 }
 
 Money LineDialog::price() const { return Money::fromString(tgpjjj->text()); }

@@ -2,6 +2,7 @@
 #include "core/money.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 #include <functional>
 
@@ -66,10 +67,19 @@ public:
     void setHistory(const History &history);
     void setQuotes(const Quotes &quotes);
 
+    // The whole opening of the kind's line dialog T for one line (a kind's
+    // entry calls it): true when the line was written.
+    template <class T> static bool run(QWidget *parent, const LineRequest &request, SaveFn save)
+    {
+        Windows::Opening<T> w(parent);
+        w->open(request, std::move(save));
+        return w.run();
+    }
+
     // Hands in the line; FormActivate shows it. Without a save "确定(F5)"
     // writes nothing and the dialog stays (a line shown only to look at).
     void open(const LineRequest &request, SaveFn save);
-    // open() then exec(); true when the line was written.
+    // open() then runs it modally; true when the line was written.
     bool edit(const LineRequest &request, SaveFn save);
     const LineRequest &request() const { return m_request; }
 

@@ -8,7 +8,6 @@
 #include "documents/ui/zonedialog.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/displayformat.h"
@@ -85,21 +84,23 @@ PartnerListForm::PartnerListForm(PartnerKind kind, QWidget *parent)
     m_forbid = grid()->addMenuAction(QStringLiteral("禁用(&W)"), [this] { toggleForbidden(m_forbid->isChecked()); });
     m_forbid->setCheckable(true);
     list()->addMenuSeparator();
-    list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"), [this] { searchDialog()->exec(); },
+    list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"), [this] {
+        if (const auto c = openSearch())
+            filterData(c->name, c->contact, c->telephone, c->address);
+    },
                       QStringLiteral("查找(&X)"));
     grid()->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
         m_key->clear();
         searchKeys();
     });
     m_copy = list()->addButton(QStringLiteral("btnCopy"), QStringLiteral("复制"), [this] {
-        auto *dlg = copyDialog();
-        if (dlg && dlg->exec() == QDialog::Accepted)
-            reload(dlg->copiedCode());
+        if (const auto copied = openCopy())
+            reload(*copied);
     });
     // The supplier list keeps its copy button out of sight.
     m_copy->setVisible(isCustomer(kind));
     list()->addButton(QStringLiteral("btnImport"), QStringLiteral("导入"), [this] {
-        importDialog()->exec();
+        openImport();
         reload();
     });
     list()->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] { printPartners(); }, QStringLiteral("打印(&Z)"));
@@ -161,21 +162,16 @@ void PartnerListForm::filterData(const QString &name, const QString &contact, co
 
 void PartnerListForm::addPartner()
 {
-    auto *dlg = addDialog();
-    if (dlg && dlg->exec() == QDialog::Accepted)
-        reload(dlg->savedCode());
+    if (const auto saved = openAdd())
+        reload(*saved);
 }
 
 void PartnerListForm::modifyPartner()
 {
     if (list()->isEmpty())
         return;
-    auto *dlg = modifyDialog();
-    if (!dlg)
-        return;
     const QString code = grid()->value(f(m_kind, "sn")).toString();
-    dlg->setCode(code);
-    dlg->exec();
+    openModify(code);
     reload(code);
 }
 
@@ -329,23 +325,19 @@ bool PartnerEditDialog::saveValue()
 
 void PartnerEditDialog::chooseType()
 {
-    auto *dlg = typeDialog();
-    if (!dlg || dlg->exec() != QDialog::Accepted)
+    const auto chosen = openTypes();
+    if (!chosen)
         return;
     PartnerUi::fillNames(m_type, PartnerRegister::typeNames(m_kind));
-    PartnerUi::selectText(m_type, dlg->chosenName());
+    PartnerUi::selectText(m_type, *chosen);
 }
 
 void PartnerEditDialog::chooseZone()
 {
-    QDialog *dlg = Forms::instance<TF_Zone>(this);
-    if (!dlg)
-        return;
     const QString before = m_zone->currentText();
-    const bool chosen = dlg->exec() == QDialog::Accepted;
+    const std::optional<QString> chosen = TF_Zone::open(this);
     PartnerUi::fillNames(m_zone, Zone::names());
-    // The region dialog names its current region in the property "chosenName".
-    PartnerUi::selectText(m_zone, chosen ? dlg->property("chosenName").toString() : before);
+    PartnerUi::selectText(m_zone, chosen.value_or(before));
 }
 
 // ---------------------------------------------------------------- search
@@ -373,10 +365,13 @@ void PartnerSearchDialog::FormActivate()
     m_name->setFocus();
 }
 
+PartnerSearch PartnerSearchDialog::criteria() const
+{
+    return {m_name->text(), m_contact->text(), m_tele->text(), m_address->text()};
+}
+
 void PartnerSearchDialog::searchData()
 {
-    if (auto *list = listWindow())
-        list->filterData(m_name->text(), m_contact->text(), m_tele->text(), m_address->text());
     accept();
 }
 

@@ -3,6 +3,9 @@
 // share, the kind decides tables, captions and messages.
 #include "masterdata/partnerregister.h"
 #include "platform/ui/listform.h"
+#include "platform/ui/windowentry.h"
+
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -17,6 +20,11 @@ class QueryModel;
 class PartnerEditDialog;
 class PartnerCopyDialog;
 class PartnerTypeDialog;
+
+// What "客户查找" / "供货商查找" hands the list: AND-joined criteria.
+struct PartnerSearch {
+    QString name, contact, telephone, address;
+};
 
 // The list window ("客户信息" / "供货商信息").
 class PartnerListForm : public ListForm {
@@ -34,12 +42,13 @@ public:
     void FormClose() override;
 
 protected:
-    // The dialogs of this kind (the one window of each class).
-    virtual PartnerEditDialog *addDialog() = 0;
-    virtual PartnerEditDialog *modifyDialog() = 0;
-    virtual QDialog *searchDialog() = 0;
-    virtual QDialog *importDialog() = 0;
-    virtual PartnerCopyDialog *copyDialog() = 0;
+    // The dialogs of this kind, each through its entry: the code saved or
+    // copied, the criteria typed; nothing when the operator cancelled.
+    virtual std::optional<QString> openAdd() = 0;
+    virtual std::optional<QString> openModify(const QString &code) = 0;
+    virtual std::optional<PartnerSearch> openSearch() = 0;
+    virtual void openImport() = 0;
+    virtual std::optional<QString> openCopy() = 0;
 
     void addPartner();
     void modifyPartner();
@@ -60,7 +69,17 @@ class PartnerEditDialog : public QilanForm {
     Q_OBJECT
 public:
     PartnerEditDialog(PartnerKind kind, bool modify, QWidget *parent);
-    // The partner to modify (the opener calls it before showing the dialog).
+    // The whole opening of the dialog T on the partner `code` ("" adds):
+    // the code saved; nothing when the operator cancelled.
+    template <class T> static std::optional<QString> run(QWidget *parent, const QString &code)
+    {
+        Windows::Opening<T> w(parent);
+        w->setCode(code);
+        if (!w.run())
+            return std::nullopt;
+        return w->savedCode();
+    }
+    // The partner to modify.
     void setCode(const QString &code) { m_code = code; }
     QString code() const { return m_code; }
     // The code written by the last successful save.
@@ -69,7 +88,8 @@ public:
     void FormActivate() override;
 
 protected:
-    virtual PartnerTypeDialog *typeDialog() = 0;
+    // "基本资料设置" of this kind: the type current when it was left.
+    virtual std::optional<QString> openTypes() = 0;
     void chooseType();
     void chooseZone();
     PartnerInput input() const;
@@ -84,17 +104,21 @@ protected:
     QCheckBox *m_default, *m_forbid;
 };
 
-// "客户查找" / "供货商查找": hands its fields to the list window.
+// "客户查找" / "供货商查找": answers its fields to the list window.
 class PartnerSearchDialog : public QilanForm {
     Q_OBJECT
 public:
     PartnerSearchDialog(PartnerKind kind, QWidget *parent);
+    template <class T> static std::optional<PartnerSearch> run(QWidget *parent)
+    {
+        Windows::Opening<T> w(parent);
+        if (!w.run())
+            return std::nullopt;
+        return w->criteria();
+    }
+    PartnerSearch criteria() const;
     void searchData();
     void FormActivate() override;
-
-protected:
-    // The list window the fields are handed to.
-    virtual PartnerListForm *listWindow() = 0;
 
 private:
     QLineEdit *m_name, *m_contact, *m_tele, *m_address;
@@ -106,6 +130,13 @@ class PartnerTypeDialog : public ListForm {
     Q_OBJECT
 public:
     PartnerTypeDialog(PartnerKind kind, QWidget *parent);
+    template <class T> static std::optional<QString> run(QWidget *parent)
+    {
+        Windows::Opening<T> w(parent);
+        if (!w.run())
+            return std::nullopt;
+        return w->chosenName();
+    }
     QString chosenName() const { return m_chosen; }
     void setBtnStatus(bool browsing);
     void setModiValue();
@@ -131,6 +162,13 @@ class PartnerCopyDialog : public QilanForm {
     Q_OBJECT
 public:
     PartnerCopyDialog(PartnerKind target, QWidget *parent);
+    template <class T> static std::optional<QString> run(QWidget *parent)
+    {
+        Windows::Opening<T> w(parent);
+        if (!w.run())
+            return std::nullopt;
+        return w->copiedCode();
+    }
     QString copiedCode() const { return m_copied; }
     bool saveValue();
     void FormActivate() override;

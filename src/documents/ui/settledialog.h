@@ -1,7 +1,9 @@
 #pragma once
 #include "core/money.h"
+#include "platform/ui/windowentry.h"
 
 #include <QDialog>
+#include <functional>
 
 class QRadioButton;
 
@@ -23,6 +25,16 @@ public:
         QString defaultMode;
     };
     SettleDialog(const Setup &setup, QWidget *parent = nullptr);
+    // The whole opening of the kind's dialog T (a kind's entry calls it):
+    // `prepare` writes the difference into it; the mode chosen, "" after
+    // "取消(Esc)".
+    template <class T> static QString ask(QWidget *parent, const std::function<void(T &)> &prepare)
+    {
+        Windows::Opening<T> w(parent);
+        prepare(*w.window());
+        w.run();
+        return w.window() ? w->mode() : QString();
+    }
 
     // Writes the choices for payable - paid and checks the default; returns
     // the difference as text.

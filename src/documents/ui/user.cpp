@@ -3,7 +3,7 @@
 #include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
@@ -51,14 +51,31 @@ void openEmployees(ListPanel *list, QueryModel *rows, qint64 id)
 // Opens the add or modify dialog; the id of the row saved, 0 when nothing was.
 qint64 editEmployee(QWidget *parent, bool modify, qint64 id)
 {
-    EmployeeEditDialog *dlg = modify ? static_cast<EmployeeEditDialog *>(Forms::instance<TF_User_Modi>(parent))
-                                     : Forms::instance<TF_User_Add>(parent);
-    if (!dlg)
-        return 0;
-    dlg->setId(id);
-    return dlg->exec() == QDialog::Accepted ? dlg->savedId() : 0;
+    if (modify)
+        return TF_User_Modi::open(parent, id) ? id : 0;
+    return TF_User_Add::open(parent).value_or(0);
 }
 
+}
+
+void TF_User::open(QWidget *parent)
+{
+    Windows::run<TF_User>(parent);
+}
+
+std::optional<qint64> TF_User_Add::open(QWidget *parent)
+{
+    Windows::Opening<TF_User_Add> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->savedId();
+}
+
+bool TF_User_Modi::open(QWidget *parent, qint64 id)
+{
+    Windows::Opening<TF_User_Modi> w(parent);
+    w->setId(id);
+    return w.run();
 }
 
 TF_User::TF_User(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
@@ -77,7 +94,10 @@ TF_User::TF_User(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     auto *btnModi = list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modify(); });
     auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { remove(); });
     auto *btnFind = list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"),
-                                      [this] { Forms::showModal<TF_User_Search>(this); });
+                                      [this] {
+                                          if (const auto c = TF_User_Search::open(this))
+                                              filterData(c->name, c->duty, c->telephone, c->address);
+                                      });
     auto *btnAll = list()->addButton(QStringLiteral("btnAll"), QStringLiteral("全部"), [this] {
         m_key->clear();
         searchKeys();
@@ -250,10 +270,21 @@ void TF_User_Search::FormActivate()
     m_name->setFocus();
 }
 
+std::optional<TF_User_Search::Criteria> TF_User_Search::open(QWidget *parent)
+{
+    Windows::Opening<TF_User_Search> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->criteria();
+}
+
+TF_User_Search::Criteria TF_User_Search::criteria() const
+{
+    return {m_name->text(), m_duty->text(), m_tele->text(), m_address->text()};
+}
+
 void TF_User_Search::searchData()
 {
-    if (auto *list = Forms::instance<TF_User>())
-        list->filterData(m_name->text(), m_duty->text(), m_tele->text(), m_address->text());
     accept();
 }
 
@@ -325,15 +356,18 @@ void TF_User2::modifyEmployee()
         reload(id);
 }
 
+std::optional<PickedEmployee> TF_User2::open(QWidget *parent, const EmployeePick &request)
+{
+    Windows::Opening<TF_User2> w(parent);
+    w->setRole(request.role);
+    if (!w.run())
+        return std::nullopt;
+    return PickedEmployee{w->chosenCode(), w->chosenName()};
+}
+
 std::optional<PickedEmployee> pickEmployee(QWidget *parent, const EmployeePick &request)
 {
-    auto *picker = Forms::instance<TF_User2>(parent);
-    if (!picker)
-        return std::nullopt;
-    picker->setRole(request.role);
-    if (picker->exec() != QDialog::Accepted)
-        return std::nullopt;
-    return PickedEmployee{picker->chosenCode(), picker->chosenName()};
+    return TF_User2::open(parent, request);
 }
 
 void TF_User2::pickInto(QWidget *caller, const QString &role, QComboBox *comUser, const std::function<void()> &refill)

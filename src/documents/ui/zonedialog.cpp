@@ -2,6 +2,7 @@
 
 #include "core/querymodel.h"
 #include "platform/ui/named.h"
+#include "platform/ui/windowentry.h"
 #include "masterdata/zone.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -136,6 +137,14 @@ void TF_Zone::deleteClick()
     if (!o.ok)
         Msg::info(this, o.message);
     list()->reload();
+}
+
+std::optional<QString> TF_Zone::open(QWidget *parent)
+{
+    Windows::Opening<TF_Zone> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->property("chosenName").toString();
 }
 
 void TF_Zone::exitClick()

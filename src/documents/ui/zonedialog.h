@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ui/listform.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -13,6 +15,8 @@ class TF_Zone : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Zone(QWidget *parent = nullptr);
+    // The region current when "退出" was pressed; nothing after Esc.
+    static std::optional<QString> open(QWidget *parent);
     void FormActivate() override;
     void FormClose() override;
 

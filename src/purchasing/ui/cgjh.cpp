@@ -131,11 +131,8 @@ QDialog *TF_Cgjh::createPicker()
 
 void TF_Cgjh::addNewGoods()
 {
-    auto *add = Forms::instance<TF_Cgjh_Goods_Add>(this);
-    if (!add)
-        return;
     // The new goods goes straight on as a line of this receipt.
-    add->open([this](QWidget *over, const QString &goodsSn, const QString &) {
+    TF_Cgjh_Goods_Add::open(this, [this](QWidget *over, const QString &goodsSn, const QString &) {
         auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
         if (!sele)
             return;
@@ -144,7 +141,6 @@ void TF_Cgjh::addNewGoods()
                        return Purchasing::addDraftLine(number(), goodsSn, price, quantity, session().operatorName);
                    });
     });
-    add->exec();
     reloadLines();
 }
 
@@ -205,17 +201,14 @@ void TF_Cgjh::partyDetail(int item)
 void TF_Cgjh::addParty(int which)
 {
     if (which == 0)
-        Forms::showModal<TF_Ghsgl_Add>(this);
+        TF_Ghsgl_Add::open(this);
     else
-        Forms::showModal<TF_Ghsgl_Copy>(this);
+        TF_Ghsgl_Copy::open(this);
 }
 
 void TF_Cgjh::modifyParty(const QString &sn)
 {
-    if (auto *modi = Forms::instance<TF_Ghsgl_Modi>(this)) {
-        modi->setCode(sn);
-        modi->exec();
-    }
+    TF_Ghsgl_Modi::open(this, sn);
 }
 
 // ------------------------------------------------------------ save

@@ -53,9 +53,5 @@ void TF_Cgjh_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
 
 void TF_Cgjh_Add::createGoods()
 {
-    auto *add = Forms::instance<TF_Cgjh_Goods_Add>(this);
-    if (!add)
-        return;
-    add->open([this](QWidget *over, const QString &goodsSn, const QString &) { enterLine(over, goodsSn); });
-    add->exec();
+    TF_Cgjh_Goods_Add::open(this, [this](QWidget *over, const QString &goodsSn, const QString &) { enterLine(over, goodsSn); });
 }

@@ -342,11 +342,9 @@ void TF_Cgth::partyDetail(int item)
 
 void TF_Cgth::pickHandler()
 {
-    auto *picker = Forms::instance<TF_User2>(this);
-    if (picker && picker->exec() == QDialog::Accepted) {
-        const QString chosen = picker->chosenName();
+    if (const auto chosen = pickEmployee(this, EmployeePick{})) {
         fillHandlers(true);
-        comUser->setCurrentIndex(comUser->findText(chosen));
+        comUser->setCurrentIndex(comUser->findText(chosen->name));
     }
 }
 

@@ -473,11 +473,7 @@ void filterSuppliers(QilanGrid *g, const QString &key)
 
 bool modifySupplier(QWidget *parent, const QString &supplierSn)
 {
-    auto *dlg = Forms::instance<TF_Ghsgl_Modi>(parent);
-    if (!dlg)
-        return false;
-    dlg->setCode(supplierSn);
-    return dlg->exec() == QDialog::Accepted;
+    return TF_Ghsgl_Modi::open(parent, supplierSn).has_value();
 }
 
 void setVariables(Report &report, const QMap<QString, QString> &values)

@@ -224,11 +224,8 @@ void TF_Spxs::addNewGoods()
 {
     if (!haveWarehouse())
         return;
-    auto *add = Forms::instance<TF_Cgjh_Goods_Add>(this);
-    if (!add)
-        return;
     // The new goods goes straight on as a line of this sale, at no discount.
-    add->open([this](QWidget *over, const QString &goodsSn, const QString &openingStock) {
+    TF_Cgjh_Goods_Add::open(this, [this](QWidget *over, const QString &goodsSn, const QString &openingStock) {
         auto *sele = Forms::instance<TF_Spxs_Sele>(over);
         if (!sele)
             return;
@@ -252,7 +249,6 @@ void TF_Spxs::addNewGoods()
         }
         sele->exec();
     });
-    add->exec();
     reloadLines();
 }
 

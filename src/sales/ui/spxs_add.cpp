@@ -211,11 +211,7 @@ void TF_Spxs_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
 
 void TF_Spxs_Add::createGoods()
 {
-    auto *add = Forms::instance<TF_Cgjh_Goods_Add>(this);
-    if (!add)
-        return;
-    add->open([this](QWidget *over, const QString &goodsSn, const QString &openingStock) {
+    TF_Cgjh_Goods_Add::open(this, [this](QWidget *over, const QString &goodsSn, const QString &openingStock) {
         enterLine(over, goodsSn, Money::fromString(openingStock));
     });
-    add->exec();
 }

@@ -91,14 +91,11 @@ TF_Thxs_Sele::TF_Thxs_Sele(QWidget *parent)
     RzPanelGhs->btnGhsAdd->setPopupMode(QToolButton::DelayedPopup);
     RzPanelGhs->btnGhsAdd->setMenu(nullptr);
     connect(RzPanelGhs, &PartyChooser::addRequested, this, [this] {
-        Forms::showModal<TF_Ghsgl_Add>(this);
+        TF_Ghsgl_Add::open(this);
         RzPanelGhs->reload();
     });
     connect(RzPanelGhs, &PartyChooser::modifyRequested, this, [this](const QString &sn) {
-        if (auto *modi = Forms::instance<TF_Ghsgl_Modi>(this)) {
-            modi->setCode(sn);
-            modi->exec();
-        }
+        TF_Ghsgl_Modi::open(this, sn);
         RzPanelGhs->reload();
     });
     connect(RzPanelGhs, &PartyChooser::chosen, this, [this](const QString &sn, const QString &name) {

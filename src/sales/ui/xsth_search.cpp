@@ -169,11 +169,7 @@ void TF_Xsth_Search_KhSele::modify()
 {
     if (grid->rowCount() == 0)
         return;
-    auto *dlg = Forms::instance<TF_Khgl_Modi>(this);
-    if (!dlg)
-        return;
-    dlg->setCode(grid->value(QStringLiteral("kh_sn")).toString());
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Khgl_Modi::open(this, grid->value(QStringLiteral("kh_sn")).toString()))
         reload();
 }
 

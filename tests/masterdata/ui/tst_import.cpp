@@ -7,6 +7,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/workbook.h"
+#include "openwindow.h"
 #include "widgethelpers.h"
 
 #include <QCheckBox>
@@ -127,23 +128,23 @@ private slots:
     {
         const QString path = workbook(QStringLiteral("客户模板"), {"客户名称", "所属地区"}, {{"长城汽配", "华东"}});
         FileDialogs::setProvider([path](const FileDialogs::Request &) { return path; });
-        auto *list = Forms::get<TF_Khgl>("TF_Khgl");
-        list->show();
-        const int before = list->grid()->rowCount();
-        QString message;
-        onNextModal([&message](QWidget *w) {
-            QCOMPARE(w->objectName(), QStringLiteral("TF_Khgl_Import"));
-            QCOMPARE(w->windowTitle(), QStringLiteral("导入客户数据"));
-            click(w, "btnOpen");
-            click(w, "btnNext2");
-            answerNextBox(&message);
-            click(w, "btnImport");
-            w->close();
-        });
-        click(list, "btnImport");
-        QCOMPARE(message, QStringLiteral("导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
-        QCOMPARE(list->grid()->rowCount(), before + 1);
-        QVERIFY(Forms::isRegistered(QStringLiteral("TF_Ghsgl_Import")));
+        QVERIFY(whileOpen<TF_Khgl>([&](TF_Khgl *list) {
+            const int before = list->grid()->rowCount();
+            QString message;
+            onNextModal([&message](QWidget *w) {
+                QCOMPARE(w->objectName(), QStringLiteral("TF_Khgl_Import"));
+                QCOMPARE(w->windowTitle(), QStringLiteral("导入客户数据"));
+                click(w, "btnOpen");
+                click(w, "btnNext2");
+                answerNextBox(&message);
+                click(w, "btnImport");
+                w->close();
+            });
+            click(list, "btnImport");
+            QCOMPARE(message, QStringLiteral("导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
+            QCOMPARE(list->grid()->rowCount(), before + 1);
+            QVERIFY(Forms::isRegistered(QStringLiteral("TF_Ghsgl_Import")));
+        }));
     }
 };
 

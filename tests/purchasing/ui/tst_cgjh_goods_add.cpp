@@ -123,21 +123,21 @@ private slots:
         QFETCH(bool, followUp);
         QFETCH(QStringList, windows);
         QFETCH(QString, staged);
-        auto *dlg = Forms::instance<TF_Cgjh_Goods_Add>();
-        QVERIFY(dlg);
         QString handedCode, handedStock;
+        TF_Cgjh_Goods_Add::FollowUp follow;
         if (followUp)
-            dlg->open([&](QWidget *over, const QString &code, const QString &stock) {
+            follow = [&](QWidget *over, const QString &code, const QString &stock) {
                 handedCode = code;
                 handedStock = stock;
                 auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
                 sele->edit(PurchaseLines::receiptLine(code, {}, Money()), [code](const Money &p, const Money &q) {
                     return Purchasing::stageLine(code, p, q, session().operatorName);
                 });
-            });
+            };
         bool amountLocked = false;
         ModalSteps m;
-        m.then("TF_Cgjh_Goods_Add", [&](QWidget *) {
+        m.then("TF_Cgjh_Goods_Add", [&](QWidget *w) {
+            auto *dlg = qobject_cast<TF_Cgjh_Goods_Add *>(w);
             fill(dlg, QStringLiteral("高压线"), "4", " 2 ");
             dlg->comTcbl->setCurrentIndex(2); // "按比例提成"
             amountLocked = !dlg->tTcbl->isEnabled() && dlg->tTcbl->text() == QLatin1String("0");
@@ -150,7 +150,7 @@ private slots:
                 sele->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
             });
         m.start();
-        QCOMPARE(dlg->exec(), int(QDialog::Accepted));
+        QVERIFY(TF_Cgjh_Goods_Add::open(nullptr, follow));
 
         QCOMPARE(m.seen, windows);
         QVERIFY(amountLocked);
@@ -166,15 +166,14 @@ private slots:
     // opens no line dialog.
     void refusedSaveKeepsDialog()
     {
-        auto *dlg = Forms::instance<TF_Cgjh_Goods_Add>();
-        QVERIFY(dlg);
         bool followed = false;
-        dlg->open([&](QWidget *, const QString &, const QString &) { followed = true; });
+        const auto follow = [&](QWidget *, const QString &, const QString &) { followed = true; };
         const QStringList goodsBefore = dump(QStringLiteral("jxc_goods"));
         bool stillOpen = false;
         QString keptName;
         ModalSteps m;
-        m.then("TF_Cgjh_Goods_Add", [&](QWidget *) {
+        m.then("TF_Cgjh_Goods_Add", [&](QWidget *w) {
+            auto *dlg = qobject_cast<TF_Cgjh_Goods_Add *>(w);
             fill(dlg, QStringLiteral("机油滤芯"), "8", "1");
             dlg->btnSave->click();
             // Back from the message: still here, with what was typed.
@@ -184,7 +183,7 @@ private slots:
         });
         m.answer();
         m.start();
-        QCOMPARE(dlg->exec(), int(QDialog::Rejected));
+        QVERIFY(!TF_Cgjh_Goods_Add::open(nullptr, follow));
 
         QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Goods_Add", "商品名称已经存在，请重新输入！"}));
         QVERIFY(stillOpen);
