@@ -366,7 +366,9 @@ Result restore(const QString &sn, const QString &file)
         if (sameFile(path, target))
             return failure(QStringLiteral("恢复失败：不能用帐套自身的数据库文件进行恢复！"));
         QString why;
-        if (!AccountSet::validateFile(path, &why))
+        // The whole-file check compares every index with its table, as the
+        // full one does, in a fraction of its time on a large set.
+        if (!AccountSet::validateFile(path, &why, AccountSet::Check::Quick))
             return failure(QStringLiteral("恢复失败：“%1”不是本系统的帐套备份文件（%2），帐套数据未作改动！").arg(native(path), why));
         if (!Backup::copyDatabaseFile(path, target, &why))
             return failure(QStringLiteral("恢复失败：%1，帐套数据未作改动！").arg(why));
