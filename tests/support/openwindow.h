@@ -42,3 +42,20 @@ template <class T> bool whileOpen(const std::function<void(T *)> &body)
 {
     return whileOpen<T>([] { T::open(nullptr); }, body);
 }
+
+// The same for a test that keeps the window in a member: `slot` points at
+// the running window while `body` runs, and at nothing afterwards.
+template <class T> bool whileOpenIn(T *&slot, const std::function<void()> &entry, const std::function<void()> &body)
+{
+    const bool reached = whileOpen<T>(entry, [&](T *w) {
+        slot = w;
+        body();
+    });
+    slot = nullptr;
+    return reached;
+}
+
+template <class T> bool whileOpenIn(T *&slot, const std::function<void()> &body)
+{
+    return whileOpenIn<T>(slot, [] { T::open(nullptr); }, body);
+}

@@ -6,13 +6,13 @@
 #include "inventory/splitqueries.h"
 #include "inventory/ui/stockui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
+#include "platform/ui/windowentry.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 // ================================================================ goods panel
 
@@ -126,8 +127,9 @@ void CfkbGoodsPanel::confirm()
 
 // ================================================================ window
 
-TF_Cfkb::TF_Cfkb(QWidget *parent)
+TF_Cfkb::TF_Cfkb(QWidget *parent, const std::optional<Opening> &opening)
     : QilanForm(parent)
+    , m_opening(opening)
 {
     setObjectName(QStringLiteral("TF_Cfkb"));
     setWindowTitle(QStringLiteral("商品拆分捆绑"));
@@ -173,10 +175,10 @@ TF_Cfkb::TF_Cfkb(QWidget *parent)
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TF_Cfkb::setOpening(const Opening &o)
+void TF_Cfkb::open(QWidget *parent, const std::optional<Opening> &opening)
 {
-    m_opening = o;
-    m_hasOpening = true;
+    Windows::Opening<TF_Cfkb> w(parent, opening);
+    w.run();
 }
 
 CfkbWizard *TF_Cfkb::shownWizard() const
@@ -186,13 +188,9 @@ CfkbWizard *TF_Cfkb::shownWizard() const
 
 void TF_Cfkb::FormActivate()
 {
-    // An opener's start is taken once; a later opening from the menu starts empty.
-    const bool opening = m_hasOpening;
-    const Opening o = m_opening;
-    m_hasOpening = false;
-    m_opening = {};
-
-    const int page = opening && o.mode == CfkbWizard::Bundle ? 1 : 0;
+    // An opener's start is taken once.
+    const std::optional<Opening> opening = std::exchange(m_opening, std::nullopt);
+    const int page = opening && opening->mode == CfkbWizard::Bundle ? 1 : 0;
     {
         const QSignalBlocker block(cxPage);
         cxPage->setCurrentIndex(page);
@@ -200,7 +198,7 @@ void TF_Cfkb::FormActivate()
     split->init();
     bundle->init();
     if (opening)
-        (page == 1 ? bundle : split)->preselect(o.warehouseSn, o.goodsSn);
+        (page == 1 ? bundle : split)->preselect(opening->warehouseSn, opening->goodsSn);
 }
 
 void TF_Cfkb::FormClose()
@@ -257,12 +255,6 @@ void TF_Cfkb::previewSaved()
 
 void TF_Cfkb::advancedQuery()
 {
-    auto *cx = Forms::instance<TF_Cfkb_Cx>(this);
-    if (!cx)
-        return;
-    cx->ckname->setText(query->bundles() ? QStringLiteral("捆绑仓库：") : QStringLiteral("拆分仓库："));
-    cx->exec();
-    // However the dialog was left, its choice applies.
-    query->setFilter(cx->filter());
+    query->setFilter(TF_Cfkb_Cx::open(this, query->bundles()));
     query->runQuery();
 }

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -169,8 +170,7 @@ private:
 };
 
 // "商品拆分捆绑": the split wizard, the bundle wizard and the query page.
-// An opener hands over a start (split or bundle, goods, warehouse code) by
-// setOpening(); it is used once.
+// An opener may start it on a goods (split or bundle, goods, warehouse code).
 class TF_Cfkb : public QilanForm {
     Q_OBJECT
 public:
@@ -178,9 +178,12 @@ public:
         CfkbWizard::Mode mode = CfkbWizard::Split;
         QString goodsSn, warehouseSn;
     };
-    explicit TF_Cfkb(QWidget *parent = nullptr);
+    explicit TF_Cfkb(QWidget *parent = nullptr) : TF_Cfkb(parent, std::nullopt) {}
+    TF_Cfkb(QWidget *parent, const std::optional<Opening> &opening);
 
-    void setOpening(const Opening &o);
+    // The window, empty from the menu or started on the opener's goods.
+    static void open(QWidget *parent) { open(parent, std::nullopt); }
+    static void open(QWidget *parent, const std::optional<Opening> &opening);
     void FormActivate() override;
     void FormClose() override;
 
@@ -200,15 +203,17 @@ private:
     void advancedQuery();
     CfkbWizard *shownWizard() const;
 
-    bool m_hasOpening = false;
-    Opening m_opening;
+    std::optional<Opening> m_opening;
 };
 
 // "拆分/捆绑查询": the warehouse and handler filters of the query page.
 class TF_Cfkb_Cx : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Cfkb_Cx(QWidget *parent = nullptr);
+    // "拆分仓库：", or "捆绑仓库：" over the bundles.
+    explicit TF_Cfkb_Cx(QWidget *parent = nullptr, bool bundles = false);
+    // The filter chosen; however the dialog was left, its choice applies.
+    static CfkbQueryPanel::Filter open(QWidget *parent, bool bundles);
     void FormActivate() override;
     void confirm() override { accept(); }
     CfkbQueryPanel::Filter filter() const;

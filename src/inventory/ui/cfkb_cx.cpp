@@ -10,6 +10,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/report.h"
+#include "platform/ui/windowentry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -168,12 +169,12 @@ Report CfkbQueryPanel::documentReport() const
 
 // ================================================================ filter dialog
 
-TF_Cfkb_Cx::TF_Cfkb_Cx(QWidget *parent)
+TF_Cfkb_Cx::TF_Cfkb_Cx(QWidget *parent, bool bundles)
     : QilanForm(parent)
 {
     setObjectName(QStringLiteral("TF_Cfkb_Cx"));
     setWindowTitle(QStringLiteral("拆分/捆绑查询"));
-    ckname = new QLabel(QStringLiteral("拆分仓库："), this);
+    ckname = new QLabel(bundles ? QStringLiteral("捆绑仓库：") : QStringLiteral("拆分仓库："), this);
     ckname->setObjectName(QStringLiteral("ckname"));
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
@@ -191,6 +192,13 @@ TF_Cfkb_Cx::TF_Cfkb_Cx(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addLayout(buttons);
+}
+
+CfkbQueryPanel::Filter TF_Cfkb_Cx::open(QWidget *parent, bool bundles)
+{
+    Windows::Opening<TF_Cfkb_Cx> w(parent, bundles);
+    w.run();
+    return w.window() ? w->filter() : CfkbQueryPanel::Filter();
 }
 
 void TF_Cfkb_Cx::FormActivate()

@@ -25,30 +25,27 @@ namespace InventoryUi {
 namespace {
 void openSplitBundle(QWidget *parent, const Openers::SplitBundle &request)
 {
-    auto *window = Forms::instance<TF_Cfkb>(parent);
-    if (!window)
-        return;
-    window->setOpening({request.bundle ? CfkbWizard::Bundle : CfkbWizard::Split, request.goodsSn, request.warehouseSn});
-    window->exec();
+    TF_Cfkb::open(parent, TF_Cfkb::Opening{request.bundle ? CfkbWizard::Bundle : CfkbWizard::Split, request.goodsSn,
+                                           request.warehouseSn});
 }
 }
 
 void registerForms()
 {
     Openers::installSplitBundle(&openSplitBundle);
-    Openers::installWindow(Openers::Window::StockQuery, [](QWidget *parent) { Forms::showModal<TF_Kccx>(parent); });
+    Openers::installWindow(Openers::Window::StockQuery, [](QWidget *parent) { TF_Kccx::open(parent); });
     Forms::add<TF_Bsby>();
     Forms::add<TF_Bsby_Add>();
     Forms::add<TF_Bsby_Confirm>();
     Forms::add<TF_Bsby_Cx>();
     Forms::add<TF_Bsby_Modi>();
     Forms::add<TF_Bsby_Sele>();
-    Forms::add<TF_Cfkb>();
+    Forms::addEntry<TF_Cfkb>();
     Forms::add<TF_Cfkb_Cx>();
-    Forms::add<TF_Kcbj>();
+    Forms::addEntry<TF_Kcbj>();
     Forms::add<TF_Kcbj_Modi>();
-    Forms::add<TF_Kccb>();
-    Forms::add<TF_Kccx>();
+    Forms::addEntry<TF_Kccb>();
+    Forms::addEntry<TF_Kccx>();
     Forms::add<TF_Kccx_Add>();
     Forms::add<TF_Kccx_Cx>();
     Forms::add<TF_Kccx_Jj>();
@@ -61,11 +58,11 @@ void registerForms()
     Forms::add<TF_Kcdb_Import>();
     Forms::add<TF_Kcdb_Modi>();
     Forms::add<TF_Kcdb_Sele>();
-    Forms::add<TF_Kcpd>();
+    Forms::addEntry<TF_Kcpd>();
     Forms::add<TF_Kcpd_Add>();
     Forms::add<TF_Kcpd_Cx>();
     Forms::add<TF_Kcpd_Pd>();
-    Forms::add<TF_Qcjz>();
+    Forms::addEntry<TF_Qcjz>();
     Forms::add<TF_Qcjz_Add>();
 }
 

@@ -14,7 +14,6 @@
 #include "core/querymodel.h"
 #include "inventory/stockalarm.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -201,9 +200,7 @@ void TF_Kcbj::btnModi1Click()
     if (comCk->currentIndex() != 0 || cxGrid1->rowCount() == 0)
         return;
     const QString goods = cxGrid1->value(QStringLiteral("g_sn")).toString();
-    auto *modi = Forms::instance<TF_Kcbj_Modi>(this);
-    modi->setGoods(goods);
-    modi->exec();
+    TF_Kcbj_Modi::open(this, goods);
     try {
         m_alarm->reopen();
     } catch (const DbError &e) {
@@ -259,8 +256,9 @@ void TF_Kcbj::keyPressEvent(QKeyEvent *event)
 
 // --- minimum stock dialog -----------------------------------------------------
 
-TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget *parent)
+TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget *parent, const QString &goodsSn)
     : QilanForm(parent)
+    , m_goodsSn(goodsSn)
 {
     setWindowTitle(QStringLiteral("修改商品库存下限"));
     auto *form = new QFormLayout;
@@ -288,6 +286,12 @@ TF_Kcbj_Modi::TF_Kcbj_Modi(QWidget *parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_Kcbj_Modi::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Kcbj_Modi::open(QWidget *parent, const QString &goodsSn)
+{
+    Windows::Opening<TF_Kcbj_Modi> w(parent, goodsSn);
+    w.run();
 }
 
 void TF_Kcbj_Modi::FormActivate()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QDateEdit;
@@ -16,6 +17,8 @@ class TF_Kcbj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kcbj(QWidget *parent = nullptr);
+
+    static void open(QWidget *parent) { Windows::run<TF_Kcbj>(parent); }
 
     void FormActivate() override;
     void FormClose() override;
@@ -54,14 +57,13 @@ private:
     QilanGrid *cxGrid2;
 };
 
-// "修改商品库存下限": the new minimum stock of one goods (setGoods).
+// "修改商品库存下限": the new minimum stock of one goods.
 class TF_Kcbj_Modi : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Kcbj_Modi(QWidget *parent = nullptr);
+    explicit TF_Kcbj_Modi(QWidget *parent = nullptr, const QString &goodsSn = QString());
 
-    // The goods the next opening changes; set before every opening.
-    void setGoods(const QString &goodsSn) { m_goodsSn = goodsSn; }
+    static void open(QWidget *parent, const QString &goodsSn);
 
     void FormActivate() override;
     void btnOKClick();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QPushButton;
@@ -15,6 +16,8 @@ class TF_Kccb : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kccb(QWidget *parent = nullptr);
+
+    static void open(QWidget *parent) { Windows::run<TF_Kccb>(parent); }
 
     void FormActivate() override;
     void FormClose() override;

@@ -18,7 +18,7 @@
 #include "documents/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -391,6 +391,14 @@ void TF_Kccx::findClass()
     }
 }
 
+void TF_Kccx::open(QWidget *parent, const QString &caption)
+{
+    Windows::Opening<TF_Kccx> w(parent);
+    if (!caption.isEmpty())
+        w->setWindowTitle(caption);
+    w.run();
+}
+
 void TF_Kccx::FormActivate()
 {
     cxPage->setCurrentIndex(0);
@@ -484,24 +492,18 @@ void TF_Kccx::openLedger(const QilanGrid *grid)
 {
     if (grid->currentRow() < 0)
         return;
-    auto *ledger = Forms::instance<TF_Kccx_Mx>(this);
-    ledger->setGoods(grid->value(QStringLiteral("g_sn")).toString());
-    ledger->setWindowTitle(QStringLiteral("商品库存明细表(") + grid->value(QStringLiteral("g_name")).toString() +
-                           QLatin1Char(')'));
-    ledger->exec();
+    TF_Kccx_Mx::open(this, grid->value(QStringLiteral("g_sn")).toString(), grid->value(QStringLiteral("g_name")).toString());
 }
 
 void TF_Kccx::btn_CzClick()
 {
-    auto *filter = Forms::instance<TF_Kccx_Cx>(this);
-    if (filter)
-        filter->setStockList(m_stock);
-    if (!filter || Forms::showModal<TF_Kccx_Cx>(this) != QDialog::Accepted)
+    const std::optional<int> warehouse = TF_Kccx_Cx::open(this, *m_stock);
+    if (!warehouse)
         return;
     // The list holds the filter's result: mirror its warehouse without
     // querying again.
     gStockQueryResetting = QStringLiteral("1");
-    comCk->setCurrentIndex(filter->comCk->currentIndex());
+    comCk->setCurrentIndex(*warehouse);
     gStockQueryResetting = QStringLiteral("0");
 }
 
@@ -509,14 +511,10 @@ void TF_Kccx::openSplitBundle(const QString &mode)
 {
     if (cxGrid1View->currentRow() < 0)
         return;
-    auto *window = Forms::instance<TF_Cfkb>(this);
-    if (!window)
-        return;
     const QString warehouse = StockUi::warehouseKey(comCk);
-    window->setOpening({mode == QLatin1String("kb") ? CfkbWizard::Bundle : CfkbWizard::Split,
-                        cxGrid1View->value(QStringLiteral("g_sn")).toString(),
-                        warehouse.isEmpty() ? defaultWarehouseSn() : warehouse});
-    Forms::showModal<TF_Cfkb>(this);
+    TF_Cfkb::open(this, TF_Cfkb::Opening{mode == QLatin1String("kb") ? CfkbWizard::Bundle : CfkbWizard::Split,
+                                         cxGrid1View->value(QStringLiteral("g_sn")).toString(),
+                                         warehouse.isEmpty() ? defaultWarehouseSn() : warehouse});
 }
 
 void TF_Kccx::addAlarmGoods()
@@ -541,11 +539,9 @@ void TF_Kccx::btn_XgjjClick()
         Msg::info(this, QStringLiteral("请选择仓库后在进行均价的维护操作！"));
         return;
     }
-    auto *dialog = Forms::instance<TF_Kccx_Jj>(this);
-    dialog->setGoods(cxGrid1View->value(QStringLiteral("g_sn")).toString(), cxGrid1View->value(QStringLiteral("g_name")).toString(),
-                     comCk->currentText(), FieldText::text(cxGrid1View->value(QStringLiteral("cbjj")), false),
-                     StockUi::warehouseKey(comCk));
-    dialog->exec();
+    TF_Kccx_Jj::open(this, {cxGrid1View->value(QStringLiteral("g_sn")).toString(), cxGrid1View->value(QStringLiteral("g_name")).toString(),
+                            comCk->currentText(), FieldText::text(cxGrid1View->value(QStringLiteral("cbjj")), false),
+                            StockUi::warehouseKey(comCk)});
     btnCx1Click();
 }
 

@@ -18,6 +18,10 @@ class TF_Kccx : public QilanForm {
 public:
     explicit TF_Kccx(QWidget *parent = nullptr);
 
+    // The stock query, under its own caption or under `caption` (the
+    // business analysis opens it as "库存商品变动查询").
+    static void open(QWidget *parent, const QString &caption = QString());
+
     void FormActivate() override;
     void FormClose() override;
 

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -38,8 +39,9 @@ QLineEdit *wholeNumberBox(QWidget *parent, const QString &name)
 }
 }
 
-TF_Kccx_Add::TF_Kccx_Add(QWidget *parent)
+TF_Kccx_Add::TF_Kccx_Add(QWidget *parent, const QString &tag)
     : QilanForm(parent)
+    , m_tag(tag)
     , m_found(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("添加参考进货商品"));
@@ -189,6 +191,12 @@ QWidget *TF_Kccx_Add::buildSupplierPanel()
 QString TF_Kccx_Add::flag() const
 {
     return m_tag == QLatin1String("tadd") ? QStringLiteral("t") : QStringLiteral("j");
+}
+
+void TF_Kccx_Add::open(QWidget *parent, const QString &tag)
+{
+    Windows::Opening<TF_Kccx_Add> w(parent, tag);
+    w.run();
 }
 
 void TF_Kccx_Add::FormActivate()

@@ -18,10 +18,10 @@ class QueryModel;
 class TF_Kccx_Add : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Kccx_Add(QWidget *parent = nullptr);
+    // Adds to the list of the tag: "jadd" purchase, "tadd" return.
+    explicit TF_Kccx_Add(QWidget *parent = nullptr, const QString &tag = QString());
 
-    // The list the next opening adds to: "jadd" purchase, "tadd" return.
-    void setTag(const QString &tag) { m_tag = tag; }
+    static void open(QWidget *parent, const QString &tag);
 
     void FormActivate() override;
     void FormClose() override;

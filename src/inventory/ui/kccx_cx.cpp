@@ -7,6 +7,7 @@
 #include "inventory/ui/stockui.h"
 #include "documents/ui/partnerui.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,7 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TF_Kccx_Cx::TF_Kccx_Cx(QWidget *parent) : QilanForm(parent)
+TF_Kccx_Cx::TF_Kccx_Cx(QWidget *parent, QueryModel *list) : QilanForm(parent), m_list(list)
 {
     setWindowTitle(QStringLiteral("查找"));
     comCk = new QComboBox(this);
@@ -64,6 +65,14 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget *parent) : QilanForm(parent)
     });
     connect(btnOk, &QPushButton::clicked, this, &TF_Kccx_Cx::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::optional<int> TF_Kccx_Cx::open(QWidget *parent, QueryModel &list)
+{
+    Windows::Opening<TF_Kccx_Cx> w(parent, &list);
+    if (!w.run())
+        return std::nullopt;
+    return w->comCk->currentIndex();
 }
 
 void TF_Kccx_Cx::FormActivate()

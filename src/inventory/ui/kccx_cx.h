@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ui/qilanform.h"
 
+#include <optional>
+
 class KccxSupplierPanel;
 class QComboBox;
 class QLineEdit;
@@ -12,11 +14,15 @@ class QueryModel;
 class TF_Kccx_Cx : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Kccx_Cx(QWidget *parent = nullptr);
+    // The filter fills `list`, the stock query's list.
+    explicit TF_Kccx_Cx(QWidget *parent = nullptr, QueryModel *list = nullptr);
+
+    // Fills the stock query's list; the row of the warehouse chosen in the
+    // filter's list (which lists what the stock query's does), none when
+    // the operator left.
+    static std::optional<int> open(QWidget *parent, QueryModel &list);
 
     void FormActivate() override;
-    // The stock query's list the filter fills.
-    void setStockList(QueryModel *list) { m_list = list; }
     // "确定(F5)": the filter into the stock list, then close.
     void btnOkClick();
     // The supplier picked from the panel; "" while none was picked.

@@ -4,6 +4,7 @@
 #include "inventory/avgcost.h"
 #include "documents/ui/partnerui.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -32,7 +33,7 @@ QHBoxLayout *withUnit(QWidget *value)
 }
 }
 
-TF_Kccx_Jj::TF_Kccx_Jj(QWidget *parent)
+TF_Kccx_Jj::TF_Kccx_Jj(QWidget *parent, const Request &request)
     : QilanForm(parent)
 {
     setWindowTitle(QStringLiteral("修改当前库存均价"));
@@ -65,20 +66,22 @@ TF_Kccx_Jj::TF_Kccx_Jj(QWidget *parent)
     layout->addLayout(PartnerUi::buttonRow({btnOK, btnCancel}));
     connect(btnOK, &QPushButton::clicked, this, &TF_Kccx_Jj::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
 
-void TF_Kccx_Jj::setGoods(const QString &goodsSn, const QString &goodsName, const QString &warehouseName,
-                          const QString &currentCost, const QString &warehouseSn)
-{
-    gsn->setText(goodsSn);
-    gname->setText(goodsName);
-    gkc->setText(warehouseName);
-    gbz->setText(currentCost);
-    RSN->setText(warehouseSn);
+    gsn->setText(request.goodsSn);
+    gname->setText(request.goodsName);
+    gkc->setText(request.warehouseName);
+    gbz->setText(request.currentCost);
+    RSN->setText(request.warehouseSn);
     // A longer current cost must be preset whole, or saving unchanged would
     // store a cut-off number; typing stays limited to five characters.
-    txjj->setMaxLength(qMax(CostLength, int(currentCost.size())));
-    txjj->setText(currentCost);
+    txjj->setMaxLength(qMax(CostLength, int(request.currentCost.size())));
+    txjj->setText(request.currentCost);
+}
+
+void TF_Kccx_Jj::open(QWidget *parent, const Request &request)
+{
+    Windows::Opening<TF_Kccx_Jj> w(parent, request);
+    w.run();
 }
 
 void TF_Kccx_Jj::FormActivate()

@@ -6,14 +6,20 @@ class QLineEdit;
 class QPushButton;
 
 // "修改当前库存均价": overwrites the average cost of one goods in one
-// warehouse; the stock query fills it through setGoods() before showing it.
+// warehouse; the stock query opens it on the goods of its current row.
 class TF_Kccx_Jj : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Kccx_Jj(QWidget *parent = nullptr);
+    struct Request {
+        QString goodsSn, goodsName, warehouseName;
+        QString currentCost; // as the stock list shows it
+        QString warehouseSn;
+    };
+    explicit TF_Kccx_Jj(QWidget *parent = nullptr, const Request &request = Request());
 
-    void setGoods(const QString &goodsSn, const QString &goodsName, const QString &warehouseName,
-                  const QString &currentCost, const QString &warehouseSn);
+    // Runs the dialog for one goods in one warehouse.
+    static void open(QWidget *parent, const Request &request);
+
     void FormActivate() override;
     void btnOKClick();
 

@@ -8,7 +8,7 @@
 #include "inventory/reference.h"
 #include "platform/clock.h"
 #include "inventory/ui/kccx_add.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -31,8 +31,9 @@ QString quantityCaption(const QString &flag)
 }
 }
 
-TF_Kccx_Jth::TF_Kccx_Jth(QWidget *parent)
+TF_Kccx_Jth::TF_Kccx_Jth(QWidget *parent, const QString &pageTag)
     : QilanForm(parent)
+    , m_pageTag(pageTag)
     , m_purchase(new QueryModel(this))
     , m_return(new QueryModel(this))
 {
@@ -115,6 +116,12 @@ void TF_Kccx_Jth::reload()
     }
 }
 
+void TF_Kccx_Jth::open(QWidget *parent, const QString &pageTag)
+{
+    Windows::Opening<TF_Kccx_Jth> w(parent, pageTag);
+    w.run();
+}
+
 void TF_Kccx_Jth::FormActivate()
 {
     const int page = m_pageTag == QLatin1String("jh") ? 0 : 1;
@@ -132,9 +139,7 @@ void TF_Kccx_Jth::FormClose()
 
 void TF_Kccx_Jth::addClick()
 {
-    auto *add = Forms::instance<TF_Kccx_Add>(this);
-    add->setTag(flag() + QStringLiteral("add"));
-    add->exec();
+    TF_Kccx_Add::open(this, flag() + QStringLiteral("add"));
     reload();
 }
 
@@ -142,9 +147,7 @@ void TF_Kccx_Jth::modiClick()
 {
     if (grid()->rowCount() == 0)
         return;
-    auto *sele = Forms::instance<TF_Kccx_Sele>(this);
-    sele->setRequest(flag() + QStringLiteral("modi"), grid()->value(QStringLiteral("g_sn")).toString());
-    sele->exec();
+    TF_Kccx_Sele::open(this, flag() + QStringLiteral("modi"), grid()->value(QStringLiteral("g_sn")).toString());
     reload();
 }
 
@@ -189,8 +192,10 @@ void TF_Kccx_Jth::exportClick()
 
 // --- quantity dialog ----------------------------------------------------------
 
-TF_Kccx_Sele::TF_Kccx_Sele(QWidget *parent)
+TF_Kccx_Sele::TF_Kccx_Sele(QWidget *parent, const QString &tag, const QString &goodsSn)
     : QilanForm(parent)
+    , m_tag(tag)
+    , m_goodsSn(goodsSn)
 {
     auto *form = new QFormLayout;
     auto field = [this, form](const char *label, const char *name) {
@@ -224,6 +229,12 @@ TF_Kccx_Sele::TF_Kccx_Sele(QWidget *parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_Kccx_Sele::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Kccx_Sele::open(QWidget *parent, const QString &tag, const QString &goodsSn)
+{
+    Windows::Opening<TF_Kccx_Sele> w(parent, tag, goodsSn);
+    w.run();
 }
 
 void TF_Kccx_Sele::FormActivate()

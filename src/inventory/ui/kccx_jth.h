@@ -14,10 +14,10 @@ class QueryModel;
 class TF_Kccx_Jth : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Kccx_Jth(QWidget *parent = nullptr);
+    // Opens on the page of the tag: "jh" purchase, otherwise return.
+    explicit TF_Kccx_Jth(QWidget *parent = nullptr, const QString &pageTag = QString());
 
-    // The page the next opening shows: "jh" purchase, otherwise return.
-    void setPageTag(const QString &tag) { m_pageTag = tag; }
+    static void open(QWidget *parent, const QString &pageTag);
     const QString &pageTag() const { return m_pageTag; }
 
     void FormActivate() override;
@@ -47,14 +47,10 @@ private:
 class TF_Kccx_Sele : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Kccx_Sele(QWidget *parent = nullptr);
+    explicit TF_Kccx_Sele(QWidget *parent = nullptr, const QString &tag = QString(), const QString &goodsSn = QString());
 
-    // What the next opening edits; set before every opening.
-    void setRequest(const QString &tag, const QString &goodsSn)
-    {
-        m_tag = tag;
-        m_goodsSn = goodsSn;
-    }
+    // The quantity of the goods on the list the tag names.
+    static void open(QWidget *parent, const QString &tag, const QString &goodsSn);
     const QString &tag() const { return m_tag; }
     const QString &goodsSn() const { return m_goodsSn; }
 

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "documents/ui/partnerui.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/windowentry.h"
 #include "platform/displayformat.h"
 
 #include <QComboBox>
@@ -17,8 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent)
+TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent, const QString &goodsSn)
     : QilanForm(parent)
+    , m_goodsSn(goodsSn)
     , m_ledger(new QueryModel(this))
     , m_stock(new QueryModel(this))
 {
@@ -105,6 +107,13 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget *parent)
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Kccx_Mx::btn_ChaKanClick);
     connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Kccx_Mx::btn_ChaKanClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Kccx_Mx::open(QWidget *parent, const QString &goodsSn, const QString &goodsName)
+{
+    Windows::Opening<TF_Kccx_Mx> w(parent, goodsSn);
+    w->setWindowTitle(QStringLiteral("商品库存明细表(") + goodsName + QLatin1Char(')'));
+    w.run();
 }
 
 void TF_Kccx_Mx::FormActivate()

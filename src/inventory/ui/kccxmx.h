@@ -12,10 +12,11 @@ class QueryModel;
 class TF_Kccx_Mx : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Kccx_Mx(QWidget *parent = nullptr);
+    // The ledger of the goods `goodsSn`.
+    explicit TF_Kccx_Mx(QWidget *parent = nullptr, const QString &goodsSn = QString());
 
-    // The goods the next opening shows; set before every opening.
-    void setGoods(const QString &goodsSn) { m_goodsSn = goodsSn; }
+    // Shows the ledger of one goods, captioned with its name.
+    static void open(QWidget *parent, const QString &goodsSn, const QString &goodsName);
 
     void FormActivate() override;
     void FormClose() override;

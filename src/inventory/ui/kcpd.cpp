@@ -11,7 +11,6 @@
 #include "platform/displayformat.h"
 #include "platform/ui/datemenuui.h"
 #include "inventory/ui/kcpd_pd.h"
-#include "platform/ui/formregistry.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/reported.h"
@@ -93,6 +92,15 @@ TF_Kcpd_Cx::TF_Kcpd_Cx(QWidget *parent)
     layout->addLayout(row({btnOK, btnExit}, true));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TF_Kcpd_Cx::Filter TF_Kcpd_Cx::open(QWidget *parent)
+{
+    Windows::Opening<TF_Kcpd_Cx> w(parent);
+    w.run();
+    if (!w.window())
+        return {};
+    return {w->tdate1->date(), w->tdate2->date(), CountUi::warehouseKey(w->comCk), CountUi::operatorKey(w->comUser)};
 }
 
 void TF_Kcpd_Cx::FormActivate()
@@ -335,7 +343,6 @@ void TF_Kcpd::setKcpd2()
 
 void TF_Kcpd::openEntry(bool newSheet)
 {
-    auto *dlg = Forms::instance<TF_Kcpd_Add>(this);
     TF_Kcpd_Add::Request r;
     r.newSheet = newSheet;
     if (!newSheet) {
@@ -345,10 +352,9 @@ void TF_Kcpd::openEntry(bool newSheet)
         r.note = cxGrid1View->value(QStringLiteral("dnote")).toString();
         r.date = QDate::fromString(cxGrid1View->value(QStringLiteral("rq")).toString(), DisplayFormat::DayFormat);
     }
-    dlg->setRequest(r);
-    dlg->exec();
+    const QString shown = TF_Kcpd_Add::open(this, r);
     // A new sheet is shown once it has lines.
-    reloadSheets(newSheet ? dlg->gldjh->text() : r.number);
+    reloadSheets(newSheet ? shown : r.number);
 }
 
 void TF_Kcpd::btnAddPddClick()
@@ -414,16 +420,13 @@ void TF_Kcpd::btnDeleClick()
 
 void TF_Kcpd::btnPandianClick()
 {
-    Forms::showModal<TF_Kcpd_Pd>(this);
+    TF_Kcpd_Pd::open(this);
     reloadSheets(currentSheet());
 }
 
 void TF_Kcpd::btnChaxunClick()
 {
-    auto *dlg = Forms::instance<TF_Kcpd_Cx>(this);
-    dlg->exec();
-    m_filter = {dlg->tdate1->date(), dlg->tdate2->date(), CountUi::warehouseKey(dlg->comCk),
-                CountUi::operatorKey(dlg->comUser)};
+    m_filter = TF_Kcpd_Cx::open(this);
     reloadSheets();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 #include <QDate>
 
@@ -20,7 +21,13 @@ class CountPanel;
 class TF_Kcpd_Cx : public QilanForm {
     Q_OBJECT
 public:
+    struct Filter {
+        QDate from, to;
+        QString warehouseSn, operatorName;
+    };
     explicit TF_Kcpd_Cx(QWidget *parent = nullptr);
+    // The filter chosen, however the dialog was left.
+    static Filter open(QWidget *parent);
     void FormActivate() override;
 
     QDateEdit *tdate1;
@@ -37,6 +44,8 @@ class TF_Kcpd : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kcpd(QWidget *parent = nullptr);
+
+    static void open(QWidget *parent) { Windows::run<TF_Kcpd>(parent); }
 
     void FormActivate() override;
     void FormClose() override;
@@ -84,9 +93,6 @@ private:
     QueryModel *m_sheets;  // the open sheets
     QueryModel *m_lines;   // the lines of the current sheet
     QueryModel *m_history; // the corrected lines
-    struct {
-        QDate from, to;
-        QString warehouseSn, operatorName;
-    } m_filter;
+    TF_Kcpd_Cx::Filter m_filter;
     qint64 m_lineId = 0;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
+#include "platform/ui/windowentry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,13 +67,14 @@ QString shownText(const QilanGrid *grid, const char *field)
 
 }
 
-TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent)
+TF_Kcpd_Add::TF_Kcpd_Add(QWidget *parent, const Request &request)
     : QilanForm(parent)
     , m_stock(new QueryModel(this))
     , m_classStock(new QueryModel(this))
     , m_classes(new QueryModel(this))
     , m_lines(new QueryModel(this))
 {
+    m_request = request;
     setWindowTitle(QStringLiteral("录入盘点商品"));
     resize(1000, 680);
 
@@ -214,6 +216,13 @@ bool TF_Kcpd_Add::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn)
         RzPanel_Input->hide();
     return QilanForm::eventFilter(watched, event);
+}
+
+QString TF_Kcpd_Add::open(QWidget *parent, const Request &request)
+{
+    Windows::Opening<TF_Kcpd_Add> w(parent, request);
+    w.run();
+    return w.window() ? w->gldjh->text() : QString();
 }
 
 void TF_Kcpd_Add::FormActivate()

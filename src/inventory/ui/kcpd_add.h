@@ -28,8 +28,10 @@ public:
         QDate date;
     };
 
-    explicit TF_Kcpd_Add(QWidget *parent = nullptr);
-    void setRequest(const Request &request) { m_request = request; }
+    explicit TF_Kcpd_Add(QWidget *parent = nullptr) : TF_Kcpd_Add(parent, Request()) {}
+    TF_Kcpd_Add(QWidget *parent, const Request &request);
+    // Runs the entry; the number of the sheet it showed last.
+    static QString open(QWidget *parent, const Request &request);
 
     void FormActivate() override;
     void FormClose() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,6 +18,8 @@ class TF_Kcpd_Pd : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kcpd_Pd(QWidget *parent = nullptr);
+
+    static void open(QWidget *parent) { Windows::run<TF_Kcpd_Pd>(parent); }
 
     void FormActivate() override;
     void FormClose() override;

@@ -291,19 +291,7 @@ void TF_Qcjz::btnSearchClick()
 void TF_Qcjz::showForm(const QString &flag, const QString &qty, const QString &cost, const QString &goodsSn,
                        const QString &name, const QString &unit)
 {
-    auto *dlg = Forms::instance<TF_Qcjz_Add>(this);
-    dlg->btnFlag = flag;
-    dlg->goodsSn = goodsSn;
-    dlg->warehouseSn = warehouseSn();
-    dlg->setShown(goodsSn, name, unit, m_warehouse->currentText());
-    if (!qty.isNull())
-        dlg->quantityBox()->setValue(qty.toDouble());
-    dlg->costBox()->setValue(cost.toDouble());
-    if (flag == QLatin1String("2")) {
-        dlg->oldSl = qty;
-        dlg->OldCbj = cost;
-    }
-    if (dlg->exec() != QDialog::Accepted)
+    if (!TF_Qcjz_Add::open(this, {flag, goodsSn, name, unit, warehouseSn(), m_warehouse->currentText(), qty, cost}))
         return;
     if (flag == QLatin1String("1"))
         cxPageChange();
@@ -349,7 +337,7 @@ void TF_Qcjz::keyPressEvent(QKeyEvent *event)
     QilanForm::keyPressEvent(event);
 }
 
-TF_Qcjz_Add::TF_Qcjz_Add(QWidget *parent) : QilanForm(parent)
+TF_Qcjz_Add::TF_Qcjz_Add(QWidget *parent, const Request &request) : QilanForm(parent), m_request(request)
 {
     setWindowTitle(QStringLiteral("库存商品期初建帐"));
     auto *group = new QGroupBox(QStringLiteral("商品情况"), this);
@@ -392,21 +380,27 @@ TF_Qcjz_Add::TF_Qcjz_Add(QWidget *parent) : QilanForm(parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_Qcjz_Add::saveValue);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_gsn->setText(request.goodsSn);
+    m_gname->setText(request.name);
+    m_dw->setText(request.unit);
+    m_ck->setText(request.warehouseName);
+    if (!request.quantity.isNull())
+        m_qty->setValue(request.quantity.toDouble());
+    m_cost->setValue(request.cost.toDouble());
 }
 
-void TF_Qcjz_Add::setShown(const QString &code, const QString &name, const QString &unit, const QString &warehouseName)
+bool TF_Qcjz_Add::open(QWidget *parent, const Request &request)
 {
-    m_gsn->setText(code);
-    m_gname->setText(name);
-    m_dw->setText(unit);
-    m_ck->setText(warehouseName);
+    Windows::Opening<TF_Qcjz_Add> w(parent, request);
+    return w.run();
 }
 
 bool TF_Qcjz_Add::saveValue()
 {
-    const OpeningStock::Entry e{warehouseSn, goodsSn, Money::fromDouble(m_qty->value()), Money::fromDouble(m_cost->value()),
-                                session().operatorName};
-    const QString error = btnFlag == QLatin1String("2") ? OpeningStock::correct(e) : OpeningStock::add(e);
+    const OpeningStock::Entry e{m_request.warehouseSn, m_request.goodsSn, Money::fromDouble(m_qty->value()),
+                                Money::fromDouble(m_cost->value()), session().operatorName};
+    const QString error = m_request.flag == QLatin1String("2") ? OpeningStock::correct(e) : OpeningStock::add(e);
     if (!error.isEmpty()) {
         Msg::info(this, error);
         return false;

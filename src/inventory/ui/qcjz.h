@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class ClassTree;
 class QComboBox;
@@ -16,6 +17,8 @@ class TF_Qcjz : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Qcjz(QWidget *parent = nullptr);
+
+    static void open(QWidget *parent) { Windows::run<TF_Qcjz>(parent); }
     void FormActivate() override;
     void FormClose() override;
 
@@ -53,18 +56,24 @@ private:
 class TF_Qcjz_Add : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Qcjz_Add(QWidget *parent = nullptr);
+    struct Request {
+        QString flag; // "1" new stock row, "2" correction
+        QString goodsSn, name, unit;
+        QString warehouseSn, warehouseName;
+        QString quantity; // null: the box keeps its start
+        QString cost;
+    };
+    explicit TF_Qcjz_Add(QWidget *parent = nullptr, const Request &request = Request());
 
-    QString btnFlag; // "1" new stock row, "2" correction
-    QString oldSl, OldCbj;
-    QString goodsSn, warehouseSn;
+    // True when the entry was saved.
+    static bool open(QWidget *parent, const Request &request);
 
-    void setShown(const QString &goodsSn, const QString &name, const QString &unit, const QString &warehouseName);
     QDoubleSpinBox *quantityBox() const { return m_qty; }
     QDoubleSpinBox *costBox() const { return m_cost; }
     bool saveValue();
 
 private:
+    Request m_request;
     QLabel *m_gsn, *m_gname, *m_dw, *m_ck;
     QDoubleSpinBox *m_qty, *m_cost;
 };

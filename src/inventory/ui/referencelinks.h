@@ -2,7 +2,6 @@
 #include "core/dberror.h"
 #include "inventory/stockalarm.h"
 #include "inventory/ui/kccx_jth.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QWidget>
@@ -13,9 +12,7 @@ namespace ReferenceLinks {
 // Shows the reference lists on the page of the tag ("jh" purchase, "th" return).
 inline void openList(QWidget *parent, const QString &tag)
 {
-    auto *lists = Forms::instance<TF_Kccx_Jth>(parent);
-    lists->setPageTag(tag);
-    lists->exec();
+    TF_Kccx_Jth::open(parent, tag);
 }
 
 // Puts a goods on the purchase ("j") or return ("t") list, or changes its
@@ -37,9 +34,7 @@ inline void addGoods(QWidget *parent, const QString &goodsSn, const QString &fla
         Msg::warn(parent, e.message());
         return;
     }
-    auto *sele = Forms::instance<TF_Kccx_Sele>(parent);
-    sele->setRequest(tag, goodsSn);
-    sele->exec();
+    TF_Kccx_Sele::open(parent, tag, goodsSn);
 }
 
 }

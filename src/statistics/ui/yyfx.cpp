@@ -66,10 +66,7 @@ void openOnQuery(QWidget *parent)
 
 void openStockQuery(QWidget *parent)
 {
-    if (auto *w = Forms::instance<TF_Kccx>(parent)) {
-        w->setWindowTitle(QStringLiteral("库存商品变动查询"));
-        w->exec();
-    }
+    TF_Kccx::open(parent, QStringLiteral("库存商品变动查询"));
 }
 
 template <class Window>

@@ -2,10 +2,10 @@
 // dialog, the reference-list question and the print.
 #include "widgethelpers.h"
 #include "testmain.h"
+#include "openwindow.h"
 #include "purchaseworld.h"
 
 #include "inventory/ui/kccx_jth.h"
-#include "platform/ui/formregistry.h"
 #include "inventory/ui/kcbj.h"
 #include "platform/clock.h"
 #include "platform/ui/grid.h"
@@ -40,9 +40,6 @@ private slots:
         dm().execSql("update jxc_goods set g_kc=1,g_zdkc=NULL where g_sn='10000003'");
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (9,50,0,'10000002','100002')");
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (1,20,0,'10000003','100002')");
-        w = Forms::get<TF_Kcbj>("TF_Kcbj");
-        QVERIFY(w);
-        w->show();
     }
     void cleanup()
     {
@@ -52,75 +49,89 @@ private slots:
 
     void listsAndWarehouseView()
     {
-        QCOMPARE(codes(), QStringList{"10000001"});
-        QCOMPARE(w->findChild<QLabel *>("khmsg")->text(), QString("进货销售明细：机油滤芯"));
-        auto *ck = w->findChild<QComboBox *>("comCk");
-        QCOMPARE(ck->itemText(0), QString("所有仓库"));
-        ck->setCurrentIndex(ck->findText("二号仓库"));
-        QCOMPARE(codes(), (QStringList{"10000003", "10000002"}));
-        // "修改数量" does nothing in the warehouse view
-        click(w, "btnModi1");
-        QCOMPARE(scalar("select g_zdkc from jxc_goods where g_sn='10000003'"), QString());
-        ck->setCurrentIndex(0);
-        w->findChild<QLineEdit *>("tkey")->setText("刹车");
-        click(w, "btnCx");
-        QCOMPARE(codes(), QStringList{});
+        QVERIFY(whileOpenIn(w, [&] {
+            QCOMPARE(codes(), QStringList{"10000001"});
+            QCOMPARE(w->findChild<QLabel *>("khmsg")->text(), QString("进货销售明细：机油滤芯"));
+            auto *ck = w->findChild<QComboBox *>("comCk");
+            QCOMPARE(ck->itemText(0), QString("所有仓库"));
+            ck->setCurrentIndex(ck->findText("二号仓库"));
+            QCOMPARE(codes(), (QStringList{"10000003", "10000002"}));
+            // "修改数量" does nothing in the warehouse view
+            click(w, "btnModi1");
+            QCOMPARE(scalar("select g_zdkc from jxc_goods where g_sn='10000003'"), QString());
+            ck->setCurrentIndex(0);
+            w->findChild<QLineEdit *>("tkey")->setText("刹车");
+            click(w, "btnCx");
+            QCOMPARE(codes(), QStringList{});
+        }));
     }
 
     void minimumDialogTakesGoodsOffTheList()
     {
-        QString shownStock;
-        onNextModal([&](QWidget *d) {
-            shownStock = d->findChild<QLabel *>("g_kc")->text();
-            auto *tsl = d->findChild<QLineEdit *>("tsl");
-            QCOMPARE(tsl->text(), QString("1"));
-            tsl->setText("3");
-            click(d, "btnOK");
-        });
-        click(w, "btnModi1");
-        QCOMPARE(shownStock, QString("3"));
-        QCOMPARE(scalar("select g_zdkc from jxc_goods where g_sn='10000001'"), QString("3"));
-        QCOMPARE(codes(), QStringList{});
+        QVERIFY(whileOpenIn(w, [&] {
+            QString shownStock;
+            onNextModal([&](QWidget *d) {
+                shownStock = d->findChild<QLabel *>("g_kc")->text();
+                auto *tsl = d->findChild<QLineEdit *>("tsl");
+                QCOMPARE(tsl->text(), QString("1"));
+                tsl->setText("3");
+                click(d, "btnOK");
+            });
+            click(w, "btnModi1");
+            QCOMPARE(shownStock, QString("3"));
+            QCOMPARE(scalar("select g_zdkc from jxc_goods where g_sn='10000001'"), QString("3"));
+            QCOMPARE(codes(), QStringList{});
+        }));
     }
 
     void secondAddToReferenceListAsks()
     {
         dm().execSql("insert into jxc_ckjth (g_sn,jt_sl,jt_flag) values ('10000001',2,'j')");
         QString text;
-        answerNextBox(&text, QMessageBox::No);
-        grid("cxGrid1View")->menu()->actions().first()->trigger();
+        bool quantityAsked = true;
+        QVERIFY(whileOpenIn(w, [&] {
+            answerNextBox(&text, QMessageBox::No);
+            quantityAsked = whileOpen<TF_Kccx_Sele>([&] { grid("cxGrid1View")->menu()->actions().first()->trigger(); },
+                                                    [](TF_Kccx_Sele *) {});
+        }));
         QCOMPARE(text, QString("参考中已存在该商品，是否修改数量？"));
         // Declined: the quantity dialog never opened and the list is as it was.
-        QVERIFY(!Forms::instance<TF_Kccx_Sele>()->isVisible());
+        QVERIFY(!quantityAsked);
         QCOMPARE(scalar("select count(*) from jxc_ckjth where g_sn='10000001' and jt_flag='j' and jt_sl=2"), QString("1"));
     }
 
     void showingAgainStartsAfresh()
     {
-        auto *ck = w->findChild<QComboBox *>("comCk");
-        ck->setCurrentIndex(ck->findText("二号仓库"));
-        w->findChild<QLineEdit *>("tkey")->setText("x");
-        click(w, "btn_Exit");
+        QVERIFY(whileOpenIn(w, [&] {
+            auto *ck = w->findChild<QComboBox *>("comCk");
+            ck->setCurrentIndex(ck->findText("二号仓库"));
+            w->findChild<QLineEdit *>("tkey")->setText("x");
+            click(w, "btn_Exit");
+        }));
         dm().execSql("update jxc_goods set g_zdkc=10 where g_sn='10000002'");
-        w->show();
-        QCOMPARE(ck->currentIndex(), 0);
-        QVERIFY(w->findChild<QLineEdit *>("tkey")->text().isEmpty());
-        QCOMPARE(codes(), (QStringList{"10000001", "10000002"}));
-        QCOMPARE(w->findChild<QDateEdit *>("tdate1")->date(), QDate(2024, 3, 1));
+        QVERIFY(whileOpenIn(w, [&] {
+            auto *ck = w->findChild<QComboBox *>("comCk");
+            QCOMPARE(ck->currentIndex(), 0);
+            QVERIFY(w->findChild<QLineEdit *>("tkey")->text().isEmpty());
+            QCOMPARE(codes(), (QStringList{"10000001", "10000002"}));
+            QCOMPARE(w->findChild<QDateEdit *>("tdate1")->date(), QDate(2024, 3, 1));
+        }));
     }
 
     void printsTheList()
     {
-        RecordingPrintService fake;
-        PrintService *old = setPrintService(&fake);
-        click(w, "btn_Prin");
-        setPrintService(old);
-        QCOMPARE(fake.jobs.size(), 1);
-        const QString html = fake.jobs.first().report.html();
-        QVERIFY(html.contains("库存报警商品"));
-        QVERIFY(html.contains("库存下限"));
-        QVERIFY(html.contains("机油滤芯"));
-        QVERIFY(html.contains("当前仓库：所有仓库"));
+        QVERIFY(whileOpenIn(w, [&] {
+            RecordingPrintService fake;
+            PrintService *old = setPrintService(&fake);
+            click(w, "btn_Prin");
+            setPrintService(old);
+            QCOMPARE(fake.jobs.size(), 1);
+            const QString html = fake.jobs.first().report.html();
+            QVERIFY(html.contains("库存报警商品"));
+            QVERIFY(html.contains("库存下限"));
+            QVERIFY(html.contains("机油滤芯"));
+            QVERIFY(html.contains("当前仓库：所有仓库"));
+        }));
     }
 };
 

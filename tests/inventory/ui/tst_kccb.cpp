@@ -2,6 +2,7 @@
 // drawn offscreen and the print.
 #include "widgethelpers.h"
 #include "testmain.h"
+#include "openwindow.h"
 
 #include "core/datamodule.h"
 #include "core/querymodel.h"
@@ -48,9 +49,6 @@ private slots:
             dm().execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,js_xscb) "
                          "values (?,?,?,?,1,10,2,20,3,7)",
                          {r[0], r[1], QString(r[2]).toDouble(), QString(r[3]).toDouble()});
-        w = Forms::get<TF_Kccb>("TF_Kccb");
-        QVERIFY(w);
-        w->show();
     }
     void cleanup()
     {
@@ -60,47 +58,53 @@ private slots:
 
     void tableOfTheYear()
     {
-        QCOMPARE(w->findChild<QSpinBox *>("nian1")->value(), 2024);
-        QCOMPARE(w->findChild<QSpinBox *>("yue2")->value(), 12);
-        QCOMPARE(grid()->rowCount(), 2);
-        QCOMPARE(grid()->value(0, "js_rq").toString(), QString("2024-09"));
-        QCOMPARE(grid()->value(1, "ckname").toString(), QString("所有仓库"));
-        QCOMPARE(grid()->value(1, "sl").toDouble(), 15.0);
-        QCOMPARE(grid()->value(1, "zje").toDouble(), 150.5);
-        QVERIFY(grid()->footerText("js_rq").contains("2"));
+        QVERIFY(whileOpenIn(w, [&] {
+            QCOMPARE(w->findChild<QSpinBox *>("nian1")->value(), 2024);
+            QCOMPARE(w->findChild<QSpinBox *>("yue2")->value(), 12);
+            QCOMPARE(grid()->rowCount(), 2);
+            QCOMPARE(grid()->value(0, "js_rq").toString(), QString("2024-09"));
+            QCOMPARE(grid()->value(1, "ckname").toString(), QString("所有仓库"));
+            QCOMPARE(grid()->value(1, "sl").toDouble(), 15.0);
+            QCOMPARE(grid()->value(1, "zje").toDouble(), 150.5);
+            QVERIFY(grid()->footerText("js_rq").contains("2"));
 
-        auto *ck = w->findChild<QComboBox *>("comCk");
-        ck->setCurrentIndex(ck->findText("二号仓库"));
-        w->findChild<QSpinBox *>("yue1")->setValue(2);
-        click(w, "btnSearch1");
-        QCOMPARE(grid()->rowCount(), 0);
-        w->findChild<QSpinBox *>("yue1")->setValue(1);
-        click(w, "btnSearch1");
-        QCOMPARE(grid()->rowCount(), 1);
-        QCOMPARE(grid()->value(0, "ckname").toString(), QString("二号仓库"));
+            auto *ck = w->findChild<QComboBox *>("comCk");
+            ck->setCurrentIndex(ck->findText("二号仓库"));
+            w->findChild<QSpinBox *>("yue1")->setValue(2);
+            click(w, "btnSearch1");
+            QCOMPARE(grid()->rowCount(), 0);
+            w->findChild<QSpinBox *>("yue1")->setValue(1);
+            click(w, "btnSearch1");
+            QCOMPARE(grid()->rowCount(), 1);
+            QCOMPARE(grid()->value(0, "ckname").toString(), QString("二号仓库"));
+        }));
     }
 
     void chartPageDrawsBars()
     {
-        const int empty = inked(w->chart()->toImage(QSize(400, 300)));
-        w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
-        const QImage img = w->chart()->toImage(QSize(400, 300));
-        QVERIFY(!img.isNull());
-        QVERIFY2(inked(img) > empty + 500, qPrintable(QString("%1 vs %2").arg(inked(img)).arg(empty)));
-        QCOMPARE(w->chartRows()->rowCount(), 2);
+        QVERIFY(whileOpenIn(w, [&] {
+            const int empty = inked(w->chart()->toImage(QSize(400, 300)));
+            w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+            const QImage img = w->chart()->toImage(QSize(400, 300));
+            QVERIFY(!img.isNull());
+            QVERIFY2(inked(img) > empty + 500, qPrintable(QString("%1 vs %2").arg(inked(img)).arg(empty)));
+            QCOMPARE(w->chartRows()->rowCount(), 2);
+        }));
     }
 
     void printsTheTable()
     {
-        RecordingPrintService fake;
-        PrintService *old = setPrintService(&fake);
-        click(w, "btnPrin1");
-        setPrintService(old);
-        QCOMPARE(fake.jobs.size(), 1);
-        const QString html = fake.jobs.first().report.html();
-        QVERIFY(html.contains("库存成本统计"));
-        QVERIFY(html.contains("2024年 01月"));
-        QVERIFY(html.contains("2024-09"));
+        QVERIFY(whileOpenIn(w, [&] {
+            RecordingPrintService fake;
+            PrintService *old = setPrintService(&fake);
+            click(w, "btnPrin1");
+            setPrintService(old);
+            QCOMPARE(fake.jobs.size(), 1);
+            const QString html = fake.jobs.first().report.html();
+            QVERIFY(html.contains("库存成本统计"));
+            QVERIFY(html.contains("2024年 01月"));
+            QVERIFY(html.contains("2024-09"));
+        }));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "stockworld.h"
 #include "core/session.h"
 #include "testmain.h"
+#include "openwindow.h"
 #include "modal.h"
 
 #include "inventory/stockcount.h"
@@ -10,7 +11,6 @@
 #include "inventory/ui/kcpdui.h"
 #include "platform/clock.h"
 #include "platform/ui/classtree.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 
@@ -97,14 +97,9 @@ private slots:
         lay(Second, "10000001", "4", "5");
         dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('0101','滤芯',1,2)");
         previous = setPrintService(&printer);
-        form = Forms::get<TF_Kcpd>("TF_Kcpd");
-        QVERIFY(form);
-        form->show();
-        QTRY_VERIFY(form->isVisible());
     }
     void cleanup()
     {
-        Forms::destroyAll();
         setPrintService(previous);
         close();
     }
@@ -113,158 +108,164 @@ private slots:
     // the history showing the count against the book quantity.
     void countReconcileAndCorrect()
     {
-        QString asked;
-        ModalSteps entry;
-        entry.then("TF_Kcpd_Add", [&](QWidget *w) {
-            auto *add = qobject_cast<TF_Kcpd_Add *>(w);
-            QCOMPARE(add->gldjh->text(), QString("PD240315090000"));
-            // The class tree lists the classes below the root.
-            QCOMPARE(add->DBTreeView->topLevelItemCount(), 1);
-            QCOMPARE(add->DBTreeView->topLevelItem(0)->text(0), QString("滤芯"));
-            QVERIFY(add->comCk->isEnabled());
-            QCOMPARE(add->cxGridView->rowCount(), 2);
-            add->tnote->setText("月底");
-            countRow(add, 0, "8");
-            QCOMPARE(add->cxGrid1View->rowCount(), 1);
-            QVERIFY(!add->comCk->isEnabled());
-            QVERIFY(!add->datePd->isEnabled());
-            QCOMPARE(foreground(add->cxGridView, 0, "g_name"), QColor(Qt::red));
-            QCOMPARE(foreground(add->cxGridView, 1, "g_name"), QColor());
-            // The new line proposes the book quantity.
-            add->cxGridView->setCurrentRow(1);
-            add->btnOK->click();
-            QCOMPARE(add->RzPanel_Input->tpdsl->text(), QString("5"));
-            shoot(add, "kcpd_add_panel");
-            add->RzPanel_Input->exit->click();
-            // Counting the goods again asks; No leaves the line alone.
-            add->cxGridView->setCurrentRow(0);
-            answerNextBox(&asked, QMessageBox::No);
-            add->btnOK->click();
-            QVERIFY(!add->RzPanel_Input->isVisible());
-            shoot(add, "kcpd_add");
-            add->btnExit->click();
-        });
-        entry.start();
-        form->btnAddPdd->click();
-        QCOMPARE(asked, QString("\"机油滤芯\"在仓库\"主仓库\"中已经存在，是否要修改盘点数量?"));
-        QCOMPARE(form->cxGrid1View->rowCount(), 1);
-        QCOMPARE(form->cxGrid1View->value("dnote").toString(), QString("月底"));
-        QCOMPARE(form->gldjh->text(), QString("盘点单号：PD240315090000"));
-        QCOMPARE(form->cxGrid2View->rowCount(), 1);
-        shoot(form, "kcpd");
+        QVERIFY(whileOpenIn(form, [&] {
+            QString asked;
+            ModalSteps entry;
+            entry.then("TF_Kcpd_Add", [&](QWidget *w) {
+                auto *add = qobject_cast<TF_Kcpd_Add *>(w);
+                QCOMPARE(add->gldjh->text(), QString("PD240315090000"));
+                // The class tree lists the classes below the root.
+                QCOMPARE(add->DBTreeView->topLevelItemCount(), 1);
+                QCOMPARE(add->DBTreeView->topLevelItem(0)->text(0), QString("滤芯"));
+                QVERIFY(add->comCk->isEnabled());
+                QCOMPARE(add->cxGridView->rowCount(), 2);
+                add->tnote->setText("月底");
+                countRow(add, 0, "8");
+                QCOMPARE(add->cxGrid1View->rowCount(), 1);
+                QVERIFY(!add->comCk->isEnabled());
+                QVERIFY(!add->datePd->isEnabled());
+                QCOMPARE(foreground(add->cxGridView, 0, "g_name"), QColor(Qt::red));
+                QCOMPARE(foreground(add->cxGridView, 1, "g_name"), QColor());
+                // The new line proposes the book quantity.
+                add->cxGridView->setCurrentRow(1);
+                add->btnOK->click();
+                QCOMPARE(add->RzPanel_Input->tpdsl->text(), QString("5"));
+                shoot(add, "kcpd_add_panel");
+                add->RzPanel_Input->exit->click();
+                // Counting the goods again asks; No leaves the line alone.
+                add->cxGridView->setCurrentRow(0);
+                answerNextBox(&asked, QMessageBox::No);
+                add->btnOK->click();
+                QVERIFY(!add->RzPanel_Input->isVisible());
+                shoot(add, "kcpd_add");
+                add->btnExit->click();
+            });
+            entry.start();
+            form->btnAddPdd->click();
+            QCOMPARE(asked, QString("\"机油滤芯\"在仓库\"主仓库\"中已经存在，是否要修改盘点数量?"));
+            QCOMPARE(form->cxGrid1View->rowCount(), 1);
+            QCOMPARE(form->cxGrid1View->value("dnote").toString(), QString("月底"));
+            QCOMPARE(form->gldjh->text(), QString("盘点单号：PD240315090000"));
+            QCOMPARE(form->cxGrid2View->rowCount(), 1);
+            shoot(form, "kcpd");
 
-        ModalSteps wizard;
-        QStringList boxes;
-        wizard.then("TF_Kcpd_Pd", [&](QWidget *w) {
-            auto *pd = qobject_cast<TF_Kcpd_Pd *>(w);
-            QCOMPARE(pd->gridStep1->rowCount(), 1);
-            tick(pd->gridStep1, 0);
-            pd->btnNext1->click();
-            QCOMPARE(pd->step(), 2);
-            QCOMPARE(pd->step2Group->title(), QString("所选盘点商品(共选中了1个盘点单，下列为已选盘点单的汇总记录)"));
-            pd->btnWpsp->click();
-            QCOMPARE(pd->step(), 3);
-            QCOMPARE(pd->gridStep3->rowCount(), 2); // 刹车片 in 主仓库, 机油滤芯 in 二号仓库
-            pd->btnBack3->click();
-            pd->btnNext2->click();
-            QCOMPARE(pd->step(), 4);
-            QCOMPARE(pd->gridStep4->value("cysl").toString(), QString("-2"));
-            pd->btnPrint4->click();
-            shoot(pd, "kcpd_pd");
-            answerBoxes(&boxes, {QMessageBox::Yes, QMessageBox::Ok});
-            pd->btnXzkc->click();
-            QVERIFY(!pd->btnXzkc->isEnabled());
-            QCOMPARE(pd->gridStep4->value("cysl").toString(), QString("0"));
-            pd->btnExit4->click();
-        });
-        wizard.start();
-        form->btnPandian->click();
-        QCOMPARE(boxes.value(1), QString("库存现在完成！"));
-        QCOMPARE(printer.jobs.size(), 1);
-        QCOMPARE(printer.jobs.first().report.name(), QString("库存盘点差异"));
-        QCOMPARE(scalar("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}).toDouble(), 8.0);
-        QCOMPARE(form->cxGrid1View->rowCount(), 0);
+            ModalSteps wizard;
+            QStringList boxes;
+            wizard.then("TF_Kcpd_Pd", [&](QWidget *w) {
+                auto *pd = qobject_cast<TF_Kcpd_Pd *>(w);
+                QCOMPARE(pd->gridStep1->rowCount(), 1);
+                tick(pd->gridStep1, 0);
+                pd->btnNext1->click();
+                QCOMPARE(pd->step(), 2);
+                QCOMPARE(pd->step2Group->title(), QString("所选盘点商品(共选中了1个盘点单，下列为已选盘点单的汇总记录)"));
+                pd->btnWpsp->click();
+                QCOMPARE(pd->step(), 3);
+                QCOMPARE(pd->gridStep3->rowCount(), 2); // 刹车片 in 主仓库, 机油滤芯 in 二号仓库
+                pd->btnBack3->click();
+                pd->btnNext2->click();
+                QCOMPARE(pd->step(), 4);
+                QCOMPARE(pd->gridStep4->value("cysl").toString(), QString("-2"));
+                pd->btnPrint4->click();
+                shoot(pd, "kcpd_pd");
+                answerBoxes(&boxes, {QMessageBox::Yes, QMessageBox::Ok});
+                pd->btnXzkc->click();
+                QVERIFY(!pd->btnXzkc->isEnabled());
+                QCOMPARE(pd->gridStep4->value("cysl").toString(), QString("0"));
+                pd->btnExit4->click();
+            });
+            wizard.start();
+            form->btnPandian->click();
+            QCOMPARE(boxes.value(1), QString("库存现在完成！"));
+            QCOMPARE(printer.jobs.size(), 1);
+            QCOMPARE(printer.jobs.first().report.name(), QString("库存盘点差异"));
+            QCOMPARE(scalar("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}).toDouble(), 8.0);
+            QCOMPARE(form->cxGrid1View->rowCount(), 0);
 
-        form->cxPage->setCurrentIndex(1);
-        QCOMPARE(form->cxGrid3View->rowCount(), 1);
-        QCOMPARE(form->cxGrid3View->value("cysl").toString(), QString("-2"));
-        form->btn_ChaKan->click();
-        QCOMPARE(printer.jobs.last().report.name(), QString("库存盘点单"));
-        QCOMPARE(printer.jobs.last().report.variable("dNote"), QString("月底"));
-        shootReport(printer.jobs.last().report, "kcpd_sheet");
-        shoot(form, "kcpd_history");
+            form->cxPage->setCurrentIndex(1);
+            QCOMPARE(form->cxGrid3View->rowCount(), 1);
+            QCOMPARE(form->cxGrid3View->value("cysl").toString(), QString("-2"));
+            form->btn_ChaKan->click();
+            QCOMPARE(printer.jobs.last().report.name(), QString("库存盘点单"));
+            QCOMPARE(printer.jobs.last().report.variable("dNote"), QString("月底"));
+            shootReport(printer.jobs.last().report, "kcpd_sheet");
+            shoot(form, "kcpd_history");
+        }));
     }
 
     // "高级查询" narrows the open sheets to a warehouse; continuing a sheet
     // shows its number, date, warehouse and note, fixed, with its lines.
     void filterAndContinue()
     {
-        sheet("10000001", Main, "9", "一号库");
-        sheet("10000001", Second, "3", "二号库");
-        form->FormActivate();
-        QCOMPARE(form->cxGrid1View->rowCount(), 2);
-        onNextModal([](QWidget *w) {
-            auto *cx = qobject_cast<TF_Kcpd_Cx *>(w);
-            QCOMPARE(cx->tdate1->date(), QDate(2024, 3, 1));
-            cx->comCk->setCurrentIndex(cx->comCk->findText("二号仓库"));
-            cx->btnOK->click();
-        });
-        form->btnChaxun->click();
-        QCOMPARE(form->cxGrid1View->rowCount(), 1);
-        QCOMPARE(form->cxGrid1View->value("ckname").toString(), QString("二号仓库"));
+        QVERIFY(whileOpenIn(form, [&] {
+            sheet("10000001", Main, "9", "一号库");
+            sheet("10000001", Second, "3", "二号库");
+            form->FormActivate();
+            QCOMPARE(form->cxGrid1View->rowCount(), 2);
+            onNextModal([](QWidget *w) {
+                auto *cx = qobject_cast<TF_Kcpd_Cx *>(w);
+                QCOMPARE(cx->tdate1->date(), QDate(2024, 3, 1));
+                cx->comCk->setCurrentIndex(cx->comCk->findText("二号仓库"));
+                cx->btnOK->click();
+            });
+            form->btnChaxun->click();
+            QCOMPARE(form->cxGrid1View->rowCount(), 1);
+            QCOMPARE(form->cxGrid1View->value("ckname").toString(), QString("二号仓库"));
 
-        // Read in the dialog, compared once it is closed.
-        QStringList shown;
-        onNextModal([&shown](QWidget *w) {
-            auto *add = qobject_cast<TF_Kcpd_Add *>(w);
-            shown << add->gldjh->text() << add->comCk->currentText() << add->tnote->text()
-                  << QString::number(add->comCk->isEnabled()) << QString::number(add->datePd->isEnabled())
-                  << QString::number(add->cxGrid1View->rowCount()) << QString::number(add->cxGridView->rowCount());
-            add->btnExit->click();
-        });
-        const QString number = form->cxGrid1View->value("gl_djh").toString();
-        form->btnModiPdd->click();
-        // Fixed warehouse and date; one line; the second warehouse holds one goods.
-        QCOMPARE(shown, QStringList({number, "二号仓库", "二号库", "0", "0", "1", "1"}));
+            // Read in the dialog, compared once it is closed.
+            QStringList shown;
+            onNextModal([&shown](QWidget *w) {
+                auto *add = qobject_cast<TF_Kcpd_Add *>(w);
+                shown << add->gldjh->text() << add->comCk->currentText() << add->tnote->text()
+                      << QString::number(add->comCk->isEnabled()) << QString::number(add->datePd->isEnabled())
+                      << QString::number(add->cxGrid1View->rowCount()) << QString::number(add->cxGridView->rowCount());
+                add->btnExit->click();
+            });
+            const QString number = form->cxGrid1View->value("gl_djh").toString();
+            form->btnModiPdd->click();
+            // Fixed warehouse and date; one line; the second warehouse holds one goods.
+            QCOMPARE(shown, QStringList({number, "二号仓库", "二号库", "0", "0", "1", "1"}));
+        }));
     }
 
     void nothingTickedThenLeaving()
     {
-        sheet("10000001", Main, "9", "抽盘");
-        form->FormActivate();
-        QString refused;
-        ModalSteps wizard;
-        wizard.then("TF_Kcpd_Pd", [&](QWidget *w) {
-            auto *pd = qobject_cast<TF_Kcpd_Pd *>(w);
-            refused = boxTextDuring([&] { pd->btnNext1->click(); });
-            QCOMPARE(pd->step(), 1);
-            tick(pd->gridStep1, 0);
-            shoot(pd, "kcpd_pd1");
-            pd->btnNext1->click();
-            // Changing a count on the way is kept.
-            pd->gridStep2->setCurrentRow(0);
-            pd->btnModiCountClick();
-            pd->RzPanel_Input->tpdsl->setText("7");
-            shoot(pd, "kcpd_pd2");
-            pd->RzPanel_Input->ok->click();
-            QCOMPARE(pd->gridStep2->value("pd_sl").toString(), QString("7"));
-            pd->btnExit2->click();
-        });
-        wizard.start();
-        form->btnPandian->click();
-        QCOMPARE(refused, QString("请选择盘点单！"));
-        QCOMPARE(form->cxGrid1View->rowCount(), 1);
-        QCOMPARE(form->cxGrid1View->value("dnote").toString(), QString("抽盘"));
-        QCOMPARE(form->cxGrid1View->value("pdsl").toString(), QString("7"));
-        QCOMPARE(scalar("select count(*) from jxc_kcpdtemp").toInt(), 0);
+        QVERIFY(whileOpenIn(form, [&] {
+            sheet("10000001", Main, "9", "抽盘");
+            form->FormActivate();
+            QString refused;
+            ModalSteps wizard;
+            wizard.then("TF_Kcpd_Pd", [&](QWidget *w) {
+                auto *pd = qobject_cast<TF_Kcpd_Pd *>(w);
+                refused = boxTextDuring([&] { pd->btnNext1->click(); });
+                QCOMPARE(pd->step(), 1);
+                tick(pd->gridStep1, 0);
+                shoot(pd, "kcpd_pd1");
+                pd->btnNext1->click();
+                // Changing a count on the way is kept.
+                pd->gridStep2->setCurrentRow(0);
+                pd->btnModiCountClick();
+                pd->RzPanel_Input->tpdsl->setText("7");
+                shoot(pd, "kcpd_pd2");
+                pd->RzPanel_Input->ok->click();
+                QCOMPARE(pd->gridStep2->value("pd_sl").toString(), QString("7"));
+                pd->btnExit2->click();
+            });
+            wizard.start();
+            form->btnPandian->click();
+            QCOMPARE(refused, QString("请选择盘点单！"));
+            QCOMPARE(form->cxGrid1View->rowCount(), 1);
+            QCOMPARE(form->cxGrid1View->value("dnote").toString(), QString("抽盘"));
+            QCOMPARE(form->cxGrid1View->value("pdsl").toString(), QString("7"));
+            QCOMPARE(scalar("select count(*) from jxc_kcpdtemp").toInt(), 0);
 
-        // Deleting the sheet's only line removes the sheet.
-        form->cxGrid2View->setCurrentRow(0);
-        QString asked;
-        answerNextBox(&asked, QMessageBox::Yes);
-        form->btnDele->click();
-        QCOMPARE(asked, QString("是否要删除该商品？"));
-        QCOMPARE(form->cxGrid1View->rowCount(), 0);
+            // Deleting the sheet's only line removes the sheet.
+            form->cxGrid2View->setCurrentRow(0);
+            QString asked;
+            answerNextBox(&asked, QMessageBox::Yes);
+            form->btnDele->click();
+            QCOMPARE(asked, QString("是否要删除该商品？"));
+            QCOMPARE(form->cxGrid1View->rowCount(), 0);
+        }));
     }
 };
 

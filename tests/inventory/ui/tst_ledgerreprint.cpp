@@ -186,8 +186,7 @@ private slots:
     {
         RecordingPrintService printer;
         PrintServiceGuard guard(&printer);
-        TF_Kccx_Mx w;
-        w.setGoods("10000001");
+        TF_Kccx_Mx w(nullptr, "10000001");
         w.show();
         w.FormActivate();
         w.tdate1->setDate(QDate(2024, 3, 1));

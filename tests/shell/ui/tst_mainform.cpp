@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -49,9 +50,10 @@ private:
 struct Probe {
     int created = 0;
     int shown = 0;
+    QPointer<QDialog> kept;
     void registerAs(const QString &className)
     {
-        Forms::registerForm(className, [this](QWidget *parent) {
+        const auto make = [this](QWidget *parent) -> QDialog * {
             ++created;
             auto *d = new QDialog(parent);
             auto *t = new QTimer(d);
@@ -59,7 +61,16 @@ struct Probe {
             QObject::connect(t, &QTimer::timeout, d, &QDialog::accept);
             d->installEventFilter(new ShowCounter(d, this, t));
             return d;
-        });
+        };
+        Forms::registerForm(className, make);
+        // A class the menu opens through its entry: the stand-in is made once
+        // here and shown at each opening.
+        if (Forms::hasEntry(className))
+            Forms::registerEntry(className, [this, make](QWidget *parent) {
+                if (!kept)
+                    kept = make(parent);
+                kept->exec();
+            });
     }
     struct ShowCounter : QObject {
         ShowCounter(QObject *parent, Probe *p, QTimer *t) : QObject(parent), probe(p), timer(t) {}
@@ -208,6 +219,7 @@ private slots:
             main.menuClick(c);
         QCOMPARE(stock.created, 1);
         QCOMPARE(stock.shown, 5);
+        registerAllForms(); // the stock query's own entry again
     }
 
     // Every library that provides windows must be made known at start, or
