@@ -19,6 +19,7 @@
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
 #include "platform/ui/reportlayouts.h"
+#include "platform/ui/windowentry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,8 +85,9 @@ DocumentForm::Setup bsbySetup()
 
 // ================================================================ window
 
-TF_Bsby::TF_Bsby(QWidget *parent)
+TF_Bsby::TF_Bsby(QWidget *parent, bool queryPage)
     : DocumentForm(bsbySetup(), parent)
+    , m_openQuery(queryPage)
 {
     LabelTitle = new QLabel(QStringLiteral("商品报损"), this);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
@@ -122,6 +124,12 @@ TF_Bsby::TF_Bsby(QWidget *parent)
 LossOverflowKind TF_Bsby::kind() const
 {
     return draft().kind().kind == Documents::Kind::Overflow ? LossOverflowKind::Overflow : LossOverflowKind::Loss;
+}
+
+void TF_Bsby::open(QWidget *parent, bool queryPage)
+{
+    Windows::Opening<TF_Bsby> w(parent, queryPage);
+    w.run();
 }
 
 void TF_Bsby::FormActivate()
@@ -224,11 +232,7 @@ bool TF_Bsby::settle(const Money &, const Money &)
     // A loss found is booked even below zero; the operator is asked first.
     if (!c.shortfall.isEmpty() && !Msg::ask(this, c.shortfall))
         return false;
-    auto *dlg = Forms::instance<TF_Bsby_Confirm>(this);
-    if (!dlg)
-        return false;
-    dlg->present(kind(), c);
-    if (dlg->exec() != QDialog::Accepted)
+    if (!TF_Bsby_Confirm::open(this, kind(), c))
         return false;
     m_ticket = c.ticket;
     return true;
@@ -309,13 +313,10 @@ void TF_Bsby::previewSaved()
 
 void TF_Bsby::advancedQuery()
 {
-    auto *cx = Forms::instance<TF_Bsby_Cx>(this);
-    if (!cx)
+    const auto filter = TF_Bsby_Cx::open(this, query->kind());
+    if (!filter)
         return;
-    cx->prepare(query->kind());
-    if (cx->exec() != QDialog::Accepted)
-        return;
-    query->setFilter(cx->filter());
+    query->setFilter(*filter);
     query->runQuery();
 }
 
@@ -405,6 +406,13 @@ QilanGrid *TF_Bsby_Confirm::grid(LossOverflowKind kind) const
     return m_grids[kind == LossOverflowKind::Loss ? 0 : 1];
 }
 
+bool TF_Bsby_Confirm::open(QWidget *parent, LossOverflowKind kind, const Inventory::Confirmation &c)
+{
+    Windows::Opening<TF_Bsby_Confirm> w(parent);
+    w->present(kind, c);
+    return w.run();
+}
+
 void TF_Bsby_Confirm::present(LossOverflowKind kind, const Inventory::Confirmation &c)
 {
     const int i = kind == LossOverflowKind::Loss ? 0 : 1;
@@ -447,6 +455,15 @@ TF_Bsby_Cx::TF_Bsby_Cx(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addLayout(buttons);
+}
+
+std::optional<BsbyQueryPanel::Filter> TF_Bsby_Cx::open(QWidget *parent, LossOverflowKind kind)
+{
+    Windows::Opening<TF_Bsby_Cx> w(parent);
+    w->prepare(kind);
+    if (!w.run())
+        return std::nullopt;
+    return w->filter();
 }
 
 void TF_Bsby_Cx::prepare(LossOverflowKind kind)

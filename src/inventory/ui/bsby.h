@@ -5,6 +5,8 @@
 #include "inventory/ui/stockdocui.h"
 #include "platform/ui/qilanform.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QueryModel;
@@ -46,9 +48,11 @@ private:
 class TF_Bsby : public DocumentForm {
     Q_OBJECT
 public:
-    explicit TF_Bsby(QWidget *parent = nullptr);
+    explicit TF_Bsby(QWidget *parent = nullptr, bool queryPage = false);
 
-    void setOpening(bool queryPage) { m_openQuery = queryPage; }
+    // The window on its entry page, or on its query page (the business
+    // analysis opens it there).
+    static void open(QWidget *parent, bool queryPage = false);
     void FormActivate() override;
     void printDocument(int copies) override;
     void previewDocument() override;
@@ -92,6 +96,8 @@ class TF_Bsby_Confirm : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Bsby_Confirm(QWidget *parent = nullptr);
+    // True when the operator confirmed.
+    static bool open(QWidget *parent, Inventory::LossOverflowKind kind, const Inventory::Confirmation &c);
     void present(Inventory::LossOverflowKind kind, const Inventory::Confirmation &c);
     void confirm() override { accept(); }
 
@@ -109,6 +115,8 @@ class TF_Bsby_Cx : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Bsby_Cx(QWidget *parent = nullptr);
+    // The filter chosen for the kind's documents; nothing when the operator left.
+    static std::optional<BsbyQueryPanel::Filter> open(QWidget *parent, Inventory::LossOverflowKind kind);
     void prepare(Inventory::LossOverflowKind kind);
     void confirm() override { accept(); }
     BsbyQueryPanel::Filter filter() const;

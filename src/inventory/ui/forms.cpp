@@ -34,7 +34,7 @@ void registerForms()
 {
     Openers::installSplitBundle(&openSplitBundle);
     Openers::installWindow(Openers::Window::StockQuery, [](QWidget *parent) { TF_Kccx::open(parent); });
-    Forms::add<TF_Bsby>();
+    Forms::addEntry<TF_Bsby>();
     Forms::add<TF_Bsby_Add>();
     Forms::add<TF_Bsby_Confirm>();
     Forms::add<TF_Bsby_Cx>();
@@ -52,7 +52,7 @@ void registerForms()
     Forms::add<TF_Kccx_Jth>();
     Forms::add<TF_Kccx_Mx>();
     Forms::add<TF_Kccx_Sele>();
-    Forms::add<TF_Kcdb>();
+    Forms::addEntry<TF_Kcdb>();
     Forms::add<TF_Kcdb_Add>();
     Forms::add<TF_Kcdb_Cx>();
     Forms::add<TF_Kcdb_Import>();

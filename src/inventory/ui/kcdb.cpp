@@ -20,6 +20,7 @@
 #include "platform/ui/printservice.h"
 #include "platform/ui/report.h"
 #include "platform/ui/reportlayouts.h"
+#include "platform/ui/windowentry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -70,8 +71,9 @@ DocumentForm::Setup transferSetup()
 
 // ================================================================ window
 
-TF_Kcdb::TF_Kcdb(QWidget *parent)
+TF_Kcdb::TF_Kcdb(QWidget *parent, bool queryPage)
     : DocumentForm(transferSetup(), parent)
+    , m_openQuery(queryPage)
 {
     comCk2 = new QComboBox(this);
     comCk2->setObjectName(QStringLiteral("comCk2"));
@@ -111,6 +113,12 @@ void TF_Kcdb::buildQueryPage()
     connect(query, &DocumentQueryPanel::previewRequested, this, &TF_Kcdb::previewSaved);
     // The goods summary previews the document of the goods' current row too.
     connect(query->summaryGrid, &QilanGrid::rowDoubleClicked, this, &TF_Kcdb::previewSaved);
+}
+
+void TF_Kcdb::open(QWidget *parent, bool queryPage)
+{
+    Windows::Opening<TF_Kcdb> w(parent, queryPage);
+    w.run();
 }
 
 void TF_Kcdb::FormActivate()
@@ -281,20 +289,16 @@ void TF_Kcdb::previewSaved()
 
 void TF_Kcdb::advancedQuery()
 {
-    auto *cx = Forms::instance<TF_Kcdb_Cx>(this);
-    if (!cx || cx->exec() != QDialog::Accepted)
+    const auto filter = TF_Kcdb_Cx::open(this);
+    if (!filter)
         return;
-    query->setFilter(cx->filter());
+    query->setFilter(*filter);
     query->runQuery();
 }
 
 void TF_Kcdb::importLines()
 {
-    auto *dlg = Forms::instance<TF_Kcdb_Import>(this);
-    if (!dlg)
-        return;
-    dlg->open(number(), session().operatorName);
-    dlg->exec();
+    TF_Kcdb_Import::open(this, number(), session().operatorName);
     reloadLines();
 }
 
@@ -532,6 +536,14 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addLayout(buttons);
+}
+
+std::optional<KcdbQueryPanel::Filter> TF_Kcdb_Cx::open(QWidget *parent)
+{
+    Windows::Opening<TF_Kcdb_Cx> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->filter();
 }
 
 void TF_Kcdb_Cx::FormActivate()

@@ -5,6 +5,8 @@
 #include "inventory/ui/stockdocui.h"
 #include "platform/ui/qilanform.h"
 
+#include <optional>
+
 class QComboBox;
 class QueryModel;
 class QTabWidget;
@@ -53,10 +55,11 @@ private:
 class TF_Kcdb : public DocumentForm {
     Q_OBJECT
 public:
-    explicit TF_Kcdb(QWidget *parent = nullptr);
+    explicit TF_Kcdb(QWidget *parent = nullptr, bool queryPage = false);
 
-    // The business analysis opens the window on its query page.
-    void setOpening(bool queryPage) { m_openQuery = queryPage; }
+    // The window on its entry page, or on its query page (the business
+    // analysis opens it there).
+    static void open(QWidget *parent, bool queryPage = false);
     void FormActivate() override;
     void printDocument(int copies) override;
     void previewDocument() override;
@@ -99,6 +102,8 @@ class TF_Kcdb_Cx : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Cx(QWidget *parent = nullptr);
+    // The filter chosen; nothing when the operator left.
+    static std::optional<KcdbQueryPanel::Filter> open(QWidget *parent);
     void FormActivate() override;
     void confirm() override { accept(); }
     // The chosen filter ("" for the "所有…" items).

@@ -2,6 +2,7 @@
 
 #include "inventory/transferimport.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/windowentry.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +30,13 @@ LineImportDialog::Setup importSetup()
 }
 
 } // namespace
+
+void TF_Kcdb_Import::open(QWidget *parent, const QString &number, const QString &operatorName)
+{
+    Windows::Opening<TF_Kcdb_Import> w(parent);
+    w->LineImportDialog::open(number, operatorName);
+    w.run();
+}
 
 TF_Kcdb_Import::TF_Kcdb_Import(QWidget *parent)
     : LineImportDialog(importSetup(), parent)

@@ -7,6 +7,8 @@ class TF_Kcdb_Import : public LineImportDialog {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Import(QWidget *parent = nullptr);
+    // Imports into the transfer `number` in entry.
+    static void open(QWidget *parent, const QString &number, const QString &operatorName);
 
 protected:
     Documents::LineImport::Examined stageFile(const QString &path) override;

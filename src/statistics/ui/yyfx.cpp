@@ -58,10 +58,7 @@ namespace {
 template <class Window>
 void openOnQuery(QWidget *parent)
 {
-    if (auto *w = Forms::instance<Window>(parent)) {
-        w->setOpening(true);
-        w->exec();
-    }
+    Window::open(parent, true);
 }
 
 void openStockQuery(QWidget *parent)

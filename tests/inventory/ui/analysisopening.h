@@ -1,20 +1,14 @@
 #pragma once
-#include <QDialog>
+#include "openwindow.h"
+
 #include <QTabWidget>
 #include <QtTest>
 
 // Opened from the business analysis (on its query page) a stock document
 // window shows its query page; the next opening shows the entry page again.
 template <class Form>
-void checkAnalysisOpensTheQueryPage(Form *form, QTabWidget *pages)
+void checkAnalysisOpensTheQueryPage()
 {
-    form->hide();
-    form->setOpening(true);
-    form->show();
-    QTRY_VERIFY(form->isVisible());
-    QCOMPARE(pages->currentIndex(), 1);
-    form->hide();
-    form->show();
-    QTRY_VERIFY(form->isVisible());
-    QCOMPARE(pages->currentIndex(), 0);
+    QVERIFY(whileOpen<Form>([] { Form::open(nullptr, true); }, [](Form *form) { QCOMPARE(form->cxPage->currentIndex(), 1); }));
+    QVERIFY(whileOpen<Form>([](Form *form) { QCOMPARE(form->cxPage->currentIndex(), 0); }));
 }

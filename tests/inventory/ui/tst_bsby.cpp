@@ -1,13 +1,13 @@
 #include "stockworld.h"
 #include "core/settings.h"
 #include "testmain.h"
+#include "openwindow.h"
 #include "modal.h"
 #include "analysisopening.h"
 
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/bsby_add.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 
@@ -66,14 +66,9 @@ private slots:
         dm().execSql("update jxc_user set u_kc=1 where u_sn='100002'");
         dm().execSql("update jxc_goods set g_jj=12.5 where g_sn='10000001'");
         lay(Main, "10000001", "10", "5");
-        form = Forms::get<TF_Bsby>("TF_Bsby");
-        QVERIFY(form);
-        form->show();
-        QTRY_VERIFY(form->isVisible());
     }
     void cleanup()
     {
-        Forms::destroyAll();
         close();
     }
 
@@ -81,54 +76,56 @@ private slots:
     // the confirmation writes nothing; confirming and Yes posts the loss.
     void pickChangeConfirmAndSave()
     {
-        QCOMPARE(form->LabelTitle->text(), QString("商品报损"));
-        pick("4", "破损");
-        QCOMPARE(form->lineGrid->rowCount(), 1);
-        QCOMPARE(row("select bs_dj,bs_sl,bs_zje,bs_note from jxc_bssp"), QString("12.5/4/50/破损"));
-        QVERIFY(!form->comDjlx->isEnabled());
+        QVERIFY(whileOpenIn(form, [&] {
+            QCOMPARE(form->LabelTitle->text(), QString("商品报损"));
+            pick("4", "破损");
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+            QCOMPARE(row("select bs_dj,bs_sl,bs_zje,bs_note from jxc_bssp"), QString("12.5/4/50/破损"));
+            QVERIFY(!form->comDjlx->isEnabled());
 
-        ModalSteps modi;
-        modi.then("TF_Bsby_Modi", [](QWidget *d) {
-            QCOMPARE(qobject_cast<BsbyLineDialog *>(d)->tnote->text(), QString("破损"));
-            enterLine(d, "6", "破损严重");
-        });
-        modi.start();
-        QTest::keyClick(form, Qt::Key_F3);
-        QCOMPARE(row("select bs_sl,bs_zje,bs_note from jxc_bssp"), QString("6/75/破损严重"));
+            ModalSteps modi;
+            modi.then("TF_Bsby_Modi", [](QWidget *d) {
+                QCOMPARE(qobject_cast<BsbyLineDialog *>(d)->tnote->text(), QString("破损"));
+                enterLine(d, "6", "破损严重");
+            });
+            modi.start();
+            QTest::keyClick(form, Qt::Key_F3);
+            QCOMPARE(row("select bs_sl,bs_zje,bs_note from jxc_bssp"), QString("6/75/破损严重"));
 
-        ModalSteps escape;
-        escape.then("TF_Bsby_Confirm", [](QWidget *d) {
-            auto *c = qobject_cast<TF_Bsby_Confirm *>(d);
-            QCOMPARE(c->windowTitle(), QString("报损确认"));
-            QCOMPARE(c->grid(Inventory::LossOverflowKind::Loss)->value(0, "tmp_kc").toString(), QString("4"));
-            // Only the loss list shows, with room for the lines.
-            QTableView *lines = c->grid(Inventory::LossOverflowKind::Loss)->view();
-            QVERIFY(!c->grid(Inventory::LossOverflowKind::Overflow)->isVisible());
-            QVERIFY(lines->viewport()->height() >= 8 * lines->verticalHeader()->defaultSectionSize());
-            QTest::keyClick(d, Qt::Key_Escape);
-        });
-        escape.start();
-        QTest::keyClick(form, Qt::Key_F5);
-        QCOMPARE(escape.seen, QStringList{"TF_Bsby_Confirm"});
-        QCOMPARE(scalar("select count(*) from jxc_bsd"), QString("0"));
+            ModalSteps escape;
+            escape.then("TF_Bsby_Confirm", [](QWidget *d) {
+                auto *c = qobject_cast<TF_Bsby_Confirm *>(d);
+                QCOMPARE(c->windowTitle(), QString("报损确认"));
+                QCOMPARE(c->grid(Inventory::LossOverflowKind::Loss)->value(0, "tmp_kc").toString(), QString("4"));
+                // Only the loss list shows, with room for the lines.
+                QTableView *lines = c->grid(Inventory::LossOverflowKind::Loss)->view();
+                QVERIFY(!c->grid(Inventory::LossOverflowKind::Overflow)->isVisible());
+                QVERIFY(lines->viewport()->height() >= 8 * lines->verticalHeader()->defaultSectionSize());
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            escape.start();
+            QTest::keyClick(form, Qt::Key_F5);
+            QCOMPARE(escape.seen, QStringList{"TF_Bsby_Confirm"});
+            QCOMPARE(scalar("select count(*) from jxc_bsd"), QString("0"));
 
-        ModalSteps save;
-        save.then("TF_Bsby_Confirm", [](QWidget *d) { QTest::keyClick(d, Qt::Key_F5); });
-        save.answer(QMessageBox::No);
-        save.start();
-        QTest::keyClick(form, Qt::Key_F5);
-        QCOMPARE(save.seen, (QStringList{"TF_Bsby_Confirm", "单据保存后不能修改！是否确认？"}));
-        QCOMPARE(scalar("select count(*) from jxc_bsd"), QString("0"));
+            ModalSteps save;
+            save.then("TF_Bsby_Confirm", [](QWidget *d) { QTest::keyClick(d, Qt::Key_F5); });
+            save.answer(QMessageBox::No);
+            save.start();
+            QTest::keyClick(form, Qt::Key_F5);
+            QCOMPARE(save.seen, (QStringList{"TF_Bsby_Confirm", "单据保存后不能修改！是否确认？"}));
+            QCOMPARE(scalar("select count(*) from jxc_bsd"), QString("0"));
 
-        ModalSteps yes;
-        yes.then("TF_Bsby_Confirm", [](QWidget *d) { QTest::keyClick(d, Qt::Key_F5); });
-        yes.answer(QMessageBox::Yes);
-        yes.start();
-        QTest::keyClick(form, Qt::Key_F5);
-        QCOMPARE(row("select ck_sn,u_sn from jxc_bsd"), QString("100001/100002"));
-        QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}), QString("4"));
-        QCOMPARE(row("select fy_lx,fy_je,fy_sc from jxc_yyfy"), QString("商品报损支出/-75/费用"));
-        QCOMPARE(form->lineGrid->rowCount(), 0);
+            ModalSteps yes;
+            yes.then("TF_Bsby_Confirm", [](QWidget *d) { QTest::keyClick(d, Qt::Key_F5); });
+            yes.answer(QMessageBox::Yes);
+            yes.start();
+            QTest::keyClick(form, Qt::Key_F5);
+            QCOMPARE(row("select ck_sn,u_sn from jxc_bsd"), QString("100001/100002"));
+            QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}), QString("4"));
+            QCOMPARE(row("select fy_lx,fy_je,fy_sc from jxc_yyfy"), QString("商品报损支出/-75/费用"));
+            QCOMPARE(form->lineGrid->rowCount(), 0);
+        }));
     }
 
     // Overflow: the kind's number and title; the query page lists each kind,
@@ -136,51 +133,53 @@ private slots:
     // the marked list but in the ordinary one.
     void overflowAndQuery()
     {
-        form->comDjlx->setCurrentIndex(1);
-        emit form->comDjlx->activated(1);
-        QVERIFY(form->number().startsWith("BY"));
-        QCOMPARE(form->LabelRq->text(), QString("报溢日期："));
-        pick("1", QString());
-        ModalSteps yes;
-        yes.then("TF_Bsby_Confirm", [](QWidget *d) {
-            QCOMPARE(d->windowTitle(), QString("报溢确认"));
-            QTest::keyClick(d, Qt::Key_F5);
-        });
-        yes.answer(QMessageBox::Yes);
-        yes.start();
-        QTest::keyClick(form, Qt::Key_F5);
-        QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}), QString("11"));
-        // The window goes on with a loss, as every new document starts.
-        QVERIFY(form->number().startsWith("BS"));
-        QCOMPARE(form->LabelTitle->text(), QString("商品报损"));
-        QCOMPARE(form->comDjlx->currentText(), QString("商品报损"));
-        dm().execSql("update jxc_byd set by_note=null");
-        dm().execSql("delete from jxc_user where u_sn='100002'");
+        QVERIFY(whileOpenIn(form, [&] {
+            form->comDjlx->setCurrentIndex(1);
+            emit form->comDjlx->activated(1);
+            QVERIFY(form->number().startsWith("BY"));
+            QCOMPARE(form->LabelRq->text(), QString("报溢日期："));
+            pick("1", QString());
+            ModalSteps yes;
+            yes.then("TF_Bsby_Confirm", [](QWidget *d) {
+                QCOMPARE(d->windowTitle(), QString("报溢确认"));
+                QTest::keyClick(d, Qt::Key_F5);
+            });
+            yes.answer(QMessageBox::Yes);
+            yes.start();
+            QTest::keyClick(form, Qt::Key_F5);
+            QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Main}), QString("11"));
+            // The window goes on with a loss, as every new document starts.
+            QVERIFY(form->number().startsWith("BS"));
+            QCOMPARE(form->LabelTitle->text(), QString("商品报损"));
+            QCOMPARE(form->comDjlx->currentText(), QString("商品报损"));
+            dm().execSql("update jxc_byd set by_note=null");
+            dm().execSql("delete from jxc_user where u_sn='100002'");
 
-        form->cxPage->setCurrentIndex(1);
-        BsbyQueryPanel *q = form->query;
-        QCOMPARE(q->docGrid->rowCount(), 0); // losses first
-        q->comType->setCurrentIndex(1);
-        emit q->comType->activated(1);
-        QCOMPARE(q->docGrid->rowCount(), 1);
-        q->setFilter({QString(), QString(), true});
-        QTest::keyClick(form, Qt::Key_F2);
-        QCOMPARE(q->docGrid->rowCount(), 0);
-        q->setFilter({});
-        q->setView(DocumentQueryPanel::Detail);
-        QCOMPARE(q->detailGrid->rowCount(), 1);
+            form->cxPage->setCurrentIndex(1);
+            BsbyQueryPanel *q = form->query;
+            QCOMPARE(q->docGrid->rowCount(), 0); // losses first
+            q->comType->setCurrentIndex(1);
+            emit q->comType->activated(1);
+            QCOMPARE(q->docGrid->rowCount(), 1);
+            q->setFilter({QString(), QString(), true});
+            QTest::keyClick(form, Qt::Key_F2);
+            QCOMPARE(q->docGrid->rowCount(), 0);
+            q->setFilter({});
+            q->setView(DocumentQueryPanel::Detail);
+            QCOMPARE(q->detailGrid->rowCount(), 1);
 
-        RecordingPrintService prints;
-        PrintServiceGuard guard(&prints);
-        q->printList();
-        QCOMPARE(prints.jobs.size(), 1);
-        QVERIFY(prints.jobs.first().report.html().contains("商品报溢明细表"));
-        form->findChild<QPushButton *>("btn_ChaKan")->click();
-        QCOMPARE(prints.jobs.size(), 2);
-        QCOMPARE(prints.jobs.last().report.variable("title"), QString("商品报溢单"));
+            RecordingPrintService prints;
+            PrintServiceGuard guard(&prints);
+            q->printList();
+            QCOMPARE(prints.jobs.size(), 1);
+            QVERIFY(prints.jobs.first().report.html().contains("商品报溢明细表"));
+            form->findChild<QPushButton *>("btn_ChaKan")->click();
+            QCOMPARE(prints.jobs.size(), 2);
+            QCOMPARE(prints.jobs.last().report.variable("title"), QString("商品报溢单"));
+        }));
     }
 
-    void analysisOpensTheQueryPage() { checkAnalysisOpensTheQueryPage(form, form->cxPage); }
+    void analysisOpensTheQueryPage() { checkAnalysisOpensTheQueryPage<TF_Bsby>(); }
 };
 
 QILAN_TEST_MAIN(TestBsby)

@@ -1,5 +1,6 @@
 #include "stockworld.h"
 #include "testmain.h"
+#include "openwindow.h"
 #include "modal.h"
 
 #include "inventory/ui/kcdb.h"
@@ -33,7 +34,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         close();
     }
 
@@ -50,41 +50,39 @@ private slots:
                                                {"10000003", "雨刮器", "副", "", "", 0}}}}));
         FileDialogs::setProvider([path](const FileDialogs::Request &) { return path; });
 
-        auto *form = Forms::get<TF_Kcdb>("TF_Kcdb");
-        QVERIFY(form);
-        form->show();
-        QTRY_VERIFY(form->isVisible());
-        QVERIFY(form->btnInOut->isVisible());
+        QVERIFY(whileOpen<TF_Kcdb>([&](TF_Kcdb *form) {
+            QVERIFY(form->btnInOut->isVisible());
 
-        QStringList listed;
-        ModalSteps m;
-        m.then("TF_Kcdb_Import", [&](QWidget *w) {
-            auto *dlg = qobject_cast<TF_Kcdb_Import *>(w);
-            QCOMPARE(dlg->btnNext->objectName(), QString("btnNext3"));
-            QVERIFY(!dlg->btnNext->isEnabled());
-            QTest::keyClick(dlg, Qt::Key_F2);
-            dlg->btnNext->click();
-            for (int i = 0; i < dlg->cxGridView->rowCount(); ++i)
-                listed << dlg->cxGridView->value(i, "ts_fh").toString() + dlg->cxGridView->value(i, "ts_note").toString();
-            QTest::keyClick(dlg, Qt::Key_F5);
-        });
-        m.answer();
-        m.start();
-        form->btnInOut->menu()->actions().first()->trigger();
+            QStringList listed;
+            ModalSteps m;
+            m.then("TF_Kcdb_Import", [&](QWidget *w) {
+                auto *dlg = qobject_cast<TF_Kcdb_Import *>(w);
+                QCOMPARE(dlg->btnNext->objectName(), QString("btnNext3"));
+                QVERIFY(!dlg->btnNext->isEnabled());
+                QTest::keyClick(dlg, Qt::Key_F2);
+                dlg->btnNext->click();
+                for (int i = 0; i < dlg->cxGridView->rowCount(); ++i)
+                    listed << dlg->cxGridView->value(i, "ts_fh").toString() + dlg->cxGridView->value(i, "ts_note").toString();
+                QTest::keyClick(dlg, Qt::Key_F5);
+            });
+            m.answer();
+            m.start();
+            form->btnInOut->menu()->actions().first()->trigger();
 
-        QCOMPARE(m.seen, (QStringList{"TF_Kcdb_Import", "导入完毕\n\n共3条记录\n\n成功导入2条\n\n失败1条"}));
-        QCOMPARE(listed, (QStringList{"√可顺利导入", "!单位不一致", "×数量不能为零或负数"}));
-        QCOMPARE(form->lineGrid->rowCount(), 2);
-        QVERIFY(form->btnDel->isVisible());
+            QCOMPARE(m.seen, (QStringList{"TF_Kcdb_Import", "导入完毕\n\n共3条记录\n\n成功导入2条\n\n失败1条"}));
+            QCOMPARE(listed, (QStringList{"√可顺利导入", "!单位不一致", "×数量不能为零或负数"}));
+            QCOMPARE(form->lineGrid->rowCount(), 2);
+            QVERIFY(form->btnDel->isVisible());
 
-        const QString number = form->number();
-        ModalSteps save;
-        save.answer(QMessageBox::Yes);
-        save.start();
-        QTest::keyClick(form, Qt::Key_F5);
-        QCOMPARE(row("select ck_out,ck_in from jxc_kcdbd where gl_djh=?", {number}), QString("100001/100002"));
-        QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Second}), QString("4"));
-        QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+            const QString number = form->number();
+            ModalSteps save;
+            save.answer(QMessageBox::Yes);
+            save.start();
+            QTest::keyClick(form, Qt::Key_F5);
+            QCOMPARE(row("select ck_out,ck_in from jxc_kcdbd where gl_djh=?", {number}), QString("100001/100002"));
+            QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn=? and g_sn='10000001'", {Second}), QString("4"));
+            QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+        }));
     }
 };
 
