@@ -14,7 +14,6 @@
 #include "documents/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -158,27 +157,20 @@ void TF_Kcdb::pickHandler()
 
 // ------------------------------------------------------------ goods
 
-QDialog *TF_Kcdb::createPicker()
+void TF_Kcdb::openPicker()
 {
-    auto *picker = Forms::instance<TF_Kcdb_Add>(this);
-    if (picker)
-        picker->open({number(), comboKey(comCk), QString(), session().operatorName});
-    return picker;
+    TF_Kcdb_Add::open(this, {number(), comboKey(comCk), QString(), session().operatorName});
 }
 
-QDialog *TF_Kcdb::createLineDialog(qint64 lineId)
+void TF_Kcdb::openLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::instance<TF_Kcdb_Modi>(this);
-    if (!modi)
-        return nullptr;
     const QString goods = lineGrid->value(QStringLiteral("g_sn")).toString();
-    modi->open(TransferLines::request(goods, comboKey(comCk), Money::fromVariant(lineGrid->value(QStringLiteral("db_sl")))),
-               [this, lineId](const Money &, const Money &quantity) {
-                   if (const QString refused = TransferLines::quantityRefusal(quantity); !refused.isEmpty())
-                       return refused;
-                   return draft().changeLine(lineId, Money(), quantity);
-               });
-    return modi;
+    TF_Kcdb_Modi::open(this, TransferLines::request(goods, comboKey(comCk), Money::fromVariant(lineGrid->value(QStringLiteral("db_sl")))),
+                       [this, lineId](const Money &, const Money &quantity) {
+                           if (const QString refused = TransferLines::quantityRefusal(quantity); !refused.isEmpty())
+                               return refused;
+                           return draft().changeLine(lineId, Money(), quantity);
+                       });
 }
 
 // ------------------------------------------------------------ save

@@ -81,8 +81,8 @@ protected:
     QString refusal() const override;
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
-    QDialog *createPicker() override;
-    QDialog *createLineDialog(qint64 lineId) override;
+    void openPicker() override;
+    void openLineDialog(qint64 lineId) override;
     void showLineButtons(bool haveLines) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -3,7 +3,6 @@
 #include "core/dberror.h"
 #include "core/lookup.h"
 #include "inventory/ui/stockdocui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 
 #include <QIntValidator>
@@ -41,13 +40,10 @@ TF_Kcdb_Add::TF_Kcdb_Add(QWidget *parent)
 
 void TF_Kcdb_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 {
-    auto *sele = Forms::instance<TF_Kcdb_Sele>(this);
-    if (!sele)
-        return;
     LineRequest r = TransferLines::request(goodsSn, request().warehouseSn, Money::fromString(QStringLiteral("1")));
     // The stock the list shows is the source warehouse's row.
     r.stock = Money::fromVariant(grid->value(QStringLiteral("kc_sl")));
-    sele->edit(r, [goodsSn, rows = staged()](const Money &, const Money &quantity) mutable {
+    TF_Kcdb_Sele::open(this, r, [goodsSn, rows = staged()](const Money &, const Money &quantity) mutable {
         if (const QString refused = TransferLines::quantityRefusal(quantity); !refused.isEmpty())
             return refused;
         return rows.stage(goodsSn, Money(), quantity);
@@ -56,13 +52,12 @@ void TF_Kcdb_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 
 void TF_Kcdb_Add::editStaged(qint64 id, const QString &goodsSn, const Money &, const Money &quantity)
 {
-    if (auto *modi = Forms::instance<TF_Kcdb_Modi>(this))
-        modi->edit(TransferLines::request(goodsSn, request().warehouseSn, quantity),
-                   [id, rows = staged()](const Money &, const Money &q) mutable {
-                       if (const QString refused = TransferLines::quantityRefusal(q); !refused.isEmpty())
-                           return refused;
-                       return rows.change(id, Money(), q);
-                   });
+    TF_Kcdb_Modi::open(this, TransferLines::request(goodsSn, request().warehouseSn, quantity),
+                       [id, rows = staged()](const Money &, const Money &q) mutable {
+                           if (const QString refused = TransferLines::quantityRefusal(q); !refused.isEmpty())
+                               return refused;
+                           return rows.change(id, Money(), q);
+                       });
 }
 
 TransferLineDialog::TransferLineDialog(const QString &objectName, const QString &caption, QWidget *parent)

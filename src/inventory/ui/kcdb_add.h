@@ -19,6 +19,12 @@ class TF_Kcdb_Add : public GoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Add(QWidget *parent = nullptr);
+    // The picker for one transfer; true when the goods went into it.
+    using GoodsPicker::open;
+    static bool open(QWidget *parent, const GoodsPickerRequest &request)
+    {
+        return GoodsPicker::run<TF_Kcdb_Add>(parent, request);
+    }
 
 protected:
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
@@ -37,6 +43,12 @@ class TF_Kcdb_Sele : public TransferLineDialog {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Sele(QWidget *parent = nullptr);
+    // True when the goods was staged.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, SaveFn save)
+    {
+        return LineDialog::run<TF_Kcdb_Sele>(parent, request, std::move(save));
+    }
 };
 
 // "商品信息": changes the quantity of a staged goods or of a transfer's line.
@@ -44,4 +56,10 @@ class TF_Kcdb_Modi : public TransferLineDialog {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Modi(QWidget *parent = nullptr);
+    // True when the quantity was written.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, SaveFn save)
+    {
+        return LineDialog::run<TF_Kcdb_Modi>(parent, request, std::move(save));
+    }
 };
