@@ -377,10 +377,7 @@ void TF_GhsZhgl::addContact()
 {
     if (m_supplierSn.isEmpty())
         return;
-    if (auto *d = Forms::instance<TF_Ghslx_Add>(this)) {
-        d->setSupplier(m_supplierSn);
-        d->exec();
-    }
+    TF_Ghslx_Add::open(this, m_supplierSn);
     runReported(this, [this] { Wb::openContacts(*m_contacts, m_supplierSn); });
 }
 
@@ -389,10 +386,7 @@ void TF_GhsZhgl::modifyContact()
     if (cxGrid21View->rowCount() == 0)
         return;
     const qint64 id = cxGrid21View->value(QStringLiteral("id")).toLongLong();
-    if (auto *d = Forms::instance<TF_Ghslx_Modi>(this)) {
-        d->setContactId(id);
-        d->exec();
-    }
+    TF_Ghslx_Modi::open(this, id);
     runReported(this, [this] { Wb::openContacts(*m_contacts, m_supplierSn); });
     cxGrid21View->locate(QStringLiteral("id"), id);
 }

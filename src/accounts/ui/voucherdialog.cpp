@@ -191,7 +191,7 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     connect(comFkfs, &QComboBox::activated, this, [this](int i) {
         if (comFkfs->itemText(i) != kAddMethod)
             return;
-        Forms::showModal<TF_Fkfs>(this);
+        TF_Fkfs::open(this);
         runReported(this, [this] { fillLists(); });
         // The method added last stands last.
         comFkfs->setCurrentIndex(comFkfs->count() > 1 ? comFkfs->count() - 1 : 0);

@@ -3,7 +3,6 @@
 #include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
@@ -35,16 +34,17 @@ TF_Ckgl::TF_Ckgl(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     grid()->setFooter({{"ck_name", GridFooter::Count, QStringLiteral("合计:")}});
 
     list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] {
-        auto *dlg = Forms::instance<TF_Ckgl_Add>(this);
-        if (dlg && dlg->exec() == QDialog::Accepted)
-            reload(dlg->savedCode());
+        if (const auto saved = TF_Ckgl_Add::open(this))
+            reload(*saved);
     }, QStringLiteral("增加(&T)"));
     list()->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { modify(); }, QStringLiteral("修改(&V)"));
     list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { remove(); }, QStringLiteral("删除(&W)"));
     list()->addMenuSeparator();
     list()->addButton(QStringLiteral("btnFind"), QStringLiteral("查找"), [this] {
-        if (Forms::showModal<TF_Ckgl_Search>(this) == QDialog::Accepted)
+        if (const auto c = TF_Ckgl_Search::open(this)) {
+            showList([c](QueryModel &rows) { WarehouseRegister::openSearch(rows, c->name, c->keeper, c->telephone, c->address); });
             m_key->clear();
+        }
     }, QStringLiteral("查找(&X)"));
     grid()->addMenuAction(QStringLiteral("全部(&Y)"), [this] {
         m_key->clear();
@@ -94,10 +94,8 @@ void TF_Ckgl::modify()
 {
     if (list()->isEmpty())
         return;
-    auto *dlg = Forms::instance<TF_Ckgl_Modi>(this);
     const QString code = list()->value(QStringLiteral("ck_sn")).toString();
-    dlg->setCode(code);
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Ckgl_Modi::open(this, code))
         reload(code);
 }
 
@@ -179,11 +177,49 @@ TF_Ckgl_Search::TF_Ckgl_Search(QWidget *parent) : QilanForm(parent)
     PartnerUi::finishDialog(this, form, QStringLiteral("查询(F5)"), QStringLiteral("退出(Esc)"), [this] { searchValue(); });
 }
 
+std::optional<QString> TF_Ckgl_Add::open(QWidget *parent)
+{
+    Windows::Opening<TF_Ckgl_Add> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->savedCode();
+}
+
+bool TF_Ckgl_Modi::open(QWidget *parent, const QString &code)
+{
+    Windows::Opening<TF_Ckgl_Modi> w(parent);
+    w->setCode(code);
+    return w.run();
+}
+
+std::optional<TF_Ckgl_Search::Criteria> TF_Ckgl_Search::open(QWidget *parent)
+{
+    static Criteria kept;
+    Windows::Opening<TF_Ckgl_Search> w(parent);
+    w->setCriteria(kept);
+    const bool searched = w.run();
+    if (!w.window())
+        return std::nullopt;
+    kept = w->criteria();
+    if (!searched)
+        return std::nullopt;
+    return kept;
+}
+
+TF_Ckgl_Search::Criteria TF_Ckgl_Search::criteria() const
+{
+    return {m_name->text(), m_keeper->text(), m_tele->text(), m_address->text()};
+}
+
+void TF_Ckgl_Search::setCriteria(const Criteria &c)
+{
+    m_name->setText(c.name);
+    m_keeper->setText(c.keeper);
+    m_tele->setText(c.telephone);
+    m_address->setText(c.address);
+}
+
 void TF_Ckgl_Search::searchValue()
 {
-    if (auto *list = Forms::instance<TF_Ckgl>())
-        list->showList([name = m_name->text(), keeper = m_keeper->text(), tele = m_tele->text(), address = m_address->text()](QueryModel &rows) {
-            WarehouseRegister::openSearch(rows, name, keeper, tele, address);
-        });
     accept();
 }

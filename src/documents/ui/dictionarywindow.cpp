@@ -3,7 +3,6 @@
 #include "core/querymodel.h"
 #include "platform/ui/inputfilter.h"
 #include "documents/ui/spxxgl_buttons.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
@@ -82,13 +81,13 @@ void DictionaryList::choose()
 
 void DictionaryList::addEntry()
 {
-    DictionaryAdd *dlg = nullptr;
+    bool added = false;
     switch (m_kind) {
-    case Dictionary::Kind::Unit: dlg = Forms::instance<TF_Dwgl_Add>(this); break;
-    case Dictionary::Kind::Colour: dlg = Forms::instance<TF_Color_Add>(this); break;
-    case Dictionary::Kind::Spec: dlg = Forms::instance<TF_Ggxh_Add>(this); break;
+    case Dictionary::Kind::Unit: added = TF_Dwgl_Add::open(this); break;
+    case Dictionary::Kind::Colour: added = TF_Color_Add::open(this); break;
+    case Dictionary::Kind::Spec: added = TF_Ggxh_Add::open(this); break;
     }
-    if (!dlg || dlg->exec() != QDialog::Accepted)
+    if (!added)
         return;
     list()->reload();
     cxGridView->setCurrentRow(0); // newest first
@@ -148,12 +147,11 @@ void DictionaryAdd::confirm()
     accept();
 }
 
-DictionaryList *dictionaryWindow(Dictionary::Kind kind, QWidget *parent)
+void openDictionary(Dictionary::Kind kind, QWidget *parent, QComboBox *combo)
 {
     switch (kind) {
-    case Dictionary::Kind::Unit: return Forms::instance<TF_Dwgl>(parent);
-    case Dictionary::Kind::Colour: return Forms::instance<TF_Color>(parent);
-    case Dictionary::Kind::Spec: return Forms::instance<TF_Ggxh>(parent);
+    case Dictionary::Kind::Unit: TF_Dwgl::open(parent, combo); break;
+    case Dictionary::Kind::Colour: TF_Color::open(parent, combo); break;
+    case Dictionary::Kind::Spec: TF_Ggxh::open(parent, combo); break;
     }
-    return nullptr;
 }

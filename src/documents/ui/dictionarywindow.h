@@ -1,6 +1,7 @@
 #pragma once
 #include "masterdata/dictionary.h"
 #include "platform/ui/listform.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QLineEdit;
@@ -13,13 +14,17 @@ class DictionaryList : public ListForm {
     Q_OBJECT
 public:
     DictionaryList(Dictionary::Kind kind, QWidget *parent);
+    // The whole opening of the list T: `combo` (when given) is the goods
+    // dialog's box it refills on a choice, a save and a delete.
+    template <class T> static void run(QWidget *parent, QComboBox *combo)
+    {
+        Windows::Opening<T> w(parent);
+        w->m_opener = combo;
+        w.run();
+    }
     void FormActivate() override;
     void FormClose() override;
 
-    // The combo to refill on a choice, a save and a delete, set by the goods
-    // dialog that opens the list for the opening and cleared after it; the
-    // menu's opening refills nothing.
-    void setOpenerCombo(QComboBox *combo) { m_opener = combo; }
     // First item, then the names newest first; selects the given name.
     static void refillCombo(QComboBox *combo, Dictionary::Kind kind, const QString &select);
 
@@ -42,6 +47,12 @@ class DictionaryAdd : public QilanForm {
     Q_OBJECT
 public:
     DictionaryAdd(Dictionary::Kind kind, QWidget *parent);
+    // The whole opening of the add dialog T: true when an entry was added.
+    template <class T> static bool run(QWidget *parent)
+    {
+        Windows::Opening<T> w(parent);
+        return w.run();
+    }
     void FormActivate() override;
 
     QLineEdit *tname;
@@ -57,32 +68,38 @@ class TF_Dwgl : public DictionaryList {
     Q_OBJECT
 public:
     explicit TF_Dwgl(QWidget *parent = nullptr) : DictionaryList(Dictionary::Kind::Unit, parent) {}
+    static void open(QWidget *parent, QComboBox *combo = nullptr) { run<TF_Dwgl>(parent, combo); }
 };
 class TF_Color : public DictionaryList {
     Q_OBJECT
 public:
     explicit TF_Color(QWidget *parent = nullptr) : DictionaryList(Dictionary::Kind::Colour, parent) {}
+    static void open(QWidget *parent, QComboBox *combo = nullptr) { run<TF_Color>(parent, combo); }
 };
 class TF_Ggxh : public DictionaryList {
     Q_OBJECT
 public:
     explicit TF_Ggxh(QWidget *parent = nullptr) : DictionaryList(Dictionary::Kind::Spec, parent) {}
+    static void open(QWidget *parent, QComboBox *combo = nullptr) { run<TF_Ggxh>(parent, combo); }
 };
 class TF_Dwgl_Add : public DictionaryAdd {
     Q_OBJECT
 public:
     explicit TF_Dwgl_Add(QWidget *parent = nullptr) : DictionaryAdd(Dictionary::Kind::Unit, parent) {}
+    static bool open(QWidget *parent) { return run<TF_Dwgl_Add>(parent); }
 };
 class TF_Color_Add : public DictionaryAdd {
     Q_OBJECT
 public:
     explicit TF_Color_Add(QWidget *parent = nullptr) : DictionaryAdd(Dictionary::Kind::Colour, parent) {}
+    static bool open(QWidget *parent) { return run<TF_Color_Add>(parent); }
 };
 class TF_Ggxh_Add : public DictionaryAdd {
     Q_OBJECT
 public:
     explicit TF_Ggxh_Add(QWidget *parent = nullptr) : DictionaryAdd(Dictionary::Kind::Spec, parent) {}
+    static bool open(QWidget *parent) { return run<TF_Ggxh_Add>(parent); }
 };
 
-// The list window of that dictionary (the one window of its class).
-DictionaryList *dictionaryWindow(Dictionary::Kind kind, QWidget *parent);
+// Opens the list window of that dictionary for the goods dialog's box `combo`.
+void openDictionary(Dictionary::Kind kind, QWidget *parent, QComboBox *combo);

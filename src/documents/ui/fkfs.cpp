@@ -3,7 +3,6 @@
 #include "core/querymodel.h"
 #include "masterdata/fkfsregister.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/windowentry.h"
@@ -21,9 +20,8 @@ TF_Fkfs::TF_Fkfs(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this
     resize(380, 360);
     grid()->setColumns({{"fk_sn", QStringLiteral("编号"), 80}, {"fk_name", QStringLiteral("付款方式"), 180}, {"id", {}, 0, {}, true}});
     auto *btnAdd = list()->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] {
-        auto *dlg = Forms::instance<TF_Fkfs_Add>(this);
-        if (dlg && dlg->exec() == QDialog::Accepted)
-            reload(dlg->savedSn());
+        if (const auto saved = TF_Fkfs_Add::open(this))
+            reload(*saved);
     });
     auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] {
         if (list()->isEmpty() || !Msg::ask(this, QStringLiteral("您确定要删除该单位信息吗！")))
@@ -55,6 +53,29 @@ void TF_Fkfs::reload(const QString &sn)
     });
     if (shown && !sn.isEmpty())
         grid()->locate(QStringLiteral("fk_sn"), sn);
+}
+
+std::optional<QString> TF_Fkfs::open(QWidget *parent)
+{
+    Windows::Opening<TF_Fkfs> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->chosenName();
+}
+
+std::optional<QString> TF_Fkfs_Add::open(QWidget *parent)
+{
+    // What the name box keeps from one opening to the next.
+    static QString keptName;
+    Windows::Opening<TF_Fkfs_Add> w(parent);
+    w->m_name->setText(keptName);
+    const bool saved = w.run();
+    if (!w.window())
+        return std::nullopt;
+    keptName = w->m_name->text();
+    if (!saved)
+        return std::nullopt;
+    return w->savedSn();
 }
 
 TF_Fkfs_Add::TF_Fkfs_Add(QWidget *parent) : QilanForm(parent)

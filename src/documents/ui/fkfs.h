@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ui/listform.h"
 
+#include <optional>
+
 class QLineEdit;
 class QilanGrid;
 class QueryModel;
@@ -12,6 +14,8 @@ class TF_Fkfs : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Fkfs(QWidget *parent = nullptr);
+    // The method chosen by a double click; nothing when none was.
+    static std::optional<QString> open(QWidget *parent);
     QString chosenName() const { return m_chosen; }
     void reload(const QString &sn = QString());
     void FormActivate() override;
@@ -27,6 +31,9 @@ class TF_Fkfs_Add : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Fkfs_Add(QWidget *parent = nullptr);
+    // The code of the method added; nothing when none was. The name box
+    // shows what it held when last closed.
+    static std::optional<QString> open(QWidget *parent);
     QString savedSn() const { return m_saved; }
     bool saveValue();
 

@@ -21,19 +21,19 @@ namespace DocumentsUi {
 void registerForms()
 {
     Forms::add<TF_Cgjh_Goods_Add>();
-    Forms::add<TF_Ckgl>();
-    Forms::add<TF_Ckgl_Add>();
+    Forms::addEntry<TF_Ckgl>();
+    Forms::addEntry<TF_Ckgl_Add>();
     Forms::add<TF_Ckgl_Modi>();
-    Forms::add<TF_Ckgl_Search>();
-    Forms::add<TF_Color>();
-    Forms::add<TF_Color_Add>();
-    Forms::add<TF_Dwgl>();
-    Forms::add<TF_Dwgl_Add>();
-    Forms::add<TF_Fkfs>();
-    Forms::add<TF_Fkfs_Add>();
+    Forms::addEntry<TF_Ckgl_Search>();
+    Forms::addEntry<TF_Color>();
+    Forms::addEntry<TF_Color_Add>();
+    Forms::addEntry<TF_Dwgl>();
+    Forms::addEntry<TF_Dwgl_Add>();
+    Forms::addEntry<TF_Fkfs>();
+    Forms::addEntry<TF_Fkfs_Add>();
     Forms::add<TF_Fylx>();
-    Forms::add<TF_Ggxh>();
-    Forms::add<TF_Ggxh_Add>();
+    Forms::addEntry<TF_Ggxh>();
+    Forms::addEntry<TF_Ggxh_Add>();
     Forms::addEntry<TF_Ghsgl>();
     Forms::addEntry<TF_Ghsgl_Add>();
     Forms::addEntry<TF_Ghsgl_Copy>();
@@ -58,8 +58,8 @@ void registerForms()
     Forms::addEntry<TF_User_Add>();
     Forms::add<TF_User_Modi>();
     Forms::addEntry<TF_User_Search>();
-    Forms::add<TF_Yhzh>();
-    Forms::add<TF_Yhzh_Add>();
+    Forms::addEntry<TF_Yhzh>();
+    Forms::addEntry<TF_Yhzh_Add>();
     Forms::add<TF_Yhzh_Modi>();
     Forms::add<TF_Yhzh_Qcjz>();
     Forms::addEntry<TF_Zone>();

@@ -12,7 +12,6 @@
 #include "documents/ui/goodsclasstree.h"
 #include "documents/ui/spxxgl_pic.h"
 #include "documents/ui/spxxgl_price.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
@@ -343,12 +342,7 @@ void GoodsEditForm::commissionKindChanged(int kind)
 
 void GoodsEditForm::openDictionary(QComboBox *target, int kind)
 {
-    auto *list = dictionaryWindow(Dictionary::Kind(kind), this);
-    if (!list)
-        return;
-    list->setOpenerCombo(target);
-    list->exec();
-    list->setOpenerCombo(nullptr);
+    ::openDictionary(Dictionary::Kind(kind), this, target);
     if (target->currentIndex() == 0 && !target->isEditable())
         target->setCurrentIndex(-1);
 }
@@ -375,14 +369,8 @@ void GoodsEditForm::openPrices()
         Msg::info(this, QStringLiteral("商品编号必须填写！"));
         return;
     }
-    auto *list = Forms::instance<TF_Spxxgl_Price>(this);
-    if (!list)
-        return;
-    list->formFlag = openerTag();
-    list->goodsCode = code;
-    list->targetBox = g_sj;
-    list->exec();
-    list->targetBox = nullptr;
+    if (const auto price = TF_Spxxgl_Price::open(this, {openerTag(), code}))
+        g_sj->setText(*price);
 }
 
 void GoodsEditForm::openPicture()

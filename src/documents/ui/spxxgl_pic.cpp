@@ -1,6 +1,6 @@
 #include "documents/ui/spxxgl_pic.h"
 
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "masterdata/goodspicture.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messages.h"
@@ -112,10 +112,14 @@ void TF_Spxxgl_Pic::clearPicture()
     GoodsPicture::remove(goodsCode);
 }
 
+void TF_Spxxgl_Pic::open(QWidget *parent, const QString &code)
+{
+    Windows::Opening<TF_Spxxgl_Pic> w(parent);
+    w->setGoods(code);
+    w.run();
+}
+
 void showGoodsPicture(QWidget *parent, const QString &goodsCode)
 {
-    if (auto *pic = Forms::instance<TF_Spxxgl_Pic>(parent)) {
-        pic->setGoods(goodsCode);
-        pic->exec();
-    }
+    TF_Spxxgl_Pic::open(parent, goodsCode);
 }

@@ -9,9 +9,11 @@ class TF_Spxxgl_Pic : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Pic(QWidget *parent = nullptr);
+    // Opened on the goods `code`.
+    static void open(QWidget *parent, const QString &code);
     void FormActivate() override;
 
-    // The goods of this opening, set by the opener before showing it.
+    // The goods of this opening.
     void setGoods(const QString &code) { goodsCode = code; }
     QString goodsCode;
 

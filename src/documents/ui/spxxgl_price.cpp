@@ -4,7 +4,7 @@
 #include "platform/ui/inputfilter.h"
 #include "masterdata/goodsprice.h"
 #include "documents/ui/spxxgl_buttons.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
@@ -49,6 +49,22 @@ TF_Spxxgl_Price::TF_Spxxgl_Price(QWidget *parent)
     connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Spxxgl_Price::pick);
 }
 
+std::optional<QString> TF_Spxxgl_Price::open(QWidget *parent, const Request &request)
+{
+    Windows::Opening<TF_Spxxgl_Price> w(parent);
+    w->formFlag = request.formFlag;
+    w->goodsCode = request.goodsCode;
+    w.run();
+    return w.window() ? w->m_chosen : std::nullopt;
+}
+
+bool TF_Spxxgl_Price_Modi::open(QWidget *parent, qint64 id, const QString &name, const QString &price)
+{
+    Windows::Opening<TF_Spxxgl_Price_Modi> w(parent);
+    w->setRow(id, name, price);
+    return w.run();
+}
+
 void TF_Spxxgl_Price::FormActivate()
 {
     const QString message = GoodsPrice::ensureNamedPrices(goodsCode);
@@ -66,8 +82,7 @@ void TF_Spxxgl_Price::pick()
 {
     if (cxGridView->currentRow() < 0)
         return;
-    if (targetBox)
-        targetBox->setText(Money::fromVariant(cxGridView->value(QStringLiteral("gp_price"))).toString());
+    m_chosen = Money::fromVariant(cxGridView->value(QStringLiteral("gp_price"))).toString();
     accept();
 }
 
@@ -75,13 +90,9 @@ void TF_Spxxgl_Price::modify()
 {
     if (cxGridView->currentRow() < 0)
         return;
-    auto *dlg = Forms::instance<TF_Spxxgl_Price_Modi>(this);
-    if (!dlg)
-        return;
     const qint64 id = cxGridView->value(QStringLiteral("id")).toLongLong();
-    dlg->setRow(id, cxGridView->value(QStringLiteral("gp_name")).toString(),
-                Money::fromVariant(cxGridView->value(QStringLiteral("gp_price"))).toString());
-    if (dlg->exec() == QDialog::Accepted) {
+    if (TF_Spxxgl_Price_Modi::open(this, id, cxGridView->value(QStringLiteral("gp_name")).toString(),
+                                   Money::fromVariant(cxGridView->value(QStringLiteral("gp_price"))).toString())) {
         runReported(this, [&] { m_prices->reopen(); });
         cxGridView->locate(QStringLiteral("id"), id);
     }

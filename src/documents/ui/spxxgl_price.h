@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ui/qilanform.h"
 
+#include <optional>
+
 class QLineEdit;
 class QilanGrid;
 class QueryModel;
@@ -9,15 +11,20 @@ class QueryModel;
 class TF_Spxxgl_Price : public QilanForm {
     Q_OBJECT
 public:
+    // What it is opened for: the opener's tag and the goods.
+    struct Request {
+        QString formFlag;
+        QString goodsCode;
+    };
     explicit TF_Spxxgl_Price(QWidget *parent = nullptr);
+    // The price chosen, as text for the opener's price box; nothing when
+    // none was.
+    static std::optional<QString> open(QWidget *parent, const Request &request);
     void FormActivate() override;
     void FormClose() override;
 
-    // Set by the opener before showing: its tag, the goods, and the box that
-    // receives the chosen price.
     QString formFlag;
     QString goodsCode;
-    QLineEdit *targetBox = nullptr;
 
     QilanGrid *cxGridView;
     void pick();
@@ -25,6 +32,7 @@ public:
 
 private:
     QueryModel *m_prices;
+    std::optional<QString> m_chosen;
 };
 
 // "修改售价": renames and re-prices one named price.
@@ -32,6 +40,8 @@ class TF_Spxxgl_Price_Modi : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Price_Modi(QWidget *parent = nullptr);
+    // Opened on the named price `id`; true when it was saved.
+    static bool open(QWidget *parent, qint64 id, const QString &name, const QString &price);
     void setRow(qint64 id, const QString &name, const QString &price);
 
     QLineEdit *tname, *tprice;

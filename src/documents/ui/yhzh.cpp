@@ -21,6 +21,28 @@ void TF_Yhzh::open(QWidget *parent)
     Windows::run<TF_Yhzh>(parent);
 }
 
+std::optional<QString> TF_Yhzh_Add::open(QWidget *parent)
+{
+    Windows::Opening<TF_Yhzh_Add> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->savedSn();
+}
+
+bool TF_Yhzh_Modi::open(QWidget *parent, const QString &sn)
+{
+    Windows::Opening<TF_Yhzh_Modi> w(parent);
+    w->setSn(sn);
+    return w.run();
+}
+
+bool TF_Yhzh_Qcjz::open(QWidget *parent, const QString &sn)
+{
+    Windows::Opening<TF_Yhzh_Qcjz> w(parent);
+    w->setSn(sn);
+    return w.run();
+}
+
 TF_Yhzh::TF_Yhzh(QWidget *parent) : ListForm(parent), m_rows(new QueryModel(this))
 {
     setWindowTitle(QStringLiteral("现金银行期初建账"));
@@ -56,9 +78,8 @@ void TF_Yhzh::reload(const QString &sn)
 
 void TF_Yhzh::add()
 {
-    auto *dlg = Forms::instance<TF_Yhzh_Add>(this);
-    if (dlg && dlg->exec() == QDialog::Accepted)
-        reload(dlg->savedSn());
+    if (const auto saved = TF_Yhzh_Add::open(this))
+        reload(*saved);
 }
 
 void TF_Yhzh::modify()
@@ -70,9 +91,7 @@ void TF_Yhzh::modify()
         Msg::info(this, refusal);
         return;
     }
-    auto *dlg = Forms::instance<TF_Yhzh_Modi>(this);
-    dlg->setSn(sn);
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Yhzh_Modi::open(this, sn))
         reload(sn);
 }
 
@@ -98,9 +117,7 @@ void TF_Yhzh::opening()
         Msg::info(this, refusal);
         return;
     }
-    auto *dlg = Forms::instance<TF_Yhzh_Qcjz>(this);
-    dlg->setSn(sn);
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Yhzh_Qcjz::open(this, sn))
         reload(sn);
 }
 

@@ -2,6 +2,8 @@
 #include "masterdata/yhzhregister.h"
 #include "platform/ui/listform.h"
 
+#include <optional>
+
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -47,12 +49,16 @@ class TF_Yhzh_Add : public AccountEditDialog {
     Q_OBJECT
 public:
     explicit TF_Yhzh_Add(QWidget *parent = nullptr) : AccountEditDialog(false, parent) {}
+    // The code of the account added; nothing when none was.
+    static std::optional<QString> open(QWidget *parent);
 };
 
 class TF_Yhzh_Modi : public AccountEditDialog {
     Q_OBJECT
 public:
     explicit TF_Yhzh_Modi(QWidget *parent = nullptr) : AccountEditDialog(true, parent) {}
+    // Opened on the account `sn`; true when it was saved.
+    static bool open(QWidget *parent, const QString &sn);
 };
 
 // "期初金额": the amount replaces the account's balance.
@@ -60,6 +66,8 @@ class TF_Yhzh_Qcjz : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Yhzh_Qcjz(QWidget *parent = nullptr);
+    // Opened on the account `sn`; true when the amount was saved.
+    static bool open(QWidget *parent, const QString &sn);
     void setSn(const QString &sn) { m_sn = sn; }
     bool saveValue();
     void FormActivate() override;

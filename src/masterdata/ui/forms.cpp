@@ -22,7 +22,7 @@ void registerForms()
     Forms::add<TF_Htgl_Add>();
     Forms::add<TF_Htgl_Modi>();
     Forms::add<TF_Sjtx>();
-    Forms::add<TF_Sjtxgl_Add>();
+    Forms::addEntry<TF_Sjtxgl_Add>();
     Forms::add<TF_Sjtxgl_Modi>();
     Forms::add<TF_Spxxgl>();
     Forms::add<TF_Spxxgl_Dxdz>();
@@ -31,7 +31,7 @@ void registerForms()
     Forms::add<TF_Spxxgl_JmModi>();
     Forms::add<TF_Spxxgl_Remind>();
     Forms::add<TF_Spxxgl_Tj>();
-    Forms::add<TF_Ywygl>();
+    Forms::addEntry<TF_Ywygl>();
     Forms::add<TF_Ywyrz_Add>();
     Forms::add<TF_Ywyrz_Modi>();
 }

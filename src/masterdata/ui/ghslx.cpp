@@ -1,4 +1,5 @@
 #include "masterdata/ui/ghslx.h"
+#include "platform/ui/windowentry.h"
 
 #include "masterdata/userregister.h"
 #include "platform/ui/combofill.h"
@@ -95,4 +96,18 @@ bool TF_Ghslx_Modi::saveValue()
         return false;
     accept();
     return true;
+}
+
+bool TF_Ghslx_Add::open(QWidget *parent, const QString &supplierSn)
+{
+    Windows::Opening<TF_Ghslx_Add> w(parent);
+    w->setSupplier(supplierSn);
+    return w.run();
+}
+
+bool TF_Ghslx_Modi::open(QWidget *parent, qint64 id)
+{
+    Windows::Opening<TF_Ghslx_Modi> w(parent);
+    w->setContactId(id);
+    return w.run();
 }

@@ -37,6 +37,8 @@ class TF_Ghslx_Add : public GhslxForm {
     Q_OBJECT
 public:
     explicit TF_Ghslx_Add(QWidget *parent = nullptr);
+    // Opened for the supplier `supplierSn`; true when an entry was saved.
+    static bool open(QWidget *parent, const QString &supplierSn);
     void setSupplier(const QString &supplierSn) { m_supplierSn = supplierSn; }
     void FormActivate() override;
     bool saveValue() override;
@@ -51,6 +53,8 @@ class TF_Ghslx_Modi : public GhslxForm {
     Q_OBJECT
 public:
     explicit TF_Ghslx_Modi(QWidget *parent = nullptr);
+    // Opened on the entry `id`; true when it was saved.
+    static bool open(QWidget *parent, qint64 id);
     void setContactId(qint64 id) { m_id = id; }
     void FormActivate() override;
     bool saveValue() override;

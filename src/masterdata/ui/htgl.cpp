@@ -1,6 +1,6 @@
 #include "masterdata/ui/htgl.h"
 
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/named.h"
 #include "masterdata/ui/ghslx.h"
@@ -107,18 +107,14 @@ bool TF_Htgl_Modi::saveValue()
 
 bool addContract(QWidget *parent, const QString &supplierSn)
 {
-    auto *dialog = Forms::instance<TF_Htgl_Add>(parent);
-    if (!dialog)
-        return false;
+    Windows::Opening<TF_Htgl_Add> dialog(parent);
     dialog->setSupplier(supplierSn);
-    return dialog->exec() == QDialog::Accepted;
+    return dialog.run();
 }
 
 bool modifyContract(QWidget *parent, const QString &htSn)
 {
-    auto *dialog = Forms::instance<TF_Htgl_Modi>(parent);
-    if (!dialog)
-        return false;
+    Windows::Opening<TF_Htgl_Modi> dialog(parent);
     dialog->setContract(htSn);
-    return dialog->exec() == QDialog::Accepted;
+    return dialog.run();
 }

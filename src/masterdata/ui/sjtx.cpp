@@ -1,4 +1,5 @@
 #include "masterdata/ui/sjtx.h"
+#include "platform/ui/windowentry.h"
 
 #include "platform/ui/datemenuui.h"
 
@@ -12,7 +13,6 @@
 #include "masterdata/ui/sjtxgl.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
@@ -230,7 +230,7 @@ void TF_Sjtx::btnSearch3Click()
 
 void TF_Sjtx::addReminder()
 {
-    Forms::showModal<TF_Sjtxgl_Add>(this);
+    TF_Sjtxgl_Add::open(this);
     btnSearch2Click();
 }
 
@@ -238,7 +238,6 @@ void TF_Sjtx::modifyReminder()
 {
     if (cxGrid1->rowCount() == 0)
         return;
-    auto *dlg = Forms::instance<TF_Sjtxgl_Modi>(this);
     ReminderEditDialog::Row row;
     row.id = cxGrid1->value(QStringLiteral("id")).toLongLong();
     row.goodsSn = cxGrid1->value(QStringLiteral("g_sn")).toString();
@@ -247,8 +246,7 @@ void TF_Sjtx::modifyReminder()
     row.when = cxGrid1->value(QStringLiteral("tx_sj")).toString();
     row.target = cxGrid1->value(QStringLiteral("tx_dx")).toString();
     row.kind = cxGrid1->value(QStringLiteral("tx_fs")).toInt();
-    dlg->setRow(row);
-    dlg->exec();
+    TF_Sjtxgl_Modi::open(this, row);
     btnSearch2Click();
 }
 
@@ -298,4 +296,9 @@ void TF_Sjtx::keyPressEvent(QKeyEvent *event)
         return;
     }
     QilanForm::keyPressEvent(event);
+}
+
+void TF_Sjtx::open(QWidget *parent)
+{
+    Windows::run<TF_Sjtx>(parent);
 }

@@ -18,6 +18,7 @@ class TF_Sjtx : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Sjtx(QWidget *parent = nullptr);
+    static void open(QWidget *parent);
 
     void FormActivate() override;
     void FormClose() override;

@@ -1,4 +1,5 @@
 #include "masterdata/ui/sjtxgl.h"
+#include "platform/ui/windowentry.h"
 
 #include "core/session.h"
 #include "core/querymodel.h"
@@ -128,4 +129,16 @@ bool ReminderEditDialog::saveValue()
         return false;
     accept();
     return true;
+}
+
+void TF_Sjtxgl_Add::open(QWidget *parent)
+{
+    Windows::run<TF_Sjtxgl_Add>(parent);
+}
+
+void TF_Sjtxgl_Modi::open(QWidget *parent, const Row &row)
+{
+    Windows::Opening<TF_Sjtxgl_Modi> w(parent);
+    w->setRow(row);
+    w.run();
 }

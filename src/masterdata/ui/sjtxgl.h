@@ -51,10 +51,13 @@ class TF_Sjtxgl_Add : public ReminderEditDialog {
     Q_OBJECT
 public:
     explicit TF_Sjtxgl_Add(QWidget *parent = nullptr) : ReminderEditDialog(false, parent) {}
+    static void open(QWidget *parent);
 };
 
 class TF_Sjtxgl_Modi : public ReminderEditDialog {
     Q_OBJECT
 public:
     explicit TF_Sjtxgl_Modi(QWidget *parent = nullptr) : ReminderEditDialog(true, parent) {}
+    // Opened on the reminder row shown in the list.
+    static void open(QWidget *parent, const Row &row);
 };

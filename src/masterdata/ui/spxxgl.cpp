@@ -1,4 +1,5 @@
 #include "masterdata/ui/spxxgl.h"
+#include "platform/ui/windowentry.h"
 
 #include "documents/ui/firstscreenfill.h"
 #include "core/querymodel.h"
@@ -523,4 +524,9 @@ void TF_Spxxgl::exportGoods()
     cxGridView->model()->completeSource();
     if (!GridExport::toXlsx(*cxGridView->model(), path, &error))
         Msg::info(this, QStringLiteral("导出失败：") + error);
+}
+
+void TF_Spxxgl::open(QWidget *parent)
+{
+    Windows::run<TF_Spxxgl>(parent);
 }

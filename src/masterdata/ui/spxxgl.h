@@ -15,6 +15,7 @@ class TF_Spxxgl : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl(QWidget *parent = nullptr);
+    static void open(QWidget *parent);
 
     void FormActivate() override;
     void FormClose() override;

@@ -5,7 +5,7 @@
 #include "masterdata/reminder.h"
 #include "documents/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/reported.h"
 
@@ -83,8 +83,7 @@ bool TF_Spxxgl_Remind::saveValue()
 
 void remindGoods(QWidget *parent, const QString &goodsCode)
 {
-    if (auto *dialog = Forms::instance<TF_Spxxgl_Remind>(parent)) {
-        dialog->setGoods(goodsCode);
-        dialog->exec();
-    }
+    Windows::Opening<TF_Spxxgl_Remind> dialog(parent);
+    dialog->setGoods(goodsCode);
+    dialog.run();
 }

@@ -5,7 +5,7 @@
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/reported.h"
 
 #include <QCheckBox>
@@ -198,12 +198,8 @@ void TF_Spxxgl_Tj::keyPressEvent(QKeyEvent *event)
 
 bool adjustPrices(QWidget *parent, const PriceAdjustRequest &request)
 {
-    auto *dialog = Forms::instance<TF_Spxxgl_Tj>(parent);
-    if (!dialog)
-        return false;
+    Windows::Opening<TF_Spxxgl_Tj> dialog(parent);
     dialog->setGoods(request.goodsCode);
     dialog->setGoodsFieldsEnabled(!request.lockGoodsFields);
-    const bool saved = dialog->exec() == QDialog::Accepted;
-    dialog->setGoodsFieldsEnabled(true);
-    return saved;
+    return dialog.run();
 }

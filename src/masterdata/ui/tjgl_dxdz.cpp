@@ -5,7 +5,7 @@
 #include "documents/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/displayformat.h"
@@ -90,10 +90,7 @@ void TF_Spxxgl_Dxdz::modifyDiscount()
         return;
     const int row = cxGrid1->currentRow();
     const QString level = cxGrid1->value(QStringLiteral("hl_sn")).toString();
-    auto *dlg = Forms::instance<TF_Spxxgl_Dxdz2>(this);
-    dlg->setClass(cxGrid1->value(QStringLiteral("hl_name")).toString(), m_salePrice);
-    dlg->exec();
-    if (const std::optional<Money> rate = dlg->rate()) {
+    if (const std::optional<Money> rate = TF_Spxxgl_Dxdz2::open(this, cxGrid1->value(QStringLiteral("hl_name")).toString(), m_salePrice)) {
         m_pending.insert(level, *rate);
         fillClasses();
         cxGrid1->setCurrentRow(row);
@@ -185,8 +182,15 @@ bool TF_Spxxgl_Dxdz2::saveValue()
 
 void showItemDiscounts(QWidget *parent, const QString &goodsCode)
 {
-    if (auto *dialog = Forms::instance<TF_Spxxgl_Dxdz>(parent)) {
-        dialog->setGoods(goodsCode);
-        dialog->exec();
-    }
+    Windows::Opening<TF_Spxxgl_Dxdz> dialog(parent);
+    dialog->setGoods(goodsCode);
+    dialog.run();
+}
+
+std::optional<Money> TF_Spxxgl_Dxdz2::open(QWidget *parent, const QString &levelName, const Money &salePrice)
+{
+    Windows::Opening<TF_Spxxgl_Dxdz2> dialog(parent);
+    dialog->setClass(levelName, salePrice);
+    dialog.run();
+    return dialog.window() ? dialog->rate() : std::nullopt;
 }

@@ -49,6 +49,9 @@ class TF_Spxxgl_Dxdz2 : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Dxdz2(QWidget *parent = nullptr);
+    // Opened on a member level and the goods' sale price; the rate entered,
+    // nothing when none was.
+    static std::optional<Money> open(QWidget *parent, const QString &levelName, const Money &salePrice);
 
     // Set by the opener before showing.
     void setClass(const QString &className, Money salePrice);

@@ -1,4 +1,5 @@
 #include "masterdata/ui/ywygl.h"
+#include "platform/ui/windowentry.h"
 
 #include "core/querymodel.h"
 #include "masterdata/userregister.h"
@@ -9,7 +10,6 @@
 #include "documents/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
@@ -187,10 +187,10 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
     m_log->setColumns({{"rz_rq", QStringLiteral("日期"), 90}, {"rz_note", QStringLiteral("内容"), 400}, {"id", {}, 0, {}, true}});
     m_log->setFooter({{"rz_rq", GridFooter::Count, QStringLiteral("记录数：")}});
     auto *btnAdd = m_logList->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加"),
-                                        [this] { logDialog(Forms::instance<TF_Ywyrz_Add>(this)); });
+                                        [this] { logDialog(false); });
     auto *btnModi = m_logList->addButton(QStringLiteral("btnModi"), QStringLiteral("修改"), [this] {
         if (!m_logList->isEmpty())
-            logDialog(Forms::instance<TF_Ywyrz_Modi>(this));
+            logDialog(true);
     });
     auto *btnDel = m_logList->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { deleteLog(); });
     m_log->mirrorButtons({btnAdd, btnModi, btnDel});
@@ -208,7 +208,7 @@ TF_Ywygl::TF_Ywygl(QWidget *parent)
 
     connect(btnSearch, &QPushButton::clicked, this, &TF_Ywygl::showPicker);
     connect(btnUser, &QPushButton::clicked, this, [this] {
-        Forms::showModal<TF_User>(this);
+        TF_User::open(this);
         reopenUsers();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
@@ -353,15 +353,19 @@ void TF_Ywygl::btnSaveClick()
     m_users->locate(QStringLiteral("u_sn"), m_employee);
 }
 
-void TF_Ywygl::logDialog(YwyrzDialog *dlg)
+void TF_Ywygl::logDialog(bool modify)
 {
-    dlg->employeeSn = m_employee;
+    YwyrzDialog::Entry entry;
+    entry.employeeSn = m_employee;
     if (m_log->rowCount() > 0) {
-        dlg->logId = m_log->value(QStringLiteral("id")).toLongLong();
-        dlg->logDate = m_log->value(QStringLiteral("rz_rq")).toString();
-        dlg->logText = m_log->value(QStringLiteral("rz_note")).toString();
+        entry.logId = m_log->value(QStringLiteral("id")).toLongLong();
+        entry.logDate = m_log->value(QStringLiteral("rz_rq")).toString();
+        entry.logText = m_log->value(QStringLiteral("rz_note")).toString();
     }
-    dlg->exec();
+    if (modify)
+        TF_Ywyrz_Modi::open(this, entry);
+    else
+        TF_Ywyrz_Add::open(this, entry);
     runLog();
 }
 
@@ -443,4 +447,9 @@ bool YwyrzDialog::saveValue()
     }
     accept();
     return true;
+}
+
+void TF_Ywygl::open(QWidget *parent)
+{
+    Windows::run<TF_Ywygl>(parent);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/ui/openers.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QDateEdit;
 class QFrame;
@@ -19,6 +20,7 @@ class TF_Ywygl : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Ywygl(QWidget *parent = nullptr);
+    static void open(QWidget *parent);
     void FormActivate() override;
     void FormClose() override;
 
@@ -48,7 +50,7 @@ private:
     void showPicker();
     void runLog();
     void openStatistics(Openers::SalesmanStatistics::Side side, const QString &caption);
-    void logDialog(YwyrzDialog *dlg);
+    void logDialog(bool modify);
     void deleteLog();
 
     QLineEdit *m_key;
@@ -67,10 +69,25 @@ private:
 class YwyrzDialog : public QilanForm {
     Q_OBJECT
 public:
+    // What it is opened for: the employee, and the entry the view stands on.
+    struct Entry {
+        QString employeeSn;
+        qint64 logId = 0;
+        QString logDate, logText;
+    };
     YwyrzDialog(bool modify, QWidget *parent);
+    template <class T> static void run(QWidget *parent, const Entry &entry)
+    {
+        Windows::Opening<T> w(parent);
+        w->employeeSn = entry.employeeSn;
+        w->logId = entry.logId;
+        w->logDate = entry.logDate;
+        w->logText = entry.logText;
+        w.run();
+    }
     void FormActivate() override;
     bool saveValue();
-    // Set by the view before showing: the employee, and the entry to modify.
+    // The request of this opening.
     QString employeeSn;
     qint64 logId = 0;
     QString logDate, logText;
@@ -85,10 +102,12 @@ class TF_Ywyrz_Add : public YwyrzDialog {
     Q_OBJECT
 public:
     explicit TF_Ywyrz_Add(QWidget *parent = nullptr) : YwyrzDialog(false, parent) {}
+    static void open(QWidget *parent, const YwyrzDialog::Entry &entry) { run<TF_Ywyrz_Add>(parent, entry); }
 };
 
 class TF_Ywyrz_Modi : public YwyrzDialog {
     Q_OBJECT
 public:
     explicit TF_Ywyrz_Modi(QWidget *parent = nullptr) : YwyrzDialog(true, parent) {}
+    static void open(QWidget *parent, const YwyrzDialog::Entry &entry) { run<TF_Ywyrz_Modi>(parent, entry); }
 };

@@ -105,15 +105,9 @@ void SaleLineDialog::setPriceEditable(bool on)
 
 void SaleLineDialog::chooseNamedPrice()
 {
-    auto *list = Forms::instance<TF_Spxxgl_Price>(this);
-    if (!list)
-        return;
-    list->formFlag = QStringLiteral("spxs_sele");
-    list->goodsCode = request().goodsSn;
     const QString before = tgpjjj->text();
-    list->targetBox = tgpjjj;
-    list->exec();
-    list->targetBox = nullptr;
+    if (const auto chosen = TF_Spxxgl_Price::open(this, {QStringLiteral("spxs_sele"), request().goodsSn}))
+        tgpjjj->setText(*chosen);
     // A price taken from the list reads like one the box was opened with.
     if (tgpjjj->text() != before)
         setPrice(price());
