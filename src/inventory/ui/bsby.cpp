@@ -13,7 +13,6 @@
 #include "documents/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -180,29 +179,21 @@ void TF_Bsby::pickHandler()
 
 // ------------------------------------------------------------ goods
 
-QDialog *TF_Bsby::createPicker()
+void TF_Bsby::openPicker()
 {
-    auto *picker = Forms::instance<TF_Bsby_Add>(this);
-    if (picker) {
-        picker->setKind(text(kind()).kind, QStringLiteral("增加商品(商品%1)").arg(text(kind()).word));
-        picker->open({number(), comboKey(comCk), QString(), session().operatorName});
-    }
-    return picker;
+    TF_Bsby_Add::open(this, text(kind()).kind, QStringLiteral("增加商品(商品%1)").arg(text(kind()).word),
+                      {number(), comboKey(comCk), QString(), session().operatorName});
 }
 
-QDialog *TF_Bsby::createLineDialog(qint64 lineId)
+void TF_Bsby::openLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::instance<TF_Bsby_Modi>(this);
-    if (!modi)
-        return nullptr;
     LineRequest r = BsbyLines::request(lineGrid->value(QStringLiteral("g_sn")).toString(), comboKey(comCk),
                                        Money::fromVariant(lineGrid->value(QStringLiteral("sl"))));
     r.price = Money::fromVariant(lineGrid->value(QStringLiteral("dj")));
-    modi->setNote(lineGrid->value(QStringLiteral("dnote")).toString());
-    modi->open(r, [this, lineId, modi](const Money &price, const Money &quantity) {
-        return draft().changeLine(lineId, price, quantity, modi->note());
-    });
-    return modi;
+    TF_Bsby_Modi::open(this, r, lineGrid->value(QStringLiteral("dnote")).toString(),
+                       [this, lineId](const Money &price, const Money &quantity, const QString &note) {
+                           return draft().changeLine(lineId, price, quantity, note);
+                       });
 }
 
 // ------------------------------------------------------------ save

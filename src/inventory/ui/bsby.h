@@ -74,8 +74,8 @@ protected:
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
     void afterPosting(const QString &number) override;
-    QDialog *createPicker() override;
-    QDialog *createLineDialog(qint64 lineId) override;
+    void openPicker() override;
+    void openLineDialog(qint64 lineId) override;
     void showLineButtons(bool haveLines) override;
     void keyPressEvent(QKeyEvent *event) override;
 

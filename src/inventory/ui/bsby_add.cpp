@@ -6,7 +6,6 @@
 #include "inventory/lossoverflowqueries.h"
 #include "platform/ui/inputfilter.h"
 #include "inventory/ui/stockdocui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 
 #include <QBoxLayout>
@@ -54,32 +53,25 @@ TF_Bsby_Add::TF_Bsby_Add(QWidget *parent)
 
 void TF_Bsby_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 {
-    auto *sele = Forms::instance<TF_Bsby_Sele>(this);
-    if (!sele)
-        return;
-    sele->setWindowTitle(entryCaption(this));
     LineRequest r = BsbyLines::request(goodsSn, request().warehouseSn, Money::fromInt(1));
     r.stock = Money::fromVariant(grid->value(QStringLiteral("kc_sl")));
-    // The note box keeps what was typed for the goods before.
-    sele->edit(r, [goodsSn, sele, rows = staged()](const Money &price, const Money &quantity) mutable {
-        qint64 id = 0;
-        const QString error = rows.stage(goodsSn, price, quantity, &id);
-        return error.isEmpty() ? rows.setNote(id, sele->note()) : error;
-    });
+    TF_Bsby_Sele::open(this, entryCaption(this), r,
+                       [goodsSn, rows = staged()](const Money &price, const Money &quantity, const QString &note) mutable {
+                           qint64 id = 0;
+                           const QString error = rows.stage(goodsSn, price, quantity, &id);
+                           return error.isEmpty() ? rows.setNote(id, note) : error;
+                       });
 }
 
 void TF_Bsby_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    auto *modi = Forms::instance<TF_Bsby_Modi>(this);
-    if (!modi)
-        return;
     LineRequest r = BsbyLines::request(goodsSn, request().warehouseSn, quantity);
     r.price = price;
-    modi->setNote(stagedGrid->value(QStringLiteral("ts_note")).toString());
-    modi->edit(r, [id, modi, rows = staged()](const Money &p, const Money &q) mutable {
-        const QString error = rows.change(id, p, q);
-        return error.isEmpty() ? rows.setNote(id, modi->note()) : error;
-    });
+    TF_Bsby_Modi::open(this, r, stagedGrid->value(QStringLiteral("ts_note")).toString(),
+                       [id, rows = staged()](const Money &p, const Money &q, const QString &note) mutable {
+                           const QString error = rows.change(id, p, q);
+                           return error.isEmpty() ? rows.setNote(id, note) : error;
+                       });
 }
 
 BsbyLineDialog::BsbyLineDialog(const QString &objectName, const QString &caption, QWidget *parent)
@@ -113,7 +105,19 @@ TF_Bsby_Sele::TF_Bsby_Sele(QWidget *parent)
 {
 }
 
+bool TF_Bsby_Sele::open(QWidget *parent, const QString &caption, const LineRequest &request, NoteSaveFn save)
+{
+    static Kept kept;
+    return run<TF_Bsby_Sele>(parent, caption, request, &kept.note, std::move(save));
+}
+
 TF_Bsby_Modi::TF_Bsby_Modi(QWidget *parent)
     : BsbyLineDialog(QStringLiteral("TF_Bsby_Modi"), QStringLiteral("商品信息"), parent)
 {
+}
+
+bool TF_Bsby_Modi::open(QWidget *parent, const LineRequest &request, const QString &note, NoteSaveFn save)
+{
+    QString shown = note;
+    return run<TF_Bsby_Modi>(parent, QString(), request, &shown, std::move(save));
 }

@@ -20,6 +20,14 @@ class TF_Bsby_Add : public GoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Bsby_Add(QWidget *parent = nullptr);
+    // The picker for one loss or overflow (`kind`, shown in `caption`); true
+    // when the goods went into it.
+    using GoodsPicker::open;
+    static bool open(QWidget *parent, Documents::Kind kind, const QString &caption, const GoodsPickerRequest &request)
+    {
+        return GoodsPicker::run<TF_Bsby_Add>(parent, request,
+                                             [&](TF_Bsby_Add &picker) { picker.setKind(kind, caption); });
+    }
 
 protected:
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;
@@ -31,18 +39,50 @@ protected:
 class BsbyLineDialog : public LineDialog {
     Q_OBJECT
 public:
+    // Writes the line with its note; "" when done, else the message.
+    using NoteSaveFn = std::function<QString(const Money &price, const Money &quantity, const QString &note)>;
+
     BsbyLineDialog(const QString &objectName, const QString &caption, QWidget *parent);
     void setNote(const QString &note);
     QString note() const;
 
     QLineEdit *tnote;
+
+protected:
+    // The whole opening of the line dialog T on `*note` (under `caption`
+    // when given); the note box as the dialog closed goes back into it. True
+    // when the line was written.
+    template <class T> static bool run(QWidget *parent, const QString &caption, const LineRequest &request,
+                                       QString *note, NoteSaveFn save)
+    {
+        Windows::Opening<T> w(parent);
+        T *dialog = w.window();
+        if (!caption.isEmpty())
+            dialog->setWindowTitle(caption);
+        dialog->setNote(*note);
+        dialog->open(request, [dialog, save = std::move(save)](const Money &price, const Money &quantity) {
+            return save(price, quantity, dialog->note());
+        });
+        const bool saved = w.run();
+        if (w.window())
+            *note = w->tnote->text();
+        return saved;
+    }
 };
 
 // "商品信息(商品报损)" / "商品信息(商品报溢)": a goods being added.
 class TF_Bsby_Sele : public BsbyLineDialog {
     Q_OBJECT
 public:
+    // The note box shows what it held when the dialog last closed.
+    struct Kept {
+        QString note;
+    };
+
     explicit TF_Bsby_Sele(QWidget *parent = nullptr);
+    // Enters one goods under `caption`; true when it was staged.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const QString &caption, const LineRequest &request, NoteSaveFn save);
 };
 
 // "商品信息": a staged goods or a line of the document.
@@ -50,4 +90,7 @@ class TF_Bsby_Modi : public BsbyLineDialog {
     Q_OBJECT
 public:
     explicit TF_Bsby_Modi(QWidget *parent = nullptr);
+    // Changes the line shown with `note`; true when it was written.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, const QString &note, NoteSaveFn save);
 };

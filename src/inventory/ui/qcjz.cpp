@@ -14,7 +14,6 @@
 #include "platform/displayformat.h"
 #include "platform/ui/classtree.h"
 #include "documents/ui/ckgl.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/displayformat.h"

@@ -40,14 +40,19 @@ class TestBsby : public StockFixture {
 
     TF_Bsby *form = nullptr;
 
-    // Picks the goods of the picker's first row with a quantity and note.
-    void pick(const char *quantity, const QString &note)
+    // Picks the goods of the picker's first row with a quantity and note;
+    // the note the entry dialog showed first goes into *shownNote.
+    void pick(const char *quantity, const QString &note, QString *shownNote = nullptr)
     {
         ModalSteps m;
         m.then("TF_Bsby_Add", [&](QWidget *w) {
             auto *picker = qobject_cast<TF_Bsby_Add *>(w);
             ModalSteps line;
-            line.then("TF_Bsby_Sele", [&](QWidget *d) { enterLine(d, quantity, note); });
+            line.then("TF_Bsby_Sele", [&](QWidget *d) {
+                if (shownNote)
+                    *shownNote = qobject_cast<BsbyLineDialog *>(d)->tnote->text();
+                enterLine(d, quantity, note);
+            });
             line.start();
             picker->goodsGrid->setCurrentRow(0);
             picker->btnAddSel->click();
@@ -176,6 +181,18 @@ private slots:
             form->findChild<QPushButton *>("btn_ChaKan")->click();
             QCOMPARE(prints.jobs.size(), 2);
             QCOMPARE(prints.jobs.last().report.variable("title"), QString("商品报溢单"));
+        }));
+    }
+
+    // The entry dialog starts on the note typed for the goods before.
+    void entryKeepsTheLastNote()
+    {
+        QVERIFY(whileOpenIn(form, [&] {
+            pick("1", "划痕");
+            QString shown;
+            pick("2", "受潮", &shown);
+            QCOMPARE(shown, QString("划痕"));
+            QCOMPARE(row("select group_concat(bs_note,'/') from jxc_bssp"), QString("划痕/受潮"));
         }));
     }
 
