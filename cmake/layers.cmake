@@ -4,7 +4,8 @@
 #     "links" column naming in backticks the folders it links directly)
 #     lists exactly the project libraries each library links;
 #  2. a file of a library includes headers only of its own library or of one
-#     it reaches through its links (nothing runs back up a floor).
+#     it reaches through its links (nothing runs back up a floor);
+#  3. every library folder has a README.md, whose "Links:" line agrees too.
 #   cmake -DROOT=<source dir> -DLINKS=<links file written at configure> -P layers.cmake
 # The links file sets QILAN_LIBS (library names), and for each library
 # <name>_DIR (its folder under src/) and <name>_LINKS (its direct project links).
@@ -22,6 +23,33 @@ function(_lib_of_folder folder out)
   set(${out} "${_r}" PARENT_SCOPE)
 endfunction()
 
+# Compares the folders named in backticks in `text` with what library `lib`
+# links; what disagrees goes to _found, each message starting with `who`.
+function(_check_links who text lib)
+  set(_f ${_found})
+  string(REGEX MATCHALL "`[a-z/]+`" _named "${text}")
+  set(_said "")
+  foreach(n ${_named})
+    string(REGEX REPLACE "[`]|/$" "" n "${n}")
+    _lib_of_folder(${n} dep)
+    if(NOT dep)
+      list(APPEND _f "${who} names `${n}`, no library folder")
+    else()
+      list(APPEND _said ${dep})
+    endif()
+  endforeach()
+  set(_real ${${lib}_LINKS})
+  list(SORT _said)
+  list(REMOVE_DUPLICATES _said)
+  list(SORT _real)
+  if(NOT "${_said}" STREQUAL "${_real}")
+    string(REPLACE "qilan_" "" _s "${_said}")
+    string(REPLACE "qilan_" "" _r "${_real}")
+    list(APPEND _f "${who} says it links [${_s}], CMakeLists.txt links [${_r}]")
+  endif()
+  set(_found ${_f} PARENT_SCOPE)
+endfunction()
+
 # 1. The table.
 file(STRINGS ${ROOT}/docs/design.md _rows REGEX "^\\| `[a-z/]+/` \\|")
 set(_listed "")
@@ -36,27 +64,7 @@ foreach(row ${_rows})
   list(APPEND _listed ${lib})
   # The last cell: the folders it links, each in backticks.
   string(REGEX REPLACE "^.*\\|([^|]*)\\|[ ]*$" "\\1" _cell "${row}")
-  string(REGEX MATCHALL "`[a-z/]+`" _named "${_cell}")
-  set(_said "")
-  foreach(n ${_named})
-    string(REPLACE "`" "" n "${n}")
-    string(REGEX REPLACE "/$" "" n "${n}")
-    _lib_of_folder(${n} dep)
-    if(NOT dep)
-      list(APPEND _found "docs/design.md: `${folder}/` names `${n}`, no library folder")
-    else()
-      list(APPEND _said ${dep})
-    endif()
-  endforeach()
-  set(_real ${${lib}_LINKS})
-  list(SORT _said)
-  list(SORT _real)
-  list(REMOVE_DUPLICATES _said)
-  if(NOT "${_said}" STREQUAL "${_real}")
-    string(REPLACE "qilan_" "" _s "${_said}")
-    string(REPLACE "qilan_" "" _r "${_real}")
-    list(APPEND _found "docs/design.md: `${folder}/` says it links [${_s}], CMakeLists.txt links [${_r}]")
-  endif()
+  _check_links("docs/design.md: `${folder}/`" "${_cell}" ${lib})
 endforeach()
 foreach(l ${QILAN_LIBS})
   if(NOT l IN_LIST _listed)
@@ -90,7 +98,26 @@ foreach(l ${QILAN_LIBS})
   endforeach()
 endforeach()
 
+# 3. Every library folder has a README.md: what lives there, where to start
+#    reading, the stems of its file names, and one line "Links: ..." naming in
+#    backticks the folders it links directly, as the table does (no backticks:
+#    it links no project library).
+foreach(l ${QILAN_LIBS})
+  set(_readme src/${${l}_DIR}/README.md)
+  if(NOT EXISTS ${ROOT}/${_readme})
+    list(APPEND _found "src/${${l}_DIR}/ has no README.md: say what lives there, what it links, where to start reading and the stems of its file names (src/documents/README.md is one)")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${_readme} _line REGEX "^Links: ")
+  if(NOT _line)
+    list(APPEND _found "${_readme}: no line \"Links: ...\" naming the folders it links")
+    continue()
+  endif()
+  list(GET _line 0 _line)
+  _check_links("${_readme}:" "${_line}" ${l})
+endforeach()
+
 if(_found)
   list(JOIN _found "\n  " _msg)
-  message(FATAL_ERROR "The layers disagree with docs/design.md or with the links:\n  ${_msg}")
+  message(FATAL_ERROR "The layers disagree with docs/design.md or with the links, or a folder lacks its README:\n  ${_msg}")
 endif()
