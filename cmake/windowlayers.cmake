@@ -48,7 +48,7 @@ endforeach()
 # entry, in the file that declares or defines T). Their tests open windows
 # through the entries: no look-up by a name string, no kept window fetched,
 # no wiping of the registry.
-set(_entry_folders finance members inventory)
+set(_entry_folders finance members inventory documents masterdata)
 foreach(sub ${_entry_folders})
   file(GLOB _files ${ROOT}/src/${sub}/ui/*.cpp ${ROOT}/src/${sub}/ui/*.h)
   foreach(f ${_files})

@@ -29,6 +29,7 @@ void TF_Cgjh_Goods_Add::save()
     Goods::Record saved;
     if (!saveNew(false, &saved))
         return;
+    markSaved();
     // The line dialog comes up over this one, which closes once it is done.
     if (m_followUp)
         m_followUp(this, saved.code.trimmed(), g_kc->text().trimmed());

@@ -15,6 +15,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
+#include "platform/ui/windowentry.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -360,6 +361,8 @@ void GoodsEditForm::layOut(QWidget *side)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    // Every box is built by now, the subclass's too.
+    watchEdits(this);
 }
 
 void GoodsEditForm::openPrices()
@@ -428,6 +431,7 @@ void GoodsAddForm::FormActivate()
 {
     beginActivation();
     prepare();
+    markSaved();
 }
 
 bool GoodsAddForm::prepare()
@@ -513,14 +517,38 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent)
     layOut(savedBox);
 }
 
+void TF_Spxxgl_Add::open(QWidget *parent, const Request &request)
+{
+    static Kept kept;
+    Windows::Opening<TF_Spxxgl_Add> w(parent);
+    w->chosenCid = kept.classCid;
+    w->chosenSn = kept.classSn;
+    if (request.saved)
+        connect(w.window(), &TF_Spxxgl_Add::goodsSaved, w.window(), request.saved);
+    if (request.copy) {
+        // Prepared as a fresh opening, then filled; showing it only starts
+        // the activation.
+        w->pasteFlag = 0;
+        w->FormActivate();
+        w->fillFrom(*request.copy);
+        w->g_kc->setText(request.copy->openingStock.toString());
+        w->pasteFlag = 1;
+    }
+    w.run();
+    if (w.window())
+        kept = {w->chosenCid, w->chosenSn};
+}
+
 void TF_Spxxgl_Add::FormActivate()
 {
     beginActivation();
+    markSaved();
     if (pasteFlag == 1)
         return;
     if (!prepare())
         return;
     runReported(this, [&] { Goods::openSavedList(*m_saved); });
+    markSaved();
 }
 
 void TF_Spxxgl_Add::FormClose()
@@ -550,6 +578,7 @@ void TF_Spxxgl_Add::save()
     const QString notice = QStringLiteral("商品信息已成功保存！\r\n\r\n现在可以继续添加新的商品。");
     lblTips->setText(notice);
     TF_Tips::notify(notice);
+    markSaved();
     emit goodsSaved();
 }
 
@@ -561,6 +590,13 @@ TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget *parent)
     setObjectName(QStringLiteral("TF_Spxxgl_Modi"));
     setWindowTitle(QStringLiteral("修改商品"));
     layOut(nullptr);
+}
+
+bool TF_Spxxgl_Modi::open(QWidget *parent, qint64 goodsId)
+{
+    Windows::Opening<TF_Spxxgl_Modi> w(parent);
+    w->goodsId = goodsId;
+    return w.run();
 }
 
 void TF_Spxxgl_Modi::FormActivate()
@@ -579,6 +615,7 @@ void TF_Spxxgl_Modi::FormActivate()
     m_barcodeClass = QString::number(r.classCid);
     g_sn->setEnabled(!Goods::codeLocked(r.code));
     lblTips->clear();
+    markSaved();
 }
 
 void TF_Spxxgl_Modi::save()

@@ -1,6 +1,10 @@
 #pragma once
 #include "masterdata/goods.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+
+#include <functional>
+#include <optional>
 
 class QueryModel;
 
@@ -15,8 +19,9 @@ class QilanGrid;
 
 // What the goods add and modify dialogs share: the boxes, the class panel,
 // the automatic barcode and the pickers for units, colours, specifications,
-// named prices and the picture.
-class GoodsEditForm : public QilanForm {
+// named prices and the picture. What the operator typed or chose since the
+// dialog was filled or last saved is its unsaved change.
+class GoodsEditForm : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     GoodsEditForm(bool adding, QWidget *parent);
@@ -103,7 +108,21 @@ protected:
 class TF_Spxxgl_Add : public GoodsAddForm {
     Q_OBJECT
 public:
+    // The class last chosen, from one opening to the next.
+    struct Kept {
+        int classCid = 0;
+        QString classSn;
+    };
+    struct Request {
+        // Paste: the boxes start as a copy of this goods (next code, its
+        // stock as the opening stock).
+        std::optional<Goods::Record> copy;
+        // Runs after each goods is saved (the dialog stays open).
+        std::function<void()> saved;
+    };
+
     explicit TF_Spxxgl_Add(QWidget *parent = nullptr);
+    static void open(QWidget *parent, const Request &request);
     void FormActivate() override;
     void FormClose() override;
 
@@ -127,10 +146,12 @@ class TF_Spxxgl_Modi : public GoodsEditForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Modi(QWidget *parent = nullptr);
+    // Changes the goods with that record id; true when it was saved.
+    static bool open(QWidget *parent, qint64 goodsId);
     void FormActivate() override;
     void FormClose() override;
 
-    qint64 goodsId = 0; // set by the goods list before showing
+    qint64 goodsId = 0; // the goods shown
 
 protected:
     void save() override;

@@ -16,7 +16,6 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/messages.h"
@@ -209,7 +208,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent)
     connect(btnDele2, &QPushButton::clicked, this, &TF_Spxxgl::deleteGoods);
     connect(btnExport2, &QPushButton::clicked, this, &TF_Spxxgl::exportGoods);
     connect(btnImport2, &QPushButton::clicked, this, [this] {
-        Forms::showModal<TF_Spxxgl_Import>(this);
+        TF_Spxxgl_Import::open(this);
         // The imported goods, and the whole list again (the wizard re-reads only its rows).
         reopenGoods();
     });
@@ -328,47 +327,35 @@ void TF_Spxxgl::keyPressEvent(QKeyEvent *event)
     QilanForm::keyPressEvent(event);
 }
 
-TF_Spxxgl_Add *TF_Spxxgl::addDialog()
+bool TF_Spxxgl::canAddGoods()
 {
-    if (!WarehouseRegister::any()) {
-        Msg::info(this, QStringLiteral("请先添加仓库信息！"));
-        return nullptr;
-    }
-    auto *dlg = Forms::instance<TF_Spxxgl_Add>(this);
+    if (WarehouseRegister::any())
+        return true;
+    Msg::info(this, QStringLiteral("请先添加仓库信息！"));
+    return false;
+}
+
+void TF_Spxxgl::openAddDialog(std::optional<Goods::Record> copy)
+{
     // The list behind the dialog shows each goods as soon as it is saved.
-    if (dlg)
-        connect(dlg, &TF_Spxxgl_Add::goodsSaved, this, &TF_Spxxgl::reopenGoods, Qt::UniqueConnection);
-    return dlg;
+    TF_Spxxgl_Add::open(this, {std::move(copy), [this] { reopenGoods(); }});
+    reopenGoods();
 }
 
 void TF_Spxxgl::addGoods()
 {
-    auto *dlg = addDialog();
-    if (!dlg)
-        return;
-    dlg->pasteFlag = 0;
-    dlg->exec();
-    reopenGoods();
+    if (canAddGoods())
+        openAddDialog(std::nullopt);
 }
 
 void TF_Spxxgl::pasteGoods()
 {
-    if (!m_copied)
+    if (!m_copied || !canAddGoods())
         return;
-    auto *dlg = addDialog();
-    if (!dlg)
-        return;
-    dlg->pasteFlag = 0;
-    dlg->FormActivate();
     Goods::Record r;
     if (!Goods::copyForPaste(m_copiedId, &r))
         return;
-    dlg->fillFrom(r);
-    dlg->g_kc->setText(r.openingStock.toString());
-    dlg->pasteFlag = 1;
-    dlg->exec();
-    dlg->pasteFlag = 0;
-    reopenGoods();
+    openAddDialog(r);
 }
 
 void TF_Spxxgl::modifyGoods()
@@ -376,11 +363,7 @@ void TF_Spxxgl::modifyGoods()
     if (!hasRows())
         return;
     const QString code = cxGridView->value(QStringLiteral("g_sn")).toString();
-    auto *dlg = Forms::instance<TF_Spxxgl_Modi>(this);
-    if (!dlg)
-        return;
-    dlg->goodsId = cxGridView->value(QStringLiteral("id")).toLongLong();
-    dlg->exec();
+    TF_Spxxgl_Modi::open(this, cxGridView->value(QStringLiteral("id")).toLongLong());
     const int cid = tree->currentId();
     tree->reload(cid);
     reopenGoods();
@@ -435,14 +418,10 @@ void TF_Spxxgl::modifyMnemonic()
 {
     if (!hasRows())
         return;
-    auto *dlg = Forms::instance<TF_Spxxgl_JmModi>(this);
-    if (!dlg)
-        return;
     const QString code = cxGridView->value(QStringLiteral("g_sn")).toString();
-    dlg->setGoods(cxGridView->value(QStringLiteral("id")).toLongLong(), cxGridView->value(QStringLiteral("g_name")).toString(),
-                  cxGridView->value(QStringLiteral("g_jm")).toString());
-    dlg->exec();
-    if (dlg->saved()) {
+    if (TF_Spxxgl_JmModi::open(this, cxGridView->value(QStringLiteral("id")).toLongLong(),
+                               cxGridView->value(QStringLiteral("g_name")).toString(),
+                               cxGridView->value(QStringLiteral("g_jm")).toString())) {
         reopenGoods();
         locateGoods(code);
     }

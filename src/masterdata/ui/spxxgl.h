@@ -1,5 +1,8 @@
 #pragma once
+#include "masterdata/goods.h"
 #include "platform/ui/qilanform.h"
+
+#include <optional>
 
 class GoodsClassTree;
 class QAction;
@@ -48,14 +51,15 @@ public:
     void searchKeys();
     void searchClass(const QString &text);
 
-    // The add dialog, once a warehouse exists for its opening stock; the
-    // list shows each goods it saves.
-    class TF_Spxxgl_Add *addDialog();
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Goods are added once a warehouse exists for their opening stock (the
+    // operator is told otherwise).
+    bool canAddGoods();
+    // The add dialog, fresh or as a copy; the list shows each goods it saves.
+    void openAddDialog(std::optional<Goods::Record> copy);
     void filterByClass(const QString &classSn);
     void reloadClassList();
     // Tags of one goods (by record id), of every goods for 0.

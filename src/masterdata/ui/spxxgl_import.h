@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/ui/import.h"
+#include "platform/ui/windowentry.h"
 
 class ClassTree;
 class QTreeWidgetItem;
@@ -11,6 +12,7 @@ class TF_Spxxgl_Import : public ImportWizard {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Import(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Spxxgl_Import>(parent); }
 
     QWidget *introPage() const { return m_introPage; }
     QWidget *classPage() const { return m_classPage; }

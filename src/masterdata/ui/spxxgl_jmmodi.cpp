@@ -4,6 +4,7 @@
 #include "masterdata/goods.h"
 #include "documents/ui/spxxgl_buttons.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,10 +36,16 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget *parent)
     new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { btnSaveClick(); });
 }
 
+bool TF_Spxxgl_JmModi::open(QWidget *parent, qint64 id, const QString &name, const QString &jm)
+{
+    Windows::Opening<TF_Spxxgl_JmModi> w(parent);
+    w->setGoods(id, name, jm);
+    return w.run();
+}
+
 void TF_Spxxgl_JmModi::setGoods(qint64 id, const QString &name, const QString &jm)
 {
     m_id = id;
-    m_saved = false;
     m_name->setText(name);
     tjm->setText(jm);
 }
@@ -50,6 +57,5 @@ void TF_Spxxgl_JmModi::btnSaveClick()
         Msg::info(this, o.message);
         return;
     }
-    m_saved = true;
     accept();
 }

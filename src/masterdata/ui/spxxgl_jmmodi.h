@@ -9,9 +9,9 @@ class TF_Spxxgl_JmModi : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_JmModi(QWidget *parent = nullptr);
-    // The goods to change; call before showing.
+    // Shows the goods (record id, name, current code); true when a code was saved.
+    static bool open(QWidget *parent, qint64 id, const QString &name, const QString &jm);
     void setGoods(qint64 id, const QString &name, const QString &jm);
-    bool saved() const { return m_saved; }
 
     QLineEdit *tjm;
 
@@ -20,5 +20,4 @@ private:
 
     QLabel *m_name;
     qint64 m_id = 0;
-    bool m_saved = false;
 };

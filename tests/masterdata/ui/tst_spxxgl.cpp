@@ -5,15 +5,16 @@
 #include "masterdata/goodspicture.h"
 #include "documents/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl.h"
+#include "masterdata/ui/spxxgl_jmmodi.h"
 #include "documents/ui/spxxgl_edit.h"
 #include "documents/ui/spxxgl_pic.h"
 #include "platform/clock.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "platform/workbook.h"
 #include "testsupport.h"
+#include "openwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         FileDialogs::setProvider(nullptr);
         m_set.reset();
         Clock::setSource({});
@@ -80,154 +80,183 @@ private slots:
 
     void addGoodsLandsInListAndStock()
     {
-        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
-        QVERIFY(list);
-        list->show();
-        // Two levels of classes through the tree's menu.
-        list->tree->select(1);
-        list->tree->btnAdd->trigger();
-        const int top = list->tree->currentId();
-        QVERIFY(GoodsClass::rename(top, "刹车系统").ok);
-        list->tree->reload(top);
-        list->tree->btnAdd->trigger();
-        const int sub = list->tree->currentId();
-        QVERIFY(GoodsClass::rename(sub, "刹车片").ok);
-        QCOMPARE(GoodsClass::level(sub), 2);
+        QVERIFY(whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+            // Two levels of classes through the tree's menu.
+            list->tree->select(1);
+            list->tree->btnAdd->trigger();
+            const int top = list->tree->currentId();
+            QVERIFY(GoodsClass::rename(top, "刹车系统").ok);
+            list->tree->reload(top);
+            list->tree->btnAdd->trigger();
+            const int sub = list->tree->currentId();
+            QVERIFY(GoodsClass::rename(sub, "刹车片").ok);
+            QCOMPARE(GoodsClass::level(sub), 2);
 
-        auto *dlg = list->addDialog();
-        dlg->show();
-        QVERIFY(dlg->ComDw->count() > 1);
-        QCOMPARE(dlg->ComDw->itemText(0), QString("增加新单位..."));
-        addThroughDialog(dlg, sub, "陶瓷刹车片", "3");
+            const QString code = QString::number(sub) + "0000001";
+            QVERIFY(whileOpen<TF_Spxxgl_Add>([&] { list->addGoods(); }, [&](TF_Spxxgl_Add *dlg) {
+                QVERIFY(dlg->ComDw->count() > 1);
+                QCOMPARE(dlg->ComDw->itemText(0), QString("增加新单位..."));
+                addThroughDialog(dlg, sub, "陶瓷刹车片", "3");
+                QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
+                QCOMPARE(list->cxGridView->rowCount(), 1); // the list behind follows each save
+                QCOMPARE(dlg->lblTips->text().left(10), QString("商品信息已成功保存！"));
+                QCOMPARE(dlg->g_name->text(), QString()); // ready for the next one
+                QCOMPARE(dlg->savedGrid->rowCount(), 1);
+                QCOMPARE(scalar("select g_name from jxc_goods where g_sn=?", {code}), QString("陶瓷刹车片"));
+                QCOMPARE(scalar("select kc_sl from jxc_kcsp where g_sn=?", {code}), QString("3"));
+                QCOMPARE(scalar("select js_cgje from jxc_kcjs where js_rq='2024-05' and ck_sn='100001'"), QString("37.5"));
+
+                // A second goods of the same class gets the next code.
+                addThroughDialog(dlg, sub, "Brake Pad", "0");
+                QCOMPARE(scalar("select count(*) from jxc_goods where g_sn=?", {QString::number(sub) + "0000002"}),
+                         QString("1"));
+            }));
+
+            QCOMPARE(list->cxGridView->rowCount(), 2);
+            // Found by mnemonic, name and code; the class filter shows both.
+            list->tkey->setText("brake");
+            QCOMPARE(list->cxGridView->rowCount(), 1);
+            list->tkey->setText("陶瓷");
+            QCOMPARE(list->cxGridView->rowCount(), 1);
+            list->tkey->setText(code);
+            QCOMPARE(list->cxGridView->rowCount(), 1);
+            list->tkey->clear();
+            list->tree->select(top);
+            QCOMPARE(list->cxGridView->rowCount(), 2);
+
+            // Disable one: it stays in sight with "显示禁用商品" ticked.
+            list->cxGridView->locate("g_sn", code);
+            list->toggleDisabled();
+            QVERIFY(list->chkDisp->isChecked());
+            QCOMPARE(scalar("select g_jy from jxc_goods where g_sn=?", {code}), QString("True"));
+            list->chkDisp->setChecked(false);
+            QCOMPARE(list->cxGridView->rowCount(), 1);
+        }));
+    }
+
+    // The dialogs say when they hold typed changes; the list stands on the
+    // goods it modified and shows its new name and short code.
+    void modifyAndShortCodeThroughTheList()
+    {
+        const int top = GoodsClass::create(1, "机油").cid;
+        const QString code = QString::number(top) + "0000001";
+        QVERIFY(whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+            QVERIFY(whileOpen<TF_Spxxgl_Add>([&] { list->addGoods(); }, [&](TF_Spxxgl_Add *dlg) {
+                QVERIFY(!dlg->hasUnsavedChanges());
+                QTest::keyClicks(dlg->g_sccs, "Shell");
+                QVERIFY(dlg->hasUnsavedChanges());
+                addThroughDialog(dlg, top, "全合成机油", "0");
+                QVERIFY(!dlg->hasUnsavedChanges());
+            }));
+            QVERIFY(list->cxGridView->locate("g_sn", code));
+            QVERIFY(whileOpen<TF_Spxxgl_Modi>([&] { list->modifyGoods(); }, [](TF_Spxxgl_Modi *dlg) {
+                QCOMPARE(dlg->g_name->text(), QString("全合成机油"));
+                QCOMPARE(dlg->g_sccs->text(), QString("Shell"));
+                QVERIFY(!dlg->hasUnsavedChanges());
+                dlg->g_name->clear();
+                QTest::keyClicks(dlg->g_name, "Semi Oil");
+                QVERIFY(dlg->hasUnsavedChanges());
+                QTest::mouseClick(dlg->btnSave, Qt::LeftButton);
+            }));
+            QCOMPARE(list->cxGridView->value("g_sn").toString(), code);
+            QCOMPARE(list->cxGridView->value("g_name").toString(), QString("Semi Oil"));
+
+            const QString initials = scalar("select g_jm from jxc_goods where g_sn=?", {code});
+            QVERIFY(whileOpen<TF_Spxxgl_JmModi>([&] { list->modifyMnemonic(); }, [&](TF_Spxxgl_JmModi *dlg) {
+                QCOMPARE(dlg->tjm->text(), initials);
+                dlg->tjm->setText(" bh ");
+                QTest::mouseClick(dlg->findChild<QPushButton *>("btnSave"), Qt::LeftButton);
+            }));
+            QCOMPARE(list->cxGridView->value("g_jm").toString(), QString("BH"));
+        }));
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
-        QCOMPARE(list->cxGridView->rowCount(), 1); // the list behind follows each save
-        QCOMPARE(dlg->lblTips->text().left(10), QString("商品信息已成功保存！"));
-        QCOMPARE(dlg->g_name->text(), QString()); // ready for the next one
-        QCOMPARE(dlg->savedGrid->rowCount(), 1);
-        const QString code = QString::number(sub) + "0000001";
-        QCOMPARE(scalar("select g_name from jxc_goods where g_sn=?", {code}), QString("陶瓷刹车片"));
-        QCOMPARE(scalar("select kc_sl from jxc_kcsp where g_sn=?", {code}), QString("3"));
-        QCOMPARE(scalar("select js_cgje from jxc_kcjs where js_rq='2024-05' and ck_sn='100001'"), QString("37.5"));
-
-        // A second goods of the same class gets the next code.
-        addThroughDialog(dlg, sub, "Brake Pad", "0");
-        QCOMPARE(scalar("select count(*) from jxc_goods where g_sn=?", {QString::number(sub) + "0000002"}), QString("1"));
-        dlg->close();
-
-        list->reopenGoods();
-        QCOMPARE(list->cxGridView->rowCount(), 2);
-        // Found by mnemonic, name and code; the class filter shows both.
-        list->tkey->setText("brake");
-        QCOMPARE(list->cxGridView->rowCount(), 1);
-        list->tkey->setText("陶瓷");
-        QCOMPARE(list->cxGridView->rowCount(), 1);
-        list->tkey->setText(code);
-        QCOMPARE(list->cxGridView->rowCount(), 1);
-        list->tkey->clear();
-        list->tree->select(top);
-        QCOMPARE(list->cxGridView->rowCount(), 2);
-
-        // Disable one: it stays in sight with "显示禁用商品" ticked.
-        list->cxGridView->locate("g_sn", code);
-        list->toggleDisabled();
-        QVERIFY(list->chkDisp->isChecked());
-        QCOMPARE(scalar("select g_jy from jxc_goods where g_sn=?", {code}), QString("True"));
-        list->chkDisp->setChecked(false);
-        QCOMPARE(list->cxGridView->rowCount(), 1);
-        list->close();
     }
 
     // Through the menu and the in-place editor, as an operator renames.
     void renameClassInTheTree()
     {
-        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
-        list->show();
-        QVERIFY(QTest::qWaitForWindowExposed(list));
-        list->tree->select(1);
-        list->tree->btnAdd->trigger();
-        const int cid = list->tree->currentId();
-        QVERIFY(cid > 1);
+        QVERIFY(whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+            QVERIFY(QTest::qWaitForWindowExposed(list));
+            list->tree->select(1);
+            list->tree->btnAdd->trigger();
+            const int cid = list->tree->currentId();
+            QVERIFY(cid > 1);
 
-        list->tree->btnRename->trigger();
-        QLineEdit *editor = nullptr;
-        QTRY_VERIFY((editor = list->tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
-        editor->setText("刹车系统");
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("刹车系统"));
-        QCOMPARE(scalar("select gc_jm from jxc_goodsclass where gc_cid=?", {cid}), QString("SCXT"));
-        QTRY_COMPARE(list->tree->currentName(), QString("刹车系统"));
-        QCOMPARE(list->tree->currentId(), cid);
-        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
+            list->tree->btnRename->trigger();
+            QLineEdit *editor = nullptr;
+            QTRY_VERIFY((editor = list->tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
+            editor->setText("刹车系统");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("刹车系统"));
+            QCOMPARE(scalar("select gc_jm from jxc_goodsclass where gc_cid=?", {cid}), QString("SCXT"));
+            QTRY_COMPARE(list->tree->currentName(), QString("刹车系统"));
+            QCOMPARE(list->tree->currentId(), cid);
+            QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
 
-        // A second rename of the rebuilt tree works the same way.
-        list->tree->btnRename->trigger();
-        QTRY_VERIFY((editor = list->tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
-        editor->setText("制动");
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("制动"));
-        list->close();
+            // A second rename of the rebuilt tree works the same way.
+            list->tree->btnRename->trigger();
+            QTRY_VERIFY((editor = list->tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible());
+            editor->setText("制动");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(scalar("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), QString("制动"));
+        }));
     }
 
     void pasteExportAndPrint()
     {
         const int top = GoodsClass::create(1, "机油").cid;
-        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
-        list->show();
-        auto *dlg = Forms::get<TF_Spxxgl_Add>("TF_Spxxgl_Add", list);
-        dlg->show();
-        addThroughDialog(dlg, top, "全合成机油", "4");
-        dlg->close();
-        list->reopenGoods();
-        QCOMPARE(list->cxGridView->rowCount(), 1);
+        QVERIFY(whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+            QVERIFY(whileOpen<TF_Spxxgl_Add>([&] { list->addGoods(); }, [&](TF_Spxxgl_Add *dlg) {
+                addThroughDialog(dlg, top, "全合成机油", "4");
+            }));
+            QCOMPARE(list->cxGridView->rowCount(), 1);
 
-        // Copy and paste: the add dialog opens prefilled with the next code.
-        emit list->cxGridView->menuAboutToShow();
-        QVERIFY(!list->btnRPaste->isEnabled());
-        list->copyGoods();
-        emit list->cxGridView->menuAboutToShow();
-        QVERIFY(list->btnRPaste->isEnabled());
-        QString pastedCode, pastedStock;
-        QTimer::singleShot(0, [dlg, &pastedCode, &pastedStock] {
-            pastedCode = dlg->g_sn->text();
-            pastedStock = dlg->g_kc->text();
-            dlg->g_name->setText("全合成机油 5W30");
-            QTest::mouseClick(dlg->btnSave, Qt::LeftButton);
-            dlg->close();
-        });
-        list->pasteGoods();
-        QCOMPARE(pastedCode, QString::number(top) + "0000002");
-        QCOMPARE(pastedStock, QString("4"));
-        QCOMPARE(list->cxGridView->rowCount(), 2);
-        QCOMPARE(scalar("select sum(kc_sl) from jxc_kcsp"), QString("8"));
+            // Copy and paste: the add dialog opens prefilled with the next code.
+            emit list->cxGridView->menuAboutToShow();
+            QVERIFY(!list->btnRPaste->isEnabled());
+            list->copyGoods();
+            emit list->cxGridView->menuAboutToShow();
+            QVERIFY(list->btnRPaste->isEnabled());
+            QString pastedCode, pastedStock;
+            QVERIFY(whileOpen<TF_Spxxgl_Add>([&] { list->pasteGoods(); }, [&](TF_Spxxgl_Add *dlg) {
+                pastedCode = dlg->g_sn->text();
+                pastedStock = dlg->g_kc->text();
+                dlg->g_name->setText("全合成机油 5W30");
+                QTest::mouseClick(dlg->btnSave, Qt::LeftButton);
+            }));
+            QCOMPARE(pastedCode, QString::number(top) + "0000002");
+            QCOMPARE(pastedStock, QString("4"));
+            QCOMPARE(list->cxGridView->rowCount(), 2);
+            QCOMPARE(scalar("select sum(kc_sl) from jxc_kcsp"), QString("8"));
 
-        // Price tags of every goods, written as a PDF.
-        RecordingPrintService fake;
-        PrintServiceGuard guard(&fake);
-        list->printAllTags();
-        QCOMPARE(fake.jobs.size(), 1);
-        const QString tags = fake.jobs.first().report.html();
-        QCOMPARE(tags.count("标价签"), 2);
-        QVERIFY(tags.contains("全合成机油 5W30"));
-        QVERIFY(tags.contains("20.00"));
-        const QString pdf = QDir(m_set->home()).filePath("tags.pdf");
-        QVERIFY(fake.jobs.first().report.exportPdf(pdf));
-        QVERIFY(QFileInfo(pdf).size() > 1000);
-        list->printGoodsList();
-        QCOMPARE(fake.jobs.size(), 2);
-        QVERIFY(fake.jobs.last().report.html().contains("全合成机油 5W30"));
+            // Price tags of every goods, written as a PDF.
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            list->printAllTags();
+            QCOMPARE(fake.jobs.size(), 1);
+            const QString tags = fake.jobs.first().report.html();
+            QCOMPARE(tags.count("标价签"), 2);
+            QVERIFY(tags.contains("全合成机油 5W30"));
+            QVERIFY(tags.contains("20.00"));
+            const QString pdf = QDir(m_set->home()).filePath("tags.pdf");
+            QVERIFY(fake.jobs.first().report.exportPdf(pdf));
+            QVERIFY(QFileInfo(pdf).size() > 1000);
+            list->printGoodsList();
+            QCOMPARE(fake.jobs.size(), 2);
+            QVERIFY(fake.jobs.last().report.html().contains("全合成机油 5W30"));
 
-        // Export and read back.
-        const QString xlsx = QDir(m_set->home()).filePath("goods.xlsx");
-        FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
-        list->exportGoods();
-        WorkbookTable table;
-        QString error;
-        QVERIFY2(WorkbookReader::read(xlsx, &table, &error), qPrintable(error));
-        QCOMPARE(table.rows.size(), 2);
-        const int nameCol = table.column("商品名称");
-        QVERIFY(nameCol >= 0);
-        QCOMPARE(table.cell(1, nameCol), QString("全合成机油 5W30"));
-        list->close();
+            // Export and read back.
+            const QString xlsx = QDir(m_set->home()).filePath("goods.xlsx");
+            FileDialogs::setProvider([xlsx](const FileDialogs::Request &) { return xlsx; });
+            list->exportGoods();
+            WorkbookTable table;
+            QString error;
+            QVERIFY2(WorkbookReader::read(xlsx, &table, &error), qPrintable(error));
+            QCOMPARE(table.rows.size(), 2);
+            const int nameCol = table.column("商品名称");
+            QVERIFY(nameCol >= 0);
+            QCOMPARE(table.cell(1, nameCol), QString("全合成机油 5W30"));
+        }));
     }
 
     // A long list opens on its first screen and reads the rest on a worker;
@@ -240,37 +269,35 @@ private slots:
                      "with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
                      "select printf('4%07d',i),'机油'||i,(select gc_sn from jxc_goodsclass where gc_name='机油'),"
                      "(select gc_cid from jxc_goodsclass where gc_name='机油'),0,1 from n");
-        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
-        list->show();
-        QCOMPARE(list->cxGridView->rowCount(), 200);
-        RecordingPrintService fake;
-        PrintServiceGuard guard(&fake);
-        list->printGoodsList();
-        QCOMPARE(list->cxGridView->rowCount(), 300);
-        QVERIFY(fake.jobs.first().report.html().contains("商品数：300"));
+        QVERIFY(whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+            QCOMPARE(list->cxGridView->rowCount(), 200);
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            list->printGoodsList();
+            QCOMPARE(list->cxGridView->rowCount(), 300);
+            QVERIFY(fake.jobs.first().report.html().contains("商品数：300"));
 
-        list->cxGridView->setCurrentRow(249);
-        QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
-        list->toggleDisabled();
-        QCOMPARE(scalar("select g_jy from jxc_goods where g_sn='40000250'"), QString("True"));
-        QTRY_COMPARE(list->cxGridView->rowCount(), 300);
-        QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
-        list->close();
+            list->cxGridView->setCurrentRow(249);
+            QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
+            list->toggleDisabled();
+            QCOMPARE(scalar("select g_jy from jxc_goods where g_sn='40000250'"), QString("True"));
+            QTRY_COMPARE(list->cxGridView->rowCount(), 300);
+            QCOMPARE(list->cxGridView->value("g_sn").toString(), QString("40000250"));
+        }));
     }
 
     // The flat class list is a bare column of names across the whole list.
     void classListIsNamesAcrossItsWidth()
     {
         GoodsClass::create(1, "机油");
-        auto *list = Forms::get<TF_Spxxgl>("TF_Spxxgl");
-        list->show();
-        list->pageClass->setCurrentIndex(1);
-        QCoreApplication::processEvents();
-        QTableView *view = list->classList->view();
-        QCOMPARE(list->classList->rowCount(), 1);
-        QVERIFY(view->horizontalHeader()->isHidden());
-        QCOMPARE(view->horizontalHeader()->length(), view->viewport()->width());
-        list->close();
+        QVERIFY(whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+            list->pageClass->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            QTableView *view = list->classList->view();
+            QCOMPARE(list->classList->rowCount(), 1);
+            QVERIFY(view->horizontalHeader()->isHidden());
+            QCOMPARE(view->horizontalHeader()->length(), view->viewport()->width());
+        }));
     }
 
     // The opening stock lists the warehouses as entered and starts on the
@@ -285,14 +312,13 @@ private slots:
         WarehouseInput other;
         other.name = "二库";
         const QString b = WarehouseRegister::add(other).code;
-        auto *dlg = Forms::get<TF_Spxxgl_Add>("TF_Spxxgl_Add");
-        dlg->show();
-        QStringList keys;
-        for (int i = 0; i < dlg->comCk->count(); ++i)
-            keys << dlg->comCk->itemData(i).toString();
-        QCOMPARE(keys, (QStringList{"100001", a, b}));
-        QCOMPARE(dlg->comCk->currentData().toString(), a);
-        dlg->close();
+        QVERIFY(whileOpen<TF_Spxxgl_Add>([] { TF_Spxxgl_Add::open(nullptr, {}); }, [&](TF_Spxxgl_Add *dlg) {
+            QStringList keys;
+            for (int i = 0; i < dlg->comCk->count(); ++i)
+                keys << dlg->comCk->itemData(i).toString();
+            QCOMPARE(keys, (QStringList{"100001", a, b}));
+            QCOMPARE(dlg->comCk->currentData().toString(), a);
+        }));
     }
 
     // The class box keeps its hint whole once a skin's padding and larger
@@ -300,21 +326,21 @@ private slots:
     void classHintShowsWholeInALargerFont()
     {
         GoodsClass::create(1, "机油");
-        auto *dlg = Forms::get<TF_Spxxgl_Add>("TF_Spxxgl_Add");
-        dlg->setStyleSheet("QLineEdit { padding: 2px 14px; font-size: 20px; }");
-        dlg->show();
-        QCoreApplication::processEvents();
-        QLineEdit *box = dlg->tClass;
-        QCOMPARE(box->placeholderText(), QString("请点击红色按钮,选择商品分类!"));
-        QStyleOptionFrame opt;
-        opt.initFrom(box);
-        opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
-        const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
-        // QLineEdit draws its text two pixels in from each side of that.
-        const int room = contents.width() - box->textMargins().left() - box->textMargins().right() - 4;
-        const int need = box->fontMetrics().horizontalAdvance(box->placeholderText());
-        QVERIFY2(room >= need, qPrintable(QString("room %1, hint %2").arg(room).arg(need)));
-        dlg->close();
+        QWidget skinned;
+        skinned.setStyleSheet("QLineEdit { padding: 2px 14px; font-size: 20px; }");
+        QVERIFY(whileOpen<TF_Spxxgl_Add>([&] { TF_Spxxgl_Add::open(&skinned, {}); }, [&](TF_Spxxgl_Add *dlg) {
+            QCoreApplication::processEvents();
+            QLineEdit *box = dlg->tClass;
+            QCOMPARE(box->placeholderText(), QString("请点击红色按钮,选择商品分类!"));
+            QStyleOptionFrame opt;
+            opt.initFrom(box);
+            opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+            const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+            // QLineEdit draws its text two pixels in from each side of that.
+            const int room = contents.width() - box->textMargins().left() - box->textMargins().right() - 4;
+            const int need = box->fontMetrics().horizontalAdvance(box->placeholderText());
+            QVERIFY2(room >= need, qPrintable(QString("room %1, hint %2").arg(room).arg(need)));
+        }));
     }
 
     void pictureSavedFromBitmap()
@@ -323,18 +349,17 @@ private slots:
         QImage img(40, 30, QImage::Format_RGB32);
         img.fill(Qt::red);
         QVERIFY(img.save(bmp, "BMP"));
-        auto *pic = Forms::instance<TF_Spxxgl_Pic>();
-        pic->setGoods("20000001");
-        pic->show();
         FileDialogs::setProvider([bmp](const FileDialogs::Request &) { return bmp; });
-        pic->selectFile();
-        pic->savePicture();
+        QVERIFY(whileOpen<TF_Spxxgl_Pic>([] { TF_Spxxgl_Pic::open(nullptr, "20000001"); }, [](TF_Spxxgl_Pic *pic) {
+            pic->selectFile();
+            pic->savePicture();
+        }));
         QVERIFY(GoodsPicture::exists("20000001"));
         QCOMPARE(QImage(GoodsPicture::path("20000001")).size(), QSize(40, 30));
-        pic->setGoods("../x");
-        pic->show();
-        pic->selectFile();
-        pic->savePicture(); // refused: the code is no file name
+        QVERIFY(whileOpen<TF_Spxxgl_Pic>([] { TF_Spxxgl_Pic::open(nullptr, "../x"); }, [](TF_Spxxgl_Pic *pic) {
+            pic->selectFile();
+            pic->savePicture(); // refused: the code is no file name
+        }));
         QTRY_COMPARE(m_boxes, QStringList{"商品编号不能作为照片文件名，请修改商品编号！"});
         QVERIFY(!QFile::exists(QDir(m_set->home()).filePath("x.jpg")));
     }
