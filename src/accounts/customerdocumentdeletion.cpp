@@ -257,10 +257,7 @@ PostingOutcome deleteSale(const QString &number, const QString &reason, const Po
             takeBackSale(p, number, h);
         // Draw rows on the advance that outlived their voucher moved no
         // balance; they go with the sale they paid.
-        dm().execSql(QStringLiteral("delete from jxc_fkmx where gl_djh=? and fk_sn in "
-                                    "(select kf_sn from jxc_khfk where gl_djh=?)"),
-                     {number, number});
-        dm().execSql(QStringLiteral("delete from jxc_khfk where gl_djh=?"), {number});
+        p.voucher.forgetDocument(Ledger::VoucherSeries::Customer, number);
         dm().execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
         p.movement.forget(number);
@@ -318,7 +315,7 @@ PostingOutcome deleteReturn(const QString &number, const QString &reason, const 
 
         dm().execSql(QStringLiteral("delete from jxc_xsthd where gl_djh=?"), {number});
         dm().execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});
-        dm().execSql(QStringLiteral("delete from jxc_khfk where gl_djh=?"), {number});
+        p.voucher.forgetDocument(Ledger::VoucherSeries::Customer, number);
         p.movement.forget(number);
         Ledger::respreadMemberDebt(memberSn, true);
     });

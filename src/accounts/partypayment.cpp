@@ -158,30 +158,14 @@ void moveBalance(Party party, Documents::Posting &posting, const QString &partyS
         posting.cash.moveCustomerBalance(partySn, change);
 }
 
-void insertVoucher(Party party, const Request &r, const QString &number, Money unallocated, const QString &note,
-                   Money whole, const QString &documentNo, const Documents::PostingContext &context)
+void insertVoucher(Party party, Documents::Posting &posting, const Request &r, const QString &number, Money unallocated,
+                   const QString &note, Money whole, const QString &documentNo)
 {
-    const Settings &s = settings(party);
     // A member's voucher names the member in both party columns.
-    const bool member = party == Party::Member;
-    Params values{number,          Clock::today().toString(kDay), r.method,
-                  unallocated.toVariant(), note,                   whole.toVariant(),
-                  r.handlerSn,     context.operatorName,          r.partySn};
-    if (member)
-        values << r.partySn;
-    values << documentNo;
-    dm().execSql(QStringLiteral("insert into %1 (%2_sn,%2_fkrq,%2_fkfs,%2_fkje,%2_note,%2_je,u_sn,a_name,%3%4,gl_djh) "
-                                "values (?,?,?,?,?,?,?,?,?%5,?)")
-                     .arg(s.side().voucherTable, s.stem,
-                          party == Party::Supplier ? QStringLiteral("ghs_sn") : QStringLiteral("kh_sn"),
-                          member ? QStringLiteral(",hy_sn") : QString(), member ? QStringLiteral(",?") : QString()),
-                 values);
-}
-
-void allocationRow(const QString &voucherNo, const QString &documentNo, Money amount)
-{
-    dm().execSql(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)"),
-                 {voucherNo, documentNo, amount.toVariant()});
+    posting.voucher.write(settings(party).side().series,
+                          {number, Clock::today().toString(kDay), r.method, unallocated, note, whole, r.handlerSn,
+                           posting.context.operatorName, r.partySn,
+                           party == Party::Member ? r.partySn : QString(), documentNo});
 }
 
 // The purchases a write-off takes off a receipt's day (dated `day`) and its
@@ -245,17 +229,17 @@ void allocate(Party party, Documents::Posting &posting, const Request &r, const 
         QList<Allocation> allocations;
         if (Q > Money())
             allocations = VoucherAllocation::walk(VoucherAllocation::openItems(side, r.partySn), P, writeOff, &left);
-        VoucherAllocation::apply(side, allocations, day, number);
+        VoucherAllocation::apply(posting.voucher, side, allocations, day, number);
         if (writeOff && Q > P)
-            VoucherAllocation::writeOffRest(allocations, Q - P, number);
+            VoucherAllocation::writeOffRest(posting.voucher, allocations, Q - P, number);
         if (writeOff && Q > Money())
             moveWriteOffFigures(s, posting, allocations, Q - P, true, day, +1);
         // Nothing owed, or no document to put it on: the whole voucher is an advance.
         if (allocations.isEmpty())
-            insertVoucher(party, r, number, P, QString(), P, QString(), posting.context);
+            insertVoucher(party, posting, r, number, P, QString(), P, QString());
         else
-            insertVoucher(party, r, number, left, s.documentWord + QStringLiteral("合计") + paid + yuan(P), P, QString(),
-                          posting.context);
+            insertVoucher(party, posting, r, number, left, s.documentWord + QStringLiteral("合计") + paid + yuan(P), P,
+                          QString());
         return;
     }
     VoucherAllocation::Item document;
@@ -270,19 +254,18 @@ void allocate(Party party, Documents::Posting &posting, const Request &r, const 
     const Money credited = over || fromAdvance ? Q : P;
     const Money ownMoney = over ? Q : P;
     const Allocation a{document, credited, writeOff ? Q - P : Money()};
-    VoucherAllocation::apply(side, {a}, day, number);
+    VoucherAllocation::apply(posting.voucher, side, {a}, day, number);
     if (fromAdvance) // the allocation row of this voucher carries its own money only
-        dm().execSql(QStringLiteral("update jxc_fkmx set fk_je=? where fk_sn=? and gl_djh=?"),
-                     {ownMoney.toVariant(), number, r.documentNo});
+        posting.voucher.setAllocated(number, r.documentNo, ownMoney);
     moveWriteOffFigures(s, posting, {a}, a.writtenOff, false, day, +1);
-    insertVoucher(party, r, number, over ? P - Q : Money(),
+    insertVoucher(party, posting, r, number, over ? P - Q : Money(),
                   QStringLiteral("为") + s.documentWord + r.documentNo + paid + yuan(credited), fromAdvance ? Q : P,
-                  r.documentNo, posting.context);
+                  r.documentNo);
     if (fromAdvance) {
         const QString draw = posting.takeNumber(Clock::today(), QString());
-        insertVoucher(party, r, draw, P - Q, r.documentNo + QStringLiteral("从预付款中支付") + yuan(Q - P), Money(),
-                      r.documentNo, posting.context);
-        allocationRow(draw, r.documentNo, Q - P);
+        insertVoucher(party, posting, r, draw, P - Q, r.documentNo + QStringLiteral("从预付款中支付") + yuan(Q - P), Money(),
+                      r.documentNo);
+        posting.voucher.allocate(draw, r.documentNo, Q - P);
     }
 }
 
@@ -308,7 +291,7 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
             plan = VoucherAllocation::walk(VoucherAllocation::openItems(side, r.partySn), credited, true, nullptr);
         }
         for (const auto &a : plan) {
-            VoucherAllocation::writeOff(side, a.item.number, a.writtenOff, number);
+            VoucherAllocation::writeOff(posting.voucher, side, a.item.number, a.writtenOff, number);
             writtenOff += a.writtenOff;
         }
         moveWriteOffFigures(settings(Party::Member), posting, plan, writtenOff, r.documentNo.isEmpty(), day, +1);
@@ -330,7 +313,7 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
                      {VoucherAllocation::appendNote(note, VoucherAllocation::paymentNote(side, day, number, c.rise),
                                                     side.noteLength),
                       c.saleNo});
-        allocationRow(number, c.saleNo, c.rise);
+        posting.voucher.allocate(number, c.saleNo, c.rise);
         settled += c.rise;
     }
     QString voucherNote;
@@ -339,7 +322,7 @@ void creditMember(Documents::Posting &posting, const Request &r, const QString &
     else if (!settled.isZero())
         voucherNote = QStringLiteral("销售单合计收款") + yuan(credited);
     // A member's advance is its stored value: the voucher keeps nothing unallocated.
-    insertVoucher(Party::Member, r, number, Money(), voucherNote, credited, r.documentNo, context);
+    insertVoucher(Party::Member, posting, r, number, Money(), voucherNote, credited, r.documentNo);
 }
 
 Preview previewMember(const Request &r)
@@ -507,27 +490,24 @@ namespace {
 void takeBackMember(Documents::Posting &p, const QString &number)
 {
     const Side &side = VoucherAllocation::memberSales();
-    QSqlQuery q = dm().openSelect(
-        QStringLiteral("select hy_sn,coalesce(kf_je,0),coalesce(gl_djh,'') from jxc_khfk where kf_sn=? order by id limit 1"),
-        {number});
-    if (!q.next())
+    const QList<Ledger::VoucherRow> rows = p.voucher.forget(side.series, number);
+    if (rows.isEmpty())
         throw DbError(QStringLiteral("该单据已不存在，请刷新列表！"));
-    const QString memberSn = q.value(0).toString();
-    const Money credited = Money::fromVariant(q.value(1));
-    const bool spread = q.value(2).toString().isEmpty();
-    q.finish();
+    const QString memberSn = rows.first().memberSn;
+    const Money credited = rows.first().whole;
+    const bool spread = rows.first().documentNo.isEmpty();
     const QString day =
         dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {number}).left(10);
     p.cash.reverseJournal(number);
 
     Money writtenOff;
-    for (const auto &w : VoucherAllocation::takeBackWriteOffs(side, number))
+    for (const auto &w : VoucherAllocation::takeBackWriteOffs(p.voucher, side, number))
         writtenOff += w.amount;
     moveWriteOffFigures(settings(Party::Member), p, {}, writtenOff, spread, day, -1);
-    Ledger::MemberJournal().credit(memberSn, -(credited + writtenOff), -pointsFor(p.context, credited));
-    dm().execSql(QStringLiteral("delete from jxc_hyxf where xf_id=?"), {number});
-    dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=?"), {number});
-    dm().execSql(QStringLiteral("delete from jxc_khfk where kf_sn=?"), {number});
+    Ledger::MemberJournal journal;
+    journal.credit(memberSn, -(credited + writtenOff), -pointsFor(p.context, credited));
+    journal.forget(number);
+    p.voucher.forgetAllocations(number);
 
     const QString today = p.context.today.toString(kDay);
     // A debt none of its sales can carry means the money was spent since.

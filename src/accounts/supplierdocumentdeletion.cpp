@@ -73,35 +73,9 @@ PostedLines readLines(const QString &sql, const QString &number)
 // it, and the advance comes back to the supplier.
 void dropOwnDeductions(Posting &p, const QString &number, const QString &supplierSn)
 {
-    const Money drawn = Money::fromVariant(
-        dm().queryScalar(QStringLiteral("select coalesce(sum(gf_fkje),0) from jxc_ghsfk where gl_djh=?"), {number}));
+    const Money drawn = p.voucher.forgetDocument(Ledger::VoucherSeries::Supplier, number);
     if (!drawn.isZero())
         p.cash.moveSupplierBalance(supplierSn, -drawn);
-    dm().execSql(QStringLiteral("delete from jxc_ghsfk where gl_djh=?"), {number});
-}
-
-// What automatic vouchers put on a receipt becomes their unallocated amount
-// again, and their rows for it go (a write-off among them is already out of
-// the receipt's payable, which the deletion takes back whole). The money
-// given back, which the supplier's balance keeps as an advance.
-Money returnAllocations(const QString &number)
-{
-    QList<QPair<QString, Money>> rows;
-    {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select fk_sn,coalesce(fk_je,0) from jxc_fkmx where gl_djh=? and fk_lx<>0 order by id"), {number});
-        while (q.next())
-            rows << qMakePair(q.value(0).toString(), Money::fromVariant(q.value(1)));
-    }
-    Money total;
-    for (const auto &[voucher, amount] : rows) {
-        dm().execSql(QStringLiteral("update jxc_ghsfk set gf_fkje=round(coalesce(gf_fkje,0)+?,4) where id=(select id from "
-                                    "jxc_ghsfk where gf_sn=? order by id limit 1)"),
-                     {amount.toVariant(), voucher});
-        total += amount;
-    }
-    dm().execSql(QStringLiteral("delete from jxc_fkmx where gl_djh=? and fk_sn in (select gf_sn from jxc_ghsfk)"), {number});
-    return total;
 }
 
 // Runs one deletion in the shared frame with this side's refusal.
@@ -161,7 +135,11 @@ PostingOutcome deleteReceipt(const QString &number, const QString &reason, const
         p.stock.prepareMonth(month);
         p.cash.reverseJournal(number);
         takeBackStock(p, h, lines, -1, Ledger::DayColumn::Purchase, true);
-        const Money allocated = returnAllocations(number);
+        // What automatic vouchers put on the receipt becomes their
+        // unallocated amount again (a write-off among them is already out of
+        // the receipt's payable, which the deletion takes back whole); the
+        // supplier's balance keeps it as an advance.
+        const Money allocated = p.voucher.returnAllocations(Ledger::VoucherSeries::Supplier, number);
         p.cash.moveSupplierBalance(h.supplierSn, h.payable - h.paid + allocated);
         dropOwnDeductions(p, number, h.supplierSn);
         // The payable is what the day and month counted as bought (a later

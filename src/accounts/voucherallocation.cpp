@@ -13,8 +13,7 @@ const Side &supplierReceipts()
                            QStringLiteral("ck_sn"),   QStringLiteral("ghs_sn"), QStringLiteral("j_yfje"),
                            QStringLiteral("j_sfje"),  QStringLiteral("j_yhje"), QStringLiteral("j_note"),
                            QStringLiteral("CJ"),      QStringLiteral("付款"),   200,
-                           QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"),  QStringLiteral("gf_je"),
-                           QStringLiteral("gf_fkje"), QStringLiteral("ghs_sn"), -1,
+                           Ledger::VoucherSeries::Supplier, QStringLiteral("jxc_ghsfk"), QStringLiteral("ghs_sn"), -1,
                            QString(),               -1};
     return side;
 }
@@ -25,8 +24,7 @@ const Side &customerSales()
                            QStringLiteral("ck_sn"),     QStringLiteral("kh_sn"),  QStringLiteral("ls_yfje"),
                            QStringLiteral("ls_sfje"),   QStringLiteral("ls_yhje"), QStringLiteral("ls_note"),
                            QStringLiteral("XS"),        QStringLiteral("收款"),   200,
-                           QStringLiteral("jxc_khfk"),  QStringLiteral("kf_sn"),  QStringLiteral("kf_je"),
-                           QStringLiteral("kf_fkje"),   QStringLiteral("kh_sn"),  1,
+                           Ledger::VoucherSeries::Customer, QStringLiteral("jxc_khfk"), QStringLiteral("kh_sn"), 1,
                            QStringLiteral("coalesce(hy_sn,'')=''"), 1};
     return side;
 }
@@ -37,8 +35,7 @@ const Side &memberSales()
                            QStringLiteral("ck_sn"),     QStringLiteral("hy_sn"),  QStringLiteral("ls_yfje"),
                            QStringLiteral("ls_sfje"),   QStringLiteral("ls_yhje"), QStringLiteral("ls_note"),
                            QStringLiteral("XS"),        QStringLiteral("收款"),   200,
-                           QStringLiteral("jxc_khfk"),  QStringLiteral("kf_sn"),  QStringLiteral("kf_je"),
-                           QStringLiteral("kf_fkje"),   QStringLiteral("hy_sn"),  1,
+                           Ledger::VoucherSeries::Customer, QStringLiteral("jxc_khfk"), QStringLiteral("hy_sn"), 1,
                            QStringLiteral("ls_zt='pf'"), 1};
     return side;
 }
@@ -97,53 +94,39 @@ QString paymentNote(const Side &side, const QString &day, const QString &voucher
     return day + QLatin1Char(':') + voucherNo + side.paidWord + amount.toString() + QStringLiteral("元");
 }
 
-namespace {
-
-void insertWriteOffRow(const QString &voucherNo, const QString &number, Money amount)
-{
-    dm().execSql(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,0)"),
-                 {voucherNo, number, amount.toVariant()});
-}
-
-}
-
-void writeOff(const Side &s, const QString &number, Money amount, const QString &voucherNo)
+void writeOff(Ledger::VoucherBook &book, const Side &s, const QString &number, Money amount, const QString &voucherNo)
 {
     if (amount.isZero())
         return;
     dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)-?,4),%3=round(coalesce(%3,0)+?,4) where %4=?")
                      .arg(s.headerTable, s.payableColumn, s.discountColumn, s.numberColumn),
                  {amount.toVariant(), amount.toVariant(), number});
-    insertWriteOffRow(voucherNo, number, amount);
+    book.writeOff(voucherNo, number, amount);
 }
 
-void writeOffRest(const QList<Allocation> &allocations, Money whole, const QString &voucherNo)
+void writeOffRest(Ledger::VoucherBook &book, const QList<Allocation> &allocations, Money whole, const QString &voucherNo)
 {
     Money rest = whole;
     for (const Allocation &a : allocations)
         rest -= a.writtenOff;
     if (!rest.isZero())
-        insertWriteOffRow(voucherNo, QString(), rest);
+        book.writeOff(voucherNo, QString(), rest);
 }
 
-QList<WriteOff> takeBackWriteOffs(const Side &s, const QString &voucherNo)
+QList<WriteOff> takeBackWriteOffs(Ledger::VoucherBook &book, const Side &s, const QString &voucherNo)
 {
     QList<WriteOff> rows;
-    {
-        QSqlQuery q = dm().openSelect(
-            QStringLiteral("select gl_djh,coalesce(fk_je,0) from jxc_fkmx where fk_sn=? and fk_lx=0 order by id"), {voucherNo});
-        while (q.next())
-            rows << WriteOff{q.value(0).toString(), Money::fromVariant(q.value(1))};
-    }
+    for (const Ledger::AllocationRow &r : book.forgetWriteOffs(voucherNo))
+        rows << WriteOff{r.documentNo, r.amount};
     for (const WriteOff &w : rows)
         dm().execSql(QStringLiteral("update %1 set %2=round(coalesce(%2,0)+?,4),%3=round(coalesce(%3,0)-?,4) where %4=?")
                          .arg(s.headerTable, s.payableColumn, s.discountColumn, s.numberColumn),
                      {w.amount.toVariant(), w.amount.toVariant(), w.number});
-    dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=? and fk_lx=0"), {voucherNo});
     return rows;
 }
 
-void apply(const Side &s, const QList<Allocation> &allocations, const QString &day, const QString &voucherNo)
+void apply(Ledger::VoucherBook &book, const Side &s, const QList<Allocation> &allocations, const QString &day,
+           const QString &voucherNo)
 {
     for (const Allocation &a : allocations) {
         const QString note = a.credited > Money()
@@ -161,11 +144,10 @@ void apply(const Side &s, const QList<Allocation> &allocations, const QString &d
                              .arg(s.headerTable, s.paidColumn, s.payableColumn, s.discountColumn, s.noteColumn,
                                   s.numberColumn),
                          {a.credited.toVariant(), a.credited.toVariant(), a.writtenOff.toVariant(), note, a.item.number});
-            insertWriteOffRow(voucherNo, a.item.number, a.writtenOff);
+            book.writeOff(voucherNo, a.item.number, a.writtenOff);
         }
         if (!a.credited.isZero())
-            dm().execSql(QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)"),
-                         {voucherNo, a.item.number, a.credited.toVariant()});
+            book.allocate(voucherNo, a.item.number, a.credited);
     }
 }
 
@@ -190,66 +172,46 @@ void takeBackPaid(const Side &s, const QString &number, Money amount, const QStr
     appendDeletionNote(s, number, amount, day);
 }
 
-QList<QPair<QString, Money>> reverse(const Side &s, const QString &voucherNo, const QString &day)
+QList<QPair<QString, Money>> reverse(Ledger::VoucherBook &book, const Side &s, const QString &voucherNo,
+                                     const QString &day)
 {
     QList<QPair<QString, Money>> rows;
-    {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select gl_djh,coalesce(fk_je,0) from jxc_fkmx where fk_sn=? and fk_lx<>0 "
-                                                     "order by id"),
-                                      {voucherNo});
-        while (q.next())
-            rows << qMakePair(q.value(0).toString(), Money::fromVariant(q.value(1)));
-    }
+    for (const Ledger::AllocationRow &r : book.forgetAllocations(voucherNo))
+        rows << qMakePair(r.documentNo, r.amount);
     for (const auto &[number, amount] : rows)
         takeBackPaid(s, number, amount, day);
-    dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=?"), {voucherNo});
     return rows;
 }
 
 std::optional<VoucherTakeBack> takeBackVoucher(const Side &s, Documents::Posting &p, const QString &voucherNo,
                                                const QString &day)
 {
-    struct Row {
-        Money whole, unallocated;
-        QString document, partySn;
-    };
-    QList<Row> rows;
-    {
-        QSqlQuery q = dm().openSelect(QStringLiteral("select coalesce(%1,0),coalesce(%2,0),coalesce(gl_djh,''),%3 from %4 "
-                                                     "where %5=? order by id")
-                                          .arg(s.voucherWholeColumn, s.voucherUnallocatedColumn, s.voucherPartyColumn,
-                                               s.voucherTable, s.voucherNumberColumn),
-                                      {voucherNo});
-        while (q.next())
-            rows << Row{Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1)), q.value(2).toString(),
-                        q.value(3).toString()};
-    }
+    const QList<Ledger::VoucherRow> rows = p.voucher.forget(s.series, voucherNo);
     if (rows.isEmpty())
         return std::nullopt;
     VoucherTakeBack back;
     back.partySn = rows.first().partySn;
-    back.document = rows.first().document;
+    back.document = rows.first().documentNo;
     back.day = dm().queryScalar(QStringLiteral("select xj_rq from jxc_xjyh where gl_djh=? order by id limit 1"), {voucherNo})
                    .left(10);
     // The balance moves back by what the cash moved (each side's balance
     // runs the same way as its accounts' money) and by what was written off.
     back.balance = p.cash.reverseJournal(voucherNo);
-    back.writeOffs = takeBackWriteOffs(s, voucherNo);
+    back.writeOffs = takeBackWriteOffs(p.voucher, s, voucherNo);
     for (const WriteOff &w : back.writeOffs)
         back.balance += s.writeOffSign > 0 ? w.amount : -w.amount;
-    const bool allocated = !reverse(s, voucherNo, day).isEmpty();
-    for (const Row &r : rows) {
-        if (r.whole.isZero() && r.document.isEmpty()) {
+    const bool allocated = !reverse(p.voucher, s, voucherNo, day).isEmpty();
+    for (const Ledger::VoucherRow &r : rows) {
+        if (r.whole.isZero() && r.documentNo.isEmpty()) {
             back.balance += s.openingSign > 0 ? r.unallocated : -r.unallocated;
-        } else if (!allocated && !r.document.isEmpty()) {
+        } else if (!allocated && !r.documentNo.isEmpty()) {
             // Rows without allocation rows: a draw on the advance for a
             // document, or an older voucher for one document.
             const Money paid = r.whole.isZero() ? -r.unallocated : r.whole - r.unallocated;
             if (!paid.isZero())
-                takeBackPaid(s, r.document, paid, day);
+                takeBackPaid(s, r.documentNo, paid, day);
         }
     }
-    dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(s.voucherTable, s.voucherNumberColumn), {voucherNo});
     return back;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/money.h"
+#include "ledger/voucherbook.h"
 
 #include <QDate>
 #include <optional>
@@ -23,9 +24,10 @@ struct Side {
     QString prefix;    // the documents the walk visits ("CJ")
     QString paidWord;  // "付款" / "收款"
     int noteLength = 200;
-    // Where the side keeps its vouchers: number, whole amount, the part not
-    // put on a document, and the party.
-    QString voucherTable, voucherNumberColumn, voucherWholeColumn, voucherUnallocatedColumn, voucherPartyColumn;
+    // Where the side keeps its vouchers: the series, its table and the
+    // party column its lists read.
+    Ledger::VoucherSeries series = Ledger::VoucherSeries::Supplier;
+    QString voucherTable, voucherPartyColumn;
     // Deleting an opening row (no amount, no document) moves the party's
     // balance by its unallocated amount with this sign: the two sides keep
     // the opening amount in their balances with opposite signs.
@@ -78,14 +80,15 @@ QString paymentNote(const Side &side, const QString &day, const QString &voucher
 // write-off, note), one allocation row per document credited and one
 // write-off row (fk_lx 0, the amount written off) per document written off,
 // so that deleting the voucher can take the write-off back.
-void apply(const Side &side, const QList<Allocation> &allocations, const QString &day, const QString &voucherNo);
+void apply(Ledger::VoucherBook &book, const Side &side, const QList<Allocation> &allocations, const QString &day,
+           const QString &voucherNo);
 // Writes off part of one document for a voucher: the payable falls and the
 // discount grows by the amount, and the write-off row records it.
-void writeOff(const Side &side, const QString &number, Money amount, const QString &voucherNo);
+void writeOff(Ledger::VoucherBook &book, const Side &side, const QString &number, Money amount, const QString &voucherNo);
 // The part of a write-off over the party's balance that no open document
 // carried (an opening amount, say): recorded with no document, so that
 // deleting the voucher gives it back to the balance too.
-void writeOffRest(const QList<Allocation> &allocations, Money whole, const QString &voucherNo);
+void writeOffRest(Ledger::VoucherBook &book, const QList<Allocation> &allocations, Money whole, const QString &voucherNo);
 
 // A write-off a voucher made, as its row recorded it.
 struct WriteOff {
@@ -94,7 +97,7 @@ struct WriteOff {
 };
 // Gives a deleted voucher's write-offs back to their documents (payable up,
 // discount down again) and drops their rows; what was given back.
-QList<WriteOff> takeBackWriteOffs(const Side &side, const QString &voucherNo);
+QList<WriteOff> takeBackWriteOffs(Ledger::VoucherBook &book, const Side &side, const QString &voucherNo);
 
 // The note a deleted voucher leaves on a document it had paid:
 // "yyyy-MM-dd删除付款单共计n元", on either side.
@@ -104,7 +107,8 @@ QString deletionNote(const Side &side, const QString &day, Money amount);
 // name: each loses what its row credited, gets the deletion note appended,
 // and the rows go. A write-off the voucher made stays with the document.
 // The documents touched, with what each lost.
-QList<QPair<QString, Money>> reverse(const Side &side, const QString &voucherNo, const QString &day);
+QList<QPair<QString, Money>> reverse(Ledger::VoucherBook &book, const Side &side, const QString &voucherNo,
+                                     const QString &day);
 
 // Appends the deletion note for an amount a deleted voucher had paid.
 void appendDeletionNote(const Side &side, const QString &number, Money amount, const QString &day);

@@ -9,6 +9,7 @@
 #include "ledger/memberbook.h"
 #include "ledger/movementbook.h"
 #include "ledger/stockbook.h"
+#include "ledger/voucherbook.h"
 
 #include <QDate>
 #include <functional>
@@ -31,6 +32,7 @@ public:
     Ledger::CashBook cash;
     Ledger::DayBook day;
     Ledger::MemberBook member;
+    Ledger::VoucherBook voucher;
 
     // The number the document is posted under: the one shown while it is
     // free, else the next free one of the date. Call it right before the

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-// Money: the cash and bank journal (jxc_xjyh), the balances of the cash and
-// bank accounts (jxc_yhzh) and of the suppliers (jxc_ghsxx), and the supplier
-// payment vouchers a posting writes (jxc_ghsfk). Inside the posting's
-// transaction; throws DbError.
+// Money: the cash and bank journal (jxc_xjyh) and the balances of the cash
+// and bank accounts (jxc_yhzh), of the suppliers (jxc_ghsxx) and of the
+// customers (jxc_khxx). The vouchers are the voucher book's. Inside the
+// posting's transaction; throws DbError.
 namespace Ledger {
 
 struct CashEntry {

@@ -55,4 +55,9 @@ void MemberJournal::addUses(const QString &memberSn, qint64 uses)
         throw DbError(QStringLiteral("会员不存在！"));
 }
 
+void MemberJournal::forget(const QString &voucherNo)
+{
+    dm().execSql(QStringLiteral("delete from jxc_hyxf where xf_id=?"), {voucherNo});
+}
+
 }

@@ -34,6 +34,8 @@ public:
     void creditMembers(const QString &memberList, Money stored, Money points);
     // hy_cs += uses.
     void addUses(const QString &memberSn, qint64 uses);
+    // The journal rows taken under a voucher (xf_id), deleted.
+    void forget(const QString &voucherNo);
 
 private:
     Statement m_journal{QStringLiteral("insert into jxc_hyxf (hy_sn,xf_rq,xf_je,xf_yhje,xf_xj,xf_czk,xf_xyk,xf_djq,a_name,"

@@ -7,7 +7,7 @@
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "core/textutil.h"
-#include "platform/clock.h"
+#include "documents/postingframe.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -60,8 +60,6 @@ int voucherNoteLength(PartnerKind kind)
 
 QString stored(const QString &typed) { return storedText(typed); }
 
-QString today() { return Clock::today().toString(QStringLiteral("yyyy-MM-dd")); }
-
 bool nameTaken(const KindSpec &s, const QString &typedName)
 {
     // The typed form and the form it is stored in both count: a name the
@@ -78,22 +76,32 @@ QString storedNote(PartnerKind kind, const QString &trimmedNote)
 
 void clearDefaultFlag(const KindSpec &s) { dm().execSql(QStringLiteral("update %1 set %2=0").arg(s.table, s.isDefault)); }
 
-void insertCustomerOpening(const QString &code, Money amount, const QString &note)
+// The opening amount's voucher row, when the amount is not 0: a new row of
+// the kind's series, or for a supplier the opening row a removed supplier of
+// the same code left behind, rewritten. voucherAmount is the negated opening.
+void writeOpeningVoucher(Documents::Posting &p, PartnerKind kind, const QString &code, Money voucherAmount,
+                         const QString &note)
 {
-    dm().execSql(QStringLiteral("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,kf_note,u_sn,a_name,kh_sn)"
-                                " values (?,?,?,?,?,?,?,?,?)"),
-                 {nextDocumentNo(QStringLiteral("jxc_khfk"), QStringLiteral("kf_sn"), QStringLiteral("KF")), today(),
-                  QStringLiteral("期初应收"), amount.toVariant(), 0, note, defaultEmployeeSn(), session().operatorName, code});
+    const Ledger::VoucherSeries series =
+        kind == PartnerKind::Customer ? Ledger::VoucherSeries::Customer : Ledger::VoucherSeries::Supplier;
+    Ledger::VoucherRow row{QString(), p.context.today.toString(QStringLiteral("yyyy-MM-dd")), spec(kind).openingMethod,
+                           voucherAmount, note, Money(), defaultEmployeeSn(), p.context.operatorName, code, QString(),
+                           QString()};
+    if (kind == PartnerKind::Supplier && p.voucher.rewriteOpening(series, row))
+        return;
+    row.number = p.takeNumber(p.context.today, QString());
+    p.voucher.write(series, row);
 }
 
-void writeOpening(PartnerKind kind, const QString &code, Money opening, const QString &note)
+// A save of the register that may write an opening voucher runs in the
+// posting frame of the kind's vouchers: the partner's row and its voucher in
+// one transaction, the voucher numbered and stamped as every voucher is.
+RegisterResult runOpeningPosting(PartnerKind kind, const std::function<QString(Documents::Posting &)> &write)
 {
-    if (opening.isZero())
-        return;
-    if (kind == PartnerKind::Customer)
-        insertCustomerOpening(code, -opening, note);
-    else
-        PartnerRegister::saveSupplierOpeningPayable(code, -opening, note);
+    const Documents::PostingOutcome o = Documents::runPosting(
+        kind == PartnerKind::Customer ? Documents::Kind::CustomerReceipt : Documents::Kind::SupplierPayment,
+        Documents::PostingContext::forOperator(session().operatorName), QString(), write);
+    return o.ok ? RegisterResult::done(o.number) : RegisterResult::refused(o.error);
 }
 
 // Refusal for input that cannot be stored whole; "" when it fits.
@@ -124,27 +132,28 @@ RegisterResult add(PartnerKind kind, const PartnerInput &in)
             return RegisterResult::refused(s.msgExists);
         if (QString r = inputRefusal(kind, in, !opening.isZero()); !r.isEmpty())
             return RegisterResult::refused(r);
-        Transaction tx;
-        if (in.isDefault)
-            clearDefaultFlag(s);
-        const QString code = nextSerial(s.table, s.sn);
-        const QString cols = QStringList{s.sn, s.name, s.jm, s.lxr, s.tele, s.address, s.note, s.lwje,
-                                         s.isDefault, s.forbid, s.pl, s.typeCol, QStringLiteral("z_name")}
-                                 .join(QLatin1Char(','));
-        const Money balance = kind == PartnerKind::Customer ? opening : -opening;
-        Params values{code, stored(name), pinyinInitials(name), stored(in.contact), stored(in.telephone),
-                      in.address.trimmed(), storedNote(kind, in.note.trimmed()), balance.toVariant(),
-                      in.isDefault ? 1 : 0, in.forbidden ? 1 : 0, 0, in.typeName, in.zoneName};
-        QString sql = QStringLiteral("insert into %1 (%2").arg(s.table, cols);
-        if (kind == PartnerKind::Supplier) {
-            sql += QStringLiteral(",ghs_lwje2");
-            values << opening.toVariant();
-        }
-        sql += QStringLiteral(") values (") + QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-        dm().execSql(sql, values);
-        writeOpening(kind, code, opening, in.note.trimmed());
-        tx.commit();
-        return RegisterResult::done(code);
+        return runOpeningPosting(kind, [&](Documents::Posting &p) {
+            if (in.isDefault)
+                clearDefaultFlag(s);
+            const QString code = nextSerial(s.table, s.sn);
+            const QString cols = QStringList{s.sn, s.name, s.jm, s.lxr, s.tele, s.address, s.note, s.lwje,
+                                             s.isDefault, s.forbid, s.pl, s.typeCol, QStringLiteral("z_name")}
+                                     .join(QLatin1Char(','));
+            const Money balance = kind == PartnerKind::Customer ? opening : -opening;
+            Params values{code, stored(name), pinyinInitials(name), stored(in.contact), stored(in.telephone),
+                          in.address.trimmed(), storedNote(kind, in.note.trimmed()), balance.toVariant(),
+                          in.isDefault ? 1 : 0, in.forbidden ? 1 : 0, 0, in.typeName, in.zoneName};
+            QString sql = QStringLiteral("insert into %1 (%2").arg(s.table, cols);
+            if (kind == PartnerKind::Supplier) {
+                sql += QStringLiteral(",ghs_lwje2");
+                values << opening.toVariant();
+            }
+            sql += QStringLiteral(") values (") + QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+            dm().execSql(sql, values);
+            if (!opening.isZero())
+                writeOpeningVoucher(p, kind, code, -opening, in.note.trimmed());
+            return code;
+        });
     });
 }
 
@@ -192,26 +201,26 @@ RegisterResult modify(PartnerKind kind, const QString &code, const PartnerInput 
         if (QString r = inputRefusal(kind, in, writesOpening); !r.isEmpty())
             return RegisterResult::refused(r);
 
-        Transaction tx;
-        if (in.isDefault)
-            clearDefaultFlag(s);
-        QStringList sets{s.name, s.jm, s.lxr, s.tele, s.address, s.note, s.isDefault, s.forbid, s.typeCol, QStringLiteral("z_name")};
-        Params values{stored(name), pinyinInitials(name), stored(in.contact), stored(in.telephone), stored(in.address),
-                      storedNote(kind, in.note.trimmed()), in.isDefault ? 1 : 0, in.forbidden ? 1 : 0, in.typeName, in.zoneName};
-        if (!locked) {
-            sets << s.lwje;
-            values << (kind == PartnerKind::Customer ? opening : -opening).toVariant();
-            if (kind == PartnerKind::Supplier) {
-                sets << QStringLiteral("ghs_lwje2");
-                values << opening.toVariant();
+        return runOpeningPosting(kind, [&](Documents::Posting &p) {
+            if (in.isDefault)
+                clearDefaultFlag(s);
+            QStringList sets{s.name, s.jm, s.lxr, s.tele, s.address, s.note, s.isDefault, s.forbid, s.typeCol, QStringLiteral("z_name")};
+            Params values{stored(name), pinyinInitials(name), stored(in.contact), stored(in.telephone), stored(in.address),
+                          storedNote(kind, in.note.trimmed()), in.isDefault ? 1 : 0, in.forbidden ? 1 : 0, in.typeName, in.zoneName};
+            if (!locked) {
+                sets << s.lwje;
+                values << (kind == PartnerKind::Customer ? opening : -opening).toVariant();
+                if (kind == PartnerKind::Supplier) {
+                    sets << QStringLiteral("ghs_lwje2");
+                    values << opening.toVariant();
+                }
             }
-        }
-        values << code;
-        dm().execSql(QStringLiteral("update %1 set %2=? where %3=?").arg(s.table, sets.join(QStringLiteral("=?,")), s.sn), values);
-        if (writesOpening)
-            writeOpening(kind, code, opening, in.note.trimmed());
-        tx.commit();
-        return RegisterResult::done(code);
+            values << code;
+            dm().execSql(QStringLiteral("update %1 set %2=? where %3=?").arg(s.table, sets.join(QStringLiteral("=?,")), s.sn), values);
+            if (writesOpening)
+                writeOpeningVoucher(p, kind, code, -opening, in.note.trimmed());
+            return code;
+        });
     });
 }
 
@@ -268,19 +277,12 @@ void syncSupplierShownAmounts()
 
 void saveSupplierOpeningPayable(const QString &code, Money amount, const QString &note)
 {
-    const QString fkfs = QStringLiteral("期初应付");
-    Transaction tx;
-    const QString existing = dm().queryScalar(QStringLiteral("select id from jxc_ghsfk where ghs_sn=? and gf_fkfs=? order by id limit 1"), {code, fkfs});
-    if (!existing.isEmpty()) {
-        dm().execSql(QStringLiteral("update jxc_ghsfk set gf_fkrq=?,gf_fkje=?,gf_note=?,a_name=? where id=?"),
-                     {today(), amount.toVariant(), note, session().operatorName, existing});
-    } else {
-        dm().execSql(QStringLiteral("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gf_note,u_sn,a_name,ghs_sn)"
-                                    " values (?,?,?,?,?,?,?,?,?)"),
-                     {nextDocumentNo(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF")), today(), fkfs,
-                      amount.toVariant(), 0, note, defaultEmployeeSn(), session().operatorName, code});
-    }
-    tx.commit();
+    const RegisterResult r = runOpeningPosting(PartnerKind::Supplier, [&](Documents::Posting &p) {
+        writeOpeningVoucher(p, PartnerKind::Supplier, code, amount, note);
+        return code;
+    });
+    if (!r.ok)
+        throw DbError(r.message);
 }
 
 RegisterResult copyFrom(PartnerKind target, const QString &sourceCode)

@@ -3,6 +3,7 @@
 
 #include "core/codes.h"
 #include "documents/postingframe.h"
+#include "platform/clock.h"
 
 namespace Purchasing {
 
@@ -34,14 +35,13 @@ QString checkReceipt(const Receipt &r)
 }
 
 // The voucher that takes an unpaid rest from the supplier's prepayment.
-void payFromPrepayment(const Receipt &r, const QString &number, const QString &day, Money d)
+void payFromPrepayment(Posting &p, const Receipt &r, const QString &number, const QString &day, Money d)
 {
-    const QString voucher = nextDocumentNo(QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF"));
-    dm().execSql(QStringLiteral("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_note,gl_djh,gf_je,u_sn,a_name,"
-                                "ghs_sn) values (?,?,?,?,?,?,0,?,?,?)"),
-                 {voucher, day, QStringLiteral("预存款支付"), d.toVariant(),
-                  number + QStringLiteral("从预付款中支付") + (-d).toString(), number, r.handlerSn, r.operatorName,
-                  r.supplierSn});
+    using Ledger::VoucherSeries;
+    p.voucher.write(VoucherSeries::Supplier,
+                    {p.voucher.takeNumber(VoucherSeries::Supplier, Clock::today()), day, QStringLiteral("预存款支付"), d,
+                     number + QStringLiteral("从预付款中支付") + (-d).toString(), Money(), r.handlerSn, r.operatorName,
+                     r.supplierSn, QString(), number});
 }
 
 }
@@ -109,7 +109,7 @@ PostingResult postReceipt(const Receipt &r, const PostingContext &context)
         else
             p.cash.moveSupplier(r.supplierSn, d);
         if (mode == YfkMode)
-            payFromPrepayment(r, number, day, d);
+            payFromPrepayment(p, r, number, day, d);
 
         const Money Q = quantityOf(r.lines);
         p.day.move(day, {Q, yfje}, r.operatorName);

@@ -2,6 +2,7 @@
 #include "testmain.h"
 
 #include "core/session.h"
+#include "faultinject.h"
 #include "partner_fixture.h"
 #include "platform/clock.h"
 
@@ -153,6 +154,33 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY(!r.message.isEmpty());
         QCOMPARE(count("select count(*) from jxc_khxx where kh_name='半截'"), 0);
+    }
+
+    // The opening voucher is saved in one posting with its supplier: a
+    // failing voucher row, new or the one a removed supplier left behind
+    // rewritten, leaves neither the supplier nor a changed voucher.
+    void aFailingSupplierOpeningLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("leftBehind");
+        QTest::newRow("new voucher") << false;
+        QTest::newRow("rewritten voucher") << true;
+    }
+    void aFailingSupplierOpeningLeavesNothing()
+    {
+        QFETCH(bool, leftBehind);
+        if (leftBehind)
+            QVERIFY(PartnerRegister::remove(PartnerKind::Supplier,
+                                            PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("旧供"), QStringLiteral("30"))).code)
+                        .ok);
+        const QString vouchers = scalar("select group_concat(gf_sn||':'||gf_fkje||':'||gf_fkrq) from jxc_ghsfk");
+        {
+            FailingStatement boom(m_set->dm(), QStringLiteral("jxc_ghsfk"), leftBehind ? QStringLiteral("update") : QStringLiteral("insert"));
+            const RegisterResult r = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("新供"), QStringLiteral("70")));
+            QVERIFY(!r.ok);
+            QVERIFY2(r.message.contains(QStringLiteral("boom")), qPrintable(r.message));
+        }
+        QCOMPARE(count("select count(*) from jxc_ghsxx where ghs_name='新供'"), 0);
+        QCOMPARE(scalar("select group_concat(gf_sn||':'||gf_fkje||':'||gf_fkrq) from jxc_ghsfk"), vouchers);
     }
 
     void supplierNoteIsCutButVoucherKeepsItWhole()

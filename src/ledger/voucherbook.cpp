@@ -1,0 +1,162 @@
+#include "ledger/voucherbook.h"
+
+#include "core/codes.h"
+#include "core/datamodule.h"
+
+#include <QSqlQuery>
+
+namespace Ledger {
+
+namespace {
+
+// Where a series keeps its vouchers.
+struct SeriesTable {
+    QString table;  // jxc_ghsfk / jxc_khfk
+    QString stem;   // of its columns: gf_sn, gf_fkrq …
+    QString party;  // ghs_sn / kh_sn
+    QString prefix; // of its numbers
+    QString member; // the member column, or "''" where the series has none
+};
+
+const SeriesTable &tableOf(VoucherSeries series)
+{
+    static const SeriesTable supplier{QStringLiteral("jxc_ghsfk"), QStringLiteral("gf"), QStringLiteral("ghs_sn"),
+                                      QStringLiteral("GF"), QStringLiteral("''")};
+    static const SeriesTable customer{QStringLiteral("jxc_khfk"), QStringLiteral("kf"), QStringLiteral("kh_sn"),
+                                      QStringLiteral("KF"), QStringLiteral("coalesce(hy_sn,'')")};
+    return series == VoucherSeries::Supplier ? supplier : customer;
+}
+
+QList<AllocationRow> readAllocations(const QString &sql, const QString &key)
+{
+    QList<AllocationRow> rows;
+    QSqlQuery q = dm().openSelect(sql, {key});
+    while (q.next())
+        rows << AllocationRow{q.value(0).toString(), q.value(1).toString(), Money::fromVariant(q.value(2))};
+    return rows;
+}
+
+// The voucher's allocation rows the condition `read` picks, in the order
+// written; then its rows the condition `dropped` picks deleted.
+QList<AllocationRow> forgetVoucherRows(const QString &voucherNo, const QString &read, const QString &dropped)
+{
+    const QList<AllocationRow> rows = readAllocations(
+        QStringLiteral("select fk_sn,gl_djh,coalesce(fk_je,0) from jxc_fkmx where fk_sn=?%1 order by id").arg(read),
+        voucherNo);
+    dm().execSql(QStringLiteral("delete from jxc_fkmx where fk_sn=?%1").arg(dropped), {voucherNo});
+    return rows;
+}
+
+}
+
+QString VoucherBook::takeNumber(VoucherSeries series, const QDate &day)
+{
+    const SeriesTable &t = tableOf(series);
+    return takeDocumentNo(t.table, t.stem + QStringLiteral("_sn"), t.prefix, day, QString());
+}
+
+void VoucherBook::write(VoucherSeries series, const VoucherRow &r)
+{
+    Params values{r.number,          r.day,          r.method,    r.unallocated.toVariant(),
+                  r.note,            r.whole.toVariant(), r.handlerSn, r.operatorName,
+                  r.partySn,         r.documentNo};
+    if (series == VoucherSeries::Supplier) {
+        m_supplier.exec(values);
+        return;
+    }
+    values << (r.memberSn.isEmpty() ? QVariant() : QVariant(r.memberSn));
+    m_customer.exec(values);
+}
+
+bool VoucherBook::rewriteOpening(VoucherSeries series, const VoucherRow &r)
+{
+    const SeriesTable &t = tableOf(series);
+    const QString id = dm().queryScalar(QStringLiteral("select id from %1 where %2=? and %3_fkfs=? order by id limit 1")
+                                            .arg(t.table, t.party, t.stem),
+                                        {r.partySn, r.method});
+    if (id.isEmpty())
+        return false;
+    dm().execSql(QStringLiteral("update %1 set %2_fkrq=?,%2_fkje=?,%2_note=?,a_name=? where id=?").arg(t.table, t.stem),
+                 {r.day, r.unallocated.toVariant(), r.note, r.operatorName, id});
+    return true;
+}
+
+QList<VoucherRow> VoucherBook::forget(VoucherSeries series, const QString &number)
+{
+    const SeriesTable &t = tableOf(series);
+    QList<VoucherRow> rows;
+    {
+        QSqlQuery q = dm().openSelect(
+            QStringLiteral("select %2_sn,%2_fkrq,%2_fkfs,coalesce(%2_fkje,0),%2_note,coalesce(%2_je,0),u_sn,a_name,%3,"
+                           "coalesce(gl_djh,''),%4 from %1 where %2_sn=? order by id")
+                .arg(t.table, t.stem, t.party, t.member),
+            {number});
+        while (q.next())
+            rows << VoucherRow{q.value(0).toString(), q.value(1).toString(),           q.value(2).toString(),
+                               Money::fromVariant(q.value(3)), q.value(4).toString(), Money::fromVariant(q.value(5)),
+                               q.value(6).toString(), q.value(7).toString(),           q.value(8).toString(),
+                               q.value(10).toString(), q.value(9).toString()};
+    }
+    if (!rows.isEmpty())
+        dm().execSql(QStringLiteral("delete from %1 where %2_sn=?").arg(t.table, t.stem), {number});
+    return rows;
+}
+
+Money VoucherBook::forgetDocument(VoucherSeries series, const QString &documentNo)
+{
+    const SeriesTable &t = tableOf(series);
+    const Money unallocated = Money::fromVariant(dm().queryScalar(
+        QStringLiteral("select coalesce(sum(%2_fkje),0) from %1 where gl_djh=?").arg(t.table, t.stem), {documentNo}));
+    dm().execSql(QStringLiteral("delete from jxc_fkmx where gl_djh=? and fk_sn in (select %2_sn from %1 where gl_djh=?)")
+                     .arg(t.table, t.stem),
+                 {documentNo, documentNo});
+    dm().execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(t.table), {documentNo});
+    return unallocated;
+}
+
+void VoucherBook::allocate(const QString &voucherNo, const QString &documentNo, Money amount)
+{
+    m_allocate.exec({voucherNo, documentNo, amount.toVariant(), 1});
+}
+
+void VoucherBook::writeOff(const QString &voucherNo, const QString &documentNo, Money amount)
+{
+    m_allocate.exec({voucherNo, documentNo, amount.toVariant(), 0});
+}
+
+void VoucherBook::setAllocated(const QString &voucherNo, const QString &documentNo, Money amount)
+{
+    dm().execSql(QStringLiteral("update jxc_fkmx set fk_je=? where fk_sn=? and gl_djh=?"),
+                 {amount.toVariant(), voucherNo, documentNo});
+}
+
+QList<AllocationRow> VoucherBook::forgetWriteOffs(const QString &voucherNo)
+{
+    return forgetVoucherRows(voucherNo, QStringLiteral(" and fk_lx=0"), QStringLiteral(" and fk_lx=0"));
+}
+
+QList<AllocationRow> VoucherBook::forgetAllocations(const QString &voucherNo)
+{
+    return forgetVoucherRows(voucherNo, QStringLiteral(" and fk_lx<>0"), QString());
+}
+
+Money VoucherBook::returnAllocations(VoucherSeries series, const QString &documentNo)
+{
+    const SeriesTable &t = tableOf(series);
+    const QList<AllocationRow> rows = readAllocations(
+        QStringLiteral("select fk_sn,gl_djh,coalesce(fk_je,0) from jxc_fkmx where gl_djh=? and fk_lx<>0 order by id"),
+        documentNo);
+    Money total;
+    for (const AllocationRow &r : rows) {
+        dm().execSql(QStringLiteral("update %1 set %2_fkje=round(coalesce(%2_fkje,0)+?,4) where id=(select id from %1 "
+                                    "where %2_sn=? order by id limit 1)")
+                         .arg(t.table, t.stem),
+                     {r.amount.toVariant(), r.voucherNo});
+        total += r.amount;
+    }
+    dm().execSql(QStringLiteral("delete from jxc_fkmx where gl_djh=? and fk_sn in (select %2_sn from %1)").arg(t.table, t.stem),
+                 {documentNo});
+    return total;
+}
+
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "core/money.h"
+#include "ledger/statement.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// Vouchers: the payment vouchers to suppliers (jxc_ghsfk), the receipt
+// vouchers of customers and members (jxc_khfk), and their allocation rows
+// (jxc_fkmx), one per document a voucher put money on (fk_lx 1) or wrote a
+// difference off (fk_lx 0). Every row of these tables is written, changed
+// and taken back here; what a voucher did to the documents and balances is
+// the caller's. Inside the posting's transaction; throws DbError.
+namespace Ledger {
+
+// The two series of vouchers: to suppliers ("GF", gf_…) and from customers
+// and members ("KF", kf_…).
+enum class VoucherSeries { Supplier, Customer };
+
+// One voucher row.
+struct VoucherRow {
+    QString number;       // gf_sn / kf_sn
+    QString day;          // _fkrq
+    QString method;       // _fkfs: how the money was handed over, "期初应付" …
+    Money unallocated;    // _fkje: the part on no document (an advance, an opening amount, a draw)
+    QString note;
+    Money whole;          // _je: the money the voucher took; 0 for an opening row or a draw
+    QString handlerSn;    // u_sn
+    QString operatorName; // a_name
+    QString partySn;      // ghs_sn / kh_sn
+    QString memberSn;     // hy_sn, customer series only: a member's receipt; empty: none
+    QString documentNo;   // gl_djh: the one document it was for; empty: none
+};
+
+// An allocation row: what a voucher put on, or wrote off, one document.
+struct AllocationRow {
+    QString voucherNo;
+    QString documentNo; // empty: a write-off over the balance no document carried
+    Money amount;
+};
+
+class VoucherBook {
+public:
+    // The next free number of the series on the day.
+    static QString takeNumber(VoucherSeries series, const QDate &day);
+
+    void write(VoucherSeries series, const VoucherRow &row);
+    // The party's first row of the row's method (its opening row) given the
+    // row's day, unallocated amount, note and operator; false when the party
+    // has none.
+    bool rewriteOpening(VoucherSeries series, const VoucherRow &row);
+    // Every row of a voucher number, in the order written, deleted; empty
+    // when there is none.
+    QList<VoucherRow> forget(VoucherSeries series, const QString &number);
+    // The rows written under a document's own number (a draw on the advance
+    // its posting made), deleted with their allocation rows on it; the sum
+    // of their unallocated amounts.
+    Money forgetDocument(VoucherSeries series, const QString &documentNo);
+
+    // Money a voucher put on a document (fk_lx 1).
+    void allocate(const QString &voucherNo, const QString &documentNo, Money amount);
+    // A difference a voucher wrote off a document (fk_lx 0).
+    void writeOff(const QString &voucherNo, const QString &documentNo, Money amount);
+    // The amount of the voucher's allocation on the document, set.
+    void setAllocated(const QString &voucherNo, const QString &documentNo, Money amount);
+    // The voucher's write-off rows, in the order written, deleted.
+    QList<AllocationRow> forgetWriteOffs(const QString &voucherNo);
+    // The voucher's rows of money put on documents, in the order written;
+    // every allocation row of the voucher deleted.
+    QList<AllocationRow> forgetAllocations(const QString &voucherNo);
+    // What the series' vouchers had put on a document, given back to each
+    // voucher's (first row's) unallocated amount, and their rows on it
+    // deleted; the money given back.
+    Money returnAllocations(VoucherSeries series, const QString &documentNo);
+
+private:
+    Statement m_supplier{QStringLiteral(
+        "insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_note,gf_je,u_sn,a_name,ghs_sn,gl_djh) "
+        "values (?,?,?,?,?,?,?,?,?,?)")};
+    Statement m_customer{QStringLiteral(
+        "insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_note,kf_je,u_sn,a_name,kh_sn,gl_djh,hy_sn) "
+        "values (?,?,?,?,?,?,?,?,?,?,?)")};
+    Statement m_allocate{QStringLiteral("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,?)")};
+};
+
+}
