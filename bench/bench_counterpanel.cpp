@@ -2,12 +2,18 @@
 // main warehouse: the quick goods panel of the checkout (first screen and
 // whole list) and the counter picker (first screen painted, whole list),
 // median of several openings; a keystroke in the quick panel's search.
+// Then the console and the checkout opened until they show and are closed:
+// through their entries (built for the opening, deleted when it closes)
+// beside the same window created once and kept for the run (its first
+// opening and the later ones).
 // Run: build/bench/bench_counterpanel
 #include "benchmain.h"
-#include "benchstats.h"
+#include "benchopenings.h"
 #include "core/datamodule.h"
 #include "core/session.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
+#include "sales/ui/qtxs.h"
 #include "platform/ui/grid.h"
 #include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_add2.h"
@@ -37,6 +43,8 @@ void counterpanelFill()
 }
 
 double counterpanelMs(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+constexpr int counterpanelOpenings = 7;
 }
 
 QILAN_BENCH_MAIN(bench_counterpanel)
@@ -50,39 +58,43 @@ QILAN_BENCH_MAIN(bench_counterpanel)
     counterpanelFill();
     std::vector<double> quickFirst, quickWhole, keys, pickFirst, pickWhole;
     for (int run = 0; run < 7; ++run) {
-        auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
-        add->setMember(QStringLiteral("100001"));
-        add->show();
-        QApplication::processEvents();
-        // From the open window: the panel opened and its rows painted by the
-        // event loop.
-        QElapsedTimer t;
-        t.start();
-        add->showQuickGoods();
-        QApplication::processEvents();
-        quickFirst.push_back(counterpanelMs(t));
-        while (add->cxGridGoodsView->rowCount() < counterpanelKGoods)
+        // In the checkout opened through its entry, once it shows: the panel
+        // opened and its rows painted by the event loop.
+        Windows::OpenHook previous = Windows::setOpenHook([&](QDialog *w) {
+            auto *add = static_cast<TF_Qtxs_Add *>(w);
+            QElapsedTimer t;
+            t.start();
+            add->showQuickGoods();
             QApplication::processEvents();
-        quickWhole.push_back(counterpanelMs(t));
-        t.restart();
-        add->tKey->setText(QStringLiteral("型号4242"));
-        add->showQuickGoods();
-        QApplication::processEvents();
-        keys.push_back(counterpanelMs(t));
-        add->close();
+            quickFirst.push_back(counterpanelMs(t));
+            while (add->cxGridGoodsView->rowCount() < counterpanelKGoods)
+                QApplication::processEvents();
+            quickWhole.push_back(counterpanelMs(t));
+            t.restart();
+            add->tKey->setText(QStringLiteral("型号4242"));
+            add->showQuickGoods();
+            QApplication::processEvents();
+            keys.push_back(counterpanelMs(t));
+            add->reject();
+        });
+        TF_Qtxs_Add::open(nullptr, QStringLiteral("100001"));
 
-        auto *picker = Forms::get<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"));
-        picker->open({QString(), QStringLiteral("100001"), QString(), session().operatorName});
-        picker->setMember(QStringLiteral("100001"), Money::fromInt(1));
-        t.restart();
-        picker->show();
-        picker->grab();
-        pickFirst.push_back(counterpanelMs(t));
-        while (picker->goodsGrid->rowCount() < counterpanelKGoods)
-            QApplication::processEvents();
-        pickWhole.push_back(counterpanelMs(t));
-        picker->close();
-        Forms::destroyAll();
+        // The picker from its entry until its first screen is painted, then
+        // until the whole list is in.
+        QElapsedTimer t;
+        Windows::setOpenHook([&](QDialog *w) {
+            auto *picker = static_cast<TF_Qtxs_Add2 *>(w);
+            picker->grab();
+            pickFirst.push_back(counterpanelMs(t));
+            while (picker->goodsGrid->rowCount() < counterpanelKGoods)
+                QApplication::processEvents();
+            pickWhole.push_back(counterpanelMs(t));
+            picker->reject();
+        });
+        t.start();
+        TF_Qtxs_Add2::open(nullptr, {QString(), QStringLiteral("100001"), QString(), session().operatorName},
+                           QStringLiteral("100001"), Money::fromInt(1));
+        Windows::setOpenHook(previous);
     }
     std::printf("counter goods lists, %d goods with a stock row each\n", counterpanelKGoods);
     printBenchStats("quick panel, first screen painted in the open window:", quickFirst);
@@ -91,5 +103,11 @@ QILAN_BENCH_MAIN(bench_counterpanel)
     printBenchStats("picker, first screen painted:", pickFirst);
     printBenchStats("picker, whole list in:", pickWhole);
     std::printf("(aim: first screens under 200 ms)\n");
+    std::printf("opened until shown and closed, medians of %d openings\n", counterpanelOpenings);
+    timeWindowOpenings<TF_Qtxs>("前台销售", counterpanelOpenings, {}, [] { TF_Qtxs::open(nullptr); });
+    timeWindowOpenings<TF_Qtxs_Add>(
+        "增加消费", counterpanelOpenings,
+        [](TF_Qtxs_Add *w) { w->setMember(QStringLiteral("100001")); },
+        [] { TF_Qtxs_Add::open(nullptr, QStringLiteral("100001")); });
     return 0;
 }

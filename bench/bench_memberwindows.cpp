@@ -7,7 +7,7 @@
 // Run: build/bench/bench_memberwindows [class name, e.g. TF_Hyksz: that row alone]
 //      (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchmain.h"
-#include "benchstats.h"
+#include "benchopenings.h"
 #include "bigset.h"
 #include "finance/ui/fyjsr.h"
 #include "finance/ui/gdzc.h"
@@ -15,20 +15,13 @@
 #include "members/ui/hygl.h"
 #include "members/ui/hyksz.h"
 #include "members/ui/sptj.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/windowentry.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr int memberwindowsRuns = 5;
-
-double memberwindowsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 QString memberwindowsOnly;
 
@@ -36,37 +29,7 @@ template <class T> void memberwindowsRow(const char *caption)
 {
     if (!memberwindowsOnly.isEmpty() && memberwindowsOnly != QLatin1String(T::staticMetaObject.className()))
         return;
-    // Kept for the run: created on the first opening, shown again after.
-    double keptFirst = 0;
-    std::vector<double> keptLater;
-    T *kept = nullptr;
-    for (int i = 0; i <= memberwindowsRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!kept)
-            kept = Forms::instance<T>();
-        QTimer::singleShot(0, kept, [kept] { kept->reject(); });
-        kept->exec();
-        const double ms = memberwindowsSince(t);
-        if (i == 0)
-            keptFirst = ms;
-        else
-            keptLater.push_back(ms);
-    }
-    delete kept;
-    // Through the entry: built, shown, closed and deleted each time.
-    std::vector<double> perUse;
-    const Windows::OpenHook previous = Windows::setOpenHook([](QDialog *w) { w->reject(); });
-    for (int i = 0; i < memberwindowsRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        T::open(nullptr);
-        perUse.push_back(memberwindowsSince(t));
-    }
-    Windows::setOpenHook(previous);
-    std::printf("%-14s per use %8.1f ms (max %.1f) | kept: first %8.1f ms, later %8.1f ms (max %.1f)\n", caption,
-                benchStats(perUse).median, benchStats(perUse).max, keptFirst, benchStats(keptLater).median,
-                benchStats(keptLater).max);
+    timeWindowOpenings<T>(caption, memberwindowsRuns, {}, [] { T::open(nullptr); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/datamodule.h"
 #include "core/session.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "sales/ui/spxs_add.h"
 #include "benchstats.h"
@@ -50,31 +51,52 @@ QILAN_BENCH_MAIN(bench_salespicker)
         return 1;
     editSession().operatorName = QStringLiteral("admin");
     salespickerFill();
-    std::vector<double> opens, wholes, recents;
+    std::vector<double> opens, wholes, recents, keptOpens;
     int rows = 0, recentRows = 0;
+    const GoodsPickerRequest request{QStringLiteral("XS240315010001"), QStringLiteral("100001"), QString(),
+                                     session().operatorName};
     for (int run = 0; run < 7; ++run) {
-        auto *picker = Forms::get<TF_Spxs_Add>(QStringLiteral("TF_Spxs_Add"));
-        picker->open({QStringLiteral("XS240315010001"), QStringLiteral("100001"), QString(), session().operatorName});
+        // Through the entry: built for the opening, shown, its first screen
+        // painted; then the whole list and the recent sales.
+        QElapsedTimer t;
+        const Windows::OpenHook previous = Windows::setOpenHook([&](QDialog *w) {
+            auto *picker = static_cast<TF_Spxs_Add *>(w);
+            picker->grab(); // the first screen painted
+            opens.push_back(salespickerMs(t));
+            while (picker->goodsGrid->rowCount() < salespickerKGoods)
+                QApplication::processEvents();
+            wholes.push_back(salespickerMs(t));
+            rows = picker->goodsGrid->rowCount();
+            picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
+            t.restart();
+            picker->rXs->setChecked(true);
+            QApplication::processEvents();
+            recents.push_back(salespickerMs(t));
+            recentRows = picker->recentGrid->rowCount();
+            picker->reject();
+        });
+        t.start();
+        TF_Spxs_Add::open(nullptr, request, Money::fromInt(1));
+        Windows::setOpenHook(previous);
+    }
+    // The reference: one picker kept for the run and shown again (its
+    // building not timed), as the sale window opened it before its entry.
+    auto *kept = Forms::instance<TF_Spxs_Add>();
+    for (int run = 0; run < 7; ++run) {
+        kept->open(request);
         QElapsedTimer t;
         t.start();
-        picker->show();
-        picker->grab(); // the first screen painted
-        opens.push_back(salespickerMs(t));
-        while (picker->goodsGrid->rowCount() < salespickerKGoods)
+        kept->show();
+        kept->grab();
+        keptOpens.push_back(salespickerMs(t));
+        while (kept->goodsGrid->rowCount() < salespickerKGoods)
             QApplication::processEvents();
-        wholes.push_back(salespickerMs(t));
-        rows = picker->goodsGrid->rowCount();
-        picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
-        t.restart();
-        picker->rXs->setChecked(true);
-        QApplication::processEvents();
-        recents.push_back(salespickerMs(t));
-        recentRows = picker->recentGrid->rowCount();
-        picker->close();
-        Forms::destroyAll();
+        kept->close();
     }
+    delete kept;
     std::printf("sales goods picker, %d goods in the warehouse, %d movement rows (%d rows listed)\n", salespickerKGoods, salespickerKMoves, rows);
-    printBenchStats("open, first screen painted:", opens);
+    printBenchStats("open through the entry, first screen painted:", opens);
+    printBenchStats("kept picker shown again, first screen painted:", keptOpens);
     printBenchStats("open, whole list in:", wholes);
     printBenchStats("recent sales list:", recents);
     std::printf("recent sales: %d goods\n", recentRows);

@@ -28,7 +28,7 @@ namespace SalesUi {
 
 void registerForms()
 {
-    Forms::add<TF_Qtxs>();
+    Forms::addEntry<TF_Qtxs>();
     Forms::add<TF_Qtxs_Add>();
     Forms::add<TF_Qtxs_Add2>();
     Forms::add<TF_Qtxs_Th>();
@@ -43,7 +43,7 @@ void registerForms()
     Forms::add<TF_Qtxs_ZpSele>();
     Forms::add<TF_Qtxs_Modi>();
     Forms::add<TF_Qtxs_Sele>();
-    Forms::add<TF_Spxs>();
+    Forms::addEntry<TF_Spxs>();
     Forms::add<TF_Spxs_Add>();
     Forms::add<TF_Spxs_Modi>();
     Forms::add<TF_Spxs_Save_Cecl>();

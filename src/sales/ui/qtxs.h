@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 #include <QMap>
 
@@ -23,6 +24,8 @@ class TF_Qtxs : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Qtxs(QWidget *parent = nullptr);
+    // The console for one opening: its member lives as long as it does.
+    static void open(QWidget *parent) { Windows::run<TF_Qtxs>(parent); }
 
     void FormActivate() override;
     void FormClose() override;

@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/figures.h"
 #include "platform/ui/combofill.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/remarkpicker.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
@@ -255,11 +255,9 @@ void TF_Qtxs_Add::buildLayout()
 
 bool TF_Qtxs_Add::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::instance<TF_Qtxs_Add>(parent);
-    if (!w)
-        return false;
+    Windows::Opening<TF_Qtxs_Add> w(parent);
     w->setMember(memberSn);
-    return w->exec() == QDialog::Accepted;
+    return w.run();
 }
 
 void TF_Qtxs_Add::FormActivate()
@@ -435,12 +433,7 @@ void TF_Qtxs_Add::quickAdd()
 
 void TF_Qtxs_Add::addGoods()
 {
-    auto *picker = Forms::instance<TF_Qtxs_Add2>(this);
-    if (!picker)
-        return;
-    picker->open({QString(), comboKey(comCk), QString(), session().operatorName});
-    picker->setMember(m_memberSn, levelRate());
-    picker->exec();
+    TF_Qtxs_Add2::open(this, {QString(), comboKey(comCk), QString(), session().operatorName}, m_memberSn, levelRate());
     reloadLines();
 }
 

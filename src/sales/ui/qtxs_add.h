@@ -21,7 +21,7 @@ class TF_Qtxs_Add : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Add(QWidget *parent = nullptr);
-    // Opens the registered window for the member; true when a sale was posted.
+    // The checkout for the member; true when a sale was posted.
     static bool open(QWidget *parent, const QString &memberSn);
 
     void setMember(const QString &memberSn) { m_memberSn = memberSn; }

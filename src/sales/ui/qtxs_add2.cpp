@@ -4,7 +4,6 @@
 #include "documents/ui/programcontext.h"
 #include "core/lookup.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "sales/counterlines.h"
@@ -59,9 +58,6 @@ void TF_Qtxs_Modi::FormActivate()
 bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 id, const QString &goodsSn,
                            const QString &warehouseSn, const QString &returnMemberSn)
 {
-    auto *modi = Forms::instance<TF_Qtxs_Modi>(parent);
-    if (!modi)
-        return false;
     LineRequest r;
     r.goodsSn = goodsSn;
     Money rate = Money::fromInt(1);
@@ -85,14 +81,9 @@ bool TF_Qtxs_Modi::editRow(QWidget *parent, const QString &operatorName, qint64 
         return false;
     }
     checks.stockLimit = returnMemberSn.isEmpty() ? r.stock : Money::fromRaw(INT64_MAX);
-    bool written = false;
-    modi->openSale(r, rate, checks, [modi, id, operatorName, &written](const Money &p, const Money &q) {
-        const QString error = Sales::CounterLines::change(operatorName, id, p, modi->rate(), q);
-        written = error.isEmpty();
-        return error;
+    return runSale<TF_Qtxs_Modi>(parent, r, rate, checks, [id, operatorName](const Money &p, const Money &q, const Money &rate) {
+        return Sales::CounterLines::change(operatorName, id, p, rate, q);
     });
-    modi->exec();
-    return written;
 }
 
 TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent)
@@ -150,9 +141,6 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
         Msg::info(this, QStringLiteral("库存为零不能销售！"));
         return;
     }
-    auto *sele = Forms::instance<TF_Qtxs_Sele>(this);
-    if (!sele)
-        return;
     const QString operatorName = request().operatorName;
     SaleLineDialog::Checks checks{request().warehouseSn, stock};
     if (m_returning) {
@@ -165,10 +153,9 @@ void TF_Qtxs_Add2::pickGoods(const QString &goodsSn, const QilanGrid *grid)
             return;
         }
     }
-    sele->openSale(r, m_rate, checks, [sele, goodsSn, operatorName](const Money &p, const Money &q) {
-        return Sales::CounterLines::stage(operatorName, QString(), goodsSn, p, sele->rate(), q);
+    TF_Qtxs_Sele::open(this, r, m_rate, checks, [goodsSn, operatorName](const Money &p, const Money &q, const Money &rate) {
+        return Sales::CounterLines::stage(operatorName, QString(), goodsSn, p, rate, q);
     });
-    sele->exec();
     reloadStaged();
 }
 

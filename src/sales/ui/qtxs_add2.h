@@ -8,6 +8,13 @@ class TF_Qtxs_Sele : public SaleLineDialog {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Sele(QWidget *parent = nullptr);
+    // Stages one goods; true when it was written.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, const Money &rate, const Checks &checks,
+                     SaleSaveFn save)
+    {
+        return runSale<TF_Qtxs_Sele>(parent, request, rate, checks, std::move(save));
+    }
 };
 
 // The same caption for changing a line; the price can always be changed here.
@@ -31,6 +38,13 @@ class TF_Qtxs_Add2 : public GoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Add2(QWidget *parent = nullptr);
+    // The picker for the checkout of that member, each goods proposed at
+    // `rate`; true when the goods went into the checkout.
+    using GoodsPicker::open;
+    static bool open(QWidget *parent, const GoodsPickerRequest &request, const QString &memberSn, const Money &rate)
+    {
+        return run<TF_Qtxs_Add2>(parent, request, [&](TF_Qtxs_Add2 &w) { w.setMember(memberSn, rate); });
+    }
     // The member the goods are rung up for and the rate proposed for each.
     void setMember(const QString &memberSn, const Money &rate)
     {

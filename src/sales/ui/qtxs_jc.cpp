@@ -4,7 +4,7 @@
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
@@ -99,15 +99,14 @@ TF_Qtxs_Jc::TF_Qtxs_Jc(QWidget *parent)
     connect(btnOk, &QPushButton::clicked, this, &TF_Qtxs_Jc::confirmUse);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     resize(760, 520);
+    watchEdits(this);
 }
 
 bool TF_Qtxs_Jc::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::instance<TF_Qtxs_Jc>(parent);
-    if (!w)
-        return false;
+    Windows::Opening<TF_Qtxs_Jc> w(parent);
     w->setMember(memberSn);
-    return w->exec() == QDialog::Accepted;
+    return w.run();
 }
 
 void TF_Qtxs_Jc::FormActivate()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
 
 class QCheckBox;
 class QLabel;
@@ -10,11 +11,11 @@ class QueryModel;
 
 // "计次卡消费": the member ticks the count items to use and the times of
 // each; the ticks and counts are kept at once, the use is posted on "确定(F5)".
-class TF_Qtxs_Jc : public QilanForm {
+class TF_Qtxs_Jc : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Jc(QWidget *parent = nullptr);
-    // Opens the registered window for the member; true when a use was posted.
+    // The use for the member; true when a use was posted.
     static bool open(QWidget *parent, const QString &memberSn);
 
     void setMember(const QString &memberSn) { m_memberSn = memberSn; }

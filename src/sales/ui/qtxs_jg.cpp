@@ -3,7 +3,7 @@
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/figures.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -78,11 +78,9 @@ TF_Qtxs_Jg::TF_Qtxs_Jg(QWidget *parent)
 
 bool TF_Qtxs_Jg::pick(QWidget *parent, const QString &operatorName)
 {
-    auto *w = Forms::instance<TF_Qtxs_Jg>(parent);
-    if (!w)
-        return false;
+    Windows::Opening<TF_Qtxs_Jg> w(parent);
     w->setOperator(operatorName);
-    return w->exec() == QDialog::Accepted;
+    return w.run();
 }
 
 void TF_Qtxs_Jg::FormActivate()

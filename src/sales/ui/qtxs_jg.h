@@ -12,7 +12,7 @@ class TF_Qtxs_Jg : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Jg(QWidget *parent = nullptr);
-    // Opens the registered list for the operator; true when an order was taken back.
+    // The list for the operator; true when an order was taken back.
     static bool pick(QWidget *parent, const QString &operatorName);
 
     void setOperator(const QString &operatorName) { m_operator = operatorName; }

@@ -1,6 +1,6 @@
 #include "sales/ui/qtxs_prinset.h"
 
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 
 #include "core/dberror.h"
 #include "platform/ui/messages.h"
@@ -84,6 +84,14 @@ TF_PosPrinSet::TF_PosPrinSet(QWidget *parent)
         connect(c, &QCheckBox::toggled, this, &TF_PosPrinSet::showDrawerNote);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     resize(520, 480);
+    watchEdits(this);
+}
+
+void TF_PosPrinSet::open(QWidget *parent, bool fromMemberList)
+{
+    Windows::Opening<TF_PosPrinSet> w(parent);
+    w->m_fromMemberList = fromMemberList;
+    w.run();
 }
 
 void TF_PosPrinSet::FormActivate()
@@ -93,7 +101,6 @@ void TF_PosPrinSet::FormActivate()
     comDyj->addItems(printService().printerNames());
     comDyj->setCurrentIndex(-1);
     chkZjdy->setEnabled(!m_fromMemberList);
-    m_fromMemberList = false;
     Sales::PosPrintSettings s;
     try {
         s = Sales::loadPosPrintSettings();
@@ -114,6 +121,7 @@ void TF_PosPrinSet::FormActivate()
     if (s.printer >= 0 && s.printer < comDyj->count())
         comDyj->setCurrentIndex(s.printer);
     showDrawerNote();
+    markSaved();
 }
 
 void TF_PosPrinSet::showDrawerNote()
@@ -149,6 +157,7 @@ bool TF_PosPrinSet::saveSettings()
         Msg::info(this, error);
         return false;
     }
+    markSaved();
     Msg::info(this, QStringLiteral("保存成功！"));
     accept();
     return true;
@@ -156,8 +165,5 @@ bool TF_PosPrinSet::saveSettings()
 
 void showPosPrintSettings(QWidget *parent, bool fromMemberList)
 {
-    if (auto *w = Forms::instance<TF_PosPrinSet>(parent)) {
-        w->setFromMemberList(fromMemberList);
-        w->exec();
-    }
+    TF_PosPrinSet::open(parent, fromMemberList);
 }

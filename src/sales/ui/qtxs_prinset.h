@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
 
 class QCheckBox;
 class QComboBox;
@@ -9,13 +10,13 @@ class QPushButton;
 
 // "打印设置": the counter's receipt printer, what a receipt holds, its titles
 // and footers, blank lines and copies. Opened from member management,
-// "结账后打印销售单" is not for changing; every opening decides that afresh
-// (setFromMemberList() before the opening, read and reset by it).
-class TF_PosPrinSet : public QilanForm {
+// "结账后打印销售单" is not for changing; every opening decides that afresh.
+class TF_PosPrinSet : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_PosPrinSet(QWidget *parent = nullptr);
-    void setFromMemberList(bool on) { m_fromMemberList = on; }
+    // The settings, opened from member management (fromMemberList) or not.
+    static void open(QWidget *parent, bool fromMemberList);
     void FormActivate() override;
     bool saveSettings(); // "保存(F5)"
     void showDrawerNote();

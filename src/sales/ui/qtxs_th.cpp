@@ -6,7 +6,7 @@
 #include "documents/documentline.h"
 #include "documents/ui/programcontext.h"
 #include "platform/ui/combofill.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "sales/counterreturn.h"
@@ -29,11 +29,9 @@ TF_Qtxs_Th::TF_Qtxs_Th(QWidget *parent)
 
 bool TF_Qtxs_Th::open(QWidget *parent, const QString &memberSn)
 {
-    auto *w = Forms::instance<TF_Qtxs_Th>(parent);
-    if (!w)
-        return false;
+    Windows::Opening<TF_Qtxs_Th> w(parent);
     w->setMember(memberSn);
-    return w->exec() == QDialog::Accepted;
+    return w.run();
 }
 
 void TF_Qtxs_Th::FormActivate()
@@ -59,12 +57,7 @@ QString TF_Qtxs_Th::pointsText(qint64 points) const
 
 void TF_Qtxs_Th::addGoods()
 {
-    auto *picker = Forms::instance<TF_Qtxs_Th_Add>(this);
-    if (!picker)
-        return;
-    picker->open({QString(), comboKey(comCk), QString(), session().operatorName});
-    picker->setMember(member(), levelRate());
-    picker->exec();
+    TF_Qtxs_Th_Add::open(this, {QString(), comboKey(comCk), QString(), session().operatorName}, member(), levelRate());
     reloadLines();
 }
 

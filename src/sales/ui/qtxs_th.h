@@ -30,6 +30,12 @@ class TF_Qtxs_Th_Add : public TF_Qtxs_Add2 {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Th_Add(QWidget *parent = nullptr);
+    // The picker for that member's return; true when the goods went into it.
+    using GoodsPicker::open;
+    static bool open(QWidget *parent, const GoodsPickerRequest &request, const QString &memberSn, const Money &rate)
+    {
+        return run<TF_Qtxs_Th_Add>(parent, request, [&](TF_Qtxs_Th_Add &w) { w.setMember(memberSn, rate); });
+    }
 
 protected:
     void narrowList(Documents::GoodsList::Query &query) const override;

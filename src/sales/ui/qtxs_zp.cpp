@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
@@ -83,6 +83,7 @@ GiftDialog::GiftDialog(const QString &objectName, QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, [this] { save(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(340, 330);
+    watchEdits(this);
 }
 
 bool GiftDialog::showGoods(const QString &goodsSn)
@@ -113,12 +114,10 @@ TF_Qtxs_ZpSele::TF_Qtxs_ZpSele(QWidget *parent)
 
 bool TF_Qtxs_ZpSele::redeem(QWidget *parent, const QString &memberSn, const QString &goodsSn)
 {
-    auto *w = Forms::instance<TF_Qtxs_ZpSele>(parent);
-    if (!w)
-        return false;
+    Windows::Opening<TF_Qtxs_ZpSele> w(parent);
     w->m_memberSn = memberSn;
     w->m_goodsSn = goodsSn;
-    return w->exec() == QDialog::Accepted;
+    return w.run();
 }
 
 void TF_Qtxs_ZpSele::FormActivate()
@@ -154,11 +153,11 @@ TF_Qtxs_ZpModi::TF_Qtxs_ZpModi(QWidget *parent)
 
 bool TF_Qtxs_ZpModi::change(QWidget *parent, qint64 id)
 {
-    auto *w = Forms::instance<TF_Qtxs_ZpModi>(parent);
-    if (!w || id <= 0)
+    if (id <= 0)
         return false;
+    Windows::Opening<TF_Qtxs_ZpModi> w(parent);
     w->m_id = id;
-    return w->exec() == QDialog::Accepted;
+    return w.run();
 }
 
 bool TF_Qtxs_ZpModi::removeAsked(QWidget *parent, qint64 id)
@@ -262,10 +261,9 @@ TF_Qtxs_ZpAdd::TF_Qtxs_ZpAdd(QWidget *parent)
 
 void TF_Qtxs_ZpAdd::open(QWidget *parent, const QString &memberSn)
 {
-    if (auto *w = Forms::instance<TF_Qtxs_ZpAdd>(parent)) {
-        w->setMember(memberSn);
-        w->exec();
-    }
+    Windows::Opening<TF_Qtxs_ZpAdd> w(parent);
+    w->setMember(memberSn);
+    w.run();
 }
 
 void TF_Qtxs_ZpAdd::FormActivate()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +14,7 @@ QueryModel *redemptionGrid(QilanGrid *grid, bool withDay);
 
 // "赠品管理": one gift goods with its stock and the quantity to redeem; the
 // redeem and change dialogs below differ in what "确定(F5)" does.
-class GiftDialog : public QilanForm {
+class GiftDialog : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit GiftDialog(const QString &objectName, QWidget *parent = nullptr);

@@ -30,6 +30,24 @@ public:
     // named prices "商品售价列表" and takes the chosen one.
     SaleLineDialog(const QString &objectName, const QString &caption, QWidget *parent = nullptr, bool namedPrices = false);
 
+    // Writes the line at the rate the operator confirmed; "" when done,
+    // else the message.
+    using SaleSaveFn = std::function<QString(const Money &price, const Money &quantity, const Money &rate)>;
+
+    // The whole opening of the sale line dialog T for one line (a kind's
+    // entry calls it): the rate proposed, the checks made; true when the
+    // line was written.
+    template <class T>
+    static bool runSale(QWidget *parent, const LineRequest &request, const Money &rate, const Checks &checks,
+                        SaleSaveFn save)
+    {
+        Windows::Opening<T> w(parent);
+        T *dialog = w.window();
+        w->openSale(request, rate, checks,
+                    [dialog, save](const Money &price, const Money &quantity) { return save(price, quantity, dialog->rate()); });
+        return w.run();
+    }
+
     // open() of the base with the rate to propose and the checks to make.
     void openSale(const LineRequest &request, const Money &rate, const Checks &checks, SaveFn save);
     Money rate() const;

@@ -208,16 +208,11 @@ bool TF_Spxs::haveWarehouse()
     return false;
 }
 
-QDialog *TF_Spxs::createPicker()
+void TF_Spxs::openPicker()
 {
     if (!haveWarehouse())
-        return nullptr;
-    auto *picker = Forms::instance<TF_Spxs_Add>(this);
-    if (picker) {
-        picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
-        picker->setMemberRate(m_memberRate);
-    }
-    return picker;
+        return;
+    TF_Spxs_Add::open(this, {number(), comboKey(comCk), partySn(), session().operatorName}, m_memberRate);
 }
 
 void TF_Spxs::addNewGoods()
@@ -226,58 +221,44 @@ void TF_Spxs::addNewGoods()
         return;
     // The new goods goes straight on as a line of this sale, at no discount.
     TF_Cgjh_Goods_Add::open(this, [this](QWidget *over, const QString &goodsSn, const QString &openingStock) {
-        auto *sele = Forms::instance<TF_Spxs_Sele>(over);
-        if (!sele)
-            return;
         const Money stock = Money::fromString(openingStock);
+        LineRequest line;
         try {
-            // Cost and purchase price are one number here: a price at or
-            // below it is questioned twice, as for any new goods.
-            sele->openSale(SaleLineDialog::newLine(goodsSn, stock), Money::fromInt(1), {QString(), stock, true},
-                           [this, sele, goodsSn](const Money &price, const Money &quantity) {
-                               Documents::DocumentLine l;
-                               l.goodsSn = goodsSn;
-                               l.price = price;
-                               l.quantity = quantity;
-                               l.discountRate = sele->rate();
-                               l.operatorName = session().operatorName;
-                               return draft().addLine(l);
-                           });
+            line = SaleLineDialog::newLine(goodsSn, stock);
         } catch (const DbError &e) {
             Msg::warn(over, e.message());
             return;
         }
-        sele->exec();
+        // Cost and purchase price are one number here: a price at or below
+        // it is questioned twice, as for any new goods.
+        TF_Spxs_Sele::open(over, line, Money::fromInt(1), {QString(), stock, true},
+                           [this, goodsSn](const Money &price, const Money &quantity, const Money &rate) {
+                               Documents::DocumentLine l;
+                               l.goodsSn = goodsSn;
+                               l.price = price;
+                               l.quantity = quantity;
+                               l.discountRate = rate;
+                               l.operatorName = session().operatorName;
+                               return draft().addLine(l);
+                           });
     });
     reloadLines();
 }
 
 void TF_Spxs::importWorkbook()
 {
-    auto *import = Forms::instance<TF_Spxs_Import>(this);
-    if (!import)
-        return;
-    import->open(number(), session().operatorName);
-    import->exec();
+    TF_Spxs_Import::open(this, number(), session().operatorName);
     reloadLines();
 }
 
 void TF_Spxs::importReceipt()
 {
-    auto *import = Forms::instance<TF_Spxs_Cgd_Import>(this);
-    if (!import)
-        return;
-    import->open(number(), session().operatorName);
-    import->move(mapToGlobal(QPoint(15, 178)));
-    import->exec();
+    TF_Spxs_Cgd_Import::open(this, number(), session().operatorName, mapToGlobal(QPoint(15, 178)));
     reloadLines();
 }
 
-QDialog *TF_Spxs::createLineDialog(qint64 lineId)
+void TF_Spxs::openLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::instance<TF_Spxs_Modi>(this);
-    if (!modi)
-        return nullptr;
     LineRequest r;
     r.goodsSn = lineGrid->value(QStringLiteral("g_sn")).toString();
     r.price = Money::fromVariant(lineGrid->value(QStringLiteral("ls_dj")));
@@ -288,13 +269,13 @@ QDialog *TF_Spxs::createLineDialog(qint64 lineId)
         r.stock = Money::fromString(stockInWarehouse(comboKey(comCk), r.goodsSn));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
-        return nullptr;
+        return;
     }
     // The stock shown is the warehouse's; negative stock is judged on the goods' total.
-    modi->openSale(r, rate, {QString(), total}, [this, modi, lineId](const Money &price, const Money &quantity) {
-        return draft().changeLine(lineId, price, quantity, modi->rate());
-    });
-    return modi;
+    TF_Spxs_Modi::open(this, r, rate, {QString(), total},
+                       [this, lineId](const Money &price, const Money &quantity, const Money &rate) {
+                           return draft().changeLine(lineId, price, quantity, rate);
+                       });
 }
 
 // ------------------------------------------------------------ member
@@ -336,10 +317,7 @@ void TF_Spxs::partyDetail(int item)
     const QString caption = detailMenu()->actions().value(item)->text();
     switch (item) {
     case 0:
-        if (auto *kh = Forms::instance<TF_Spxs_Kh>(this)) {
-            kh->open(partySn(), true);
-            kh->exec();
-        }
+        TF_Spxs_Kh::open(this, partySn(), true);
         break;
     case 1:
         openAccounts(Openers::CustomerAccounts::Start::Documents, caption);
@@ -381,13 +359,8 @@ bool TF_Spxs::settle(const Money &payable, const Money &paid)
             return false;
         }
     }
-    auto *cecl = Forms::instance<TF_Spxs_Save_Cecl>(this);
-    if (!cecl)
-        return false;
-    cecl->prepare(payable, paid, covers);
-    cecl->exec();
     // Cancelled: the sale is saved without a choice.
-    m_settleMode = cecl->mode();
+    m_settleMode = TF_Spxs_Save_Cecl::ask(this, payable, paid, covers);
     return true;
 }
 

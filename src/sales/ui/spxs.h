@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/ui/openers.h"
 #include "documents/ui/documentform.h"
+#include "platform/ui/windowentry.h"
 #include "sales/ui/salesdocprint.h"
 
 class QAction;
@@ -13,6 +14,8 @@ class TF_Spxs : public DocumentForm {
     Q_OBJECT
 public:
     explicit TF_Spxs(QWidget *parent = nullptr);
+    // The sale window for one opening.
+    static void open(QWidget *parent) { Windows::run<TF_Spxs>(parent); }
 
     void printDocument(int copies) override;
     void previewDocument() override;
@@ -39,8 +42,8 @@ protected:
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
     void afterPosting(const QString &number) override;
-    QDialog *createPicker() override;
-    QDialog *createLineDialog(qint64 lineId) override;
+    void openPicker() override;
+    void openLineDialog(qint64 lineId) override;
     QString addBarcode(const QString &barcode) override;
     void partyChosen() override;
     void partyDetail(int item) override;

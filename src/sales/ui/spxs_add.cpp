@@ -5,7 +5,6 @@
 #include "documents/ui/programcontext.h"
 #include "core/lookup.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "documents/ui/openers.h"
 #include "platform/ui/messages.h"
@@ -167,27 +166,22 @@ void TF_Spxs_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
 
 void TF_Spxs_Add::enterLine(QWidget *over, const QString &goodsSn, const Money &stock)
 {
-    auto *sele = Forms::instance<TF_Spxs_Sele>(over);
-    if (!sele)
-        return;
+    LineRequest line;
     try {
-        sele->openSale(SaleLineDialog::newLine(goodsSn, stock), m_rate, {request().warehouseSn, stock},
-                       [sele, goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
-                           return rows.stageRated(goodsSn, price, sele->rate(), quantity);
-                       });
+        line = SaleLineDialog::newLine(goodsSn, stock);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
     }
-    sele->exec();
+    TF_Spxs_Sele::open(over, line, m_rate, {request().warehouseSn, stock},
+                       [goodsSn, rows = staged()](const Money &price, const Money &quantity, const Money &rate) mutable {
+                           return rows.stageRated(goodsSn, price, rate, quantity);
+                       });
     reloadStaged();
 }
 
 void TF_Spxs_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    auto *modi = Forms::instance<TF_Spxs_Modi>(this);
-    if (!modi)
-        return;
     LineRequest r;
     r.goodsSn = goodsSn;
     r.price = price;
@@ -202,11 +196,10 @@ void TF_Spxs_Add::editStaged(qint64 id, const QString &goodsSn, const Money &pri
         return;
     }
     // The shown stock is the warehouse's; negative stock is judged on the goods' total.
-    modi->openSale(r, rate, {QString(), total},
-                   [modi, id, rows = staged()](const Money &p, const Money &q) mutable {
-                       return rows.changeRated(id, p, modi->rate(), q);
-                   });
-    modi->exec();
+    TF_Spxs_Modi::open(this, r, rate, {QString(), total},
+                       [id, rows = staged()](const Money &p, const Money &q, const Money &rate) mutable {
+                           return rows.changeRated(id, p, rate, q);
+                       });
 }
 
 void TF_Spxs_Add::createGoods()

@@ -11,6 +11,13 @@ class TF_Spxs_Add : public GoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Spxs_Add(QWidget *parent = nullptr);
+    // The picker for one sale, each goods proposed at the member's class
+    // discount `rate`; true when the goods went into the sale.
+    using GoodsPicker::open;
+    static bool open(QWidget *parent, const GoodsPickerRequest &request, const Money &rate)
+    {
+        return run<TF_Spxs_Add>(parent, request, [&](TF_Spxs_Add &w) { w.setMemberRate(rate); });
+    }
     // The rate proposed for each goods: the chosen member's class discount.
     void setMemberRate(const Money &rate) { m_rate = rate; }
 

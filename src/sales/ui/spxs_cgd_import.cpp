@@ -7,6 +7,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 #include "sales/salelinesources.h"
 
 #include <QHBoxLayout>
@@ -72,6 +73,17 @@ TF_Spxs_Cgd_Import::TF_Spxs_Cgd_Import(QWidget *parent)
     connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Spxs_Cgd_Import::copyChosen);
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxs_Cgd_Import::copyChosen);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TF_Spxs_Cgd_Import::open(QWidget *parent, const QString &saleNo, const QString &operatorName,
+                              const std::optional<QPoint> &at)
+{
+    Windows::Opening<TF_Spxs_Cgd_Import> w(parent);
+    w->m_saleNo = saleNo;
+    w->m_operator = operatorName;
+    if (at)
+        w->move(*at);
+    w.run();
 }
 
 void TF_Spxs_Cgd_Import::FormActivate()

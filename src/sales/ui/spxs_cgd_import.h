@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/ui/qilanform.h"
 
+#include <QPoint>
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 class QilanGrid;
@@ -13,12 +16,10 @@ class TF_Spxs_Cgd_Import : public QilanForm {
 public:
     explicit TF_Spxs_Cgd_Import(QWidget *parent = nullptr);
 
-    // The sale the lines go under and who enters them.
-    void open(const QString &saleNo, const QString &operatorName)
-    {
-        m_saleNo = saleNo;
-        m_operator = operatorName;
-    }
+    // Copies a receipt into the sale `saleNo`, entered by the operator; the
+    // window stands at `at` (screen position) when given.
+    static void open(QWidget *parent, const QString &saleNo, const QString &operatorName,
+                     const std::optional<QPoint> &at = std::nullopt);
 
     void FormActivate() override;
     void FormClose() override;

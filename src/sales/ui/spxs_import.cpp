@@ -2,6 +2,8 @@
 
 #include "sales/saleimport.h"
 
+#include "platform/ui/windowentry.h"
+
 namespace {
 
 LineImportDialog::Setup importSetup()
@@ -29,6 +31,13 @@ LineImportDialog::Setup importSetup()
 TF_Spxs_Import::TF_Spxs_Import(QWidget *parent)
     : LineImportDialog(importSetup(), parent)
 {
+}
+
+void TF_Spxs_Import::open(QWidget *parent, const QString &number, const QString &operatorName)
+{
+    Windows::Opening<TF_Spxs_Import> w(parent);
+    w->LineImportDialog::open(number, operatorName);
+    w.run();
 }
 
 Documents::LineImport::Examined TF_Spxs_Import::stageFile(const QString &path)

@@ -7,6 +7,9 @@ class TF_Spxs_Import : public LineImportDialog {
     Q_OBJECT
 public:
     explicit TF_Spxs_Import(QWidget *parent = nullptr);
+    // Imports a workbook into the sale `number` through the operator's rows.
+    using LineImportDialog::open;
+    static void open(QWidget *parent, const QString &number, const QString &operatorName);
 
 protected:
     Documents::LineImport::Examined stageFile(const QString &path) override;

@@ -5,7 +5,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/partnerui.h"
 #include "platform/figures.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "sales/memberdetail.h"
@@ -92,6 +92,14 @@ TF_Spxs_Kh::TF_Spxs_Kh(QWidget *parent)
     connect(cxGridView, &QilanGrid::rowDoubleClicked, this, &TF_Spxs_Kh::takeQuote);
 }
 
+void TF_Spxs_Kh::open(QWidget *parent, const QString &memberSn, bool fromSale)
+{
+    Windows::Opening<TF_Spxs_Kh> w(parent);
+    w->m_memberSn = memberSn;
+    w->m_fromSale = fromSale;
+    w.run();
+}
+
 void TF_Spxs_Kh::FormActivate()
 {
     Sales::MemberDetail d;
@@ -125,19 +133,17 @@ void TF_Spxs_Kh::takeQuote()
 {
     if (!m_fromSale || cxGridView->currentRow() < 0)
         return;
-    auto *sele = Forms::instance<TF_Spxs_Sele>(this);
-    if (!sele)
-        return;
     const QString goodsSn = cxGridView->value(QStringLiteral("g_sn")).toString();
+    LineRequest r;
     try {
-        LineRequest r = SaleLineDialog::newLine(goodsSn, Sales::goodsTotalStock(goodsSn));
+        r = SaleLineDialog::newLine(goodsSn, Sales::goodsTotalStock(goodsSn));
         r.price = Money::fromVariant(cxGridView->value(QStringLiteral("kb_bj")));
-        // The quote is shown with the sale's questions; taking it writes nothing.
-        sele->openSale(r, Money::fromInt(1), {QString(), r.stock, true}, [](const Money &, const Money &) { return QString(); });
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
     }
-    sele->exec();
+    // The quote is shown with the sale's questions; taking it writes nothing.
+    TF_Spxs_Sele::open(this, r, Money::fromInt(1), {QString(), r.stock, true},
+                       [](const Money &, const Money &, const Money &) { return QString(); });
     loadQuotes();
 }

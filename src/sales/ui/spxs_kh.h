@@ -13,12 +13,8 @@ class TF_Spxs_Kh : public QilanForm {
 public:
     explicit TF_Spxs_Kh(QWidget *parent = nullptr);
 
-    // The member to show; fromSale: a double click on a quote opens the line dialog.
-    void open(const QString &memberSn, bool fromSale)
-    {
-        m_memberSn = memberSn;
-        m_fromSale = fromSale;
-    }
+    // Shows the member; fromSale: a double click on a quote opens the line dialog.
+    static void open(QWidget *parent, const QString &memberSn, bool fromSale);
 
     void FormActivate() override;
     void FormClose() override;

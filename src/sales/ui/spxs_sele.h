@@ -8,6 +8,13 @@ class TF_Spxs_Sele : public SaleLineDialog {
     Q_OBJECT
 public:
     explicit TF_Spxs_Sele(QWidget *parent = nullptr);
+    // Takes the goods in; true when the save wrote it.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, const Money &rate, const Checks &checks,
+                     SaleSaveFn save)
+    {
+        return runSale<TF_Spxs_Sele>(parent, request, rate, checks, std::move(save));
+    }
 };
 
 // "商品信息": changes price, rate and quantity of a staged sales row or of a
@@ -16,4 +23,11 @@ class TF_Spxs_Modi : public SaleLineDialog {
     Q_OBJECT
 public:
     explicit TF_Spxs_Modi(QWidget *parent = nullptr);
+    // Changes the row or line; true when the save wrote it.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, const Money &rate, const Checks &checks,
+                     SaleSaveFn save)
+    {
+        return runSale<TF_Spxs_Modi>(parent, request, rate, checks, std::move(save));
+    }
 };

@@ -7,7 +7,7 @@
 #include "documents/ui/partychooser.h"
 #include "documents/ui/ghsgl.h"
 #include "platform/figures.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/messages.h"
 #include "sales/saledraft.h"
 #include "sales/salelinesources.h"
@@ -140,13 +140,11 @@ void TF_Thxs_Sele::openTransfer(const Request &request)
 TF_Cgjh_Goods_Add::FollowUp TF_Thxs_Sele::followUp(Request request)
 {
     return [request](QWidget *over, const QString &goodsSn, const QString &openingStock) mutable {
-        auto *sele = Forms::instance<TF_Thxs_Sele>(over);
-        if (!sele)
-            return;
         request.goodsSn = goodsSn;
         request.stock = openingStock;
+        Windows::Opening<TF_Thxs_Sele> sele(over);
         sele->openTransfer(request);
-        sele->exec();
+        sele.run();
     };
 }
 

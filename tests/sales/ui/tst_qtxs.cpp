@@ -4,10 +4,10 @@
 #include "testmain.h"
 #include "platform/ui/printfake.h"
 #include "modal.h"
+#include "openwindow.h"
 #include "typing.h"
 
 #include "documents/ui/spxxgl_price.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "sales/counterlines.h"
 #include "sales/ui/qtxs.h"
@@ -29,6 +29,24 @@
 
 using namespace salesfixture;
 
+namespace {
+
+// The checkout opened for the member, the body run on it while it shows.
+bool withCheckout(const QString &member, const std::function<void(TF_Qtxs_Add *)> &body)
+{
+    return whileOpen<TF_Qtxs_Add>([member] { TF_Qtxs_Add::open(nullptr, member); }, body);
+}
+
+// The counter goods picker for the member's checkout, at the rate.
+bool withPicker(const QString &member, const Money &rate, const std::function<void(TF_Qtxs_Add2 *)> &body)
+{
+    return whileOpen<TF_Qtxs_Add2>(
+        [member, rate] { TF_Qtxs_Add2::open(nullptr, {QString(), "100001", QString(), session().operatorName}, member, rate); },
+        body);
+}
+
+}
+
 class TestQtxs : public Fixture {
     Q_OBJECT
 private slots:
@@ -48,7 +66,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         Clock::setSource({});
         close();
     }
@@ -57,106 +74,107 @@ private slots:
     void walkInByHome()
     {
         dm().execSql("update jxc_hyxx set hy_zhje=80 where hy_sn='100001'");
-        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
-        console->show();
-        console->tbh->setFocus();
-        QTest::keyClick(console->tbh, Qt::Key_Home);
-        QCOMPARE(console->member(), QString("100001"));
-        QCOMPARE(console->labels.value("hy_bh")->text(), QString("0000"));
-        // A card member is found by card, the unknown card is refused.
-        console->tbh->setText("8001");
-        QVERIFY(console->lookUp());
-        QCOMPARE(console->labels.value("hy_name")->text(), QString("王会员"));
-        console->tbh->setText("9999");
-        QCOMPARE(boxTextDuring([&] { console->lookUp(); }), QString("会员不存在，请重新查询！"));
-        QVERIFY(console->member().isEmpty());
-        QCOMPARE(boxTextDuring([&] { console->btn_Add->click(); }), QString("请先选择会员，再添加消费！"));
+        QVERIFY(whileOpen<TF_Qtxs>([](TF_Qtxs *console) {
+            console->tbh->setFocus();
+            QTest::keyClick(console->tbh, Qt::Key_Home);
+            QCOMPARE(console->member(), QString("100001"));
+            QCOMPARE(console->labels.value("hy_bh")->text(), QString("0000"));
+            // A card member is found by card, the unknown card is refused.
+            console->tbh->setText("8001");
+            QVERIFY(console->lookUp());
+            QCOMPARE(console->labels.value("hy_name")->text(), QString("王会员"));
+            console->tbh->setText("9999");
+            QCOMPARE(boxTextDuring([&] { console->lookUp(); }), QString("会员不存在，请重新查询！"));
+            QVERIFY(console->member().isEmpty());
+            QCOMPARE(boxTextDuring([&] { console->btn_Add->click(); }), QString("请先选择会员，再添加消费！"));
+        }));
 
-        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
-        add->setMember("100001");
-        add->show();
-        QVERIFY(!add->rCzk->isEnabled());
-        QVERIFY(add->rXj->isChecked());
-        // No points are kept for the walk-in customer, so none are promised.
-        add->thjje->setText("40");
-        QCOMPARE(add->labelJf->text(), QString());
+        QVERIFY(withCheckout("100001", [](TF_Qtxs_Add *add) {
+            QVERIFY(!add->rCzk->isEnabled());
+            QVERIFY(add->rXj->isChecked());
+            // No points are kept for the walk-in customer, so none are promised.
+            add->thjje->setText("40");
+            QCOMPARE(add->labelJf->text(), QString());
+        }));
     }
 
     // F5 on the note tab saves the note as typed, quotes and all.
     void memberNoteByKey()
     {
-        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
-        console->show();
-        console->cxPageControl->setCurrentIndex(2);
-        QCOMPARE(boxTextDuring([&] { QTest::keyClick(console, Qt::Key_F5); }), QString("请先选择会员！"));
-        console->tbh->setText("8001");
-        QVERIFY(console->lookUp());
-        console->cxPageControl->setCurrentIndex(2);
-        console->tnote->setPlainText("爱车 O'Neil 保养");
-        QCOMPARE(boxTextDuring([&] { QTest::keyClick(console, Qt::Key_F5); }), QString("信息更新成功！"));
-        QCOMPARE(scalar("select hy_note from jxc_hyxx where hy_sn='200001'"), QString("爱车 O‘Neil 保养"));
-        // F3 clears the member; the first tab comes back.
-        QTest::keyClick(console, Qt::Key_F3);
-        QVERIFY(console->member().isEmpty());
-        QCOMPARE(console->cxPageControl->currentIndex(), 0);
+        QVERIFY(whileOpen<TF_Qtxs>([](TF_Qtxs *console) {
+            console->cxPageControl->setCurrentIndex(2);
+            QCOMPARE(boxTextDuring([&] { QTest::keyClick(console, Qt::Key_F5); }), QString("请先选择会员！"));
+            console->tbh->setText("8001");
+            QVERIFY(console->lookUp());
+            console->cxPageControl->setCurrentIndex(2);
+            console->tnote->setPlainText("爱车 O'Neil 保养");
+            QCOMPARE(boxTextDuring([&] { QTest::keyClick(console, Qt::Key_F5); }), QString("信息更新成功！"));
+            QCOMPARE(scalar("select hy_note from jxc_hyxx where hy_sn='200001'"), QString("爱车 O‘Neil 保养"));
+            // F3 clears the member; the first tab comes back.
+            QTest::keyClick(console, Qt::Key_F3);
+            QVERIFY(console->member().isEmpty());
+            QCOMPARE(console->cxPageControl->currentIndex(), 0);
+        }));
     }
 
     // The quick panel rings up at the member's price with the level's rate;
     // 5 less is charged after the discount question, paid in cash with change.
     void quickPanelDiscountAndCash()
     {
-        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
-        add->setMember("200001");
-        add->show();
-        QVERIFY(add->rCzk->isChecked()); // 50 on the card
-        typeText(add->tKey, "机油");
-        QVERIFY(add->RzPanel_Goods->isVisible());
-        QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
-        add->tsl->setText("2");
-        add->btnOk2->click();
-        QCOMPARE(row("select ts_dj,ts_dzl,ts_zhdj,ts_zje,hy_sn from jxc_tempspxf"), QString("13/0.9/11.7/23.4/200001"));
-        QCOMPARE(add->thjje->text(), QString("23.40"));
-        add->thjje->setText("18.40");
-        QVERIFY2(add->labelJf->text().startsWith("本次消费共积"), qPrintable(add->labelJf->text()));
-        add->rXj->setChecked(true);
-        QStringList boxes;
-        ModalSteps steps;
-        steps.answer(QMessageBox::Yes).then("TF_Qtxs_Fk", [](QWidget *w) {
-            auto *fk = static_cast<TF_Qtxs_Fk *>(w);
-            fk->tfkje->setText("20");
-            QCOMPARE(fk->tzlje->text(), QString("1.60"));
-            fk->findChild<QPushButton *>("btnOK")->click();
-        });
-        steps.start();
-        QVERIFY(add->checkout());
-        QCOMPARE(steps.seen.first(), QString("实际金额比应收金额少5元，系统将作为优惠处理，是否继续？"));
+        QVERIFY(withCheckout("200001", [](TF_Qtxs_Add *add) {
+            QVERIFY(add->rCzk->isChecked()); // 50 on the card
+            typeText(add->tKey, "机油");
+            QVERIFY(add->RzPanel_Goods->isVisible());
+            QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
+            add->tsl->setText("2");
+            add->btnOk2->click();
+            QCOMPARE(row("select ts_dj,ts_dzl,ts_zhdj,ts_zje,hy_sn from jxc_tempspxf"), QString("13/0.9/11.7/23.4/200001"));
+            QCOMPARE(add->thjje->text(), QString("23.40"));
+            add->thjje->setText("18.40");
+            QVERIFY2(add->labelJf->text().startsWith("本次消费共积"), qPrintable(add->labelJf->text()));
+            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                add->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/qtxs_add.png");
+            add->rXj->setChecked(true);
+            ModalSteps steps;
+            steps.answer(QMessageBox::Yes).then("TF_Qtxs_Fk", [](QWidget *w) {
+                auto *fk = static_cast<TF_Qtxs_Fk *>(w);
+                fk->tfkje->setText("20");
+                QCOMPARE(fk->tzlje->text(), QString("1.60"));
+                fk->findChild<QPushButton *>("btnOK")->click();
+            });
+            steps.start();
+            QVERIFY(add->checkout());
+            QCOMPARE(steps.seen.first(), QString("实际金额比应收金额少5元，系统将作为优惠处理，是否继续？"));
+        }));
         QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje,pos_zffs,pos_xj,ls_zt from jxc_lsxsd"),
                  QString("23.4/18.4/5/1/18.4/qtxs"));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
 
         // The console's history shows the sale with its line.
-        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
-        console->show();
-        console->tbh->setText("8001");
-        QVERIFY(console->lookUp());
-        QCOMPARE(console->cxGrid2View->rowCount(), 1);
-        QCOMPARE(console->cxGrid1View->rowCount(), 1);
-        QCOMPARE(console->labels.value("hy_xfcs")->text(), QString("1"));
+        QVERIFY(whileOpen<TF_Qtxs>([](TF_Qtxs *console) {
+            console->tbh->setText("8001");
+            QVERIFY(console->lookUp());
+            QCOMPARE(console->cxGrid2View->rowCount(), 1);
+            QCOMPARE(console->cxGrid1View->rowCount(), 1);
+            QCOMPARE(console->labels.value("hy_xfcs")->text(), QString("1"));
+            if (!qEnvironmentVariableIsEmpty("QILAN_SHOTS"))
+                console->grab().save(qEnvironmentVariable("QILAN_SHOTS") + "/qtxs.png");
 
-        // The history gives the customer's slip again, and the sale's sheet.
-        RecordingPrintService printed;
-        PrintServiceGuard guard(&printed);
-        console->cxGrid2View->setCurrentRow(0);
-        console->btnReprint->click();
-        QCOMPARE(printed.jobs.size(), 1);
-        QCOMPARE(printed.jobs.first().action, QString("direct"));
-        QVERIFY(printed.jobs.first().report.html().contains(QStringLiteral("实收：")));
-        QCOMPARE(printed.jobs.first().report.page().size.size(QPageSize::Millimeter).width(), 80.0);
-        console->btnPrintDoc->click();
-        QCOMPARE(printed.jobs.size(), 2);
-        QCOMPARE(printed.jobs.last().action, QString("preview"));
-        QCOMPARE(printed.jobs.last().report.variable("qkje"), QStringLiteral("￥5.00"));
-        QCOMPARE(printed.jobs.last().report.variable("qk"), QStringLiteral("伍元整"));
+            // The history gives the customer's slip again, and the sale's sheet.
+            RecordingPrintService printed;
+            PrintServiceGuard guard(&printed);
+            console->cxGrid2View->setCurrentRow(0);
+            console->btnReprint->click();
+            QCOMPARE(printed.jobs.size(), 1);
+            QCOMPARE(printed.jobs.first().action, QString("direct"));
+            QVERIFY(printed.jobs.first().report.html().contains(QStringLiteral("实收：")));
+            QCOMPARE(printed.jobs.first().report.page().size.size(QPageSize::Millimeter).width(), 80.0);
+            console->btnPrintDoc->click();
+            QCOMPARE(printed.jobs.size(), 2);
+            QCOMPARE(printed.jobs.last().action, QString("preview"));
+            QCOMPARE(printed.jobs.last().report.variable("qkje"), QStringLiteral("￥5.00"));
+            QCOMPARE(printed.jobs.last().report.variable("qk"), QStringLiteral("伍元整"));
+        }));
     }
 
     // A long goods list: the first key is answered from the first screen
@@ -169,16 +187,15 @@ private slots:
                      "select printf('3%07d',i),'滤清器'||i,'02',0,9 from n");
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select 5,4,0,g_sn,'100001' from jxc_goods "
                      "where g_sn like '3%'");
-        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
-        add->setMember("200001");
-        add->show();
-        typeText(add->tKey, "滤清器29");
-        // The first screen holds 10000001, 10000002 and 30000001..30000198.
-        QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
-        QTRY_COMPARE(add->cxGridGoodsView->rowCount(), 11); // 29, 290..299
-        QCOMPARE(add->cxGridGoodsView->value(10, "g_sn").toString(), QString("30000299"));
-        add->cxGridGoodsView->setCurrentRow(10);
-        add->btnOk2->click();
+        QVERIFY(withCheckout("200001", [](TF_Qtxs_Add *add) {
+            typeText(add->tKey, "滤清器29");
+            // The first screen holds 10000001, 10000002 and 30000001..30000198.
+            QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
+            QTRY_COMPARE(add->cxGridGoodsView->rowCount(), 11); // 29, 290..299
+            QCOMPARE(add->cxGridGoodsView->value(10, "g_sn").toString(), QString("30000299"));
+            add->cxGridGoodsView->setCurrentRow(10);
+            add->btnOk2->click();
+        }));
         QCOMPARE(row("select g_sn,ts_sl,hy_sn from jxc_tempspxf"), QString("30000299/1/200001"));
     }
 
@@ -192,94 +209,97 @@ private slots:
                      "select printf('3%07d',i),'滤清器'||i,'02',0,9,6900000000000+i from n");
         dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) select 5,4,0,g_sn,'100001' from jxc_goods "
                      "where g_sn like '3%'");
-        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
-        add->setMember("200001");
-        add->show();
-        QTest::keyClicks(add->tKey, "6900000000287");
-        QVERIFY(!add->cxGridGoodsView->model()->sourceComplete());
-        QCOMPARE(add->cxGridGoodsView->value(0, "g_sn").toString(), QString("30000287"));
-        QTest::keyClick(add, Qt::Key_F5);
-        QCOMPARE(row("select g_sn,ts_sl,hy_sn from jxc_tempspxf"), QString("30000287/1/200001"));
-        QVERIFY(add->RzPanel_Goods->isHidden());
-        // The whole list, once in, finds it too.
-        typeText(add->tKey, "6900000000299");
-        add->cxGridGoodsView->model()->completeSource();
-        QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
-        QCOMPARE(add->cxGridGoodsView->value(0, "g_sn").toString(), QString("30000299"));
+        QVERIFY(withCheckout("200001", [](TF_Qtxs_Add *add) {
+            QTest::keyClicks(add->tKey, "6900000000287");
+            QVERIFY(!add->cxGridGoodsView->model()->sourceComplete());
+            QCOMPARE(add->cxGridGoodsView->value(0, "g_sn").toString(), QString("30000287"));
+            QTest::keyClick(add, Qt::Key_F5);
+            QCOMPARE(row("select g_sn,ts_sl,hy_sn from jxc_tempspxf"), QString("30000287/1/200001"));
+            QVERIFY(add->RzPanel_Goods->isHidden());
+            // The whole list, once in, finds it too.
+            typeText(add->tKey, "6900000000299");
+            add->cxGridGoodsView->model()->completeSource();
+            QCOMPARE(add->cxGridGoodsView->rowCount(), 1);
+            QCOMPARE(add->cxGridGoodsView->value(0, "g_sn").toString(), QString("30000299"));
+        }));
     }
 
     // A stored-value payment larger than the card is refused before anything is written.
     void storedValueTooLarge()
     {
-        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
-        add->setMember("200001");
-        add->show();
-        add->tKey->setText("10000002");
-        add->showQuickGoods();
-        add->btnOk2->click();
-        QVERIFY(add->rCzk->isChecked());
-        QCOMPARE(boxTextDuring([&] { add->checkout(); }), QString("储值卡金额不足，请选择联合结账！"));
+        QVERIFY(withCheckout("200001", [](TF_Qtxs_Add *add) {
+            add->tKey->setText("10000002");
+            add->showQuickGoods();
+            add->btnOk2->click();
+            QVERIFY(add->rCzk->isChecked());
+            QCOMPARE(boxTextDuring([&] { add->checkout(); }), QString("储值卡金额不足，请选择联合结账！"));
+        }));
         QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
     }
 
     // The combined dialog: ticking fills what is left; exact decimals; the card part within the card.
     void combinedDialog()
     {
-        auto *fk = Forms::get<TF_Qtxs_Fk2>("TF_Qtxs_Fk2");
-        fk->open(Money::fromString(u"0.3"), Money::fromString(u"0.2"));
-        fk->show();
-        fk->chkXj->click();
-        QCOMPARE(fk->txj->text(), QString("0.30"));
-        fk->chkCzk->click();
-        QCOMPARE(fk->tczk->text(), QString("0.00"));
-        fk->txj->setText("0.10");
-        fk->tczk->setText("0.25");
-        QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("付款金额不等于应付金额，请重新输入！"));
-        fk->tczk->setText("0.20");
-        fk->confirmPayment();
-        QCOMPARE(fk->result(), int(QDialog::Accepted));
-        QCOMPARE(fk->payment().stored.toString(), QString("0.2"));
+        std::optional<Sales::CounterPayment> paid;
+        QVERIFY(whileOpen<TF_Qtxs_Fk2>(
+            [&] { paid = TF_Qtxs_Fk2::ask(nullptr, Money::fromString(u"0.3"), Money::fromString(u"0.2")); },
+            [](TF_Qtxs_Fk2 *fk) {
+                fk->chkXj->click();
+                QCOMPARE(fk->txj->text(), QString("0.30"));
+                fk->chkCzk->click();
+                QCOMPARE(fk->tczk->text(), QString("0.00"));
+                fk->txj->setText("0.10");
+                fk->tczk->setText("0.25");
+                QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("付款金额不等于应付金额，请重新输入！"));
+                fk->tczk->setText("0.20");
+                fk->confirmPayment();
+                QCOMPARE(fk->result(), int(QDialog::Accepted));
+            }));
+        QVERIFY(paid);
+        QCOMPARE(paid->stored.toString(), QString("0.2"));
 
-        fk->open(Money::fromString(u"0.3"), Money::fromString(u"0.1"));
-        fk->show();
-        fk->chkCzk->click();
-        QCOMPARE(fk->tczk->text(), QString("0.30"));
-        QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("储值卡金额不足，请重新输入！"));
-        fk->chkCzk->click(); // unticked: 0, the sum no longer matches
-        QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("付款金额不等于应付金额，请重新输入！"));
+        paid.reset();
+        QVERIFY(whileOpen<TF_Qtxs_Fk2>(
+            [&] { paid = TF_Qtxs_Fk2::ask(nullptr, Money::fromString(u"0.3"), Money::fromString(u"0.1")); },
+            [](TF_Qtxs_Fk2 *fk) {
+                fk->chkCzk->click();
+                QCOMPARE(fk->tczk->text(), QString("0.30"));
+                QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("储值卡金额不足，请重新输入！"));
+                fk->chkCzk->click(); // unticked: 0, the sum no longer matches
+                QCOMPARE(boxTextDuring([&] { fk->confirmPayment(); }), QString("付款金额不等于应付金额，请重新输入！"));
+            }));
+        QVERIFY(!paid);
     }
 
     // Park with close, take back through the list, and pay.
     void parkTakeBackAndPay()
     {
-        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
-        add->setMember("200001");
-        add->show();
-        add->tKey->setText("10000002");
-        add->showQuickGoods();
-        add->btnOk2->click();
-        QStringList asked;
-        answerBoxes(&asked, {QMessageBox::Yes, QMessageBox::Yes});
-        add->park();
-        QCOMPARE(asked, QStringList({"您确定要进行挂单操作吗！", "挂单成功，要关闭当前窗口吗？"}));
-        QTRY_VERIFY(!add->isVisible());
+        QVERIFY(withCheckout("200001", [](TF_Qtxs_Add *add) {
+            add->tKey->setText("10000002");
+            add->showQuickGoods();
+            add->btnOk2->click();
+            QStringList asked;
+            answerBoxes(&asked, {QMessageBox::Yes, QMessageBox::Yes});
+            add->park();
+            QCOMPARE(asked, QStringList({"您确定要进行挂单操作吗！", "挂单成功，要关闭当前窗口吗？"}));
+            QTRY_VERIFY(!add->isVisible());
+        }));
         QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
         QCOMPARE(row("select gl_djh,ls_zje from jxc_lsxssptemp"), QString("200001/54"));
 
-        add->show();
-        QCOMPARE(add->cxGrid1View->rowCount(), 0);
-        onNextModal([](QWidget *w) {
-            auto *jg = static_cast<TF_Qtxs_Jg *>(w);
-            QCOMPARE(jg->cxGrid1View->rowCount(), 1);
-            QCOMPARE(jg->cxGrid2View->rowCount(), 1);
-            jg->btn_Qd->click();
-        });
-        add->btnQd->click();
-        QCOMPARE(add->cxGrid1View->rowCount(), 1);
-        QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("0"));
-        QCOMPARE(boxTextDuring([&] { add->btnQd->click(); }), QString("商品正在销售，不能取单！"));
-        add->rYhk->setChecked(true);
-        QVERIFY(add->checkout());
+        QVERIFY(withCheckout("200001", [](TF_Qtxs_Add *add) {
+            QCOMPARE(add->cxGrid1View->rowCount(), 0);
+            QVERIFY(whileOpen<TF_Qtxs_Jg>([&] { add->btnQd->click(); }, [](TF_Qtxs_Jg *jg) {
+                QCOMPARE(jg->cxGrid1View->rowCount(), 1);
+                QCOMPARE(jg->cxGrid2View->rowCount(), 1);
+                jg->btn_Qd->click();
+            }));
+            QCOMPARE(add->cxGrid1View->rowCount(), 1);
+            QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("0"));
+            QCOMPARE(boxTextDuring([&] { add->btnQd->click(); }), QString("商品正在销售，不能取单！"));
+            add->rYhk->setChecked(true);
+            QVERIFY(add->checkout());
+        }));
         QCOMPARE(row("select pos_zffs,pos_yhk,hy_sn from jxc_lsxsd"), QString("3/54/200001"));
     }
 
@@ -294,38 +314,37 @@ private slots:
         QCOMPARE(Sales::CounterLines::stage(session().operatorName, "100001", "10000002", Money::fromInt(60), Money::fromInt(1),
                                             Money::fromInt(1)),
                  QString());
-        auto *picker = Forms::get<TF_Qtxs_Add2>("TF_Qtxs_Add2");
-        picker->open({QString(), "100001", QString(), session().operatorName});
-        picker->setMember("100001", Money::fromString(u"0.9"));
-        picker->show();
-        QCOMPARE(picker->stagedGrid->rowCount(), 0);
-        QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
-        QCOMPARE(picker->goodsGrid->value("g_sj").toString(), QString("15")); // the retail price is listed
-        onNextModal([](QWidget *w) {
-            auto *sele = static_cast<TF_Qtxs_Sele *>(w);
-            QCOMPARE(sele->tgpjjj->text(), QString("12.00")); // walk-in special price
-            QCOMPARE(sele->tdzl->text(), QString("0.90"));
-            sele->tsl->setText("1.5");
-            sele->findChild<QPushButton *>("btnOK")->click();
-        });
-        picker->stageCurrent();
-        QCOMPARE(picker->stagedGrid->rowCount(), 1);
-        QCOMPARE(row("select hy_sn,ts_dj,ts_sl,ts_zje from jxc_tempspxf where a_name=? order by id desc", {session().operatorName}),
-                 QString("/12/1.5/16.2"));
-        QVERIFY(picker->takeStaged());
+        QVERIFY(withPicker("100001", Money::fromString(u"0.9"), [](TF_Qtxs_Add2 *picker) {
+            QCOMPARE(picker->stagedGrid->rowCount(), 0);
+            QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
+            QCOMPARE(picker->goodsGrid->value("g_sj").toString(), QString("15")); // the retail price is listed
+            QVERIFY(whileOpen<TF_Qtxs_Sele>([&] { picker->stageCurrent(); }, [](TF_Qtxs_Sele *sele) {
+                QCOMPARE(sele->tgpjjj->text(), QString("12.00")); // walk-in special price
+                QCOMPARE(sele->tdzl->text(), QString("0.90"));
+                sele->tsl->setText("1.5");
+                sele->findChild<QPushButton *>("btnOK")->click();
+            }));
+            QCOMPARE(picker->stagedGrid->rowCount(), 1);
+            QCOMPARE(row("select hy_sn,ts_dj,ts_sl,ts_zje from jxc_tempspxf where a_name=? order by id desc",
+                         {session().operatorName}),
+                     QString("/12/1.5/16.2"));
+            QVERIFY(picker->takeStaged());
+        }));
         QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name=?", {session().operatorName}), QString("100001"));
         QCOMPARE(scalar("select hy_sn from jxc_tempspxf where a_name='other'"), QString(""));
 
         // Deleting all the picker's rows leaves the checkout's lines alone.
-        onNextModal([](QWidget *w) {
-            static_cast<TF_Qtxs_Sele *>(w)->findChild<QPushButton *>("btnOK")->click();
-        });
-        picker->stageCurrent();
-        QCOMPARE(picker->stagedGrid->rowCount(), 1);
-        QString asked;
-        answerNextBox(&asked, QMessageBox::Yes);
-        picker->deleteAllStaged();
-        QCOMPARE(picker->stagedGrid->rowCount(), 0);
+        QVERIFY(withPicker("100001", Money::fromString(u"0.9"), [](TF_Qtxs_Add2 *picker) {
+            QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
+            QVERIFY(whileOpen<TF_Qtxs_Sele>([&] { picker->stageCurrent(); }, [](TF_Qtxs_Sele *sele) {
+                sele->findChild<QPushButton *>("btnOK")->click();
+            }));
+            QCOMPARE(picker->stagedGrid->rowCount(), 1);
+            QString asked;
+            answerNextBox(&asked, QMessageBox::Yes);
+            picker->deleteAllStaged();
+            QCOMPARE(picker->stagedGrid->rowCount(), 0);
+        }));
         QCOMPARE(scalar("select group_concat(hy_sn) from jxc_tempspxf where a_name=?", {session().operatorName}),
                  QString("100001,100001"));
     }
@@ -336,59 +355,55 @@ private slots:
     void pickerWithoutFiltersAndNamedPrices()
     {
         dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('团购价',11.5,'10000001')");
-        auto *picker = Forms::get<TF_Qtxs_Add2>("TF_Qtxs_Add2");
-        picker->open({QString(), "100001", QString(), session().operatorName});
-        picker->setMember("200001", Money::fromInt(1));
-        picker->show();
-        QVERIFY(picker->chkCk->isHidden() && picker->chkGhs->isHidden());
-        QStringList labels;
-        for (QLabel *l : picker->findChildren<QLabel *>())
-            labels << l->text();
-        QVERIFY2(labels.contains("输入商品编号或名称查询："), qPrintable(labels.join('|')));
-        for (QAction *a : picker->goodsGrid->menu()->actions())
-            QVERIFY2(!a->text().startsWith("只显示"), qPrintable(a->text()));
-        QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
-        QStringList seen;
-        ModalSteps steps;
-        steps.then("TF_Qtxs_Sele", [&](QWidget *w) {
-                 auto *sele = static_cast<TF_Qtxs_Sele *>(w);
-                 QVERIFY(sele->btnSpsj && sele->btnSpsj->isEnabled());
-                 seen << sele->tgpjjj->text();
-                 sele->btnSpsj->click();
-             })
-            .then("TF_Spxxgl_Price", [&](QWidget *w) {
-                auto *list = w->findChild<QilanGrid *>("cxGridView");
-                QVERIFY(list->locate("gp_name", "团购价"));
-                emit list->rowDoubleClicked(list->currentRow());
-            })
-            .then("TF_Qtxs_Sele", [&](QWidget *w) {
-                auto *sele = static_cast<TF_Qtxs_Sele *>(w);
-                seen << sele->tgpjjj->text() << sele->lzje->text();
-                sele->findChild<QPushButton *>("btnOK")->click();
+        QVERIFY(withPicker("200001", Money::fromInt(1), [](TF_Qtxs_Add2 *picker) {
+            QVERIFY(picker->chkCk->isHidden() && picker->chkGhs->isHidden());
+            QStringList labels;
+            for (QLabel *l : picker->findChildren<QLabel *>())
+                labels << l->text();
+            QVERIFY2(labels.contains("输入商品编号或名称查询："), qPrintable(labels.join('|')));
+            for (QAction *a : picker->goodsGrid->menu()->actions())
+                QVERIFY2(!a->text().startsWith("只显示"), qPrintable(a->text()));
+            QVERIFY(picker->goodsGrid->locate("g_sn", "10000001"));
+            QStringList seen;
+            ModalSteps steps;
+            steps.then("TF_Qtxs_Sele", [&](QWidget *w) {
+                     auto *sele = static_cast<TF_Qtxs_Sele *>(w);
+                     QVERIFY(sele->btnSpsj && sele->btnSpsj->isEnabled());
+                     seen << sele->tgpjjj->text();
+                     sele->btnSpsj->click();
+                 })
+                .then("TF_Spxxgl_Price", [&](QWidget *w) {
+                    auto *list = w->findChild<QilanGrid *>("cxGridView");
+                    QVERIFY(list->locate("gp_name", "团购价"));
+                    emit list->rowDoubleClicked(list->currentRow());
+                })
+                .then("TF_Qtxs_Sele", [&](QWidget *w) {
+                    auto *sele = static_cast<TF_Qtxs_Sele *>(w);
+                    seen << sele->tgpjjj->text() << sele->lzje->text();
+                    sele->findChild<QPushButton *>("btnOK")->click();
+                });
+            steps.start();
+            // A step that fails leaves its window open: close what is left.
+            QTimer::singleShot(5000, picker, [] {
+                while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    if (d->objectName() != "TF_Qtxs_Add2")
+                        d->reject();
+                    else
+                        break;
             });
-        steps.start();
-        // A step that fails leaves its window open: close what is left.
-        QTimer::singleShot(5000, picker, [] {
-            while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                if (d->objectName() != "TF_Qtxs_Add2")
-                    d->reject();
-                else
-                    break;
-        });
-        picker->stageCurrent();
-        QCOMPARE(steps.seen, QStringList({"TF_Qtxs_Sele", "TF_Spxxgl_Price", "TF_Qtxs_Sele"}));
-        QCOMPARE(seen, QStringList({"13.00", "11.50", "￥11.50"}));
-        QCOMPARE(scalar("select ts_dj from jxc_tempspxf where a_name=?", {session().operatorName}), QString("11.5"));
+            picker->stageCurrent();
+            QCOMPARE(steps.seen, QStringList({"TF_Qtxs_Sele", "TF_Spxxgl_Price", "TF_Qtxs_Sele"}));
+            QCOMPARE(seen, QStringList({"13.00", "11.50", "￥11.50"}));
+            QCOMPARE(scalar("select ts_dj from jxc_tempspxf where a_name=?", {session().operatorName}), QString("11.5"));
 
-        editSettings().params.allowPriceEdit = false;
-        bool enabled = true;
-        onNextModal([&enabled](QWidget *w) {
-            auto *sele = static_cast<TF_Qtxs_Sele *>(w);
-            enabled = sele->btnSpsj->isEnabled() || sele->tgpjjj->isEnabled();
-            sele->reject();
-        });
-        picker->stageCurrent();
-        QVERIFY(!enabled);
+            editSettings().params.allowPriceEdit = false;
+            bool enabled = true;
+            QVERIFY(whileOpen<TF_Qtxs_Sele>([&] { picker->stageCurrent(); }, [&enabled](TF_Qtxs_Sele *sele) {
+                enabled = sele->btnSpsj->isEnabled() || sele->tgpjjj->isEnabled();
+                sele->reject();
+            }));
+            QVERIFY(!enabled);
+        }));
     }
 
     // The checkout starts on the operator's own employee, else on the first
@@ -396,26 +411,25 @@ private slots:
     // employee it refuses to post without a handler.
     void handlerStartsOnANamedEmployee()
     {
-        auto *add = Forms::get<TF_Qtxs_Add>("TF_Qtxs_Add");
-        add->setMember("200001");
-        add->show();
-        QCOMPARE(add->comUser->currentText(), QString("张采购"));
-        QCOMPARE(add->comUser->findText(QString()), -1); // no blank row for the nameless employee
-        add->hide();
+        QVERIFY(withCheckout("200001", [](TF_Qtxs_Add *add) {
+            QCOMPARE(add->comUser->currentText(), QString("张采购"));
+            QCOMPARE(add->comUser->findText(QString()), -1); // no blank row for the nameless employee
+        }));
         dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100004',?,0,0,0,0,0,0)",
                      {session().operatorName});
-        add->show();
-        QCOMPARE(add->comUser->currentText(), session().operatorName);
-        add->hide();
+        QVERIFY(withCheckout("200001", [](TF_Qtxs_Add *add) {
+            QCOMPARE(add->comUser->currentText(), session().operatorName);
+        }));
         dm().execSql("update jxc_user set u_name=''");
-        add->show();
-        QCOMPARE(add->comUser->currentIndex(), -1);
-        QCOMPARE(Sales::CounterLines::stage(session().operatorName, "200001", "10000002", Money::fromInt(60), Money::fromInt(1),
-                                            Money::fromInt(1)),
-                 QString());
-        add->reloadLines();
         bool posted = true;
-        QCOMPARE(boxTextDuring([&] { posted = add->checkout(); }), QString("请选择经办人！"));
+        QVERIFY(withCheckout("200001", [&posted](TF_Qtxs_Add *add) {
+            QCOMPARE(add->comUser->currentIndex(), -1);
+            QCOMPARE(Sales::CounterLines::stage(session().operatorName, "200001", "10000002", Money::fromInt(60),
+                                                Money::fromInt(1), Money::fromInt(1)),
+                     QString());
+            add->reloadLines();
+            QCOMPARE(boxTextDuring([&] { posted = add->checkout(); }), QString("请选择经办人！"));
+        }));
         QVERIFY(!posted);
         QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
     }

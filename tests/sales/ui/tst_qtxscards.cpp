@@ -1,8 +1,9 @@
 #include "memberworld.h"
 #include "testmain.h"
 #include "modal.h"
+#include "openwindow.h"
+#include "typing.h"
 
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "sales/ui/qtxs.h"
 #include "sales/ui/qtxs_jc.h"
@@ -43,7 +44,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         Clock::setSource({});
         close();
     }
@@ -51,106 +51,114 @@ private slots:
     // Two count items used with counts; the history shows the use at 0 with its count.
     void countCardUse()
     {
-        auto *jc = Forms::get<TF_Qtxs_Jc>("TF_Qtxs_Jc");
-        jc->setMember("200001");
-        jc->show();
-        QCOMPARE(jc->cxGrid2View->rowCount(), 2);
-        QCOMPARE(boxTextDuring([&] { jc->confirmUse(); }), QString("请输入本次消费次数！"));
-        tick(jc->cxGrid2View, 0);
-        QVERIFY(jc->tsycs->isEnabled());
-        jc->tsycs->setText("9");
-        QCOMPARE(boxTextDuring([&] { jc->commitCount(); }), QString("消费次数大于剩余次数！"));
-        QCOMPARE(jc->cxGrid2View->value("hc_sycs").toString(), QString("0"));
-        jc->tsycs->setText("2");
-        jc->commitCount();
-        tick(jc->cxGrid2View, 1);
-        jc->cxGrid2View->setCurrentRow(1);
-        jc->tsycs->setText("2");
-        QVERIFY(jc->confirmUse()); // the typed count is taken without Enter
+        bool used = false;
+        QVERIFY(whileOpen<TF_Qtxs_Jc>([&] { used = TF_Qtxs_Jc::open(nullptr, "200001"); }, [](TF_Qtxs_Jc *jc) {
+            QCOMPARE(jc->cxGrid2View->rowCount(), 2);
+            QCOMPARE(boxTextDuring([&] { jc->confirmUse(); }), QString("请输入本次消费次数！"));
+            tick(jc->cxGrid2View, 0);
+            QVERIFY(jc->tsycs->isEnabled());
+            jc->tsycs->setText("9");
+            QCOMPARE(boxTextDuring([&] { jc->commitCount(); }), QString("消费次数大于剩余次数！"));
+            QCOMPARE(jc->cxGrid2View->value("hc_sycs").toString(), QString("0"));
+            jc->tsycs->setText("2");
+            jc->commitCount();
+            tick(jc->cxGrid2View, 1);
+            jc->cxGrid2View->setCurrentRow(1);
+            jc->tsycs->setText("2");
+            QVERIFY(jc->confirmUse()); // the typed count is taken without Enter
+        }));
+        QVERIFY(used);
         QCOMPARE(row("select group_concat(hc_cs,'/') from jxc_hycs where hy_sn='200001'"), QString("3/0"));
 
-        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
-        console->show();
-        console->tbh->setText("8001");
-        QVERIFY(console->lookUp());
-        QCOMPARE(console->cxGrid2View->rowCount(), 1);
-        QCOMPARE(console->cxGrid2View->value("sfje").toString(), QString("0"));
-        QCOMPARE(console->cxGrid2View->value("pos_xfcs").toString(), QString("4"));
+        QVERIFY(whileOpen<TF_Qtxs>([](TF_Qtxs *console) {
+            console->tbh->setText("8001");
+            QVERIFY(console->lookUp());
+            QCOMPARE(console->cxGrid2View->rowCount(), 1);
+            QCOMPARE(console->cxGrid2View->value("sfje").toString(), QString("0"));
+            QCOMPARE(console->cxGrid2View->value("pos_xfcs").toString(), QString("4"));
+        }));
     }
 
     // Redeem from the gift window, change and delete from the console; the walk-in may not.
     void giftsThroughTheConsole()
     {
-        auto *console = Forms::get<TF_Qtxs>("TF_Qtxs");
-        console->show();
-        console->cxPageControl->setCurrentIndex(1);
-        QTest::keyClick(console->tbh, Qt::Key_Home);
-        QCOMPARE(boxTextDuring([&] { console->btn_Add2->click(); }), QString("无卡客户不能添加赠品！"));
-        console->tbh->setText("8001");
-        QVERIFY(console->lookUp());
-        ModalSteps steps;
-        steps.then("TF_Qtxs_ZpAdd", [](QWidget *w) {
-                 auto *add = static_cast<TF_Qtxs_ZpAdd *>(w);
-                 QCOMPARE(add->cxGrid4View->rowCount(), 1);
-                 add->btnZpAdd->click();
-             })
-            .then("TF_Qtxs_ZpSele", [](QWidget *w) {
-                auto *sele = static_cast<TF_Qtxs_ZpSele *>(w);
-                sele->tsl->setText("2");
-                sele->btnOK->click();
-            })
-            .then("TF_Qtxs_ZpAdd", [](QWidget *w) {
-                auto *add = static_cast<TF_Qtxs_ZpAdd *>(w);
-                QCOMPARE(add->cxGrid3View->rowCount(), 1);
-                add->btnExit->click();
+        QVERIFY(whileOpen<TF_Qtxs>([](TF_Qtxs *console) {
+            console->cxPageControl->setCurrentIndex(1);
+            QTest::keyClick(console->tbh, Qt::Key_Home);
+            QCOMPARE(boxTextDuring([&] { console->btn_Add2->click(); }), QString("无卡客户不能添加赠品！"));
+            console->tbh->setText("8001");
+            QVERIFY(console->lookUp());
+            ModalSteps steps;
+            steps.then("TF_Qtxs_ZpAdd", [](QWidget *w) {
+                     auto *add = static_cast<TF_Qtxs_ZpAdd *>(w);
+                     QCOMPARE(add->cxGrid4View->rowCount(), 1);
+                     add->btnZpAdd->click();
+                 })
+                .then("TF_Qtxs_ZpSele", [](QWidget *w) {
+                    auto *sele = static_cast<TF_Qtxs_ZpSele *>(w);
+                    sele->tsl->setText("2");
+                    sele->btnOK->click();
+                })
+                .then("TF_Qtxs_ZpAdd", [](QWidget *w) {
+                    auto *add = static_cast<TF_Qtxs_ZpAdd *>(w);
+                    QCOMPARE(add->cxGrid3View->rowCount(), 1);
+                    add->btnExit->click();
+                });
+            steps.start();
+            console->btn_Add2->click();
+            QCOMPARE(console->labels.value("hy_jf")->text(), QString("100"));
+            QCOMPARE(console->cxGrid3View->rowCount(), 1);
+
+            onNextModal([](QWidget *w) {
+                auto *modi = static_cast<TF_Qtxs_ZpModi *>(w);
+                QCOMPARE(modi->tsl->text(), QString("2"));
+                modi->tsl->setText("3");
+                modi->btnOK->click();
             });
-        steps.start();
-        console->btn_Add2->click();
-        QCOMPARE(console->labels.value("hy_jf")->text(), QString("100"));
-        QCOMPARE(console->cxGrid3View->rowCount(), 1);
+            console->btn_Modi->click();
+            QCOMPARE(console->labels.value("hy_jf")->text(), QString("50"));
+            QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn='100002' and g_sn='10000002'"), QString("2"));
 
-        onNextModal([](QWidget *w) {
-            auto *modi = static_cast<TF_Qtxs_ZpModi *>(w);
-            QCOMPARE(modi->tsl->text(), QString("2"));
-            modi->tsl->setText("3");
-            modi->btnOK->click();
-        });
-        console->btn_Modi->click();
-        QCOMPARE(console->labels.value("hy_jf")->text(), QString("50"));
-        QCOMPARE(row("select kc_sl from jxc_kcsp where ck_sn='100002' and g_sn='10000002'"), QString("2"));
-
-        QString asked;
-        answerNextBox(&asked, QMessageBox::Yes);
-        console->btn_Dele->click();
-        QCOMPARE(console->labels.value("hy_jf")->text(), QString("200"));
-        QCOMPARE(console->cxGrid3View->rowCount(), 0);
+            QString asked;
+            answerNextBox(&asked, QMessageBox::Yes);
+            console->btn_Dele->click();
+            QCOMPARE(console->labels.value("hy_jf")->text(), QString("200"));
+            QCOMPARE(console->cxGrid3View->rowCount(), 0);
+        }));
     }
 
     // Saved and opened again; opened from member management first, the console still may change every box.
     void printSettings()
     {
-        auto *set = Forms::instance<TF_PosPrinSet>();
-        set->setFromMemberList(true);
-        set->show();
-        QVERIFY(!set->chkZjdy->isEnabled());
-        set->close();
-        set->show();
-        QVERIFY(set->chkZjdy->isEnabled());
-        QCOMPARE(set->comDyfs->currentIndex(), 0);
-        set->chkZjdy->setChecked(true);
-        set->tbt1->setText("欢迎光临");
-        set->tkhs->setText("");
-        QCOMPARE(boxTextDuring([&] { set->saveSettings(); }), QString("保存成功！"));
-        set->show();
-        QVERIFY(set->chkZjdy->isChecked());
-        QCOMPARE(set->tbt1->text(), QString("欢迎光临"));
-        QCOMPARE(set->tkhs->text(), QString("5"));
-        QCOMPARE(set->tfs->text(), QString("1"));
-        // The drawer without a printer that takes its commands: the note
-        // points at this window's own choices, not at the window itself.
-        set->chkDkqx->setChecked(true);
-        QVERIFY2(set->lblDrawerNote->text().contains("上面的“打印方式”"), qPrintable(set->lblDrawerNote->text()));
-        QVERIFY(!set->lblDrawerNote->text().contains("“打印设置”"));
+        const auto settings = [](bool fromMemberList, const std::function<void(TF_PosPrinSet *)> &body) {
+            return whileOpen<TF_PosPrinSet>([fromMemberList] { TF_PosPrinSet::open(nullptr, fromMemberList); }, body);
+        };
+        QVERIFY(settings(true, [](TF_PosPrinSet *set) { QVERIFY(!set->chkZjdy->isEnabled()); }));
+        QVERIFY(settings(false, [](TF_PosPrinSet *set) {
+            QVERIFY(set->chkZjdy->isEnabled());
+            QCOMPARE(set->comDyfs->currentIndex(), 0);
+            set->chkZjdy->setChecked(true);
+            set->tbt1->setText("欢迎光临");
+            set->tkhs->setText("");
+            // What the operator types is unsaved until the save.
+            QVERIFY(!set->hasUnsavedChanges());
+            typeText(set->tjz1, "谢谢");
+            QVERIFY(set->hasUnsavedChanges());
+            QCOMPARE(boxTextDuring([&] { set->saveSettings(); }), QString("保存成功！"));
+            QVERIFY(!set->hasUnsavedChanges());
+        }));
+        QVERIFY(settings(false, [](TF_PosPrinSet *set) {
+            QVERIFY(set->chkZjdy->isChecked());
+            QCOMPARE(set->tbt1->text(), QString("欢迎光临"));
+            QCOMPARE(set->tjz1->text(), QString("谢谢"));
+            QCOMPARE(set->tkhs->text(), QString("5"));
+            QCOMPARE(set->tfs->text(), QString("1"));
+            // The drawer without a printer that takes its commands: the note
+            // points at this window's own choices, not at the window itself.
+            set->chkDkqx->setChecked(true);
+            QVERIFY2(set->lblDrawerNote->text().contains("上面的“打印方式”"), qPrintable(set->lblDrawerNote->text()));
+            QVERIFY(!set->lblDrawerNote->text().contains("“打印设置”"));
+        }));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
+#include "openwindow.h"
 
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
@@ -68,35 +69,32 @@ private slots:
         editSettings().params.salesPriceMode = "2";
         editSettings().params.autoPrintDoc = false;
         editSettings().params.allowPriceEdit = true;
-        form = Forms::get<TF_Spxs>("TF_Spxs");
-        QVERIFY(form);
-        form->show();
-        QTRY_VERIFY(form->isVisible());
     }
     void cleanup()
     {
-        Forms::destroyAll();
         close();
     }
 
     void opensOnTheFirstWholesaleMember()
     {
-        QCOMPARE(form->findChild<QLabel *>("gldjh")->text(), QString("XS240315010001"));
-        // The walk-in member's class sells wholesale too, and comes first.
-        QCOMPARE(form->findChild<QLineEdit *>("tkh")->text(), QString("无卡客户"));
-        QCOMPARE(form->partySn(), QString("100001"));
-        QCOMPARE(form->comUser->currentText(), QString("李销售"));
-        QVERIFY(!form->btnModi->isVisible());
-        scan("6901");
-        scan("6901");
-        QCOMPARE(form->lineGrid->rowCount(), 2);
-        QVERIFY(form->btnModi->isVisible());
-        QCOMPARE(form->findChild<QLabel *>("lysje")->text(), QString("￥20.00"));
-        ModalSteps unknown;
-        unknown.answer();
-        unknown.start();
-        scan("0000");
-        QCOMPARE(unknown.seen, QStringList{"没有找到与该条码匹配的商品，请检查！"});
+        QVERIFY(whileOpenIn(form, [&] {
+            QCOMPARE(form->findChild<QLabel *>("gldjh")->text(), QString("XS240315010001"));
+            // The walk-in member's class sells wholesale too, and comes first.
+            QCOMPARE(form->findChild<QLineEdit *>("tkh")->text(), QString("无卡客户"));
+            QCOMPARE(form->partySn(), QString("100001"));
+            QCOMPARE(form->comUser->currentText(), QString("李销售"));
+            QVERIFY(!form->btnModi->isVisible());
+            scan("6901");
+            scan("6901");
+            QCOMPARE(form->lineGrid->rowCount(), 2);
+            QVERIFY(form->btnModi->isVisible());
+            QCOMPARE(form->findChild<QLabel *>("lysje")->text(), QString("￥20.00"));
+            ModalSteps unknown;
+            unknown.answer();
+            unknown.start();
+            scan("0000");
+            QCOMPARE(unknown.seen, QStringList{"没有找到与该条码匹配的商品，请检查！"});
+        }));
     }
 
     // The member shown is the one the sale posts to, also after the customer
@@ -104,217 +102,233 @@ private slots:
     // that covers it is offered and preselected.
     void memberSurvivesChildWindowsAndPaysFromCard()
     {
-        chooseMember("200002");
-        QCOMPARE(form->tghs->text(), QString("李推荐"));
-        QVERIFY(form->RzPanel_Ghs1->isVisible());
-        QCOMPARE(form->memberRate(), Money::fromString(u"0.9"));
-        chooseMember("200001");
-        scan("6902");
-        QCOMPARE(form->payable(), Money::fromInt(60));
+        QVERIFY(whileOpenIn(form, [&] {
+            chooseMember("200002");
+            QCOMPARE(form->tghs->text(), QString("李推荐"));
+            QVERIFY(form->RzPanel_Ghs1->isVisible());
+            QCOMPARE(form->memberRate(), Money::fromString(u"0.9"));
+            chooseMember("200001");
+            scan("6902");
+            QCOMPARE(form->payable(), Money::fromInt(60));
 
-        accountsOpened.clear();
-        form->btnDetail->menu()->actions().at(1)->trigger(); // "客户往来帐务"
-        QCOMPARE(accountsOpened.size(), 1);
-        QVERIFY(accountsOpened.at(0).start == Openers::CustomerAccounts::Start::Documents);
-        QCOMPARE(accountsOpened.at(0).key, form->tghs->text());
-        QVERIFY(!accountsOpened.at(0).fromReturnWindow);
-        QCOMPARE(form->partySn(), QString("200001"));
+            accountsOpened.clear();
+            form->btnDetail->menu()->actions().at(1)->trigger(); // "客户往来帐务"
+            QCOMPARE(accountsOpened.size(), 1);
+            QVERIFY(accountsOpened.at(0).start == Openers::CustomerAccounts::Start::Documents);
+            QCOMPARE(accountsOpened.at(0).key, form->tghs->text());
+            QVERIFY(!accountsOpened.at(0).fromReturnWindow);
+            QCOMPARE(form->partySn(), QString("200001"));
 
-        form->tsfje->setValue(50);
-        ModalSteps save;
-        save.then("TF_Spxs_Save_Cecl", [](QWidget *w) {
-                QVERIFY(w->findChild<QRadioButton *>("rQk")->isChecked());
-                QCOMPARE(w->findChild<QRadioButton *>("rQk")->text(), QString("该单据储值卡付款10.00元"));
-                w->findChild<QPushButton *>("btnOK")->click();
-            })
-            .answer(QMessageBox::Yes);
-        save.start();
-        QTest::keyClick(form, Qt::Key_F5);
-        QCOMPARE(row("select kh_sn,hy_sn,ls_yfje,ls_sfje,pos_czk from jxc_lsxsd"), QString("200001/200001/60/60/10"));
-        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("40"));
-        QCOMPARE(scalar("select ghs_sn from jxc_xjyh where gl_djh='XS240315010001'"), QString("200001"));
-        QCOMPARE(form->number(), QString("XS240315010002"));
+            form->tsfje->setValue(50);
+            ModalSteps save;
+            save.then("TF_Spxs_Save_Cecl", [](QWidget *w) {
+                    QVERIFY(w->findChild<QRadioButton *>("rQk")->isChecked());
+                    QCOMPARE(w->findChild<QRadioButton *>("rQk")->text(), QString("该单据储值卡付款10.00元"));
+                    w->findChild<QPushButton *>("btnOK")->click();
+                })
+                .answer(QMessageBox::Yes);
+            save.start();
+            QTest::keyClick(form, Qt::Key_F5);
+            QCOMPARE(row("select kh_sn,hy_sn,ls_yfje,ls_sfje,pos_czk from jxc_lsxsd"), QString("200001/200001/60/60/10"));
+            QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("40"));
+            QCOMPARE(scalar("select ghs_sn from jxc_xjyh where gl_djh='XS240315010001'"), QString("200001"));
+            QCOMPARE(form->number(), QString("XS240315010002"));
+        }));
     }
 
     // The walk-in member's card covers nothing: only the discount is offered.
     // A choice made in an attempt answered "否" is gone by the next one.
     void discountChoiceHoldsForOneAttempt()
     {
-        scan("6901");
-        form->tsfje->setValue(5);
-        ModalSteps first;
-        first.then("TF_Spxs_Save_Cecl", [](QWidget *w) {
-                 QVERIFY(w->findChild<QRadioButton *>("rQk")->isHidden());
-                 QVERIFY(w->findChild<QRadioButton *>("rYfk")->isHidden());
-                 pick("rYh")(w);
-             })
-            .answer(QMessageBox::No);
-        first.start();
-        form->btnOK->click();
-        QCOMPARE(form->settleMode(), QString("yh"));
-        QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
-        chooseMember("200001");
-        form->tsfje->setValue(12);
-        ModalSteps second;
-        second.answer(QMessageBox::Yes);
-        second.start();
-        form->btnOK->click();
-        QCOMPARE(second.seen.size(), 1);
-        QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje,pos_czk from jxc_lsxsd"), QString("10/10/0/-2"));
-        QCOMPARE(scalar("select count(*) from jxc_lsxssp where g_sn='00000000'"), QString("0"));
-        QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("52"));
+        QVERIFY(whileOpenIn(form, [&] {
+            scan("6901");
+            form->tsfje->setValue(5);
+            ModalSteps first;
+            first.then("TF_Spxs_Save_Cecl", [](QWidget *w) {
+                     QVERIFY(w->findChild<QRadioButton *>("rQk")->isHidden());
+                     QVERIFY(w->findChild<QRadioButton *>("rYfk")->isHidden());
+                     pick("rYh")(w);
+                 })
+                .answer(QMessageBox::No);
+            first.start();
+            form->btnOK->click();
+            QCOMPARE(form->settleMode(), QString("yh"));
+            QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
+            chooseMember("200001");
+            form->tsfje->setValue(12);
+            ModalSteps second;
+            second.answer(QMessageBox::Yes);
+            second.start();
+            form->btnOK->click();
+            QCOMPARE(second.seen.size(), 1);
+            QCOMPARE(row("select ls_yfje,ls_sfje,ls_yhje,pos_czk from jxc_lsxsd"), QString("10/10/0/-2"));
+            QCOMPARE(scalar("select count(*) from jxc_lsxssp where g_sn='00000000'"), QString("0"));
+            QCOMPARE(scalar("select hy_zhje from jxc_hyxx where hy_sn='200001'"), QString("52"));
+        }));
     }
 
     void typedMemberNameIsRefused()
     {
-        scan("6901");
-        form->tghs->setText("王会员二");
-        ModalSteps steps;
-        steps.answer();
-        steps.start();
-        form->btnOK->click();
-        QCOMPARE(steps.seen, QStringList{"请选择会员！"});
-        QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
+        QVERIFY(whileOpenIn(form, [&] {
+            scan("6901");
+            form->tghs->setText("王会员二");
+            ModalSteps steps;
+            steps.answer();
+            steps.start();
+            form->btnOK->click();
+            QCOMPARE(steps.seen, QStringList{"请选择会员！"});
+            QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("0"));
+        }));
     }
 
     // 是 whose save stops keeps the window and its lines; 取消 keeps them;
     // 否 drops the lines and closes.
     void closeYesNoCancel()
     {
-        scan("6901");
-        ModalSteps yes;
-        yes.answer(QMessageBox::Yes).answer(QMessageBox::No);
-        yes.start();
-        form->close();
-        QCOMPARE(yes.seen, QStringList({"当前单据还未保存，是否保存？",
-                                        "单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！"}));
-        QVERIFY(form->isVisible());
-        ModalSteps cancel;
-        cancel.answer(QMessageBox::Cancel);
-        cancel.start();
-        form->close();
-        QVERIFY(form->isVisible());
-        QCOMPARE(scalar("select count(*) from jxc_lsxssp where gl_djh=?", {form->number()}), QString("1"));
-        ModalSteps no;
-        no.answer(QMessageBox::No);
-        no.start();
-        form->close();
-        QTRY_VERIFY(!form->isVisible());
-        QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("0"));
+        QVERIFY(whileOpenIn(form, [&] {
+            scan("6901");
+            ModalSteps yes;
+            yes.answer(QMessageBox::Yes).answer(QMessageBox::No);
+            yes.start();
+            form->close();
+            QCOMPARE(yes.seen, QStringList({"当前单据还未保存，是否保存？",
+                                            "单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！"}));
+            QVERIFY(form->isVisible());
+            ModalSteps cancel;
+            cancel.answer(QMessageBox::Cancel);
+            cancel.start();
+            form->close();
+            QVERIFY(form->isVisible());
+            QCOMPARE(scalar("select count(*) from jxc_lsxssp where gl_djh=?", {form->number()}), QString("1"));
+            ModalSteps no;
+            no.answer(QMessageBox::No);
+            no.start();
+            form->close();
+            QTRY_VERIFY(!form->isVisible());
+            QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("0"));
+        }));
     }
 
     void dateChangeRenumbersAndBack()
     {
-        scan("6901");
-        form->dateCg->setDate(QDate(2024, 3, 14));
-        QCOMPARE(form->number(), QString("XS240314010001"));
-        QCOMPARE(scalar("select count(*) from jxc_lsxssp where gl_djh='XS240314010001'"), QString("1"));
-        form->dateCg->setDate(QDate(2024, 3, 15));
-        QCOMPARE(form->number(), QString("XS240315010001"));
-        QCOMPARE(form->lineGrid->rowCount(), 1);
-        QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("1"));
+        QVERIFY(whileOpenIn(form, [&] {
+            scan("6901");
+            form->dateCg->setDate(QDate(2024, 3, 14));
+            QCOMPARE(form->number(), QString("XS240314010001"));
+            QCOMPARE(scalar("select count(*) from jxc_lsxssp where gl_djh='XS240314010001'"), QString("1"));
+            form->dateCg->setDate(QDate(2024, 3, 15));
+            QCOMPARE(form->number(), QString("XS240315010001"));
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+            QCOMPARE(scalar("select count(*) from jxc_lsxssp"), QString("1"));
+        }));
     }
 
     void parkAndRestore()
     {
-        scan("6901");
-        scan("6902");
-        form->park();
-        QCOMPARE(form->lineGrid->rowCount(), 0);
-        QCOMPARE(scalar("select count(*) from jxc_lsxssptemp where ls_flag='XS'"), QString("2"));
-        form->restore();
-        QCOMPARE(form->lineGrid->rowCount(), 2);
-        QCOMPARE(form->payable(), Money::fromInt(70));
-        QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("0"));
-        // Parking over parked lines asks first; 否 leaves both as they are.
-        form->park();
-        scan("6901");
-        ModalSteps ask;
-        ask.answer(QMessageBox::No);
-        ask.start();
-        form->park();
-        QCOMPARE(ask.seen, QStringList{"暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？"});
-        QCOMPARE(form->lineGrid->rowCount(), 1);
+        QVERIFY(whileOpenIn(form, [&] {
+            scan("6901");
+            scan("6902");
+            form->park();
+            QCOMPARE(form->lineGrid->rowCount(), 0);
+            QCOMPARE(scalar("select count(*) from jxc_lsxssptemp where ls_flag='XS'"), QString("2"));
+            form->restore();
+            QCOMPARE(form->lineGrid->rowCount(), 2);
+            QCOMPARE(form->payable(), Money::fromInt(70));
+            QCOMPARE(scalar("select count(*) from jxc_lsxssptemp"), QString("0"));
+            // Parking over parked lines asks first; 否 leaves both as they are.
+            form->park();
+            scan("6901");
+            ModalSteps ask;
+            ask.answer(QMessageBox::No);
+            ask.start();
+            form->park();
+            QCOMPARE(ask.seen, QStringList{"暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？"});
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+        }));
     }
 
     // Printing after the commit: one job with the configured copies, the
     // member's figures before this sale, and the amounts in capitals.
     void printsAfterTheSaveWithTheConfiguredCopies()
     {
-        RecordingPrintService fake;
-        PrintServiceGuard guard(&fake);
-        editSettings().params.autoPrintDoc = true;
-        editSettings().params.autoPrintCopies = 2;
-        chooseMember("200001");
-        scan("6902");
-        form->tsfje->setValue(10);
-        ModalSteps steps;
-        steps.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnCancel")->click(); })
-            .answer(QMessageBox::Yes);
-        steps.start();
-        form->btnOK->click();
-        QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("1"));
-        QCOMPARE(fake.jobs.size(), 1);
-        QCOMPARE(fake.jobs.first().copies, 2);
-        const Report &r = fake.jobs.first().report;
-        QCOMPARE(r.variable("hyname"), QString("王会员"));
-        QCOMPARE(r.variable("hyzje"), QString("￥0.00"));
-        QCOMPARE(r.variable("yf"), QString("陆拾元整"));
-        QCOMPARE(r.variable("sf"), QString("壹拾元整"));
-        QCOMPARE(r.dataset().rows.size(), 1);
-        // Due, paid and owed as figures beside their capitals, a signature
-        // line, no caption over a telephone the member has not got; half a
-        // sheet for a short sale.
-        QCOMPARE(QStringList({r.variable("yfje"), r.variable("sfje"), r.variable("qkje"), r.variable("qk")}),
-                 QStringList({"￥60.00", "￥10.00", "￥50.00", "伍拾元整"}));
-        const QString html = r.html();
-        QVERIFY(html.contains(QStringLiteral("客户签字")));
-        QVERIFY(!html.contains(QStringLiteral("联系电话：")));
-        QCOMPARE(r.page().size.size(QPageSize::Millimeter), QSizeF(210, 140));
+        QVERIFY(whileOpenIn(form, [&] {
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            editSettings().params.autoPrintDoc = true;
+            editSettings().params.autoPrintCopies = 2;
+            chooseMember("200001");
+            scan("6902");
+            form->tsfje->setValue(10);
+            ModalSteps steps;
+            steps.then("TF_Spxs_Save_Cecl", [](QWidget *w) { w->findChild<QPushButton *>("btnCancel")->click(); })
+                .answer(QMessageBox::Yes);
+            steps.start();
+            form->btnOK->click();
+            QCOMPARE(scalar("select count(*) from jxc_lsxsd"), QString("1"));
+            QCOMPARE(fake.jobs.size(), 1);
+            QCOMPARE(fake.jobs.first().copies, 2);
+            const Report &r = fake.jobs.first().report;
+            QCOMPARE(r.variable("hyname"), QString("王会员"));
+            QCOMPARE(r.variable("hyzje"), QString("￥0.00"));
+            QCOMPARE(r.variable("yf"), QString("陆拾元整"));
+            QCOMPARE(r.variable("sf"), QString("壹拾元整"));
+            QCOMPARE(r.dataset().rows.size(), 1);
+            // Due, paid and owed as figures beside their capitals, a signature
+            // line, no caption over a telephone the member has not got; half a
+            // sheet for a short sale.
+            QCOMPARE(QStringList({r.variable("yfje"), r.variable("sfje"), r.variable("qkje"), r.variable("qk")}),
+                     QStringList({"￥60.00", "￥10.00", "￥50.00", "伍拾元整"}));
+            const QString html = r.html();
+            QVERIFY(html.contains(QStringLiteral("客户签字")));
+            QVERIFY(!html.contains(QStringLiteral("联系电话：")));
+            QCOMPARE(r.page().size.size(QPageSize::Millimeter), QSizeF(210, 140));
+        }));
     }
 
     // The picker proposes the member's class discount, stages the row at
     // that rate and takes only this operator's rows into the sale.
     void pickerTakesOwnRowsAtTheMemberRate()
     {
-        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2.5,40,0)");
-        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values ('10000001',1,1,1,1,'other')");
-        chooseMember("200002");
-        ModalSteps steps;
-        steps.then("TF_Spxs_Add", [](QWidget *w) {
-                auto *picker = qobject_cast<TF_Spxs_Add *>(w);
-                QTest::keyClicks(picker->tkey, "10000002");
-                QTRY_COMPARE(picker->shownGrid()->rowCount(), 1);
-                picker->shownGrid()->setCurrentRow(0);
-                picker->btnAddSel->click();
-            })
-            .then("TF_Spxs_Sele", [](QWidget *w) {
-                auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
-                QCOMPARE(sele->tdzl->text(), QString("0.90"));
-                QCOMPARE(sele->lkc->text(), QString("2.5"));
-                sele->tsl->setText("2");
-                QCOMPARE(sele->lzje->text(), QString("￥108.00"));
-                sele->findChild<QPushButton *>("btnOK")->click();
-            })
-            .then("TF_Spxs_Add", [](QWidget *w) {
-                auto *picker = qobject_cast<TF_Spxs_Add *>(w);
-                QCOMPARE(picker->stagedGrid->rowCount(), 1);
-                picker->btnOK->click();
+        QVERIFY(whileOpenIn(form, [&] {
+            dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2.5,40,0)");
+            dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values ('10000001',1,1,1,1,'other')");
+            chooseMember("200002");
+            ModalSteps steps;
+            steps.then("TF_Spxs_Add", [](QWidget *w) {
+                    auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                    QTest::keyClicks(picker->tkey, "10000002");
+                    QTRY_COMPARE(picker->shownGrid()->rowCount(), 1);
+                    picker->shownGrid()->setCurrentRow(0);
+                    picker->btnAddSel->click();
+                })
+                .then("TF_Spxs_Sele", [](QWidget *w) {
+                    auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
+                    QCOMPARE(sele->tdzl->text(), QString("0.90"));
+                    QCOMPARE(sele->lkc->text(), QString("2.5"));
+                    sele->tsl->setText("2");
+                    QCOMPARE(sele->lzje->text(), QString("￥108.00"));
+                    sele->findChild<QPushButton *>("btnOK")->click();
+                })
+                .then("TF_Spxs_Add", [](QWidget *w) {
+                    auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                    QCOMPARE(picker->stagedGrid->rowCount(), 1);
+                    picker->btnOK->click();
+                });
+            steps.start();
+            // A step that fails leaves its window open: close what is left.
+            QTimer::singleShot(5000, form, [] {
+                while (QWidget *w = QApplication::activeModalWidget())
+                    if (auto *d = qobject_cast<QDialog *>(w))
+                        d->reject();
+                    else
+                        break;
             });
-        steps.start();
-        // A step that fails leaves its window open: close what is left.
-        QTimer::singleShot(5000, form, [] {
-            while (QWidget *w = QApplication::activeModalWidget())
-                if (auto *d = qobject_cast<QDialog *>(w))
-                    d->reject();
-                else
-                    break;
-        });
-        QTest::keyClick(form, Qt::Key_F2);
-        QCOMPARE(steps.seen, QStringList({"TF_Spxs_Add", "TF_Spxs_Sele", "TF_Spxs_Add"}));
-        QCOMPARE(form->lineGrid->rowCount(), 1);
-        QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_dzl,ls_zje from jxc_lsxssp"), QString("10000002/60/2/0.9/108"));
-        QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='other'"), QString("1"));
+            QTest::keyClick(form, Qt::Key_F2);
+            QCOMPARE(steps.seen, QStringList({"TF_Spxs_Add", "TF_Spxs_Sele", "TF_Spxs_Add"}));
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+            QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_dzl,ls_zje from jxc_lsxssp"), QString("10000002/60/2/0.9/108"));
+            QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='other'"), QString("1"));
+        }));
     }
 
     // The picker shows the preset sale price; its recent tab lists the goods
@@ -322,51 +336,55 @@ private slots:
     // warehouse holds.
     void pickerPricesAndRecentSales()
     {
-        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',4,8,0)");
-        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2,40,0)");
-        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('cj','CJ1','10000001','2024-03-01')");
-        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('xs','XS1','10000002','2024-03-02')");
-        dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('xs','XS2','10000003','2024-03-03')");
-        QStringList recentBought, recentSold;
-        ModalSteps steps;
-        steps.then("TF_Spxs_Add", [&](QWidget *w) {
-            auto *picker = qobject_cast<TF_Spxs_Add *>(w);
-            picker->goodsGrid->locate("g_sn", "10000002");
-            QCOMPARE(picker->goodsGrid->value("g_sj").toDouble(), 60.0);
-            picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
-            QVERIFY(picker->rJh->isChecked());
-            for (int r = 0; r < picker->recentGrid->rowCount(); ++r)
-                recentBought << picker->recentGrid->value(r, "g_sn").toString();
-            picker->rXs->setChecked(true);
-            for (int r = 0; r < picker->recentGrid->rowCount(); ++r)
-                recentSold << picker->recentGrid->value(r, "g_sn").toString() + "@" + picker->recentGrid->value(r, "kdrq").toString();
-            picker->reject();
-        });
-        steps.start();
-        QTest::keyClick(form, Qt::Key_F2);
-        QCOMPARE(recentBought, QStringList{"10000001"});
-        // 10000003 was sold but the warehouse has no row of it.
-        QCOMPARE(recentSold, QStringList{"10000002@2024-03-02"});
+        QVERIFY(whileOpenIn(form, [&] {
+            dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',4,8,0)");
+            dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2,40,0)");
+            dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('cj','CJ1','10000001','2024-03-01')");
+            dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('xs','XS1','10000002','2024-03-02')");
+            dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq) values ('xs','XS2','10000003','2024-03-03')");
+            QStringList recentBought, recentSold;
+            ModalSteps steps;
+            steps.then("TF_Spxs_Add", [&](QWidget *w) {
+                auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                picker->goodsGrid->locate("g_sn", "10000002");
+                QCOMPARE(picker->goodsGrid->value("g_sj").toDouble(), 60.0);
+                picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
+                QVERIFY(picker->rJh->isChecked());
+                for (int r = 0; r < picker->recentGrid->rowCount(); ++r)
+                    recentBought << picker->recentGrid->value(r, "g_sn").toString();
+                picker->rXs->setChecked(true);
+                for (int r = 0; r < picker->recentGrid->rowCount(); ++r)
+                    recentSold << picker->recentGrid->value(r, "g_sn").toString() + "@" + picker->recentGrid->value(r, "kdrq").toString();
+                picker->reject();
+            });
+            steps.start();
+            QTest::keyClick(form, Qt::Key_F2);
+            QCOMPARE(recentBought, QStringList{"10000001"});
+            // 10000003 was sold but the warehouse has no row of it.
+            QCOMPARE(recentSold, QStringList{"10000002@2024-03-02"});
+        }));
     }
 
     // Closing the picker with staged rows asks; 是 takes them into the sale.
     void pickerClosedWithStagedRowsTakesThem()
     {
-        ModalSteps steps;
-        steps.then("TF_Spxs_Add", [](QWidget *w) {
-                 auto *picker = qobject_cast<TF_Spxs_Add *>(w);
-                 QCOMPARE(picker->staged().stageRated("10000001", Money::fromInt(10), Money::fromString(u"0.5"),
-                                                      Money::fromInt(3)),
-                          QString());
-                 picker->reloadStaged();
-                 picker->close();
-             })
-            .answer(QMessageBox::Yes);
-        steps.start();
-        QTest::keyClick(form, Qt::Key_F2);
-        QCOMPARE(steps.seen, QStringList({"TF_Spxs_Add", "所选商品还未保存，是否保存？"}));
-        QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_dzl,ls_zje from jxc_lsxssp"), QString("10000001/10/3/0.5/15"));
-        QCOMPARE(form->payable(), Money::fromInt(15));
+        QVERIFY(whileOpenIn(form, [&] {
+            ModalSteps steps;
+            steps.then("TF_Spxs_Add", [](QWidget *w) {
+                     auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                     QCOMPARE(picker->staged().stageRated("10000001", Money::fromInt(10), Money::fromString(u"0.5"),
+                                                          Money::fromInt(3)),
+                              QString());
+                     picker->reloadStaged();
+                     picker->close();
+                 })
+                .answer(QMessageBox::Yes);
+            steps.start();
+            QTest::keyClick(form, Qt::Key_F2);
+            QCOMPARE(steps.seen, QStringList({"TF_Spxs_Add", "所选商品还未保存，是否保存？"}));
+            QCOMPARE(row("select g_sn,ls_dj,ls_sl,ls_dzl,ls_zje from jxc_lsxssp"), QString("10000001/10/3/0.5/15"));
+            QCOMPARE(form->payable(), Money::fromInt(15));
+        }));
     }
 
     // Split and bundle open the stock subsystem's window by name: until it
@@ -374,70 +392,74 @@ private slots:
     // the sale's warehouse code.
     void splitAndBundleThroughTheRegistry()
     {
-        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',4,8,0)");
-        QStringList handed;
-        // Opens the picker and chooses split or bundle of its first goods;
-        // `expect` answers what that opens.
-        auto run = [&](const QString &mode, const std::function<void(ModalSteps &)> &expect) {
-            ModalSteps steps;
-            steps.then("TF_Spxs_Add", [&, mode](QWidget *w) {
-                auto *picker = qobject_cast<TF_Spxs_Add *>(w);
-                QTRY_COMPARE(picker->goodsGrid->rowCount(), 1);
-                picker->goodsGrid->setCurrentRow(0);
-                ModalSteps inner;
-                expect(inner);
-                inner.start();
-                picker->splitOrBundle(mode);
-                picker->reject();
+        QVERIFY(whileOpenIn(form, [&] {
+            dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',4,8,0)");
+            QStringList handed;
+            // Opens the picker and chooses split or bundle of its first goods;
+            // `expect` answers what that opens.
+            auto run = [&](const QString &mode, const std::function<void(ModalSteps &)> &expect) {
+                ModalSteps steps;
+                steps.then("TF_Spxs_Add", [&, mode](QWidget *w) {
+                    auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                    QTRY_COMPARE(picker->goodsGrid->rowCount(), 1);
+                    picker->goodsGrid->setCurrentRow(0);
+                    ModalSteps inner;
+                    expect(inner);
+                    inner.start();
+                    picker->splitOrBundle(mode);
+                    picker->reject();
+                });
+                steps.start();
+                QTest::keyClick(form, Qt::Key_F2);
+                QCOMPARE(steps.seen, QStringList{"TF_Spxs_Add"});
+            };
+            // Without the stock windows the operator is told so.
+            Openers::installSplitBundle({});
+            QString said;
+            run("cf", [&](ModalSteps &m) { m.answer(QMessageBox::Ok, &said); });
+            QCOMPARE(said, Forms::unavailableText("商品拆分捆绑"));
+            Openers::installSplitBundle([&](QWidget *, const Openers::SplitBundle &r) {
+                handed << r.goodsSn + "/" + (r.bundle ? "kb" : "cf") + "/" + r.warehouseSn;
             });
-            steps.start();
-            QTest::keyClick(form, Qt::Key_F2);
-            QCOMPARE(steps.seen, QStringList{"TF_Spxs_Add"});
-        };
-        // Without the stock windows the operator is told so.
-        Openers::installSplitBundle({});
-        QString said;
-        run("cf", [&](ModalSteps &m) { m.answer(QMessageBox::Ok, &said); });
-        QCOMPARE(said, Forms::unavailableText("商品拆分捆绑"));
-        Openers::installSplitBundle([&](QWidget *, const Openers::SplitBundle &r) {
-            handed << r.goodsSn + "/" + (r.bundle ? "kb" : "cf") + "/" + r.warehouseSn;
-        });
-        run("kb", [](ModalSteps &) {});
-        Openers::installSplitBundle({});
-        QCOMPARE(handed, QStringList{"10000001/kb/100001"});
+            run("kb", [](ModalSteps &) {});
+            Openers::installSplitBundle({});
+            QCOMPARE(handed, QStringList{"10000001/kb/100001"});
+        }));
     }
 
     // F9's new goods goes straight on as a line; a price at or below its
     // purchase price is questioned twice (its cost is that same price).
     void newGoodsLineAsksTheCostQuestionToo()
     {
-        editSettings().params.autoGoodsCode = true;
-        const GoodsClass::Outcome c = GoodsClass::create(1, QStringLiteral("点火系统"));
-        QVERIFY(c.ok);
-        ModalSteps steps;
-        steps.then("TF_Cgjh_Goods_Add", [&](QWidget *w) {
-                 auto *dlg = qobject_cast<TF_Cgjh_Goods_Add *>(w);
-                 dlg->classTree->select(c.cid);
-                 dlg->chooseClass();
-                 dlg->g_name->setText(QStringLiteral("火花塞"));
-                 dlg->ComDw->setCurrentIndex(dlg->ComDw->findText(QStringLiteral("件")));
-                 dlg->g_jj->setText("12");
-                 dlg->g_kc->setText("5");
-                 dlg->btnSave->click();
-             })
-            .then("TF_Spxs_Sele", [](QWidget *w) {
-                auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
-                QCOMPARE(sele->tdzl->text(), QString("1.00"));
-                sele->tgpjjj->setText("11");
-                sele->findChild<QPushButton *>("btnOK")->click();
-            })
-            .answer(QMessageBox::Yes)
-            .answer(QMessageBox::Yes);
-        steps.start();
-        QTest::keyClick(form, Qt::Key_F9);
-        QCOMPARE(steps.seen.mid(2), QStringList({"打折后售价小于进价，继续销售吗?", "该商品销售价格低于其成本价格，是否继续操作?"}));
-        QCOMPARE(form->lineGrid->rowCount(), 1);
-        QCOMPARE(form->lineGrid->value("ls_dj").toDouble(), 11.0);
+        QVERIFY(whileOpenIn(form, [&] {
+            editSettings().params.autoGoodsCode = true;
+            const GoodsClass::Outcome c = GoodsClass::create(1, QStringLiteral("点火系统"));
+            QVERIFY(c.ok);
+            ModalSteps steps;
+            steps.then("TF_Cgjh_Goods_Add", [&](QWidget *w) {
+                     auto *dlg = qobject_cast<TF_Cgjh_Goods_Add *>(w);
+                     dlg->classTree->select(c.cid);
+                     dlg->chooseClass();
+                     dlg->g_name->setText(QStringLiteral("火花塞"));
+                     dlg->ComDw->setCurrentIndex(dlg->ComDw->findText(QStringLiteral("件")));
+                     dlg->g_jj->setText("12");
+                     dlg->g_kc->setText("5");
+                     dlg->btnSave->click();
+                 })
+                .then("TF_Spxs_Sele", [](QWidget *w) {
+                    auto *sele = qobject_cast<TF_Spxs_Sele *>(w);
+                    QCOMPARE(sele->tdzl->text(), QString("1.00"));
+                    sele->tgpjjj->setText("11");
+                    sele->findChild<QPushButton *>("btnOK")->click();
+                })
+                .answer(QMessageBox::Yes)
+                .answer(QMessageBox::Yes);
+            steps.start();
+            QTest::keyClick(form, Qt::Key_F9);
+            QCOMPARE(steps.seen.mid(2), QStringList({"打折后售价小于进价，继续销售吗?", "该商品销售价格低于其成本价格，是否继续操作?"}));
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+            QCOMPARE(form->lineGrid->value("ls_dj").toDouble(), 11.0);
+        }));
     }
 
     // "新增经办人....." ends the handler list and opens the employee picker
@@ -445,116 +467,122 @@ private slots:
     // one when it does not.
     void handlerAddedFromTheList()
     {
-        QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
-        dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100004','赵新人',0,1,0,0,0,0)");
-        QString tag;
-        auto choose = [&](const char *name) {
-            ModalSteps steps;
-            steps.then("TF_User2", [&, name](QWidget *w) {
-                auto *picker = qobject_cast<TF_User2 *>(w);
-                tag = picker->role();
-                QVERIFY(picker->grid()->locate("u_name", QString::fromUtf8(name)));
-                picker->findChild<QPushButton *>("btnOK")->click();
-            });
-            steps.start();
-            emit form->comUser->activated(form->comUser->count() - 1);
-            QCOMPARE(steps.seen, QStringList{"TF_User2"});
-        };
-        choose("赵新人");
-        QCOMPARE(tag, QString("xs"));
-        QCOMPARE(form->comUser->currentText(), QString("赵新人"));
-        QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
-        choose("张采购"); // purchases only
-        QCOMPARE(form->comUser->currentIndex(), -1);
-        scan("6901");
-        QCOMPARE(boxTextDuring([&] { form->btnOK->click(); }), QString("请选择经办人！经办人在“员工设置”中添加。"));
+        QVERIFY(whileOpenIn(form, [&] {
+            QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
+            dm().execSql("insert into jxc_user (u_sn,u_name,u_cg,u_xs,u_kc,u_cgpl,u_xspl,u_tc) values ('100004','赵新人',0,1,0,0,0,0)");
+            QString tag;
+            auto choose = [&](const char *name) {
+                ModalSteps steps;
+                steps.then("TF_User2", [&, name](QWidget *w) {
+                    auto *picker = qobject_cast<TF_User2 *>(w);
+                    tag = picker->role();
+                    QVERIFY(picker->grid()->locate("u_name", QString::fromUtf8(name)));
+                    picker->findChild<QPushButton *>("btnOK")->click();
+                });
+                steps.start();
+                emit form->comUser->activated(form->comUser->count() - 1);
+                QCOMPARE(steps.seen, QStringList{"TF_User2"});
+            };
+            choose("赵新人");
+            QCOMPARE(tag, QString("xs"));
+            QCOMPARE(form->comUser->currentText(), QString("赵新人"));
+            QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
+            choose("张采购"); // purchases only
+            QCOMPARE(form->comUser->currentIndex(), -1);
+            scan("6901");
+            QCOMPARE(boxTextDuring([&] { form->btnOK->click(); }), QString("请选择经办人！经办人在“员工设置”中添加。"));
+        }));
     }
 
     // The member list shows the card, the level's name, the card type and
     // the member's figures.
     void memberListShowsLevelsByName()
     {
-        form->tghs->clear();
-        QTest::keyClicks(form->tghs, "8001"); // found by the card number
-        QilanGrid *g = form->chooser->findChild<QilanGrid *>("cxGridHyView");
-        QVERIFY(g);
-        QCOMPARE(g->rowCount(), 1);
-        QStringList captions;
-        for (int c = 0; c < g->model()->columnCount(); ++c)
-            captions << g->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(captions, QStringList({"会员卡号", "会员姓名", "会员等级", "优惠方式", "累计消费", "卡内金额", "会员折扣"}));
-        QCOMPARE(g->value(0, "hl_name").toString(), QString("普通会员"));
-        QCOMPARE(g->value(0, "hh_name").toString(), QString("消费返现"));
-        QCOMPARE(g->model()->index(0, 5).data().toString(), QString("￥50.00"));
-        QTest::keyClick(form, Qt::Key_F5);
-        QCOMPARE(form->partySn(), QString("200001"));
+        QVERIFY(whileOpenIn(form, [&] {
+            form->tghs->clear();
+            QTest::keyClicks(form->tghs, "8001"); // found by the card number
+            QilanGrid *g = form->chooser->findChild<QilanGrid *>("cxGridHyView");
+            QVERIFY(g);
+            QCOMPARE(g->rowCount(), 1);
+            QStringList captions;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                captions << g->model()->headerData(c, Qt::Horizontal).toString();
+            QCOMPARE(captions, QStringList({"会员卡号", "会员姓名", "会员等级", "优惠方式", "累计消费", "卡内金额", "会员折扣"}));
+            QCOMPARE(g->value(0, "hl_name").toString(), QString("普通会员"));
+            QCOMPARE(g->value(0, "hh_name").toString(), QString("消费返现"));
+            QCOMPARE(g->model()->index(0, 5).data().toString(), QString("￥50.00"));
+            QTest::keyClick(form, Qt::Key_F5);
+            QCOMPARE(form->partySn(), QString("200001"));
+        }));
     }
 
     // The line dialog's button beside the price lists the goods' named
     // prices and takes the chosen one.
     void namedPriceFromTheLineDialog()
     {
-        dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('批发价',8.5,'10000001')");
-        auto *sele = Forms::get<TF_Spxs_Sele>("TF_Spxs_Sele", form);
-        QStringList seen;
-        sele->openSale(SaleLineDialog::newLine("10000001", Money::fromInt(5)), Money::fromInt(1), {QString(), Money::fromInt(5)},
-                       [](const Money &, const Money &) { return QString(); });
-        ModalSteps steps;
-        steps.then("TF_Spxs_Sele", [&](QWidget *) {
-                 seen << sele->tgpjjj->text();
-                 sele->tsl->setText("2");
-                 sele->btnSpsj->click();
-             })
-            .then("TF_Spxxgl_Price", [&](QWidget *w) {
-                seen << w->windowTitle();
-                auto *list = w->findChild<QilanGrid *>("cxGridView");
-                QVERIFY(list->locate("gp_name", "批发价"));
-                w->findChild<QPushButton *>("btnOK")->click();
-            })
-            .then("TF_Spxs_Sele", [&](QWidget *) {
+        QVERIFY(whileOpenIn(form, [&] {
+            dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('批发价',8.5,'10000001')");
+            const auto line = [this] {
+                TF_Spxs_Sele::open(form, SaleLineDialog::newLine("10000001", Money::fromInt(5)), Money::fromInt(1),
+                                   {QString(), Money::fromInt(5)},
+                                   [](const Money &, const Money &, const Money &) { return QString(); });
+            };
+            QStringList seen;
+            ModalSteps steps;
+            steps.then("TF_Spxxgl_Price", [&](QWidget *w) {
+                    seen << w->windowTitle();
+                    auto *list = w->findChild<QilanGrid *>("cxGridView");
+                    QVERIFY(list->locate("gp_name", "批发价"));
+                    w->findChild<QPushButton *>("btnOK")->click();
+                });
+            QVERIFY(whileOpen<TF_Spxs_Sele>(line, [&](TF_Spxs_Sele *sele) {
+                seen << sele->tgpjjj->text();
+                sele->tsl->setText("2");
+                steps.start();
+                sele->btnSpsj->click();
                 seen << sele->tgpjjj->text() << sele->lzje->text();
                 sele->reject();
-            });
-        steps.start();
-        sele->exec();
-        QCOMPARE(seen, QStringList({"10.00", "商品售价列表", "8.50", "￥17.00"}));
-        editSettings().params.allowPriceEdit = false;
-        onNextModal([&](QWidget *) {
-            seen = {QString::number(sele->btnSpsj->isEnabled())};
-            sele->reject();
-        });
-        sele->exec();
-        QCOMPARE(seen, QStringList{"0"});
+            }));
+            QCOMPARE(seen, QStringList({"10.00", "商品售价列表", "8.50", "￥17.00"}));
+            editSettings().params.allowPriceEdit = false;
+            QVERIFY(whileOpen<TF_Spxs_Sele>(line, [&](TF_Spxs_Sele *sele) {
+                seen = {QString::number(sele->btnSpsj->isEnabled())};
+                sele->reject();
+            }));
+            QCOMPARE(seen, QStringList{"0"});
+        }));
     }
 
     // The line edit dialog has the same named-price button beside the price:
     // a line of the sale changed to the goods' named price.
     void namedPriceWhenChangingALine()
     {
-        dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('批发价',8.5,'10000001')");
-        dm().execSql("update jxc_goods set g_jj=1,g_kc=100 where g_sn='10000001'");
-        scan("6901");
-        QCOMPARE(form->lineGrid->rowCount(), 1);
-        QStringList seen;
-        ModalSteps steps;
-        steps.then("TF_Spxs_Modi", [&](QWidget *w) {
-                 auto *modi = qobject_cast<TF_Spxs_Modi *>(w);
-                 QVERIFY(modi->btnSpsj && modi->btnSpsj->isEnabled());
-                 seen << modi->tgpjjj->text();
-                 modi->btnSpsj->click();
-             })
-            .then("TF_Spxxgl_Price", [&](QWidget *w) {
-                QVERIFY(w->findChild<QilanGrid *>("cxGridView")->locate("gp_name", "批发价"));
-                w->findChild<QPushButton *>("btnOK")->click();
-            })
-            .then("TF_Spxs_Modi", [&](QWidget *w) {
-                seen << qobject_cast<TF_Spxs_Modi *>(w)->tgpjjj->text();
-                w->findChild<QPushButton *>("btnOK")->click();
-            });
-        steps.start();
-        form->btnModi->click();
-        QCOMPARE(seen, QStringList({"10.00", "8.50"}));
-        QCOMPARE(scalar("select ls_dj from jxc_lsxssp where gl_djh=?", {form->number()}), QString("8.5"));
+        QVERIFY(whileOpenIn(form, [&] {
+            dm().execSql("insert into jxc_goodsprice (gp_name,gp_price,g_sn) values ('批发价',8.5,'10000001')");
+            dm().execSql("update jxc_goods set g_jj=1,g_kc=100 where g_sn='10000001'");
+            scan("6901");
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+            QStringList seen;
+            ModalSteps steps;
+            steps.then("TF_Spxs_Modi", [&](QWidget *w) {
+                     auto *modi = qobject_cast<TF_Spxs_Modi *>(w);
+                     QVERIFY(modi->btnSpsj && modi->btnSpsj->isEnabled());
+                     seen << modi->tgpjjj->text();
+                     modi->btnSpsj->click();
+                 })
+                .then("TF_Spxxgl_Price", [&](QWidget *w) {
+                    QVERIFY(w->findChild<QilanGrid *>("cxGridView")->locate("gp_name", "批发价"));
+                    w->findChild<QPushButton *>("btnOK")->click();
+                })
+                .then("TF_Spxs_Modi", [&](QWidget *w) {
+                    seen << qobject_cast<TF_Spxs_Modi *>(w)->tgpjjj->text();
+                    w->findChild<QPushButton *>("btnOK")->click();
+                });
+            steps.start();
+            form->btnModi->click();
+            QCOMPARE(seen, QStringList({"10.00", "8.50"}));
+            QCOMPARE(scalar("select ls_dj from jxc_lsxssp where gl_djh=?", {form->number()}), QString("8.5"));
+        }));
     }
 
     // The member panel's search box has its caption; the picker's box
@@ -562,34 +590,36 @@ private slots:
     // show one state.
     void memberCaptionAndFrequencyBox()
     {
-        form->tghs->clear();
-        QTest::keyClicks(form->tghs, "8");
-        QVERIFY(form->chooser->isVisible());
-        auto *caption = form->chooser->findChild<QLabel *>("lKey");
-        QVERIFY(caption && caption->isVisible());
-        QCOMPARE(caption->text(), QString("查找客户(F2)："));
-        QTest::keyClick(form, Qt::Key_Escape);
+        QVERIFY(whileOpenIn(form, [&] {
+            form->tghs->clear();
+            QTest::keyClicks(form->tghs, "8");
+            QVERIFY(form->chooser->isVisible());
+            auto *caption = form->chooser->findChild<QLabel *>("lKey");
+            QVERIFY(caption && caption->isVisible());
+            QCOMPARE(caption->text(), QString("查找客户(F2)："));
+            QTest::keyClick(form, Qt::Key_Escape);
 
-        dm().execSql("delete from jxc_kcsp where ck_sn='100001'");
-        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',2,5,0),"
-                     "('10000003','100001',2,15,0)");
-        dm().execSql("update jxc_goods set g_xspl=9 where g_sn='10000003'");
-        QStringList seen;
-        ModalSteps steps;
-        steps.then("TF_Spxs_Add", [&](QWidget *w) {
-            auto *picker = qobject_cast<TF_Spxs_Add *>(w);
-            const auto first = [picker] { return picker->goodsGrid->value(0, "g_sn").toString(); };
-            QVERIFY(picker->chkPl->isVisible());
-            seen << QString::number(picker->chkPl->isChecked()) << first();
-            picker->chkPl->click();
-            seen << QString::number(picker->frequencyAction->isChecked()) << first();
-            picker->frequencyAction->trigger();
-            seen << QString::number(picker->chkPl->isChecked()) << first();
-            picker->reject();
-        });
-        steps.start();
-        QTest::keyClick(form, Qt::Key_F2);
-        QCOMPARE(seen, QStringList({"1", "10000003", "0", "10000001", "1", "10000003"}));
+            dm().execSql("delete from jxc_kcsp where ck_sn='100001'");
+            dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',2,5,0),"
+                         "('10000003','100001',2,15,0)");
+            dm().execSql("update jxc_goods set g_xspl=9 where g_sn='10000003'");
+            QStringList seen;
+            ModalSteps steps;
+            steps.then("TF_Spxs_Add", [&](QWidget *w) {
+                auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                const auto first = [picker] { return picker->goodsGrid->value(0, "g_sn").toString(); };
+                QVERIFY(picker->chkPl->isVisible());
+                seen << QString::number(picker->chkPl->isChecked()) << first();
+                picker->chkPl->click();
+                seen << QString::number(picker->frequencyAction->isChecked()) << first();
+                picker->frequencyAction->trigger();
+                seen << QString::number(picker->chkPl->isChecked()) << first();
+                picker->reject();
+            });
+            steps.start();
+            QTest::keyClick(form, Qt::Key_F2);
+            QCOMPARE(seen, QStringList({"1", "10000003", "0", "10000001", "1", "10000003"}));
+        }));
     }
 
     // Unticking "只显示所选仓库的商品信息(&Y)" lists every goods with its total
@@ -597,36 +627,38 @@ private slots:
     // may be sold; a sale has no supplier filter.
     void pickerListsAllGoodsWithoutTheWarehouse()
     {
-        dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2,40,0)");
-        dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'");
-        editSettings().params.allowZeroStock = true;
-        editSettings().params.costMethod = 2;
-        QStringList seen;
-        ModalSteps steps;
-        steps.then("TF_Spxs_Add", [&](QWidget *w) {
-                 auto *picker = qobject_cast<TF_Spxs_Add *>(w);
-                 QCOMPARE(picker->goodsGrid->rowCount(), 1);
-                 QAction *warehouse = nullptr;
-                 for (QAction *a : picker->goodsGrid->menu()->actions()) {
-                     QVERIFY2(a->text() != "只显示当前供货商的商品信息(&Z)", "supplier filter offered");
-                     if (a->text() == "只显示所选仓库的商品信息(&Y)")
-                         warehouse = a;
-                 }
-                 QVERIFY(warehouse);
-                 warehouse->trigger();
-                 QCOMPARE(picker->goodsGrid->rowCount(), 3);
-                 QVERIFY(picker->goodsGrid->locate("g_sn", "10000003"));
-                 seen << picker->goodsGrid->value("kc_sl").toString();
-                 picker->btnAddSel->click();
-             })
-            .then("TF_Spxs_Sele", [&](QWidget *w) {
-                seen << qobject_cast<TF_Spxs_Sele *>(w)->lkc->text();
-                qobject_cast<QDialog *>(w)->reject();
-            })
-            .then("TF_Spxs_Add", [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
-        steps.start();
-        QTest::keyClick(form, Qt::Key_F2);
-        QCOMPARE(seen, QStringList({"7", "7"}));
+        QVERIFY(whileOpenIn(form, [&] {
+            dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000002','100001',2,40,0)");
+            dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'");
+            editSettings().params.allowZeroStock = true;
+            editSettings().params.costMethod = 2;
+            QStringList seen;
+            ModalSteps steps;
+            steps.then("TF_Spxs_Add", [&](QWidget *w) {
+                     auto *picker = qobject_cast<TF_Spxs_Add *>(w);
+                     QCOMPARE(picker->goodsGrid->rowCount(), 1);
+                     QAction *warehouse = nullptr;
+                     for (QAction *a : picker->goodsGrid->menu()->actions()) {
+                         QVERIFY2(a->text() != "只显示当前供货商的商品信息(&Z)", "supplier filter offered");
+                         if (a->text() == "只显示所选仓库的商品信息(&Y)")
+                             warehouse = a;
+                     }
+                     QVERIFY(warehouse);
+                     warehouse->trigger();
+                     QCOMPARE(picker->goodsGrid->rowCount(), 3);
+                     QVERIFY(picker->goodsGrid->locate("g_sn", "10000003"));
+                     seen << picker->goodsGrid->value("kc_sl").toString();
+                     picker->btnAddSel->click();
+                 })
+                .then("TF_Spxs_Sele", [&](QWidget *w) {
+                    seen << qobject_cast<TF_Spxs_Sele *>(w)->lkc->text();
+                    qobject_cast<QDialog *>(w)->reject();
+                })
+                .then("TF_Spxs_Add", [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+            steps.start();
+            QTest::keyClick(form, Qt::Key_F2);
+            QCOMPARE(seen, QStringList({"7", "7"}));
+        }));
     }
 
 private:

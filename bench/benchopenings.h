@@ -1,0 +1,56 @@
+#pragma once
+// Opening a window until it shows and is closed again, timed two ways:
+// through its entry (built for the opening and deleted when it closes, as
+// the program opens it) and as one window created once and kept for the run
+// (as the menu opened windows before entries): its first opening and the
+// later ones.
+#include "benchstats.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+// `runs` openings each way; `keep` prepares the kept window before each of
+// its showings (what its entry hands in), `entry` is one call of the entry.
+// Prints one row under `caption`.
+template <class T>
+void timeWindowOpenings(const char *caption, int runs, const std::function<void(T *)> &keep,
+                        const std::function<void()> &entry)
+{
+    const auto since = [](const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; };
+    double keptFirst = 0;
+    std::vector<double> keptLater;
+    T *kept = nullptr;
+    for (int i = 0; i <= runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!kept)
+            kept = Forms::instance<T>();
+        if (keep)
+            keep(kept);
+        QTimer::singleShot(0, kept, [kept] { kept->reject(); });
+        kept->exec();
+        if (i == 0)
+            keptFirst = since(t);
+        else
+            keptLater.push_back(since(t));
+    }
+    delete kept;
+    std::vector<double> perUse;
+    const Windows::OpenHook previous = Windows::setOpenHook([](QDialog *w) { w->reject(); });
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        entry();
+        perUse.push_back(since(t));
+    }
+    Windows::setOpenHook(previous);
+    std::printf("%-14s per use %8.1f ms (max %.1f) | kept: first %8.1f ms, later %8.1f ms (max %.1f)\n", caption,
+                benchStats(perUse).median, benchStats(perUse).max, keptFirst, benchStats(keptLater).median,
+                benchStats(keptLater).max);
+}
