@@ -136,10 +136,14 @@ QString kindSelect(const Kind &k)
 
 Statement stockList(const StockFilter &f)
 {
-    // Only the columns the stock grid shows, colours and hands on. The goods
-    // are walked in code order through their index, each with its stock rows
-    // through theirs, so the rows come out in order with no sort and the
-    // first of them at once.
+    // Only the columns the stock grid shows, colours and hands on. The stock
+    // rows are walked in goods code order through their index (of one
+    // warehouse, through the index that starts with it), each with its goods,
+    // so the rows come out in order with no sort and the first of them at
+    // once, also where most goods of a large catalogue were never stocked or
+    // a warehouse holds few of them: a walk over the goods would pass every
+    // one of those before the first row. The cross join keeps that order of
+    // the tables.
     const bool all = f.warehouseSn.isEmpty();
     const QString qty = all ? QStringLiteral("sum(k.kc_sl)") : QStringLiteral("k.kc_sl");
     const QString sold = all ? QStringLiteral("sum(k.kc_xssl)") : QStringLiteral("k.kc_xssl");
@@ -151,7 +155,7 @@ Statement stockList(const StockFilter &f)
     Statement s;
     s.sql = QStringLiteral("select a.g_sn,a.g_name,%1 as kcsl,%2 as xssl,a.g_scjj,%3 as cbjj,a.g_sj,round(%3*%1,4) as kczje,"
                            "round(a.g_sj*%1,4) as xszje,a.dw_name,a.gg_name,a.color_name,a.g_jy,a.g_bz,a.g_kc,a.g_zdkc "
-                           "from jxc_goods a join jxc_kcsp k on k.g_sn=a.g_sn ")
+                           "from jxc_kcsp k cross join jxc_goods a on a.g_sn=k.g_sn ")
                 .arg(qty, sold, cost);
     if (!all) {
         s.sql += QStringLiteral("and k.ck_sn=? ");
@@ -167,10 +171,10 @@ Statement stockList(const StockFilter &f)
     if (!f.showDisabled)
         s.sql += QStringLiteral("and a.g_jy=0 ");
     if (all)
-        s.sql += QStringLiteral("group by a.g_sn ") + (f.hideZero ? QStringLiteral("having %1<>0 ").arg(qty) : QString());
+        s.sql += QStringLiteral("group by k.g_sn ") + (f.hideZero ? QStringLiteral("having %1<>0 ").arg(qty) : QString());
     else if (f.hideZero)
         s.sql += QStringLiteral("and k.kc_sl<>0 ");
-    s.sql += QStringLiteral("order by a.g_sn");
+    s.sql += QStringLiteral("order by k.g_sn");
     return s;
 }
 
