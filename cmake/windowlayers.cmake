@@ -49,6 +49,8 @@ endforeach()
 # through the entries: no look-up by a name string, no kept window fetched,
 # no wiping of the registry.
 set(_entry_folders finance members inventory documents masterdata)
+# The statistics windows.
+list(APPEND _entry_folders statistics)
 foreach(sub ${_entry_folders})
   file(GLOB _files ${ROOT}/src/${sub}/ui/*.cpp ${ROOT}/src/${sub}/ui/*.h)
   foreach(f ${_files})

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 #include "statistics/financialstatements.h"
 
 class QComboBox;
@@ -25,6 +26,7 @@ class TF_Cwbb : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Cwbb(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Cwbb>(parent); }
 
     void FormActivate() override;
     void FormClose() override;

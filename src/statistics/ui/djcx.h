@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QilanGrid;
 class QLabel;
@@ -13,6 +14,7 @@ class TF_Djcx : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Djcx(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Djcx>(parent); }
 
     void FormActivate() override;
     void FormClose() override;

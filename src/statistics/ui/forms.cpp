@@ -13,39 +13,27 @@
 
 namespace StatisticsUi {
 namespace {
-template <class Window>
-void openOnSalesman(QWidget *parent, const QString &salesman)
-{
-    auto *window = Forms::instance<Window>(parent);
-    if (!window)
-        return;
-    window->setSalesman(salesman);
-    window->exec();
-    // The menu's next opening starts on the window's own default.
-    window->setSalesman(QString());
-}
-
 void openSalesmanStatistics(QWidget *parent, const Openers::SalesmanStatistics &request)
 {
     if (request.side == Openers::SalesmanStatistics::Side::Sales)
-        openOnSalesman<TF_Ywyxstj>(parent, request.salesman);
+        TF_Ywyxstj::open(parent, request.salesman);
     else
-        openOnSalesman<TF_Ywycgtj>(parent, request.salesman);
+        TF_Ywycgtj::open(parent, request.salesman);
 }
 }
 
 void registerForms()
 {
     Openers::installSalesmanStatistics(&openSalesmanStatistics);
-    Openers::installWindow(Openers::Window::GoodsSalesStatistics, [](QWidget *parent) { Forms::showModal<TF_Spxstj>(parent); });
-    Forms::add<TF_Djcx>();
-    Forms::add<TF_Yyfx>();
-    Forms::add<TF_Spxstj>();
-    Forms::add<TF_Spcgtj>();
-    Forms::add<TF_Cwbb>();
-    Forms::add<TF_Ywyxstj>();
-    Forms::add<TF_Ywycgtj>();
-    Forms::add<TF_Spxsph>();
+    Openers::installWindow(Openers::Window::GoodsSalesStatistics, [](QWidget *parent) { TF_Spxstj::open(parent); });
+    Forms::addEntry<TF_Djcx>();
+    Forms::addEntry<TF_Yyfx>();
+    Forms::addEntry<TF_Spxstj>();
+    Forms::addEntry<TF_Spcgtj>();
+    Forms::addEntry<TF_Cwbb>();
+    Forms::addEntry<TF_Ywyxstj>();
+    Forms::addEntry<TF_Ywycgtj>();
+    Forms::addEntry<TF_Spxsph>();
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 #include "statistics/goodspurchasestats.h"
 
 class GoodsClassPanel;
@@ -42,6 +43,7 @@ class TF_Spcgtj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spcgtj(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Spcgtj>(parent); }
 
     void FormActivate() override;
     void btnSearch1Click();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 #include "statistics/salesranking.h"
 
 #include <functional>
@@ -24,6 +25,7 @@ class TF_Spxsph : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spxsph(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Spxsph>(parent); }
 
     void FormActivate() override;
     void FormClose() override;

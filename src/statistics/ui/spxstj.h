@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 #include "statistics/goodsstatistics.h"
 #include "statistics/ui/spxstj_cx.h"
 
@@ -24,6 +25,7 @@ class TF_Spxstj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Spxstj(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Spxstj>(parent); }
 
     void FormActivate() override;
     void btnSearch1Click();

@@ -1,6 +1,7 @@
 #pragma once
 #include "statistics/salesmanstats.h"
 #include "statistics/ui/salesmanstatsui.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QDateEdit;
@@ -22,14 +23,20 @@ public:
 
 // "业务员采购统计": the purchase receipts, returns and supplier payments of a
 // period for one salesman or all, their goods lines and a summary per goods.
-// Opened from the salesman view with the salesman's name (setSalesman()).
-// Reads only.
+// Opened from the salesman view on the salesman's name. Reads only.
 class TF_Ywycgtj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Ywycgtj(QWidget *parent = nullptr);
-    // The salesman an opening starts on (by name; empty: the window's own
-    // default), set by the salesman window for its opening only.
+    // Opened on a salesman (the salesman view) or on everyone (the menu).
+    static void open(QWidget *parent, const QString &salesman = QString())
+    {
+        Windows::Opening<TF_Ywycgtj> w(parent);
+        w->setSalesman(salesman);
+        w.run();
+    }
+    // The salesman the opening starts on (by name; empty: the window's own
+    // default).
     void setSalesman(const QString &name) { m_salesman = name; }
     QString salesman() const { return m_salesman; }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "statistics/salesmanstats.h"
 #include "statistics/ui/salesmanstatsui.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QDateEdit;
@@ -25,14 +26,21 @@ public:
 
 // "业务员销售统计": what each salesman sold, took back and collected over a
 // period, per document, per goods and per line, and his performance with the
-// commission on the collected money. Opened from the salesman view with the
-// salesman's name (setSalesman()). Reads only.
+// commission on the collected money. Opened from the salesman view on the
+// salesman's name. Reads only.
 class TF_Ywyxstj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Ywyxstj(QWidget *parent = nullptr);
-    // The salesman an opening starts on (by name; empty: the window's own
-    // default), set by the salesman window for its opening only.
+    // Opened on a salesman (the salesman view) or on everyone (the menu).
+    static void open(QWidget *parent, const QString &salesman = QString())
+    {
+        Windows::Opening<TF_Ywyxstj> w(parent);
+        w->setSalesman(salesman);
+        w.run();
+    }
+    // The salesman the opening starts on (by name; empty: the window's own
+    // default).
     void setSalesman(const QString &name) { m_salesman = name; }
     QString salesman() const { return m_salesman; }
 

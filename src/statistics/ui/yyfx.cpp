@@ -22,7 +22,6 @@
 #include "platform/ui/chart.h"
 #include "platform/ui/combofill.h"
 #include "platform/ui/datemenuui.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/named.h"
@@ -66,12 +65,6 @@ void openStockQuery(QWidget *parent)
     TF_Kccx::open(parent, QStringLiteral("库存商品变动查询"));
 }
 
-template <class Window>
-void openPlain(QWidget *parent)
-{
-    Forms::showModal<Window>(parent);
-}
-
 struct Link {
     const char *name, *caption;
     void (*open)(QWidget *parent);
@@ -80,13 +73,13 @@ struct Link {
 };
 // Each block opens the window of its menu item, under that item's right.
 const Link kLinks[] = {
-    {"cgqk", "采购情况", &openPlain<TF_Spcgtj>, "tjgl", 2},
-    {"xsqk", "销售情况", &openPlain<TF_Spxstj>, "tjgl", 5},
+    {"cgqk", "采购情况", &TF_Spcgtj::open, "tjgl", 2},
+    {"xsqk", "销售情况", &TF_Spxstj::open, "tjgl", 5},
     {"kcdbqk", "库存调拨情况", &openOnQuery<TF_Kcdb>, "kcgl", 1},
     {"bsbyqk", "报损报溢情况", &openOnQuery<TF_Bsby>, "kcgl", 3},
     {"kczk", "库存状况", &openStockQuery, "tjgl", 7},
-    {"fkskqk", "付款收款情况", &openPlain<TF_Cwbb>, "rcgl", 9},
-    {"cwfx", "财务分析", &openPlain<TF_Spxsph>, "tjgl", 10},
+    {"fkskqk", "付款收款情况", &TF_Cwbb::open, "rcgl", 9},
+    {"cwfx", "财务分析", &TF_Spxsph::open, "tjgl", 10},
 };
 
 struct AnalysisFigure {

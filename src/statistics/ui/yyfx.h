@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 #include "statistics/businessanalysis.h"
 
 #include <QHash>
@@ -22,6 +23,7 @@ class TF_Yyfx : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Yyfx(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Yyfx>(parent); }
 
     void FormActivate() override;
 

@@ -65,7 +65,11 @@ private slots:
         m_set.reset();
     }
 
-    void registeredForTheMenu() { QVERIFY(Forms::isRegistered(QStringLiteral("TF_Cwbb"))); }
+    void registeredForTheMenu()
+    {
+        QVERIFY(Forms::isRegistered(QStringLiteral("TF_Cwbb")));
+        QVERIFY(Forms::hasEntry(QStringLiteral("TF_Cwbb")));
+    }
 
     void supplierBalancesAndDocuments()
     {

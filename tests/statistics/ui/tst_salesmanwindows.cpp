@@ -2,10 +2,10 @@
 #include "testmain.h"
 #include "coretestfixture.h"
 #include "modal.h"
+#include "openwindow.h"
 
 #include "masterdata/ui/ywygl.h"
 #include "platform/ui/chart.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "statistics/ui/forms.h"
@@ -87,11 +87,7 @@ private slots:
         m_set = openMarch();
         QVERIFY(m_set);
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        m_set.reset();
-    }
+    void cleanup() { m_set.reset(); }
 
     void salesFromSalesmanView()
     {
@@ -107,7 +103,11 @@ private slots:
         QCOMPARE(chosen, QStringLiteral("张三"));
         QCOMPARE(docs, QStringList({"KF1", "XT1", "XS1"}));
         QCOMPARE(lines, QStringList()); // the first row is a receipt
-        QVERIFY(Forms::instance<TF_Ywyxstj>()->salesman().isEmpty());
+        // The menu's next opening starts on every salesman.
+        QVERIFY(whileOpen<TF_Ywyxstj>([](TF_Ywyxstj *w) {
+            QVERIFY(w->salesman().isEmpty());
+            QCOMPARE(w->comUser->currentText(), QStringLiteral("所有员工"));
+        }));
     }
 
     // A customer picked and then left with Esc filters nothing; confirmed
@@ -269,7 +269,10 @@ private slots:
         });
         QCOMPARE(chosen, QStringLiteral("张三"));
         QCOMPARE(docs, QStringList({"GF2", "CT1", "CJ1"}));
-        QVERIFY(Forms::instance<TF_Ywycgtj>()->salesman().isEmpty());
+        QVERIFY(whileOpen<TF_Ywycgtj>([](TF_Ywycgtj *w) {
+            QVERIFY(w->salesman().isEmpty());
+            QCOMPARE(w->comUser->currentText(), QStringLiteral("所有业务员"));
+        }));
     }
 
     // A supplier confirmed in the dialog narrows the tab in sight only; a

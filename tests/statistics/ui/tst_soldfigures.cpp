@@ -9,7 +9,6 @@
 
 #include "core/session.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridmodel.h"
 #include "statistics/ui/spcgtj.h"
@@ -80,7 +79,6 @@ private slots:
     }
     void cleanupTestCase()
     {
-        Forms::destroyAll();
         Clock::setSource({});
         m_set.reset();
     }

@@ -62,7 +62,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         Clock::setSource({});
         m_set.reset();
     }

@@ -11,7 +11,6 @@
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/gridmodel.h"
 #include "statistics/ui/yyfx.h"
@@ -57,7 +56,6 @@ private slots:
     }
     void cleanupTestCase()
     {
-        Forms::destroyAll();
         Clock::setSource({});
         m_set.reset();
     }

@@ -6,7 +6,6 @@
 #include "core/datamodule.h"
 #include "core/session.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 #include "platform/ui/skins.h"
