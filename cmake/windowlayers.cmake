@@ -49,8 +49,12 @@ endforeach()
 # through the entries: no look-up by a name string, no kept window fetched,
 # no wiping of the registry.
 set(_entry_folders finance members inventory documents masterdata)
-# The statistics windows.
-list(APPEND _entry_folders statistics)
+# The tests that walk every menu item or every registered window reach the
+# windows by class name until the menu's table maps items to entries.
+set(_walking_tests tests/shell/ui/tst_mainform.cpp tests/shell/ui/tst_skinfit.cpp
+  tests/shell/ui/tst_figurefit.cpp)
+# The statistics, system and shell windows.
+list(APPEND _entry_folders statistics system shell)
 foreach(sub ${_entry_folders})
   file(GLOB _files ${ROOT}/src/${sub}/ui/*.cpp ${ROOT}/src/${sub}/ui/*.h)
   foreach(f ${_files})
@@ -73,6 +77,9 @@ foreach(sub ${_entry_folders})
   foreach(f ${_tests})
     file(READ ${f} _text)
     file(RELATIVE_PATH _rel ${ROOT} ${f})
+    if(_rel IN_LIST _walking_tests)
+      continue()
+    endif()
     foreach(p "Forms::get<" "Forms::form\\(" "Forms::showModal\\(\"" "Forms::instance<" "destroyAll")
       if(_text MATCHES "${p}")
         list(APPEND _found "${_rel}: ${CMAKE_MATCH_0}")

@@ -3,7 +3,7 @@
 #include "system/ui/role.h"
 #include "core/rights.h"
 #include "system/ui/menutable.h"
-#include "platform/ui/formregistry.h"
+#include "openwindow.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -16,24 +16,11 @@
 
 namespace {
 const QStringList kZeros = {"00000", "0000000", "0000000", "00000000000", "0000000000", "000000000000000"};
-
-// Opens a role dialog modally and runs `body` on it once it shows.
-template <class F> void whileShown(QDialog *dlg, F body)
-{
-    QTimer::singleShot(0, dlg, [dlg, body] {
-        body();
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-    dlg->exec();
-}
 }
 
 class TestRoles : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { Forms::destroyAll(); }
-
     void treeHasTheSixGroupsAtTheirLengths()
     {
         QStringList lengths;
@@ -83,9 +70,9 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        auto *dlg = Forms::get<TF_Role_Add>("TF_Role_Add");
         QString shown;
-        whileShown(dlg, [&] {
+        std::optional<QString> added;
+        QVERIFY(whileOpen<TF_Role_Add>([&] { added = TF_Role_Add::open(nullptr); }, [&](TF_Role_Add *dlg) {
             auto *tree = dlg->findChild<QTreeWidget *>("chkTree");
             QCOMPARE(tree->topLevelItemCount(), 6);
             QCOMPARE(tree->topLevelItem(0)->text(0), QString("采购管理"));
@@ -99,9 +86,9 @@ private slots:
             dlg->findChild<QPushButton *>("btnOK")->click(); // no name
             dlg->findChild<QLineEdit *>("tname")->setText("收银员");
             dlg->findChild<QPushButton *>("btnOK")->click();
-        });
+        }));
         QCOMPARE(shown, QString("角色名称必须填写！"));
-        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(added, std::optional<QString>(QString("收银员"))); // accepted, the list stands on it
         const QString sn = set.dm().queryScalar("select r_sn from jxc_role where r_name='收银员'");
         QCOMPARE(sn, QString("100002"));
         QCOMPARE(Roles::rightsOf(sn), kZeros);
@@ -114,9 +101,8 @@ private slots:
         // A stored string longer than the tree is cut to the tree's length.
         QString sn;
         QCOMPARE(Roles::add("库管", {"1", "0", "1111111111", "", "", "10100000000000000001"}, &sn), QString());
-        auto *dlg = Forms::get<TF_Role_Modi>("TF_Role_Modi");
-        dlg->setRole(sn, "库管");
-        whileShown(dlg, [&] {
+        bool saved = false;
+        QVERIFY(whileOpen<TF_Role_Modi>([&] { saved = TF_Role_Modi::open(nullptr, sn, "库管"); }, [&](TF_Role_Modi *dlg) {
             auto *tree = dlg->findChild<QTreeWidget *>("chkTree");
             QCOMPARE(tree->topLevelItem(0)->checkState(0), Qt::PartiallyChecked);
             QCOMPARE(tree->topLevelItem(1)->checkState(0), Qt::Unchecked);
@@ -132,7 +118,8 @@ private slots:
             QCOMPARE(dlg->rights(), kZeros);
             tree->topLevelItem(5)->child(1)->setCheckState(0, Qt::Checked);
             dlg->findChild<QPushButton *>("btnOK")->click();
-        });
+        }));
+        QVERIFY(saved);
         QCOMPARE(Roles::rightsOf(sn).last(), QString("010000000000000"));
     }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/windowentry.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,6 +10,7 @@ class TF_About : public QDialog {
     Q_OBJECT
 public:
     explicit TF_About(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_About>(parent); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

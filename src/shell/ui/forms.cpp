@@ -15,8 +15,8 @@ void registerForms()
     MenuTable::declareCaptions();
     Forms::add<TF_About>();
     Forms::add<TF_Login>();
-    Forms::add<TF_Rjbz>();
-    Forms::add<TF_Skin>();
+    Forms::addEntry<TF_Rjbz>();
+    Forms::addEntry<TF_Skin>();
     Forms::add<TF_Xtsd>();
 }
 

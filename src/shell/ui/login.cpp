@@ -91,6 +91,17 @@ void TF_Login::FormActivate()
     tpwd->setFocus();
     m_keepRunning = false;
     m_endsProgram = false;
+    m_loggedIn.clear();
+}
+
+TF_Login::Outcome TF_Login::open(QWidget *parent, Occasion occasion)
+{
+    Windows::Opening<TF_Login> w(parent);
+    w->m_handOver = occasion == Occasion::HandOver;
+    const bool accepted = w.run();
+    if (!w.window())
+        return {QString(), occasion == Occasion::StartUp};
+    return {accepted ? w->m_loggedIn : QString(), w->m_endsProgram};
 }
 
 void TF_Login::btnOKClick()
@@ -108,7 +119,7 @@ void TF_Login::btnOKClick()
         return;
     }
     m_keepRunning = true;
-    emit loggedIn(session().operatorName);
+    m_loggedIn = session().operatorName;
     accept();
 }
 
@@ -140,6 +151,4 @@ void TF_Login::done(int result)
 {
     m_endsProgram = !m_keepRunning;
     QDialog::done(result);
-    if (m_endsProgram)
-        emit programEnding();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/windowentry.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -13,18 +15,17 @@ class TF_Login : public QDialog {
 public:
     explicit TF_Login(QWidget *parent = nullptr);
 
-    // True when the dialog closed in a way that ends the program.
-    bool endsProgram() const { return m_endsProgram; }
-    // Opened for a shift hand-over: its cancel keeps the program running.
-    // Accepted exactly when an operator logged in.
-    void setHandOver(bool on) { m_handOver = on; }
-
-signals:
-    // A successful log-in; the main window updates its status bar and arms
-    // its start-up prompts.
-    void loggedIn(const QString &operatorName);
-    // The dialog closed without a log-in outside a hand-over.
-    void programEnding();
+    // At start-up, or for a shift hand-over, whose cancel keeps the program
+    // running.
+    enum class Occasion { StartUp, HandOver };
+    struct Outcome {
+        // Who logged in; empty when nobody did.
+        QString operatorName;
+        // The dialog closed in a way that ends the program.
+        bool endsProgram = false;
+        bool loggedIn() const { return !operatorName.isEmpty(); }
+    };
+    static Outcome open(QWidget *parent, Occasion occasion);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,4 +46,5 @@ private:
     bool m_keepRunning = false;
     bool m_handOver = false;
     bool m_endsProgram = false;
+    QString m_loggedIn;
 };

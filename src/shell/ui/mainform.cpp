@@ -4,6 +4,7 @@
 #include "core/accountset.h"
 #include "core/longjob.h"
 #include "system/ui/backup.h"
+#include "system/ui/jbgl2.h"
 #include "core/dberror.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -393,23 +394,16 @@ bool TF_MainForm::start()
     return true;
 }
 
-TF_Login *TF_MainForm::loginForm()
-{
-    auto *login = Forms::instance<TF_Login>(this);
-    connect(login, &TF_Login::loggedIn, this, &TF_MainForm::onLoggedIn, Qt::UniqueConnection);
-    connect(login, &TF_Login::programEnding, this, &TF_MainForm::onLoginEndsProgram, Qt::UniqueConnection);
-    return login;
-}
-
 bool TF_MainForm::FormShow()
 {
     runReported(this, [&] {
         // A skin whose file is missing leaves the plain style.
         TF_Skin::ChangeSkin(SkinSetting::stored());
     });
-    TF_Login *login = loginForm();
-    login->exec();
-    return !login->endsProgram();
+    const TF_Login::Outcome login = TF_Login::open(this, TF_Login::Occasion::StartUp);
+    if (login.loggedIn())
+        onLoggedIn(login.operatorName);
+    return !login.endsProgram;
 }
 
 void TF_MainForm::FormActivate()
@@ -554,15 +548,16 @@ void TF_MainForm::openForm(const QString &className, const QString &caption)
 
 void TF_MainForm::handOver()
 {
-    const MenuTable::Item *item = MenuTable::find(QStringLiteral("btn_Hbgl"));
-    // The hand-over window is accepted when it closed the shift.
-    if (MenuTable::execWindow(item->className, item->caption, this) != QDialog::Accepted)
+    // The shift window answers whether it closed the shift.
+    if (!TF_Jbgl2::open(this))
         return;
-    TF_Login *login = loginForm();
-    login->setHandOver(true);
-    const bool loggedIn = login->exec() == QDialog::Accepted;
-    login->setHandOver(false);
-    if (loggedIn) {
+    const TF_Login::Outcome login = TF_Login::open(this, TF_Login::Occasion::HandOver);
+    if (login.endsProgram) {
+        onLoginEndsProgram();
+        return;
+    }
+    if (login.loggedIn()) {
+        onLoggedIn(login.operatorName);
         QString error;
         if (!beginShift(&error))
             Msg::warn(this, error);
@@ -573,7 +568,7 @@ void TF_MainForm::handOver()
 
 void TF_MainForm::lockScreen()
 {
-    Forms::showModal<TF_Xtsd>(this);
+    TF_Xtsd::open(this);
 }
 
 void TF_MainForm::openHelp()

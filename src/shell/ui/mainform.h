@@ -4,7 +4,6 @@
 #include <memory>
 
 class QLabel;
-class TF_Login;
 class QThread;
 class QTimer;
 class QToolButton;
@@ -42,7 +41,6 @@ private:
     void buildStatusBar(QWidget *parent);
     QToolButton *menuButton(const QString &control, QWidget *parent);
 
-    TF_Login *loginForm();
     bool FormShow();
     void FormActivate();
     void Timer1Timer();

@@ -3,7 +3,6 @@
 
 #include "platform/apppaths.h"
 #include "platform/ui/desktop.h"
-#include "platform/ui/formregistry.h"
 #include "shell/ui/about.h"
 #include "system/ui/guide.h"
 #include "system/ui/mryt.h"
@@ -78,9 +77,9 @@ TF_Rjbz::TF_Rjbz(QWidget *parent)
     connect(btnJszc, &QPushButton::clicked, this, &TF_Rjbz::btnJszcClick);
     connect(btnRjbz, &QPushButton::clicked, this, [this] { showWebPage(Web2, helpPage()); });
     connect(btnKhfk, &QPushButton::clicked, this, [this] { showWebPage(Web3, feedbackPage()); });
-    connect(btnSyxd, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Guide>(this); });
-    connect(btnMryt, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Mryt>(this); });
-    connect(btnAbout, &QPushButton::clicked, this, [this] { Forms::showModal<TF_About>(this); });
+    connect(btnSyxd, &QPushButton::clicked, this, [this] { TF_Guide::open(this); });
+    connect(btnMryt, &QPushButton::clicked, this, [this] { TF_Mryt::open(this); });
+    connect(btnAbout, &QPushButton::clicked, this, [this] { TF_About::open(this); });
 }
 
 void TF_Rjbz::FormActivate()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QPushButton;
 class QTabWidget;
@@ -11,6 +12,7 @@ class TF_Rjbz : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Rjbz(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Rjbz>(parent); }
 
     // Addresses of the distributor's support, help and feedback pages; empty
     // when the distribution provides none.

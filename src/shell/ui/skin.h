@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QComboBox;
 class QPushButton;
@@ -10,6 +11,7 @@ class TF_Skin : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Skin(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Skin>(parent); }
 
     // The names the chooser offers.
     static QStringList skinNames();

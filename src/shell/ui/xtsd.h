@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/windowentry.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -11,6 +13,7 @@ class TF_Xtsd : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Xtsd(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Xtsd>(parent); }
 
 public slots:
     void reject() override;

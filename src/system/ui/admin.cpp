@@ -6,7 +6,6 @@
 #include "platform/ui/inputfilter.h"
 #include "platform/ui/named.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
@@ -78,6 +77,7 @@ AdminEntryDialog::AdminEntryDialog(const QString &caption, QWidget *parent)
     setMinimumWidth(340);
     connect(btnOK, &QPushButton::clicked, this, &AdminEntryDialog::saveValue);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    watchEdits(this);
 }
 
 void AdminEntryDialog::fillRoles()
@@ -109,6 +109,14 @@ TF_Admin_Add::TF_Admin_Add(QWidget *parent)
     setObjectName(QStringLiteral("TF_Admin_Add"));
 }
 
+std::optional<QString> TF_Admin_Add::open(QWidget *parent)
+{
+    Windows::Opening<TF_Admin_Add> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->m_saved;
+}
+
 void TF_Admin_Add::FormActivate()
 {
     tname->clear();
@@ -118,6 +126,7 @@ void TF_Admin_Add::FormActivate()
     comRole->setCurrentIndex(comRole->count() > 0 ? 0 : -1);
     tzreoje->setValue(0);
     tname->setFocus();
+    markSaved();
 }
 
 QString TF_Admin_Add::save(const Operators::Entry &entry)
@@ -136,13 +145,20 @@ TF_Admin_Modi::TF_Admin_Modi(QWidget *parent)
     tpwd1->setPlaceholderText(QStringLiteral("不修改请留空"));
 }
 
-void TF_Admin_Modi::setRow(qint64 id, const QString &name, const QString &roleName, const QString &waiver)
+bool TF_Admin_Modi::open(QWidget *parent, const Row &row)
 {
-    m_id = id;
+    Windows::Opening<TF_Admin_Modi> w(parent);
+    w->setRow(row);
+    return w.run();
+}
+
+void TF_Admin_Modi::setRow(const Row &row)
+{
+    m_id = row.id;
     fillRoles();
-    tname->setText(name);
-    comRole->setCurrentIndex(comRole->findText(roleName));
-    tzreoje->setValue(Money::fromString(waiver).toFixed(2).toDouble());
+    tname->setText(row.name);
+    comRole->setCurrentIndex(comRole->findText(row.roleName));
+    tzreoje->setValue(Money::fromString(row.waiver).toFixed(2).toDouble());
 }
 
 void TF_Admin_Modi::FormActivate()
@@ -150,6 +166,7 @@ void TF_Admin_Modi::FormActivate()
     tpwd->clear();
     tpwd1->clear();
     tname->setFocus();
+    markSaved();
 }
 
 QString TF_Admin_Modi::save(const Operators::Entry &entry)
@@ -219,9 +236,8 @@ QString TF_Admin::current(const QString &field) const
 
 void TF_Admin::btn_AddClick()
 {
-    auto *dlg = Forms::instance<TF_Admin_Add>(this);
-    if (dlg && dlg->exec() == QDialog::Accepted)
-        list()->reload(QStringLiteral("a_name"), dlg->savedName());
+    if (const auto added = TF_Admin_Add::open(this))
+        list()->reload(QStringLiteral("a_name"), *added);
 }
 
 void TF_Admin::btn_ModiClick()
@@ -232,10 +248,9 @@ void TF_Admin::btn_ModiClick()
         Msg::info(this, QStringLiteral("系统管理员不能修改！"));
         return;
     }
-    auto *dlg = Forms::instance<TF_Admin_Modi>(this);
     const qint64 id = current(QStringLiteral("id")).toLongLong();
-    dlg->setRow(id, current(QStringLiteral("a_name")), current(QStringLiteral("r_name")), current(QStringLiteral("a_zreoje")));
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Admin_Modi::open(this, {id, current(QStringLiteral("a_name")), current(QStringLiteral("r_name")),
+                                   current(QStringLiteral("a_zreoje"))}))
         list()->reload(QStringLiteral("id"), id);
 }
 

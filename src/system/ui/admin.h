@@ -2,6 +2,10 @@
 #include "system/operators.h"
 
 #include "platform/ui/listform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
+
+#include <optional>
 
 class QComboBox;
 class QueryModel;
@@ -10,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 
 // The operator entry dialog; add and modify share its layout.
-class AdminEntryDialog : public QilanForm {
+class AdminEntryDialog : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     AdminEntryDialog(const QString &caption, QWidget *parent);
@@ -34,10 +38,11 @@ class TF_Admin_Add : public AdminEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Admin_Add(QWidget *parent = nullptr);
+    // The name of the operator added, for the list to stand on; nothing when
+    // the operator left without adding.
+    static std::optional<QString> open(QWidget *parent);
 
     void FormActivate() override;
-    // The name of the operator added last, for the list to stand on.
-    QString savedName() const { return m_saved; }
 
 protected:
     QString save(const Operators::Entry &entry) override;
@@ -50,8 +55,14 @@ class TF_Admin_Modi : public AdminEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Admin_Modi(QWidget *parent = nullptr);
-    // The row to change, set by the list before showing.
-    void setRow(qint64 id, const QString &name, const QString &roleName, const QString &waiver);
+    // The list's row to change.
+    struct Row {
+        qint64 id = 0;
+        QString name, roleName, waiver;
+    };
+    // True when it saved.
+    static bool open(QWidget *parent, const Row &row);
+    void setRow(const Row &row);
 
     void FormActivate() override;
 
@@ -67,6 +78,7 @@ class TF_Admin : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Admin(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Admin>(parent); }
 
     bool copied() const { return m_copied; }
     void FormActivate() override;

@@ -153,6 +153,7 @@ BackupFormBase::BackupFormBase(QWidget *parent)
     connect(btnClose, &QPushButton::clicked, RzPanel_Msg, &QWidget::hide);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    watchEdits(this);
 }
 
 void BackupFormBase::escape()
@@ -170,6 +171,7 @@ void BackupFormBase::FormActivate()
     chkExit->setChecked(false);
     ProgressBar1->setValue(0);
     RzPanel_Msg->hide();
+    markSaved();
 }
 
 bool BackupFormBase::takePath(QString *path)

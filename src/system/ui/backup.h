@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 #include "system/backup.h"
 
 class QCheckBox;
@@ -27,7 +29,7 @@ Result exitBackupInWindow(QWidget *window);
 
 // What both backup windows show: the page "备份数据" with the folder, the
 // closing backup and the progress, the help panel, "确定(F5)" and "退出(Esc)".
-class BackupFormBase : public QilanForm {
+class BackupFormBase : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit BackupFormBase(QWidget *parent = nullptr);
@@ -66,6 +68,7 @@ class TF_Backup : public BackupFormBase {
     Q_OBJECT
 public:
     explicit TF_Backup(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Backup>(parent); }
 
     void FormActivate() override;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/windowentry.h"
 #include "system/ui/backup.h"
 
 // "备份当前数据库" (first-use guide): the folder and the closing backup,
@@ -7,6 +8,7 @@ class TF_Backup2 : public BackupFormBase {
     Q_OBJECT
 public:
     explicit TF_Backup2(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Backup2>(parent); }
 
     void FormActivate() override;
 

@@ -4,7 +4,7 @@
 #include "system/djbz.h"
 #include "platform/ui/remarkpicker.h"
 #include "platform/ui/inputfilter.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
@@ -97,21 +97,16 @@ void TF_Djbz::reload(const QString &sn)
 
 void TF_Djbz::addPhrase()
 {
-    auto *dlg = Forms::instance<TF_Djbz_Add>(this);
-    dlg->btnFlag = QStringLiteral("1");
-    if (dlg->exec() == QDialog::Accepted)
-        reload(dlg->savedSn());
+    if (const auto saved = TF_Djbz_Add::open(this))
+        reload(*saved);
 }
 
 void TF_Djbz::modifyPhrase()
 {
     if (phraseGrid->rowCount() == 0)
         return;
-    auto *dlg = Forms::instance<TF_Djbz_Add>(this);
-    dlg->btnFlag = QStringLiteral("2");
-    dlg->phraseSn = phraseGrid->value(QStringLiteral("dj_sn")).toString();
-    if (dlg->exec() == QDialog::Accepted)
-        reload(dlg->savedSn());
+    if (const auto saved = TF_Djbz_Add::open(this, phraseGrid->value(QStringLiteral("dj_sn")).toString()))
+        reload(*saved);
 }
 
 void TF_Djbz::deletePhrase()
@@ -152,24 +147,35 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget *parent)
     v->addLayout(rightRow({btnOK, btnCancel}));
     connect(btnOK, &QPushButton::clicked, this, &TF_Djbz_Add::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    watchEdits(this);
+}
+
+std::optional<QString> TF_Djbz_Add::open(QWidget *parent, const QString &phraseSn)
+{
+    Windows::Opening<TF_Djbz_Add> w(parent);
+    w->m_phraseSn = phraseSn;
+    if (!w.run())
+        return std::nullopt;
+    return w->m_saved;
 }
 
 void TF_Djbz_Add::FormActivate()
 {
     m_saved.clear();
-    if (btnFlag == QLatin1String("2")) {
+    if (!m_phraseSn.isEmpty()) {
         setWindowTitle(QStringLiteral("修改常用备注信息"));
-        runReported(this, [&] { tname->setText(Djbz::textOf(phraseSn)); });
+        runReported(this, [&] { tname->setText(Djbz::textOf(m_phraseSn)); });
     } else {
         setWindowTitle(QStringLiteral("增加常用备注信息"));
         tname->clear();
     }
     tname->setFocus();
+    markSaved();
 }
 
 void TF_Djbz_Add::save()
 {
-    const Djbz::Result r = btnFlag == QLatin1String("2") ? Djbz::modify(phraseSn, tname->text()) : Djbz::add(tname->text());
+    const Djbz::Result r = !m_phraseSn.isEmpty() ? Djbz::modify(m_phraseSn, tname->text()) : Djbz::add(tname->text());
     if (!r.ok) {
         Msg::info(this, r.error);
         return;
@@ -178,13 +184,12 @@ void TF_Djbz_Add::save()
     accept();
 }
 
-std::optional<QString> pickRemark(QWidget *parent, const RemarkPicker::Request &request)
+std::optional<QString> TF_Djbz::open(QWidget *parent, const RemarkPicker::Request &request)
 {
-    auto *picker = Forms::instance<TF_Djbz>(parent);
-    if (!picker)
+    Windows::Opening<TF_Djbz> w(parent);
+    w->m_tag = request.tag;
+    if (!w.run())
         return std::nullopt;
-    picker->setTag(request.tag);
-    if (picker->exec() != QDialog::Accepted)
-        return std::nullopt;
-    return picker->chosenText();
+    return w->m_chosen;
 }
+

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
 
 #include <optional>
 
@@ -12,12 +13,15 @@ struct Request;
 }
 
 // "单据备注信息设置": common remark phrases and the remarks of earlier
-// purchase receipts; OK answers the chosen text (chosenText()), which the
-// opening document writes into its remark box (RemarkPicker::pick()).
+// purchase receipts; OK answers the chosen text, which the opening document
+// writes into its remark box (RemarkPicker::pick()).
 class TF_Djbz : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Djbz(QWidget *parent = nullptr);
+    // Opened for a document (its tag); the chosen text ("" when the list
+    // offered none), nothing when the operator left without choosing.
+    static std::optional<QString> open(QWidget *parent, const RemarkPicker::Request &request);
     void FormActivate() override;
     void FormClose() override;
 
@@ -25,9 +29,7 @@ public:
     void modifyPhrase();
     void deletePhrase();
     void choose(); // "确定"
-    QString chosenText() const { return m_chosen; }
-    // The tag of the opening document (set from the request each time).
-    void setTag(const QString &tag) { m_tag = tag; }
+    // The tag of the opening document.
     QString tag() const { return m_tag; }
 
     QTabWidget *tabs;
@@ -41,22 +43,20 @@ private:
 };
 
 // "增加常用备注信息" / "修改常用备注信息".
-class TF_Djbz_Add : public QilanForm {
+class TF_Djbz_Add : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Djbz_Add(QWidget *parent = nullptr);
-    QString btnFlag;  // "1" add, "2" modify
-    QString phraseSn; // the phrase to modify
-    QString savedSn() const { return m_saved; }
+    // Adds a phrase, or changes the phrase `phraseSn` when one is given; the
+    // code of the phrase saved, nothing when the operator left without saving.
+    static std::optional<QString> open(QWidget *parent, const QString &phraseSn = QString());
     void FormActivate() override;
     void save();
 
     QLineEdit *tname;
 
 private:
+    QString m_phraseSn; // empty: a new phrase
     QString m_saved;
 };
 
-// Shows "单据备注" for the opening document; the chosen text, or nothing
-// when the operator left without choosing.
-std::optional<QString> pickRemark(QWidget *parent, const RemarkPicker::Request &request);

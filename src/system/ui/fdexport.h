@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QDateEdit;
 class QLabel;
@@ -13,6 +14,7 @@ class TF_FdExport : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_FdExport(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_FdExport>(parent); }
     void FormActivate() override;
 
 protected:

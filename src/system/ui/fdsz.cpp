@@ -45,6 +45,7 @@ TF_Fdsz::TF_Fdsz(QWidget *parent)
 
     connect(btnOK2, &QPushButton::clicked, this, &TF_Fdsz::btnOK2Click);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    watchEdits(this);
 }
 
 void TF_Fdsz::FormActivate()
@@ -54,6 +55,7 @@ void TF_Fdsz::FormActivate()
     tsn->setText(info.sn);
     tname->setText(info.name);
     tsn->setFocus();
+    markSaved();
 }
 
 void TF_Fdsz::confirm()

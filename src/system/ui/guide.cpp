@@ -3,7 +3,6 @@
 #include "core/dberror.h"
 #include "system/guide.h"
 #include "platform/ui/named.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "system/ui/backup2.h"
 #include "system/ui/menutable.h"
@@ -73,9 +72,41 @@ TF_Guide::TF_Guide(QWidget *parent)
             << buildPage(5, page5());
     for (QWidget *p : m_pages)
         layout->addWidget(p);
-    rClear1->setChecked(true);
-    rSele52->setChecked(true);
+    restore(Kept());
     showPage(1);
+}
+
+TF_Guide::Kept &TF_Guide::kept()
+{
+    static Kept k;
+    return k;
+}
+
+void TF_Guide::open(QWidget *parent)
+{
+    Windows::Opening<TF_Guide> w(parent);
+    w->restore(kept());
+    w.run();
+    if (w.window())
+        kept() = w->keptNow();
+}
+
+void TF_Guide::restore(const Kept &k)
+{
+    const QList<QRadioButton *> clearing{rClear1, rClear2, rClear3, rClear4};
+    clearing.value(qBound(1, k.clearing, 4) - 1)->setChecked(true);
+    (k.openingStock ? rSele51 : rSele52)->setChecked(true);
+}
+
+TF_Guide::Kept TF_Guide::keptNow() const
+{
+    const QList<QRadioButton *> clearing{rClear1, rClear2, rClear3, rClear4};
+    Kept k;
+    for (int i = 0; i < clearing.size(); ++i)
+        if (clearing.at(i)->isChecked())
+            k.clearing = i + 1;
+    k.openingStock = rSele51->isChecked();
+    return k;
 }
 
 // One page: the five steps on the left (this one marked), on the right the
@@ -201,7 +232,7 @@ QWidget *TF_Guide::page3()
     for (QRadioButton *r : {rClear1, rClear2, rClear3, rClear4})
         v->addWidget(r);
     v->addStretch();
-    connect(btnUrl, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Backup2>(this); });
+    connect(btnUrl, &QPushButton::clicked, this, [this] { TF_Backup2::open(this); });
     return w;
 }
 

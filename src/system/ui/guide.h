@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 #include <QList>
 
@@ -14,7 +15,17 @@ class TF_Guide : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Guide(QWidget *parent = nullptr);
+    static void open(QWidget *parent);
     void FormActivate() override;
+
+    // What the guide keeps from one opening to the next, for the rest of
+    // the run: the clearing chosen on page 3 and the last step chosen on
+    // page 5. Each opening still starts on page 1.
+    struct Kept {
+        int clearing = 1;          // rClear1 to rClear4
+        bool openingStock = false; // rSele51, else rSele52
+    };
+    static Kept &kept();
 
     // The page shown, 1 to 5.
     int currentPage() const;
@@ -27,6 +38,8 @@ private:
     void btnNext3Click();
     void btnNext5Click();
     void setCompanyValue();
+    void restore(const Kept &kept);
+    Kept keptNow() const;
 
     QWidget *buildPage(int page, QWidget *content);
     QWidget *page1();

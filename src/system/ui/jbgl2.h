@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 #include <QHash>
 
@@ -18,6 +19,12 @@ class TF_Jbgl2 : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Jbgl2(QWidget *parent = nullptr);
+    // True when the operator closed the shift.
+    static bool open(QWidget *parent)
+    {
+        Windows::Opening<TF_Jbgl2> w(parent);
+        return w.run();
+    }
 
     void FormActivate() override;
     void FormClose() override;

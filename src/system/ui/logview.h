@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -14,6 +15,7 @@ class TF_ViewLog : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_ViewLog(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_ViewLog>(parent); }
 
     void FormActivate() override;
     void FormClose() override;

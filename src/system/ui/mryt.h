@@ -2,6 +2,7 @@
 #include "system/tips.h"
 
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,6 +14,7 @@ class TF_Mryt : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Mryt(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Mryt>(parent); }
     qint64 tipId() const { return m_tip.id; }
 
     void FormActivate() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QLabel;
 class QPushButton;
@@ -13,6 +14,7 @@ class TF_Nzjs : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Nzjs(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Nzjs>(parent); }
     void FormActivate() override;
     void FormClose() override;
 

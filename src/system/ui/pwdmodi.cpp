@@ -53,6 +53,7 @@ TF_PwdModi::TF_PwdModi(QWidget *parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_PwdModi::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    watchEdits(this);
 }
 
 void TF_PwdModi::FormActivate()
@@ -62,6 +63,7 @@ void TF_PwdModi::FormActivate()
     tnewpwd->clear();
     tnewpwd2->clear();
     tOldPwd->setFocus();
+    markSaved();
 }
 
 void TF_PwdModi::btnOKClick()

@@ -1,15 +1,18 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The logged-in operator changes his own password ("修改密码").
-class TF_PwdModi : public QilanForm {
+class TF_PwdModi : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_PwdModi(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_PwdModi>(parent); }
     void FormActivate() override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 // "报表设计": the document report templates, one button each. A template is
 // an HTML file in report/; it is opened for editing in the program that the
@@ -8,6 +9,7 @@ class TF_Bbsj : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Bbsj(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Bbsj>(parent); }
 
     // The template file behind a button ("btnCgjh" → report/cgjh.html); ""
     // for an unknown button.

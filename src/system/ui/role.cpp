@@ -5,7 +5,6 @@
 #include "platform/ui/inputfilter.h"
 #include "system/ui/menutable.h"
 #include "platform/ui/named.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/listform.h"
 #include "platform/ui/messages.h"
@@ -63,6 +62,8 @@ RoleEntryDialog::RoleEntryDialog(const QString &caption, QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &RoleEntryDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkSele, &QCheckBox::clicked, this, &RoleEntryDialog::chkSeleClick);
+    connect(chkTree, &QTreeWidget::itemClicked, this, [this] { markEdited(); });
+    watchEdits(this);
 }
 
 void RoleEntryDialog::setChkTree(const QStringList &rights)
@@ -120,11 +121,20 @@ TF_Role_Add::TF_Role_Add(QWidget *parent)
     setObjectName(QStringLiteral("TF_Role_Add"));
 }
 
+std::optional<QString> TF_Role_Add::open(QWidget *parent)
+{
+    Windows::Opening<TF_Role_Add> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->m_saved;
+}
+
 void TF_Role_Add::FormActivate()
 {
     tname->clear();
     setChkTree({});
     tname->setFocus();
+    markSaved();
 }
 
 QString TF_Role_Add::save(const QString &name, const QStringList &rights)
@@ -139,10 +149,12 @@ TF_Role_Modi::TF_Role_Modi(QWidget *parent)
     setObjectName(QStringLiteral("TF_Role_Modi"));
 }
 
-void TF_Role_Modi::setRole(const QString &sn, const QString &name)
+bool TF_Role_Modi::open(QWidget *parent, const QString &sn, const QString &name)
 {
-    m_sn = sn;
-    m_name = name;
+    Windows::Opening<TF_Role_Modi> w(parent);
+    w->m_sn = sn;
+    w->m_name = name;
+    return w.run();
 }
 
 void TF_Role_Modi::FormActivate()
@@ -150,6 +162,7 @@ void TF_Role_Modi::FormActivate()
     tname->setText(m_name);
     runReported(this, [this] { setChkTree(Roles::rightsOf(m_sn)); });
     tname->setFocus();
+    markSaved();
 }
 
 QString TF_Role_Modi::save(const QString &name, const QStringList &rights)
@@ -192,9 +205,8 @@ void TF_Role::FormClose()
 
 void TF_Role::btn_AddClick()
 {
-    auto *dlg = Forms::instance<TF_Role_Add>(this);
-    if (dlg && dlg->exec() == QDialog::Accepted)
-        list()->reload(QStringLiteral("r_name"), dlg->savedName());
+    if (const auto added = TF_Role_Add::open(this))
+        list()->reload(QStringLiteral("r_name"), *added);
 }
 
 void TF_Role::btn_ModiClick()
@@ -206,9 +218,7 @@ void TF_Role::btn_ModiClick()
         Msg::info(this, QStringLiteral("系统管理员不能修改！"));
         return;
     }
-    auto *dlg = Forms::instance<TF_Role_Modi>(this);
-    dlg->setRole(sn, list()->value(QStringLiteral("r_name")).toString());
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Role_Modi::open(this, sn, list()->value(QStringLiteral("r_name")).toString()))
         list()->reload(QStringLiteral("r_sn"), sn);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/ui/listform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -11,7 +14,7 @@ class QTreeWidget;
 
 // The role entry dialog: a name and the tree of the six menu groups whose
 // ticks become the role's six rights strings. Add and modify share it.
-class RoleEntryDialog : public QilanForm {
+class RoleEntryDialog : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     RoleEntryDialog(const QString &caption, QWidget *parent);
@@ -37,10 +40,11 @@ class TF_Role_Add : public RoleEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Role_Add(QWidget *parent = nullptr);
+    // The name of the role added, for the list to stand on; nothing when the
+    // operator left without adding.
+    static std::optional<QString> open(QWidget *parent);
 
     void FormActivate() override;
-    // The name of the role added last, for the list to stand on.
-    QString savedName() const { return m_saved; }
 
 protected:
     QString save(const QString &name, const QStringList &rights) override;
@@ -53,8 +57,8 @@ class TF_Role_Modi : public RoleEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Role_Modi(QWidget *parent = nullptr);
-    // The role to change, set by the list before showing.
-    void setRole(const QString &sn, const QString &name);
+    // Changes the role `sn` (named `name`); true when it saved.
+    static bool open(QWidget *parent, const QString &sn, const QString &name);
 
     void FormActivate() override;
 
@@ -71,6 +75,7 @@ class TF_Role : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Role(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Role>(parent); }
     void FormActivate() override;
     void FormClose() override;
 

@@ -7,7 +7,6 @@
 #include "platform/ui/notelabel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/longjobdialog.h"
 #include "platform/ui/messages.h"
 
@@ -149,7 +148,7 @@ void TF_Sjql::btnOkClick()
         return;
     }
     hide();
-    Forms::showModal<TF_Guide>(parentWidget());
+    TF_Guide::open(parentWidget());
     reject();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/qilanform.h"
+#include "platform/ui/windowentry.h"
 
 class QDateEdit;
 class QFrame;
@@ -12,14 +13,19 @@ class TF_Sjql : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Sjql(QWidget *parent = nullptr);
+    // The clean-up's backup is written into backupFolder (the program's
+    // folder when empty).
+    static void open(QWidget *parent, const QString &backupFolder = QString())
+    {
+        Windows::Opening<TF_Sjql> w(parent);
+        w->m_backupFolder = backupFolder;
+        w.run();
+    }
     void FormActivate() override;
 
     void btnOkClick();
     void btnOK2Click();
     void setDateEnable(bool on);
-
-    // Where the clean-up's backup is written (the program's folder when empty).
-    void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -8,7 +8,6 @@
 #include "system/ui/tmset.h"
 #include "platform/ui/named.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -82,7 +81,7 @@ TF_Tmdy::TF_Tmdy(QWidget *parent)
     auto *btnDel = list()->addButton(QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
     auto *btnPrint = list()->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] { btnPrintClick(); });
     auto *btnSet = list()->addButton(QStringLiteral("btnSet"), QStringLiteral("打印设置"),
-                                     [this] { Forms::showModal<TF_Tmset>(this); });
+                                     [this] { TF_Tmset::open(this); });
     list()->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
     m_list->mirrorButtons({btnModi, btnDel, nullptr, btnPrint, btnSet});
 
@@ -178,11 +177,8 @@ void TF_Tmdy::btnModiClick()
 {
     if (m_list->rowCount() == 0)
         return;
-    auto *dlg = Forms::instance<TF_Tmdy_Modi>(this);
     const QString code = m_list->value(QStringLiteral("g_sn")).toString();
-    dlg->goodsSn = code;
-    dlg->copies = m_list->value(QStringLiteral("tm_sl")).toInt();
-    if (dlg->exec() == QDialog::Accepted)
+    if (TF_Tmdy_Modi::open(this, code, m_list->value(QStringLiteral("tm_sl")).toInt()))
         reopenList(code);
 }
 
@@ -266,12 +262,22 @@ TF_Tmdy_Modi::TF_Tmdy_Modi(QWidget *parent) : QilanForm(parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_Tmdy_Modi::saveValue);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    watchEdits(this);
+}
+
+bool TF_Tmdy_Modi::open(QWidget *parent, const QString &goodsSn, int copies)
+{
+    Windows::Opening<TF_Tmdy_Modi> w(parent);
+    w->goodsSn = goodsSn;
+    w->copies = copies;
+    return w.run();
 }
 
 void TF_Tmdy_Modi::FormActivate()
 {
     m_gsn->setText(goodsSn);
     m_copies->setValue(copies);
+    markSaved();
 }
 
 bool TF_Tmdy_Modi::saveValue()

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/ui/listform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,6 +15,7 @@ class TF_Tmdy : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Tmdy(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Tmdy>(parent); }
     void FormActivate() override;
     void FormClose() override;
 
@@ -39,17 +42,19 @@ private:
 };
 
 // "条码数量": the number of labels of one listed goods.
-class TF_Tmdy_Modi : public QilanForm {
+class TF_Tmdy_Modi : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Tmdy_Modi(QWidget *parent = nullptr);
-    QString goodsSn;
-    int copies = 1;
+    // Opened on a listed goods and its number of labels; true when it saved.
+    static bool open(QWidget *parent, const QString &goodsSn, int copies);
     void FormActivate() override;
     QSpinBox *copiesBox() const { return m_copies; }
     bool saveValue();
 
 private:
+    QString goodsSn;
+    int copies = 1;
     QLabel *m_gsn;
     QSpinBox *m_copies;
 };

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -149,14 +150,24 @@ TF_Tmset::TF_Tmset(QWidget *parent) : QilanForm(parent)
     for (QPushButton *b : apply)
         connect(b, &QPushButton::clicked, this, &TF_Tmset::btnSaveClick);
     connect(btnSave, &QPushButton::clicked, this, &TF_Tmset::btnSaveClick);
-    connect(btnDefault, &QPushButton::clicked, this, &TF_Tmset::setDefaultValue);
+    connect(btnDefault, &QPushButton::clicked, this, [this] {
+        setDefaultValue();
+        markEdited();
+    });
     connect(btnTest, &QPushButton::clicked, this, &TF_Tmset::btnTestClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+    for (QPlainTextEdit *e : {title, foot})
+        connect(e, &QPlainTextEdit::textChanged, this, [this] {
+            if (isVisible() && !m_showing)
+                markEdited();
+        });
+    watchEdits(this);
 }
 
 void TF_Tmset::FormActivate()
 {
     initValue();
+    markSaved();
 }
 
 void TF_Tmset::initValue()
@@ -178,6 +189,7 @@ void TF_Tmset::setDefaultValue()
 
 void TF_Tmset::showLayout(const Labels::Layout &l)
 {
+    const QScopedValueRollback<bool> showing(m_showing, true);
     pwidth->setValue(l.width);
     pheight->setValue(l.height);
     pnum->setValue(l.perRow);
@@ -237,6 +249,7 @@ bool TF_Tmset::btnSaveClick()
         Msg::info(this, error);
         return false;
     }
+    markSaved();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "system/labels.h"
 #include "platform/ui/qilanform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 class QCheckBox;
 class QComboBox;
@@ -9,10 +11,11 @@ class QPlainTextEdit;
 class QSpinBox;
 
 // "麒澜条码打印": the label layout.
-class TF_Tmset : public QilanForm {
+class TF_Tmset : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Tmset(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Tmset>(parent); }
     void FormActivate() override;
 
     void initValue();
@@ -27,6 +30,7 @@ protected:
 
 private:
     void showLayout(const Labels::Layout &l);
+    bool m_showing = false; // the program fills the boxes
 
     QSpinBox *pwidth, *pheight, *pnum, *ppadding;
     QCheckBox *chkTitle, *chkCode, *chkFoot;

@@ -111,6 +111,7 @@ TF_Xtcs::TF_Xtcs(QWidget *parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TF_Xtcs::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TF_Xtcs::btnCancelClick);
+    watchEdits(this);
 }
 
 QCheckBox *TF_Xtcs::addCheck(const char *name, const QString &caption)
@@ -155,6 +156,7 @@ void TF_Xtcs::FormActivate()
     chkBarunique->setChecked(p.barcodeDuplicates);
     tPosfkws->setValue(p.posPayDecimals);
     tXsws->setValue(p.systemDecimals);
+    markSaved();
 }
 
 bool TF_Xtcs::saveValue()

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -9,10 +12,11 @@ class QSpinBox;
 class QTabWidget;
 
 // "系统设置": the company row and the system parameters.
-class TF_Xtcs : public QDialog {
+class TF_Xtcs : public QDialog, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit TF_Xtcs(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Xtcs>(parent); }
 
     void FormActivate();
     // Writes the settings; false (after telling the operator) when refused.

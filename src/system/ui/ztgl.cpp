@@ -3,7 +3,6 @@
 
 #include "system/accountsets.h"
 #include "core/querymodel.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/reported.h"
@@ -82,10 +81,7 @@ QString TF_Ztgl::currentSn() const
 
 void TF_Ztgl::btnAddClick()
 {
-    auto *add = Forms::instance<TF_Ztgl_Add>(this);
-    add->addedSn.clear();
-    Forms::showModal<TF_Ztgl_Add>(this);
-    reopen(add->addedSn);
+    reopen(TF_Ztgl_Add::open(this).value_or(QString()));
 }
 
 void TF_Ztgl::btnModiClick()
@@ -93,8 +89,7 @@ void TF_Ztgl::btnModiClick()
     const QString sn = currentSn();
     if (sn.isEmpty())
         return;
-    Forms::instance<TF_Ztgl_Modi>(this)->ztSn = sn;
-    Forms::showModal<TF_Ztgl_Modi>(this);
+    TF_Ztgl_Modi::open(this, sn);
     reopen(sn);
 }
 
@@ -127,8 +122,7 @@ void TF_Ztgl::btnBackUpClick()
     const QString sn = currentSn();
     if (sn.isEmpty())
         return;
-    Forms::instance<TF_Ztgl_BackUp>(this)->ztSn = sn;
-    Forms::showModal<TF_Ztgl_BackUp>(this);
+    TF_Ztgl_BackUp::open(this, sn);
 }
 
 void TF_Ztgl::btnRestoreClick()
@@ -143,6 +137,5 @@ void TF_Ztgl::btnRestoreClick()
         Msg::info(this, AccountSets::openSetRestoreRefusal());
         return;
     }
-    Forms::instance<TF_Ztgl_Restore>(this)->ztSn = sn;
-    Forms::showModal<TF_Ztgl_Restore>(this);
+    TF_Ztgl_Restore::open(this, sn);
 }

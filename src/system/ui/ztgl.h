@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/ui/listform.h"
+#include "platform/ui/unsavedchanges.h"
+#include "platform/ui/windowentry.h"
 
 #include <functional>
+#include <optional>
 
 namespace AccountSets {
 struct Result;
@@ -23,6 +26,7 @@ class TF_Ztgl : public ListForm {
     Q_OBJECT
 public:
     explicit TF_Ztgl(QWidget *parent = nullptr);
+    static void open(QWidget *parent) { Windows::run<TF_Ztgl>(parent); }
 
     void FormActivate() override;
     void FormClose() override;
@@ -46,7 +50,7 @@ private:
 };
 
 // Name, note and the default/disabled choice of a set.
-class ZtEditForm : public QilanForm {
+class ZtEditForm : public QilanForm, public UnsavedChanges {
     Q_OBJECT
 public:
     explicit ZtEditForm(QWidget *parent = nullptr);
@@ -68,24 +72,31 @@ class TF_Ztgl_Add : public ZtEditForm {
     Q_OBJECT
 public:
     explicit TF_Ztgl_Add(QWidget *parent = nullptr);
+    // The code of the set made; nothing when the operator left without one.
+    static std::optional<QString> open(QWidget *parent);
     void FormActivate() override;
-    // The code of the set made last.
-    QString addedSn;
 
 protected:
     void saveValue() override;
+
+private:
+    QString m_added;
 };
 
 class TF_Ztgl_Modi : public ZtEditForm {
     Q_OBJECT
 public:
     explicit TF_Ztgl_Modi(QWidget *parent = nullptr);
+    // Changes the set `sn`; true when it saved.
+    static bool open(QWidget *parent, const QString &sn);
     void FormActivate() override;
-    // The code of the set changed.
-    QString ztSn;
 
 protected:
     void saveValue() override;
+
+private:
+    // The code of the set changed.
+    QString ztSn;
 };
 
 // The set's name and note, a path chosen with the browse button and the
@@ -95,10 +106,10 @@ class ZtFileForm : public QilanForm {
 public:
     explicit ZtFileForm(QWidget *parent = nullptr);
     void FormActivate() override;
-    // The code of the set the dialog works on.
-    QString ztSn;
 
 protected:
+    // The code of the set the dialog works on.
+    QString ztSn;
     virtual void btnBackClick() = 0;
     virtual void btnOKClick() = 0;
     // Runs the copy and tells its outcome; closes after a success.
@@ -117,6 +128,8 @@ class TF_Ztgl_BackUp : public ZtFileForm {
     Q_OBJECT
 public:
     explicit TF_Ztgl_BackUp(QWidget *parent = nullptr);
+    // Copies the set `sn` to a backup file.
+    static void open(QWidget *parent, const QString &sn);
 
 protected:
     void btnBackClick() override;
@@ -127,6 +140,8 @@ class TF_Ztgl_Restore : public ZtFileForm {
     Q_OBJECT
 public:
     explicit TF_Ztgl_Restore(QWidget *parent = nullptr);
+    // Copies a backup file over the set `sn`.
+    static void open(QWidget *parent, const QString &sn);
 
 protected:
     void btnBackClick() override;

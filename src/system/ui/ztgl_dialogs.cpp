@@ -71,6 +71,7 @@ ZtEditForm::ZtEditForm(QWidget *parent)
 
     connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    watchEdits(this);
 }
 
 void ZtEditForm::clearChoice()
@@ -87,12 +88,21 @@ TF_Ztgl_Add::TF_Ztgl_Add(QWidget *parent)
     setWindowTitle(QStringLiteral("建立新帐套"));
 }
 
+std::optional<QString> TF_Ztgl_Add::open(QWidget *parent)
+{
+    Windows::Opening<TF_Ztgl_Add> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->m_added;
+}
+
 void TF_Ztgl_Add::FormActivate()
 {
     tname->clear();
     tnote->clear();
     clearChoice();
     tname->setFocus();
+    markSaved();
 }
 
 void TF_Ztgl_Add::saveValue()
@@ -103,7 +113,8 @@ void TF_Ztgl_Add::saveValue()
         Msg::info(this, r.error);
         return;
     }
-    addedSn = r.sn;
+    m_added = r.sn;
+    markSaved();
     accept();
 }
 
@@ -111,6 +122,13 @@ TF_Ztgl_Modi::TF_Ztgl_Modi(QWidget *parent)
     : ZtEditForm(parent)
 {
     setWindowTitle(QStringLiteral("修改帐套"));
+}
+
+bool TF_Ztgl_Modi::open(QWidget *parent, const QString &sn)
+{
+    Windows::Opening<TF_Ztgl_Modi> w(parent);
+    w->ztSn = sn;
+    return w.run();
 }
 
 void TF_Ztgl_Modi::FormActivate()
@@ -128,6 +146,7 @@ void TF_Ztgl_Modi::FormActivate()
     tname->setEnabled(!builtIn);
     tnote->setEnabled(!builtIn);
     chkForbid->setEnabled(!builtIn);
+    markSaved();
 }
 
 void TF_Ztgl_Modi::saveValue()
@@ -138,6 +157,7 @@ void TF_Ztgl_Modi::saveValue()
         Msg::info(this, r.error);
         return;
     }
+    markSaved();
     accept();
 }
 
@@ -208,6 +228,13 @@ TF_Ztgl_BackUp::TF_Ztgl_BackUp(QWidget *parent)
     setWindowTitle(QStringLiteral("帐套数据备份到文件"));
 }
 
+void TF_Ztgl_BackUp::open(QWidget *parent, const QString &sn)
+{
+    Windows::Opening<TF_Ztgl_BackUp> w(parent);
+    w->ztSn = sn;
+    w.run();
+}
+
 void TF_Ztgl_BackUp::btnBackClick()
 {
     const QString dir = FileDialogs::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
@@ -224,6 +251,13 @@ TF_Ztgl_Restore::TF_Ztgl_Restore(QWidget *parent)
     : ZtFileForm(parent)
 {
     setWindowTitle(QStringLiteral("从备份文件恢复帐套数据"));
+}
+
+void TF_Ztgl_Restore::open(QWidget *parent, const QString &sn)
+{
+    Windows::Opening<TF_Ztgl_Restore> w(parent);
+    w->ztSn = sn;
+    w.run();
 }
 
 void TF_Ztgl_Restore::btnBackClick()

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "shell/ui/login.h"
 #include "shell/ui/xtsd.h"
-#include "platform/ui/formregistry.h"
+#include "openwindow.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -42,7 +42,6 @@ class TestLogin : public QObject {
 private slots:
     void cleanup()
     {
-        Forms::destroyAll();
         editSession().operatorName.clear();
         editSession().operatorRole.clear();
     }
@@ -53,12 +52,10 @@ private slots:
         QVERIFY(set.ok());
         QCOMPARE(Operators::add({"收银员", "100001", "a'b", "a'b", Money::fromInt(0)}), QString());
 
-        auto *login = Forms::get<TF_Login>("TF_Login");
-        QVERIFY(login);
-        QString loggedIn;
-        connect(login, &TF_Login::loggedIn, this, [&](const QString &n) { loggedIn = n; });
+        TF_Login::Outcome outcome;
         QStringList seen;
-        QTimer::singleShot(0, login, [&] {
+        QVERIFY(whileOpen<TF_Login>([&] { outcome = TF_Login::open(nullptr, TF_Login::Occasion::StartUp); },
+                                    [&](TF_Login *login) {
             auto *names = login->findChild<QComboBox *>("comAdmin");
             auto *pwd = login->findChild<QLineEdit *>("tpwd");
             QCOMPARE(names->count(), 2);
@@ -71,16 +68,16 @@ private slots:
             QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
             QVERIFY(login->isVisible());
             QCOMPARE(pwd->text(), QString());
+            QCOMPARE(login->windowTitle(), QString("麒澜汽车销售管理系统 ---- 操作员登录"));
             QTest::keyClicks(pwd, "a'b");
             QTest::mouseClick(login->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-        });
-        QCOMPARE(login->exec(), int(QDialog::Accepted));
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+        }));
         QCOMPARE(seen, QStringList({"系统提示|用户密码不正确，请重新输入！"}));
-        QVERIFY(!login->endsProgram());
-        QCOMPARE(loggedIn, QString("收银员"));
+        QVERIFY(!outcome.endsProgram);
+        QCOMPARE(outcome.operatorName, QString("收银员"));
         QCOMPARE(session().operatorName, QString("收银员"));
         QCOMPARE(logRows(set.dm(), "登录系统"), 1);
-        QCOMPARE(login->windowTitle(), QString("麒澜汽车销售管理系统 ---- 操作员登录"));
         // The refused try is in the log viewer's list, under the name tried,
         // with its time and without what was typed.
         QueryModel logModel;
@@ -100,18 +97,21 @@ private slots:
     {
         TempAccountSet set;
         QVERIFY(set.ok());
-        auto *login = Forms::get<TF_Login>("TF_Login");
-        bool ending = false;
-        connect(login, &TF_Login::programEnding, this, [&] { ending = true; });
-        QTimer::singleShot(0, login, [&] { QTest::keyClick(login, Qt::Key_Escape); });
-        QCOMPARE(login->exec(), int(QDialog::Rejected));
-        QVERIFY(login->endsProgram());
-        QVERIFY(ending);
+        const auto startUp = [] { return TF_Login::open(nullptr, TF_Login::Occasion::StartUp); };
+        TF_Login::Outcome outcome;
+        QVERIFY(whileOpen<TF_Login>([&] { outcome = startUp(); }, [](TF_Login *login) {
+            QTest::keyClick(login, Qt::Key_Escape);
+            QCOMPARE(login->result(), int(QDialog::Rejected));
+        }));
+        QVERIFY(outcome.endsProgram);
+        QVERIFY(!outcome.loggedIn());
         QCOMPARE(logRows(set.dm(), "登录系统"), 0);
-        // F5 logs in with the empty admin password; the flag is fresh each time.
-        QTimer::singleShot(0, login, [&] { QTest::keyClick(login, Qt::Key_F5); });
-        QCOMPARE(login->exec(), int(QDialog::Accepted));
-        QVERIFY(!login->endsProgram());
+        // F5 logs in with the empty admin password; each opening starts afresh.
+        QVERIFY(whileOpen<TF_Login>([&] { outcome = startUp(); }, [](TF_Login *login) {
+            QTest::keyClick(login, Qt::Key_F5);
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+        }));
+        QVERIFY(!outcome.endsProgram);
         QCOMPARE(session().operatorName, QString("admin"));
     }
 
@@ -121,9 +121,8 @@ private slots:
         QVERIFY(set.ok());
         QCOMPARE(Operators::add({"李四", "100001", "p.w", "p.w", Money::fromInt(0)}), QString());
         QVERIFY(Credentials::logIn("李四", "p.w"));
-        auto *lock = Forms::get<TF_Xtsd>("TF_Xtsd");
         QStringList seen;
-        QTimer::singleShot(0, lock, [&] {
+        QVERIFY(whileOpen<TF_Xtsd>([&](TF_Xtsd *lock) {
             QCOMPARE(lock->findChild<QLabel *>("lAdmin")->text(), QString("李四"));
             auto *pwd = lock->findChild<QLineEdit *>("tpwd");
             QTest::keyClick(lock, Qt::Key_Escape);
@@ -137,10 +136,11 @@ private slots:
             QCOMPARE(pwd->text(), QString());
             QTest::keyClicks(pwd, "p.w");
             QTest::mouseClick(lock->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-        });
-        QCOMPARE(lock->exec(), int(QDialog::Accepted));
+            QCOMPARE(lock->result(), int(QDialog::Accepted));
+            QVERIFY(!lock->isVisible());
+            QVERIFY(lock->windowFlags().testFlag(Qt::FramelessWindowHint));
+        }));
         QCOMPARE(seen, QStringList({"系统提示|用户密码错误，请重新输入！"}));
-        QVERIFY(lock->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 };
 

@@ -8,6 +8,8 @@
 #include "system/ui/menutable.h"
 #include "platform/clock.h"
 #include "platform/ui/formregistry.h"
+#include "system/ui/jbgl2.h"
+#include "openwindow.h"
 #include "testsupport.h"
 #include "core/onetransaction.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <memory>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -47,42 +50,53 @@ private:
 };
 
 // A stand-in window that closes as soon as it shows and counts its openings.
+// The registry keeps the stand-in after the test, so its counts live as long
+// as the registration does.
 struct Probe {
-    int created = 0;
-    int shown = 0;
-    QPointer<QDialog> kept;
+    struct Counts {
+        int created = 0;
+        int shown = 0;
+        QPointer<QDialog> kept;
+    };
+    std::shared_ptr<Counts> counts = std::make_shared<Counts>();
+    int &created = counts->created;
+    int &shown = counts->shown;
+
     void registerAs(const QString &className)
     {
-        const auto make = [this](QWidget *parent) -> QDialog * {
-            ++created;
+        const auto make = [c = counts](QWidget *parent) -> QDialog * {
+            ++c->created;
             auto *d = new QDialog(parent);
             auto *t = new QTimer(d);
             t->setSingleShot(true);
             QObject::connect(t, &QTimer::timeout, d, &QDialog::accept);
-            d->installEventFilter(new ShowCounter(d, this, t));
+            d->installEventFilter(new ShowCounter(d, c, t));
             return d;
         };
         Forms::registerForm(className, make);
         // A class the menu opens through its entry: the stand-in is made once
         // here and shown at each opening.
         if (Forms::hasEntry(className))
-            Forms::registerEntry(className, [this, make](QWidget *parent) {
-                if (!kept)
-                    kept = make(parent);
-                kept->exec();
+            Forms::registerEntry(className, [c = counts, make](QWidget *parent) {
+                if (!c->kept)
+                    c->kept = make(parent);
+                c->kept->exec();
             });
     }
     struct ShowCounter : QObject {
-        ShowCounter(QObject *parent, Probe *p, QTimer *t) : QObject(parent), probe(p), timer(t) {}
+        ShowCounter(QObject *parent, std::shared_ptr<Counts> c, QTimer *t)
+            : QObject(parent), counts(std::move(c)), timer(t)
+        {
+        }
         bool eventFilter(QObject *, QEvent *e) override
         {
             if (e->type() == QEvent::Show) {
-                ++probe->shown;
+                ++counts->shown;
                 timer->start(0);
             }
             return false;
         }
-        Probe *probe;
+        std::shared_ptr<Counts> counts;
         QTimer *timer;
     };
 };
@@ -380,23 +394,18 @@ private slots:
                          {Credentials::toStored("")});
         editSession().operatorName = "admin";
         editSession().operatorRole = "100001";
-        Forms::registerForm("TF_Jbgl2", [](QWidget *parent) {
-            auto *d = new QDialog(parent);
-            QTimer::singleShot(0, d, [d] {
-                editSession().shiftEnded = true;
-                d->accept();
-            });
-            return d;
-        });
         TF_MainForm main;
         main.show();
-        QTimer::singleShot(50, [] {
-            QWidget *login = QApplication::activeModalWidget();
-            QVERIFY(login && login->objectName() == "TF_Login");
-            login->findChild<QComboBox *>("comAdmin")->setCurrentIndex(1);
-            QTest::keyClick(login, Qt::Key_F5);
-        });
-        main.menuClick("btn_Hbgl");
+        QVERIFY(whileOpen<TF_Jbgl2>([&] { main.menuClick("btn_Hbgl"); }, [](TF_Jbgl2 *shift) {
+            // The log-in that follows the closed shift.
+            QTimer::singleShot(50, [] {
+                QWidget *login = QApplication::activeModalWidget();
+                QVERIFY(login && login->objectName() == "TF_Login");
+                login->findChild<QComboBox *>("comAdmin")->setCurrentIndex(1);
+                QTest::keyClick(login, Qt::Key_F5);
+            });
+            QTest::keyClick(shift, Qt::Key_F5);
+        }));
         QCOMPARE(session().operatorName, QString("夜班"));
         QCOMPARE(main.findChild<QLabel *>("RzStatusPane_Admin")->text(), QString("操作员：夜班"));
         QCOMPARE(set.dm().queryScalar("select group_concat(a_name) from jxc_jbgl2"), QString("夜班"));

@@ -1,10 +1,10 @@
 #include "coretestfixture.h"
+#include "openwindow.h"
 #include "testmain.h"
 #include "modal.h"
 #include "system/backup.h"
 #include "system/ui/backup.h"
 #include "system/ui/backup2.h"
-#include "platform/ui/formregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +41,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         BackupScheduler::instance().stop();
         m_dir.reset();
         m_set.reset();
@@ -52,65 +51,65 @@ private slots:
     void backup2RefusesTooLongPath()
     {
         Backup::save({true, 5, "/old", false});
-        auto *w = Forms::get<TF_Backup2>("TF_Backup2");
-        w->show();
-        auto *tPath = w->findChild<QLineEdit *>("tPath");
-        QCOMPARE(tPath->text(), QString("/old"));
+        QVERIFY(whileOpen<TF_Backup2>([&](TF_Backup2 *w) {
+            auto *tPath = w->findChild<QLineEdit *>("tPath");
+            QCOMPARE(tPath->text(), QString("/old"));
 
-        QString longPath = m_dir->path() + "/" + QString(Backup::maxPathLength(), 'x');
-        tPath->setText(longPath);
-        QVERIFY(clickAndReadBox(w, "btnOK").contains("不能超过200个字符"));
-        QCOMPARE(dm().queryScalar("select back_path from jxc_backup"), QString("/old"));
-        QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
+            QString longPath = m_dir->path() + "/" + QString(Backup::maxPathLength(), 'x');
+            tPath->setText(longPath);
+            QVERIFY(clickAndReadBox(w, "btnOK").contains("不能超过200个字符"));
+            QCOMPARE(dm().queryScalar("select back_path from jxc_backup"), QString("/old"));
+            QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
 
-        tPath->setText(m_dir->path());
-        w->findChild<QCheckBox *>("chkExit")->setChecked(true);
-        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
-        const auto s = Backup::load();
-        QCOMPARE(s->path, m_dir->path());
-        QVERIFY(s->onExit);
-        QVERIFY(s->autoBackup);
-        QCOMPARE(s->hours, 5);
-        QVERIFY(QFile::exists(Backup::fileName(m_dir->path(), "系统默认帐套", Moment)));
+            tPath->setText(m_dir->path());
+            w->findChild<QCheckBox *>("chkExit")->setChecked(true);
+            QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
+            const auto s = Backup::load();
+            QCOMPARE(s->path, m_dir->path());
+            QVERIFY(s->onExit);
+            QVERIFY(s->autoBackup);
+            QCOMPARE(s->hours, 5);
+            QVERIFY(QFile::exists(Backup::fileName(m_dir->path(), "系统默认帐套", Moment)));
+        }));
     }
 
     void backupSavesAndArmsOrStopsTheTimer()
     {
-        auto *w = Forms::get<TF_Backup>("TF_Backup");
-        w->show();
-        auto *chkAuto = w->findChild<QCheckBox *>("chkAuto");
-        auto *tsj = w->findChild<QSpinBox *>("tsj");
-        QVERIFY(!tsj->isEnabled());
-        w->findChild<QLineEdit *>("tPath")->setText(m_dir->path());
-        chkAuto->setChecked(true);
-        QVERIFY(tsj->isEnabled());
-        tsj->setValue(3);
-        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
-        QVERIFY(BackupScheduler::instance().isArmed());
-        QCOMPARE(BackupScheduler::instance().intervalMs(), 3 * 3600000);
+        QVERIFY(whileOpen<TF_Backup>([&](TF_Backup *w) {
+            auto *chkAuto = w->findChild<QCheckBox *>("chkAuto");
+            auto *tsj = w->findChild<QSpinBox *>("tsj");
+            QVERIFY(!tsj->isEnabled());
+            w->findChild<QLineEdit *>("tPath")->setText(m_dir->path());
+            chkAuto->setChecked(true);
+            QVERIFY(tsj->isEnabled());
+            tsj->setValue(3);
+            QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
+            QVERIFY(BackupScheduler::instance().isArmed());
+            QCOMPARE(BackupScheduler::instance().intervalMs(), 3 * 3600000);
 
-        chkAuto->setChecked(false);
-        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
-        QVERIFY(!BackupScheduler::instance().isArmed());
-        QCOMPARE(dm().queryScalar("select back_auto from jxc_backup"), QString("False"));
+            chkAuto->setChecked(false);
+            QCOMPARE(clickAndReadBox(w, "btnOK"), QString("备份完成！"));
+            QVERIFY(!BackupScheduler::instance().isArmed());
+            QCOMPARE(dm().queryScalar("select back_auto from jxc_backup"), QString("False"));
+        }));
     }
 
     void failedBackupAndForeignRestoreAreReported()
     {
-        auto *w = Forms::get<TF_Backup>("TF_Backup");
-        w->show();
-        w->findChild<QLineEdit *>("tPath")->setText(m_dir->path() + "/missing");
-        QVERIFY(clickAndReadBox(w, "btnOK").startsWith("备份失败"));
+        QVERIFY(whileOpen<TF_Backup>([&](TF_Backup *w) {
+            w->findChild<QLineEdit *>("tPath")->setText(m_dir->path() + "/missing");
+            QVERIFY(clickAndReadBox(w, "btnOK").startsWith("备份失败"));
 
-        auto *page = w->findChild<QTabWidget *>("cxPage");
-        page->setCurrentIndex(1);
-        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("恢复路径必须填写！"));
-        QFile foreign(m_dir->filePath("x.DAT"));
-        QVERIFY(foreign.open(QIODevice::WriteOnly));
-        foreign.write("hello");
-        foreign.close();
-        w->findChild<QLineEdit *>("tPath1")->setText(foreign.fileName());
-        QVERIFY(clickAndReadBox(w, "btnOK").startsWith("恢复失败"));
+            auto *page = w->findChild<QTabWidget *>("cxPage");
+            page->setCurrentIndex(1);
+            QCOMPARE(clickAndReadBox(w, "btnOK"), QString("恢复路径必须填写！"));
+            QFile foreign(m_dir->filePath("x.DAT"));
+            QVERIFY(foreign.open(QIODevice::WriteOnly));
+            foreign.write("hello");
+            foreign.close();
+            w->findChild<QLineEdit *>("tPath1")->setText(foreign.fileName());
+            QVERIFY(clickAndReadBox(w, "btnOK").startsWith("恢复失败"));
+        }));
     }
 
     // The copy runs on a worker while the window waits with its bar; the
@@ -123,15 +122,15 @@ private slots:
         dm().execSql("insert into jxc_log (log_note) values ('later')");
         Clock::freezeAt(Moment.addSecs(60));
 
-        auto *w = Forms::get<TF_Backup>("TF_Backup");
-        w->show();
-        w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
-        w->findChild<QLineEdit *>("tPath1")->setText(b.file);
-        QCOMPARE(clickAndReadBox(w, "btnOK"), QString("恢复完成！"));
-        QCOMPARE(w->findChild<QProgressBar *>("ProgressBar2")->value(), 100);
-        QVERIFY(w->isEnabled());
-        QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='saved'"), QString("1"));
-        QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='later'"), QString("0"));
+        QVERIFY(whileOpen<TF_Backup>([&](TF_Backup *w) {
+            w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+            w->findChild<QLineEdit *>("tPath1")->setText(b.file);
+            QCOMPARE(clickAndReadBox(w, "btnOK"), QString("恢复完成！"));
+            QCOMPARE(w->findChild<QProgressBar *>("ProgressBar2")->value(), 100);
+            QVERIFY(w->isEnabled());
+            QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='saved'"), QString("1"));
+            QCOMPARE(dm().queryScalar("select count(*) from jxc_log where log_note='later'"), QString("0"));
+        }));
     }
 
     // Another shop's backup: the page shows both sets, the restore asks and
@@ -149,31 +148,31 @@ private slots:
         dm().execSql("delete from jxc_lsxsd");
         Clock::freezeAt(Moment.addSecs(60));
 
-        auto *w = Forms::get<TF_Backup>("TF_Backup");
-        w->show();
-        w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
-        auto *path = w->findChild<QLineEdit *>("tPath1");
-        path->setText(b.file);
-        QTest::keyClick(path, Qt::Key_Return);
-        const QString shown = w->findChild<QLabel *>("lblCompare")->text();
-        for (const char *part : {"<td>东风汽配</td><td>长城汽修</td>", "<td>2</td><td>0</td>", "<td>2024-05-01</td><td>无</td>"})
-            QVERIFY2(shown.contains(QString::fromUtf8(part)), qPrintable(shown));
+        QVERIFY(whileOpen<TF_Backup>([&](TF_Backup *w) {
+            w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+            auto *path = w->findChild<QLineEdit *>("tPath1");
+            path->setText(b.file);
+            QTest::keyClick(path, Qt::Key_Return);
+            const QString shown = w->findChild<QLabel *>("lblCompare")->text();
+            for (const char *part : {"<td>东风汽配</td><td>长城汽修</td>", "<td>2</td><td>0</td>", "<td>2024-05-01</td><td>无</td>"})
+                QVERIFY2(shown.contains(QString::fromUtf8(part)), qPrintable(shown));
 
-        QStringList texts;
-        answerBoxes(&texts, {QMessageBox::No});
-        click(w, "btnOK");
-        QCOMPARE(texts.size(), 1);
-        QVERIFY(texts.at(0).startsWith("备份文件不是当前帐套（长城汽修）的数据！"));
-        QVERIFY(texts.at(0).contains("单据数量：备份文件2张，当前帐套0张"));
-        QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("长城汽修"));
+            QStringList texts;
+            answerBoxes(&texts, {QMessageBox::No});
+            click(w, "btnOK");
+            QCOMPARE(texts.size(), 1);
+            QVERIFY(texts.at(0).startsWith("备份文件不是当前帐套（长城汽修）的数据！"));
+            QVERIFY(texts.at(0).contains("单据数量：备份文件2张，当前帐套0张"));
+            QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("长城汽修"));
 
-        texts.clear();
-        answerBoxes(&texts, {QMessageBox::Yes, QMessageBox::Ok});
-        click(w, "btnOK");
-        QCOMPARE(texts.value(1), QString("恢复完成！"));
-        QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("东风汽配"));
-        QCOMPARE(dm().queryScalar("select log_note||'|'||log_time from jxc_log where log_note like '恢复数据库%'"),
-                 "恢复数据库：" + QFileInfo(b.file).fileName() + "|2024-05-01 09:06:07");
+            texts.clear();
+            answerBoxes(&texts, {QMessageBox::Yes, QMessageBox::Ok});
+            click(w, "btnOK");
+            QCOMPARE(texts.value(1), QString("恢复完成！"));
+            QCOMPARE(dm().queryScalar("select c_name from jxc_company"), QString("东风汽配"));
+            QCOMPARE(dm().queryScalar("select log_note||'|'||log_time from jxc_log where log_note like '恢复数据库%'"),
+                     "恢复数据库：" + QFileInfo(b.file).fileName() + "|2024-05-01 09:06:07");
+        }));
     }
 
 private:

@@ -1,9 +1,9 @@
 #include "coretestfixture.h"
+#include "openwindow.h"
 #include "testmain.h"
 #include "core/session.h"
 #include "system/shift.h"
 #include "system/ui/jbgl2.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/printfake.h"
 
@@ -39,47 +39,45 @@ private slots:
         dm().execSql("insert into jxc_hyxf (hy_sn,xf_rq,a_name,xf_je,xf_xj,xf_xyk,xf_djq) "
                      "values ('100001','2024-05-01 10:00:00',?,50,50,0,0)", {session().operatorName});
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        m_set.reset();
-    }
+    void cleanup() { m_set.reset(); }
 
     void figuresShownPrintedAndShiftClosed()
     {
         RecordingPrintService fake;
         PrintServiceGuard guard(&fake);
-        auto *w = Forms::get<TF_Jbgl2>("TF_Jbgl2");
-        w->show();
-        QCOMPARE(shiftwindowField(w, "aname"), QString("admin"));
-        QCOMPARE(shiftwindowField(w, "stime"), QString("2024-05-01 08:00:00"));
-        QCOMPARE(shiftwindowField(w, "xjxf"), QString("￥100.00"));
-        QCOMPARE(shiftwindowField(w, "xjjf"), QString("￥150.00"));
-        QCOMPARE(shiftwindowField(w, "xjhj"), QString("￥150.00"));
-        QCOMPARE(shiftwindowField(w, "czkhj"), QString("￥20.00"));
-        QCOMPARE(shiftwindowField(w, "yyje"), QString("￥190.00"));
+        bool closed = false;
+        QVERIFY(whileOpen<TF_Jbgl2>([&] { closed = TF_Jbgl2::open(nullptr); }, [&](TF_Jbgl2 *w) {
+            QCOMPARE(shiftwindowField(w, "aname"), QString("admin"));
+            QCOMPARE(shiftwindowField(w, "stime"), QString("2024-05-01 08:00:00"));
+            QCOMPARE(shiftwindowField(w, "xjxf"), QString("￥100.00"));
+            QCOMPARE(shiftwindowField(w, "xjjf"), QString("￥150.00"));
+            QCOMPARE(shiftwindowField(w, "xjhj"), QString("￥150.00"));
+            QCOMPARE(shiftwindowField(w, "czkhj"), QString("￥20.00"));
+            QCOMPARE(shiftwindowField(w, "yyje"), QString("￥190.00"));
 
-        QTest::keyClick(w, Qt::Key_F6);
-        QCOMPARE(fake.jobs.size(), 1);
-        QCOMPARE(fake.jobs[0].report.variable("yyje"), QString("￥190.00"));
-        QCOMPARE(fake.jobs[0].report.variable("date1"), QString("2024-05-01 08:00:00"));
+            QTest::keyClick(w, Qt::Key_F6);
+            QCOMPARE(fake.jobs.size(), 1);
+            QCOMPARE(fake.jobs[0].report.variable("yyje"), QString("￥190.00"));
+            QCOMPARE(fake.jobs[0].report.variable("date1"), QString("2024-05-01 08:00:00"));
 
-        QTest::keyClick(w, Qt::Key_F5);
-        QVERIFY(!w->isVisible());
-        QCOMPARE(w->result(), int(QDialog::Accepted));
+            QTest::keyClick(w, Qt::Key_F5);
+            QVERIFY(!w->isVisible());
+        }));
+        QVERIFY(closed); // accepted: the shift was closed
         QVERIFY(session().shiftEnded);
         QCOMPARE(dm().queryScalar("select jb_xfje from jxc_jbgl2 where a_name='admin'"), QString("190"));
 
         // The closed shift is listed on the day it ended.
-        w->show();
-        w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
-        auto *grid = w->findChild<QilanGrid *>("cxGrid1");
-        QCOMPARE(w->findChild<QComboBox *>("comAdmin")->currentText(), QString("admin"));
-        QCOMPARE(grid->rowCount(), 1);
-        QCOMPARE(grid->value(0, "jb_endtime").toString(), QString("2024-05-01 18:00:00"));
-        QTest::mouseClick(w->findChild<QPushButton *>("btnPrin2"), Qt::LeftButton);
-        QCOMPARE(fake.jobs.size(), 2);
-        QCOMPARE(fake.jobs[1].report.dataset().rows.size(), 1);
+        QVERIFY(whileOpen<TF_Jbgl2>([&](TF_Jbgl2 *w) {
+            w->findChild<QTabWidget *>("cxPage")->setCurrentIndex(1);
+            auto *grid = w->findChild<QilanGrid *>("cxGrid1");
+            QCOMPARE(w->findChild<QComboBox *>("comAdmin")->currentText(), QString("admin"));
+            QCOMPARE(grid->rowCount(), 1);
+            QCOMPARE(grid->value(0, "jb_endtime").toString(), QString("2024-05-01 18:00:00"));
+            QTest::mouseClick(w->findChild<QPushButton *>("btnPrin2"), Qt::LeftButton);
+            QCOMPARE(fake.jobs.size(), 2);
+            QCOMPARE(fake.jobs[1].report.dataset().rows.size(), 1);
+        }));
     }
 
 private:

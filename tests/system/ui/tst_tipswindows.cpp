@@ -1,11 +1,11 @@
 #include "coretestfixture.h"
+#include "openwindow.h"
 #include "testmain.h"
 #include "system/ui/mryt.h"
 #include "shell/ui/rjbz.h"
 #include "shell/ui/skin.h"
 #include "platform/ui/tips.h"
 #include "platform/apppaths.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/skins.h"
 
 #include <QApplication>
@@ -28,6 +28,15 @@ void writeFile(const QString &path, const QByteArray &content)
     if (f.open(QIODevice::WriteOnly))
         f.write(content);
 }
+
+// The slide-in notice in view, if any.
+TF_Tips *shownNotice()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *tips = qobject_cast<TF_Tips *>(w); tips && tips->isVisible())
+            return tips;
+    return nullptr;
+}
 }
 
 class TestTipsWindows : public QObject {
@@ -41,7 +50,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         qApp->setStyleSheet(QString());
         m_set.reset();
     }
@@ -50,85 +58,86 @@ private slots:
     {
         for (const char *t : {"提示1", "提示2", "提示3"})
             dm().execSql("insert into jxc_mryt (mr_ts,mr_state,mr_rq) values (?,'0','2011-1-1')", {QString::fromUtf8(t)});
-        auto *w = Forms::get<TF_Mryt>("TF_Mryt");
-        w->show();
-        auto *lMsg = w->findChild<QLabel *>("lMsg");
-        QCOMPARE(lMsg->text(), QString("提示2"));
-        QVERIFY(w->findChild<QCheckBox *>("chkDisp")->isChecked());
-        QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
-        QCOMPARE(lMsg->text(), QString("提示3"));
-        QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
-        QCOMPARE(lMsg->text(), QString("提示1"));
-        QTest::mouseClick(w->findChild<QPushButton *>("btnPrev"), Qt::LeftButton);
-        QCOMPARE(lMsg->text(), QString("提示3"));
-        QCOMPARE(dm().queryScalar("select mr_ts from jxc_mryt where mr_state='1'"), QString("提示3"));
-        w->findChild<QCheckBox *>("chkDisp")->setChecked(false);
-        QTest::mouseClick(w->findChild<QPushButton *>("btnExit"), Qt::LeftButton);
-        QVERIFY(!w->isVisible());
-        QCOMPARE(dm().queryScalar("select t_mryt from jxc_txdisp"), QString("0"));
+        QVERIFY(whileOpen<TF_Mryt>([&](TF_Mryt *w) {
+            auto *lMsg = w->findChild<QLabel *>("lMsg");
+            QCOMPARE(lMsg->text(), QString("提示2"));
+            QVERIFY(w->findChild<QCheckBox *>("chkDisp")->isChecked());
+            QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
+            QCOMPARE(lMsg->text(), QString("提示3"));
+            QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
+            QCOMPARE(lMsg->text(), QString("提示1"));
+            QTest::mouseClick(w->findChild<QPushButton *>("btnPrev"), Qt::LeftButton);
+            QCOMPARE(lMsg->text(), QString("提示3"));
+            QCOMPARE(dm().queryScalar("select mr_ts from jxc_mryt where mr_state='1'"), QString("提示3"));
+            w->findChild<QCheckBox *>("chkDisp")->setChecked(false);
+            QTest::mouseClick(w->findChild<QPushButton *>("btnExit"), Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(dm().queryScalar("select t_mryt from jxc_txdisp"), QString("0"));
+        }));
     }
 
     void tipOfTheDayWithoutTips()
     {
-        auto *w = Forms::get<TF_Mryt>("TF_Mryt");
-        w->show();
-        QVERIFY(!QApplication::activeModalWidget()); // no error box
-        QVERIFY(w->findChild<QLabel *>("lMsg")->text().isEmpty());
-        QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
-        QVERIFY(w->findChild<QLabel *>("lMsg")->text().isEmpty());
-        QCOMPARE(w->tipId(), 0);
+        QVERIFY(whileOpen<TF_Mryt>([&](TF_Mryt *w) {
+            QCOMPARE(QApplication::activeModalWidget(), w); // no error box
+            QVERIFY(w->findChild<QLabel *>("lMsg")->text().isEmpty());
+            QTest::mouseClick(w->findChild<QPushButton *>("btnNext"), Qt::LeftButton);
+            QVERIFY(w->findChild<QLabel *>("lMsg")->text().isEmpty());
+            QCOMPARE(w->tipId(), 0);
+        }));
     }
 
     void noticeRisesStaysAndLeaves()
     {
         TF_Tips::notify("信息已成功保存！");
-        auto *w = Forms::get<TF_Tips>("TF_Tips");
+        QPointer<TF_Tips> w = shownNotice();
+        QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->text(), QString("信息已成功保存！"));
         QTRY_COMPARE(w->Step, 2);
         QTest::qWait(50);
         QVERIFY(w->isVisible()); // the clock stands still: it stays in view
         Clock::freezeAt(TipswindowsMoment.addSecs(3600));
-        QTRY_VERIFY(!w->isVisible());
+        QTRY_VERIFY(!w || !w->isVisible());
     }
 
     void skinChangesAtOnceAndIsStored()
     {
         writeFile(AppPaths::skinDir() + "/Silver.qss", "QDialog { background: #c0c0c0; }");
-        auto *w = Forms::get<TF_Skin>("TF_Skin");
-        w->show();
-        auto *comSkin = w->findChild<QComboBox *>("comSkin");
-        QCOMPARE(comSkin->currentText(), QString("Blue"));
-        QVERIFY(qApp->styleSheet().isEmpty());
-        comSkin->setCurrentText("Black"); // no file of its own: Blue in Black's colours
-        QVERIFY(qApp->styleSheet().contains("QPushButton"));
-        QVERIFY(qApp->styleSheet() != Skins::sheet("Blue"));
-        comSkin->setCurrentText("Silver"); // the operator's own sheet
-        QVERIFY(qApp->styleSheet().contains("#c0c0c0"));
-        QTest::mouseClick(w->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-        QCOMPARE(dm().queryScalar("select skin_name from jxc_skin"), QString("Silver"));
+        QVERIFY(whileOpen<TF_Skin>([&](TF_Skin *w) {
+            auto *comSkin = w->findChild<QComboBox *>("comSkin");
+            QCOMPARE(comSkin->currentText(), QString("Blue"));
+            QVERIFY(qApp->styleSheet().isEmpty());
+            comSkin->setCurrentText("Black"); // no file of its own: Blue in Black's colours
+            QVERIFY(qApp->styleSheet().contains("QPushButton"));
+            QVERIFY(qApp->styleSheet() != Skins::sheet("Blue"));
+            comSkin->setCurrentText("Silver"); // the operator's own sheet
+            QVERIFY(qApp->styleSheet().contains("#c0c0c0"));
+            QTest::mouseClick(w->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+            QCOMPARE(dm().queryScalar("select skin_name from jxc_skin"), QString("Silver"));
+        }));
     }
 
     // A new home without a readme of its own shows the program's.
     void helpPanelShowsTheShippedReadme()
     {
-        auto *w = Forms::get<TF_Rjbz>("TF_Rjbz");
-        w->show();
-        QVERIFY(!w->findChild<QTextBrowser *>("Web1")->toPlainText().contains("找不到帮助文件"));
-        QVERIFY(!w->findChild<QTextBrowser *>("Web1")->toPlainText().trimmed().isEmpty());
+        QVERIFY(whileOpen<TF_Rjbz>([&](TF_Rjbz *w) {
+            QVERIFY(!w->findChild<QTextBrowser *>("Web1")->toPlainText().contains("找不到帮助文件"));
+            QVERIFY(!w->findChild<QTextBrowser *>("Web1")->toPlainText().trimmed().isEmpty());
+        }));
     }
 
     void helpPanelShowsTheReadme()
     {
         writeFile(AppPaths::path("readme.htm"), "<html><body><h2>使用帮助</h2></body></html>");
-        auto *w = Forms::get<TF_Rjbz>("TF_Rjbz");
-        w->show();
-        QVERIFY(w->findChild<QTextBrowser *>("Web1")->toPlainText().contains("使用帮助"));
-        auto *page = w->findChild<QTabWidget *>("cxPage");
-        QCOMPARE(page->currentIndex(), 0);
-        QVERIFY(!page->isTabVisible(1));
-        QVERIFY(!page->isTabVisible(2));
-        QVERIFY(!w->findChild<QPushButton *>("btnSyxd")->isVisible());
+        QVERIFY(whileOpen<TF_Rjbz>([&](TF_Rjbz *w) {
+            QVERIFY(w->findChild<QTextBrowser *>("Web1")->toPlainText().contains("使用帮助"));
+            auto *page = w->findChild<QTabWidget *>("cxPage");
+            QCOMPARE(page->currentIndex(), 0);
+            QVERIFY(!page->isTabVisible(1));
+            QVERIFY(!page->isTabVisible(2));
+            QVERIFY(!w->findChild<QPushButton *>("btnSyxd")->isVisible());
+        }));
     }
 
 private:
