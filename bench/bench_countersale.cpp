@@ -24,7 +24,7 @@
 namespace {
 
 const int Lines = 100;
-const int Runs = 21;
+const int Runs = 41;
 const QString Member = QStringLiteral("200001");
 
 void countersaleSeed() { seedSaleBench(QStringLiteral("0"), 5); }

@@ -22,7 +22,7 @@
 namespace {
 
 const int SaleLines = 100;
-const int SaleRuns = 21;
+const int SaleRuns = 41;
 
 void saleSeed() { seedSaleBench(QStringLiteral("1"), 0); }
 

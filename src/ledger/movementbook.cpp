@@ -10,33 +10,15 @@ namespace Ledger {
 
 namespace {
 
-const QString RecordHead = QStringLiteral(
+const QString RecordSql = QStringLiteral(
     "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,a_name,"
-    "ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) values ");
-const QString RecordRow =
-    QStringLiteral("(?,?,?,?,?,?,?,?,?,?,case when ? then round(?-?*coalesce(?,0),4) else 0 end,?,?,?,?,?,?,?,?,?,'',0,?)");
-const QString DayHead =
-    QStringLiteral("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) values ");
-const QString DayRow = QStringLiteral("(?,?,?,?,?,0,?,?,0,?)");
+    "ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_dzl) "
+    "values (?,?,?,?,?,?,?,?,?,?,case when ? then round(?-?*coalesce(?,0),4) else 0 end,?,?,?,?,?,?,?,?,?,'',0,?)");
+const QString DaySql = QStringLiteral("insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
+                                      "values (?,?,?,?,?,0,?,?,0,?)");
 const QString GoodsColumnsRead = QStringLiteral("g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name");
 constexpr int GoodsColumnCount = 7;
 const QString DiscountGoodsCode = QStringLiteral("00000000");
-
-// Rows per statement of recordAll() and dayGoodsAll(): a statement of many
-// rows takes longer to prepare, one of few copies its pages aside more often.
-constexpr qsizetype SliceRows = 25;
-
-QString rowsSql(const QString &head, const QString &row, qsizetype rows)
-{
-    QString sql = head;
-    sql.reserve(head.size() + rows * (row.size() + 1));
-    for (qsizetype i = 0; i < rows; ++i) {
-        if (i)
-            sql += QLatin1Char(',');
-        sql += row;
-    }
-    return sql;
-}
 
 // Codes compare as the code columns do: only A to Z folded.
 QString codeKey(const QString &code)
@@ -44,29 +26,11 @@ QString codeKey(const QString &code)
     return NoCase::key(code);
 }
 
-// Writes the rows' values a slice at a time: full slices through the kept
-// statement, the rest through one of its own size.
-void writeSlices(std::optional<Statement> &full, const QString &head, const QString &row, const QList<Params> &rows)
-{
-    for (qsizetype from = 0; from < rows.size(); from += SliceRows) {
-        const qsizetype n = std::min(SliceRows, rows.size() - from);
-        Params values;
-        for (qsizetype i = from; i < from + n; ++i)
-            values += rows.at(i);
-        if (n == SliceRows) {
-            if (!full)
-                full.emplace(rowsSql(head, row, SliceRows));
-            full->exec(values);
-        } else {
-            Statement(rowsSql(head, row, n)).exec(values);
-        }
-    }
-}
-
 }
 
 MovementBook::MovementBook()
-    : m_record(rowsSql(RecordHead, RecordRow, 1))
+    : m_record(RecordSql)
+    , m_dayValues(DaySql)
 {
 }
 
@@ -151,11 +115,9 @@ void MovementBook::recordAll(const QList<MovementRow> &rows)
     for (const MovementRow &r : rows)
         codes << r.goodsSn;
     readGoods(codes);
-    QList<Params> values;
     for (const MovementRow &r : rows)
         if (const GoodsColumns &g = goodsRead(r.goodsSn))
-            values << recordValues(r, *g);
-    writeSlices(m_recordSlice, RecordHead, RecordRow, values);
+            m_record.exec(recordValues(r, *g));
 }
 
 void MovementBook::dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty,
@@ -176,11 +138,9 @@ void MovementBook::dayGoodsAll(const QString &day, DayColumn column, const Goods
     for (const auto &c : changes)
         codes << c.first;
     readGoods(codes);
-    QList<Params> values;
     for (const auto &[goodsSn, qty] : changes)
         if (const GoodsColumns &g = goodsRead(goodsSn); g && goodsSn != DiscountGoodsCode)
-            values << dayValues(day, column, qty, operatorName, *g);
-    writeSlices(m_daySlice, DayHead, DayRow, values);
+            m_dayValues.exec(dayValues(day, column, qty, operatorName, *g));
 }
 
 void MovementBook::forget(const QString &number)

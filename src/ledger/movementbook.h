@@ -45,15 +45,18 @@ public:
     // goods code that is not on file writes no row.
     void record(const MovementRow &row);
     // The rows of a whole document, stored as record() one row after
-    // another stores them: the goods' columns read once for all rows, the
-    // rows written a slice at a time (a statement on the movement list
-    // copies every page it changes aside, for its triggers, once per run).
+    // another stores them, the goods' columns read once for all rows. Each
+    // row is a statement of its own: a statement on the movement list copies
+    // every page it changes aside for its triggers, and once those copies
+    // pass SQLite's limit (64 KiB) they go to a temporary file for the
+    // rest of the transaction, a write for every page every later statement
+    // changes. A statement of many rows always passed it.
     void recordAll(const QList<MovementRow> &rows);
     // The day's change of a goods, under the column of the kind. The
     // discount goods is never stock and has no day's changes.
     void dayGoods(const QString &day, const QString &goodsSn, DayColumn column, Money qty, const QString &operatorName);
     // The day's changes of many goods, stored as dayGoods() one after
-    // another stores them, a slice at a time.
+    // another stores them, the goods' columns read once.
     void dayGoodsAll(const QString &day, DayColumn column, const GoodsChanges &changes, const QString &operatorName);
     // A deleted document's movement rows, of either side.
     void forget(const QString &number);
@@ -80,11 +83,10 @@ private:
     Statement m_goods{QStringLiteral(
         "select g_sn,g_name,g_jm,dw_name,g_jj,gg_name,color_name from jxc_goods where g_sn=? order by id limit 1")};
     Statement m_record;
-    std::optional<Statement> m_recordSlice; // a full slice of recordAll()
     Statement m_day{QStringLiteral(
         "insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
         "select ?,g_sn,g_name,?,?,0,?,?,0,? from jxc_goods where g_sn=? order by id limit 1")};
-    std::optional<Statement> m_daySlice; // a full slice of dayGoodsAll()
+    Statement m_dayValues; // a day's row with the goods' columns given
 };
 
 }

@@ -33,8 +33,9 @@ Ledger::DayColumn SalesBook::dayColumn(const SalesLinesOf &d)
 
 void SalesBook::postLines(const SalesLinesOf &d, const Documents::DocumentLines &lines)
 {
-    // Written table by table: the goods' columns are read once for all lines
-    // and the movement and day rows go in a slice at a time.
+    // Written table by table, the goods' columns read once for all lines;
+    // the movement rows last: a row there can make SQLite copy pages aside
+    // to a temporary file, which every later write of the transaction pays.
     QList<Ledger::MovementRow> rows;
     Ledger::GoodsChanges days;
     rows.reserve(lines.size());
@@ -43,10 +44,10 @@ void SalesBook::postLines(const SalesLinesOf &d, const Documents::DocumentLines 
         if (l.quantity > Money())
             days.append({l.goodsSn, l.quantity});
     }
-    m_posting.movement.recordAll(rows);
-    m_posting.movement.dayGoodsAll(d.day, dayColumn(d), days, d.operatorName);
     for (const DocumentLine &l : lines)
         moveStock(d, l);
+    m_posting.movement.dayGoodsAll(d.day, dayColumn(d), days, d.operatorName);
+    m_posting.movement.recordAll(rows);
 }
 
 void SalesBook::moveFigures(const SalesLinesOf &d, const SalesTotals &t)
