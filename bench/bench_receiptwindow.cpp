@@ -2,9 +2,11 @@
 // in the chooser, at 300,000 goods, 1,000,000 movement rows and 20,000 posted
 // receipts of 500 suppliers (or as many goods and movement rows as the two
 // arguments say), or with "big" on a copy of the benchmarks' shop-sized set
-// (bigset.h). The window is created anew for each opening. Then the other
-// document windows and the stock windows, each opened the same way on the
-// same set: the purchase return, the sale, the customer return, the
+// (bigset.h). The window is opened through its entry, built for each
+// opening; beside it, the same window built and shown directly, as the
+// windows kept for the run were on their first opening. Then the other
+// document windows and the stock windows, each opened anew on the same set:
+// the purchase return (both ways), the sale, the customer return, the
 // transfer, the loss and overflow, the stock query and the stock count.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_receiptwindow [goods movements | big]
 #include "benchmain.h"
@@ -14,6 +16,7 @@
 #include "documents/ui/partychooser.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/windowentry.h"
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kcdb.h"
@@ -77,17 +80,80 @@ void receiptwindowSeed()
 
 double receiptwindowMsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-// The closed window goes now, not inside the next opening.
-void closeAll(QWidget *form)
+// What a closed window leaves goes now, not inside the next opening.
+void settle()
 {
-    form->hide();
-    Forms::destroyAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
-// The median opening of a window, painted as a screen shows it (the
-// offscreen platform does not always paint a new window on its own).
+void closeAll(QWidget *form)
+{
+    form->hide();
+    Forms::destroyAll();
+    settle();
+}
+
+// One opening of a window through its entry, until the window is painted
+// as a screen shows it (the offscreen platform does not always paint a new
+// window on its own); `then`, when given, runs on the open window before it
+// is closed and the entry returns.
+template <class T> double entryOpening(const std::function<void()> &entry, const std::function<void(T *)> &then = {})
+{
+    QElapsedTimer t;
+    double ms = -1;
+    const Windows::OpenHook previous = Windows::setOpenHook([&](QDialog *w) {
+        auto *form = qobject_cast<T *>(w);
+        if (!form)
+            return;
+        QCoreApplication::processEvents();
+        form->repaint();
+        ms = receiptwindowMsSince(t);
+        if (then)
+            then(form);
+        form->reject();
+    });
+    t.start();
+    entry();
+    Windows::setOpenHook(previous);
+    settle();
+    return ms;
+}
+
+// One opening of the window built and shown directly (how a window kept for
+// the run opened the first time).
+template <class T> double builtOpening()
+{
+    QElapsedTimer t;
+    t.start();
+    auto *form = new T(nullptr);
+    form->show();
+    QCoreApplication::processEvents();
+    form->repaint();
+    const double ms = receiptwindowMsSince(t);
+    delete form;
+    settle();
+    return ms;
+}
+
+// The median opening of a window through its entry.
+template <class T> void benchEntry(const char *caption, const std::function<void()> &entry)
+{
+    std::vector<double> opening;
+    for (int run = 0; run < ReceiptwindowRuns; ++run)
+        opening.push_back(entryOpening<T>(entry));
+    printBenchStats(caption, opening);
+}
+
+template <class T> void benchBuilt(const char *caption)
+{
+    std::vector<double> opening;
+    for (int run = 0; run < ReceiptwindowRuns; ++run)
+        opening.push_back(builtOpening<T>());
+    printBenchStats(caption, opening);
+}
+
+// The median opening of a window not opened through an entry yet.
 template <class T> void benchOpening(const char *caption, const char *className)
 {
     std::vector<double> opening;
@@ -138,41 +204,36 @@ QILAN_BENCH_MAIN(bench_receiptwindow)
                     receiptwindowMsSince(seeding) / 1000);
     }
 
-    std::vector<double> opening, chooser, keystroke;
+    std::vector<double> opening, built, chooser, keystroke;
     for (int run = 0; run < ReceiptwindowRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
-        form->show();
-        QCoreApplication::processEvents();
-        // Painted, as a screen shows it: the offscreen platform does not
-        // always paint a new window on its own.
-        form->repaint();
-        opening.push_back(receiptwindowMsSince(t));
+        // The two ways alternate, so that neither has the warmer caches.
+        built.push_back(builtOpening<TF_Cgjh>());
+        opening.push_back(entryOpening<TF_Cgjh>([] { TF_Cgjh::open(nullptr); }, [&](TF_Cgjh *form) {
+            QElapsedTimer t;
+            t.start();
+            form->btnSeleGhs->click();
+            QCoreApplication::processEvents();
+            chooser.push_back(receiptwindowMsSince(t));
+            if (form->chooser->cxGridGhs->rowCount() != suppliers)
+                std::fprintf(stderr, "chooser shows %d suppliers\n", form->chooser->cxGridGhs->rowCount());
 
-        t.restart();
-        form->btnSeleGhs->click();
-        QCoreApplication::processEvents();
-        chooser.push_back(receiptwindowMsSince(t));
-        if (form->chooser->cxGridGhs->rowCount() != suppliers)
-            std::fprintf(stderr, "chooser shows %d suppliers\n", form->chooser->cxGridGhs->rowCount());
-
-        t.restart();
-        QTest::keyClick(form->chooser->tkey, Qt::Key_1);
-        QCoreApplication::processEvents();
-        keystroke.push_back(receiptwindowMsSince(t));
-
-        closeAll(form);
+            t.restart();
+            QTest::keyClick(form->chooser->tkey, Qt::Key_1);
+            QCoreApplication::processEvents();
+            keystroke.push_back(receiptwindowMsSince(t));
+        }));
     }
     printBenchStats("receipt window opening:           ", opening);
+    printBenchStats("  the same built directly:        ", built);
     printBenchStats("supplier chooser opening:         ", chooser);
     printBenchStats("keystroke in the supplier chooser:", keystroke);
-    benchOpening<TF_Cgth>("purchase return window opening:   ", "TF_Cgth");
+    benchEntry<TF_Cgth>("purchase return window opening:   ", [] { TF_Cgth::open(nullptr); });
+    benchBuilt<TF_Cgth>("  the same built directly:        ");
     benchOpening<TF_Spxs>("sale window opening:              ", "TF_Spxs");
     benchOpening<TF_Xsth>("customer return window opening:   ", "TF_Xsth");
-    benchOpening<TF_Kcdb>("transfer window opening:          ", "TF_Kcdb");
-    benchOpening<TF_Bsby>("loss and overflow window opening: ", "TF_Bsby");
-    benchOpening<TF_Kccx>("stock query window opening:       ", "TF_Kccx");
-    benchOpening<TF_Kcpd>("stock count window opening:       ", "TF_Kcpd");
+    benchEntry<TF_Kcdb>("transfer window opening:          ", [] { TF_Kcdb::open(nullptr); });
+    benchEntry<TF_Bsby>("loss and overflow window opening: ", [] { TF_Bsby::open(nullptr); });
+    benchEntry<TF_Kccx>("stock query window opening:       ", [] { TF_Kccx::open(nullptr); });
+    benchEntry<TF_Kcpd>("stock count window opening:       ", [] { TF_Kcpd::open(nullptr); });
     return 0;
 }

@@ -55,6 +55,8 @@ set(_walking_tests tests/shell/ui/tst_mainform.cpp tests/shell/ui/tst_skinfit.cp
   tests/shell/ui/tst_figurefit.cpp)
 # The statistics, system and shell windows.
 list(APPEND _entry_folders statistics system shell)
+# The purchase windows.
+list(APPEND _entry_folders purchasing)
 foreach(sub ${_entry_folders})
   file(GLOB _files ${ROOT}/src/${sub}/ui/*.cpp ${ROOT}/src/${sub}/ui/*.h)
   foreach(f ${_files})

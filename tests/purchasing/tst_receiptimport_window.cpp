@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
+#include "openwindow.h"
 #include "platform/ui/grid.h"
 #include "platform/workbook.h"
 #include "purchasing/ui/cgjh.h"
@@ -32,7 +32,6 @@ private slots:
     }
     void cleanup()
     {
-        Forms::destroyAll();
         FileDialogs::setProvider(nullptr);
         close();
     }
@@ -47,44 +46,42 @@ private slots:
                                                {"10000003", "雨刮器", "", "", "", 20, 2}}}}));
         FileDialogs::setProvider([path](const FileDialogs::Request &) { return path; });
 
-        auto *form = Forms::get<TF_Cgjh>("TF_Cgjh");
-        QVERIFY(form);
-        form->show();
-        QTRY_VERIFY(form->isVisible());
-        auto *inOut = form->findChild<QToolButton *>("btnInOut");
-        QVERIFY(inOut && inOut->menu());
-        QVERIFY(!inOut->isVisibleTo(form));
+        QVERIFY(whileOpen<TF_Cgjh>([&](TF_Cgjh *form) {
+            auto *inOut = form->findChild<QToolButton *>("btnInOut");
+            QVERIFY(inOut && inOut->menu());
+            QVERIFY(!inOut->isVisibleTo(form));
 
-        bool nextBefore = true, nextAfter = false;
-        int listed = 0;
-        QString firstNote;
-        ModalSteps m;
-        m.then("TF_Cgjh_Import", [&](QWidget *w) {
-            auto *dlg = qobject_cast<TF_Cgjh_Import *>(w);
-            nextBefore = dlg->btnNext->isEnabled();
-            QTest::keyClick(dlg, Qt::Key_F5);
-            QTest::keyClick(dlg, Qt::Key_F2);
-            nextAfter = dlg->btnNext->isEnabled();
-            dlg->btnNext->click();
-            listed = dlg->cxGridView->rowCount();
-            firstNote = dlg->cxGridView->value(0, "ts_note").toString();
-            dlg->btnImport->click();
-        });
-        m.answer();
-        m.answer();
-        m.start();
-        inOut->menu()->actions().first()->trigger();
+            bool nextBefore = true, nextAfter = false;
+            int listed = 0;
+            QString firstNote;
+            ModalSteps m;
+            m.then("TF_Cgjh_Import", [&](QWidget *w) {
+                auto *dlg = qobject_cast<TF_Cgjh_Import *>(w);
+                nextBefore = dlg->btnNext->isEnabled();
+                QTest::keyClick(dlg, Qt::Key_F5);
+                QTest::keyClick(dlg, Qt::Key_F2);
+                nextAfter = dlg->btnNext->isEnabled();
+                dlg->btnNext->click();
+                listed = dlg->cxGridView->rowCount();
+                firstNote = dlg->cxGridView->value(0, "ts_note").toString();
+                dlg->btnImport->click();
+            });
+            m.answer();
+            m.answer();
+            m.start();
+            inOut->menu()->actions().first()->trigger();
 
-        QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Import", "模板中没有数据，不能进行导入操作！",
-                                      "导入完毕\n\n共3条记录\n\n成功导入2条\n\n失败1条"}));
-        QVERIFY(!nextBefore);
-        QVERIFY(nextAfter);
-        QCOMPARE(listed, 3);
-        QCOMPARE(firstNote, QString("可顺利导入"));
-        QCOMPARE(form->lineGrid->rowCount(), 2);
-        QCOMPARE(scalar("select count(*) from jxc_jhsp where j_sn=?", {form->number()}), QString("2"));
-        QCOMPARE(form->yfje->text(), QString("￥72.00"));
-        QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+            QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Import", "模板中没有数据，不能进行导入操作！",
+                                          "导入完毕\n\n共3条记录\n\n成功导入2条\n\n失败1条"}));
+            QVERIFY(!nextBefore);
+            QVERIFY(nextAfter);
+            QCOMPARE(listed, 3);
+            QCOMPARE(firstNote, QString("可顺利导入"));
+            QCOMPARE(form->lineGrid->rowCount(), 2);
+            QCOMPARE(scalar("select count(*) from jxc_jhsp where j_sn=?", {form->number()}), QString("2"));
+            QCOMPARE(form->yfje->text(), QString("￥72.00"));
+            QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+        }));
     }
 };
 

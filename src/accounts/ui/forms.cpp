@@ -33,9 +33,11 @@ void openCustomerAccounts(QWidget *parent, const Openers::CustomerAccounts &requ
 
 void registerForms()
 {
-    Openers::installSupplierAccounts(&openSupplierAccounts);
+    Openers::installSupplierAccounts([](QWidget *parent, const Openers::SupplierAccounts &request) {
+        TF_WlzwGhs::open(parent, request);
+    });
     Openers::installCustomerAccounts(&openCustomerAccounts);
-    Forms::add<TF_WlzwGhs>();
+    Forms::addEntry<TF_WlzwGhs>();
     Forms::add<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();
     Forms::add<TF_WlzwGhs_Dele>();

@@ -406,7 +406,7 @@ void TF_GhsZhgl::openAccounts()
 {
     Openers::SupplierAccounts request;
     request.supplierName = ghs_name->text();
-    openSupplierAccounts(this, request);
+    TF_WlzwGhs::open(this, request);
     runReported(this, [this] { RzPanel_Ghs1->reload(); });
 }
 

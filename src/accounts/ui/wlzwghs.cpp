@@ -53,8 +53,9 @@ QList<QueryModel *> TF_WlzwGhs::Lists::all() const
             supplierPayments};
 }
 
-TF_WlzwGhs::TF_WlzwGhs(QWidget *parent)
+TF_WlzwGhs::TF_WlzwGhs(QWidget *parent, const Openers::SupplierAccounts &request)
     : QilanForm(parent)
+    , m_request(request)
 {
     for (QueryModel **m : {&m_lists.suppliers, &m_lists.documents, &m_lists.lines, &m_lists.payments,
                            &m_lists.supplySummary, &m_lists.supplyFlow, &m_lists.salesSummary, &m_lists.salesFlow,

@@ -22,12 +22,11 @@ class QueryModel;
 class TF_WlzwGhs : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_WlzwGhs(QWidget *parent = nullptr);
+    explicit TF_WlzwGhs(QWidget *parent = nullptr, const Openers::SupplierAccounts &request = {});
+    // The window opened on the request (the menu's opening: the defaults).
+    static void open(QWidget *parent, const Openers::SupplierAccounts &request = {});
     void FormActivate() override;
     void FormClose() override;
-    // What the next opening starts on; applied when the window shows and kept
-    // until the next request (the menu's opening leaves the default one).
-    void setRequest(const Openers::SupplierAccounts &request) { m_request = request; }
     const Openers::SupplierAccounts &request() const { return m_request; }
 
     enum Page { DocumentsPage, SupplyPage, SalesPage, AccountsPage, PaymentsPage };
@@ -132,6 +131,3 @@ private:
 private:
     Openers::SupplierAccounts m_request;
 };
-
-// Opens the window modally on the request; the next opening starts afresh.
-void openSupplierAccounts(QWidget *parent, const Openers::SupplierAccounts &request);

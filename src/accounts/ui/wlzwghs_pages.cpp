@@ -27,6 +27,7 @@
 #include "platform/ui/printservice.h"
 #include "platform/ui/reported.h"
 #include "platform/ui/reportlayouts.h"
+#include "platform/ui/windowentry.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -237,27 +238,12 @@ void TF_WlzwGhs::returnWhole()
     }
     // Opened from the return form: the lines go under that form's own number
     // and the operator goes on there.
-    const bool intoOpenReturn = m_request.intoOpenReturn;
-    auto *form = Forms::instance<TF_Cgth>(this);
-    if (!form)
-        return;
-    QString number;
-    if (!runReported(this, [&] { number = intoOpenReturn ? form->number() : PurchaseReturn::nextNumber(Clock::today()); }))
-        return;
-    const PurchaseReturn::CopyResult r = PurchaseReturn::copyWholeReceipt(receipt, number, session().operatorName);
-    if (!r.ok) {
-        if (!r.error.isEmpty())
-            Msg::info(this, r.error);
+    if (m_request.intoOpenReturn) {
+        if (m_request.intoOpenReturn(this, receipt))
+            close();
         return;
     }
-    if (intoOpenReturn) {
-        form->beginReturnOf(r.source, number, true);
-        close();
-        return;
-    }
-    form->fillListsForWholeReturn();
-    form->beginReturnOf(r.source, number, true);
-    form->exec();
+    TF_Cgth::openOnReturn(this, TF_Cgth::wholeReceipt(receipt), true);
 }
 
 void TF_WlzwGhs::viewDocument()
@@ -515,10 +501,8 @@ void TF_WlzwGhs::printList(QilanGrid *grid, const QString &title, QDateEdit *fro
     printService().preview(report, this);
 }
 
-void openSupplierAccounts(QWidget *parent, const Openers::SupplierAccounts &request)
+void TF_WlzwGhs::open(QWidget *parent, const Openers::SupplierAccounts &request)
 {
-    auto *w = Forms::instance<TF_WlzwGhs>(parent);
-    w->setRequest(request);
-    w->exec();
-    w->setRequest({});
+    Windows::Opening<TF_WlzwGhs> w(parent, request);
+    w.run();
 }

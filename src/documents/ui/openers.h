@@ -18,9 +18,11 @@ struct SupplierAccounts {
     // Documents: page 1 searched for key; Payments: page 5 searched for key.
     Start start = Start::Default;
     QString key;
-    // Opened from the purchase return: a receipt chosen for return goes into
-    // that open return rather than a new one.
-    bool intoOpenReturn = false;
+    // Opened from a purchase return: a receipt chosen for a whole return
+    // goes into that open return, which copies it under its own number and
+    // answers whether it took it (the window then closes; a refusal is shown
+    // over `over`). Empty: the receipt goes into a new return.
+    std::function<bool(QWidget *over, const QString &receiptNo)> intoOpenReturn;
     // The supplier workbench: page 1 searched for this supplier's name first.
     QString supplierName;
 };

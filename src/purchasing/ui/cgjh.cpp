@@ -10,10 +10,10 @@
 #include "documents/ui/ghsgl.h"
 #include "platform/displayformat.h"
 #include "documents/ui/openers.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/ui/windowentry.h"
 #include "purchasing/purchaselookups.h"
 #include "purchasing/receiptdraft.h"
 #include "purchasing/receiptposting.h"
@@ -121,49 +121,43 @@ QString TF_Cgjh::addBarcode(const QString &barcode)
 
 // ------------------------------------------------------------ goods
 
-QDialog *TF_Cgjh::createPicker()
+void TF_Cgjh::open(QWidget *parent)
 {
-    auto *picker = Forms::instance<TF_Cgjh_Add>(this);
-    if (picker)
-        picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
-    return picker;
+    Windows::run<TF_Cgjh>(parent);
+}
+
+void TF_Cgjh::openPicker()
+{
+    TF_Cgjh_Add::open(this, {number(), comboKey(comCk), partySn(), session().operatorName});
 }
 
 void TF_Cgjh::addNewGoods()
 {
     // The new goods goes straight on as a line of this receipt.
     TF_Cgjh_Goods_Add::open(this, [this](QWidget *over, const QString &goodsSn, const QString &) {
-        auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
-        if (!sele)
-            return;
-        sele->edit(PurchaseLines::receiptLine(goodsSn, partySn(), PurchaseLines::stockOf(goodsSn, comboKey(comCk), true)),
-                   [this, goodsSn](const Money &price, const Money &quantity) {
-                       return Purchasing::addDraftLine(number(), goodsSn, price, quantity, session().operatorName);
-                   });
+        TF_Cgjh_Sele::open(over,
+                           PurchaseLines::receiptLine(goodsSn, partySn(), PurchaseLines::stockOf(goodsSn, comboKey(comCk), true)),
+                           [this, goodsSn](const Money &price, const Money &quantity) {
+                               return Purchasing::addDraftLine(number(), goodsSn, price, quantity, session().operatorName);
+                           });
     });
     reloadLines();
 }
 
-QDialog *TF_Cgjh::createLineDialog(qint64 lineId)
+void TF_Cgjh::openLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::instance<TF_Cgjh_Modi2>(this);
-    if (modi)
-        modi->open(PurchaseLines::draftLine(lineGrid->value(QStringLiteral("g_sn")).toString(),
-                                            Money::fromVariant(lineGrid->value(QStringLiteral("jh_dj"))),
-                                            Money::fromVariant(lineGrid->value(QStringLiteral("jh_sl"))), comboKey(comCk)),
-                   [this, lineId](const Money &price, const Money &quantity) {
-                       return Purchasing::modifyDraftLine(number(), lineId, price, quantity);
-                   });
-    return modi;
+    TF_Cgjh_Modi2::open(this,
+                        PurchaseLines::draftLine(lineGrid->value(QStringLiteral("g_sn")).toString(),
+                                                 Money::fromVariant(lineGrid->value(QStringLiteral("jh_dj"))),
+                                                 Money::fromVariant(lineGrid->value(QStringLiteral("jh_sl"))), comboKey(comCk)),
+                        [this, lineId](const Money &price, const Money &quantity) {
+                            return Purchasing::modifyDraftLine(number(), lineId, price, quantity);
+                        });
 }
 
 void TF_Cgjh::importLines()
 {
-    auto *dlg = Forms::instance<TF_Cgjh_Import>(this);
-    if (!dlg)
-        return;
-    dlg->open(number(), session().operatorName);
-    dlg->exec();
+    TF_Cgjh_Import::open(this, number(), session().operatorName);
     reloadLines();
 }
 
@@ -172,23 +166,14 @@ void TF_Cgjh::importLines()
 void TF_Cgjh::partyDetail(int item)
 {
     if (item == 0) {
-        if (auto *detail = Forms::instance<TF_Cgjh_Ghs>(this)) {
-            detail->openFor(partySn());
-            detail->exec();
-        }
+        TF_Cgjh_Ghs::open(this, partySn());
         return;
     }
     const QString key = tghs->text().trimmed();
     if (item == 2) {
-        if (auto *query = Forms::instance<TF_Cgth_Zdth>(this)) {
-            query->setOpening({false, key});
-            query->exec();
-        }
+        TF_Cgth_Zdth::open(this, {nullptr, key});
     } else if (item == 3) {
-        if (auto *returns = Forms::instance<TF_Cgth>(this)) {
-            returns->showReturnsOf(key);
-            returns->exec();
-        }
+        TF_Cgth::openReturnsOf(this, key);
     } else {
         Openers::SupplierAccounts request;
         request.start = item == 1 ? Openers::SupplierAccounts::Start::Documents : Openers::SupplierAccounts::Start::Payments;
@@ -219,11 +204,7 @@ bool TF_Cgjh::settle(const Money &payable, const Money &paid)
     m_settleMode.clear();
     if (payable <= paid)
         return true;
-    auto *cecl = Forms::instance<TF_Cgjh_Save_Cecl>(this);
-    cecl->setDifference(payable, paid);
-    cecl->setMode(QString());
-    cecl->exec();
-    m_settleMode = cecl->mode();
+    m_settleMode = TF_Cgjh_Save_Cecl::ask(this, payable, paid);
     return true;
 }
 

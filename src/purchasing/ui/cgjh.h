@@ -12,6 +12,7 @@ class TF_Cgjh : public DocumentForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh(QWidget *parent = nullptr);
+    static void open(QWidget *parent);
 
     void printDocument(int copies) override;
     void previewDocument() override;
@@ -24,8 +25,8 @@ protected:
     void documentStarted() override;
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
-    QDialog *createPicker() override;
-    QDialog *createLineDialog(qint64 lineId) override;
+    void openPicker() override;
+    void openLineDialog(qint64 lineId) override;
     QString addBarcode(const QString &barcode) override;
     void partyDetail(int item) override;
     void addParty(int which) override;

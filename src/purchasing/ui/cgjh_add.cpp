@@ -1,6 +1,5 @@
 #include "purchasing/ui/cgjh_add.h"
 
-#include "platform/ui/formregistry.h"
 #include "purchasing/receiptdraft.h"
 #include "documents/ui/cgjh_goods_add.h"
 #include "purchasing/ui/cgjh_modi.h"
@@ -28,15 +27,12 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent)
 
 void TF_Cgjh_Add::enterLine(QWidget *over, const QString &goodsSn)
 {
-    auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
-    if (!sele)
-        return;
     // Without the warehouse filter the list shows total stock, and so does the line.
     const Money stock = PurchaseLines::stockOf(goodsSn, request().warehouseSn, !chkCk->isChecked());
-    sele->edit(PurchaseLines::receiptLine(goodsSn, request().supplierSn, stock),
-               [goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
-                   return rows.stage(goodsSn, price, quantity);
-               });
+    TF_Cgjh_Sele::open(over, PurchaseLines::receiptLine(goodsSn, request().supplierSn, stock),
+                       [goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
+                           return rows.stage(goodsSn, price, quantity);
+                       });
 }
 
 void TF_Cgjh_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
@@ -46,9 +42,8 @@ void TF_Cgjh_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
 
 void TF_Cgjh_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    if (auto *modi = Forms::instance<TF_Cgjh_Modi>(this))
-        modi->edit(PurchaseLines::draftLine(goodsSn, price, quantity, request().warehouseSn),
-                   [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
+    TF_Cgjh_Modi::open(this, PurchaseLines::draftLine(goodsSn, price, quantity, request().warehouseSn),
+                       [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
 }
 
 void TF_Cgjh_Add::createGoods()

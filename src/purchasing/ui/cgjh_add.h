@@ -8,6 +8,12 @@ class TF_Cgjh_Add : public GoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Add(QWidget *parent = nullptr);
+    // The picker for one receipt; true when the goods went into it.
+    using GoodsPicker::open;
+    static bool open(QWidget *parent, const GoodsPickerRequest &request)
+    {
+        return GoodsPicker::run<TF_Cgjh_Add>(parent, request);
+    }
 
 protected:
     void pickGoods(const QString &goodsSn, const QilanGrid *grid) override;

@@ -4,7 +4,7 @@
 #include "core/querymodel.h"
 #include "documents/choices.h"
 #include "core/lookup.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "purchasing/purchaselookups.h"
@@ -74,6 +74,13 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget *parent)
     resize(900, 600);
 }
 
+void TF_Cgjh_Ghs::open(QWidget *parent, const QString &supplierSn)
+{
+    Windows::Opening<TF_Cgjh_Ghs> w(parent);
+    w->m_supplierSn = supplierSn;
+    w.run();
+}
+
 void TF_Cgjh_Ghs::FormActivate()
 {
     for (QLabel *l : {lname, llxr, ltele, laddress, lnote})
@@ -113,10 +120,8 @@ void TF_Cgjh_Ghs::openQuote()
     if (quoteGrid->currentRow() < 0)
         return;
     const QString goodsSn = quoteGrid->value(QStringLiteral("g_sn")).toString();
-    if (auto *sele = Forms::instance<TF_Cgjh_Sele>(this)) {
-        // Shown to look at the quote: "确定(F5)" writes nothing.
-        LineRequest line = PurchaseLines::receiptLine(goodsSn, m_supplierSn, PurchaseLines::stockOf(goodsSn, {}, true));
-        line.price = Money::fromVariant(quoteGrid->value(QStringLiteral("gb_bj")));
-        sele->edit(line, nullptr);
-    }
+    // Shown to look at the quote: "确定(F5)" writes nothing.
+    LineRequest line = PurchaseLines::receiptLine(goodsSn, m_supplierSn, PurchaseLines::stockOf(goodsSn, {}, true));
+    line.price = Money::fromVariant(quoteGrid->value(QStringLiteral("gb_bj")));
+    TF_Cgjh_Sele::open(this, line, nullptr);
 }

@@ -10,10 +10,10 @@ class TF_Cgjh_Ghs : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Ghs(QWidget *parent = nullptr);
+    // Shows the supplier's data, balance and quotes.
+    static void open(QWidget *parent, const QString &supplierSn);
     void FormActivate() override;
     void FormClose() override;
-    // The supplier the next opening shows.
-    void openFor(const QString &supplierSn) { m_supplierSn = supplierSn; }
 
     QilanGrid *quoteGrid;
     QLabel *lname, *llxr, *ltele, *laddress, *lnote, *lyfk, *lsfk, *lqk;

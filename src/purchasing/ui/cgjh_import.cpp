@@ -1,5 +1,6 @@
 #include "purchasing/ui/cgjh_import.h"
 
+#include "platform/ui/windowentry.h"
 #include "purchasing/receiptimport.h"
 
 namespace {
@@ -25,6 +26,13 @@ LineImportDialog::Setup importSetup()
 }
 
 } // namespace
+
+void TF_Cgjh_Import::open(QWidget *parent, const QString &number, const QString &operatorName)
+{
+    Windows::Opening<TF_Cgjh_Import> w(parent);
+    w->LineImportDialog::open(number, operatorName);
+    w.run();
+}
 
 TF_Cgjh_Import::TF_Cgjh_Import(QWidget *parent)
     : LineImportDialog(importSetup(), parent)

@@ -7,6 +7,8 @@ class TF_Cgjh_Import : public LineImportDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Import(QWidget *parent = nullptr);
+    // Imports into the receipt `number` as the operator's rows.
+    static void open(QWidget *parent, const QString &number, const QString &operatorName);
 
 protected:
     Documents::LineImport::Examined stageFile(const QString &path) override;

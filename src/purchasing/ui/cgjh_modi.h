@@ -8,6 +8,12 @@ class TF_Cgjh_Modi : public LineDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Modi(QWidget *parent = nullptr);
+    // True when the line was written.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, SaveFn save)
+    {
+        return LineDialog::run<TF_Cgjh_Modi>(parent, request, std::move(save));
+    }
 };
 
 // "商品信息": changes one line of the purchase receipt in entry.
@@ -15,4 +21,10 @@ class TF_Cgjh_Modi2 : public LineDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Modi2(QWidget *parent = nullptr);
+    // True when the line was written.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, SaveFn save)
+    {
+        return LineDialog::run<TF_Cgjh_Modi2>(parent, request, std::move(save));
+    }
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/inputfilter.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowentry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +17,15 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget *parent)
 {
 }
 
-TF_Cgjh_Sele_Search::TF_Cgjh_Sele_Search(QWidget *parent)
+bool TF_Cgjh_Sele_Search::open(LineDialog *dialog)
+{
+    Windows::Opening<TF_Cgjh_Sele_Search> w(dialog, dialog);
+    return w.run();
+}
+
+TF_Cgjh_Sele_Search::TF_Cgjh_Sele_Search(QWidget *parent, LineDialog *dialog)
     : QilanForm(parent)
+    , m_dialog(dialog)
 {
     setObjectName(QStringLiteral("TF_Cgjh_Sele_Search"));
     setWindowTitle(QStringLiteral("选择单据"));

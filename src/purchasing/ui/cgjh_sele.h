@@ -10,6 +10,12 @@ class TF_Cgjh_Sele : public PurchaseLineDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Sele(QWidget *parent = nullptr);
+    // True when the line was written (a save given).
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, SaveFn save)
+    {
+        return LineDialog::run<TF_Cgjh_Sele>(parent, request, std::move(save));
+    }
 };
 
 // "选择单据": finds a receipt number in the purchase history of the line
@@ -17,8 +23,10 @@ public:
 class TF_Cgjh_Sele_Search : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_Cgjh_Sele_Search(QWidget *parent = nullptr);
-    void openFor(LineDialog *dialog) { m_dialog = dialog; }
+    // Finds in the history of `dialog` (the line dialog that opens it); true
+    // when a row's price and quantity went into it.
+    static bool open(LineDialog *dialog);
+    explicit TF_Cgjh_Sele_Search(QWidget *parent = nullptr, LineDialog *dialog = nullptr);
     void FormActivate() override;
 
     QLineEdit *tdjh;

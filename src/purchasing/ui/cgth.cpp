@@ -14,11 +14,11 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "documents/ui/openers.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/remarkpicker.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/ui/windowentry.h"
 #include "purchasing/purchasequery.h"
 #include "purchasing/purchasereturn.h"
 #include "purchasing/ui/cgjh_modi.h"
@@ -118,6 +118,72 @@ void TF_Cgth::buildQueryTab(QWidget *page)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
 }
 
+// ------------------------------------------------------------ entries
+
+void TF_Cgth::open(QWidget *parent)
+{
+    Windows::run<TF_Cgth>(parent);
+}
+
+void TF_Cgth::openReturnsOf(QWidget *parent, const QString &supplierKey)
+{
+    Windows::Opening<TF_Cgth> w(parent);
+    w->m_onQueryPage = true;
+    w->m_queryKey = supplierKey;
+    w.run();
+}
+
+TF_Cgth::ReturnCopy TF_Cgth::wholeReceipt(const QString &receiptNo)
+{
+    return [receiptNo](const QString &number) {
+        return PurchaseReturn::copyWholeReceipt(receiptNo, number, session().operatorName);
+    };
+}
+
+bool TF_Cgth::openOnReturn(QWidget *parent, const ReturnCopy &copy, bool whole)
+{
+    QString number;
+    try {
+        number = PurchaseReturn::nextNumber(Clock::today());
+    } catch (const DbError &e) {
+        Msg::warn(parent, e.message());
+        return false;
+    }
+    const PurchaseReturn::CopyResult r = copy(number);
+    if (!r.ok) {
+        if (!r.error.isEmpty())
+            Msg::info(parent, r.error);
+        return false;
+    }
+    Windows::Opening<TF_Cgth> w(parent);
+    w->prepareCopiedReturn();
+    w->beginReturnOf(r.source, number, whole);
+    w->m_continuing = true;
+    w.run();
+    return true;
+}
+
+bool TF_Cgth::takeReturn(QWidget *over, const ReturnCopy &copy, bool whole)
+{
+    const QString own = number();
+    const PurchaseReturn::CopyResult r = copy(own);
+    if (!r.ok) {
+        if (!r.error.isEmpty())
+            Msg::info(over, r.error);
+        return false;
+    }
+    beginReturnOf(r.source, own, whole);
+    return true;
+}
+
+bool TF_Cgth::overReceiptQuery() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<TF_Cgth_Zdth *>(w))
+            return true;
+    return false;
+}
+
 // ------------------------------------------------------------ lifecycle
 
 void TF_Cgth::FormActivate()
@@ -135,11 +201,10 @@ void TF_Cgth::FormActivate()
     tabs->setCurrentIndex(0);
     query->resetRange();
     query->runQuery();
-    if (!m_queryKey.isEmpty()) {
+    if (m_onQueryPage) {
         tabs->setCurrentIndex(1);
         query->tchkKey->setText(m_queryKey);
         query->runQuery();
-        m_queryKey.clear();
     }
 }
 
@@ -148,12 +213,21 @@ void TF_Cgth::FormClose()
     query->closeQueries();
 }
 
-void TF_Cgth::fillListsForWholeReturn()
+void TF_Cgth::prepareCopiedReturn()
 {
+    // Laid out as a new return starts (the return has no barcode panel).
+    chooser->hide();
+    RzPanel_Ghs1->hide();
+    RzPanel_Yhzh->hide();
+    barcodePanel->hide();
+    // Dated today as every new return; the number is taken over afterwards.
+    dateCg->setDate(Clock::today());
     fillHandlers(false);
     QString error;
-    if (!fillCombo(comCk, Documents::Choices::warehouses(), &error))
+    if (!fillCombo(comCk, Documents::Choices::warehouses(), &error)
+        || !fillCombo(comYhzh, Documents::Choices::paymentAccounts(), &error))
         Msg::warn(this, error);
+    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
 }
 
 void TF_Cgth::beginReturnOf(const PurchaseReturn::SourceReceipt &s, const QString &number, bool whole)
@@ -165,7 +239,6 @@ void TF_Cgth::beginReturnOf(const PurchaseReturn::SourceReceipt &s, const QStrin
     comUser->setCurrentIndex(comUser->findText(s.handlerName));
     m_wholeReturnOf = whole ? s.receiptNo : QString();
     m_tieNumber = whole ? number : QString();
-    m_continuing = true;
     reloadLines(true);
     tsfje->setValue(s.refund.toDouble());
 }
@@ -212,12 +285,9 @@ void TF_Cgth::showLineButtons(bool haveLines)
 
 // ---------------------------------------------------------------- lines
 
-QDialog *TF_Cgth::createPicker()
+void TF_Cgth::openPicker()
 {
-    auto *picker = Forms::instance<TF_Cgth_Add>(this);
-    if (picker)
-        picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
-    return picker;
+    TF_Cgth_Add::open(this, {number(), comboKey(comCk), partySn(), session().operatorName});
 }
 
 void TF_Cgth::addGoods()
@@ -229,17 +299,15 @@ void TF_Cgth::addGoods()
     DocumentForm::addGoods();
 }
 
-QDialog *TF_Cgth::createLineDialog(qint64 lineId)
+void TF_Cgth::openLineDialog(qint64 lineId)
 {
-    auto *modi = Forms::instance<TF_Cgjh_Modi>(this);
-    if (modi)
-        modi->open(PurchaseLines::returnLine(lineGrid->value(QStringLiteral("g_sn")).toString(), partySn(),
-                                             Money::fromVariant(lineGrid->value(QStringLiteral("th_dj"))),
-                                             Money::fromVariant(lineGrid->value(QStringLiteral("th_sl")))),
-                   [lineId](const Money &price, const Money &quantity) {
-                       return PurchaseReturn::changeLine(lineId, price, quantity);
-                   });
-    return modi;
+    TF_Cgjh_Modi::open(this,
+                       PurchaseLines::returnLine(lineGrid->value(QStringLiteral("g_sn")).toString(), partySn(),
+                                                 Money::fromVariant(lineGrid->value(QStringLiteral("th_dj"))),
+                                                 Money::fromVariant(lineGrid->value(QStringLiteral("th_sl")))),
+                       [lineId](const Money &price, const Money &quantity) {
+                           return PurchaseReturn::changeLine(lineId, price, quantity);
+                       });
 }
 
 // ----------------------------------------------------------------- save
@@ -286,16 +354,13 @@ void TF_Cgth::wholeReturn()
         refusal = QStringLiteral("请选择仓库！");
     else if (comUser->count() == 0)
         refusal = QStringLiteral("请选择经办人！");
-    else if (auto *q = Forms::instance<TF_Cgth_Zdth>(); q && q->isVisible())
+    else if (overReceiptQuery())
         refusal = QStringLiteral("“采购单据查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！");
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);
         return;
     }
-    if (auto *q = Forms::instance<TF_Cgth_Zdth>(this)) {
-        q->setOpening({true, QString()});
-        q->exec();
-    }
+    TF_Cgth_Zdth::open(this, {this, QString()});
     reloadLines(true);
     runReturnQuery();
 }
@@ -312,16 +377,10 @@ void TF_Cgth::partyDetail(int item)
     const QString key = tghs->text().trimmed();
     switch (item) {
     case 0:
-        if (auto *detail = Forms::instance<TF_Cgth_Ghs>(this)) {
-            detail->openFor(QStringLiteral("ghs"), partySn());
-            detail->exec();
-        }
+        TF_Cgth_Ghs::open(this, QStringLiteral("ghs"), partySn());
         return;
     case 2:
-        if (auto *q = Forms::instance<TF_Cgth_Zdth>(this)) {
-            q->setOpening({true, key});
-            q->exec();
-        }
+        TF_Cgth_Zdth::open(this, {this, key});
         break;
     case 3:
         tabs->setCurrentIndex(1);
@@ -332,7 +391,10 @@ void TF_Cgth::partyDetail(int item)
         Openers::SupplierAccounts request;
         request.start = item == 1 ? Openers::SupplierAccounts::Start::Documents : Openers::SupplierAccounts::Start::Payments;
         request.key = key;
-        request.intoOpenReturn = item == 1;
+        if (item == 1)
+            request.intoOpenReturn = [this](QWidget *over, const QString &receiptNo) {
+                return takeReturn(over, wholeReceipt(receiptNo), true);
+            };
         Openers::openSupplierAccounts(this, request, detailMenu()->actions().value(item)->text());
     }
     }

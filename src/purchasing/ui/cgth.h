@@ -2,6 +2,8 @@
 #include "documents/ui/documentform.h"
 #include "purchasing/zdth.h"
 
+#include <functional>
+
 class QTabWidget;
 class PurchaseQueryPanel;
 class Report;
@@ -12,22 +14,29 @@ class TF_Cgth : public DocumentForm {
     Q_OBJECT
 public:
     explicit TF_Cgth(QWidget *parent = nullptr);
+    // A new return (the menu).
+    static void open(QWidget *parent);
+    // The receipt form's "退货信息查询": the query page searched for the
+    // returns to this supplier.
+    static void openReturnsOf(QWidget *parent, const QString &supplierKey);
+
+    // A receipt, or one of its lines, chosen for return in the receipt query
+    // or the supplier accounts: `copy` copies it under a return's number.
+    using ReturnCopy = std::function<PurchaseReturn::CopyResult(const QString &number)>;
+    // The copy of the whole receipt.
+    static ReturnCopy wholeReceipt(const QString &receiptNo);
+    // Copied under a new return's number, and a return form opened on it
+    // over `parent`; false (the refusal shown) when nothing was copied.
+    static bool openOnReturn(QWidget *parent, const ReturnCopy &copy, bool whole);
+    // Copied under this form's own number and taken over: the form opened
+    // the window it was chosen in and goes on with it. False (the refusal
+    // shown over `over`) when nothing was copied.
+    bool takeReturn(QWidget *over, const ReturnCopy &copy, bool whole);
 
     void FormActivate() override;
     void FormClose() override;
     void printDocument(int copies) override;
     void previewDocument() override;
-
-    // Fills the handler and warehouse lists as the whole return from the
-    // document query does when it opens this form itself.
-    void fillListsForWholeReturn();
-    // Takes over a receipt copied under `number` (whole receipt or one
-    // line): supplier, warehouse, handler, remark, payable and refund. Only a
-    // whole return ties the receipt, so that saving marks it. The next
-    // opening keeps all of it.
-    void beginReturnOf(const PurchaseReturn::SourceReceipt &source, const QString &number, bool whole);
-    // The next opening shows the query page with the returns to this supplier.
-    void showReturnsOf(const QString &supplierKey) { m_queryKey = supplierKey; }
 
     void wholeReturn(); // "整单退货"
     void previewSaved(); // "查看单据" of the query tab
@@ -45,9 +54,9 @@ protected:
     void discardDraft() override;
     PostingOutcome post() override;
     void afterPosting(const QString &number) override;
-    QDialog *createPicker() override;
+    void openPicker() override;
     void addGoods() override;
-    QDialog *createLineDialog(qint64 lineId) override;
+    void openLineDialog(qint64 lineId) override;
     void showLineButtons(bool haveLines) override;
     void partyDetail(int item) override;
     void modifyParty(const QString &sn) override;
@@ -55,13 +64,23 @@ protected:
 
 private:
     void buildQueryTab(QWidget *page);
+    // The lists a return opened on a copied receipt chooses from, and its date.
+    void prepareCopiedReturn();
+    // Takes over a receipt copied under `number` (whole receipt or one
+    // line): supplier, warehouse, handler, remark, payable and refund. Only a
+    // whole return ties the receipt, so that saving marks it.
+    void beginReturnOf(const PurchaseReturn::SourceReceipt &source, const QString &number, bool whole);
+    // The receipt query is open under this form (it opened this return).
+    bool overReceiptQuery() const;
     void pickHandler();
     void pickRemark();
     void printReturn(bool preview);
 
     QString m_wholeReturnOf; // receipt this return takes back whole
     QString m_tieNumber;     // the number those lines stand under
-    QString m_queryKey;      // supplier key of the next opening's query page
-    bool m_continuing = false; // the next opening keeps the return handed over
+    // This opening shows the query page searched for the returns to a supplier.
+    bool m_onQueryPage = false;
+    QString m_queryKey;
+    bool m_continuing = false; // this opening goes on with a return handed over
     bool m_skip = false;     // the print dialog came up: the next activation does nothing
 };

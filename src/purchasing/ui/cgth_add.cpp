@@ -2,7 +2,6 @@
 
 #include "core/fieldtext.h"
 #include "core/settings.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "purchasing/purchasereturnpick.h"
@@ -61,20 +60,16 @@ void TF_Cgth_Add::pickGoods(const QString &goodsSn, const QilanGrid *grid)
         Msg::info(this, refusal);
         return;
     }
-    auto *sele = Forms::instance<TF_Cgth_Sele>(this);
-    if (!sele)
-        return;
     const LineRequest line = PurchaseLines::returnLine(goodsSn, request().supplierSn, PurchaseLines::proposedPrice(goodsSn), Money());
-    sele->edit(line, [goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
+    TF_Cgth_Sele::open(this, line, [goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
         return rows.stage(goodsSn, price, quantity);
     });
 }
 
 void TF_Cgth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    if (auto *modi = Forms::instance<TF_Cgjh_Modi>(this))
-        modi->edit(PurchaseLines::returnLine(goodsSn, request().supplierSn, price, quantity),
-                   [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
+    TF_Cgjh_Modi::open(this, PurchaseLines::returnLine(goodsSn, request().supplierSn, price, quantity),
+                       [id, rows = staged()](const Money &p, const Money &q) mutable { return rows.change(id, p, q); });
 }
 
 TF_Cgth_Sele::TF_Cgth_Sele(QWidget *parent)

@@ -9,6 +9,12 @@ class TF_Cgth_Add : public GoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Cgth_Add(QWidget *parent = nullptr);
+    // The picker for one return; true when the goods went into it.
+    using GoodsPicker::open;
+    static bool open(QWidget *parent, const GoodsPickerRequest &request)
+    {
+        return GoodsPicker::run<TF_Cgth_Add>(parent, request);
+    }
 
     // The names the return form and its tests know the commands by.
     void addCurrent() { stageCurrent(); }
@@ -32,4 +38,10 @@ class TF_Cgth_Sele : public PurchaseLineDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Sele(QWidget *parent = nullptr);
+    // True when the goods was staged.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, SaveFn save)
+    {
+        return LineDialog::run<TF_Cgth_Sele>(parent, request, std::move(save));
+    }
 };

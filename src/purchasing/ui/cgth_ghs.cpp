@@ -3,6 +3,7 @@
 #include "platform/figures.h"
 #include "core/lookup.h"
 #include "documents/choices.h"
+#include "platform/ui/windowentry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -41,6 +42,13 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->addWidget(box);
     v->addWidget(btnCancel, 0, Qt::AlignRight);
+}
+
+void TF_Cgth_Ghs::open(QWidget *parent, const QString &kind, const QString &partySn)
+{
+    Windows::Opening<TF_Cgth_Ghs> w(parent);
+    w->openFor(kind, partySn);
+    w.run();
 }
 
 void TF_Cgth_Ghs::FormActivate()

@@ -9,9 +9,11 @@ class TF_Cgth_Ghs : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Cgth_Ghs(QWidget *parent = nullptr);
+    // Shows the data of a party of kind "ghs" (supplier), "kh" (customer)
+    // or "hy" (member, the party of a customer return).
+    static void open(QWidget *parent, const QString &kind, const QString &partySn);
     void FormActivate() override;
-    // Whose data the next opening shows: kind "ghs" (supplier), "kh"
-    // (customer) or "hy" (member, the party of a customer return).
+    // Whose data the window shows (the kinds as above).
     void openFor(const QString &kind, const QString &partySn)
     {
         m_kind = kind;

@@ -3,7 +3,6 @@
 #include "core/settings.h"
 #include "core/lookup.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
 #include "purchasing/purchaselookups.h"
 #include "purchasing/purchasereturnpick.h"
 #include "purchasing/receiptdraft.h"
@@ -88,8 +87,5 @@ PurchaseLineDialog::PurchaseLineDialog(const Setup &setup, QWidget *parent)
 
 void PurchaseLineDialog::searchHistory()
 {
-    if (auto *search = Forms::instance<TF_Cgjh_Sele_Search>(this)) {
-        search->openFor(this);
-        search->exec();
-    }
+    TF_Cgjh_Sele_Search::open(this);
 }

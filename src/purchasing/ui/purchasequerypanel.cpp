@@ -10,11 +10,11 @@
 #include "documents/ui/ghsgl.h"
 #include "documents/ui/partnerui.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
 #include "platform/ui/reportlayouts.h"
+#include "platform/ui/windowentry.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -294,14 +294,14 @@ QString PurchaseQueryPanel::currentSupplierSn() const
 
 bool PurchaseQueryPanel::searchDialog()
 {
-    auto *dlg = Forms::instance<TF_Cgth_Zdth_Search>(window());
-    if (!dlg || dlg->exec() != QDialog::Accepted)
+    const auto chosen = TF_Cgth_Zdth_Search::open(window());
+    if (!chosen)
         return false;
-    tdate1->setDate(dlg->tdate1->date());
-    tdate2->setDate(dlg->tdate2->date());
-    tchkKey->setText(dlg->tghs->text().trimmed());
-    m_warehouse = dlg->warehouseKey();
-    m_operator = dlg->operatorName();
+    tdate1->setDate(chosen->from);
+    tdate2->setDate(chosen->to);
+    tchkKey->setText(chosen->supplier);
+    m_warehouse = chosen->warehouseKey;
+    m_operator = chosen->operatorName;
     runQuery();
     return true;
 }
@@ -405,6 +405,14 @@ TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget *parent)
     connect(btnGhs, &QPushButton::clicked, this, &TF_Cgth_Zdth_Search::pickSupplier);
 }
 
+std::optional<TF_Cgth_Zdth_Search::Choice> TF_Cgth_Zdth_Search::open(QWidget *parent)
+{
+    Windows::Opening<TF_Cgth_Zdth_Search> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return Choice{w->tdate1->date(), w->tdate2->date(), w->tghs->text().trimmed(), w->warehouseKey(), w->operatorName()};
+}
+
 void TF_Cgth_Zdth_Search::FormActivate()
 {
     const auto range = PurchaseQuery::defaultRange(Clock::today());
@@ -436,12 +444,8 @@ QString TF_Cgth_Zdth_Search::operatorName() const
 
 void TF_Cgth_Zdth_Search::pickSupplier()
 {
-    auto *picker = Forms::instance<TF_Cgth_Zdth_Search_GhsSele>(this);
-    if (!picker)
-        return;
-    picker->move(pos() + QPoint(-80, 45));
-    if (picker->exec() == QDialog::Accepted)
-        tghs->setText(picker->chosenName());
+    if (const auto name = TF_Cgth_Zdth_Search_GhsSele::open(this, pos() + QPoint(-80, 45)))
+        tghs->setText(*name);
 }
 
 // ---------------------------------------------------------- supplier picker
@@ -510,6 +514,15 @@ TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget *parent)
     connect(m_grid, &QilanGrid::rowDoubleClicked, this, &TF_Cgth_Zdth_Search_GhsSele::choose);
     connect(btnModi, &QPushButton::clicked, this, &TF_Cgth_Zdth_Search_GhsSele::modify);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+std::optional<QString> TF_Cgth_Zdth_Search_GhsSele::open(QWidget *parent, const QPoint &at)
+{
+    Windows::Opening<TF_Cgth_Zdth_Search_GhsSele> w(parent);
+    w->move(at);
+    if (!w.run())
+        return std::nullopt;
+    return w->chosenName();
 }
 
 void TF_Cgth_Zdth_Search_GhsSele::FormActivate()

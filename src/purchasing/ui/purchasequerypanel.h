@@ -3,6 +3,9 @@
 #include "platform/ui/qilanform.h"
 #include "purchasing/purchasequery.h"
 
+#include <QDate>
+#include <optional>
+
 class QComboBox;
 class QueryModel;
 class Report;
@@ -51,6 +54,15 @@ class TF_Cgth_Zdth_Search : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search(QWidget *parent = nullptr);
+    // What "查询(F5)" chose.
+    struct Choice {
+        QDate from, to;
+        QString supplier;     // the trimmed supplier box
+        QString warehouseKey; // "" for "所有仓库"
+        QString operatorName; // "" for "所有操作员"
+    };
+    // Nothing when the operator left.
+    static std::optional<Choice> open(QWidget *parent);
     void FormActivate() override;
 
     QDateEdit *tdate1, *tdate2;
@@ -68,6 +80,9 @@ class TF_Cgth_Zdth_Search_GhsSele : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search_GhsSele(QWidget *parent = nullptr);
+    // Shown at `at`; the name of the supplier chosen, nothing when the
+    // operator left.
+    static std::optional<QString> open(QWidget *parent, const QPoint &at);
     void FormActivate() override;
     void FormClose() override;
     QString chosenName() const { return m_chosen; }

@@ -4,10 +4,10 @@
 #include "core/params.h"
 #include "documents/ui/partnerui.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
+#include "platform/ui/windowentry.h"
 #include "core/querymodel.h"
 #include "purchasing/purchaselookups.h"
 #include "purchasing/purchasequery.h"
@@ -97,22 +97,29 @@ void TF_Cgth_Zdth::keyPressEvent(QKeyEvent *event)
         QilanForm::keyPressEvent(event);
 }
 
+void TF_Cgth_Zdth::open(QWidget *parent)
+{
+    open(parent, {});
+}
+
+void TF_Cgth_Zdth::open(QWidget *parent, const Request &request)
+{
+    Windows::Opening<TF_Cgth_Zdth> w(parent);
+    w->m_request = request;
+    w.run();
+}
+
 void TF_Cgth_Zdth::FormActivate()
 {
     m_printNow = false;
     query->resetRange();
-    // A key from an earlier opening does not carry over.
-    query->tchkKey->setText(m_opening.supplierKey);
+    query->tchkKey->setText(m_request.supplierKey);
     query->runQuery();
 }
 
 void TF_Cgth_Zdth::FormClose()
 {
     query->closeQueries();
-    m_opening = {};
-    // An open return form shows the lines a return from here put under its number.
-    if (auto *form = Forms::instance<TF_Cgth>(); form && form->isVisible())
-        form->reloadLines(true);
 }
 
 Report TF_Cgth_Zdth::receiptReport(const QString &number)
@@ -143,44 +150,17 @@ void TF_Cgth_Zdth::viewReceipt(bool printNow)
     m_printNow = false;
 }
 
-TF_Cgth *TF_Cgth_Zdth::returnForm(QString &number)
+void TF_Cgth_Zdth::startReturn(const TF_Cgth::ReturnCopy &copy, bool whole)
 {
-    auto *form = Forms::instance<TF_Cgth>(parentWidget());
-    if (!form)
-        return nullptr;
-    try {
-        number = m_opening.intoOpenReturn ? form->number() : PurchaseReturn::nextNumber(Clock::today());
-    } catch (const DbError &e) {
-        Msg::warn(this, e.message());
-        return nullptr;
-    }
-    return form;
-}
-
-void TF_Cgth_Zdth::startReturn(const std::function<PurchaseReturn::CopyResult(const QString &number)> &copy, bool whole)
-{
-    QString number;
-    TF_Cgth *form = returnForm(number);
-    if (!form)
-        return;
-    const PurchaseReturn::CopyResult r = copy(number);
-    if (!r.ok) {
-        if (!r.error.isEmpty())
-            Msg::info(this, r.error);
-        return;
-    }
-    if (m_opening.intoOpenReturn) {
+    if (m_request.into) {
         // The return form that opened this window takes the lines.
-        form->beginReturnOf(r.source, number, whole);
-        close();
+        if (m_request.into->takeReturn(this, copy, whole))
+            close();
         return;
     }
-    form->fillListsForWholeReturn();
-    form->beginReturnOf(r.source, number, whole);
-    form->exec();
     // A whole return leaves this window open behind the return for the next
     // receipt; a line return closes it.
-    if (!whole)
+    if (TF_Cgth::openOnReturn(this, copy, whole) && !whole)
         close();
 }
 
@@ -189,8 +169,7 @@ void TF_Cgth_Zdth::wholeReturn()
     const QString receipt = query->currentNumber();
     if (receipt.isEmpty())
         return;
-    startReturn([&](const QString &number) { return PurchaseReturn::copyWholeReceipt(receipt, number, session().operatorName); },
-                true);
+    startReturn(TF_Cgth::wholeReceipt(receipt), true);
 }
 
 void TF_Cgth_Zdth::lineReturn()

@@ -2,6 +2,7 @@
 #include "platform/ui/qilanform.h"
 #include "purchasing/zdth.h"
 
+#include <QPointer>
 #include <functional>
 
 class PurchaseQueryPanel;
@@ -17,14 +18,15 @@ class TF_Cgth_Zdth : public QilanForm {
 public:
     explicit TF_Cgth_Zdth(QWidget *parent = nullptr);
 
-    // How the next opening starts: returns go into the open return form (it
-    // opened this window) or into one this window opens; the supplier key
-    // filters the receipts. Each opening without a request starts plain.
-    struct Opening {
-        bool intoOpenReturn = false;
+    // What the window is opened for: a return form that opens it (returns
+    // chosen here go into that form) or none (each return chosen here opens
+    // a return form of its own); the supplier key filters the receipts.
+    struct Request {
+        QPointer<TF_Cgth> into;
         QString supplierKey;
     };
-    void setOpening(const Opening &opening) { m_opening = opening; }
+    static void open(QWidget *parent);
+    static void open(QWidget *parent, const Request &request);
     void FormActivate() override;
     void FormClose() override;
 
@@ -40,11 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The return form that takes the lines and the number they go under;
-    // nullptr when there is none.
-    TF_Cgth *returnForm(QString &number);
     // Copies under the return form's number and hands the return over.
     void startReturn(const std::function<PurchaseReturn::CopyResult(const QString &number)> &copy, bool whole);
     bool m_printNow = false;
-    Opening m_opening;
+    Request m_request;
 };

@@ -17,6 +17,7 @@
 #include "platform/workbook.h"
 #include "masterdata/ui/forms.h"
 #include "modal.h"
+#include "openwindow.h"
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/forms.h"
 #include "widgethelpers.h"
@@ -55,12 +56,10 @@ QAction *item(QMenu *menu, const QString &caption)
 class TestWlzwGhs : public AccountsWindowTest {
     Q_OBJECT
 
-    TF_WlzwGhs *openWindow(const Openers::SupplierAccounts &request = {})
+    // Runs `body` on the window opened on the request.
+    static bool withWindow(const std::function<void(TF_WlzwGhs *)> &body, const Openers::SupplierAccounts &request = {})
     {
-        auto *w = Forms::instance<TF_WlzwGhs>();
-        w->setRequest(request);
-        w->show();
-        return w;
+        return whileOpen<TF_WlzwGhs>([request] { TF_WlzwGhs::open(nullptr, request); }, body);
     }
     static Openers::SupplierAccounts on(Openers::SupplierAccounts::Start start, const QString &key)
     {
@@ -87,49 +86,48 @@ private slots:
     // filter, a supplier picked by its mnemonic, the details of a return.
     void monthFilterPickAndDetails()
     {
-        TF_WlzwGhs *w = openWindow();
-        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
-        QCOMPARE(w->cxGrid1->rowCount(), 6);
-        QVERIFY(w->tGhsName->text().isEmpty());
+        QVERIFY(withWindow([&](TF_WlzwGhs *w) {
+            QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+            QCOMPARE(w->cxGrid1->rowCount(), 6);
+            QVERIFY(w->tGhsName->text().isEmpty());
 
-        item(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
-        QCOMPARE(w->cxGrid1->rowCount(), 4);
-        QCOMPARE(w->cxGrid1->footerText(QStringLiteral("wfje")), QStringLiteral("￥140.00"));
-        item(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
-        QCOMPARE(w->cxGrid1->rowCount(), 6);
+            item(w->PopupMenu_Filter, QStringLiteral("欠款单据查询(&Y)"))->trigger();
+            QCOMPARE(w->cxGrid1->rowCount(), 4);
+            QCOMPARE(w->cxGrid1->footerText(QStringLiteral("wfje")), QStringLiteral("￥140.00"));
+            item(w->PopupMenu_Filter, QStringLiteral("所有单据(&U)"))->trigger();
+            QCOMPARE(w->cxGrid1->rowCount(), 6);
 
-        // Letters typed show the pick panel filtered; F5 takes the supplier.
-        QTest::keyClicks(w->tGhsName, QStringLiteral("hdpj"));
-        QVERIFY(w->RzPanel_Ghs->isVisible());
-        QCOMPARE(w->RzPanel_Ghs->grid()->rowCount(), 1);
-        QTest::keyClick(w->tGhsName, Qt::Key_F5);
-        QVERIFY(!w->RzPanel_Ghs->isVisible());
-        QCOMPARE(w->tGhsName->text(), QStringLiteral("华东配件"));
-        QCOMPARE(w->cxGrid1->rowCount(), 6);
+            // Letters typed show the pick panel filtered; F5 takes the supplier.
+            QTest::keyClicks(w->tGhsName, QStringLiteral("hdpj"));
+            QVERIFY(w->RzPanel_Ghs->isVisible());
+            QCOMPARE(w->RzPanel_Ghs->grid()->rowCount(), 1);
+            QTest::keyClick(w->tGhsName, Qt::Key_F5);
+            QVERIFY(!w->RzPanel_Ghs->isVisible());
+            QCOMPARE(w->tGhsName->text(), QStringLiteral("华东配件"));
+            QCOMPARE(w->cxGrid1->rowCount(), 6);
 
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
-        QVERIFY(w->Label4->text().contains(QStringLiteral("入货仓库：")));
-        QCOMPARE(w->cxGrid11->rowCount(), 1);
-        QCOMPARE(w->cxGrid12->rowCount(), 1);
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
-        QCOMPARE(w->cxGrid11->rowCount(), 0);
-        w->close();
+            QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
+            QVERIFY(w->Label4->text().contains(QStringLiteral("入货仓库：")));
+            QCOMPARE(w->cxGrid11->rowCount(), 1);
+            QCOMPARE(w->cxGrid12->rowCount(), 1);
+            QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
+            QCOMPARE(w->cxGrid11->rowCount(), 0);
+            w->close();
+        }));
     }
 
     // "我方付款明细(&Z)" of a purchase form: page 5 for the form's supplier.
     void openedForPaymentsOfASupplier()
     {
-        TF_WlzwGhs *w = openWindow(on(Openers::SupplierAccounts::Start::Payments, QStringLiteral("华东配件")));
-        QCOMPARE(w->page(), TF_WlzwGhs::PaymentsPage);
-        QVERIFY(!w->cxPage->isTabVisible(TF_WlzwGhs::PaymentsPage));
-        QCOMPARE(w->tGhsName4->text(), QStringLiteral("华东配件"));
-        QCOMPARE(w->cxGrid4->rowCount(), 4);
-        QCOMPARE(w->cxGrid4->footerText(QStringLiteral("je")), QStringLiteral("￥400.00"));
-        w->close();
+        QVERIFY(withWindow([](TF_WlzwGhs *w) {
+            QCOMPARE(w->page(), TF_WlzwGhs::PaymentsPage);
+            QVERIFY(!w->cxPage->isTabVisible(TF_WlzwGhs::PaymentsPage));
+            QCOMPARE(w->tGhsName4->text(), QStringLiteral("华东配件"));
+            QCOMPARE(w->cxGrid4->rowCount(), 4);
+            QCOMPARE(w->cxGrid4->footerText(QStringLiteral("je")), QStringLiteral("￥400.00"));
+        }, on(Openers::SupplierAccounts::Start::Payments, QStringLiteral("华东配件"))));
         // From the menu again: page 1, every supplier.
-        w = openWindow();
-        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
-        w->close();
+        QVERIFY(withWindow([](TF_WlzwGhs *w) { QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage); }));
     }
 
     // The receipt form's "我方付款明细(&Z)" opens the window through the form
@@ -137,67 +135,70 @@ private slots:
     // cleared afterwards.
     void openedFromTheReceiptForm()
     {
-        auto *form = Forms::instance<TF_Cgjh>();
-        QVERIFY(form);
-        form->show();
-        form->tghs->setText(QStringLiteral("华东配件"));
-        QString page, supplier;
-        int rows = -1;
-        onNextModal([&](QWidget *shown) {
-            auto *w = qobject_cast<TF_WlzwGhs *>(shown);
-            if (w) {
-                page = w->cxPage->currentWidget()->objectName();
-                supplier = w->tGhsName4->text();
-                rows = w->cxGrid4->rowCount();
-            }
-            shown->close();
-        });
-        auto *detail = form->findChild<QToolButton *>(QStringLiteral("btnDetail"));
-        QVERIFY(detail && detail->menu());
-        detail->menu()->actions().at(4)->trigger();
-        QCOMPARE(page, QStringLiteral("cxTab5"));
-        QCOMPARE(supplier, QStringLiteral("华东配件"));
-        QCOMPARE(rows, 4);
-        const Openers::SupplierAccounts &left = Forms::instance<TF_WlzwGhs>()->request();
-        QVERIFY(left.start == Openers::SupplierAccounts::Start::Default && left.key.isEmpty() && !left.intoOpenReturn);
-        form->close();
+        QVERIFY(whileOpen<TF_Cgjh>([&](TF_Cgjh *form) {
+            form->tghs->setText(QStringLiteral("华东配件"));
+            QString page, supplier;
+            int rows = -1;
+            onNextModal([&](QWidget *shown) {
+                auto *w = qobject_cast<TF_WlzwGhs *>(shown);
+                if (w) {
+                    page = w->cxPage->currentWidget()->objectName();
+                    supplier = w->tGhsName4->text();
+                    rows = w->cxGrid4->rowCount();
+                }
+                shown->close();
+            });
+            auto *detail = form->findChild<QToolButton *>(QStringLiteral("btnDetail"));
+            QVERIFY(detail && detail->menu());
+            detail->menu()->actions().at(4)->trigger();
+            QCOMPARE(page, QStringLiteral("cxTab5"));
+            QCOMPARE(supplier, QStringLiteral("华东配件"));
+            QCOMPARE(rows, 4);
+        }));
+        // The menu's next opening starts on page 1 for every supplier.
+        QVERIFY(withWindow([](TF_WlzwGhs *w) {
+            QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+            QVERIFY(w->tGhsName4->text().isEmpty());
+            QVERIFY(!w->request().intoOpenReturn);
+        }));
     }
 
     // "我方付款" on a receipt still owed: the mode dialog, the voucher with the
     // owed amount proposed, less paid and left owing; the list shows the rest.
     void payTheReceiptOfTheRow()
     {
-        TF_WlzwGhs *w = openWindow();
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
-        QString modeCaption, owed, question;
-        ModalSteps steps;
-        steps.then(QString(), [&](QWidget *m) {
-                 auto *d = qobject_cast<TF_WlzwGhs_FK1 *>(m);
-                 modeCaption = d ? d->rFk->text() : QString();
-                 m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-             })
-            .then(QString(), [&](QWidget *m) {
-                auto *v = qobject_cast<TF_WlzwGhs_FuKuan *>(m);
-                owed = v ? v->qkje->text() : QString();
-                v->tfkje->setValue(40);
-                v->btnOK->click();
-            })
-            .then(QString(), [](QWidget *m) {
-                if (auto *c = qobject_cast<TF_Wlzwghs_Fukuan_Chae2 *>(m))
-                    c->rQk->setChecked(true);
-                m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-            })
-            .answer(QMessageBox::Yes, &question);
-        steps.start();
-        QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
-        QCOMPARE(modeCaption, QStringLiteral("为单据") + accountsworld::PartPaid + QStringLiteral("付款"));
-        QCOMPARE(owed, QStringLiteral("￥60.00"));
-        QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
-        QCOMPARE(scalar("select j_sfje from jxc_jhd where j_sn=?", {accountsworld::PartPaid}).toDouble(), 100.0);
-        QCOMPARE(w->cxGrid1->value(QStringLiteral("djh")).toString(), accountsworld::PartPaid);
-        QCOMPARE(Money::fromVariant(w->cxGrid1->value(QStringLiteral("wfje"))).toString(), QStringLiteral("20"));
-        QCOMPARE(w->cxGrid1->rowCount(), 7);
-        w->close();
+        QVERIFY(withWindow([&](TF_WlzwGhs *w) {
+            QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
+            QString modeCaption, owed, question;
+            ModalSteps steps;
+            steps.then(QString(), [&](QWidget *m) {
+                     auto *d = qobject_cast<TF_WlzwGhs_FK1 *>(m);
+                     modeCaption = d ? d->rFk->text() : QString();
+                     m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                 })
+                .then(QString(), [&](QWidget *m) {
+                    auto *v = qobject_cast<TF_WlzwGhs_FuKuan *>(m);
+                    owed = v ? v->qkje->text() : QString();
+                    v->tfkje->setValue(40);
+                    v->btnOK->click();
+                })
+                .then(QString(), [](QWidget *m) {
+                    if (auto *c = qobject_cast<TF_Wlzwghs_Fukuan_Chae2 *>(m))
+                        c->rQk->setChecked(true);
+                    m->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                })
+                .answer(QMessageBox::Yes, &question);
+            steps.start();
+            QTest::mouseClick(w->btn_FuKuan, Qt::LeftButton);
+            QCOMPARE(modeCaption, QStringLiteral("为单据") + accountsworld::PartPaid + QStringLiteral("付款"));
+            QCOMPARE(owed, QStringLiteral("￥60.00"));
+            QVERIFY(question.startsWith(QStringLiteral("单据保存后不能修改")));
+            QCOMPARE(scalar("select j_sfje from jxc_jhd where j_sn=?", {accountsworld::PartPaid}).toDouble(), 100.0);
+            QCOMPARE(w->cxGrid1->value(QStringLiteral("djh")).toString(), accountsworld::PartPaid);
+            QCOMPARE(Money::fromVariant(w->cxGrid1->value(QStringLiteral("wfje"))).toString(), QStringLiteral("20"));
+            QCOMPARE(w->cxGrid1->rowCount(), 7);
+            w->close();
+        }));
     }
 
     // With cash and bank off the account is not offered, and the payment
@@ -227,83 +228,87 @@ private slots:
     // Page 4's "采购明细" lands on page 1 with the receipts of its period.
     void accountsToPurchaseDetail()
     {
-        TF_WlzwGhs *w = openWindow();
-        w->setPage(TF_WlzwGhs::AccountsPage);
-        QCOMPARE(w->cxGrid41->rowCount(), 2);
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btn_Xsmx")), Qt::LeftButton);
-        QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
-        QCOMPARE(w->cxGrid1->rowCount(), 2);
-        for (int r = 0; r < 2; ++r)
-            QVERIFY(w->cxGrid1->value(r, QStringLiteral("djh")).toString().startsWith(QStringLiteral("CJ")));
-        w->close();
+        QVERIFY(withWindow([&](TF_WlzwGhs *w) {
+            w->setPage(TF_WlzwGhs::AccountsPage);
+            QCOMPARE(w->cxGrid41->rowCount(), 2);
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btn_Xsmx")), Qt::LeftButton);
+            QCOMPARE(w->page(), TF_WlzwGhs::DocumentsPage);
+            QCOMPARE(w->cxGrid1->rowCount(), 2);
+            for (int r = 0; r < 2; ++r)
+                QVERIFY(w->cxGrid1->value(r, QStringLiteral("djh")).toString().startsWith(QStringLiteral("CJ")));
+            w->close();
+        }));
     }
 
     // Every list of every page and view shows its captions and cells whole
     // within the window, nothing scrolling sideways.
     void everyListFitsTheWindow()
     {
-        TF_WlzwGhs *w = openWindow();
-        QVERIFY(w->cxGrid1->rowCount() > 0);
-        QStringList faults;
-        for (int p = 0; p < w->cxPage->count(); ++p) {
-            w->cxPage->setCurrentIndex(p);
-            const QString page = w->cxPage->tabText(p);
-            faults << gridFitFaults(w, page);
-            for (QRadioButton *view : w->cxPage->currentWidget()->findChildren<QRadioButton *>()) {
-                if (!view->isVisible())
-                    continue;
-                view->click();
-                faults << gridFitFaults(w, page + QLatin1Char('/') + view->text());
+        QVERIFY(withWindow([&](TF_WlzwGhs *w) {
+            QVERIFY(w->cxGrid1->rowCount() > 0);
+            QStringList faults;
+            for (int p = 0; p < w->cxPage->count(); ++p) {
+                w->cxPage->setCurrentIndex(p);
+                const QString page = w->cxPage->tabText(p);
+                faults << gridFitFaults(w, page);
+                for (QRadioButton *view : w->cxPage->currentWidget()->findChildren<QRadioButton *>()) {
+                    if (!view->isVisible())
+                        continue;
+                    view->click();
+                    faults << gridFitFaults(w, page + QLatin1Char('/') + view->text());
+                }
             }
-        }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        w->close();
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+            w->close();
+        }));
     }
 
     // A supplier without documents: each action of page 1 says why it does
     // nothing instead of doing nothing.
     void actionsOnAnEmptyListSayWhy()
     {
-        TF_WlzwGhs *w = openWindow(on(Openers::SupplierAccounts::Start::Documents, QStringLiteral("没有这个供货商")));
-        QCOMPARE(w->cxGrid1->rowCount(), 0);
-        for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
-            QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
-        QVERIFY(m_print.jobs.isEmpty());
-        w->close();
+        QVERIFY(withWindow([&](TF_WlzwGhs *w) {
+            QCOMPARE(w->cxGrid1->rowCount(), 0);
+            for (QPushButton *b : {w->btn_FuKuan, w->btn_ChaKan, w->btn_Dele, w->btn_Zdth, w->btn_Prin, w->btn_Export})
+                QCOMPARE(boxTextDuring([b] { b->click(); }), EmptyListMessage);
+            QVERIFY(m_print.jobs.isEmpty());
+            w->close();
+        }, on(Openers::SupplierAccounts::Start::Documents, QStringLiteral("没有这个供货商"))));
     }
 
     // Page 1 exported and read back; its statement and a voucher previewed.
     void exportPrintAndView()
     {
-        TF_WlzwGhs *w = openWindow();
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("往来账务.xlsx"));
-        QString error;
-        QVERIFY2(w->cxGrid1->exportTo(path, &error), qPrintable(error));
-        WorkbookTable t;
-        QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
-        QCOMPARE(t.rows.size(), 6);
-        QVERIFY(t.headers.contains(QStringLiteral("欠款金额")));
+        QVERIFY(withWindow([&](TF_WlzwGhs *w) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("往来账务.xlsx"));
+            QString error;
+            QVERIFY2(w->cxGrid1->exportTo(path, &error), qPrintable(error));
+            WorkbookTable t;
+            QVERIFY2(WorkbookReader::read(path, &t, &error), qPrintable(error));
+            QCOMPARE(t.rows.size(), 6);
+            QVERIFY(t.headers.contains(QStringLiteral("欠款金额")));
 
-        w->filterPopUpMenu(QString(), 1);
-        QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
-        QCOMPARE(m_print.jobs.size(), 1);
-        // Exactly the rows the grid shows: the open items only.
-        const QString statement = m_print.jobs.at(0).report.html();
-        QVERIFY(statement.contains(accountsworld::PartPaid) && statement.contains(accountsworld::Return) && statement.contains(accountsworld::OpenVoucher));
-        QVERIFY(!statement.contains(accountsworld::Discounted) && !statement.contains(accountsworld::SpentVoucher));
+            w->filterPopUpMenu(QString(), 1);
+            QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
+            QCOMPARE(m_print.jobs.size(), 1);
+            // Exactly the rows the grid shows: the open items only.
+            const QString statement = m_print.jobs.at(0).report.html();
+            QVERIFY(statement.contains(accountsworld::PartPaid) && statement.contains(accountsworld::Return) && statement.contains(accountsworld::OpenVoucher));
+            QVERIFY(!statement.contains(accountsworld::Discounted) && !statement.contains(accountsworld::SpentVoucher));
 
-        w->filterPopUpMenu(QString(), 0);
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
-        QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
-        QCOMPARE(m_print.jobs.size(), 2);
-        const Report &voucher = m_print.jobs.at(1).report;
-        QCOMPARE(voucher.name(), QStringLiteral("ghsfukuan"));
-        QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("2"));
-        QCOMPARE(voucher.variable(QStringLiteral("qian")), QStringLiteral("￥"));
-        QVERIFY(voucher.missingTemplateMessage().isEmpty());
-        QVERIFY(voucher.html().contains(QStringLiteral("华东配件")));
-        w->close();
+            w->filterPopUpMenu(QString(), 0);
+            QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
+            QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
+            QCOMPARE(m_print.jobs.size(), 2);
+            const Report &voucher = m_print.jobs.at(1).report;
+            QCOMPARE(voucher.name(), QStringLiteral("ghsfukuan"));
+            QCOMPARE(voucher.variable(QStringLiteral("bai")), QStringLiteral("2"));
+            QCOMPARE(voucher.variable(QStringLiteral("qian")), QStringLiteral("￥"));
+            QVERIFY(voucher.missingTemplateMessage().isEmpty());
+            QVERIFY(voucher.html().contains(QStringLiteral("华东配件")));
+            w->close();
+        }));
     }
 
     // "删除单据": refused for a receipt a voucher for it alone pays (an
@@ -312,79 +317,81 @@ private slots:
     // the notice shown.
     void deleteDocuments()
     {
-        TF_WlzwGhs *w = openWindow();
-        dm().execSql("update jxc_ghsfk set gl_djh=? where gf_sn=?", {accountsworld::PartPaid, accountsworld::SpentVoucher});
-        dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,10,1)", {accountsworld::SpentVoucher, accountsworld::PartPaid});
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
-        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Dele, Qt::LeftButton); }),
-                 QStringLiteral("不允许删除！该单据已经包含付款单据！"));
-        QCOMPARE(scalar("select count(*) from jxc_jhd where j_sn=?", {accountsworld::PartPaid}), QStringLiteral("1"));
+        QVERIFY(withWindow([&](TF_WlzwGhs *w) {
+            dm().execSql("update jxc_ghsfk set gl_djh=? where gf_sn=?", {accountsworld::PartPaid, accountsworld::SpentVoucher});
+            dm().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,10,1)", {accountsworld::SpentVoucher, accountsworld::PartPaid});
+            QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
+            QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Dele, Qt::LeftButton); }),
+                     QStringLiteral("不允许删除！该单据已经包含付款单据！"));
+            QCOMPARE(scalar("select count(*) from jxc_jhd where j_sn=?", {accountsworld::PartPaid}), QStringLiteral("1"));
 
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
-        QString title, note, empty;
-        int limit = 0;
-        ModalSteps steps;
-        steps.then("TF_WlzwGhs_Dele", [&](QWidget *d) {
-                 title = d->findChild<QLabel *>("lTitle")->text() + d->findChild<QLabel *>("ldjh")->text();
-                 note = d->findChild<QLabel *>("lsm")->text();
-                 QTest::keyClick(d, Qt::Key_F5);
-             })
-            .answer(QMessageBox::Ok, &empty)
-            .then("TF_WlzwGhs_Dele", [&](QWidget *d) {
-                auto *box = d->findChild<QPlainTextEdit *>("tnote");
-                box->setPlainText(QString(300, QChar(u'错')));
-                limit = int(box->toPlainText().size());
-                box->setPlainText(QStringLiteral("数量录错"));
-                QTest::keyClick(d, Qt::Key_F5);
-            });
-        steps.start();
-        QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("即将删除采购退货单：") + accountsworld::Return);
-        QCOMPARE(note, QStringLiteral("(说明：删除该单后库存将增加，原退货操作将撤销！)"));
-        QCOMPARE(empty, QStringLiteral("删除原因不能为空！"));
-        QCOMPARE(limit, 200 - int(QString(QStringLiteral("删除退货单") + accountsworld::Return + QStringLiteral(",删除原因为：")).size()));
-        QCOMPARE(scalar("select count(*) from jxc_thd"), QStringLiteral("0"));
-        QCOMPARE(w->cxGrid1->rowCount(), 5);
-        QVERIFY(!w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
-        QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
-                 QStringLiteral("删除退货单") + accountsworld::Return + QStringLiteral(",删除原因为：数量录错"));
-        QCOMPARE(Forms::instance<TF_Tips>()->text(), QStringLiteral("信息删除成功！"));
-        w->close();
+            QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
+            QString title, note, empty;
+            int limit = 0;
+            ModalSteps steps;
+            steps.then("TF_WlzwGhs_Dele", [&](QWidget *d) {
+                     title = d->findChild<QLabel *>("lTitle")->text() + d->findChild<QLabel *>("ldjh")->text();
+                     note = d->findChild<QLabel *>("lsm")->text();
+                     QTest::keyClick(d, Qt::Key_F5);
+                 })
+                .answer(QMessageBox::Ok, &empty)
+                .then("TF_WlzwGhs_Dele", [&](QWidget *d) {
+                    auto *box = d->findChild<QPlainTextEdit *>("tnote");
+                    box->setPlainText(QString(300, QChar(u'错')));
+                    limit = int(box->toPlainText().size());
+                    box->setPlainText(QStringLiteral("数量录错"));
+                    QTest::keyClick(d, Qt::Key_F5);
+                });
+            steps.start();
+            QTest::mouseClick(w->btn_Dele, Qt::LeftButton);
+            QCOMPARE(title, QStringLiteral("即将删除采购退货单：") + accountsworld::Return);
+            QCOMPARE(note, QStringLiteral("(说明：删除该单后库存将增加，原退货操作将撤销！)"));
+            QCOMPARE(empty, QStringLiteral("删除原因不能为空！"));
+            QCOMPARE(limit, 200 - int(QString(QStringLiteral("删除退货单") + accountsworld::Return + QStringLiteral(",删除原因为：")).size()));
+            QCOMPARE(scalar("select count(*) from jxc_thd"), QStringLiteral("0"));
+            QCOMPARE(w->cxGrid1->rowCount(), 5);
+            QVERIFY(!w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
+            QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
+                     QStringLiteral("删除退货单") + accountsworld::Return + QStringLiteral(",删除原因为：数量录错"));
+            QCOMPARE(Forms::instance<TF_Tips>()->text(), QStringLiteral("信息删除成功！"));
+            w->close();
+        }));
     }
 
     // "整单退货": a voucher row cannot be returned; a receipt opens the return
     // form with its lines; a receipt returned whole is refused.
     void returnWholeFromTheWindow()
     {
-        TF_WlzwGhs *w = openWindow();
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
-        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
-                 QStringLiteral("单据") + accountsworld::OpenVoucher + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
+        QVERIFY(withWindow([&](TF_WlzwGhs *w) {
+            QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::OpenVoucher));
+            QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
+                     QStringLiteral("单据") + accountsworld::OpenVoucher + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
 
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
-        int lines = -1;
-        QString supplier, number;
-        ModalSteps steps;
-        steps.then("TF_Cgth", [&](QWidget *f) {
-                 auto *form = qobject_cast<TF_Cgth *>(f);
-                 lines = form->lineGrid->rowCount();
-                 supplier = form->tghs->text();
-                 number = form->number();
-                 form->close();
-             })
-            .answer(QMessageBox::No);
-        steps.start();
-        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
-        QCOMPARE(lines, 2);
-        QCOMPARE(supplier, QStringLiteral("华东配件"));
-        QVERIFY(number.startsWith(QStringLiteral("CT240320")));
-        // Left unsaved: its lines are gone and the receipt can be returned again.
-        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {number}), QStringLiteral("0"));
+            QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
+            int lines = -1;
+            QString supplier, number;
+            ModalSteps steps;
+            steps.then("TF_Cgth", [&](QWidget *f) {
+                     auto *form = qobject_cast<TF_Cgth *>(f);
+                     lines = form->lineGrid->rowCount();
+                     supplier = form->tghs->text();
+                     number = form->number();
+                     form->close();
+                 })
+                .answer(QMessageBox::No);
+            steps.start();
+            QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+            QCOMPARE(lines, 2);
+            QCOMPARE(supplier, QStringLiteral("华东配件"));
+            QVERIFY(number.startsWith(QStringLiteral("CT240320")));
+            // Left unsaved: its lines are gone and the receipt can be returned again.
+            QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {number}), QStringLiteral("0"));
 
-        dm().execSql("update jxc_jhd set j_th=1 where j_sn=?", {accountsworld::PartPaid});
-        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
-                 QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
-        w->close();
+            dm().execSql("update jxc_jhd set j_th=1 where j_sn=?", {accountsworld::PartPaid});
+            QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
+                     QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+            w->close();
+        }));
     }
 
     // Opened from the return form: the receipt's lines go under that form's
@@ -392,28 +399,31 @@ private slots:
     // holds lines and is refused.
     void returnWholeIntoTheOpenReturnForm()
     {
-        auto *form = Forms::instance<TF_Cgth>();
-        form->show();
-        const QString own = form->number();
-        QVERIFY(!own.isEmpty());
-        Openers::SupplierAccounts intoReturn;
-        intoReturn.intoOpenReturn = true;
-        TF_WlzwGhs *w = openWindow(intoReturn);
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
-        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
-        QVERIFY(!w->isVisible());
-        QCOMPARE(form->number(), own);
-        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
-        QCOMPARE(form->lineGrid->rowCount(), 2);
+        QVERIFY(whileOpen<TF_Cgth>([&](TF_Cgth *form) {
+            const QString own = form->number();
+            QVERIFY(!own.isEmpty());
+            form->tghs->setText(QStringLiteral("华东配件"));
+            auto *detail = form->findChild<QToolButton *>(QStringLiteral("btnDetail"));
+            QVERIFY(detail && detail->menu());
+            // "供货商往来账务": the accounts opened into this return.
+            auto openAccounts = [detail] { detail->menu()->actions().at(1)->trigger(); };
+            QVERIFY(whileOpen<TF_WlzwGhs>(openAccounts, [&](TF_WlzwGhs *w) {
+                QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::PartPaid));
+                QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+                QVERIFY(!w->isVisible());
+            }));
+            QCOMPARE(form->number(), own);
+            QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
+            QCOMPARE(form->lineGrid->rowCount(), 2);
 
-        w = openWindow(intoReturn);
-        QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Discounted));
-        QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
-                 QStringLiteral("请先保存本次的退货单据！"));
-        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
-        w->close();
-        answerNextBox(nullptr, QMessageBox::No);
-        form->close();
+            QVERIFY(whileOpen<TF_WlzwGhs>(openAccounts, [&](TF_WlzwGhs *w) {
+                QVERIFY(w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Discounted));
+                QCOMPARE(boxTextDuring([&] { QTest::mouseClick(w->btn_Zdth, Qt::LeftButton); }),
+                         QStringLiteral("请先保存本次的退货单据！"));
+                QVERIFY(w->isVisible());
+            }));
+            QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh=?", {own}), QStringLiteral("2"));
+        }));
     }
 };
 

@@ -7,7 +7,7 @@
 #include "masterdata/goodsclass.h"
 #include "documents/ui/goodsclasstree.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
+#include "openwindow.h"
 #include "platform/ui/grid.h"
 #include "purchasing/ui/cgjh.h"
 #include "documents/ui/cgjh_goods_add.h"
@@ -52,58 +52,52 @@ private slots:
         QVERIFY(c.ok);
         m_class = c.cid;
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        close();
-    }
+    void cleanup() { close(); }
 
     // F9 in the receipt: the new goods with an opening stock of 5 in the
     // chosen warehouse, then its line under the receipt's number; posting the
     // receipt adds the line's own quantity on top.
     void newGoodsFromReceiptBecomesItsLine()
     {
-        auto *form = Forms::instance<TF_Cgjh>();
-        QVERIFY(form);
-        form->show();
-        QTRY_VERIFY(form->isVisible());
-        form->comCk->setCurrentIndex(form->comCk->findData(QStringLiteral("100002")));
-        QString code;
-        QString stockBeforeLine;
-        ModalSteps m;
-        m.then("TF_Cgjh_Goods_Add", [&](QWidget *w) {
-            auto *dlg = qobject_cast<TF_Cgjh_Goods_Add *>(w);
-            fill(dlg, QStringLiteral("火花塞"), "12", "5");
-            code = dlg->g_sn->text();
-            dlg->btnSave->click();
-        });
-        m.then("TF_Cgjh_Sele", [&](QWidget *w) {
-            auto *sele = qobject_cast<TF_Cgjh_Sele *>(w);
-            stockBeforeLine = scalar("select kc_sl from jxc_kcsp where g_sn=? and ck_sn='100002'", {code});
-            sele->setQuantity(Money::fromInt(3));
-            sele->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-        });
-        m.start();
-        QTest::keyClick(form, Qt::Key_F9);
+        QVERIFY(whileOpen<TF_Cgjh>([&](TF_Cgjh *form) {
+            form->comCk->setCurrentIndex(form->comCk->findData(QStringLiteral("100002")));
+            QString code;
+            QString stockBeforeLine;
+            ModalSteps m;
+            m.then("TF_Cgjh_Goods_Add", [&](QWidget *w) {
+                auto *dlg = qobject_cast<TF_Cgjh_Goods_Add *>(w);
+                fill(dlg, QStringLiteral("火花塞"), "12", "5");
+                code = dlg->g_sn->text();
+                dlg->btnSave->click();
+            });
+            m.then("TF_Cgjh_Sele", [&](QWidget *w) {
+                auto *sele = qobject_cast<TF_Cgjh_Sele *>(w);
+                stockBeforeLine = scalar("select kc_sl from jxc_kcsp where g_sn=? and ck_sn='100002'", {code});
+                sele->setQuantity(Money::fromInt(3));
+                sele->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            });
+            m.start();
+            QTest::keyClick(form, Qt::Key_F9);
 
-        QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Goods_Add", "TF_Cgjh_Sele"}));
-        QVERIFY(code.size() == 8 && code.startsWith(QString::number(m_class)));
-        QCOMPARE(stockBeforeLine, QString("5"));
-        QCOMPARE(row("select j_sn,g_sn,jh_dj,jh_sl,jh_zje from jxc_jhsp"),
-                 QString("%1/%2/12/3/36").arg(form->number(), code));
-        QCOMPARE(form->lineGrid->rowCount(), 1);
-        QCOMPARE(form->yfje->text(), QString("￥36.00"));
-        // The quick dialog keeps no list of saved goods.
-        QCOMPARE(scalar("select count(*) from jxc_goodstmp"), QString("0"));
-        QCOMPARE(row("select js_sl,js_cgsl,js_cgje from jxc_kcjs where js_rq='2024-03' and ck_sn='100002'"),
-                 QString("5/5/60"));
+            QCOMPARE(m.seen, (QStringList{"TF_Cgjh_Goods_Add", "TF_Cgjh_Sele"}));
+            QVERIFY(code.size() == 8 && code.startsWith(QString::number(m_class)));
+            QCOMPARE(stockBeforeLine, QString("5"));
+            QCOMPARE(row("select j_sn,g_sn,jh_dj,jh_sl,jh_zje from jxc_jhsp"),
+                     QString("%1/%2/12/3/36").arg(form->number(), code));
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+            QCOMPARE(form->yfje->text(), QString("￥36.00"));
+            // The quick dialog keeps no list of saved goods.
+            QCOMPARE(scalar("select count(*) from jxc_goodstmp"), QString("0"));
+            QCOMPARE(row("select js_sl,js_cgsl,js_cgje from jxc_kcjs where js_rq='2024-03' and ck_sn='100002'"),
+                     QString("5/5/60"));
 
-        form->tsfje->setValue(36);
-        ModalSteps post;
-        post.answer(QMessageBox::Yes).start();
-        QVERIFY(form->save());
-        QCOMPARE(post.seen.size(), 1);
-        QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn=? and ck_sn='100002'", {code}), QString("8/12"));
+            form->tsfje->setValue(36);
+            ModalSteps post;
+            post.answer(QMessageBox::Yes).start();
+            QVERIFY(form->save());
+            QCOMPARE(post.seen.size(), 1);
+            QCOMPARE(row("select kc_sl,kc_cbj from jxc_kcsp where g_sn=? and ck_sn='100002'", {code}), QString("8/12"));
+        }));
     }
 
     // What follows a save is the opener's: a staged picker line when the
@@ -129,8 +123,7 @@ private slots:
             follow = [&](QWidget *over, const QString &code, const QString &stock) {
                 handedCode = code;
                 handedStock = stock;
-                auto *sele = Forms::instance<TF_Cgjh_Sele>(over);
-                sele->edit(PurchaseLines::receiptLine(code, {}, Money()), [code](const Money &p, const Money &q) {
+                TF_Cgjh_Sele::open(over, PurchaseLines::receiptLine(code, {}, Money()), [code](const Money &p, const Money &q) {
                     return Purchasing::stageLine(code, p, q, session().operatorName);
                 });
             };

@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
+#include "openwindow.h"
 
 #include "system/djbz.h"
 #include "core/session.h"
@@ -27,11 +28,10 @@ private:
     RecordingPrintService m_print;
     std::unique_ptr<PrintServiceGuard> m_guard;
 
-    TF_Cgth *openReturnForm()
+    // Runs `body` on the return form the menu opens.
+    static bool withReturnForm(const std::function<void(TF_Cgth *)> &body)
     {
-        auto *form = Forms::get<TF_Cgth>("TF_Cgth");
-        form->show();
-        return form;
+        return whileOpen<TF_Cgth>([] { TF_Cgth::open(nullptr); }, body);
     }
     void addReceipt()
     {
@@ -66,23 +66,23 @@ private slots:
     // its own width, with the code whole.
     void supplierPickerShowsTheCodeWhole()
     {
-        auto *picker = Forms::get<TF_Cgth_Zdth_Search_GhsSele>("TF_Cgth_Zdth_Search_GhsSele");
-        picker->show();
-        QilanGrid *grid = picker->grid();
-        QTRY_VERIFY(grid->rowCount() > 0);
-        QTableView *view = grid->view();
         int shown = 0;
-        for (int c = 0; c < view->model()->columnCount(); ++c) {
-            if (view->isColumnHidden(c) || view->model()->headerData(c, Qt::Horizontal).toString() != "编号")
-                continue;
-            ++shown;
-            const QString code = view->model()->index(0, c).data().toString();
-            QVERIFY(!code.isEmpty());
-            QVERIFY2(view->columnWidth(c) >= view->fontMetrics().horizontalAdvance(code) + 8,
-                     qPrintable(QString::number(view->columnWidth(c))));
-        }
+        QVERIFY(whileOpen<TF_Cgth_Zdth_Search_GhsSele>([] { TF_Cgth_Zdth_Search_GhsSele::open(nullptr, {}); },
+                                                       [&](TF_Cgth_Zdth_Search_GhsSele *picker) {
+            QilanGrid *grid = picker->grid();
+            QTRY_VERIFY(grid->rowCount() > 0);
+            QTableView *view = grid->view();
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                if (view->isColumnHidden(c) || view->model()->headerData(c, Qt::Horizontal).toString() != "编号")
+                    continue;
+                ++shown;
+                const QString code = view->model()->index(0, c).data().toString();
+                QVERIFY(!code.isEmpty());
+                QVERIFY2(view->columnWidth(c) >= view->fontMetrics().horizontalAdvance(code) + 8,
+                         qPrintable(QString::number(view->columnWidth(c))));
+            }
+        }));
         QCOMPARE(shown, 1);
-        picker->close();
     }
 
     // Lines left under the next number show with the payable they add up to,
@@ -91,34 +91,36 @@ private slots:
     {
         m_set->dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values "
                             "('CT261212010001','10010001',10,3,30,'admin')");
-        TF_Cgth *form = openReturnForm();
-        QCOMPARE(form->jsn->text(), QString("CT261212010001"));
-        QCOMPARE(form->yfje->text(), QString("￥30.00"));
-        QCOMPARE(form->tsfje->value(), 30.0);
-        QVERIFY(form->btnModi->isVisible());
-        QVERIFY(!form->tghs->isEnabled());
+        QVERIFY(withReturnForm([&](TF_Cgth *form) {
+            QCOMPARE(form->jsn->text(), QString("CT261212010001"));
+            QCOMPARE(form->yfje->text(), QString("￥30.00"));
+            QCOMPARE(form->tsfje->value(), 30.0);
+            QVERIFY(form->btnModi->isVisible());
+            QVERIFY(!form->tghs->isEnabled());
 
-        form->tsfje->setValue(20);
-        QString question;
-        answerNextBox(&question, QMessageBox::Yes);
-        QVERIFY(form->save());
-        QVERIFY(question.startsWith("单据保存后不能再修改，是否确认保存？"));
-        QCOMPARE(scalar("select th_yfje from jxc_thd where gl_djh='CT261212010001'"), QString("-30"));
-        QCOMPARE(scalar("select th_sfje from jxc_thd where gl_djh='CT261212010001'"), QString("-20"));
-        QCOMPARE(scalar("select kc_sl from jxc_kcsp where g_sn='10010001'"), QString("-3"));
-        // The form starts the next return.
-        QCOMPARE(form->jsn->text(), QString("CT261212010002"));
-        QCOMPARE(form->yfje->text(), QString("￥0.00"));
-        QVERIFY(!form->btnModi->isVisible());
+            form->tsfje->setValue(20);
+            QString question;
+            answerNextBox(&question, QMessageBox::Yes);
+            QVERIFY(form->save());
+            QVERIFY(question.startsWith("单据保存后不能再修改，是否确认保存？"));
+            QCOMPARE(scalar("select th_yfje from jxc_thd where gl_djh='CT261212010001'"), QString("-30"));
+            QCOMPARE(scalar("select th_sfje from jxc_thd where gl_djh='CT261212010001'"), QString("-20"));
+            QCOMPARE(scalar("select kc_sl from jxc_kcsp where g_sn='10010001'"), QString("-3"));
+            // The form starts the next return.
+            QCOMPARE(form->jsn->text(), QString("CT261212010002"));
+            QCOMPARE(form->yfje->text(), QString("￥0.00"));
+            QVERIFY(!form->btnModi->isVisible());
+        }));
     }
 
     void saveRefusesWithoutLines()
     {
-        TF_Cgth *form = openReturnForm();
-        QString refusal;
-        answerNextBox(&refusal);
-        QVERIFY(!form->save());
-        QCOMPARE(refusal, QString("没有可保存的商品！"));
+        QVERIFY(withReturnForm([&](TF_Cgth *form) {
+            QString refusal;
+            answerNextBox(&refusal);
+            QVERIFY(!form->save());
+            QCOMPARE(refusal, QString("没有可保存的商品！"));
+        }));
     }
 
     // A whole receipt returned from the document query opened by the return
@@ -127,45 +129,47 @@ private slots:
     void wholeReturnFromTheQuery()
     {
         addReceipt();
-        TF_Cgth *form = openReturnForm();
-        auto *query = Forms::get<TF_Cgth_Zdth>("TF_Cgth_Zdth");
-        query->setOpening({true, {}});
-        query->show();
-        QCOMPARE(query->query->docGrid->rowCount(), 1);
-        query->wholeReturn();
-        QVERIFY(!query->isVisible());
-        QCOMPARE(form->lineGrid->rowCount(), 2);
-        QCOMPARE(form->yfje->text(), QString("￥30.00"));
-        QCOMPARE(form->tsfje->value(), 25.0);
-        QCOMPARE(form->tghs->text(), QString("华东配件"));
-        QCOMPARE(form->comUser->currentText(), QString("张三"));
-        QCOMPARE(form->tnote->text(), QString("来货"));
+        QVERIFY(withReturnForm([&](TF_Cgth *form) {
+            auto intoForm = [form] { TF_Cgth_Zdth::open(form, {form, {}}); };
+            QVERIFY(whileOpen<TF_Cgth_Zdth>(intoForm, [&](TF_Cgth_Zdth *query) {
+                QCOMPARE(query->query->docGrid->rowCount(), 1);
+                query->wholeReturn();
+                QVERIFY(!query->isVisible());
+            }));
+            QCOMPARE(form->lineGrid->rowCount(), 2);
+            QCOMPARE(form->yfje->text(), QString("￥30.00"));
+            QCOMPARE(form->tsfje->value(), 25.0);
+            QCOMPARE(form->tghs->text(), QString("华东配件"));
+            QCOMPARE(form->comUser->currentText(), QString("张三"));
+            QCOMPARE(form->tnote->text(), QString("来货"));
 
-        query->setOpening({true, {}});
-        query->show();
-        QString refusal;
-        answerNextBox(&refusal);
-        query->wholeReturn();
-        QCOMPARE(refusal, QString("请先保存本次的退货单据！"));
-        QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("2"));
-        query->close();
+            QVERIFY(whileOpen<TF_Cgth_Zdth>(intoForm, [&](TF_Cgth_Zdth *query) {
+                QString refusal;
+                answerNextBox(&refusal);
+                query->wholeReturn();
+                QCOMPARE(refusal, QString("请先保存本次的退货单据！"));
+                QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("2"));
+                QVERIFY(query->isVisible());
+            }));
 
-        QString question;
-        answerNextBox(&question, QMessageBox::Cancel);
-        form->close();
-        QCOMPARE(question, QString("当前单据还未保存，是否保存？"));
-        QVERIFY(form->isVisible());
+            QString question;
+            answerNextBox(&question, QMessageBox::Cancel);
+            form->close();
+            QCOMPARE(question, QString("当前单据还未保存，是否保存？"));
+            QVERIFY(form->isVisible());
 
-        answerNextBox(&question, QMessageBox::Yes);
-        QVERIFY(form->save());
-        QCOMPARE(scalar("select j_th from jxc_jhd where j_sn='CJ261212010001'"), QString("1"));
-        QCOMPARE(scalar("select th_yfje from jxc_thd"), QString("-30"));
+            answerNextBox(&question, QMessageBox::Yes);
+            QVERIFY(form->save());
+            QCOMPARE(scalar("select j_th from jxc_jhd where j_sn='CJ261212010001'"), QString("1"));
+            QCOMPARE(scalar("select th_yfje from jxc_thd"), QString("-30"));
 
-        query->setOpening({true, {}});
-        query->show();
-        answerNextBox(&refusal);
-        query->wholeReturn();
-        QCOMPARE(refusal, QString("该单据已经进行过整单退货，不能重复退货！"));
+            QVERIFY(whileOpen<TF_Cgth_Zdth>(intoForm, [&](TF_Cgth_Zdth *query) {
+                QString refusal;
+                answerNextBox(&refusal);
+                query->wholeReturn();
+                QCOMPARE(refusal, QString("该单据已经进行过整单退货，不能重复退货！"));
+            }));
+        }));
     }
 
     // Opened from the menu, the query opens the return form itself for one
@@ -173,24 +177,50 @@ private slots:
     void lineReturnOpensTheReturnForm()
     {
         addReceipt();
-        auto *query = Forms::get<TF_Cgth_Zdth>("TF_Cgth_Zdth");
-        query->show();
-        query->query->lineGrid->locate("g_sn", "10010002");
         QString seen, question;
-        onNextModal([&](QWidget *w) {
-            auto *form = qobject_cast<TF_Cgth *>(w);
-            QVERIFY(form);
-            seen = form->jsn->text() + "|" + form->yfje->text() + "|" + QString::number(form->tsfje->value()) + "|"
-                   + form->comCk->currentText() + "|" + form->comUser->currentText();
-            answerNextBox(&question, QMessageBox::No);
-            form->close();
-        });
-        query->lineReturn();
-        QCOMPARE(seen, QString("CT261212010001|￥10.00|10|主仓库|张三"));
+        QVERIFY(whileOpen<TF_Cgth_Zdth>([&](TF_Cgth_Zdth *query) {
+            query->query->lineGrid->locate("g_sn", "10010002");
+            onNextModal([&](QWidget *w) {
+                auto *form = qobject_cast<TF_Cgth *>(w);
+                QVERIFY(form);
+                seen = form->jsn->text() + "|" + form->yfje->text() + "|" + QString::number(form->tsfje->value()) + "|"
+                       + form->comCk->currentText() + "|" + form->comUser->currentText() + "|"
+                       + form->dateCg->date().toString(Qt::ISODate);
+                answerNextBox(&question, QMessageBox::No);
+                form->close();
+            });
+            query->lineReturn();
+            QVERIFY(!query->isVisible());
+        }));
+        // Dated today, as every new return.
+        QCOMPARE(seen, QString("CT261212010001|￥10.00|10|主仓库|张三|2026-12-12"));
         QCOMPARE(question, QString("当前单据还未保存，是否保存？"));
-        QVERIFY(!query->isVisible());
         QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("0"));
         QCOMPARE(scalar("select j_th from jxc_jhd"), QString("0"));
+    }
+
+    // A return opened on a copied receipt posts under today's date, and its
+    // refund goes into the account chosen.
+    void copiedReturnPostsTodayIntoTheAccount()
+    {
+        addReceipt();
+        m_set->dm().execSql("update jxc_yhzh set yh_zje=0");
+        QString question, account;
+        QVERIFY(whileOpen<TF_Cgth_Zdth>([&](TF_Cgth_Zdth *query) {
+            onNextModal([&](QWidget *w) {
+                auto *form = qobject_cast<TF_Cgth *>(w);
+                QVERIFY(form);
+                account = form->comYhzh->currentText();
+                answerNextBox(&question, QMessageBox::Yes);
+                QVERIFY(form->save());
+                form->reject();
+            });
+            query->wholeReturn();
+        }));
+        QVERIFY(question.startsWith("单据保存后不能再修改"));
+        QCOMPARE(scalar("select substr(th_thrq,1,10) from jxc_thd"), QString("2026-12-12"));
+        QVERIFY(!account.isEmpty());
+        QCOMPARE(scalar("select yh_zje from jxc_yhzh where yh_name=?", {account}), QString("25"));
     }
 
     // The picker lists only goods the supplier delivered, refuses goods
@@ -201,44 +231,46 @@ private slots:
         m_set->dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_jy) values ('10010003','雨刮',0,0)");
         editSettings().params.returnOnlySupplied = true;
         editSettings().params.allowZeroStock = false;
-        TF_Cgth *form = openReturnForm();
-        form->btnSeleGhs->click();
-        QVERIFY(form->chooser->cxGridGhs->locate("ghs_sn", "100002"));
-        click(form, "btnGhsOK");
-        QCOMPARE(form->tghs->text(), QString("华东配件"));
+        QVERIFY(withReturnForm([&](TF_Cgth *form) {
+            form->btnSeleGhs->click();
+            QVERIFY(form->chooser->cxGridGhs->locate("ghs_sn", "100002"));
+            click(form, "btnGhsOK");
+            QCOMPARE(form->tghs->text(), QString("华东配件"));
 
-        auto *picker = Forms::get<TF_Cgth_Add>("TF_Cgth_Add");
-        picker->open({form->number(), {}, QStringLiteral("100002"), session().operatorName});
-        picker->show();
-        QCOMPARE(picker->goodsGrid->rowCount(), 2);
-        picker->hide();
-        editSettings().params.returnOnlySupplied = false;
-        picker->show();
-        QCOMPARE(picker->goodsGrid->rowCount(), 3);
+            const GoodsPickerRequest request{form->number(), {}, QStringLiteral("100002"), session().operatorName};
+            auto openPicker = [&] { TF_Cgth_Add::open(form, request); };
+            QVERIFY(whileOpen<TF_Cgth_Add>(openPicker, [&](TF_Cgth_Add *picker) {
+                QCOMPARE(picker->goodsGrid->rowCount(), 2);
+            }));
+            editSettings().params.returnOnlySupplied = false;
+            QVERIFY(whileOpen<TF_Cgth_Add>(openPicker, [&](TF_Cgth_Add *picker) {
+                QCOMPARE(picker->goodsGrid->rowCount(), 3);
 
-        QVERIFY(picker->goodsGrid->locate("g_sn", "10010003"));
-        QString refusal;
-        answerNextBox(&refusal);
-        picker->addCurrent();
-        QCOMPARE(refusal, QString("库存为零不能退货！"));
+                QVERIFY(picker->goodsGrid->locate("g_sn", "10010003"));
+                QString refusal;
+                answerNextBox(&refusal);
+                picker->addCurrent();
+                QCOMPARE(refusal, QString("库存为零不能退货！"));
 
-        QVERIFY(picker->goodsGrid->locate("g_sn", "10010002"));
-        onNextModal([](QWidget *w) {
-            auto *sele = qobject_cast<TF_Cgth_Sele *>(w);
-            QVERIFY(sele);
-            QCOMPARE(sele->lkc->text(), QString("5"));
-            sele->tgpjjj->setText("4");
-            sele->tsl->setText("2.5");
-            click(sele, "btnOK");
-        });
-        picker->addCurrent();
-        QCOMPARE(picker->chosenGrid->rowCount(), 1);
-        picker->takeList();
-        QVERIFY(!picker->isVisible());
-        form->reloadLines(true);
-        QCOMPARE(form->yfje->text(), QString("￥10.00"));
-        QCOMPARE(scalar("select th_sl from jxc_thsp where gl_djh=?", {form->number()}), QString("2.5"));
-        QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+                QVERIFY(picker->goodsGrid->locate("g_sn", "10010002"));
+                onNextModal([](QWidget *w) {
+                    auto *sele = qobject_cast<TF_Cgth_Sele *>(w);
+                    QVERIFY(sele);
+                    QCOMPARE(sele->lkc->text(), QString("5"));
+                    sele->tgpjjj->setText("4");
+                    sele->tsl->setText("2.5");
+                    click(sele, "btnOK");
+                });
+                picker->addCurrent();
+                QCOMPARE(picker->chosenGrid->rowCount(), 1);
+                picker->takeList();
+                QVERIFY(!picker->isVisible());
+            }));
+            form->reloadLines(true);
+            QCOMPARE(form->yfje->text(), QString("￥10.00"));
+            QCOMPARE(scalar("select th_sl from jxc_thsp where gl_djh=?", {form->number()}), QString("2.5"));
+            QCOMPARE(scalar("select count(*) from jxc_tempspxf"), QString("0"));
+        }));
     }
 
     // Opened from the menu, a whole return shows the return form while the
@@ -247,32 +279,53 @@ private slots:
     void wholeReturnFromTheMenuKeepsTheQuery()
     {
         addReceipt();
-        auto *query = Forms::get<TF_Cgth_Zdth>("TF_Cgth_Zdth");
-        query->setOpening({false, "华东"});
-        query->show();
-        QCOMPARE(query->query->tchkKey->text(), QString("华东"));
-        QCOMPARE(query->query->docGrid->rowCount(), 1);
-        // The receipt's "单号  供货商" stands above its lines.
-        QVERIFY(query->query->docLabel->geometry().bottom() < query->query->lineGrid->geometry().top());
-        int lines = -1;
-        bool queryBehind = false;
-        QString question;
-        onNextModal([&](QWidget *w) {
-            auto *form = qobject_cast<TF_Cgth *>(w);
-            QVERIFY(form);
-            lines = form->lineGrid->rowCount();
-            queryBehind = query->isVisible();
-            answerNextBox(&question, QMessageBox::No);
-            form->close();
-        });
-        query->wholeReturn();
-        QCOMPARE(lines, 2);
-        QVERIFY(queryBehind);
-        QVERIFY(query->isVisible());
-        QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("0"));
-        query->close();
-        query->show();
-        QCOMPARE(query->query->tchkKey->text(), QString());
+        QVERIFY(whileOpen<TF_Cgth_Zdth>([] { TF_Cgth_Zdth::open(nullptr, {nullptr, "华东"}); }, [&](TF_Cgth_Zdth *query) {
+            QCOMPARE(query->query->tchkKey->text(), QString("华东"));
+            QCOMPARE(query->query->docGrid->rowCount(), 1);
+            // The receipt's "单号  供货商" stands above its lines.
+            QVERIFY(query->query->docLabel->geometry().bottom() < query->query->lineGrid->geometry().top());
+            int lines = -1;
+            bool queryBehind = false;
+            QString question;
+            onNextModal([&](QWidget *w) {
+                auto *form = qobject_cast<TF_Cgth *>(w);
+                QVERIFY(form);
+                lines = form->lineGrid->rowCount();
+                queryBehind = query->isVisible();
+                answerNextBox(&question, QMessageBox::No);
+                form->close();
+            });
+            query->wholeReturn();
+            QCOMPARE(lines, 2);
+            QVERIFY(queryBehind);
+            QVERIFY(query->isVisible());
+            QCOMPARE(scalar("select count(*) from jxc_thsp"), QString("0"));
+        }));
+        QVERIFY(whileOpen<TF_Cgth_Zdth>([](TF_Cgth_Zdth *query) { QCOMPARE(query->query->tchkKey->text(), QString()); }));
+    }
+
+    // A return form opened over the receipt query takes no receipt from a
+    // second query.
+    void theReturnOverTheQueryRefusesASecondQuery()
+    {
+        addReceipt();
+        QString refusal;
+        QVERIFY(whileOpen<TF_Cgth_Zdth>([&](TF_Cgth_Zdth *query) {
+            query->query->lineGrid->locate("g_sn", "10010002");
+            onNextModal([&](QWidget *w) {
+                auto *form = qobject_cast<TF_Cgth *>(w);
+                QVERIFY(form);
+                // Its line saved first, so that only the open query refuses.
+                answerNextBox(nullptr, QMessageBox::Yes);
+                QVERIFY(form->save());
+                form->setParty("100002", "华东配件");
+                answerNextBox(&refusal);
+                form->wholeReturn();
+                form->reject();
+            });
+            query->lineReturn();
+        }));
+        QCOMPARE(refusal, QString("“采购单据查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
     }
 
     // "是" at closing with a save that is refused keeps the window and its lines.
@@ -280,70 +333,71 @@ private slots:
     {
         m_set->dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values "
                             "('CT261212010001','10010001',10,1,10,'admin')");
-        TF_Cgth *form = openReturnForm();
-        // Its "..." buttons stand beside their boxes without waiting for the focus.
-        QVERIFY(form->btnUser->isVisible());
-        QVERIFY(form->btnDjbz->isVisible());
-        form->comUser->setCurrentIndex(-1);
-        ModalSteps steps;
-        steps.answer(QMessageBox::Yes).answer();
-        steps.start();
-        form->close();
-        QCOMPARE(steps.seen, QStringList({"当前单据还未保存，是否保存？", "请选择经办人！经办人在“员工设置”中添加。"}));
-        QVERIFY(form->isVisible());
-        QCOMPARE(form->lineGrid->rowCount(), 1);
-        QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh='CT261212010001'"), QString("1"));
-        QCOMPARE(scalar("select count(*) from jxc_thd"), QString("0"));
+        QVERIFY(withReturnForm([&](TF_Cgth *form) {
+            // Its "..." buttons stand beside their boxes without waiting for the focus.
+            QVERIFY(form->btnUser->isVisible());
+            QVERIFY(form->btnDjbz->isVisible());
+            form->comUser->setCurrentIndex(-1);
+            ModalSteps steps;
+            steps.answer(QMessageBox::Yes).answer();
+            steps.start();
+            form->close();
+            QCOMPARE(steps.seen, QStringList({"当前单据还未保存，是否保存？", "请选择经办人！经办人在“员工设置”中添加。"}));
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+            QCOMPARE(scalar("select count(*) from jxc_thsp where gl_djh='CT261212010001'"), QString("1"));
+            QCOMPARE(scalar("select count(*) from jxc_thd"), QString("0"));
+        }));
     }
 
     void remarkPickerFillsTheReturnRemark()
     {
-        TF_Cgth *form = openReturnForm();
-        QVERIFY(Djbz::add("质量问题退回").ok);
-        QString tag;
-        int phrases = -1;
-        onNextModal([&](QWidget *w) {
-            auto *picker = qobject_cast<TF_Djbz *>(w);
-            QVERIFY(picker);
-            tag = picker->tag();
-            phrases = picker->phraseGrid->rowCount();
-            picker->choose();
-        });
-        form->btnDjbz->click();
-        QCOMPARE(tag, QString("th"));
-        QCOMPARE(phrases, 1);
-        QCOMPARE(form->tnote->text(), QString("质量问题退回"));
+        QVERIFY(withReturnForm([&](TF_Cgth *form) {
+            QVERIFY(Djbz::add("质量问题退回").ok);
+            QString tag;
+            int phrases = -1;
+            onNextModal([&](QWidget *w) {
+                auto *picker = qobject_cast<TF_Djbz *>(w);
+                QVERIFY(picker);
+                tag = picker->tag();
+                phrases = picker->phraseGrid->rowCount();
+                picker->choose();
+            });
+            form->btnDjbz->click();
+            QCOMPARE(tag, QString("th"));
+            QCOMPARE(phrases, 1);
+            QCOMPARE(form->tnote->text(), QString("质量问题退回"));
+        }));
     }
 
     void previewOfTheReturnInEntry()
     {
         m_set->dm().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) values "
                             "('CT261212010001','10010001',12.5,2,25,'admin')");
-        TF_Cgth *form = openReturnForm();
-        form->previewDocument();
-        QCOMPARE(m_print.jobs.size(), 1);
-        const Report &r = m_print.jobs.first().report;
-        QCOMPARE(r.name(), QString("cgth"));
-        QCOMPARE(r.variable("yf"), QString("贰拾伍元整"));
-        QCOMPARE(r.variable("ckName"), form->comCk->currentText());
-        QCOMPARE(r.dataset().rows.size(), 1);
-        QVERIFY(r.html().contains("刹车片"));
+        QVERIFY(withReturnForm([&](TF_Cgth *form) {
+            form->previewDocument();
+            QCOMPARE(m_print.jobs.size(), 1);
+            const Report &r = m_print.jobs.first().report;
+            QCOMPARE(r.name(), QString("cgth"));
+            QCOMPARE(r.variable("yf"), QString("贰拾伍元整"));
+            QCOMPARE(r.variable("ckName"), form->comCk->currentText());
+            QCOMPARE(r.dataset().rows.size(), 1);
+            QVERIFY(r.html().contains("刹车片"));
+        }));
     }
 
     // A supplier without contact data still gets a dialog with room for a
     // name and an address beside the captions.
     void partnerDetailsHaveRoomForTheirValues()
     {
-        auto *d = Forms::get<TF_Cgth_Ghs>("TF_Cgth_Ghs");
-        d->openFor("ghs", "100002");
-        d->show();
-        QCoreApplication::processEvents();
-        auto *name = d->findChild<QLabel *>("lname");
-        QCOMPARE(name->text(), QString("华东配件"));
-        const int longName = name->fontMetrics().horizontalAdvance(QString("湖北省十堰市张湾区车城路汽配城"));
-        for (const char *value : {"lname", "address", "note"})
-            QVERIFY2(d->findChild<QLabel *>(value)->width() >= longName, value);
-        d->close();
+        QVERIFY(whileOpen<TF_Cgth_Ghs>([] { TF_Cgth_Ghs::open(nullptr, "ghs", "100002"); }, [](TF_Cgth_Ghs *d) {
+            QCoreApplication::processEvents();
+            auto *name = d->findChild<QLabel *>("lname");
+            QCOMPARE(name->text(), QString("华东配件"));
+            const int longName = name->fontMetrics().horizontalAdvance(QString("湖北省十堰市张湾区车城路汽配城"));
+            for (const char *value : {"lname", "address", "note"})
+                QVERIFY2(d->findChild<QLabel *>(value)->width() >= longName, value);
+        }));
     }
 };
 
