@@ -11,11 +11,11 @@
 #include "inventory/stockquery.h"
 #include "inventory/ui/kccx.h"
 #include "masterdata/ui/spxxgl.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/purchasequery.h"
 #include "purchasing/ui/purchasequerypanel.h"
 #include "core/querymodel.h"
+#include "openwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -96,59 +96,58 @@ QILAN_BENCH_MAIN(bench_biglists)
     if (argc < 2 || qstrcmp(argv[1], "purchase") != 0) {
 
     // --- goods list -------------------------------------------------------
-    auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
+    // Each window through its entry, built for the opening: timed from the
+    // entry's call until its first screen is shown.
     QElapsedTimer t;
     t.start();
-    list->show();
-    QApplication::processEvents();
-    const double open = since(t);
-    const int shown = list->cxGridView->rowCount();
-    std::printf("goods list open                     %8.1f ms (%d rows), peak %.0f MiB\n", open, shown, peakMiB());
-    for (const QString &word : {QStringLiteral("型号12345"), QStringLiteral("jylqq4242")}) {
-        std::printf("typing \"%s\":", qPrintable(word));
-        double worst = 0;
-        for (int n = 1; n <= word.size(); ++n) {
-            t.restart();
-            list->tkey->setText(word.left(n));
-            QApplication::processEvents();
-            const double ms = since(t);
-            worst = std::max(worst, ms);
-            std::printf(" %.1f", ms);
+    whileOpen<TF_Spxxgl>([&](TF_Spxxgl *list) {
+        QApplication::processEvents();
+        const double open = since(t);
+        const int shown = list->cxGridView->rowCount();
+        std::printf("goods list open                     %8.1f ms (%d rows), peak %.0f MiB\n", open, shown, peakMiB());
+        for (const QString &word : {QStringLiteral("型号12345"), QStringLiteral("jylqq4242")}) {
+            std::printf("typing \"%s\":", qPrintable(word));
+            double worst = 0;
+            for (int n = 1; n <= word.size(); ++n) {
+                t.restart();
+                list->tkey->setText(word.left(n));
+                QApplication::processEvents();
+                const double ms = since(t);
+                worst = std::max(worst, ms);
+                std::printf(" %.1f", ms);
+            }
+            std::printf(" ms; worst %.1f ms, %d rows at the end\n", worst, list->cxGridView->rowCount());
+            list->tkey->clear();
         }
-        std::printf(" ms; worst %.1f ms, %d rows at the end\n", worst, list->cxGridView->rowCount());
-        list->tkey->clear();
-    }
-    std::printf("peak memory with the goods list open: %.0f MiB\n", peakMiB());
-    // Read bare only now, so that the peak above is the program's alone.
-    t.restart();
-    const int bareGoods = bareRead(bare, "select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,a.color_name,"
-                                         "a.g_sptm,a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn from jxc_goods a,"
-                                         "jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
-    const double bareMs = since(t);
-    std::printf("goods list read bare                %8.1f ms (%d rows) | ratio of the window's open %.2f\n", bareMs,
-                bareGoods, open / bareMs);
-    if (!shots.isEmpty())
-        list->grab().save(shots + QStringLiteral("/goods-list.png"));
-    list->close();
-    Forms::destroyAll();
+        std::printf("peak memory with the goods list open: %.0f MiB\n", peakMiB());
+        // Read bare only now, so that the peak above is the program's alone.
+        t.restart();
+        const int bareGoods = bareRead(bare, "select a.id,a.g_sn,a.g_name,b.gc_name,a.g_jm,a.g_jy,a.dw_name,a.gg_name,"
+                                             "a.color_name,a.g_sptm,a.g_zdkc,a.g_jj,a.g_sj,a.g_sccs,a.g_bz,a.g_kc,a.gc_sn "
+                                             "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
+        const double bareMs = since(t);
+        std::printf("goods list read bare                %8.1f ms (%d rows) | ratio of the window's open %.2f\n", bareMs,
+                    bareGoods, open / bareMs);
+        if (!shots.isEmpty())
+            list->grab().save(shots + QStringLiteral("/goods-list.png"));
+    });
 
     // --- the stock query window ---------------------------------------------
-    auto *stock = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
     t.restart();
-    stock->show();
-    QApplication::processEvents();
-    std::printf("stock query window open             %8.1f ms (%d rows), peak %.0f MiB\n", since(t),
-                stock->cxGrid1View->rowCount(), peakMiB());
-    if (!shots.isEmpty())
-        stock->grab().save(shots + QStringLiteral("/stock-query-first-screen.png"));
-    stock->cxGrid1View->model()->completeSource();
-    QApplication::processEvents();
-    std::printf("stock query window, all rows in     %8.1f ms (%d rows), footer %s, peak %.0f MiB\n", since(t),
-                stock->cxGrid1View->rowCount(), qPrintable(stock->cxGrid1View->footerText(QStringLiteral("kcsl"))), peakMiB());
-    if (!shots.isEmpty())
-        stock->grab().save(shots + QStringLiteral("/stock-query.png"));
-    stock->close();
-    Forms::destroyAll();
+    whileOpen<TF_Kccx>([&](TF_Kccx *stock) {
+        QApplication::processEvents();
+        std::printf("stock query window open             %8.1f ms (%d rows), peak %.0f MiB\n", since(t),
+                    stock->cxGrid1View->rowCount(), peakMiB());
+        if (!shots.isEmpty())
+            stock->grab().save(shots + QStringLiteral("/stock-query-first-screen.png"));
+        stock->cxGrid1View->model()->completeSource();
+        QApplication::processEvents();
+        std::printf("stock query window, all rows in     %8.1f ms (%d rows), footer %s, peak %.0f MiB\n", since(t),
+                    stock->cxGrid1View->rowCount(), qPrintable(stock->cxGrid1View->footerText(QStringLiteral("kcsl"))),
+                    peakMiB());
+        if (!shots.isEmpty())
+            stock->grab().save(shots + QStringLiteral("/stock-query.png"));
+    });
 
     // --- stock query over every warehouse ----------------------------------
     QueryModel stockList;
@@ -169,20 +168,18 @@ QILAN_BENCH_MAIN(bench_biglists)
         const QDate from = s.lastDay().addYears(-1).addDays(1), to = s.lastDay();
         if (!shots.isEmpty()) {
             // The period page at its first screen (sums "…") and with every row in.
-            auto *stock = Forms::get<TF_Kccx>(QStringLiteral("TF_Kccx"));
-            stock->resize(1024, 768);
-            stock->show();
-            stock->cxPage->setCurrentIndex(1);
-            stock->tdate1->setDate(from);
-            stock->tdate2->setDate(to);
-            stock->btnSearch1Click();
-            QApplication::processEvents();
-            stock->grab().save(shots + QStringLiteral("/stock-period-first-screen.png"));
-            stock->cxGrid2View->model()->completeSource();
-            QApplication::processEvents();
-            stock->grab().save(shots + QStringLiteral("/stock-period.png"));
-            stock->close();
-            Forms::destroyAll();
+            whileOpen<TF_Kccx>([&](TF_Kccx *stock) {
+                stock->resize(1024, 768);
+                stock->cxPage->setCurrentIndex(1);
+                stock->tdate1->setDate(from);
+                stock->tdate2->setDate(to);
+                stock->btnSearch1Click();
+                QApplication::processEvents();
+                stock->grab().save(shots + QStringLiteral("/stock-period-first-screen.png"));
+                stock->cxGrid2View->model()->completeSource();
+                QApplication::processEvents();
+                stock->grab().save(shots + QStringLiteral("/stock-period.png"));
+            });
             // The purchase summary over all time, the same two moments.
             PurchaseQueryPanel panel(PurchaseQuery::Kind::Receipts);
             panel.resize(1024, 768);

@@ -23,13 +23,13 @@
 #include "documents/documentkind.h"
 #include "masterdata/goods.h"
 #include "masterdata/ui/spxxgl.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/ui/cgjh_add.h"
 #include "sales/countermember.h"
 #include "sales/ui/qtxs_add.h"
 #include "sales/ui/qtxs_add2.h"
 #include "sales/ui/spxs_add.h"
+#include "openwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -206,28 +206,27 @@ void bigpickersCodeTyped(sqlite3 *bare)
     int shownRows = 0;
     for (int run = 0; run < bigpickersKRuns; ++run) {
         for (const bool scanner : {false, true}) {
-            auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
-            add->setMember(QStringLiteral("100001"));
-            add->resize(1024, 700);
-            add->show();
-            QApplication::processEvents();
-            const QString word = scanner ? barcode : code;
-            QElapsedTimer t;
-            for (int i = 0; i < word.size(); ++i) {
-                t.start(); // from the last key
-                QTest::keyClick(add->tKey, word.at(i).toLatin1());
-                if (!scanner)
-                    QApplication::processEvents();
-            }
-            while (add->cxGridGoodsView->value(0, QStringLiteral("g_sn")).toString() != code && t.elapsed() < 60000)
+            // The checkout through its entry, for the member.
+            whileOpen<TF_Qtxs_Add>([] { TF_Qtxs_Add::open(nullptr, QStringLiteral("100001")); }, [&](TF_Qtxs_Add *add) {
+                add->resize(1024, 700);
                 QApplication::processEvents();
-            QApplication::processEvents(); // painted
-            (scanner ? scanned : typed).push_back(bigpickersSince(t));
-            shownRows = add->cxGridGoodsView->rowCount();
-            if (run == 0 && scanner)
-                shot(add, QStringLiteral("counter-scanned"));
-            add->close();
-            Forms::destroyAll();
+                const QString word = scanner ? barcode : code;
+                QElapsedTimer t;
+                for (int i = 0; i < word.size(); ++i) {
+                    t.start(); // from the last key
+                    QTest::keyClick(add->tKey, word.at(i).toLatin1());
+                    if (!scanner)
+                        QApplication::processEvents();
+                }
+                while (add->cxGridGoodsView->value(0, QStringLiteral("g_sn")).toString() != code && t.elapsed() < 60000)
+                    QApplication::processEvents();
+                QApplication::processEvents(); // painted
+                (scanner ? scanned : typed).push_back(bigpickersSince(t));
+                shownRows = add->cxGridGoodsView->rowCount();
+                if (run == 0 && scanner)
+                    shot(add, QStringLiteral("counter-scanned"));
+                add->close();
+            });
         }
     }
     int rows = 0, exactRows = 0;
@@ -249,32 +248,30 @@ void bigpickersCounter(sqlite3 *bare)
 {
     Figures f;
     for (int run = 0; run < bigpickersKRuns; ++run) {
-        auto *add = Forms::get<TF_Qtxs_Add>(QStringLiteral("TF_Qtxs_Add"));
-        add->setMember(QStringLiteral("100001"));
-        add->resize(1024, 700);
-        add->show();
-        QApplication::processEvents();
-        // The first key both opens the panel and searches; it is answered
-        // when the event loop has painted the rows it brings.
-        const BigpickersPaints painted(add->cxGridGoodsView->view()->viewport());
-        QElapsedTimer opened;
-        opened.start();
-        QTest::keyClick(add->tKey, 'j');
-        do
+        whileOpen<TF_Qtxs_Add>([] { TF_Qtxs_Add::open(nullptr, QStringLiteral("100001")); }, [&](TF_Qtxs_Add *add) {
+            add->resize(1024, 700);
             QApplication::processEvents();
-        while (painted.count == 0 && opened.elapsed() < 5000);
-        f.first.push_back(bigpickersSince(opened));
-        add->grab();
-        f.firstGrab.push_back(bigpickersSince(opened));
-        if (run == 0)
-            shot(add, QStringLiteral("counter-first-key"));
-        f.firstRows = add->cxGridGoodsView->rowCount();
-        add->tKey->clear();
-        typeWhileFilling(add->tKey, add->cxGridGoodsView, QStringLiteral("jylqq1234"), opened, f);
-        if (run == 0)
-            shot(add, QStringLiteral("counter-quick-goods"));
-        add->close();
-        Forms::destroyAll();
+            // The first key both opens the panel and searches; it is answered
+            // when the event loop has painted the rows it brings.
+            const BigpickersPaints painted(add->cxGridGoodsView->view()->viewport());
+            QElapsedTimer opened;
+            opened.start();
+            QTest::keyClick(add->tKey, 'j');
+            do
+                QApplication::processEvents();
+            while (painted.count == 0 && opened.elapsed() < 5000);
+            f.first.push_back(bigpickersSince(opened));
+            add->grab();
+            f.firstGrab.push_back(bigpickersSince(opened));
+            if (run == 0)
+                shot(add, QStringLiteral("counter-first-key"));
+            f.firstRows = add->cxGridGoodsView->rowCount();
+            add->tKey->clear();
+            typeWhileFilling(add->tKey, add->cxGridGoodsView, QStringLiteral("jylqq1234"), opened, f);
+            if (run == 0)
+                shot(add, QStringLiteral("counter-quick-goods"));
+            add->close();
+        });
     }
     f.noteMemory();
     int bareFirstRows = 0, bareRows = 0;
@@ -292,27 +289,28 @@ struct Lister {
     QilanGrid *grid;
 };
 
-// Opens the window (made by `make`) three times: first screen painted, keys
-// typed while the rest fills, the whole list in; beside the statement bare.
+// Opens the window of class T through its entry (`open`) three times, timed
+// from the entry's call: first screen painted, keys typed while the rest
+// fills, the whole list in; beside the statement bare.
+template <class T>
 void timeLister(sqlite3 *bare, const char *what, const QString &name, const QString &sql, const QVariantList &params,
-                const std::function<Lister()> &make)
+                const std::function<void()> &open, const std::function<Lister(T *)> &parts)
 {
     Figures f;
     for (int run = 0; run < bigpickersKRuns; ++run) {
-        const Lister l = make();
-        l.window->resize(1024, 700);
         QElapsedTimer opened;
         opened.start();
-        l.window->show();
-        QApplication::processEvents();
-        l.window->grab();
-        f.first.push_back(bigpickersSince(opened));
-        f.firstRows = l.grid->rowCount();
-        typeWhileFilling(l.box, l.grid, QStringLiteral("jylqq1234"), opened, f);
-        if (run == 0)
-            shot(l.window, name);
-        l.window->close();
-        Forms::destroyAll();
+        whileOpen<T>(open, [&](T *window) {
+            const Lister l = parts(window);
+            l.window->resize(1024, 700);
+            QApplication::processEvents();
+            l.window->grab();
+            f.first.push_back(bigpickersSince(opened));
+            f.firstRows = l.grid->rowCount();
+            typeWhileFilling(l.box, l.grid, QStringLiteral("jylqq1234"), opened, f);
+            if (run == 0)
+                shot(l.window, name);
+        });
     }
     f.noteMemory();
     int bareFirstRows = 0, bareRows = 0;
@@ -321,17 +319,16 @@ void timeLister(sqlite3 *bare, const char *what, const QString &name, const QStr
     bigpickersPrint(what, f, bareFirst, bareFirstRows, bareWhole, bareRows);
 }
 
-// A goods picker opened for a document in the main warehouse.
-template<typename Picker>
-std::function<Lister()> picker(const QString &name, const std::function<void(Picker *)> &prepare = {})
+// A goods picker opened through `open` (its entry) for a document in the
+// main warehouse.
+template <typename Picker>
+void timePicker(sqlite3 *bare, const char *what, const QString &name, const QString &sql, const QVariantList &params,
+                const std::function<void(const GoodsPickerRequest &)> &open)
 {
-    return [=] {
-        auto *p = Forms::get<Picker>(name);
-        p->open({QString(), kWarehouse, QStringLiteral("100001"), session().operatorName});
-        if (prepare)
-            prepare(p);
-        return Lister{p, p->tkey, p->goodsGrid};
-    };
+    timeLister<Picker>(
+        bare, what, name, sql, params,
+        [open] { open({QString(), kWarehouse, QStringLiteral("100001"), session().operatorName}); },
+        [](Picker *p) { return Lister{p, p->tkey, p->goodsGrid}; });
 }
 
 const QString kPickerHead = QStringLiteral("select a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_cgpl,");
@@ -379,26 +376,32 @@ QILAN_BENCH_MAIN(bench_bigpickers)
         bigpickersCodeTyped(bare);
     } else if (mode == QLatin1String("purchase")) {
         // The purchase receipt's picker lists every goods, most purchased first.
-        timeLister(bare, "purchase receipt goods picker (F2), most purchased first", QStringLiteral("TF_Cgjh_Add"),
-                   kPickerHead + QStringLiteral("a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 and a.g_sn<>? "
-                                                "order by a.g_cgpl desc,a.id"),
-                   {Documents::DiscountGoodsSn}, picker<TF_Cgjh_Add>(QStringLiteral("TF_Cgjh_Add")));
+        timePicker<TF_Cgjh_Add>(bare, "purchase receipt goods picker (F2), most purchased first",
+                                QStringLiteral("TF_Cgjh_Add"),
+                                kPickerHead + QStringLiteral("a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 and "
+                                                             "a.g_sn<>? order by a.g_cgpl desc,a.id"),
+                                {Documents::DiscountGoodsSn},
+                                [](const GoodsPickerRequest &r) { TF_Cgjh_Add::open(nullptr, r); });
     } else if (mode == QLatin1String("sale")) {
-        timeLister(bare, "sale goods picker (F2), the warehouse's goods, most sold first", QStringLiteral("TF_Spxs_Add"),
-                   kPickerHead + QStringLiteral("a.g_sj,") + kByWarehouse + QStringLiteral(" order by a.g_xspl desc,a.id"),
-                   {kWarehouse, Documents::DiscountGoodsSn}, picker<TF_Spxs_Add>(QStringLiteral("TF_Spxs_Add")));
+        timePicker<TF_Spxs_Add>(bare, "sale goods picker (F2), the warehouse's goods, most sold first",
+                                QStringLiteral("TF_Spxs_Add"),
+                                kPickerHead + QStringLiteral("a.g_sj,") + kByWarehouse +
+                                    QStringLiteral(" order by a.g_xspl desc,a.id"),
+                                {kWarehouse, Documents::DiscountGoodsSn}, [](const GoodsPickerRequest &r) {
+                                    TF_Spxs_Add::open(nullptr, r, Money::fromInt(1));
+                                });
     } else if (mode == QLatin1String("counterpicker")) {
-        timeLister(bare, "counter goods picker (添加商品 F8), the warehouse's goods", QStringLiteral("TF_Qtxs_Add2"),
-                   kPickerHead + QStringLiteral("a.g_sj,") + kByWarehouse + QStringLiteral(" order by a.g_xspl desc,a.id"),
-                   {kWarehouse, Documents::DiscountGoodsSn},
-                   picker<TF_Qtxs_Add2>(QStringLiteral("TF_Qtxs_Add2"), [](TF_Qtxs_Add2 *p) {
-                       p->setMember(QStringLiteral("100001"), Money::fromInt(1));
-                   }));
+        timePicker<TF_Qtxs_Add2>(bare, "counter goods picker (添加商品 F8), the warehouse's goods",
+                                 QStringLiteral("TF_Qtxs_Add2"),
+                                 kPickerHead + QStringLiteral("a.g_sj,") + kByWarehouse +
+                                     QStringLiteral(" order by a.g_xspl desc,a.id"),
+                                 {kWarehouse, Documents::DiscountGoodsSn}, [](const GoodsPickerRequest &r) {
+                                     TF_Qtxs_Add2::open(nullptr, r, QStringLiteral("100001"), Money::fromInt(1));
+                                 });
     } else if (mode == QLatin1String("goods")) {
-        timeLister(bare, "goods list window (商品信息管理)", QStringLiteral("goods-list"), Goods::listSql(false), {}, [] {
-            auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
-            return Lister{list, list->tkey, list->cxGridView};
-        });
+        timeLister<TF_Spxxgl>(bare, "goods list window (商品信息管理)", QStringLiteral("goods-list"),
+                              Goods::listSql(false), {}, [] { TF_Spxxgl::open(nullptr); },
+                              [](TF_Spxxgl *list) { return Lister{list, list->tkey, list->cxGridView}; });
     } else {
         std::fprintf(stderr, "unknown: %s\n", qPrintable(mode));
         return 1;

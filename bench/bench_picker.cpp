@@ -5,11 +5,11 @@
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "core/session.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "purchasing/ui/cgjh_add.h"
 #include "benchstats.h"
 #include "testsupport.h"
+#include "openwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,37 +92,38 @@ QILAN_BENCH_MAIN(bench_picker)
     double before = 0, after = 0;
     int rows = 0, found = 0;
     for (int run = 0; run < 5; ++run) {
-        auto *picker = Forms::get<TF_Cgjh_Add>(QStringLiteral("TF_Cgjh_Add"));
-        picker->open({QStringLiteral("CJ240315010001"), QStringLiteral("100001"), QStringLiteral("100001"), session().operatorName});
         if (run == 0)
             before = residentMiB();
+        // Through its entry, built for the opening: timed from the entry's
+        // call.
         QElapsedTimer t;
         t.start();
-        picker->show();
-        picker->grab(); // the first screen painted
-        opens.push_back(pickerMs(t));
-        while (picker->goodsGrid->rowCount() < pickerKGoods)
-            QApplication::processEvents();
-        wholes.push_back(pickerMs(t));
-        if (run == 0)
-            after = residentMiB();
-        rows = picker->goodsGrid->rowCount();
+        const GoodsPickerRequest request{QStringLiteral("CJ240315010001"), QStringLiteral("100001"),
+                                         QStringLiteral("100001"), session().operatorName};
+        whileOpen<TF_Cgjh_Add>([&] { TF_Cgjh_Add::open(nullptr, request); }, [&](TF_Cgjh_Add *picker) {
+            picker->grab(); // the first screen painted
+            opens.push_back(pickerMs(t));
+            while (picker->goodsGrid->rowCount() < pickerKGoods)
+                QApplication::processEvents();
+            wholes.push_back(pickerMs(t));
+            if (run == 0)
+                after = residentMiB();
+            rows = picker->goodsGrid->rowCount();
 
-        const QString typed = QStringLiteral("型号4242");
-        for (int i = 1; i <= typed.size(); ++i) {
+            const QString typed = QStringLiteral("型号4242");
+            for (int i = 1; i <= typed.size(); ++i) {
+                t.restart();
+                picker->tkey->setText(typed.left(i));
+                QApplication::processEvents();
+                (i == 1 ? firstKeys : keys).push_back(pickerMs(t));
+            }
+            found = picker->goodsGrid->rowCount();
+            picker->tkey->clear();
             t.restart();
-            picker->tkey->setText(typed.left(i));
+            picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
             QApplication::processEvents();
-            (i == 1 ? firstKeys : keys).push_back(pickerMs(t));
-        }
-        found = picker->goodsGrid->rowCount();
-        picker->tkey->clear();
-        t.restart();
-        picker->tabs->setCurrentIndex(GoodsPicker::RecentTab);
-        QApplication::processEvents();
-        recents.push_back(pickerMs(t));
-        picker->close();
-        Forms::destroyAll();
+            recents.push_back(pickerMs(t));
+        });
     }
     std::printf("purchase goods picker, %d goods, %d movement rows (%d rows listed)\n", pickerKGoods, kMoves, rows);
     printBenchStats("open, first screen painted:", opens);
