@@ -1,4 +1,5 @@
 #include "app/forms.h"
+#include "app/menuentries.h"
 
 #include "accounts/ui/forms.h"
 #include "documents/ui/forms.h"
@@ -25,4 +26,5 @@ void registerAllForms()
     AccountsUi::registerForms();
     StatisticsUi::registerForms();
     FinanceUi::registerForms();
+    installMenuEntries();
 }

@@ -58,7 +58,7 @@ private slots:
         // Each window class keeps one rights position per group.
         QHash<QString, QString> classRight;
         for (const MenuTable::Item &i : MenuTable::items()) {
-            const QString key = i.className + "@" + i.group;
+            const QString key = QString::number(int(i.window)) + "@" + i.group;
             const QString right = QString::number(i.position);
             if (!i.group.isEmpty() && classRight.contains(key))
                 QVERIFY2(classRight.value(key) == right, qPrintable(key));

@@ -12,7 +12,6 @@ namespace ShellUi {
 
 void registerForms()
 {
-    MenuTable::declareCaptions();
     Forms::add<TF_About>();
     Forms::add<TF_Login>();
     Forms::addEntry<TF_Rjbz>();

@@ -538,12 +538,7 @@ void TF_MainForm::menuClick(const QString &control)
         dispMsg(item->caption);
         return;
     }
-    openForm(item->className, item->caption);
-}
-
-void TF_MainForm::openForm(const QString &className, const QString &caption)
-{
-    MenuTable::openWindow(className, caption, this);
+    MenuTable::open(item->window, item->caption, this);
 }
 
 void TF_MainForm::handOver()

@@ -45,7 +45,6 @@ private:
     void FormActivate();
     void Timer1Timer();
     void showGroup(int group);
-    void openForm(const QString &className, const QString &caption);
     void dispMsg(const QString &item);
     void handOver();
     void lockScreen();

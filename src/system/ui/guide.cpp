@@ -245,7 +245,7 @@ QWidget *TF_Guide::page4()
         auto *b = new QPushButton(entry.caption, w);
         b->setObjectName(QStringLiteral("btnSet") + QString::number(++n));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, entry] { MenuTable::openWindow(entry.className, QString(), this); });
+        connect(b, &QPushButton::clicked, this, [this, entry] { MenuTable::open(entry.window, QString(), this); });
         v->addWidget(b);
     }
     v->addStretch();

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -23,6 +24,25 @@ const QList<Group> &groups();
 // Index of a group by its column, -1 when unknown.
 int groupIndex(const QString &column);
 
+// The windows the menu, the maintenance window and the start guide open,
+// each by its entry. The program installs an entry for every window it is
+// built with (app/menuentries.cpp); a window of a library not in the build
+// has none and says so.
+enum class Window {
+    None,
+    Admin, Bsby, Cfkb, Cgjh, Cgth, CgthZdth, Ckgl, Cwbb, Djcx, Fyjsr, Gdzc, GhsZhgl, Ghsgl, Hygl, Hyksz,
+    Kcbj, Kccb, Kccx, Kcdb, Kcpd, Khgl, Mryt, Pfzw, Qcjz, Qtxs, Rjbz, Sjtx, Skin, Spcgtj, Sptj, Spxs, Spxsph,
+    Spxstj, Spxxgl, User, WlzwGhs, Xjyh, Xsdjcx, Xsth, Xtcs, Xtwh, Ywycgtj, Ywygl, Ywyxstj, Yyfx,
+    Count
+};
+using Entry = std::function<void(QWidget *parent)>;
+void install(Window window, Entry entry);
+// Whether the build provides the window (an entry is installed).
+bool provided(Window window);
+// Opens the window through its entry; a window not in this build tells the
+// operator unavailableText(caption). False when nothing opened.
+bool open(Window window, const QString &caption, QWidget *parent);
+
 // One clickable control of the main window.
 struct Item {
     int panel;           // 1..6 the menu panel, 0 the top bar
@@ -30,16 +50,13 @@ struct Item {
     QString group;       // rights column; empty when the item is open to all
     int position;        // 1-based position in the group's string
     QString caption;     // item name, also used in the refusal message
-    QString className;   // window opened through the form registry
+    Window window;       // the window it opens (None: the control acts itself)
     QString windowCaption;
     enum Kind { Centre, Picture, Bottom, Top } kind;
 };
 
 // Every control of the six panels and of the top bar.
 const QList<Item> &items();
-// Windows opened from inside other windows name themselves by the menu's
-// caption while they are not built yet.
-void declareCaptions();
 // The items of one panel (1..6) or of the top bar (0), in table order.
 QList<Item> itemsOfPanel(int panel);
 // The row of one control; nullptr when the control is not in the table.
@@ -57,15 +74,15 @@ const QList<MaintenanceItem> &maintenanceItems();
 
 // The windows of the start guide's fourth step, in button order: the
 // button's caption and the window it opens (kept here with the menu's other
-// windows named by class).
+// windows).
 struct GuideWindow {
     QString caption;
-    QString className;
+    Window window;
 };
 const QList<GuideWindow> &guideSetupWindows();
 // The windows the guide's last step opens.
 enum class GuideStep { Employees, OpeningStock, FirstReceipt };
-// Opens it as openWindow() does.
+// Opens it as open() does.
 bool openGuideWindow(GuideStep step, QWidget *parent);
 
 // The refusal shown for a missing right: "您没有权限进行" + item + "！".
@@ -74,12 +91,6 @@ QString refusalText(const QString &item);
 QString unavailableText(const QString &caption);
 // The refusal of the functions kept for the administrator role.
 QString adminOnlyText();
-// Opens the registered window of that class modally; a class not in this
-// build says so with unavailableText(caption). False when nothing opened.
-bool openWindow(const QString &className, const QString &caption, QWidget *parent);
-// The same, answering exec()'s result (-1 when the class is not in this
-// build).
-int execWindow(const QString &className, const QString &caption, QWidget *parent);
 // The windows the main window opens by itself after the log-in: the tip of
 // the day and today's reminders.
 enum class StartUpWindow { TipOfDay, Reminders };

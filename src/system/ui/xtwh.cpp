@@ -4,6 +4,17 @@
 
 #include "core/rights.h"
 #include "platform/ui/messages.h"
+#include "system/ui/backup.h"
+#include "system/ui/fdexport.h"
+#include "system/ui/fdsz.h"
+#include "system/ui/logview.h"
+#include "system/ui/nzjs.h"
+#include "system/ui/pwdmodi.h"
+#include "system/ui/reportlist.h"
+#include "system/ui/role.h"
+#include "system/ui/sjql.h"
+#include "system/ui/tmdy.h"
+#include "system/ui/ztgl.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -17,28 +28,31 @@ namespace {
 enum class Check { None, Administrator, Right };
 
 // What each control opens and how it is guarded. The rights and the refusal
-// texts of the right-guarded controls come from the menu table.
+// texts of the right-guarded controls come from the menu table. The opening
+// stock and the skins live in libraries above this one: the menu's table
+// opens them.
 struct Entry {
     const char *control;
     const char *caption; // the menu table's caption when the control is right-guarded
     Check check;
-    const char *className;
+    void (*open)(QWidget *parent);
+    MenuTable::Window window = MenuTable::Window::None;
 };
 
 constexpr Entry kEntries[] = {
-    {"btnBackup", nullptr, Check::Right, "TF_Backup"},
-    {"btnClear", "软件数据清理", Check::Administrator, "TF_Sjql"},
-    {"btnModi", "修改密码", Check::None, "TF_PwdModi"},
-    {"btnRole", "角色管理", Check::Administrator, "TF_Role"},
-    {"mnuFdsz", "分店名设置", Check::Administrator, "TF_Fdsz"},
-    {"mnuFdExport", "本店数据导出", Check::Administrator, "TF_FdExport"},
-    {"btnJz", nullptr, Check::Right, "TF_Qcjz"},
-    {"btnJs", "年终结算", Check::Administrator, "TF_Nzjs"},
-    {"btnLog", nullptr, Check::Right, "TF_ViewLog"},
-    {"btnTm", nullptr, Check::Right, "TF_Tmdy"},
-    {"btnGhpf", "更换皮肤", Check::None, "TF_Skin"},
-    {"btnZt", nullptr, Check::Right, "TF_Ztgl"},
-    {"btnReport", nullptr, Check::Right, "TF_Bbsj"},
+    {"btnBackup", nullptr, Check::Right, [](QWidget *p) { TF_Backup::open(p); }},
+    {"btnClear", "软件数据清理", Check::Administrator, [](QWidget *p) { TF_Sjql::open(p); }},
+    {"btnModi", "修改密码", Check::None, [](QWidget *p) { TF_PwdModi::open(p); }},
+    {"btnRole", "角色管理", Check::Administrator, [](QWidget *p) { TF_Role::open(p); }},
+    {"mnuFdsz", "分店名设置", Check::Administrator, [](QWidget *p) { TF_Fdsz::open(p); }},
+    {"mnuFdExport", "本店数据导出", Check::Administrator, [](QWidget *p) { TF_FdExport::open(p); }},
+    {"btnJz", nullptr, Check::Right, nullptr, MenuTable::Window::Qcjz},
+    {"btnJs", "年终结算", Check::Administrator, [](QWidget *p) { TF_Nzjs::open(p); }},
+    {"btnLog", nullptr, Check::Right, [](QWidget *p) { TF_ViewLog::open(p); }},
+    {"btnTm", nullptr, Check::Right, [](QWidget *p) { TF_Tmdy::open(p); }},
+    {"btnGhpf", "更换皮肤", Check::None, nullptr, MenuTable::Window::Skin},
+    {"btnZt", nullptr, Check::Right, [](QWidget *p) { TF_Ztgl::open(p); }},
+    {"btnReport", nullptr, Check::Right, [](QWidget *p) { TF_Bbsj::open(p); }},
 };
 
 const Entry *entry(const QString &control)
@@ -147,5 +161,8 @@ void TF_Xtwh::runButton(const QString &control)
         break;
     }
     }
-    MenuTable::openWindow(QLatin1String(e->className), captionOf(*e), this);
+    if (e->open)
+        e->open(this);
+    else
+        MenuTable::open(e->window, captionOf(*e), this);
 }

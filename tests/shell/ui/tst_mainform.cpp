@@ -1,4 +1,5 @@
 #include "app/forms.h"
+#include "app/menuentries.h"
 #include "testmain.h"
 #include "system/backup.h"
 #include "core/session.h"
@@ -62,7 +63,9 @@ struct Probe {
     int &created = counts->created;
     int &shown = counts->shown;
 
-    void registerAs(const QString &className)
+    // The menu opens the stand-in through the window's entry: made once here
+    // and shown at each opening.
+    void registerAs(MenuTable::Window window)
     {
         const auto make = [c = counts](QWidget *parent) -> QDialog * {
             ++c->created;
@@ -73,15 +76,11 @@ struct Probe {
             d->installEventFilter(new ShowCounter(d, c, t));
             return d;
         };
-        Forms::registerForm(className, make);
-        // A class the menu opens through its entry: the stand-in is made once
-        // here and shown at each opening.
-        if (Forms::hasEntry(className))
-            Forms::registerEntry(className, [c = counts, make](QWidget *parent) {
-                if (!c->kept)
-                    c->kept = make(parent);
-                c->kept->exec();
-            });
+        MenuTable::install(window, [c = counts, make](QWidget *parent) {
+            if (!c->kept)
+                c->kept = make(parent);
+            c->kept->exec();
+        });
     }
     struct ShowCounter : QObject {
         ShowCounter(QObject *parent, std::shared_ptr<Counts> c, QTimer *t)
@@ -144,8 +143,8 @@ private slots:
             QCOMPARE(f.write(QByteArray(pageSize, char(0x7f))), qint64(pageSize));
         }
         Probe tip, reminders;
-        tip.registerAs("TF_Mryt");
-        reminders.registerAs("TF_Sjtx");
+        tip.registerAs(MenuTable::Window::Mryt);
+        reminders.registerAs(MenuTable::Window::Sjtx);
         TF_MainForm main;
         BoxAnswerer boxes(QMessageBox::No);
         QVERIFY(startLoggedIn(main));
@@ -158,6 +157,8 @@ private slots:
     void cleanup()
     {
         Forms::destroyAll();
+        // The program's own entries again, where a test put a stand-in.
+        installMenuEntries();
         editSession().operatorName.clear();
         editSession().operatorRole.clear();
     }
@@ -202,7 +203,7 @@ private slots:
                          "values ('100002','收银员','','','','','','101')");
         editSession().operatorRole = "100002";
         Probe goods;
-        goods.registerAs("TF_Spxxgl");
+        goods.registerAs(MenuTable::Window::Spxxgl);
         TF_MainForm main;
         main.show();
         {
@@ -225,7 +226,7 @@ private slots:
         QVERIFY(set.ok());
         editSession().operatorRole = "100001";
         Probe stock;
-        stock.registerAs("TF_Kccx");
+        stock.registerAs(MenuTable::Window::Kccx);
         TF_MainForm main;
         main.show();
         for (const char *c : {"btn_Menu1_Btn5", "img_Menu1_Cangku", "btn_Menu3_Btn5", "btn_Menu4_Btn5",
@@ -233,7 +234,6 @@ private slots:
             main.menuClick(c);
         QCOMPARE(stock.created, 1);
         QCOMPARE(stock.shown, 5);
-        registerAllForms(); // the stock query's own entry again
     }
 
     // Every library that provides windows must be made known at start, or
@@ -242,6 +242,12 @@ private slots:
     {
         for (const char *name : {"TF_Hygl", "TF_Hyksz", "TF_Sptj", "TF_Hyxf"})
             QVERIFY2(Forms::isRegistered(QString::fromLatin1(name)), name);
+        for (MenuTable::Window w : {MenuTable::Window::Hygl, MenuTable::Window::Hyksz, MenuTable::Window::Sptj})
+            QVERIFY(MenuTable::provided(w));
+        // Every item of the menu opens a window the program provides.
+        for (const MenuTable::Item &i : MenuTable::items())
+            if (i.window != MenuTable::Window::None)
+                QVERIFY2(MenuTable::provided(i.window), qPrintable(i.control));
     }
 
     void missingWindowSaysSo()
@@ -249,14 +255,10 @@ private slots:
         TempAccountSet set;
         QVERIFY(set.ok());
         editSession().operatorRole = "100001";
-        const MenuTable::Item *missing = nullptr;
-        for (const MenuTable::Item &i : MenuTable::items())
-            if (!i.className.isEmpty() && !Forms::isRegistered(i.className)) {
-                missing = &i;
-                break;
-            }
-        if (!missing)
-            QSKIP("every window of the menu is built");
+        // A build without the business analysis.
+        MenuTable::install(MenuTable::Window::Yyfx, {});
+        const MenuTable::Item *missing = MenuTable::find(QStringLiteral("btn_Kcgl"));
+        QVERIFY(missing && missing->window == MenuTable::Window::Yyfx);
         TF_MainForm main;
         main.show();
         BoxAnswerer boxes;
@@ -273,10 +275,12 @@ private slots:
         Forms::declareCaption("TF_NoSuchWindow2", "我方付款明细");
         QCOMPARE(Forms::showModal("TF_NoSuchWindow2"), -1);
         QStringList expected{"系统提示|该功能尚未提供：查询添加", "系统提示|该功能尚未提供：我方付款明细"};
-        if (!Forms::isRegistered("TF_WlzwGhs")) {
-            QCOMPARE(Forms::showModal("TF_WlzwGhs"), -1);
-            expected << "系统提示|该功能尚未提供：往来账务(供货商)";
-        }
+        // A window the menu's table opens from inside another window, in a
+        // build without it: named by the caller's caption, else by the menu's.
+        MenuTable::install(MenuTable::Window::WlzwGhs, {});
+        QVERIFY(!MenuTable::open(MenuTable::Window::WlzwGhs, QStringLiteral("供货商统计"), nullptr));
+        QVERIFY(!MenuTable::open(MenuTable::Window::WlzwGhs, QString(), nullptr));
+        expected << "系统提示|该功能尚未提供：供货商统计" << "系统提示|该功能尚未提供：往来账务(供货商)";
         QCOMPARE(boxes.seen, expected);
     }
 
@@ -337,8 +341,8 @@ private slots:
         set.dm().execSql("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (1,2,'',0)");
         Clock::freezeAt(QDateTime(QDate(2026, 3, 9), QTime(9, 30)));
         Probe tip, reminders;
-        tip.registerAs("TF_Mryt");
-        reminders.registerAs("TF_Sjtx");
+        tip.registerAs(MenuTable::Window::Mryt);
+        reminders.registerAs(MenuTable::Window::Sjtx);
         TF_MainForm main;
         QVERIFY(startLoggedIn(main));
         QVERIFY(main.isVisible());

@@ -108,20 +108,14 @@ private slots:
         QCOMPARE(opened, QString("TF_ViewLog"));
     }
 
-    // A window not in this build yet says so.
+    // A window of a library above this one, in a build without it, says so
+    // (this test links none: the menu's table has no entry for them).
     void missingWindowSaysSo()
     {
         editSession().operatorRole = "100001";
-        const QList<QPair<QString, QString>> candidates{{"btnClear", "TF_Sjql"}, {"btnJs", "TF_Nzjs"},
-                                                        {"mnuFdsz", "TF_Fdsz"}, {"mnuFdExport", "TF_FdExport"}};
-        for (const auto &c : candidates) {
-            if (Forms::isRegistered(c.second))
-                continue;
-            TF_Xtwh w;
-            QVERIFY(boxOf(w, c.first).startsWith("该功能尚未提供："));
-            return;
-        }
-        QSKIP("every window of the maintenance window is built");
+        QVERIFY(!MenuTable::provided(MenuTable::Window::Skin));
+        TF_Xtwh w;
+        QCOMPARE(boxOf(w, "btnGhpf"), QStringLiteral("该功能尚未提供：更换皮肤"));
     }
 
     void hiddenButtons()
