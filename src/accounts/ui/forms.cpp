@@ -17,17 +17,13 @@ namespace AccountsUi {
 namespace {
 void openCustomerAccounts(QWidget *parent, const Openers::CustomerAccounts &request)
 {
-    auto *window = Forms::instance<TF_WlzwKh>(parent);
-    if (!window)
-        return;
     TF_WlzwKh::Request r;
     r.mode = request.start == Openers::CustomerAccounts::Start::Documents  ? TF_WlzwKh::Request::Documents
              : request.start == Openers::CustomerAccounts::Start::Receipts ? TF_WlzwKh::Request::Receipts
                                                                            : TF_WlzwKh::Request::None;
     r.customerKey = request.key.trimmed();
     r.fromReturnWindow = request.fromReturnWindow;
-    window->setRequest(r);
-    window->exec();
+    TF_WlzwKh::open(parent, r);
 }
 }
 
@@ -47,7 +43,7 @@ void registerForms()
     Forms::add<TF_Pfzw>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
-    Forms::add<TF_WlzwKh>();
+    Forms::addEntry<TF_WlzwKh>();
     Forms::add<TF_WlzwKh_Cx>();
     Forms::add<TF_Wlzwkh_Skfs>();
     Forms::add<TF_WlzwKh_SK>();

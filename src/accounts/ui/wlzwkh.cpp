@@ -32,6 +32,7 @@
 #include "platform/ui/listprint.h"
 #include "platform/ui/reportlayouts.h"
 
+#include "platform/ui/windowentry.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -60,11 +61,17 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 } // namespace
 
 TF_WlzwKh::TF_WlzwKh(QWidget *parent)
+    : TF_WlzwKh(parent, Request())
+{
+}
+
+TF_WlzwKh::TF_WlzwKh(QWidget *parent, const Request &request)
     : QilanForm(parent)
     , m_customers(new QueryModel(this))
     , m_documents(new QueryModel(this))
     , m_lines(new QueryModel(this))
     , m_receipts(new QueryModel(this))
+    , m_request(request)
 {
     setWindowTitle(QStringLiteral("往来账务(客户)"));
     setFixedSize(1000, 700);
@@ -335,17 +342,19 @@ void TF_WlzwKh::buildGrids()
 
 // ---- opening, tabs ----------------------------------------------------------
 
-void TF_WlzwKh::setRequest(const Request &r)
+void TF_WlzwKh::open(QWidget *parent)
 {
-    m_request = r;
-    m_hasRequest = true;
+    open(parent, {});
+}
+
+void TF_WlzwKh::open(QWidget *parent, const Request &request)
+{
+    Windows::Opening<TF_WlzwKh> w(parent, request);
+    w.run();
 }
 
 void TF_WlzwKh::FormActivate()
 {
-    if (!m_hasRequest)
-        m_request = Request();
-    m_hasRequest = false;
     m_settingUp = true;
     const QDate today = Clock::today();
     tdate11->setDate(QDate(today.year(), today.month(), 1));

@@ -15,20 +15,20 @@ class CustomerGoodsPage;
 //
 // Openers: the sales and return windows open it through
 // Openers::openCustomerAccounts() (tab 1 searched for the customer text, or
-// tab 5 for it), which hands the window a Request for that opening
-// (setRequest()); the menu's opening starts on the defaults.
+// tab 5 for it), which builds the window for that opening with a Request;
+// the menu's opening starts on the defaults.
 class TF_WlzwKh : public QilanForm {
     Q_OBJECT
 public:
-    explicit TF_WlzwKh(QWidget *parent = nullptr);
-
     struct Request {
         enum Mode { None, Documents, Receipts } mode = None;
         QString customerKey;
         bool fromReturnWindow = false;
     };
-    // Used by the next opening only.
-    void setRequest(const Request &r);
+    explicit TF_WlzwKh(QWidget *parent = nullptr);
+    TF_WlzwKh(QWidget *parent, const Request &request);
+    static void open(QWidget *parent);
+    static void open(QWidget *parent, const Request &request);
     const Request &request() const { return m_request; }
     // The customer last chosen in a customer list or for a receipt.
     QString chosenParty() const { return m_chosenParty; }
@@ -101,7 +101,6 @@ private:
     QueryModel *m_customers; // what both customer panels list
     QueryModel *m_documents, *m_lines, *m_receipts;
     bool m_settingUp = false;
-    bool m_hasRequest = false;
     bool m_keepReceiptFilter = false; // the next visit of the receipts keeps their period and key
     Request m_request;
     QString m_chosenParty;

@@ -88,12 +88,15 @@ class TestWlzwKh : public SalesFixture {
     RecordingPrintService m_print;
     PrintService *m_previous = nullptr;
 
+    // The window built for one opening with the request, as its entry builds it.
+    std::unique_ptr<TF_WlzwKh> m_window;
     TF_WlzwKh *openWindow(const QString &key = QString())
     {
-        auto *w = Forms::instance<TF_WlzwKh>();
-        w->setRequest({key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key, false});
-        w->show();
-        return w;
+        m_window.reset();
+        m_window = std::make_unique<TF_WlzwKh>(
+            nullptr, TF_WlzwKh::Request{key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key, false});
+        m_window->show();
+        return m_window.get();
     }
 
 private slots:
@@ -118,6 +121,7 @@ private slots:
     }
     void cleanup()
     {
+        m_window.reset();
         Forms::destroyAll();
         closeSales();
     }

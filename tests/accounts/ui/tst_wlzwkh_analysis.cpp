@@ -70,10 +70,13 @@ class TestWlzwKhAnalysis : public SalesFixture {
     RecordingPrintService m_print;
     PrintService *m_previous = nullptr;
 
-    static TF_WlzwKh *openAnalysis()
+    // The window built for one opening, as its entry builds it.
+    std::unique_ptr<TF_WlzwKh> m_window;
+    TF_WlzwKh *openAnalysis()
     {
-        auto *w = Forms::instance<TF_WlzwKh>();
-        w->setRequest({});
+        m_window.reset();
+        m_window = std::make_unique<TF_WlzwKh>();
+        auto *w = m_window.get();
         w->show();
         w->setTab(TF_WlzwKh::AnalysisTab);
         return w;
@@ -101,6 +104,7 @@ private slots:
     }
     void cleanup()
     {
+        m_window.reset();
         Forms::destroyAll();
         closeSales();
     }

@@ -32,12 +32,14 @@ class TestWlzwKhDele : public SalesFixture {
     // What the last deletion dialog showed: "应收/实收/note".
     QString m_shown;
 
+    // The window built for one opening with the request, as its entry builds it.
+    std::unique_ptr<TF_WlzwKh> m_window;
     TF_WlzwKh *openWindow(bool fromReturnWindow = false)
     {
-        auto *w = Forms::instance<TF_WlzwKh>();
-        w->setRequest({TF_WlzwKh::Request::None, QString(), fromReturnWindow});
-        w->show();
-        return w;
+        m_window.reset();
+        m_window = std::make_unique<TF_WlzwKh>(nullptr, TF_WlzwKh::Request{TF_WlzwKh::Request::None, QString(), fromReturnWindow});
+        m_window->show();
+        return m_window.get();
     }
 
     // Deletes the current row through the dialog with a reason; its title.
@@ -92,6 +94,7 @@ private slots:
     }
     void cleanup()
     {
+        m_window.reset();
         Forms::destroyAll();
         closeSales();
     }
