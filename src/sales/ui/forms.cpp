@@ -52,10 +52,10 @@ void registerForms()
     Forms::add<TF_Spxs_Import>();
     Forms::add<TF_Spxs_Cgd_Import>();
     Forms::add<TF_Thxs_Sele>();
-    Forms::add<TF_Xsth>();
+    Forms::addEntry<TF_Xsth>();
     Forms::add<TF_Xsth_Add>();
     Forms::add<TF_Xsth_Sele>();
-    Forms::add<TF_Xsdjcx>();
+    Forms::addEntry<TF_Xsdjcx>();
     Forms::add<TF_Xsth_Search>();
     Forms::add<TF_Xsth_Search_KhSele>();
 }

@@ -9,7 +9,6 @@
 #include "members/ui/hyxf.h"
 #include "platform/clock.h"
 #include "platform/figures.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "documents/ui/openers.h"
 #include "platform/ui/inputfilter.h"
@@ -147,7 +146,7 @@ void TF_Qtxs::buildLayout()
     connect(btn_Hysz, &QPushButton::clicked, this, [this] { TF_Hyksz::open(this); });
     connect(btn_Sz, &QPushButton::clicked, btn_Hysz, &QPushButton::click);
     connect(btn_Kccx, &QPushButton::clicked, this, [this] { Openers::openWindow(this, Openers::Window::StockQuery, QStringLiteral("查看库存")); });
-    connect(btn_Cgjh, &QPushButton::clicked, this, [this] { Forms::showModal<TF_Cgjh>(this); });
+    connect(btn_Cgjh, &QPushButton::clicked, this, [this] { TF_Cgjh::open(this); });
     connect(btn_Xstj, &QPushButton::clicked, this, [this] { Openers::openWindow(this, Openers::Window::GoodsSalesStatistics, QStringLiteral("消费查询")); });
     connect(btn_Prin, &QPushButton::clicked, this, [this] {
         // Opened from here, every setting can be changed.

@@ -7,7 +7,6 @@
 #include "sales/saledraft.h"
 #include "documents/ui/spxxgl_price.h"
 #include "platform/ui/captionfit.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>

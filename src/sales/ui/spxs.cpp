@@ -13,7 +13,6 @@
 #include "documents/ui/partychooser.h"
 #include "platform/clock.h"
 #include "platform/figures.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/grid.h"
 #include "documents/ui/openers.h"
 #include "sales/ui/xsth.h"
@@ -323,19 +322,16 @@ void TF_Spxs::partyDetail(int item)
         openAccounts(Openers::CustomerAccounts::Start::Documents, caption);
         break;
     case 2:
-        if (auto *q = Forms::instance<TF_Xsdjcx>(this)) {
-            q->setOpening({tghs->text().trimmed(), false});
-            q->exec();
-        }
+        TF_Xsdjcx::open(this, {tghs->text().trimmed()});
         chooser->reload();
         break;
-    case 3:
-        if (auto *r = Forms::instance<TF_Xsth>(this)) {
-            r->setHistoryKey(tghs->text().trimmed());
-            r->exec();
-        }
+    case 3: {
+        TF_Xsth::Request request;
+        request.historyKey = tghs->text().trimmed();
+        TF_Xsth::open(this, request);
         chooser->reload();
         break;
+    }
     default:
         openAccounts(Openers::CustomerAccounts::Start::Receipts, caption);
     }

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/chart.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/printservice.h"
@@ -428,13 +428,21 @@ void TF_Xsdjcx::buildChartPage()
 
 // ------------------------------------------------------------ lifecycle
 
+void TF_Xsdjcx::open(QWidget *parent, const Opening &opening)
+{
+    Windows::Opening<TF_Xsdjcx> w(parent);
+    w->m_key = opening.key;
+    w->m_intoReturn = opening.intoReturn;
+    w.run();
+}
+
+void TF_Xsdjcx::open(QWidget *parent)
+{
+    open(parent, Opening());
+}
+
 void TF_Xsdjcx::FormActivate()
 {
-    // The opener's start is used once; the menu's opening starts on the defaults.
-    const Opening o = m_hasOpening ? m_opening : Opening();
-    m_hasOpening = false;
-    m_opening = {};
-    m_pickForReturn = o.pickForReturn;
     showChart(false);
     panel->resetRange();
     comNr->setCurrentIndex(1);
@@ -444,7 +452,7 @@ void TF_Xsdjcx::FormActivate()
     // Read again when the panel shows, so it lists the goods as they are then.
     m_goodsRead = false;
     m_goods->clear();
-    panel->tchkKey->setText(o.key);
+    panel->tchkKey->setText(m_key);
     panel->runQuery();
 }
 
@@ -459,11 +467,6 @@ void TF_Xsdjcx::readGoods()
         m_goodsRead = false;
         Msg::warn(this, e.message());
     }
-}
-
-void TF_Xsdjcx::FormClose()
-{
-    m_pickForReturn = false;
 }
 
 bool TF_Xsdjcx::chartShown() const { return rTjt->isChecked(); }
@@ -577,22 +580,28 @@ void TF_Xsdjcx::previewSale(bool direct)
 
 void TF_Xsdjcx::takeIntoReturn(const std::function<QString(TF_Xsth *)> &take, bool line)
 {
-    auto *ret = Forms::instance<TF_Xsth>(this);
-    if (!ret)
-        return;
-    const QString error = take(ret);
-    if (!error.isEmpty()) {
-        Msg::info(this, error);
-        return;
-    }
-    if (line)
-        TF_Tips::notify(QStringLiteral("该商品信息已成功添加到\r\n\r\n当前退货单中。"));
-    if (m_pickForReturn) {
+    const auto taken = [take, line](TF_Xsth *ret) {
+        const QString error = take(ret);
+        if (error.isEmpty() && line)
+            TF_Tips::notify(QStringLiteral("该商品信息已成功添加到\r\n\r\n当前退货单中。"));
+        return error;
+    };
+    if (m_intoReturn) {
         // The return window that asked for the sale carries on.
+        if (const QString error = taken(m_intoReturn); !error.isEmpty()) {
+            Msg::info(this, error);
+            return;
+        }
         close();
         return;
     }
-    ret->exec();
+    TF_Xsth::Request request;
+    request.take = taken;
+    request.overSalesQuery = true;
+    if (const QString error = TF_Xsth::open(this, request); !error.isEmpty()) {
+        Msg::info(this, error);
+        return;
+    }
     // A whole sale taken back is done with here; after a single line the
     // query stays for the next one.
     if (!line) {
@@ -628,12 +637,12 @@ void TF_Xsdjcx::detailedSearch()
 {
     if (refusedInChart(this, chartShown()))
         return;
-    auto *dlg = Forms::instance<TF_Xsth_Search>(this);
-    if (!dlg || dlg->exec() != QDialog::Accepted)
+    const std::optional<Sales::SalesQuery::Filter> filter = TF_Xsth_Search::open(this);
+    if (!filter)
         return;
-    panel->tdate1->setDate(dlg->tdate1->date());
-    panel->tdate2->setDate(dlg->tdate2->date());
-    panel->runFiltered(dlg->filter());
+    panel->tdate1->setDate(filter->from);
+    panel->tdate2->setDate(filter->to);
+    panel->runFiltered(*filter);
 }
 
 void TF_Xsdjcx::keyPressEvent(QKeyEvent *event)

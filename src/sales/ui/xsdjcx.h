@@ -3,6 +3,7 @@
 #include "platform/ui/qilanform.h"
 #include "sales/salesquery.h"
 
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -47,20 +48,18 @@ class TF_Xsdjcx : public QilanForm {
     Q_OBJECT
 public:
     struct Opening {
-        QString key;                // the opener's customer text
-        bool pickForReturn = false; // the customer return window picks a sale
+        QString key; // the opener's customer text
+        // The customer return that picks a sale here: the sale or line
+        // chosen goes into it and the query closes. None: into a new return.
+        class TF_Xsth *intoReturn = nullptr;
     };
     explicit TF_Xsdjcx(QWidget *parent = nullptr);
-    // What the next opening starts from; without one it starts on the
-    // defaults.
-    void setOpening(const Opening &o)
-    {
-        m_opening = o;
-        m_hasOpening = true;
-    }
+    // The query for one opening, started from `opening` (the menu's: the
+    // defaults).
+    static void open(QWidget *parent, const Opening &opening);
+    static void open(QWidget *parent);
 
     void FormActivate() override;
-    void FormClose() override;
 
     void search();          // "查询(F2)"
     bool chartShown() const;
@@ -94,9 +93,8 @@ private:
     void fillChart(const std::function<QueryResult()> &read = {});
     void takeIntoReturn(const std::function<QString(class TF_Xsth *)> &take, bool line);
 
-    Opening m_opening;
-    bool m_hasOpening = false;
-    bool m_pickForReturn = false;
+    QString m_key;
+    QPointer<TF_Xsth> m_intoReturn;
     QueryModel *m_goods;
     // The chart's goods list is read when its panel first shows.
     bool m_goodsRead = false;

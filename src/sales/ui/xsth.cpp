@@ -14,6 +14,7 @@
 #include "platform/ui/combofill.h"
 #include "platform/figures.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "documents/ui/openers.h"
 #include "platform/ui/messages.h"
@@ -142,17 +143,36 @@ void TF_Xsth::buildQueryTab(QWidget *page)
     connect(btnChaKan, &QPushButton::clicked, this, &TF_Xsth::previewSaved);
     connect(query, &XsthQueryPanel::previewRequested, this, &TF_Xsth::previewSaved);
     connect(btnSearch, &QPushButton::clicked, this, [this] {
-        auto *dlg = Forms::instance<TF_Xsth_Search>(this);
-        if (!dlg || dlg->exec() != QDialog::Accepted)
+        const std::optional<Sales::SalesQuery::Filter> filter = TF_Xsth_Search::open(this);
+        if (!filter)
             return;
-        query->tdate1->setDate(dlg->tdate1->date());
-        query->tdate2->setDate(dlg->tdate2->date());
-        query->runFiltered(dlg->filter());
+        query->tdate1->setDate(filter->from);
+        query->tdate2->setDate(filter->to);
+        query->runFiltered(*filter);
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 // ------------------------------------------------------------ lifecycle
+
+QString TF_Xsth::open(QWidget *parent, const Request &request)
+{
+    // The customers' accounts hand a sale to this window of the run (into
+    // the return that opened them, or into a new one), so the window is
+    // still the registry's one until their request carries the return.
+    auto *w = Forms::instance<TF_Xsth>(parent);
+    if (!w)
+        return {};
+    if (request.take) {
+        if (const QString error = request.take(w); !error.isEmpty())
+            return error;
+    }
+    w->m_historyKey = request.historyKey;
+    w->m_overSalesQuery = request.overSalesQuery;
+    Windows::exec(w);
+    w->m_overSalesQuery = false;
+    return {};
+}
 
 void TF_Xsth::FormActivate()
 {
@@ -293,7 +313,7 @@ void TF_Xsth::wholeReturn()
         refusal = Sales::SaveReturnFirstMessage;
     else if (tghs->text().trimmed().isEmpty())
         refusal = QStringLiteral("请选择客户！");
-    else if (auto *q = Forms::instance<TF_Xsdjcx>(); q && q->isVisible())
+    else if (m_overSalesQuery)
         refusal = QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！");
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);
@@ -304,12 +324,8 @@ void TF_Xsth::wholeReturn()
 
 void TF_Xsth::openSalesQuery()
 {
-    auto *q = Forms::instance<TF_Xsdjcx>(this);
-    if (!q)
-        return;
     // A sale picked there is taken into this return, under its number.
-    q->setOpening({tghs->text().trimmed(), true});
-    q->exec();
+    TF_Xsdjcx::open(this, {tghs->text().trimmed(), this});
     chooser->reload();
     reloadLines(true);
 }
@@ -329,34 +345,26 @@ void TF_Xsth::addGoods()
     DocumentForm::addGoods();
 }
 
-QDialog *TF_Xsth::createPicker()
+void TF_Xsth::openPicker()
 {
-    auto *picker = Forms::instance<TF_Xsth_Add>(this);
-    if (picker) {
-        picker->open({number(), comboKey(comCk), partySn(), session().operatorName});
-        picker->setMemberRate(m_memberRate);
-    }
-    return picker;
+    TF_Xsth_Add::open(this, {number(), comboKey(comCk), partySn(), session().operatorName}, m_memberRate);
 }
 
-QDialog *TF_Xsth::createLineDialog(qint64 lineId)
+void TF_Xsth::openLineDialog(qint64 lineId)
 {
-    auto *sele = Forms::instance<TF_Xsth_Sele>(this);
-    if (!sele)
-        return nullptr;
     const Money price = Money::fromVariant(lineGrid->value(QStringLiteral("th_dj")));
+    LineRequest line;
     try {
-        sele->openSale(TF_Xsth_Sele::returnLine(lineGrid->value(QStringLiteral("g_sn")).toString(), comboKey(comCk), &price,
-                                                Money::fromVariant(lineGrid->value(QStringLiteral("th_sl")))),
-                       Money::fromVariant(lineGrid->value(QStringLiteral("th_dzl"))), {},
-                       [this, sele, lineId](const Money &p, const Money &q) {
-                           return draft().changeLine(lineId, p, q, sele->rate());
-                       });
+        line = TF_Xsth_Sele::returnLine(lineGrid->value(QStringLiteral("g_sn")).toString(), comboKey(comCk), &price,
+                                        Money::fromVariant(lineGrid->value(QStringLiteral("th_sl"))));
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
-        return nullptr;
+        return;
     }
-    return sele;
+    TF_Xsth_Sele::open(this, line, Money::fromVariant(lineGrid->value(QStringLiteral("th_dzl"))),
+                       [this, lineId](const Money &p, const Money &q, const Money &rate) {
+                           return draft().changeLine(lineId, p, q, rate);
+                       });
 }
 
 // ------------------------------------------------------------ member
@@ -398,10 +406,7 @@ void TF_Xsth::partyDetail(int item)
     const QString caption = detailMenu()->actions().value(item)->text();
     switch (item) {
     case 0:
-        if (auto *detail = Forms::instance<TF_Cgth_Ghs>(this)) {
-            detail->openFor(QStringLiteral("hy"), partySn());
-            detail->exec();
-        }
+        TF_Cgth_Ghs::open(this, QStringLiteral("hy"), partySn());
         return;
     case 1:
         openAccounts(Openers::CustomerAccounts::Start::Documents, caption);

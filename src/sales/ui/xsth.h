@@ -4,6 +4,8 @@
 #include "sales/salesreturnposting.h"
 #include "sales/ui/salesdocprint.h"
 
+#include <functional>
+
 class QTabWidget;
 class XsthQueryPanel;
 
@@ -15,9 +17,23 @@ class TF_Xsth : public DocumentForm {
     Q_OBJECT
 public:
     explicit TF_Xsth(QWidget *parent = nullptr);
-    // The sales window opens it on the returns of its customer text: the
-    // next opening shows the history searched for it (that opening only).
-    void setHistoryKey(const QString &key) { m_historyKey = key; }
+
+    // What an opening starts from.
+    struct Request {
+        // The history tab searched for this customer text (the sales
+        // window's "查看退货").
+        QString historyKey;
+        // A sale, or one of its lines, taken into the return before it
+        // shows (takeSale() or takeSaleLine()): "" or the refusal.
+        std::function<QString(TF_Xsth *)> take;
+        // Opened by the sales query, which stays open below: choosing a
+        // sale there again is refused.
+        bool overSalesQuery = false;
+    };
+    // Opens the return for the request; "" once it ran, else the refusal of
+    // `take` (the window did not show; the caller says why).
+    static QString open(QWidget *parent, const Request &request);
+    static void open(QWidget *parent) { open(parent, Request()); }
 
     void FormActivate() override;
     void FormClose() override;
@@ -48,9 +64,9 @@ protected:
     void discardDraft() override;
     PostingOutcome post() override;
     void afterPosting(const QString &number) override;
-    QDialog *createPicker() override;
+    void openPicker() override;
     void addGoods() override;
-    QDialog *createLineDialog(qint64 lineId) override;
+    void openLineDialog(qint64 lineId) override;
     void showLineButtons(bool haveLines) override;
     void partyChosen() override;
     void partyDetail(int item) override;
@@ -70,5 +86,6 @@ private:
     Money m_memberRate = Money::fromInt(1);
     bool m_continuing = false; // the next opening keeps the sale handed over
     bool m_skip = false;       // the print dialog came up: the next activation does nothing
-    QString m_historyKey;
+    QString m_historyKey;      // the history's search of this opening
+    bool m_overSalesQuery = false;
 };

@@ -4,7 +4,6 @@
 
 #include "core/fieldtext.h"
 #include "core/settings.h"
-#include "platform/ui/formregistry.h"
 #include "platform/ui/messages.h"
 #include "sales/ui/xsth_sele.h"
 
@@ -77,37 +76,32 @@ Documents::GoodsList::Order TF_Xsth_Add::goodsOrder(Tab tab) const
 
 void TF_Xsth_Add::pickGoods(const QString &goodsSn, const QilanGrid *)
 {
-    auto *sele = Forms::instance<TF_Xsth_Sele>(this);
-    if (!sele)
-        return;
+    LineRequest line;
     try {
-        sele->openSale(TF_Xsth_Sele::returnLine(goodsSn, request().warehouseSn), m_rate, {},
-                       [sele, goodsSn, rows = staged()](const Money &price, const Money &quantity) mutable {
-                           return rows.stageRated(goodsSn, price, sele->rate(), quantity);
-                       });
+        line = TF_Xsth_Sele::returnLine(goodsSn, request().warehouseSn);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
     }
-    sele->exec();
+    TF_Xsth_Sele::open(this, line, m_rate,
+                       [goodsSn, rows = staged()](const Money &price, const Money &quantity, const Money &rate) mutable {
+                           return rows.stageRated(goodsSn, price, rate, quantity);
+                       });
     reloadStaged();
 }
 
 void TF_Xsth_Add::editStaged(qint64 id, const QString &goodsSn, const Money &price, const Money &quantity)
 {
-    auto *sele = Forms::instance<TF_Xsth_Sele>(this);
-    if (!sele)
-        return;
     Money rate = Money::fromInt(1);
+    LineRequest line;
     try {
         rate = Sales::stagedRate(id);
-        sele->openSale(TF_Xsth_Sele::returnLine(goodsSn, request().warehouseSn, &price, quantity), rate, {},
-                       [sele, id, rows = staged()](const Money &p, const Money &q) mutable {
-                           return rows.changeRated(id, p, sele->rate(), q);
-                       });
+        line = TF_Xsth_Sele::returnLine(goodsSn, request().warehouseSn, &price, quantity);
     } catch (const DbError &e) {
         Msg::warn(this, e.message());
         return;
     }
-    sele->exec();
+    TF_Xsth_Sele::open(this, line, rate, [id, rows = staged()](const Money &p, const Money &q, const Money &r) mutable {
+        return rows.changeRated(id, p, r, q);
+    });
 }

@@ -10,6 +10,13 @@ class TF_Xsth_Add : public GoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Xsth_Add(QWidget *parent = nullptr);
+    // The picker for one return, each goods proposed at the member's class
+    // discount `rate`; true when the goods went into the return.
+    using GoodsPicker::open;
+    static bool open(QWidget *parent, const GoodsPickerRequest &request, const Money &rate)
+    {
+        return run<TF_Xsth_Add>(parent, request, [&](TF_Xsth_Add &w) { w.setMemberRate(rate); });
+    }
     // The rate proposed for each goods: the return's member's class discount.
     void setMemberRate(const Money &rate) { m_rate = rate; }
 

@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/ui/combofill.h"
-#include "platform/ui/formregistry.h"
+#include "platform/ui/windowentry.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 
@@ -101,12 +101,25 @@ Sales::SalesQuery::Filter TF_Xsth_Search::filter() const
 
 void TF_Xsth_Search::pickCustomer()
 {
-    auto *picker = Forms::instance<TF_Xsth_Search_KhSele>(this);
-    if (!picker)
-        return;
-    picker->move(pos() + QPoint(-80, 45));
-    if (picker->exec() == QDialog::Accepted)
-        tkh->setText(picker->chosenName());
+    if (const std::optional<QString> name = TF_Xsth_Search_KhSele::pick(this, pos() + QPoint(-80, 45)))
+        tkh->setText(*name);
+}
+
+std::optional<Sales::SalesQuery::Filter> TF_Xsth_Search::open(QWidget *parent)
+{
+    Windows::Opening<TF_Xsth_Search> w(parent);
+    if (!w.run())
+        return std::nullopt;
+    return w->filter();
+}
+
+std::optional<QString> TF_Xsth_Search_KhSele::pick(QWidget *parent, const QPoint &at)
+{
+    Windows::Opening<TF_Xsth_Search_KhSele> w(parent);
+    w->move(at);
+    if (!w.run())
+        return std::nullopt;
+    return w->chosenName();
 }
 
 // ------------------------------------------------------------ customer picker

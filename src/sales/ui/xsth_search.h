@@ -2,6 +2,9 @@
 #include "platform/ui/qilanform.h"
 #include "sales/salesquery.h"
 
+#include <QPoint>
+#include <optional>
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -14,6 +17,9 @@ class TF_Xsth_Search : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Xsth_Search(QWidget *parent = nullptr);
+    // The conditions chosen with "查询(F5)" (their period in from and to);
+    // nothing after "退出(Esc)".
+    static std::optional<Sales::SalesQuery::Filter> open(QWidget *parent);
     void FormActivate() override;
     // The chosen conditions; "所有仓库" and "所有操作员" add none, nor a blank name.
     Sales::SalesQuery::Filter filter() const;
@@ -32,6 +38,9 @@ class TF_Xsth_Search_KhSele : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Xsth_Search_KhSele(QWidget *parent = nullptr);
+    // The name of the customer chosen, the picker standing at `at`
+    // (screen position); nothing when closed without a choice.
+    static std::optional<QString> pick(QWidget *parent, const QPoint &at);
     void FormActivate() override;
     QString chosenName() const { return m_chosen; }
 

@@ -8,6 +8,12 @@ class TF_Xsth_Sele : public SaleLineDialog {
     Q_OBJECT
 public:
     explicit TF_Xsth_Sele(QWidget *parent = nullptr);
+    // One return line entered or changed; true when the save wrote it.
+    using LineDialog::open;
+    static bool open(QWidget *parent, const LineRequest &request, const Money &rate, SaleSaveFn save)
+    {
+        return runSale<TF_Xsth_Sele>(parent, request, rate, {}, std::move(save));
+    }
 
     // A line of `goodsSn` coming back into `warehouseSn`: the stock shown
     // is the warehouse's, or the goods' total when it has no row there; the

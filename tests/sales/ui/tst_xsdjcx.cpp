@@ -1,6 +1,7 @@
 #include "memberworld.h"
 #include "testmain.h"
 #include "modal.h"
+#include "openwindow.h"
 
 #include "documents/ui/programcontext.h"
 #include "platform/ui/chart.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 using namespace salesfixture;
 
@@ -36,9 +38,9 @@ private slots:
         auto walkIn = sale({saleLine("10000001", "10", "1")}, "10", QString(), "100001");
         walkIn.number = "XS240315010002";
         QVERIFY(Sales::postSale(walkIn, programPostingContext()).ok);
-        query = Forms::get<TF_Xsdjcx>("TF_Xsdjcx");
-        QVERIFY(query);
-        QTimer::singleShot(8000, query, [] {
+        // A step that fails leaves its window open: close what is left.
+        m_watch = std::make_unique<QObject>();
+        QTimer::singleShot(8000, m_watch.get(), [] {
             while (QWidget *w = QApplication::activeModalWidget())
                 if (auto *d = qobject_cast<QDialog *>(w))
                     d->reject();
@@ -48,57 +50,59 @@ private slots:
     }
     void cleanup()
     {
+        m_watch.reset();
+        // The customer return is still one window of the run (see
+        // TF_Xsth::open): each test starts without it.
         Forms::destroyAll();
         close();
     }
 
     void fourViewsAndTheChart()
     {
-        query->setOpening({QStringLiteral("王会"), false});
-        query->show();
-        QTRY_VERIFY(query->isVisible());
-        SalesQueryPanel *p = query->panel;
-        QCOMPARE(p->tchkKey->text(), QString("王会"));
-        QCOMPARE(p->docGrid->rowCount(), 1);
-        QCOMPARE(p->lineGrid->rowCount(), 2);
-        QCOMPARE(p->docGrid->value("wfje").toString(), QString("0"));
-        p->rbHzb->click();
-        QCOMPARE(p->summaryGrid->rowCount(), 2);
-        QCOMPARE(p->goodsMoveGrid->value("hy_name").toString(), QString("王会员"));
-        p->rbMxb->click();
-        QCOMPARE(p->detailGrid->rowCount(), 2);
-        query->rTjt->click();
-        QVERIFY(query->chartShown() && query->chartPage->isVisible() && !p->RzPanel_Mxb->isVisible());
-        QCOMPARE(query->chartLabels(), QStringList{"2024-03-15"});
-        QCOMPARE(query->chartValues(), QVector<double>{4});
-        QCOMPARE(query->DBChart_Tjh->axisTitle(), QStringLiteral("销售总数量(未扣退货)"));
-        query->comNr->setCurrentIndex(0);
-        QCOMPARE(query->DBChart_Tjh->axisTitle(), QStringLiteral("销售总金额"));
-        QCOMPARE(query->chartValues(), QVector<double>{90});
-        query->rQxt->click();
-        QCOMPARE(query->chartValues(), QVector<double>{90});
-        // The chart's goods list is read when its panel shows, not before:
-        // goods put in a class after the window opened are listed.
-        QCOMPARE(query->goodsGrid->rowCount(), 0);
-        dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('01','配件',1,2)");
-        dm().execSql("update jxc_goods set gc_sn='01' where g_sn in ('10000001','10000002')");
-        QTest::keyClicks(query->tTjtKey, "10000002");
-        QVERIFY(query->goodsPanel->isVisible());
-        QCOMPARE(query->goodsGrid->rowCount(), 1);
-        QCOMPARE(query->goodsGrid->value("g_name").toString(), QString("刹车片"));
-        query->chartOfGoods("10000002", "刹车片");
-        QCOMPARE(query->chartValues(), QVector<double>{60});
-        // The list buttons have nothing to act on under the chart and say so.
-        for (QPushButton *b : {query->btn_ChaKan, query->btn_ChaZhao, query->btn_Prin, query->btn_Export})
-            QCOMPARE(boxTextDuring([b] { b->click(); }),
-                     QString("统计图界面不能进行此操作，请切换到单据表、汇总表或明细表！"));
-        // Esc leaves the window open; a table view again hides the chart.
-        QTest::keyClick(query, Qt::Key_Escape);
-        QVERIFY(query->isVisible());
-        p->rbDjb->click();
-        QVERIFY(!query->chartShown() && !query->chartPage->isVisible());
-        QCOMPARE(p->docGrid->rowCount(), 1);
-        query->close();
+        QVERIFY(whileOpenIn(query, [] { TF_Xsdjcx::open(nullptr, {QStringLiteral("王会")}); }, [&] {
+            SalesQueryPanel *p = query->panel;
+            QCOMPARE(p->tchkKey->text(), QString("王会"));
+            QCOMPARE(p->docGrid->rowCount(), 1);
+            QCOMPARE(p->lineGrid->rowCount(), 2);
+            QCOMPARE(p->docGrid->value("wfje").toString(), QString("0"));
+            p->rbHzb->click();
+            QCOMPARE(p->summaryGrid->rowCount(), 2);
+            QCOMPARE(p->goodsMoveGrid->value("hy_name").toString(), QString("王会员"));
+            p->rbMxb->click();
+            QCOMPARE(p->detailGrid->rowCount(), 2);
+            query->rTjt->click();
+            QVERIFY(query->chartShown() && query->chartPage->isVisible() && !p->RzPanel_Mxb->isVisible());
+            QCOMPARE(query->chartLabels(), QStringList{"2024-03-15"});
+            QCOMPARE(query->chartValues(), QVector<double>{4});
+            QCOMPARE(query->DBChart_Tjh->axisTitle(), QStringLiteral("销售总数量(未扣退货)"));
+            query->comNr->setCurrentIndex(0);
+            QCOMPARE(query->DBChart_Tjh->axisTitle(), QStringLiteral("销售总金额"));
+            QCOMPARE(query->chartValues(), QVector<double>{90});
+            query->rQxt->click();
+            QCOMPARE(query->chartValues(), QVector<double>{90});
+            // The chart's goods list is read when its panel shows, not before:
+            // goods put in a class after the window opened are listed.
+            QCOMPARE(query->goodsGrid->rowCount(), 0);
+            dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('01','配件',1,2)");
+            dm().execSql("update jxc_goods set gc_sn='01' where g_sn in ('10000001','10000002')");
+            QTest::keyClicks(query->tTjtKey, "10000002");
+            QVERIFY(query->goodsPanel->isVisible());
+            QCOMPARE(query->goodsGrid->rowCount(), 1);
+            QCOMPARE(query->goodsGrid->value("g_name").toString(), QString("刹车片"));
+            query->chartOfGoods("10000002", "刹车片");
+            QCOMPARE(query->chartValues(), QVector<double>{60});
+            // The list buttons have nothing to act on under the chart and say so.
+            for (QPushButton *b : {query->btn_ChaKan, query->btn_ChaZhao, query->btn_Prin, query->btn_Export})
+                QCOMPARE(boxTextDuring([b] { b->click(); }),
+                         QString("统计图界面不能进行此操作，请切换到单据表、汇总表或明细表！"));
+            // Esc leaves the window open; a table view again hides the chart.
+            QTest::keyClick(query, Qt::Key_Escape);
+            QVERIFY(query->isVisible());
+            p->rbDjb->click();
+            QVERIFY(!query->chartShown() && !query->chartPage->isVisible());
+            QCOMPARE(p->docGrid->rowCount(), 1);
+            query->close();
+        }));
     }
 
     // The search box shows the whole of its hint, in the program's skin as
@@ -108,13 +112,13 @@ private slots:
         for (const QString skin : {QString(), QStringLiteral("Blue")}) {
             if (!skin.isEmpty())
                 QVERIFY(Skins::apply(skin));
-            query->show();
-            QCoreApplication::processEvents();
-            QLineEdit *key = query->panel->tchkKey;
-            const int hint = key->fontMetrics().horizontalAdvance(key->placeholderText());
-            QVERIFY2(key->width() >= hint + 14, qPrintable(skin + QLatin1Char(' ') + QString::number(key->width())));
-            QVERIFY(query->width() <= 1024);
-            query->hide();
+            QVERIFY(whileOpenIn(query, [&] {
+                QCoreApplication::processEvents();
+                QLineEdit *key = query->panel->tchkKey;
+                const int hint = key->fontMetrics().horizontalAdvance(key->placeholderText());
+                QVERIFY2(key->width() >= hint + 14, qPrintable(skin + QLatin1Char(' ') + QString::number(key->width())));
+                QVERIFY(query->width() <= 1024);
+            }));
         }
         qApp->setStyleSheet(QString());
     }
@@ -124,56 +128,57 @@ private slots:
     // second whole return refused.
     void wholeReturnFromTheList()
     {
-        query->show();
-        QTRY_VERIFY(query->isVisible());
-        SalesQueryPanel *p = query->panel;
-        QVERIFY(p->docGrid->locate("gl_djh", "XS240315010001"));
-        ModalSteps steps;
-        steps.then("TF_Xsth", [](QWidget *w) {
-                auto *ret = qobject_cast<TF_Xsth *>(w);
-                QCOMPARE(ret->lineGrid->rowCount(), 2);
-                QCOMPARE(ret->partySn(), QString("200001"));
-                QCOMPARE(ret->wholeSaleNo(), QString("XS240315010001"));
-                ret->btnOK->click();
-            })
-            .answer(QMessageBox::Yes)
-            .then("TF_Xsth", [](QWidget *w) { qobject_cast<QDialog *>(w)->close(); });
-        steps.start();
-        query->btn_Zdth->click();
-        QCOMPARE(steps.seen.size(), 3);
-        QTRY_VERIFY(!query->isVisible());
+        QVERIFY(whileOpenIn(query, [&] {
+            SalesQueryPanel *p = query->panel;
+            QVERIFY(p->docGrid->locate("gl_djh", "XS240315010001"));
+            ModalSteps steps;
+            steps.then("TF_Xsth", [](QWidget *w) {
+                    auto *ret = qobject_cast<TF_Xsth *>(w);
+                    QCOMPARE(ret->lineGrid->rowCount(), 2);
+                    QCOMPARE(ret->partySn(), QString("200001"));
+                    QCOMPARE(ret->wholeSaleNo(), QString("XS240315010001"));
+                    ret->btnOK->click();
+                })
+                .answer(QMessageBox::Yes)
+                .then("TF_Xsth", [](QWidget *w) { qobject_cast<QDialog *>(w)->close(); });
+            steps.start();
+            query->btn_Zdth->click();
+            QCOMPARE(steps.seen.size(), 3);
+            QTRY_VERIFY(!query->isVisible());
+        }));
         QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh='XS240315010001'"), QString("1"));
         QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("1"));
-        query->show();
-        QTRY_VERIFY(query->isVisible());
-        QVERIFY(p->docGrid->locate("gl_djh", "XS240315010001"));
-        QCOMPARE(p->docGrid->value("ls_th").toString(), QString("1"));
-        ModalSteps again;
-        again.answer();
-        again.start();
-        query->btn_Zdth->click();
-        QCOMPARE(again.seen, QStringList{"该单据已经进行过整单退货，不能重复退货！"});
-        query->close();
+        QVERIFY(whileOpenIn(query, [&] {
+            SalesQueryPanel *p = query->panel;
+            QVERIFY(p->docGrid->locate("gl_djh", "XS240315010001"));
+            QCOMPARE(p->docGrid->value("ls_th").toString(), QString("1"));
+            ModalSteps again;
+            again.answer();
+            again.start();
+            query->btn_Zdth->click();
+            QCOMPARE(again.seen, QStringList{"该单据已经进行过整单退货，不能重复退货！"});
+            query->close();
+        }));
     }
 
     // One line taken into a return leaves the query open for the next.
     void lineReturnKeepsTheQueryOpen()
     {
-        query->show();
-        QTRY_VERIFY(query->isVisible());
-        QVERIFY(query->panel->docGrid->locate("gl_djh", "XS240315010001"));
-        query->panel->lineGrid->setCurrentRow(0);
-        ModalSteps steps;
-        steps.then("TF_Xsth", [](QWidget *w) {
-                 QCOMPARE(qobject_cast<TF_Xsth *>(w)->lineGrid->rowCount(), 1);
-                 w->close();
-             })
-            .answer(QMessageBox::No);
-        steps.start();
-        query->returnLine();
-        QCOMPARE(steps.seen, QStringList({"TF_Xsth", "当前单据还未保存，是否保存？"}));
-        QVERIFY(query->isVisible());
-        query->close();
+        QVERIFY(whileOpenIn(query, [&] {
+            QVERIFY(query->panel->docGrid->locate("gl_djh", "XS240315010001"));
+            query->panel->lineGrid->setCurrentRow(0);
+            ModalSteps steps;
+            steps.then("TF_Xsth", [](QWidget *w) {
+                     QCOMPARE(qobject_cast<TF_Xsth *>(w)->lineGrid->rowCount(), 1);
+                     w->close();
+                 })
+                .answer(QMessageBox::No);
+            steps.start();
+            query->returnLine();
+            QCOMPARE(steps.seen, QStringList({"TF_Xsth", "当前单据还未保存，是否保存？"}));
+            QVERIFY(query->isVisible());
+            query->close();
+        }));
     }
 
     // Opened from the return window to pick: one line joins that return
@@ -181,86 +186,87 @@ private slots:
     // while the return holds lines.
     void pickedFromTheReturnWindow()
     {
-        auto *ret = Forms::get<TF_Xsth>("TF_Xsth");
-        ret->show();
-        QTRY_VERIFY(ret->isVisible());
-        ModalSteps pick;
-        pick.then("TF_Xsdjcx", [](QWidget *w) {
-            auto *q = qobject_cast<TF_Xsdjcx *>(w);
-            // It opens on the return's customer, the walk-in: search them all.
-            QCOMPARE(q->panel->tchkKey->text(), QString("无卡客户"));
-            QCOMPARE(q->panel->docGrid->rowCount(), 1);
-            q->panel->tchkKey->clear();
-            QTest::keyClick(q, Qt::Key_F2);
-            QVERIFY(q->panel->docGrid->locate("gl_djh", "XS240315010001"));
-            q->panel->lineGrid->setCurrentRow(1);
-            q->returnLine();
-        });
-        pick.start();
-        QTest::keyClick(ret, Qt::Key_F7);
-        QCOMPARE(pick.seen, QStringList{"TF_Xsdjcx"});
-        QVERIFY(!query->isVisible());
-        QCOMPARE(ret->lineGrid->rowCount(), 1);
-        QCOMPARE(ret->partySn(), QString("200001"));
-        QCOMPARE(ret->wholeSaleNo(), QString());
-        QCOMPARE(ret->payable(), Money::fromInt(60));
-        QCOMPARE(scalar("select g_sn from jxc_xsthsp where gl_djh=?", {ret->number()}), QString("10000002"));
-
-        // With lines F7 refuses; through the menu the query opens and a
-        // whole sale is refused there.
-        ModalSteps whole;
-        whole.then("TF_Xsdjcx", [](QWidget *w) {
+        QVERIFY(whileOpen<TF_Xsth>([] { TF_Xsth::open(nullptr); }, [](TF_Xsth *ret) {
+            ModalSteps pick;
+            pick.then("TF_Xsdjcx", [](QWidget *w) {
                 auto *q = qobject_cast<TF_Xsdjcx *>(w);
-                // Now on the return's member.
-                QCOMPARE(q->panel->tchkKey->text(), QString("王会员"));
+                // It opens on the return's customer, the walk-in: search them all.
+                QCOMPARE(q->panel->tchkKey->text(), QString("无卡客户"));
+                QCOMPARE(q->panel->docGrid->rowCount(), 1);
+                q->panel->tchkKey->clear();
+                QTest::keyClick(q, Qt::Key_F2);
                 QVERIFY(q->panel->docGrid->locate("gl_djh", "XS240315010001"));
-                q->returnWhole();
-            })
-            .answer()
-            .then("TF_Xsdjcx", [](QWidget *w) { qobject_cast<QDialog *>(w)->close(); });
-        whole.start();
-        ret->btnDetail->menu()->actions().at(2)->trigger(); // "销售信息查询"
-        QCOMPARE(whole.seen, QStringList({"TF_Xsdjcx", "请先保存本次的退货单据！", "TF_Xsdjcx"}));
-        QCOMPARE(ret->lineGrid->rowCount(), 1);
-        QCOMPARE(ret->wholeSaleNo(), QString());
-        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh='XS240315010001'"), QString("0"));
+                q->panel->lineGrid->setCurrentRow(1);
+                q->returnLine();
+            });
+            pick.start();
+            QTest::keyClick(ret, Qt::Key_F7);
+            QCOMPARE(pick.seen, QStringList{"TF_Xsdjcx"});
+            // The query closed and the return is on top again.
+            QCOMPARE(QApplication::activeModalWidget(), ret);
+            QCOMPARE(ret->lineGrid->rowCount(), 1);
+            QCOMPARE(ret->partySn(), QString("200001"));
+            QCOMPARE(ret->wholeSaleNo(), QString());
+            QCOMPARE(ret->payable(), Money::fromInt(60));
+            QCOMPARE(scalar("select g_sn from jxc_xsthsp where gl_djh=?", {ret->number()}), QString("10000002"));
+
+            // With lines F7 refuses; through the menu the query opens and a
+            // whole sale is refused there.
+            ModalSteps whole;
+            whole.then("TF_Xsdjcx", [](QWidget *w) {
+                    auto *q = qobject_cast<TF_Xsdjcx *>(w);
+                    // Now on the return's member.
+                    QCOMPARE(q->panel->tchkKey->text(), QString("王会员"));
+                    QVERIFY(q->panel->docGrid->locate("gl_djh", "XS240315010001"));
+                    q->returnWhole();
+                })
+                .answer()
+                .then("TF_Xsdjcx", [](QWidget *w) { qobject_cast<QDialog *>(w)->close(); });
+            whole.start();
+            ret->btnDetail->menu()->actions().at(2)->trigger(); // "销售信息查询"
+            QCOMPARE(whole.seen, QStringList({"TF_Xsdjcx", "请先保存本次的退货单据！", "TF_Xsdjcx"}));
+            QCOMPARE(ret->lineGrid->rowCount(), 1);
+            QCOMPARE(ret->wholeSaleNo(), QString());
+            QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh='XS240315010001'"), QString("0"));
+        }));
     }
 
     // A preview leaves the opener's party as it was; the direct print goes
     // without a preview, and the next "查看单据" previews again.
     void previewKeepsTheOpenersParty()
     {
-        RecordingPrintService fake;
-        PrintServiceGuard guard(&fake);
-        // A line at rate 0 is not printed.
-        dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh='XS240315010001' and g_sn='10000001'");
-        query->show();
-        QTRY_VERIFY(query->isVisible());
-        QVERIFY(query->panel->docGrid->locate("gl_djh", "XS240315010001"));
-        query->btn_ChaKan->click();
-        QCOMPARE(fake.jobs.size(), 1);
-        QCOMPARE(fake.jobs.at(0).action, QString("preview"));
-        QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));
-        QCOMPARE(fake.jobs.at(0).report.variable("yf"), QString("玖拾元整"));
-        QCOMPARE(fake.jobs.at(0).report.dataset().rows.size(), 1);
-        query->previewSale(true);
-        query->btn_ChaKan->click();
-        QCOMPARE(fake.jobs.size(), 3);
-        QCOMPARE(fake.jobs.at(1).action, QString("direct"));
-        QCOMPARE(fake.jobs.at(2).action, QString("preview"));
-        fake.clear();
-        for (QRadioButton *r : {query->panel->rbHzb, query->panel->rbMxb}) {
-            r->click();
-            query->btn_Prin->click();
-        }
-        QCOMPARE(fake.jobs.size(), 2);
-        QVERIFY(fake.jobs.at(0).report.html().contains(QStringLiteral("商品销售总表")));
-        QVERIFY(fake.jobs.at(1).report.html().contains(QStringLiteral("商品销售明细表")));
-        query->close();
+        QVERIFY(whileOpenIn(query, [&] {
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            // A line at rate 0 is not printed.
+            dm().execSql("update jxc_lsxssp set ls_dzl=0 where gl_djh='XS240315010001' and g_sn='10000001'");
+            QVERIFY(query->panel->docGrid->locate("gl_djh", "XS240315010001"));
+            query->btn_ChaKan->click();
+            QCOMPARE(fake.jobs.size(), 1);
+            QCOMPARE(fake.jobs.at(0).action, QString("preview"));
+            QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));
+            QCOMPARE(fake.jobs.at(0).report.variable("yf"), QString("玖拾元整"));
+            QCOMPARE(fake.jobs.at(0).report.dataset().rows.size(), 1);
+            query->previewSale(true);
+            query->btn_ChaKan->click();
+            QCOMPARE(fake.jobs.size(), 3);
+            QCOMPARE(fake.jobs.at(1).action, QString("direct"));
+            QCOMPARE(fake.jobs.at(2).action, QString("preview"));
+            fake.clear();
+            for (QRadioButton *r : {query->panel->rbHzb, query->panel->rbMxb}) {
+                r->click();
+                query->btn_Prin->click();
+            }
+            QCOMPARE(fake.jobs.size(), 2);
+            QVERIFY(fake.jobs.at(0).report.html().contains(QStringLiteral("商品销售总表")));
+            QVERIFY(fake.jobs.at(1).report.html().contains(QStringLiteral("商品销售明细表")));
+            query->close();
+        }));
     }
 
 private:
     TF_Xsdjcx *query = nullptr;
+    std::unique_ptr<QObject> m_watch;
 };
 
 QILAN_TEST_MAIN(TestXsdjcx)

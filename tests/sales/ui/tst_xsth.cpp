@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "testmain.h"
 #include "modal.h"
+#include "openwindow.h"
 
 #include "documents/ui/partychooser.h"
 #include "documents/ui/programcontext.h"
@@ -77,7 +78,9 @@ private slots:
         editSettings().params.autoPrintDoc = false;
         editSettings().params.allowPriceEdit = true;
         editSettings().params.returnOnlySold = true;
-        form = Forms::get<TF_Xsth>("TF_Xsth");
+        // The return is still the one window of the run that the customers'
+        // accounts hand a sale to (see TF_Xsth::open): cleanup deletes it.
+        form = Forms::instance<TF_Xsth>();
         QVERIFY(form);
         form->show();
         QTRY_VERIFY(form->isVisible());
@@ -106,11 +109,12 @@ private slots:
     {
         form->close();
         QTRY_VERIFY(!form->isVisible());
-        form->setHistoryKey("王会员");
-        form->show();
-        QTRY_VERIFY(form->isVisible());
-        QCOMPARE(form->tabs->currentIndex(), 1);
-        QCOMPARE(form->query->tchkKey->text(), QString("王会员"));
+        TF_Xsth::Request request;
+        request.historyKey = "王会员";
+        QVERIFY(whileOpen<TF_Xsth>([&] { TF_Xsth::open(nullptr, request); }, [](TF_Xsth *w) {
+            QCOMPARE(w->tabs->currentIndex(), 1);
+            QCOMPARE(w->query->tchkKey->text(), QString("王会员"));
+        }));
     }
 
     // Two goods of a member's sale come back through the picker at the
@@ -199,30 +203,26 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(QString, price);
         QFETCH(QString, message);
-        auto *sele = Forms::get<TF_Xsth_Sele>("TF_Xsth_Sele", form);
         bool written = false;
         // The warehouse holds none of goods 10000003: its total stock is shown.
         dm().execSql("delete from jxc_kcsp where g_sn='10000003'");
         dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'");
-        sele->openSale(TF_Xsth_Sele::returnLine("10000003", "100001"), Money::fromInt(1), {},
-                       [&](const Money &, const Money &) {
-                           written = true;
-                           return QString();
-                       });
-        ModalSteps steps;
-        steps.then("TF_Xsth_Sele", [&](QWidget *) {
-                QCOMPARE(sele->lkc->text(), QString("7"));
-                sele->tdzl->setText(rate);
-                sele->tsl->setText(quantity);
-                sele->tgpjjj->setText(price);
-                sele->findChild<QPushButton *>("btnOK")->click();
-            })
-            .answer()
-            .then("TF_Xsth_Sele", [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
-        steps.start();
+        const auto line = [&] {
+            TF_Xsth_Sele::open(form, TF_Xsth_Sele::returnLine("10000003", "100001"), Money::fromInt(1),
+                               [&](const Money &, const Money &, const Money &) {
+                                   written = true;
+                                   return QString();
+                               });
+        };
         closeLeftoverModals(form);
-        sele->exec();
-        QCOMPARE(steps.seen.value(1), message);
+        QVERIFY(whileOpen<TF_Xsth_Sele>(line, [&](TF_Xsth_Sele *sele) {
+            QCOMPARE(sele->lkc->text(), QString("7"));
+            sele->tdzl->setText(rate);
+            sele->tsl->setText(quantity);
+            sele->tgpjjj->setText(price);
+            QCOMPARE(boxTextDuring([&] { sele->findChild<QPushButton *>("btnOK")->click(); }), message);
+            QVERIFY(sele->isVisible());
+        }));
         QVERIFY(!written);
     }
 
