@@ -1,10 +1,10 @@
 #include "platform/ui/tips.h"
 
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,17 +31,32 @@ TF_Tips::TF_Tips(QWidget *parent)
     connect(Timer2, &QTimer::timeout, this, &TF_Tips::Timer2Timer);
 }
 
+namespace {
+QPointer<TF_Tips> &inView()
+{
+    static QPointer<TF_Tips> tips;
+    return tips;
+}
+}
+
 void TF_Tips::notify(const QString &message)
 {
-    // Any window may raise a notice; the notice needs no one to register it.
-    auto *tips = Forms::instance<TF_Tips>();
-    if (!tips)
-        return;
+    // Any window may raise a notice; it belongs to none of them.
+    QPointer<TF_Tips> &tips = inView();
+    if (!tips) {
+        tips = new TF_Tips;
+        tips->setAttribute(Qt::WA_DeleteOnClose);
+    }
     tips->tipMsg = message;
     if (tips->isVisible())
         tips->FormActivate();
     else
         tips->show();
+}
+
+TF_Tips *TF_Tips::shown()
+{
+    return inView();
 }
 
 QString TF_Tips::text() const { return Label1->text(); }

@@ -12,8 +12,11 @@ class TF_Tips : public QDialog {
 public:
     explicit TF_Tips(QWidget *parent = nullptr);
 
-    // Sets the text on the registered notice and shows it.
+    // Shows the message in the notice; a notice still in view shows it
+    // instead and starts again. The notice is deleted once it has slid away.
     static void notify(const QString &message);
+    // The notice in view, if any.
+    static TF_Tips *shown();
 
     QString tipMsg;
     int Step = 1;

@@ -353,7 +353,7 @@ private slots:
             QVERIFY(!w->cxGrid1->locate(QStringLiteral("djh"), accountsworld::Return));
             QCOMPARE(scalar("select log_note from jxc_log order by id desc limit 1"),
                      QStringLiteral("删除退货单") + accountsworld::Return + QStringLiteral(",删除原因为：数量录错"));
-            QCOMPARE(Forms::instance<TF_Tips>()->text(), QStringLiteral("信息删除成功！"));
+            QCOMPARE(TF_Tips::shown()->text(), QStringLiteral("信息删除成功！"));
             w->close();
         }));
     }

@@ -141,7 +141,7 @@ private slots:
                  CustomerDocumentDeletion::logPrefix(MemberOnly) + QStringLiteral("客户取消"));
         QCOMPARE(w->cxGrid11->rowCount(), rows - 1);
         QVERIFY(!w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
-        QCOMPARE(Forms::instance<TF_Tips>()->text(), QStringLiteral("信息删除成功！"));
+        QCOMPARE(TF_Tips::shown()->text(), QStringLiteral("信息删除成功！"));
         w->close();
     }
 
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_khfk where kf_sn=?", {ForSale}), QStringLiteral("0"));
         QCOMPARE(scalar("select count(*) from jxc_xjyh where gl_djh=?", {ForSale}), QStringLiteral("0"));
         QCOMPARE(w->cxGrid11->rowCount(), rows - 2);
-        QCOMPARE(Forms::instance<TF_Tips>()->text(), QStringLiteral("信息删除成功！"));
+        QCOMPARE(TF_Tips::shown()->text(), QStringLiteral("信息删除成功！"));
         w->close();
     }
 

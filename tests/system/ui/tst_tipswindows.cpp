@@ -28,15 +28,6 @@ void writeFile(const QString &path, const QByteArray &content)
     if (f.open(QIODevice::WriteOnly))
         f.write(content);
 }
-
-// The slide-in notice in view, if any.
-TF_Tips *shownNotice()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *tips = qobject_cast<TF_Tips *>(w); tips && tips->isVisible())
-            return tips;
-    return nullptr;
-}
 }
 
 class TestTipsWindows : public QObject {
@@ -90,7 +81,7 @@ private slots:
     void noticeRisesStaysAndLeaves()
     {
         TF_Tips::notify("信息已成功保存！");
-        QPointer<TF_Tips> w = shownNotice();
+        QPointer<TF_Tips> w = TF_Tips::shown();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->text(), QString("信息已成功保存！"));
@@ -98,7 +89,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(w->isVisible()); // the clock stands still: it stays in view
         Clock::freezeAt(TipswindowsMoment.addSecs(3600));
-        QTRY_VERIFY(!w || !w->isVisible());
+        QTRY_VERIFY(!w); // gone once it has slid away
     }
 
     void skinChangesAtOnceAndIsStored()
