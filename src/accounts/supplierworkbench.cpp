@@ -1,4 +1,5 @@
 #include "accounts/supplierworkbench.h"
+#include "masterdata/guardedwrite.h"
 
 #include "accounts/accountsql.h"
 #include "accounts/partyledger.h"
@@ -81,13 +82,13 @@ Totals totals(const QString &supplierSn)
     return t;
 }
 
-RegisterResult saveRemark(const QString &supplierSn, const QString &remark)
+Documents::PostingOutcome saveRemark(const QString &supplierSn, const QString &remark)
 {
     return runGuarded([&] {
         Transaction tx;
         dm().execSql(QStringLiteral("update jxc_ghsxx set ghs_note=? where ghs_sn=?"), {remark.trimmed(), supplierSn});
         tx.commit();
-        return RegisterResult::done(supplierSn);
+        return Documents::PostingOutcome::done(supplierSn);
     });
 }
 
@@ -96,7 +97,7 @@ QString remark(const QString &supplierSn)
     return dm().queryScalar(QStringLiteral("select ghs_note from jxc_ghsxx where ghs_sn=?"), {supplierSn});
 }
 
-RegisterResult removeContact(qint64 id)
+Documents::PostingOutcome removeContact(qint64 id)
 {
     return SupplierContacts::remove(id);
 }
@@ -115,7 +116,7 @@ QList<SupplierContracts::Row> contracts(const QString &supplierSn)
     return rows;
 }
 
-RegisterResult removeContract(const QString &htSn)
+Documents::PostingOutcome removeContract(const QString &htSn)
 {
     return SupplierContracts::remove(htSn);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/money.h"
 #include "masterdata/contract.h"
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QList>
 #include <QString>
@@ -34,15 +34,15 @@ struct Totals {
 Totals totals(const QString &supplierSn);
 
 // The remark (ghs_note), trimmed; one transaction.
-RegisterResult saveRemark(const QString &supplierSn, const QString &remark);
+Documents::PostingOutcome saveRemark(const QString &supplierSn, const QString &remark);
 QString remark(const QString &supplierSn);
 
-RegisterResult removeContact(qint64 id);
+Documents::PostingOutcome removeContact(qint64 id);
 
 // The supplier's contracts, oldest first.
 QList<SupplierContracts::Row> contracts(const QString &supplierSn);
 // The row goes in one transaction; its file after the commit, and only when
 // no other contract names it and it lies in the supplier's contract folder.
-RegisterResult removeContract(const QString &htSn);
+Documents::PostingOutcome removeContract(const QString &htSn);
 
 }

@@ -1,4 +1,5 @@
 #include "masterdata/ckglregister.h"
+#include "masterdata/guardedwrite.h"
 #include "core/datamodule.h"
 
 #include "core/codes.h"
@@ -34,10 +35,10 @@ QString like(const QString &text) { return QLatin1Char('%') + text + QLatin1Char
 
 namespace WarehouseRegister {
 
-RegisterResult add(const WarehouseInput &in)
+Documents::PostingOutcome add(const WarehouseInput &in)
 {
     if (in.name.trimmed().isEmpty())
-        return RegisterResult::refused(QStringLiteral("仓库名称必须填写！"));
+        return Documents::PostingOutcome::refused(QStringLiteral("仓库名称必须填写！"));
     return runGuarded([&] {
         Transaction tx;
         clearFlags(in);
@@ -50,14 +51,14 @@ RegisterResult add(const WarehouseInput &in)
         // same code left one behind (two rows would double the month's figures).
         Ledger::StockBook().moveMonth(Clock::today().toString(QStringLiteral("yyyy-MM")), code, {});
         tx.commit();
-        return RegisterResult::done(code);
+        return Documents::PostingOutcome::done(code);
     });
 }
 
-RegisterResult modify(const QString &code, const WarehouseInput &in)
+Documents::PostingOutcome modify(const QString &code, const WarehouseInput &in)
 {
     if (in.name.trimmed().isEmpty())
-        return RegisterResult::refused(QStringLiteral("仓库名称必须填写！"));
+        return Documents::PostingOutcome::refused(QStringLiteral("仓库名称必须填写！"));
     return runGuarded([&] {
         Transaction tx;
         clearFlags(in);
@@ -65,7 +66,7 @@ RegisterResult modify(const QString &code, const WarehouseInput &in)
                                     "ck_default=?,ck_pos=? where ck_sn=?"),
                      values(in) << code);
         tx.commit();
-        return RegisterResult::done(code);
+        return Documents::PostingOutcome::done(code);
     });
 }
 
@@ -89,15 +90,15 @@ QString deleteRefusal(const QString &code)
     return QString();
 }
 
-RegisterResult remove(const QString &code)
+Documents::PostingOutcome remove(const QString &code)
 {
     return runGuarded([&] {
         if (QString r = deleteRefusal(code); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         Transaction tx;
         dm().execSql(QStringLiteral("delete from jxc_ckxx where ck_sn=?"), {code});
         tx.commit();
-        return RegisterResult::done(code);
+        return Documents::PostingOutcome::done(code);
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/lookup.h"
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -20,13 +20,13 @@ struct WarehouseInput {
 namespace WarehouseRegister {
 
 // Adds the warehouse and makes sure it has its row of the current month.
-RegisterResult add(const WarehouseInput &input);
-RegisterResult modify(const QString &code, const WarehouseInput &input);
+Documents::PostingOutcome add(const WarehouseInput &input);
+Documents::PostingOutcome modify(const QString &code, const WarehouseInput &input);
 // Loads one warehouse; false when there is none with that code.
 bool load(const QString &code, WarehouseInput *out);
 // The refusal text for a delete, or "" when the warehouse may go.
 QString deleteRefusal(const QString &code);
-RegisterResult remove(const QString &code);
+Documents::PostingOutcome remove(const QString &code);
 
 // The list statement for a keyword (quick search) ...
 QString keywordSql(const QString &keyword, Params *params);

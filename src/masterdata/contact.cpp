@@ -1,4 +1,5 @@
 #include "masterdata/contact.h"
+#include "masterdata/guardedwrite.h"
 
 #include "core/datamodule.h"
 #include "core/textutil.h"
@@ -33,40 +34,40 @@ bool exists(qint64 id)
 
 } // namespace
 
-RegisterResult add(const Contact &contact)
+Documents::PostingOutcome add(const Contact &contact)
 {
     if (const QString why = refusal(contact); !why.isEmpty())
-        return RegisterResult::refused(why);
+        return Documents::PostingOutcome::refused(why);
     if (contact.supplierSn.trimmed().isEmpty())
-        return RegisterResult::refused(QStringLiteral("请选择供货商！"));
+        return Documents::PostingOutcome::refused(QStringLiteral("请选择供货商！"));
     return writeOneStatement(
         QStringLiteral("insert into jxc_ghslx (lx_rq,lx_note,u_sn,ghs_sn) values (?,?,?,?)"),
         {contact.date, storedNote(contact), contact.userSn, contact.supplierSn});
 }
 
-RegisterResult modify(qint64 id, const Contact &contact)
+Documents::PostingOutcome modify(qint64 id, const Contact &contact)
 {
     if (const QString why = refusal(contact); !why.isEmpty())
-        return RegisterResult::refused(why);
+        return Documents::PostingOutcome::refused(why);
     return runGuarded([&] {
         Transaction tx;
         if (!exists(id))
-            return RegisterResult::refused(kGone);
+            return Documents::PostingOutcome::refused(kGone);
         dm().execSql(QStringLiteral("update jxc_ghslx set lx_rq=?,lx_note=?,u_sn=? where id=?"),
                      {contact.date, storedNote(contact), contact.userSn, id});
         tx.commit();
-        return RegisterResult::done();
+        return Documents::PostingOutcome::done(QString());
     });
 }
 
-RegisterResult remove(qint64 id)
+Documents::PostingOutcome remove(qint64 id)
 {
     return runGuarded([&] {
         Transaction tx;
         if (dm().execSql(QStringLiteral("delete from jxc_ghslx where id=?"), {id}) == 0)
-            return RegisterResult::refused(kGone);
+            return Documents::PostingOutcome::refused(kGone);
         tx.commit();
-        return RegisterResult::done();
+        return Documents::PostingOutcome::done(QString());
     });
 }
 

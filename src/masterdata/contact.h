@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -21,9 +21,9 @@ struct Row {
 
 // Refusals: "联系内容必须填写！" for an empty note, "请选择联系人！" without an
 // employee, "请选择供货商！" without a supplier (add only).
-RegisterResult add(const Contact &contact);
-RegisterResult modify(qint64 id, const Contact &contact);
-RegisterResult remove(qint64 id);
+Documents::PostingOutcome add(const Contact &contact);
+Documents::PostingOutcome modify(qint64 id, const Contact &contact);
+Documents::PostingOutcome remove(qint64 id);
 // False when the entry does not exist (or cannot be read: *error).
 bool load(qint64 id, Row *row, QString *error = nullptr);
 

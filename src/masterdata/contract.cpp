@@ -1,4 +1,5 @@
 #include "masterdata/contract.h"
+#include "masterdata/guardedwrite.h"
 
 #include "core/codes.h"
 #include "core/datamodule.h"
@@ -91,9 +92,9 @@ QString copyIn(const QString &supplierSn, const QString &source, QString *why)
 }
 
 // Writes the row; a copy made for it is removed again when that fails.
-RegisterResult writeRow(const QString &copied, const std::function<RegisterResult()> &write)
+Documents::PostingOutcome writeRow(const QString &copied, const std::function<Documents::PostingOutcome()> &write)
 {
-    RegisterResult result = runGuarded(write);
+    Documents::PostingOutcome result = runGuarded(write);
     if (!result.ok && !copied.isEmpty())
         QFile::remove(copied);
     return result;
@@ -116,14 +117,14 @@ QString folderFor(const QString &supplierSn)
     return isInside(folder, root) ? QDir::cleanPath(folder) : QString();
 }
 
-RegisterResult add(const Contract &contract)
+Documents::PostingOutcome add(const Contract &contract)
 {
     if (const QString why = refusal(contract); !why.isEmpty())
-        return RegisterResult::refused(why);
+        return Documents::PostingOutcome::refused(why);
     QString why;
     const QString target = copyIn(contract.supplierSn, contract.sourcePath, &why);
     if (target.isEmpty())
-        return RegisterResult::refused(why);
+        return Documents::PostingOutcome::refused(why);
     return writeRow(target, [&] {
         Transaction tx;
         const QString code = nextSerial(QStringLiteral("jxc_htgl"), QStringLiteral("ht_sn"));
@@ -131,18 +132,18 @@ RegisterResult add(const Contract &contract)
                                     "values (?,?,?,?,?,?,?)"),
                      Params{code} + fields(contract, target) + Params{contract.supplierSn});
         tx.commit();
-        return RegisterResult::done(code);
+        return Documents::PostingOutcome::done(code);
     });
 }
 
-RegisterResult modify(const QString &htSn, const Contract &contract)
+Documents::PostingOutcome modify(const QString &htSn, const Contract &contract)
 {
     if (const QString why = refusal(contract); !why.isEmpty())
-        return RegisterResult::refused(why);
+        return Documents::PostingOutcome::refused(why);
     Row row;
     QString error;
     if (!load(htSn, &row, &error))
-        return RegisterResult::refused(error.isEmpty() ? kGone : error);
+        return Documents::PostingOutcome::refused(error.isEmpty() ? kGone : error);
     // The path box still holding the stored path means "keep the file".
     const QString source = contract.sourcePath.trimmed();
     const bool keep = source == row.path || FileOps::sameFile(source, row.path);
@@ -151,30 +152,30 @@ RegisterResult modify(const QString &htSn, const Contract &contract)
         QString why;
         target = copyIn(row.supplierSn, source, &why);
         if (target.isEmpty())
-            return RegisterResult::refused(why);
+            return Documents::PostingOutcome::refused(why);
     }
     return writeRow(keep ? QString() : target, [&] {
         Transaction tx;
         if (dm().execSql(QStringLiteral("update jxc_htgl set ht_rq=?,ht_name=?,ht_path=?,u_sn=?,ht_jm=? where ht_sn=?"),
                          fields(contract, target) + Params{htSn})
             == 0)
-            return RegisterResult::refused(kGone);
+            return Documents::PostingOutcome::refused(kGone);
         tx.commit();
-        return RegisterResult::done(htSn);
+        return Documents::PostingOutcome::done(htSn);
     });
 }
 
-RegisterResult remove(const QString &htSn)
+Documents::PostingOutcome remove(const QString &htSn)
 {
     Row row;
     QString error;
     if (!load(htSn, &row, &error))
-        return RegisterResult::refused(error.isEmpty() ? kGone : error);
-    RegisterResult result = runGuarded([&] {
+        return Documents::PostingOutcome::refused(error.isEmpty() ? kGone : error);
+    Documents::PostingOutcome result = runGuarded([&] {
         Transaction tx;
         dm().execSql(QStringLiteral("delete from jxc_htgl where ht_sn=?"), {htSn});
         tx.commit();
-        return RegisterResult::done(htSn);
+        return Documents::PostingOutcome::done(htSn);
     });
     if (!result.ok || row.path.isEmpty())
         return result;
@@ -190,7 +191,7 @@ RegisterResult remove(const QString &htSn)
         return result; // unsure: keep the file
     }
     if (QFileInfo::exists(row.path) && !QFile::remove(row.path))
-        result.message = QStringLiteral("合同已删除，但合同文件未能删除：") + row.path;
+        result.error = QStringLiteral("合同已删除，但合同文件未能删除：") + row.path;
     return result;
 }
 

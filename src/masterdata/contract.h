@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -29,15 +29,15 @@ QString folderFor(const QString &supplierSn);
 // be copied. The copy is made first; the row is written in one transaction
 // and, when that fails, the copy is removed again. An existing file of the
 // same name is never replaced: the copy then gets "name(2).ext" and so on,
-// so every contract keeps its own file. result.code = the new ht_sn.
-RegisterResult add(const Contract &contract);
+// so every contract keeps its own file. result.number = the new ht_sn.
+Documents::PostingOutcome add(const Contract &contract);
 // As add; when sourcePath is the stored path the file is left as it is.
 // The file of the earlier version stays in the folder.
-RegisterResult modify(const QString &htSn, const Contract &contract);
+Documents::PostingOutcome modify(const QString &htSn, const Contract &contract);
 // Deletes the row, then its file, unless another contract refers to the
 // same file or the file lies outside the supplier's folder. A file that
-// could not be removed is named in result.message (the row is gone).
-RegisterResult remove(const QString &htSn);
+// could not be removed is named in result.error (the row is gone).
+Documents::PostingOutcome remove(const QString &htSn);
 // False when the contract does not exist (or cannot be read: *error).
 bool load(const QString &htSn, Row *row, QString *error = nullptr);
 }

@@ -1,4 +1,5 @@
 #include "masterdata/fkfsregister.h"
+#include "masterdata/guardedwrite.h"
 
 #include "core/datamodule.h"
 #include "core/codes.h"
@@ -12,18 +13,18 @@ void openList(QueryModel &into)
     into.open(QStringLiteral("select * from jxc_fkfs order by id"));
 }
 
-RegisterResult add(const QString &name)
+Documents::PostingOutcome add(const QString &name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return RegisterResult::refused(QStringLiteral("付款方式必须填写！"));
+        return Documents::PostingOutcome::refused(QStringLiteral("付款方式必须填写！"));
     return runGuarded([&] {
         const QString sn = nextSerial(QStringLiteral("jxc_fkfs"), QStringLiteral("fk_sn"));
         return writeOneStatement(QStringLiteral("insert into jxc_fkfs (fk_sn,fk_name) values (?,?)"), {sn, sanitizeSearchText(trimmed)}, sn);
     });
 }
 
-RegisterResult remove(const QString &sn)
+Documents::PostingOutcome remove(const QString &sn)
 {
     return writeOneStatement(QStringLiteral("delete from jxc_fkfs where fk_sn=?"), {sn}, sn);
 }
@@ -37,19 +38,19 @@ void openList(QueryModel &into, int direction)
     into.open(QStringLiteral("select * from jxc_fylx where fy_fx=? order by id"), {direction == 1 ? 1 : 0});
 }
 
-RegisterResult add(const QString &name, const QString &note, int direction)
+Documents::PostingOutcome add(const QString &name, const QString &note, int direction)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return RegisterResult::refused(QString());
-    RegisterResult r = writeOneStatement(QStringLiteral("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values (?,?,?)"),
+        return Documents::PostingOutcome::refused(QString());
+    Documents::PostingOutcome r = writeOneStatement(QStringLiteral("insert into jxc_fylx (fy_lx,fy_fx,fy_note) values (?,?,?)"),
                                 {sanitizeSearchText(trimmed), direction == 1 ? 1 : 0, sanitizeSearchText(note.trimmed())});
     if (r.ok)
-        r.code = sanitizeSearchText(trimmed);
+        r.number = sanitizeSearchText(trimmed);
     return r;
 }
 
-RegisterResult remove(qint64 id)
+Documents::PostingOutcome remove(qint64 id)
 {
     return writeOneStatement(QStringLiteral("delete from jxc_fylx where id=?"), {id});
 }

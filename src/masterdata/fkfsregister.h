@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -7,8 +7,8 @@ class QueryModel;
 
 // Payment methods offered on payment and receipt vouchers.
 namespace PaymentMethodRegister {
-RegisterResult add(const QString &name);
-RegisterResult remove(const QString &sn);
+Documents::PostingOutcome add(const QString &name);
+Documents::PostingOutcome remove(const QString &sn);
 // Opens every payment method, in the order added.
 void openList(QueryModel &into);
 }
@@ -16,8 +16,8 @@ void openList(QueryModel &into);
 // Types of expenses (direction 0) and of other income (direction 1).
 namespace ExpenseTypeRegister {
 // An empty name is ignored: the result is not ok and carries no message.
-RegisterResult add(const QString &name, const QString &note, int direction);
-RegisterResult remove(qint64 id);
+Documents::PostingOutcome add(const QString &name, const QString &note, int direction);
+Documents::PostingOutcome remove(qint64 id);
 // Opens the types of one direction (1 other income, else expenses), in the order added.
 void openList(QueryModel &into, int direction);
 }

@@ -1,4 +1,5 @@
 #include "masterdata/partnerregister.h"
+#include "masterdata/guardedwrite.h"
 
 #include "core/datamodule.h"
 #include "core/session.h"
@@ -96,12 +97,12 @@ void writeOpeningVoucher(Documents::Posting &p, PartnerKind kind, const QString 
 // A save of the register that may write an opening voucher runs in the
 // posting frame of the kind's vouchers: the partner's row and its voucher in
 // one transaction, the voucher numbered and stamped as every voucher is.
-RegisterResult runOpeningPosting(PartnerKind kind, const std::function<QString(Documents::Posting &)> &write)
+Documents::PostingOutcome runOpeningPosting(PartnerKind kind, const std::function<QString(Documents::Posting &)> &write)
 {
     const Documents::PostingOutcome o = Documents::runPosting(
         kind == PartnerKind::Customer ? Documents::Kind::CustomerReceipt : Documents::Kind::SupplierPayment,
         Documents::PostingContext::forOperator(session().operatorName), QString(), write);
-    return o.ok ? RegisterResult::done(o.number) : RegisterResult::refused(o.error);
+    return o.ok ? Documents::PostingOutcome::done(o.number) : Documents::PostingOutcome::refused(o.error);
 }
 
 // Refusal for input that cannot be stored whole; "" when it fits.
@@ -120,18 +121,18 @@ namespace PartnerRegister {
 
 int openingNoteLimit(PartnerKind kind) { return voucherNoteLength(kind); }
 
-RegisterResult add(PartnerKind kind, const PartnerInput &in)
+Documents::PostingOutcome add(PartnerKind kind, const PartnerInput &in)
 {
     const KindSpec &s = spec(kind);
     const QString name = in.name.trimmed();
     if (name.isEmpty())
-        return RegisterResult::refused(s.msgNameRequired);
+        return Documents::PostingOutcome::refused(s.msgNameRequired);
     const Money opening = in.opening.rounded(2);
     return runGuarded([&] {
         if (nameTaken(s, name))
-            return RegisterResult::refused(s.msgExists);
+            return Documents::PostingOutcome::refused(s.msgExists);
         if (QString r = inputRefusal(kind, in, !opening.isZero()); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         return runOpeningPosting(kind, [&](Documents::Posting &p) {
             if (in.isDefault)
                 clearDefaultFlag(s);
@@ -183,23 +184,23 @@ PartnerRecord load(PartnerKind kind, const QString &code)
     return rec;
 }
 
-RegisterResult modify(PartnerKind kind, const QString &code, const PartnerInput &in)
+Documents::PostingOutcome modify(PartnerKind kind, const QString &code, const PartnerInput &in)
 {
     const KindSpec &s = spec(kind);
     return runGuarded([&] {
         const bool locked = hasBusiness(kind, code);
         QSqlQuery q = dm().openSelect(QStringLiteral("select %1 from %2 where %3=?").arg(s.name, s.table, s.sn), {code});
         if (!q.next())
-            return RegisterResult::refused(kind == PartnerKind::Customer ? QStringLiteral("该客户不存在！") : QStringLiteral("该供货商不存在！"));
+            return Documents::PostingOutcome::refused(kind == PartnerKind::Customer ? QStringLiteral("该客户不存在！") : QStringLiteral("该供货商不存在！"));
         // A locked partner keeps the stored name whatever reaches us.
         const QString name = locked ? q.value(0).toString() : in.name.trimmed();
         q = QSqlQuery();
         if (name.isEmpty())
-            return RegisterResult::refused(s.msgNameRequired);
+            return Documents::PostingOutcome::refused(s.msgNameRequired);
         const Money opening = in.opening.rounded(2);
         const bool writesOpening = !locked && !opening.isZero();
         if (QString r = inputRefusal(kind, in, writesOpening); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
 
         return runOpeningPosting(kind, [&](Documents::Posting &p) {
             if (in.isDefault)
@@ -246,27 +247,27 @@ QString deleteRefusal(PartnerKind kind, const QString &code)
     return QString();
 }
 
-RegisterResult remove(PartnerKind kind, const QString &code)
+Documents::PostingOutcome remove(PartnerKind kind, const QString &code)
 {
     const KindSpec &s = spec(kind);
     return runGuarded([&] {
         if (QString r = deleteRefusal(kind, code); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         Transaction tx;
         dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(s.table, s.sn), {code});
         tx.commit();
-        return RegisterResult::done(code);
+        return Documents::PostingOutcome::done(code);
     });
 }
 
-RegisterResult setForbidden(PartnerKind kind, const QString &code, bool forbidden)
+Documents::PostingOutcome setForbidden(PartnerKind kind, const QString &code, bool forbidden)
 {
     const KindSpec &s = spec(kind);
     return runGuarded([&] {
         Transaction tx;
         dm().execSql(QStringLiteral("update %1 set %2=? where %3=?").arg(s.table, s.forbid, s.sn), {forbidden ? 1 : 0, code});
         tx.commit();
-        return RegisterResult::done(code);
+        return Documents::PostingOutcome::done(code);
     });
 }
 
@@ -277,28 +278,28 @@ void syncSupplierShownAmounts()
 
 void saveSupplierOpeningPayable(const QString &code, Money amount, const QString &note)
 {
-    const RegisterResult r = runOpeningPosting(PartnerKind::Supplier, [&](Documents::Posting &p) {
+    const Documents::PostingOutcome r = runOpeningPosting(PartnerKind::Supplier, [&](Documents::Posting &p) {
         writeOpeningVoucher(p, PartnerKind::Supplier, code, amount, note);
         return code;
     });
     if (!r.ok)
-        throw DbError(r.message);
+        throw DbError(r.error);
 }
 
-RegisterResult copyFrom(PartnerKind target, const QString &sourceCode)
+Documents::PostingOutcome copyFrom(PartnerKind target, const QString &sourceCode)
 {
     const KindSpec &t = spec(target);
     const KindSpec &src = spec(target == PartnerKind::Customer ? PartnerKind::Supplier : PartnerKind::Customer);
     return runGuarded([&] {
         QSqlQuery q = dm().openSelect(QStringLiteral("select * from %1 where %2=?").arg(src.table, src.sn), {sourceCode});
         if (!q.next())
-            return RegisterResult::refused(QString());
+            return Documents::PostingOutcome::refused(QString());
         const QString name = q.value(src.name).toString();
         Params values{name, pinyinInitials(name), q.value(src.lxr), q.value(src.tele), q.value(src.address),
                       q.value(src.note), q.value(src.typeCol), q.value(QStringLiteral("z_name"))};
         q = QSqlQuery();
         if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(t.name, t.table), {name}).isEmpty())
-            return RegisterResult::refused(t.msgExists);
+            return Documents::PostingOutcome::refused(t.msgExists);
         Transaction tx;
         const QString code = nextSerial(t.table, t.sn);
         values.prepend(code);
@@ -313,18 +314,18 @@ RegisterResult copyFrom(PartnerKind target, const QString &sourceCode)
                          .arg(t.table, cols.join(QLatin1Char(',')), QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                      values);
         tx.commit();
-        return RegisterResult::done(code);
+        return Documents::PostingOutcome::done(code);
     });
 }
 
-RegisterResult saveType(PartnerKind kind, const QString &typeSn, const QString &name, bool isDefault)
+Documents::PostingOutcome saveType(PartnerKind kind, const QString &typeSn, const QString &name, bool isDefault)
 {
     const KindSpec &s = spec(kind);
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return RegisterResult::refused(s.msgTypeRequired);
+        return Documents::PostingOutcome::refused(s.msgTypeRequired);
     if (const int limit = Schema::columnWidth(s.typeTable, s.typeCol); trimmed.size() > limit)
-        return RegisterResult::refused(QStringLiteral("类型名称不能超过%1个字符！").arg(limit));
+        return Documents::PostingOutcome::refused(QStringLiteral("类型名称不能超过%1个字符！").arg(limit));
     return runGuarded([&] {
         Transaction tx;
         if (isDefault)
@@ -339,7 +340,7 @@ RegisterResult saveType(PartnerKind kind, const QString &typeSn, const QString &
                          {stored(trimmed), isDefault ? 1 : 0, sn});
         }
         tx.commit();
-        return RegisterResult::done(sn);
+        return Documents::PostingOutcome::done(sn);
     });
 }
 
@@ -351,17 +352,17 @@ QString typeDeleteRefusal(PartnerKind kind, const QString &typeName)
     return QString();
 }
 
-RegisterResult removeType(PartnerKind kind, const QString &typeSn)
+Documents::PostingOutcome removeType(PartnerKind kind, const QString &typeSn)
 {
     const KindSpec &s = spec(kind);
     return runGuarded([&] {
         const QString name = dm().queryScalar(QStringLiteral("select %1 from %2 where %3=?").arg(s.typeCol, s.typeTable, s.typeSn), {typeSn});
         if (QString r = typeDeleteRefusal(kind, name); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         Transaction tx;
         dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(s.typeTable, s.typeSn), {typeSn});
         tx.commit();
-        return RegisterResult::done(typeSn);
+        return Documents::PostingOutcome::done(typeSn);
     });
 }
 

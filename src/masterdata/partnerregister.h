@@ -1,7 +1,7 @@
 #pragma once
 #include "core/lookup.h"
 #include "core/money.h"
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -36,17 +36,17 @@ struct PartnerRecord {
 namespace PartnerRegister {
 
 // Adds a partner, and its opening voucher when the amount is not 0.
-RegisterResult add(PartnerKind kind, const PartnerInput &input);
+Documents::PostingOutcome add(PartnerKind kind, const PartnerInput &input);
 // Saves the dialog's values; a locked partner keeps its name and balance.
-RegisterResult modify(PartnerKind kind, const QString &code, const PartnerInput &input);
+Documents::PostingOutcome modify(PartnerKind kind, const QString &code, const PartnerInput &input);
 PartnerRecord load(PartnerKind kind, const QString &code);
 
 // True once the partner appears on a document or a voucher.
 bool hasBusiness(PartnerKind kind, const QString &code);
 // The refusal text for a delete, or "" when the partner may go.
 QString deleteRefusal(PartnerKind kind, const QString &code);
-RegisterResult remove(PartnerKind kind, const QString &code);
-RegisterResult setForbidden(PartnerKind kind, const QString &code, bool forbidden);
+Documents::PostingOutcome remove(PartnerKind kind, const QString &code);
+Documents::PostingOutcome setForbidden(PartnerKind kind, const QString &code, bool forbidden);
 
 // Brings every supplier's shown payable in line with its balance.
 void syncSupplierShownAmounts();
@@ -56,12 +56,12 @@ void syncSupplierShownAmounts();
 void saveSupplierOpeningPayable(const QString &code, Money amount, const QString &note);
 
 // Makes a partner of the target kind from a partner of the other kind.
-RegisterResult copyFrom(PartnerKind target, const QString &sourceCode);
+Documents::PostingOutcome copyFrom(PartnerKind target, const QString &sourceCode);
 
 // Customer and supplier types: typeSn empty adds a new type.
-RegisterResult saveType(PartnerKind kind, const QString &typeSn, const QString &name, bool isDefault);
+Documents::PostingOutcome saveType(PartnerKind kind, const QString &typeSn, const QString &name, bool isDefault);
 QString typeDeleteRefusal(PartnerKind kind, const QString &typeName);
-RegisterResult removeType(PartnerKind kind, const QString &typeSn);
+Documents::PostingOutcome removeType(PartnerKind kind, const QString &typeSn);
 
 // Longest note an opening voucher row can hold.
 int openingNoteLimit(PartnerKind kind);

@@ -1,4 +1,5 @@
 #include "masterdata/priceadjust.h"
+#include "masterdata/guardedwrite.h"
 #include "core/datamodule.h"
 
 #include "core/querymodel.h"
@@ -104,12 +105,12 @@ QString changeText(const Terms &b, const Terms &a)
     return text;
 }
 
-RegisterResult save(const QString &goodsSn, const Terms &after, const QString &operatorName)
+Documents::PostingOutcome save(const QString &goodsSn, const Terms &after, const QString &operatorName)
 {
     if (after.discountRate <= Money())
-        return RegisterResult::refused(QStringLiteral("商品折扣必须大于0！"));
+        return Documents::PostingOutcome::refused(QStringLiteral("商品折扣必须大于0！"));
     if (after.special && after.specialPrice <= Money() && after.memberPrice <= Money())
-        return RegisterResult::refused(QStringLiteral("商品特价不能为0或负数！"));
+        return Documents::PostingOutcome::refused(QStringLiteral("商品特价不能为0或负数！"));
     // What is stored: no special prices on a goods that is not special, and
     // a period only on one that is.
     Terms t = after;
@@ -124,7 +125,7 @@ RegisterResult save(const QString &goodsSn, const Terms &after, const QString &o
         Transaction tx;
         Goods stored;
         if (!load(goodsSn, &stored))
-            return RegisterResult::refused(QStringLiteral("该商品信息不存在！"));
+            return Documents::PostingOutcome::refused(QStringLiteral("该商品信息不存在！"));
         const QString change = changeText(stored.terms, t);
         dm().execSql(QStringLiteral("update jxc_goods set g_jj=?,g_sj=?,g_dzll=?,g_jy=?,g_tj=?,g_hyj=?,g_tjsp=?,"
                                     "g_ks=?,g_js=?,g_tjqx=? where g_sn=?"),
@@ -135,7 +136,7 @@ RegisterResult save(const QString &goodsSn, const Terms &after, const QString &o
         dm().execSql(QStringLiteral("insert into jxc_sptjb (g_sn,tj_rq,tj_nr,a_name) values (?,?,?,?)"),
                      {goodsSn, stampText(Clock::now()), change, operatorName});
         tx.commit();
-        return RegisterResult::done(goodsSn);
+        return Documents::PostingOutcome::done(goodsSn);
     });
 }
 
@@ -189,7 +190,7 @@ QList<ClassRow> classes(const QString &goodsSn, const Pending &pending)
     return rows;
 }
 
-RegisterResult fillScratch(const QString &goodsSn, const QString &operatorName, const Pending &pending)
+Documents::PostingOutcome fillScratch(const QString &goodsSn, const QString &operatorName, const Pending &pending)
 {
     return runGuarded([&] {
         const QList<ClassRow> rows = classes(goodsSn, pending);
@@ -201,7 +202,7 @@ RegisterResult fillScratch(const QString &goodsSn, const QString &operatorName, 
                          {r.levelSn, r.levelName, r.itemRateText(), r.classRate.toVariant(), r.finalRate.toVariant(),
                           r.finalPrice.toVariant(), operatorName});
         tx.commit();
-        return RegisterResult::done(goodsSn);
+        return Documents::PostingOutcome::done(goodsSn);
     });
 }
 
@@ -209,10 +210,10 @@ QString scratchSql() { return QStringLiteral("select * from jxc_sptjtmp where a_
 
 void openScratch(QueryModel &into, const QString &operatorName) { into.open(scratchSql(), {operatorName}); }
 
-RegisterResult save(const QString &goodsSn, const Pending &rates)
+Documents::PostingOutcome save(const QString &goodsSn, const Pending &rates)
 {
     if (rates.isEmpty())
-        return RegisterResult::done(goodsSn);
+        return Documents::PostingOutcome::done(goodsSn);
     return runGuarded([&] {
         Transaction tx;
         for (auto it = rates.cbegin(); it != rates.cend(); ++it) {
@@ -222,7 +223,7 @@ RegisterResult save(const QString &goodsSn, const Pending &rates)
         }
         dm().execSql(QStringLiteral("update jxc_goods set g_dxdz=1 where g_sn=?"), {goodsSn});
         tx.commit();
-        return RegisterResult::done(goodsSn);
+        return Documents::PostingOutcome::done(goodsSn);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/sqlparams.h"
 #include "core/money.h"
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QDateTime>
 #include <QList>
@@ -46,7 +46,7 @@ QString changeText(const Terms &before, const Terms &after);
 // then updates the goods and writes the log entry, stamped with the program
 // clock and the operator, in one transaction. Without special prices both
 // are stored as 0; without a period its bounds are emptied.
-RegisterResult save(const QString &goodsSn, const Terms &after, const QString &operatorName);
+Documents::PostingOutcome save(const QString &goodsSn, const Terms &after, const QString &operatorName);
 
 } // namespace PriceAdjust
 
@@ -74,12 +74,12 @@ inline const QString kOrdinaryCustomers = QStringLiteral("普通顾客");
 // levels. Throws DbError.
 QList<ClassRow> classes(const QString &goodsSn, const Pending &pending = {});
 // Replaces the operator's scratch rows (jxc_sptjtmp) with the class list.
-RegisterResult fillScratch(const QString &goodsSn, const QString &operatorName, const Pending &pending = {});
+Documents::PostingOutcome fillScratch(const QString &goodsSn, const QString &operatorName, const Pending &pending = {});
 // The select of the operator's scratch rows ("?" = the operator).
 QString scratchSql();
 void openScratch(QueryModel &into, const QString &operatorName);
 // Stores the rates (each replaces the level's earlier rate) and marks the
 // goods as having per-item discounts, in one transaction.
-RegisterResult save(const QString &goodsSn, const Pending &rates);
+Documents::PostingOutcome save(const QString &goodsSn, const Pending &rates);
 
 } // namespace ItemDiscount

@@ -1,4 +1,5 @@
 #include "masterdata/reminder.h"
+#include "masterdata/guardedwrite.h"
 #include "core/datamodule.h"
 
 #include "core/querymodel.h"
@@ -89,7 +90,7 @@ QString check(const Entry &entry)
     return QString();
 }
 
-RegisterResult add(const Entry &entry, const QString &operatorName)
+Documents::PostingOutcome add(const Entry &entry, const QString &operatorName)
 {
     return runGuarded([&] {
         Transaction tx;
@@ -99,11 +100,11 @@ RegisterResult add(const Entry &entry, const QString &operatorName)
                       Clock::today().toString(kDateFormat), entry.when});
         const qint64 id = dm().lastInsertId();
         tx.commit();
-        return RegisterResult::done(QString::number(id));
+        return Documents::PostingOutcome::done(QString::number(id));
     });
 }
 
-RegisterResult modify(qint64 id, const Entry &entry, const QString &operatorName)
+Documents::PostingOutcome modify(qint64 id, const Entry &entry, const QString &operatorName)
 {
     return runGuarded([&] {
         Transaction tx;
@@ -111,11 +112,11 @@ RegisterResult modify(qint64 id, const Entry &entry, const QString &operatorName
                      {entry.goodsSn.trimmed(), entry.target, entry.kind, operatorName, cleanNote(entry.note),
                       entry.when, id});
         tx.commit();
-        return RegisterResult::done(QString::number(id));
+        return Documents::PostingOutcome::done(QString::number(id));
     });
 }
 
-RegisterResult remove(qint64 id)
+Documents::PostingOutcome remove(qint64 id)
 {
     return writeOneStatement(QStringLiteral("delete from jxc_tx where id=?"), {id});
 }
@@ -176,7 +177,7 @@ bool startupSuppressed()
     return dm().queryScalar(QStringLiteral("select t_sjtx from jxc_txdisp")) == QLatin1String("1");
 }
 
-RegisterResult setStartupSuppressed(bool suppressed)
+Documents::PostingOutcome setStartupSuppressed(bool suppressed)
 {
     return writeOneStatement(QStringLiteral("update jxc_txdisp set t_sjtx=?"),
                              {suppressed ? QStringLiteral("1") : QStringLiteral("0")});

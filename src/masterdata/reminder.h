@@ -2,7 +2,7 @@
 #include "core/datemenu.h"
 #include "core/sqlparams.h"
 #include "core/lookup.h"
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QDate>
 #include <QList>
@@ -47,10 +47,10 @@ QDate dateOf(const QString &when);
 QString check(const Entry &entry);
 // Adds a row stamped with today (the program clock) and the operator; the
 // note is trimmed and made safe. No check: callers that need one call check().
-RegisterResult add(const Entry &entry, const QString &operatorName);
+Documents::PostingOutcome add(const Entry &entry, const QString &operatorName);
 // Rewrites goods, target, kind, time, note and operator; keeps the day added.
-RegisterResult modify(qint64 id, const Entry &entry, const QString &operatorName);
-RegisterResult remove(qint64 id);
+Documents::PostingOutcome modify(qint64 id, const Entry &entry, const QString &operatorName);
+Documents::PostingOutcome remove(qint64 id);
 
 // What the reminders window lists on a given day.
 struct DueFilter {
@@ -78,6 +78,6 @@ inline QPair<QDate, QDate> periodRange(Period period, const QDate &today) { retu
 
 // The start-up switch t_sjtx: true when the window is not to open at start-up.
 bool startupSuppressed();
-RegisterResult setStartupSuppressed(bool suppressed);
+Documents::PostingOutcome setStartupSuppressed(bool suppressed);
 
 }

@@ -1,4 +1,5 @@
 #include "masterdata/userregister.h"
+#include "masterdata/guardedwrite.h"
 #include "documents/choices.h"
 
 #include "core/datamodule.h"
@@ -45,27 +46,27 @@ const QString kColumns = QStringLiteral("u_name,u_jm,u_duty,u_tele,u_address,u_n
 
 namespace EmployeeRegister {
 
-RegisterResult add(const EmployeeInput &in)
+Documents::PostingOutcome add(const EmployeeInput &in)
 {
     return runGuarded([&] {
         Money rate;
         if (QString r = checkInput(in, -1, &rate); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         Transaction tx;
         const QString code = nextSerial(QStringLiteral("jxc_user"), QStringLiteral("u_sn"));
         dm().execSql(QStringLiteral("insert into jxc_user (u_sn,%1,u_cgpl,u_xspl) values (?,?,?,?,?,?,?,?,?,?,?,0,0)").arg(kColumns),
                      Params{code} + columnValues(in, rate));
         tx.commit();
-        return RegisterResult::done(code);
+        return Documents::PostingOutcome::done(code);
     });
 }
 
-RegisterResult modify(qint64 id, const EmployeeInput &in)
+Documents::PostingOutcome modify(qint64 id, const EmployeeInput &in)
 {
     return runGuarded([&] {
         Money rate;
         if (QString r = checkInput(in, id, &rate); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         Transaction tx;
         // The purchase and sales counters belong to the postings: a changed
         // telephone number must not wipe them.
@@ -73,7 +74,7 @@ RegisterResult modify(qint64 id, const EmployeeInput &in)
         sets.replace(QLatin1Char(','), QStringLiteral("=?,"));
         dm().execSql(QStringLiteral("update jxc_user set %1=? where id=?").arg(sets), columnValues(in, rate) << id);
         tx.commit();
-        return RegisterResult::done(dm().queryScalar(QStringLiteral("select u_sn from jxc_user where id=?"), {id}));
+        return Documents::PostingOutcome::done(dm().queryScalar(QStringLiteral("select u_sn from jxc_user where id=?"), {id}));
     });
 }
 
@@ -106,15 +107,15 @@ QString deleteRefusal(qint64 id)
     return used.isEmpty() ? QString() : QStringLiteral("该员工已发生过业务，不能删除！");
 }
 
-RegisterResult remove(qint64 id)
+Documents::PostingOutcome remove(qint64 id)
 {
     return runGuarded([&] {
         if (QString r = deleteRefusal(id); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         Transaction tx;
         dm().execSql(QStringLiteral("delete from jxc_user where id=?"), {id});
         tx.commit();
-        return RegisterResult::done();
+        return Documents::PostingOutcome::done(QString());
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/money.h"
 #include "core/lookup.h"
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -32,13 +32,13 @@ struct EmployeeSearch {
 // The employee register (handlers and salesmen; they do not log in).
 namespace EmployeeRegister {
 
-RegisterResult add(const EmployeeInput &input);
+Documents::PostingOutcome add(const EmployeeInput &input);
 // Saves the dialog's values; the document counters stay as they are.
-RegisterResult modify(qint64 id, const EmployeeInput &input);
+Documents::PostingOutcome modify(qint64 id, const EmployeeInput &input);
 bool load(qint64 id, EmployeeInput *out);
 // The refusal text for a delete, or "" when the employee may go.
 QString deleteRefusal(qint64 id);
-RegisterResult remove(qint64 id);
+Documents::PostingOutcome remove(qint64 id);
 
 // Opens the employees that have a name, in the order added: every one, or
 // those the search finds.

@@ -1,4 +1,5 @@
 #include "masterdata/yhzhregister.h"
+#include "masterdata/guardedwrite.h"
 
 #include "core/datamodule.h"
 #include "core/codes.h"
@@ -31,17 +32,17 @@ QString checkInput(const AccountInput &in, const QString &ownSn)
 
 namespace AccountRegister {
 
-RegisterResult add(const AccountInput &in)
+Documents::PostingOutcome add(const AccountInput &in)
 {
     return runGuarded([&] {
         if (QString r = checkInput(in, QString()); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         Transaction tx;
         const QString sn = nextSerial(QStringLiteral("jxc_yhzh"), QStringLiteral("yh_sn"));
         dm().execSql(QStringLiteral("insert into jxc_yhzh (yh_sn,yh_type,yh_name,yh_zje,yh_note) values (?,?,?,?,?)"),
                      {sn, accountStored(in.type), accountStored(in.name), in.balance.rounded(2).toVariant(), accountStored(in.note)});
         tx.commit();
-        return RegisterResult::done(sn);
+        return Documents::PostingOutcome::done(sn);
     });
 }
 
@@ -50,14 +51,14 @@ QString modifyRefusal(const QString &sn)
     return nameOf(sn) == kCash ? QStringLiteral("“现金”不能修改！") : QString();
 }
 
-RegisterResult modify(const QString &sn, const AccountInput &in)
+Documents::PostingOutcome modify(const QString &sn, const AccountInput &in)
 {
     return runGuarded([&] {
         QString r = modifyRefusal(sn);
         if (r.isEmpty())
             r = checkInput(in, sn);
         if (!r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         return writeOneStatement(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_zje=?,yh_note=? where yh_sn=?"),
                         {accountStored(in.type), accountStored(in.name), in.balance.rounded(2).toVariant(), accountStored(in.note), sn}, sn);
     });
@@ -77,11 +78,11 @@ QString deleteRefusal(const QString &sn)
     return nameOf(sn) == kCash ? QStringLiteral("“现金”不能删除！") : QString();
 }
 
-RegisterResult remove(const QString &sn)
+Documents::PostingOutcome remove(const QString &sn)
 {
     return runGuarded([&] {
         if (QString r = deleteRefusal(sn); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         return writeOneStatement(QStringLiteral("delete from jxc_yhzh where yh_sn=?"), {sn}, sn);
     });
 }
@@ -92,11 +93,11 @@ QString openingRefusal(const QString &sn)
     return used.isEmpty() ? QString() : QStringLiteral("该银行账户已有业务发生，不能建立期初帐！");
 }
 
-RegisterResult setOpening(const QString &sn, Money amount)
+Documents::PostingOutcome setOpening(const QString &sn, Money amount)
 {
     return runGuarded([&] {
         if (QString r = openingRefusal(sn); !r.isEmpty())
-            return RegisterResult::refused(r);
+            return Documents::PostingOutcome::refused(r);
         return writeOneStatement(QStringLiteral("update jxc_yhzh set yh_zje=? where yh_sn=?"), {amount.rounded(2).toVariant(), sn}, sn);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/money.h"
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 
@@ -17,17 +17,17 @@ struct AccountInput {
 // by its name, so names are kept unique.
 namespace AccountRegister {
 
-RegisterResult add(const AccountInput &input);
+Documents::PostingOutcome add(const AccountInput &input);
 // Refused for the cash account; a changed amount replaces the balance.
-RegisterResult modify(const QString &sn, const AccountInput &input);
+Documents::PostingOutcome modify(const QString &sn, const AccountInput &input);
 bool load(const QString &sn, AccountInput *out);
 // "" when the account may be modified / deleted, else the refusal.
 QString modifyRefusal(const QString &sn);
 QString deleteRefusal(const QString &sn);
-RegisterResult remove(const QString &sn);
+Documents::PostingOutcome remove(const QString &sn);
 // "" while the account has no movement, else the refusal.
 QString openingRefusal(const QString &sn);
-RegisterResult setOpening(const QString &sn, Money amount);
+Documents::PostingOutcome setOpening(const QString &sn, Money amount);
 // Opens every account, in the order added.
 void openList(QueryModel &into);
 

@@ -31,8 +31,8 @@ private slots:
         QCOMPARE(row.userName, QStringLiteral("张三"));
         QCOMPARE(row.supplierSn, QStringLiteral("100002"));
 
-        const RegisterResult m = modify(id, {"2026-12-03", "改期", "100012", "999999"});
-        QVERIFY2(m.ok, qPrintable(m.message));
+        const Documents::PostingOutcome m = modify(id, {"2026-12-03", "改期", "100012", "999999"});
+        QVERIFY2(m.ok, qPrintable(m.error));
         QVERIFY(load(id, &row));
         QCOMPARE(row.date, QStringLiteral("2026-12-03"));
         QCOMPARE(row.note, QStringLiteral("改期"));
@@ -41,8 +41,8 @@ private slots:
 
         QVERIFY(remove(id).ok);
         QCOMPARE(count(), QStringLiteral("0"));
-        QCOMPARE(remove(id).message, QStringLiteral("该联系信息已不存在！"));
-        QCOMPARE(modify(id, {"2026-12-03", "x", "100011", ""}).message, QStringLiteral("该联系信息已不存在！"));
+        QCOMPARE(remove(id).error, QStringLiteral("该联系信息已不存在！"));
+        QCOMPARE(modify(id, {"2026-12-03", "x", "100011", ""}).error, QStringLiteral("该联系信息已不存在！"));
     }
 
     void refusals_data()
@@ -61,12 +61,12 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, supplier);
         QFETCH(QString, message);
-        QCOMPARE(SupplierContacts::add({"2026-12-01", note, user, supplier}).message, message);
+        QCOMPARE(SupplierContacts::add({"2026-12-01", note, user, supplier}).error, message);
         QCOMPARE(count(), QStringLiteral("0"));
         // A modify with the same faults leaves the stored entry as it was.
         QVERIFY(SupplierContacts::add({"2026-12-01", "原内容", "100011", "100002"}).ok);
         if (!supplier.isEmpty()) {
-            QCOMPARE(SupplierContacts::modify(onlyId(), {"2026-12-02", note, user, supplier}).message, message);
+            QCOMPARE(SupplierContacts::modify(onlyId(), {"2026-12-02", note, user, supplier}).error, message);
             QCOMPARE(m_set->dm().queryScalar(QStringLiteral("select lx_note from jxc_ghslx")), QStringLiteral("原内容"));
         }
     }

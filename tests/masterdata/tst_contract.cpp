@@ -43,13 +43,13 @@ private slots:
     {
         const QString src = source(QStringLiteral("采购合同.doc"), "v1");
         QVERIFY(!QFileInfo::exists(folder("100002")));
-        const RegisterResult r = add({"2026-12-01", " 年度采购合同 ", src, "100011", "100002"});
-        QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(r.code, QStringLiteral("100001"));
+        const Documents::PostingOutcome r = add({"2026-12-01", " 年度采购合同 ", src, "100011", "100002"});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.number, QStringLiteral("100001"));
         const QString target = folder("100002") + QStringLiteral("/采购合同.doc");
         QCOMPARE(read(target), QByteArray("v1"));
         Row row;
-        QVERIFY(load(r.code, &row));
+        QVERIFY(load(r.number, &row));
         QCOMPARE(row.path, target);
         QCOMPARE(row.name, QStringLiteral("年度采购合同"));
         QCOMPARE(row.date, QStringLiteral("2026-12-01"));
@@ -68,10 +68,10 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("second");
         f.close();
-        const RegisterResult r = add({"2026-12-02", "二", second, "100011", "100002"});
+        const Documents::PostingOutcome r = add({"2026-12-02", "二", second, "100011", "100002"});
         QVERIFY(r.ok);
         QCOMPARE(read(folder("100002") + "/a.doc"), QByteArray("first"));
-        QCOMPARE(read(scalar("select ht_path from jxc_htgl where ht_sn=?", {r.code})), QByteArray("second"));
+        QCOMPARE(read(scalar("select ht_path from jxc_htgl where ht_sn=?", {r.number})), QByteArray("second"));
         QCOMPARE(scalar("select count(distinct ht_path) from jxc_htgl"), QStringLiteral("2"));
     }
 
@@ -101,9 +101,9 @@ private slots:
         QFETCH(QString, message);
         source("a.doc", "x");
         const QString full = path.trimmed().isEmpty() ? path : QDir(m_src.path()).filePath(path);
-        const RegisterResult r = add({"2026-12-01", name, full, user, supplier});
+        const Documents::PostingOutcome r = add({"2026-12-01", name, full, user, supplier});
         QVERIFY(!r.ok);
-        QVERIFY2(r.message.startsWith(message), qPrintable(r.message));
+        QVERIFY2(r.error.startsWith(message), qPrintable(r.error));
         QCOMPARE(scalar("select count(*) from jxc_htgl"), QStringLiteral("0"));
         // Nothing was written anywhere under the home folder except the account set.
         QCOMPARE(QDir(m_set->home()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
@@ -115,8 +115,8 @@ private slots:
     void backslashNameKeepsBaseName()
     {
         const QString odd = source(QStringLiteral("..\\..\\data\\jxc.mdb"), "x");
-        const RegisterResult r = add({"2026-12-01", "合同", odd, "100011", "100002"});
-        QVERIFY2(r.ok, qPrintable(r.message));
+        const Documents::PostingOutcome r = add({"2026-12-01", "合同", odd, "100011", "100002"});
+        QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(filesIn("100002"), QStringList{"jxc.mdb"});
         QVERIFY(read(m_set->dbPath()) != QByteArray("x"));
     }
@@ -125,35 +125,35 @@ private slots:
     {
         {
             FailingStatement full(m_set->dm(), "jxc_htgl", "insert", "磁盘已满");
-            const RegisterResult r = add({"2026-12-01", "合同", source("a.doc", "x"), "100011", "100002"});
+            const Documents::PostingOutcome r = add({"2026-12-01", "合同", source("a.doc", "x"), "100011", "100002"});
             QVERIFY(!r.ok);
-            QVERIFY2(r.message.contains(QStringLiteral("磁盘已满")), qPrintable(r.message));
+            QVERIFY2(r.error.contains(QStringLiteral("磁盘已满")), qPrintable(r.error));
             QCOMPARE(filesIn("100002"), QStringList());
             QCOMPARE(scalar("select count(*) from jxc_htgl"), QStringLiteral("0"));
         }
 
         // The same for a modify that brings a new file.
-        const RegisterResult a = add({"2026-12-01", "合同", source("a.doc", "x"), "100011", "100002"});
+        const Documents::PostingOutcome a = add({"2026-12-01", "合同", source("a.doc", "x"), "100011", "100002"});
         QVERIFY(a.ok);
         FailingStatement full(m_set->dm(), "jxc_htgl", "update", "磁盘已满");
-        const RegisterResult m = modify(a.code, {"2026-12-02", "改", source("b.doc", "y"), "100011", ""});
-        QVERIFY(m.message.contains(QStringLiteral("磁盘已满")));
+        const Documents::PostingOutcome m = modify(a.number, {"2026-12-02", "改", source("b.doc", "y"), "100011", ""});
+        QVERIFY(m.error.contains(QStringLiteral("磁盘已满")));
         QCOMPARE(filesIn("100002"), QStringList{"a.doc"});
         QCOMPARE(scalar("select ht_name from jxc_htgl"), QStringLiteral("合同"));
     }
 
     void modifyKeepsOrReplacesFile()
     {
-        const RegisterResult a = add({"2026-12-01", "合同", source("a.doc", "v1"), "100011", "100002"});
+        const Documents::PostingOutcome a = add({"2026-12-01", "合同", source("a.doc", "v1"), "100011", "100002"});
         QVERIFY(a.ok);
         Row row;
-        QVERIFY(load(a.code, &row));
+        QVERIFY(load(a.number, &row));
         const QString first = row.path;
 
         // Path box untouched: the stored file stays, the rest changes.
-        RegisterResult m = modify(a.code, {"2026-12-05", "新名称", first, "100012", "999999"});
-        QVERIFY2(m.ok, qPrintable(m.message));
-        QVERIFY(load(a.code, &row));
+        Documents::PostingOutcome m = modify(a.number, {"2026-12-05", "新名称", first, "100012", "999999"});
+        QVERIFY2(m.ok, qPrintable(m.error));
+        QVERIFY(load(a.number, &row));
         QCOMPARE(row.path, first);
         QCOMPARE(row.name, QStringLiteral("新名称"));
         QCOMPARE(row.userSn, QStringLiteral("100012"));
@@ -162,49 +162,49 @@ private slots:
         QCOMPARE(read(first), QByteArray("v1"));
 
         // A new file of the same name: copied beside the earlier one.
-        m = modify(a.code, {"2026-12-05", "新名称", source("a.doc", "v2"), "100012", ""});
-        QVERIFY2(m.ok, qPrintable(m.message));
-        QVERIFY(load(a.code, &row));
+        m = modify(a.number, {"2026-12-05", "新名称", source("a.doc", "v2"), "100012", ""});
+        QVERIFY2(m.ok, qPrintable(m.error));
+        QVERIFY(load(a.number, &row));
         QVERIFY(row.path != first);
         QCOMPARE(read(row.path), QByteArray("v2"));
         QCOMPARE(read(first), QByteArray("v1"));
 
         // A failed copy changes nothing.
-        m = modify(a.code, {"2026-12-09", "再改", m_src.path() + "/gone.doc", "100011", ""});
+        m = modify(a.number, {"2026-12-09", "再改", m_src.path() + "/gone.doc", "100011", ""});
         QVERIFY(!m.ok);
         Row after;
-        QVERIFY(load(a.code, &after));
+        QVERIFY(load(a.number, &after));
         QCOMPARE(after.name, QStringLiteral("新名称"));
         QCOMPARE(after.path, row.path);
 
-        QCOMPARE(modify("999999", {"2026-12-09", "x", first, "100011", ""}).message, QStringLiteral("该合同已不存在！"));
+        QCOMPARE(modify("999999", {"2026-12-09", "x", first, "100011", ""}).error, QStringLiteral("该合同已不存在！"));
     }
 
     void removeDeletesOnlyItsOwnFile()
     {
-        const RegisterResult a = add({"2026-12-01", "一", source("a.doc", "x"), "100011", "100002"});
-        const RegisterResult b = add({"2026-12-01", "二", source("b.doc", "y"), "100011", "100002"});
+        const Documents::PostingOutcome a = add({"2026-12-01", "一", source("a.doc", "x"), "100011", "100002"});
+        const Documents::PostingOutcome b = add({"2026-12-01", "二", source("b.doc", "y"), "100011", "100002"});
         QVERIFY(a.ok && b.ok);
         // A second row that refers to b's file (as rows written before
         // copies got names of their own may do) keeps it alive.
         m_set->dm().execSql("insert into jxc_htgl (ht_sn,ht_name,ht_path,u_sn,ghs_sn) "
                             "select '200000',ht_name,ht_path,u_sn,ghs_sn from jxc_htgl where ht_sn=?",
-                            {b.code});
+                            {b.number});
         // A row pointing outside the supplier's folder never deletes that file.
         const QString outside = source("keep.doc", "k");
         m_set->dm().execSql("insert into jxc_htgl (ht_sn,ht_name,ht_path,u_sn,ghs_sn) values ('200001','外',?,'100011','100002')",
                             {outside});
 
-        QVERIFY(SupplierContracts::remove(a.code).ok);
+        QVERIFY(SupplierContracts::remove(a.number).ok);
         QCOMPARE(filesIn("100002"), QStringList{"b.doc"});
-        QVERIFY(SupplierContracts::remove(b.code).ok);
+        QVERIFY(SupplierContracts::remove(b.number).ok);
         QCOMPARE(filesIn("100002"), QStringList{"b.doc"});
         QVERIFY(SupplierContracts::remove("200000").ok);
         QCOMPARE(filesIn("100002"), QStringList());
         QVERIFY(SupplierContracts::remove("200001").ok);
         QVERIFY(QFileInfo::exists(outside));
         QCOMPARE(scalar("select count(*) from jxc_htgl"), QStringLiteral("0"));
-        QCOMPARE(SupplierContracts::remove(a.code).message, QStringLiteral("该合同已不存在！"));
+        QCOMPARE(SupplierContracts::remove(a.number).error, QStringLiteral("该合同已不存在！"));
     }
 };
 

@@ -27,28 +27,28 @@ private slots:
     {
         EmployeeInput in = named(QStringLiteral("王五"));
         in.stock = false;
-        const RegisterResult r = EmployeeRegister::add(in);
-        QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(r.code, QStringLiteral("100002"));
-        QCOMPARE(scalar("select u_tc||'/'||u_cg||u_xs||u_kc||'/'||u_cgpl||u_xspl from jxc_user where u_sn=?", {r.code}), QStringLiteral("5.0/110/00"));
+        const Documents::PostingOutcome r = EmployeeRegister::add(in);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.number, QStringLiteral("100002"));
+        QCOMPARE(scalar("select u_tc||'/'||u_cg||u_xs||u_kc||'/'||u_cgpl||u_xspl from jxc_user where u_sn=?", {r.number}), QStringLiteral("5.0/110/00"));
         in.commission = QStringLiteral("五");
         in.name = QStringLiteral("赵六");
-        QCOMPARE(EmployeeRegister::add(in).message, QStringLiteral("提成比例必须是数字！"));
+        QCOMPARE(EmployeeRegister::add(in).error, QStringLiteral("提成比例必须是数字！"));
     }
 
     void namesAreUniqueAndBound()
     {
         QVERIFY(EmployeeRegister::add(named(QStringLiteral("O'Brien"))).ok);
-        QCOMPARE(EmployeeRegister::add(named(QStringLiteral(" O'Brien "))).message, QStringLiteral("员工姓名不能重复！"));
-        const QString other = EmployeeRegister::add(named(QStringLiteral("钱七"))).code;
-        QCOMPARE(EmployeeRegister::modify(idOf(other), named(QStringLiteral("O'Brien"))).message, QStringLiteral("员工姓名不能重复！"));
+        QCOMPARE(EmployeeRegister::add(named(QStringLiteral(" O'Brien "))).error, QStringLiteral("员工姓名不能重复！"));
+        const QString other = EmployeeRegister::add(named(QStringLiteral("钱七"))).number;
+        QCOMPARE(EmployeeRegister::modify(idOf(other), named(QStringLiteral("O'Brien"))).error, QStringLiteral("员工姓名不能重复！"));
         QVERIFY(EmployeeRegister::modify(idOf(other), named(QStringLiteral("钱七"))).ok); // its own name is no clash
-        QCOMPARE(EmployeeRegister::add(named(QString())).message, QStringLiteral("员工姓名必须填写！"));
+        QCOMPARE(EmployeeRegister::add(named(QString())).error, QStringLiteral("员工姓名必须填写！"));
     }
 
     void modifyKeepsTheDocumentCounters()
     {
-        const QString code = EmployeeRegister::add(named(QStringLiteral("孙八"))).code;
+        const QString code = EmployeeRegister::add(named(QStringLiteral("孙八"))).number;
         exec("update jxc_user set u_cgpl=4,u_xspl=9 where u_sn=?", {code});
         EmployeeInput changed = named(QStringLiteral("孙八"));
         changed.telephone = QStringLiteral("138");
@@ -100,15 +100,15 @@ private slots:
     {
         QFETCH(QString, business);
         QFETCH(bool, refused);
-        const QString code = EmployeeRegister::add(named(QStringLiteral("周九"))).code;
+        const QString code = EmployeeRegister::add(named(QStringLiteral("周九"))).number;
         if (!business.isEmpty()) {
             const bool byName = business.contains(":name");
             business.replace(byName ? ":name" : ":sn", "?");
             exec(business, {byName ? QStringLiteral("周九") : code});
         }
-        const RegisterResult r = EmployeeRegister::remove(idOf(code));
+        const Documents::PostingOutcome r = EmployeeRegister::remove(idOf(code));
         QCOMPARE(r.ok, !refused);
-        QCOMPARE(r.message, refused ? QStringLiteral("该员工已发生过业务，不能删除！") : QString());
+        QCOMPARE(r.error, refused ? QStringLiteral("该员工已发生过业务，不能删除！") : QString());
         QCOMPARE(scalar("select count(*) from jxc_user where u_sn=?", {code}), refused ? QStringLiteral("1") : QStringLiteral("0"));
     }
 };

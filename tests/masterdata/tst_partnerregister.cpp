@@ -36,12 +36,12 @@ private slots:
 
     void supplierOpeningPayableIsStoredNegatedWithOneVoucher()
     {
-        const RegisterResult r = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("华东配件"), QStringLiteral("200")));
-        QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(r.code, QStringLiteral("100002"));
-        QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {r.code}), QStringLiteral("-200"));
-        QCOMPARE(scalar("select ghs_lwje2 from jxc_ghsxx where ghs_sn=?", {r.code}), QStringLiteral("200"));
-        QCOMPARE(count("select count(*) from jxc_ghsfk where ghs_sn=?", {r.code}), 1);
+        const Documents::PostingOutcome r = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("华东配件"), QStringLiteral("200")));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.number, QStringLiteral("100002"));
+        QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {r.number}), QStringLiteral("-200"));
+        QCOMPARE(scalar("select ghs_lwje2 from jxc_ghsxx where ghs_sn=?", {r.number}), QStringLiteral("200"));
+        QCOMPARE(count("select count(*) from jxc_ghsfk where ghs_sn=?", {r.number}), 1);
         QSqlQuery q = m_set->dm().openSelect("select gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,a_name,u_sn from jxc_ghsfk");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("GF120914010001"));
@@ -66,12 +66,12 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, balance);
         QFETCH(QString, voucher);
-        const RegisterResult r = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("长城汽配"), amount));
-        QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(scalar("select kh_lwje from jxc_khxx where kh_sn=?", {r.code}), balance);
-        QCOMPARE(scalar("select count(*) from jxc_khfk where kh_sn=? and kf_fkfs='期初应收' and kf_je=0", {r.code}), QStringLiteral("1"));
-        QCOMPARE(scalar("select kf_fkje from jxc_khfk where kh_sn=?", {r.code}), voucher);
-        QCOMPARE(scalar("select kf_sn from jxc_khfk where kh_sn=?", {r.code}), QStringLiteral("KF120914010001"));
+        const Documents::PostingOutcome r = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("长城汽配"), amount));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(scalar("select kh_lwje from jxc_khxx where kh_sn=?", {r.number}), balance);
+        QCOMPARE(scalar("select count(*) from jxc_khfk where kh_sn=? and kf_fkfs='期初应收' and kf_je=0", {r.number}), QStringLiteral("1"));
+        QCOMPARE(scalar("select kf_fkje from jxc_khfk where kh_sn=?", {r.number}), voucher);
+        QCOMPARE(scalar("select kf_sn from jxc_khfk where kh_sn=?", {r.number}), QStringLiteral("KF120914010001"));
     }
 
     void zeroOpeningWritesNoVoucherAndStaysOpen_data()
@@ -84,52 +84,52 @@ private slots:
     {
         QFETCH(int, kind);
         const auto k = PartnerKind(kind);
-        const RegisterResult r = PartnerRegister::add(k, input(QStringLiteral("零期初")));
+        const Documents::PostingOutcome r = PartnerRegister::add(k, input(QStringLiteral("零期初")));
         QVERIFY(r.ok);
         QCOMPARE(count("select (select count(*) from jxc_khfk)+(select count(*) from jxc_ghsfk)"), 0);
-        QVERIFY(!PartnerRegister::load(k, r.code).locked);
+        QVERIFY(!PartnerRegister::load(k, r.number).locked);
         // Entering the amount later writes the voucher and locks the partner.
         PartnerInput later = input(QStringLiteral("零期初"), QStringLiteral("80"));
-        QVERIFY(PartnerRegister::modify(k, r.code, later).ok);
+        QVERIFY(PartnerRegister::modify(k, r.number, later).ok);
         QCOMPARE(count("select (select count(*) from jxc_khfk)+(select count(*) from jxc_ghsfk)"), 1);
-        const PartnerRecord rec = PartnerRegister::load(k, r.code);
+        const PartnerRecord rec = PartnerRegister::load(k, r.number);
         QVERIFY(rec.locked);
         QCOMPARE(rec.values.opening, Money::fromInt(80));
     }
 
     void lockedPartnerKeepsNameAndBalance()
     {
-        const RegisterResult r = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("老客户"), QStringLiteral("150")));
+        const Documents::PostingOutcome r = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("老客户"), QStringLiteral("150")));
         QVERIFY(r.ok);
         PartnerInput change = input(QStringLiteral("新名字"), QStringLiteral("999"));
         change.telephone = QStringLiteral("0571-1234");
         change.zoneName = QStringLiteral("省会地区");
-        QVERIFY(PartnerRegister::modify(PartnerKind::Customer, r.code, change).ok);
-        const PartnerRecord rec = PartnerRegister::load(PartnerKind::Customer, r.code);
+        QVERIFY(PartnerRegister::modify(PartnerKind::Customer, r.number, change).ok);
+        const PartnerRecord rec = PartnerRegister::load(PartnerKind::Customer, r.number);
         QCOMPARE(rec.values.name, QStringLiteral("老客户"));
         QCOMPARE(rec.values.opening, Money::fromInt(150));
         QCOMPARE(rec.values.zoneName, QStringLiteral("省会地区"));
         QCOMPARE(count("select count(*) from jxc_khfk"), 1);
 
         // A supplier locked only by a purchase keeps both balance columns.
-        const RegisterResult s = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("供A")));
-        exec("insert into jxc_jhd (j_sn,ghs_sn) values ('CJ1',?)", {s.code});
-        exec("update jxc_ghsxx set ghs_lwje=-300 where ghs_sn=?", {s.code});
-        QVERIFY(PartnerRegister::modify(PartnerKind::Supplier, s.code, input(QStringLiteral("供B"), QStringLiteral("5"))).ok);
-        QCOMPARE(scalar("select ghs_name from jxc_ghsxx where ghs_sn=?", {s.code}), QStringLiteral("供A"));
-        QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {s.code}), QStringLiteral("-300"));
+        const Documents::PostingOutcome s = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("供A")));
+        exec("insert into jxc_jhd (j_sn,ghs_sn) values ('CJ1',?)", {s.number});
+        exec("update jxc_ghsxx set ghs_lwje=-300 where ghs_sn=?", {s.number});
+        QVERIFY(PartnerRegister::modify(PartnerKind::Supplier, s.number, input(QStringLiteral("供B"), QStringLiteral("5"))).ok);
+        QCOMPARE(scalar("select ghs_name from jxc_ghsxx where ghs_sn=?", {s.number}), QStringLiteral("供A"));
+        QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {s.number}), QStringLiteral("-300"));
         QCOMPARE(count("select count(*) from jxc_ghsfk"), 0);
     }
 
     void duplicateNamesAreRefused()
     {
         QVERIFY(PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("甲,乙"))).ok);
-        const RegisterResult again = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral(" 甲,乙 ")));
+        const Documents::PostingOutcome again = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral(" 甲,乙 ")));
         QVERIFY(!again.ok);
-        QCOMPARE(again.message, QStringLiteral("客户已经存在！"));
-        const RegisterResult supplier = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("普通供货商")));
-        QCOMPARE(supplier.message, QStringLiteral("供货商已经存在！"));
-        QCOMPARE(PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("  "))).message, QStringLiteral("供货商名称必须填写！"));
+        QCOMPARE(again.error, QStringLiteral("客户已经存在！"));
+        const Documents::PostingOutcome supplier = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("普通供货商")));
+        QCOMPARE(supplier.error, QStringLiteral("供货商已经存在！"));
+        QCOMPARE(PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("  "))).error, QStringLiteral("供货商名称必须填写！"));
         QCOMPARE(count("select count(*) from jxc_khxx"), 2);
     }
 
@@ -137,9 +137,9 @@ private slots:
     {
         PartnerInput in = input(QStringLiteral("备注长"), QStringLiteral("10"));
         in.note = QString(255, QChar(0x5907));
-        const RegisterResult r = PartnerRegister::add(PartnerKind::Customer, in);
+        const Documents::PostingOutcome r = PartnerRegister::add(PartnerKind::Customer, in);
         QVERIFY(!r.ok);
-        QVERIFY(r.message.contains(QStringLiteral("200")));
+        QVERIFY(r.error.contains(QStringLiteral("200")));
         QCOMPARE(count("select count(*) from jxc_khxx where kh_name=?", {in.name}), 0);
         // Without an opening amount the long note is kept whole.
         in.opening = Money();
@@ -150,9 +150,9 @@ private slots:
     void aFailingVoucherLeavesNoPartnerBehind()
     {
         exec("drop table jxc_khfk");
-        const RegisterResult r = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("半截"), QStringLiteral("10")));
+        const Documents::PostingOutcome r = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("半截"), QStringLiteral("10")));
         QVERIFY(!r.ok);
-        QVERIFY(!r.message.isEmpty());
+        QVERIFY(!r.error.isEmpty());
         QCOMPARE(count("select count(*) from jxc_khxx where kh_name='半截'"), 0);
     }
 
@@ -170,14 +170,14 @@ private slots:
         QFETCH(bool, leftBehind);
         if (leftBehind)
             QVERIFY(PartnerRegister::remove(PartnerKind::Supplier,
-                                            PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("旧供"), QStringLiteral("30"))).code)
+                                            PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("旧供"), QStringLiteral("30"))).number)
                         .ok);
         const QString vouchers = scalar("select group_concat(gf_sn||':'||gf_fkje||':'||gf_fkrq) from jxc_ghsfk");
         {
             FailingStatement boom(m_set->dm(), QStringLiteral("jxc_ghsfk"), leftBehind ? QStringLiteral("update") : QStringLiteral("insert"));
-            const RegisterResult r = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("新供"), QStringLiteral("70")));
+            const Documents::PostingOutcome r = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("新供"), QStringLiteral("70")));
             QVERIFY(!r.ok);
-            QVERIFY2(r.message.contains(QStringLiteral("boom")), qPrintable(r.message));
+            QVERIFY2(r.error.contains(QStringLiteral("boom")), qPrintable(r.error));
         }
         QCOMPARE(count("select count(*) from jxc_ghsxx where ghs_name='新供'"), 0);
         QCOMPARE(scalar("select group_concat(gf_sn||':'||gf_fkje||':'||gf_fkrq) from jxc_ghsfk"), vouchers);
@@ -187,20 +187,20 @@ private slots:
     {
         PartnerInput in = input(QStringLiteral("长备注供"), QStringLiteral("1"));
         in.note = QString(100, QLatin1Char('n'));
-        const RegisterResult r = PartnerRegister::add(PartnerKind::Supplier, in);
+        const Documents::PostingOutcome r = PartnerRegister::add(PartnerKind::Supplier, in);
         QVERIFY(r.ok);
-        QCOMPARE(scalar("select length(ghs_note) from jxc_ghsxx where ghs_sn=?", {r.code}), QStringLiteral("64"));
-        QCOMPARE(scalar("select length(gf_note) from jxc_ghsfk where ghs_sn=?", {r.code}), QStringLiteral("100"));
+        QCOMPARE(scalar("select length(ghs_note) from jxc_ghsxx where ghs_sn=?", {r.number}), QStringLiteral("64"));
+        QCOMPARE(scalar("select length(gf_note) from jxc_ghsfk where ghs_sn=?", {r.number}), QStringLiteral("100"));
     }
 
     void reusedSupplierCodeRewritesTheLeftBehindOpeningRow()
     {
-        const RegisterResult first = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("旧供"), QStringLiteral("30")));
-        QVERIFY(PartnerRegister::remove(PartnerKind::Supplier, first.code).ok);
-        const RegisterResult second = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("新供"), QStringLiteral("70")));
-        QCOMPARE(second.code, first.code);
-        QCOMPARE(count("select count(*) from jxc_ghsfk where ghs_sn=?", {second.code}), 1);
-        QCOMPARE(scalar("select gf_fkje from jxc_ghsfk where ghs_sn=?", {second.code}), QStringLiteral("-70"));
+        const Documents::PostingOutcome first = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("旧供"), QStringLiteral("30")));
+        QVERIFY(PartnerRegister::remove(PartnerKind::Supplier, first.number).ok);
+        const Documents::PostingOutcome second = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("新供"), QStringLiteral("70")));
+        QCOMPARE(second.number, first.number);
+        QCOMPARE(count("select count(*) from jxc_ghsfk where ghs_sn=?", {second.number}), 1);
+        QCOMPARE(scalar("select gf_fkje from jxc_ghsfk where ghs_sn=?", {second.number}), QStringLiteral("-70"));
     }
 
     void deleteRefusals_data()
@@ -229,11 +229,11 @@ private slots:
         const auto k = PartnerKind(kind);
         QString code = QStringLiteral("100001");
         if (!builtin)
-            code = PartnerRegister::add(k, input(QStringLiteral("待删"))).code;
+            code = PartnerRegister::add(k, input(QStringLiteral("待删"))).number;
         if (!business.isEmpty())
             exec(business, {code});
-        const RegisterResult r = PartnerRegister::remove(k, code);
-        QCOMPARE(r.message, refusal);
+        const Documents::PostingOutcome r = PartnerRegister::remove(k, code);
+        QCOMPARE(r.error, refusal);
         QCOMPARE(r.ok, refusal.isEmpty());
         QCOMPARE(PartnerRegister::load(k, code).found, !r.ok);
     }
@@ -242,7 +242,7 @@ private slots:
     // are the member's business: the customer stays free to change and to go.
     void memberBusinessUnderTheCodeIsNotTheCustomers()
     {
-        const QString code = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("同号客户"))).code;
+        const QString code = PartnerRegister::add(PartnerKind::Customer, input(QStringLiteral("同号客户"))).number;
         for (const char *table : {"jxc_lsxsd", "jxc_posxsd", "jxc_khfk"})
             exec(QStringLiteral("insert into %1 (kh_sn,hy_sn) values (?,?)").arg(QLatin1String(table)), {code, code});
         QVERIFY(!PartnerRegister::hasBusiness(PartnerKind::Customer, code));
@@ -257,9 +257,9 @@ private slots:
     {
         PartnerInput in = input(QStringLiteral("默认甲"));
         in.isDefault = true;
-        const QString a = PartnerRegister::add(PartnerKind::Customer, in).code;
+        const QString a = PartnerRegister::add(PartnerKind::Customer, in).number;
         in.name = QStringLiteral("默认乙");
-        const QString b = PartnerRegister::add(PartnerKind::Customer, in).code;
+        const QString b = PartnerRegister::add(PartnerKind::Customer, in).number;
         QCOMPARE(scalar("select group_concat(kh_sn) from jxc_khxx where kh_default<>0"), b);
         PartnerInput back = input(QStringLiteral("默认甲"));
         back.isDefault = true;
@@ -276,10 +276,10 @@ private slots:
         in.typeName = QStringLiteral("A级供货商");
         in.zoneName = QStringLiteral("地市区域");
         in.isDefault = true;
-        const QString supplier = PartnerRegister::add(PartnerKind::Supplier, in).code;
-        const RegisterResult copied = PartnerRegister::copyFrom(PartnerKind::Customer, supplier);
-        QVERIFY2(copied.ok, qPrintable(copied.message));
-        const PartnerRecord rec = PartnerRegister::load(PartnerKind::Customer, copied.code);
+        const QString supplier = PartnerRegister::add(PartnerKind::Supplier, in).number;
+        const Documents::PostingOutcome copied = PartnerRegister::copyFrom(PartnerKind::Customer, supplier);
+        QVERIFY2(copied.ok, qPrintable(copied.error));
+        const PartnerRecord rec = PartnerRegister::load(PartnerKind::Customer, copied.number);
         QCOMPARE(rec.values.name, in.name);
         QCOMPARE(rec.values.contact, in.contact);
         QCOMPARE(rec.values.typeName, QStringLiteral("A级供货商"));
@@ -290,35 +290,35 @@ private slots:
         QCOMPARE(count("select count(*) from jxc_khfk"), 0);
         QCOMPARE(scalar("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {supplier}), QStringLiteral("-500"));
 
-        const RegisterResult again = PartnerRegister::copyFrom(PartnerKind::Customer, supplier);
+        const Documents::PostingOutcome again = PartnerRegister::copyFrom(PartnerKind::Customer, supplier);
         QVERIFY(!again.ok);
-        QCOMPARE(again.message, QStringLiteral("客户已经存在！"));
+        QCOMPARE(again.error, QStringLiteral("客户已经存在！"));
         QCOMPARE(count("select count(*) from jxc_khxx where kh_name=?", {in.name}), 1);
 
-        const RegisterResult back = PartnerRegister::copyFrom(PartnerKind::Supplier, QStringLiteral("100001"));
+        const Documents::PostingOutcome back = PartnerRegister::copyFrom(PartnerKind::Supplier, QStringLiteral("100001"));
         QVERIFY(back.ok);
-        QCOMPARE(scalar("select ghs_name from jxc_ghsxx where ghs_sn=?", {back.code}), QStringLiteral("普通客户"));
-        QCOMPARE(scalar("select ghs_lwje2 from jxc_ghsxx where ghs_sn=?", {back.code}), QStringLiteral("0"));
+        QCOMPARE(scalar("select ghs_name from jxc_ghsxx where ghs_sn=?", {back.number}), QStringLiteral("普通客户"));
+        QCOMPARE(scalar("select ghs_lwje2 from jxc_ghsxx where ghs_sn=?", {back.number}), QStringLiteral("0"));
     }
 
     void typesInUseCannotBeDeleted()
     {
-        const RegisterResult t = PartnerRegister::saveType(PartnerKind::Supplier, QString(), QStringLiteral("D级供货商"), true);
+        const Documents::PostingOutcome t = PartnerRegister::saveType(PartnerKind::Supplier, QString(), QStringLiteral("D级供货商"), true);
         QVERIFY(t.ok);
-        QCOMPARE(t.code, QStringLiteral("100004"));
-        QCOMPARE(scalar("select group_concat(gt_sn) from jxc_ghstype where gt_default<>0"), t.code);
+        QCOMPARE(t.number, QStringLiteral("100004"));
+        QCOMPARE(scalar("select group_concat(gt_sn) from jxc_ghstype where gt_default<>0"), t.number);
         PartnerInput in = input(QStringLiteral("用类型的"));
         in.typeName = QStringLiteral("D级供货商");
         QVERIFY(PartnerRegister::add(PartnerKind::Supplier, in).ok);
-        QCOMPARE(PartnerRegister::removeType(PartnerKind::Supplier, t.code).message, QStringLiteral("该类型供货商在使用，不能删除！"));
+        QCOMPARE(PartnerRegister::removeType(PartnerKind::Supplier, t.number).error, QStringLiteral("该类型供货商在使用，不能删除！"));
         QVERIFY(PartnerRegister::removeType(PartnerKind::Customer, QStringLiteral("100003")).ok);
-        QCOMPARE(PartnerRegister::saveType(PartnerKind::Customer, QString(), QStringLiteral(" "), false).message, QStringLiteral("客户类型名称必须填写！"));
+        QCOMPARE(PartnerRegister::saveType(PartnerKind::Customer, QString(), QStringLiteral(" "), false).error, QStringLiteral("客户类型名称必须填写！"));
     }
 
     void pickersOfferOnlyPartnersInUse()
     {
-        const QString kept = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("在用"))).code;
-        const QString forbidden = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("停用"))).code;
+        const QString kept = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("在用"))).number;
+        const QString forbidden = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("停用"))).number;
         QVERIFY(PartnerRegister::setForbidden(PartnerKind::Supplier, forbidden, true).ok);
         QueryModel all, inUse;
         PartnerRegister::openList(all, PartnerKind::Supplier);
@@ -331,7 +331,7 @@ private slots:
 
     void supplierShownAmountFollowsBalance()
     {
-        const QString code = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("同步"), QStringLiteral("10"))).code;
+        const QString code = PartnerRegister::add(PartnerKind::Supplier, input(QStringLiteral("同步"), QStringLiteral("10"))).number;
         exec("update jxc_ghsxx set ghs_lwje=-75 where ghs_sn=?", {code});
         QCOMPARE(PartnerRegister::load(PartnerKind::Supplier, code).values.opening, Money::fromInt(75));
         QCOMPARE(scalar("select ghs_lwje2 from jxc_ghsxx where ghs_sn=?", {code}), QStringLiteral("75"));

@@ -132,9 +132,9 @@ private slots:
         t.discountRate = Money::fromString(rate);
         t.special = special;
         t.specialPrice = t.memberPrice = Money::fromString(price);
-        const RegisterResult r = PriceAdjust::save("10000001", t, "admin");
+        const Documents::PostingOutcome r = PriceAdjust::save("10000001", t, "admin");
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, message);
+        QCOMPARE(r.error, message);
         QCOMPARE(goodsRow(), before);
         QCOMPARE(log(), QStringList());
     }
@@ -158,9 +158,9 @@ private slots:
         FailingStatement full(dm(), "jxc_sptjb", "insert", "日志已满");
         Terms t = stored();
         t.salePrice = m("20");
-        const RegisterResult r = PriceAdjust::save("10000001", t, "admin");
+        const Documents::PostingOutcome r = PriceAdjust::save("10000001", t, "admin");
         QVERIFY(!r.ok);
-        QVERIFY(r.message.contains("日志已满"));
+        QVERIFY(r.error.contains("日志已满"));
         QCOMPARE(goodsRow(), before);
     }
 

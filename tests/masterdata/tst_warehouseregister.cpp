@@ -32,17 +32,17 @@ private slots:
     void newWarehouseGetsItsMonthRow()
     {
         exec("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn) values ('2012-09',5,50,'100001')");
-        const RegisterResult r = WarehouseRegister::add(named(QStringLiteral(" 二号库 ")));
-        QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(r.code, QStringLiteral("100002"));
-        QCOMPARE(scalar("select ck_name from jxc_ckxx where ck_sn=?", {r.code}), QStringLiteral("二号库"));
-        QCOMPARE(scalar("select count(*) from jxc_kcjs where ck_sn=? and js_rq='2012-09'", {r.code}), QStringLiteral("1"));
-        QCOMPARE(scalar("select js_sl+js_zje+js_xssl+js_xsje+js_cgsl+js_cgje+js_xslr+js_xscb from jxc_kcjs where ck_sn=?", {r.code}), QStringLiteral("0"));
+        const Documents::PostingOutcome r = WarehouseRegister::add(named(QStringLiteral(" 二号库 ")));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.number, QStringLiteral("100002"));
+        QCOMPARE(scalar("select ck_name from jxc_ckxx where ck_sn=?", {r.number}), QStringLiteral("二号库"));
+        QCOMPARE(scalar("select count(*) from jxc_kcjs where ck_sn=? and js_rq='2012-09'", {r.number}), QStringLiteral("1"));
+        QCOMPARE(scalar("select js_sl+js_zje+js_xssl+js_xsje+js_cgsl+js_cgje+js_xslr+js_xscb from jxc_kcjs where ck_sn=?", {r.number}), QStringLiteral("0"));
     }
 
     void monthWithoutRowsGetsThemForEveryWarehouse()
     {
-        const RegisterResult r = WarehouseRegister::add(named(QStringLiteral("新库")));
+        const Documents::PostingOutcome r = WarehouseRegister::add(named(QStringLiteral("新库")));
         QVERIFY(r.ok);
         QCOMPARE(scalar("select group_concat(ck_sn) from (select ck_sn from jxc_kcjs where js_rq='2012-09' order by ck_sn)"),
                  QStringLiteral("100001,100002"));
@@ -50,10 +50,10 @@ private slots:
 
     void reusedCodeDoesNotDoubleTheMonth()
     {
-        const QString first = WarehouseRegister::add(named(QStringLiteral("甲库"))).code;
+        const QString first = WarehouseRegister::add(named(QStringLiteral("甲库"))).number;
         exec("update jxc_kcjs set js_cgje=300 where ck_sn=?", {first});
         QVERIFY(WarehouseRegister::remove(first).ok);
-        const QString again = WarehouseRegister::add(named(QStringLiteral("乙库"))).code;
+        const QString again = WarehouseRegister::add(named(QStringLiteral("乙库"))).number;
         QCOMPARE(again, first);
         QCOMPARE(scalar("select count(*) from jxc_kcjs where js_rq='2012-09' and ck_sn=?", {again}), QStringLiteral("1"));
         QCOMPARE(scalar("select sum(js_cgje) from jxc_kcjs where js_rq='2012-09'"), QStringLiteral("300"));
@@ -61,10 +61,10 @@ private slots:
 
     void deleteRefusals()
     {
-        const QString code = WarehouseRegister::add(named(QStringLiteral("售空库"))).code;
+        const QString code = WarehouseRegister::add(named(QStringLiteral("售空库"))).number;
         exec("insert into jxc_kcsp (kc_sl,kc_cbj,g_sn,ck_sn) values (0,1,'10000001',?)", {code});
-        QCOMPARE(WarehouseRegister::remove(code).message, QStringLiteral("该仓库中有商品，不能删除！"));
-        QCOMPARE(WarehouseRegister::remove("100001").message, QStringLiteral("该该仓库为系统内置仓库，不能删除！"));
+        QCOMPARE(WarehouseRegister::remove(code).error, QStringLiteral("该仓库中有商品，不能删除！"));
+        QCOMPARE(WarehouseRegister::remove("100001").error, QStringLiteral("该该仓库为系统内置仓库，不能删除！"));
         exec("delete from jxc_kcsp");
         QVERIFY(WarehouseRegister::remove(code).ok);
         QCOMPARE(scalar("select count(*) from jxc_ckxx where ck_sn=?", {code}), QStringLiteral("0"));
@@ -75,17 +75,17 @@ private slots:
     {
         WarehouseInput pos = named(QStringLiteral("门店库"));
         pos.isPos = true;
-        const QString a = WarehouseRegister::add(pos).code;
+        const QString a = WarehouseRegister::add(pos).number;
         WarehouseInput def = named(QStringLiteral("总库"));
         def.isDefault = true;
-        const QString b = WarehouseRegister::add(def).code;
+        const QString b = WarehouseRegister::add(def).number;
         QCOMPARE(scalar("select group_concat(ck_sn) from jxc_ckxx where ck_default<>0"), b);
         QCOMPARE(scalar("select group_concat(ck_sn) from jxc_ckxx where ck_pos<>0"), a);
         pos.name = QStringLiteral("门店库二");
-        const QString c = WarehouseRegister::add(pos).code;
+        const QString c = WarehouseRegister::add(pos).number;
         QCOMPARE(scalar("select group_concat(ck_sn) from jxc_ckxx where ck_pos<>0"), c);
         QCOMPARE(scalar("select group_concat(ck_sn) from jxc_ckxx where ck_default<>0"), b);
-        QCOMPARE(WarehouseRegister::add(named(" ")).message, QStringLiteral("仓库名称必须填写！"));
+        QCOMPARE(WarehouseRegister::add(named(" ")).error, QStringLiteral("仓库名称必须填写！"));
     }
 
     // Every drop-down lists the warehouses as entered, the default one in its place.
@@ -93,8 +93,8 @@ private slots:
     {
         WarehouseInput def = named(QStringLiteral("总库"));
         def.isDefault = true;
-        const QString a = WarehouseRegister::add(def).code;
-        const QString b = WarehouseRegister::add(named(QStringLiteral("二库"))).code;
+        const QString a = WarehouseRegister::add(def).number;
+        const QString b = WarehouseRegister::add(named(QStringLiteral("二库"))).number;
         QStringList items;
         for (const ComboItem &item : comboItems(Documents::Choices::warehouses()))
             items << item.text + QLatin1Char('=') + item.key;

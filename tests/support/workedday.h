@@ -213,8 +213,8 @@ inline QString supplier(const char *name, const char *contact)
     PartnerInput in;
     in.name = QString::fromUtf8(name);
     in.contact = QString::fromUtf8(contact);
-    const RegisterResult r = PartnerRegister::add(PartnerKind::Supplier, in);
-    return check(QStringLiteral("供货商"), r.ok, r.message, r.code);
+    const Documents::PostingOutcome r = PartnerRegister::add(PartnerKind::Supplier, in);
+    return check(QStringLiteral("供货商"), r.ok, r.error, r.number);
 }
 
 // The salesman handles the day's purchases and stock moves too: every
@@ -226,8 +226,8 @@ inline void handlers()
     EmployeeInput salesman;
     check(QStringLiteral("经办人"), id != 0 && EmployeeRegister::load(id, &salesman), QString());
     salesman.purchase = salesman.sales = salesman.stock = true;
-    const RegisterResult r = EmployeeRegister::modify(id, salesman);
-    check(QStringLiteral("经办人"), r.ok, r.message);
+    const Documents::PostingOutcome r = EmployeeRegister::modify(id, salesman);
+    check(QStringLiteral("经办人"), r.ok, r.error);
 }
 
 inline void day()
@@ -238,8 +238,8 @@ inline void day()
     const QString huashun = supplier("华顺汽配", "孙经理");
     WarehouseInput second;
     second.name = QStringLiteral("二号仓库");
-    const RegisterResult store = WarehouseRegister::add(second);
-    check(QStringLiteral("仓库"), store.ok, store.message);
+    const Documents::PostingOutcome store = WarehouseRegister::add(second);
+    check(QStringLiteral("仓库"), store.ok, store.error);
 
     // Purchasing: two receipts, the second paid in part, and two of its
     // wipers sent back.
@@ -331,7 +331,7 @@ inline void day()
     // count that finds one spark plug short.
     Inventory::Transfer move;
     move.fromWarehouseSn = MainWarehouse;
-    move.toWarehouseSn = store.code;
+    move.toWarehouseSn = store.number;
     move.handlerSn = BusinessFixture::Salesman;
     move.date = Clock::today();
     move.note = QStringLiteral("补货");

@@ -368,9 +368,9 @@ void TF_GhsZhgl::saveRemark()
 {
     if (m_supplierSn.isEmpty())
         return;
-    const RegisterResult r = Wb::saveRemark(m_supplierSn, tnote->toPlainText());
+    const Documents::PostingOutcome r = Wb::saveRemark(m_supplierSn, tnote->toPlainText());
     if (!r.ok)
-        Msg::info(this, r.message);
+        Msg::info(this, r.error);
 }
 
 void TF_GhsZhgl::addContact()
@@ -396,9 +396,9 @@ void TF_GhsZhgl::deleteContact()
     if (cxGrid21View->rowCount() == 0
         || !Msg::ask(this, QStringLiteral("您确定要删除该联系信息吗！")))
         return;
-    const RegisterResult r = Wb::removeContact(cxGrid21View->value(QStringLiteral("id")).toLongLong());
+    const Documents::PostingOutcome r = Wb::removeContact(cxGrid21View->value(QStringLiteral("id")).toLongLong());
     if (!r.ok)
-        Msg::info(this, r.message);
+        Msg::info(this, r.error);
     runReported(this, [this] { Wb::openContacts(*m_contacts, m_supplierSn); });
 }
 
@@ -484,9 +484,9 @@ void TF_GhsZhgl::deleteContract()
     const QString htSn = currentContract();
     if (htSn.isEmpty() || !Msg::ask(this, QStringLiteral("您确定要删除该合同吗！")))
         return;
-    const RegisterResult r = Wb::removeContract(htSn);
-    if (!r.message.isEmpty())
-        Msg::info(this, r.message);
+    const Documents::PostingOutcome r = Wb::removeContract(htSn);
+    if (!r.error.isEmpty())
+        Msg::info(this, r.error);
     reloadContracts();
     for (QLabel *l : {title2, jbr, htsm})
         l->clear();

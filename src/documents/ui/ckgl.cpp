@@ -154,10 +154,10 @@ bool WarehouseEditDialog::saveValue()
 {
     const WarehouseInput in{m_name->text(), m_keeper->text(), m_tele->text(), m_address->text(), m_note->text(),
                             m_default->isChecked(), m_pos->isChecked()};
-    const RegisterResult r = m_modify ? WarehouseRegister::modify(m_code, in) : WarehouseRegister::add(in);
+    const Documents::PostingOutcome r = m_modify ? WarehouseRegister::modify(m_code, in) : WarehouseRegister::add(in);
     if (!PartnerUi::report(this, r))
         return false;
-    m_saved = r.code;
+    m_saved = r.number;
     accept();
     return true;
 }

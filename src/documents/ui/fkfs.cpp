@@ -89,10 +89,10 @@ TF_Fkfs_Add::TF_Fkfs_Add(QWidget *parent) : QilanForm(parent)
 
 bool TF_Fkfs_Add::saveValue()
 {
-    const RegisterResult r = PaymentMethodRegister::add(m_name->text());
+    const Documents::PostingOutcome r = PaymentMethodRegister::add(m_name->text());
     if (!PartnerUi::report(this, r))
         return false;
-    m_saved = r.code;
+    m_saved = r.number;
     accept();
     return true;
 }
@@ -137,11 +137,11 @@ void TF_Fylx::FormClose() { m_rows->close(); }
 
 void TF_Fylx::addType()
 {
-    const RegisterResult r = ExpenseTypeRegister::add(m_name->text(), m_note->text(), m_direction);
+    const Documents::PostingOutcome r = ExpenseTypeRegister::add(m_name->text(), m_note->text(), m_direction);
     if (!PartnerUi::report(this, r))
         return;
-    m_last = r.code;
-    list()->reload(QStringLiteral("fy_lx"), r.code);
+    m_last = r.number;
+    list()->reload(QStringLiteral("fy_lx"), r.number);
     m_name->clear();
     m_note->clear();
     emit typesChanged();

@@ -315,10 +315,10 @@ PartnerInput PartnerEditDialog::input() const
 
 bool PartnerEditDialog::saveValue()
 {
-    const RegisterResult r = m_modify ? PartnerRegister::modify(m_kind, m_code, input()) : PartnerRegister::add(m_kind, input());
+    const Documents::PostingOutcome r = m_modify ? PartnerRegister::modify(m_kind, m_code, input()) : PartnerRegister::add(m_kind, input());
     if (!PartnerUi::report(this, r))
         return false;
-    m_saved = r.code;
+    m_saved = r.number;
     accept();
     return true;
 }
@@ -458,10 +458,10 @@ void PartnerTypeDialog::setModiValue()
 void PartnerTypeDialog::save()
 {
     const QString sn = m_mode == QLatin1String("Add") ? QString() : grid()->value(typeSnColumn(m_kind)).toString();
-    const RegisterResult r = PartnerRegister::saveType(m_kind, sn, m_name->text(), m_default->isChecked());
+    const Documents::PostingOutcome r = PartnerRegister::saveType(m_kind, sn, m_name->text(), m_default->isChecked());
     if (!PartnerUi::report(this, r))
         return;
-    list()->reload(typeSnColumn(m_kind), r.code);
+    list()->reload(typeSnColumn(m_kind), r.number);
     setBtnStatus(true);
 }
 
@@ -547,10 +547,10 @@ bool PartnerCopyDialog::saveValue()
         reject();
         return false;
     }
-    const RegisterResult r = PartnerRegister::copyFrom(m_target, m_grid->value(m_prefix + QStringLiteral("_sn")).toString());
+    const Documents::PostingOutcome r = PartnerRegister::copyFrom(m_target, m_grid->value(m_prefix + QStringLiteral("_sn")).toString());
     if (!PartnerUi::report(this, r))
         return false;
-    m_copied = r.code;
+    m_copied = r.number;
     accept();
     return true;
 }

@@ -91,10 +91,10 @@ void selectText(QComboBox *combo, const QString &text)
     combo->setCurrentIndex(text.isEmpty() ? 0 : combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }
 
-bool report(QWidget *parent, const RegisterResult &result)
+bool report(QWidget *parent, const Documents::PostingOutcome &result)
 {
-    if (!result.ok && !result.message.isEmpty())
-        Msg::info(parent, result.message);
+    if (!result.ok && !result.error.isEmpty())
+        Msg::info(parent, result.error);
     return result.ok;
 }
 

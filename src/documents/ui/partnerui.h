@@ -1,7 +1,7 @@
 #pragma once
 // Small building blocks shared by the register windows (partners,
 // warehouses, employees, accounts, payment methods, expense types).
-#include "masterdata/registerresult.h"
+#include "documents/postingoutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +41,6 @@ void fillNames(QComboBox *combo, const ComboSource &source);
 void selectText(QComboBox *combo, const QString &text);
 
 // Shows the refusal of a service call; true when it succeeded.
-bool report(QWidget *parent, const RegisterResult &result);
+bool report(QWidget *parent, const Documents::PostingOutcome &result);
 
 }

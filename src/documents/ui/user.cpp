@@ -238,10 +238,10 @@ bool EmployeeEditDialog::saveValue()
 {
     const EmployeeInput in{m_name->text(), m_duty->text(), m_tele->text(), m_address->text(), m_note->text(),
                            QString::number(m_rate->value(), 'f', 2), m_cg->isChecked(), m_xs->isChecked(), m_kc->isChecked()};
-    const RegisterResult r = m_modify ? EmployeeRegister::modify(m_id, in) : EmployeeRegister::add(in);
+    const Documents::PostingOutcome r = m_modify ? EmployeeRegister::modify(m_id, in) : EmployeeRegister::add(in);
     if (!PartnerUi::report(this, r))
         return false;
-    m_saved = m_modify ? m_id : EmployeeRegister::idOf(r.code);
+    m_saved = m_modify ? m_id : EmployeeRegister::idOf(r.number);
     accept();
     return true;
 }

@@ -151,10 +151,10 @@ void AccountEditDialog::FormActivate()
 bool AccountEditDialog::saveValue()
 {
     const AccountInput in{m_type->text(), m_name->text(), Money::fromString(QString::number(m_amount->value(), 'f', 2)), m_note->text()};
-    const RegisterResult r = m_modify ? AccountRegister::modify(m_sn, in) : AccountRegister::add(in);
+    const Documents::PostingOutcome r = m_modify ? AccountRegister::modify(m_sn, in) : AccountRegister::add(in);
     if (!PartnerUi::report(this, r))
         return false;
-    m_saved = r.code;
+    m_saved = r.number;
     accept();
     return true;
 }

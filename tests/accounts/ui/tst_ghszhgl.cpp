@@ -111,10 +111,10 @@ private slots:
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
         QCOMPARE(scalar("select ghs_note from jxc_ghsxx where ghs_sn=?", {accountsworld::Supplier}), QStringLiteral("月结30天"));
 
-        const RegisterResult a = SupplierContracts::add({"2024-03-01", "供货合同", sourceFile("a.pdf"), "100002", accountsworld::Supplier});
-        const RegisterResult b = SupplierContracts::add({"2024-03-02", "补充协议", sourceFile("a.pdf"), "100002", accountsworld::Supplier});
+        const Documents::PostingOutcome a = SupplierContracts::add({"2024-03-01", "供货合同", sourceFile("a.pdf"), "100002", accountsworld::Supplier});
+        const Documents::PostingOutcome b = SupplierContracts::add({"2024-03-02", "补充协议", sourceFile("a.pdf"), "100002", accountsworld::Supplier});
         QVERIFY(a.ok && b.ok);
-        const QString pathB = scalar("select ht_path from jxc_htgl where ht_sn=?", {b.code});
+        const QString pathB = scalar("select ht_path from jxc_htgl where ht_sn=?", {b.number});
         w->cxPage->setCurrentWidget(w->cxTab3);
         QCOMPARE(w->contractModel->rowCount(), 2);
         w->listView_Ht->setCurrentIndex(w->contractModel->index(0, 0));
@@ -128,7 +128,7 @@ private slots:
         answerNextBox(nullptr, QMessageBox::Yes);
         w->deleteContract();
         QCOMPARE(w->contractModel->rowCount(), 1);
-        QCOMPARE(scalar("select ht_sn from jxc_htgl"), b.code);
+        QCOMPARE(scalar("select ht_sn from jxc_htgl"), b.number);
         QVERIFY(QFileInfo::exists(pathB));
         QCOMPARE(QDir(QFileInfo(pathB).path()).entryList(QDir::Files), QStringList{QFileInfo(pathB).fileName()});
         w->close();

@@ -121,12 +121,12 @@ private slots:
 
     void contractModify()
     {
-        const RegisterResult r =
+        const Documents::PostingOutcome r =
             SupplierContracts::add({"2026-12-01", "旧合同", sourceFile("a.doc"), "100011", "100002"});
         QVERIFY(r.ok);
         const QString stored = scalar("select ht_path from jxc_htgl");
         bool saved = false;
-        QVERIFY(whileOpen<TF_Htgl_Modi>([&] { saved = modifyContract(nullptr, r.code); }, [&](TF_Htgl_Modi *w) {
+        QVERIFY(whileOpen<TF_Htgl_Modi>([&] { saved = modifyContract(nullptr, r.number); }, [&](TF_Htgl_Modi *w) {
             QCOMPARE(w->tname->text(), QStringLiteral("旧合同"));
             QCOMPARE(w->tpath->text(), stored);
             QCOMPARE(w->tdate->date(), QDate(2026, 12, 1));

@@ -308,10 +308,10 @@ private slots:
         WarehouseInput main;
         main.name = "总库";
         main.isDefault = true;
-        const QString a = WarehouseRegister::add(main).code;
+        const QString a = WarehouseRegister::add(main).number;
         WarehouseInput other;
         other.name = "二库";
-        const QString b = WarehouseRegister::add(other).code;
+        const QString b = WarehouseRegister::add(other).number;
         QVERIFY(whileOpen<TF_Spxxgl_Add>([] { TF_Spxxgl_Add::open(nullptr, {}); }, [&](TF_Spxxgl_Add *dlg) {
             QStringList keys;
             for (int i = 0; i < dlg->comCk->count(); ++i)
