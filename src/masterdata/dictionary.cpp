@@ -33,13 +33,13 @@ const Info &info(Kind kind)
     return spec;
 }
 
-Outcome add(Kind kind, const QString &name)
+Documents::PostingOutcome add(Kind kind, const QString &name)
 {
     const Info &d = info(kind);
-    Outcome o;
+    Documents::PostingOutcome o;
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        o.message = d.emptyNameMessage;
+        o.error = d.emptyNameMessage;
         return o;
     }
     QString code;
@@ -47,18 +47,18 @@ Outcome add(Kind kind, const QString &name)
         code = nextSerial(d.table, d.codeColumn);
         dm().execSql(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(d.table, d.codeColumn, d.nameColumn),
                      {code, sanitizeSearchText(trimmed)});
-    }, &o.message);
+    }, &o.error);
     if (o.ok)
-        o.code = code;
+        o.number = code;
     return o;
 }
 
-Outcome remove(Kind kind, const QString &code)
+Documents::PostingOutcome remove(Kind kind, const QString &code)
 {
     const Info &d = info(kind);
-    Outcome o;
+    Documents::PostingOutcome o;
     o.ok = runInOneTransaction([&] { dm().execSql(QStringLiteral("delete from %1 where %2=?").arg(d.table, d.codeColumn), {code}); },
-                   &o.message);
+                   &o.error);
     return o;
 }
 

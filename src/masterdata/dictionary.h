@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/postingoutcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,15 +31,9 @@ struct Info {
 
 const Info &info(Kind kind);
 
-struct Outcome {
-    bool ok = false;
-    QString message;
-    QString code;
-};
-
 // Stores a new entry under the next record code; names need not be unique.
-Outcome add(Kind kind, const QString &name);
-Outcome remove(Kind kind, const QString &code);
+Documents::PostingOutcome add(Kind kind, const QString &name);
+Documents::PostingOutcome remove(Kind kind, const QString &code);
 // Names newest first, as the combos list them.
 QStringList names(Kind kind);
 // Opens the list window's rows, newest first.

@@ -47,23 +47,22 @@ QString prepareTarget(const QString &code, QString *error)
     return p;
 }
 
-bool copyJpeg(const QString &source, const QString &code, QString *error)
+Documents::PostingOutcome copyJpeg(const QString &source, const QString &code)
 {
-    const QString target = prepareTarget(code, error);
+    QString error;
+    const QString target = prepareTarget(code, &error);
     if (target.isEmpty())
-        return false;
+        return Documents::PostingOutcome::refused(error);
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-        return true;
+        return Documents::PostingOutcome::done(code);
     // Written beside the target first, so a failed copy keeps the old picture.
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
     if (!QFile::copy(source, temp) || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(temp, target)) {
         QFile::remove(temp);
-        if (error)
-            *error = QStringLiteral("照片保存失败！");
-        return false;
+        return Documents::PostingOutcome::refused(QStringLiteral("照片保存失败！"));
     }
-    return true;
+    return Documents::PostingOutcome::done(code);
 }
 
 bool remove(const QString &code)

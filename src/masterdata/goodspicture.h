@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/postingoutcome.h"
+
 #include <QString>
 
 // The one picture of a goods: picture/<code>.jpg beside the program. The file
@@ -14,8 +16,9 @@ bool exists(const QString &code);
 // The file to write, with the picture folder made when missing; "" and the
 // reason in *error when that cannot be.
 QString prepareTarget(const QString &code, QString *error);
-// Copies a JPEG source over the goods' picture.
-bool copyJpeg(const QString &source, const QString &code, QString *error);
+// Copies a JPEG source over the goods' picture: done with the code, or
+// refused with the message and the old picture kept.
+Documents::PostingOutcome copyJpeg(const QString &source, const QString &code);
 // Deletes the picture; a missing file is no failure.
 bool remove(const QString &code);
 

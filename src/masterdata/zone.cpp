@@ -8,12 +8,12 @@
 
 namespace Zone {
 
-Outcome save(qint64 id, const QString &name, bool isDefault)
+Documents::PostingOutcome save(qint64 id, const QString &name, bool isDefault)
 {
-    Outcome o;
+    Documents::PostingOutcome o;
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        o.message = QStringLiteral("地区名称必须填写！");
+        o.error = QStringLiteral("地区名称必须填写！");
         return o;
     }
     const QString stored = sanitizeInputText(trimmed).left(32);
@@ -25,7 +25,7 @@ Outcome save(qint64 id, const QString &name, bool isDefault)
         else
             dm().execSql(QStringLiteral("insert into jxc_zone (z_sn,z_name,z_default) values (?,?,?)"),
                          {nextSerial(QStringLiteral("jxc_zone"), QStringLiteral("z_sn")), stored, isDefault ? 1 : 0});
-    }, &o.message);
+    }, &o.error);
     return o;
 }
 
@@ -43,17 +43,17 @@ QString deleteBlocker(const QString &name)
     return QString();
 }
 
-Outcome remove(qint64 id)
+Documents::PostingOutcome remove(qint64 id)
 {
-    Outcome o;
+    Documents::PostingOutcome o;
     try {
-        o.message = deleteBlocker(dm().queryScalar(QStringLiteral("select z_name from jxc_zone where id=?"), {id}));
+        o.error = deleteBlocker(dm().queryScalar(QStringLiteral("select z_name from jxc_zone where id=?"), {id}));
     } catch (const DbError &e) {
-        o.message = e.message();
+        o.error = e.message();
     }
-    if (!o.message.isEmpty())
+    if (!o.error.isEmpty())
         return o;
-    o.ok = runInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_zone where id=?"), {id}); }, &o.message);
+    o.ok = runInOneTransaction([&] { dm().execSql(QStringLiteral("delete from jxc_zone where id=?"), {id}); }, &o.error);
     return o;
 }
 

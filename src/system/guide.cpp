@@ -24,13 +24,11 @@ Company loadCompany()
     return c;
 }
 
-bool saveCompany(const Company &c, QString *error)
+Documents::PostingOutcome saveCompany(const Company &c)
 {
-    if (error)
-        error->clear();
     const QString name = c.name.trimmed();
     if (name.isEmpty())
-        return false;
+        return Documents::PostingOutcome::refused(QString());
     const Params values{name, c.shortName.trimmed(), c.tele.trimmed(), c.address.trimmed()};
     const QString failure = inOneTransaction([&] {
         const QString first = dm().queryScalar(QStringLiteral("select min(rowid) from jxc_company"));
@@ -42,13 +40,10 @@ bool saveCompany(const Company &c, QString *error)
             dm().execSql(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_address=? where rowid=?"), p);
         }
     });
-    if (!failure.isEmpty()) {
-        if (error)
-            *error = failure;
-        return false;
-    }
+    if (!failure.isEmpty())
+        return Documents::PostingOutcome::refused(failure);
     loadSettings();
-    return true;
+    return Documents::PostingOutcome::done(QString());
 }
 
 QString clear(Clearing option)

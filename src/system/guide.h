@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/postingoutcome.h"
+
 #include <QString>
 
 // The database side of the first-use guide: the company's own data and the
@@ -16,9 +18,9 @@ struct Company {
 Company loadCompany();
 
 // Writes the trimmed fields into the first company row (a row is added when
-// the table is empty). An empty full name writes nothing and returns false
-// with an empty *error; a database failure returns false with its message.
-bool saveCompany(const Company &c, QString *error = nullptr);
+// the table is empty). An empty full name writes nothing and is refused with
+// no message; a database failure is refused with its message.
+Documents::PostingOutcome saveCompany(const Company &c);
 
 enum class Clearing {
     All,          // every table recreated: only the default rows remain

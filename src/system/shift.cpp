@@ -67,7 +67,7 @@ void openRecords(QueryModel &into, const QDate &from, const QDate &to, const QSt
 
 }
 
-bool beginShift(QString *error)
+Documents::PostingOutcome beginShift()
 {
     try {
         Transaction tx;
@@ -76,15 +76,13 @@ bool beginShift(QString *error)
                      {Shift::stamp(), session().operatorName});
         tx.commit();
     } catch (const DbError &e) {
-        if (error)
-            *error = e.message();
-        return false;
+        return Documents::PostingOutcome::refused(e.message());
     }
     editSession().shiftEnded = false;
-    return true;
+    return Documents::PostingOutcome::done(QString());
 }
 
-bool endShift(QString *error)
+Documents::PostingOutcome endShift()
 {
     try {
         Transaction tx;
@@ -100,10 +98,8 @@ bool endShift(QString *error)
         }
         tx.commit();
     } catch (const DbError &e) {
-        if (error)
-            *error = e.message();
-        return false;
+        return Documents::PostingOutcome::refused(e.message());
     }
     editSession().shiftEnded = true;
-    return true;
+    return Documents::PostingOutcome::done(QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/money.h"
 #include "core/session.h"
+#include "documents/postingoutcome.h"
 
 #include <QDate>
 #include <QString>
@@ -48,9 +49,9 @@ ShiftFigures currentFigures(const QString &operatorName);
 void openRecords(QueryModel &into, const QDate &from, const QDate &to, const QString &operatorName);
 }
 
-// Opens a shift row for session().operatorName. On failure returns false with the
-// message in *error and leaves session().shiftEnded as it was.
-bool beginShift(QString *error = nullptr);
-// Closes session().operatorName's latest shift row with its figures; the row stays as
-// it was when a statement fails.
-bool endShift(QString *error = nullptr);
+// Opens a shift row for session().operatorName. Refused with the message when
+// the row cannot be written; session().shiftEnded stays as it was.
+Documents::PostingOutcome beginShift();
+// Closes session().operatorName's latest shift row with its figures; refused,
+// the row as it was, when a statement fails.
+Documents::PostingOutcome endShift();

@@ -31,13 +31,13 @@ private slots:
         QFETCH(QString, first);
         const auto k = Dictionary::Kind(kind);
         const Dictionary::Info &d = Dictionary::info(k);
-        const Dictionary::Outcome empty = Dictionary::add(k, "  ");
+        const Documents::PostingOutcome empty = Dictionary::add(k, "  ");
         QVERIFY(!empty.ok);
-        QCOMPARE(empty.message, d.emptyNameMessage);
+        QCOMPARE(empty.error, d.emptyNameMessage);
         // Names need not be unique; each gets its own code.
-        QCOMPARE(Dictionary::add(k, " 箱 ").code, QString("100003"));
-        QCOMPARE(Dictionary::add(k, "箱").code, QString("100004"));
-        QCOMPARE(Dictionary::add(k, "O'Neil (L)").code, QString("100005"));
+        QCOMPARE(Dictionary::add(k, " 箱 ").number, QString("100003"));
+        QCOMPARE(Dictionary::add(k, "箱").number, QString("100004"));
+        QCOMPARE(Dictionary::add(k, "O'Neil (L)").number, QString("100005"));
         const QStringList names = Dictionary::names(k);
         QCOMPARE(names.first(), QString("O\u2018Neil \uFF08L\uFF09"));
         QCOMPARE(names.mid(1, 2), QStringList({"箱", "箱"}));
@@ -56,16 +56,16 @@ private slots:
         QVERIFY(Zone::save(id, "华东'区", false).ok);
         QCOMPARE(dm().queryScalar("select z_name from jxc_zone where id=?", {id}), QString("华东\u2018区"));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_zone where z_default<>0"), QString("1"));
-        QCOMPARE(Zone::save(id, " ", false).message, QString("地区名称必须填写！"));
+        QCOMPARE(Zone::save(id, " ", false).error, QString("地区名称必须填写！"));
     }
 
     void zoneInUseCannotBeDeleted()
     {
         dm().execSql("insert into jxc_khxx (kh_sn,z_name) values ('100001','省会地区')");
         const qint64 id = dm().queryScalar("select id from jxc_zone where z_name='省会地区'").toLongLong();
-        const Zone::Outcome o = Zone::remove(id);
+        const Documents::PostingOutcome o = Zone::remove(id);
         QVERIFY(!o.ok);
-        QCOMPARE(o.message, QString("该地区供货商在使用，不能删除！"));
+        QCOMPARE(o.error, QString("该地区供货商在使用，不能删除！"));
         const qint64 other = dm().queryScalar("select id from jxc_zone where z_name='其他区域'").toLongLong();
         QVERIFY(Zone::remove(other).ok);
         QCOMPARE(dm().queryScalar("select count(*) from jxc_zone"), QString("2"));

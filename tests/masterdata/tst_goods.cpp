@@ -288,12 +288,12 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\xFF\xD8jpegdata");
         f.close();
-        QString error;
-        QVERIFY(GoodsPicture::copyJpeg(src, "30000001", &error));
+        QVERIFY(GoodsPicture::copyJpeg(src, "30000001").ok);
         QVERIFY(GoodsPicture::exists("30000001"));
         QVERIFY(QFile::exists(AppPaths::pictureDir() + "/30000001.jpg"));
-        QVERIFY(!GoodsPicture::copyJpeg(src, "../evil", &error));
-        QVERIFY(!error.isEmpty());
+        const Documents::PostingOutcome evil = GoodsPicture::copyJpeg(src, "../evil");
+        QVERIFY(!evil.ok);
+        QVERIFY(!evil.error.isEmpty());
         QVERIFY(GoodsPicture::remove("30000001"));
         QVERIFY(!GoodsPicture::exists("30000001"));
         QVERIFY(GoodsPicture::remove("30000001")); // nothing to delete is fine

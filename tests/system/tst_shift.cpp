@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(f.storedTotal().toString(), QString("15"));
         QCOMPARE(f.turnover().toString(), QString("460"));
 
-        QVERIFY(endShift());
+        QVERIFY(endShift().ok);
         QVERIFY(session().shiftEnded);
         QCOMPARE(shiftValue("jb_endtime", me), QString("2024-05-01 18:00:00"));
         QCOMPARE(shiftValue("jb_xjje", me), QString("120"));
@@ -94,7 +94,7 @@ private slots:
     void noSalesLeavesTopUpsOnly()
     {
         addTopUp("2024-05-01 13:00:00", session().operatorName, 80, 0, 20);
-        QVERIFY(endShift());
+        QVERIFY(endShift().ok);
         QCOMPARE(shiftValue("jb_xjje", session().operatorName), QString("0"));
         QCOMPARE(shiftValue("jb_xjxf", session().operatorName), QString("80"));
         QCOMPARE(shiftValue("jb_djqxf", session().operatorName), QString("20"));
@@ -106,7 +106,7 @@ private slots:
     {
         dm().execSql("insert into jxc_jbgl2 (jb_begintime,a_name) values ('2024-05-01 09:00:00','李四')");
         Clock::freezeAt(Evening.addSecs(-3600));
-        QVERIFY(beginShift());
+        QVERIFY(beginShift().ok);
         QVERIFY(!session().shiftEnded);
         QCOMPARE(dm().queryScalar("select count(*) from jxc_jbgl2 where a_name=?", {session().operatorName}), QString("2"));
         QCOMPARE(shiftValue("jb_begintime", session().operatorName), QString("2024-05-01 17:00:00"));
@@ -114,7 +114,7 @@ private slots:
 
         shiftAddSale("jxc_lsxsd", "ls_xsrq", "2024-05-01 10:00:00", session().operatorName, 70, 0, 0, 0); // earlier shift
         Clock::freezeAt(Evening);
-        QVERIFY(endShift());
+        QVERIFY(endShift().ok);
         QCOMPARE(shiftValue("jb_xjje", session().operatorName), QString("0"));
         QCOMPARE(dm().queryScalar("select count(*) from jxc_jbgl2 where jb_endtime<>''"), QString("1"));
         QCOMPARE(shiftValue("jb_endtime", "李四"), QString());
@@ -157,9 +157,9 @@ private slots:
     {
         editSession().shiftEnded = false;
         dm().execSql("drop table jxc_hyxf");
-        QString error;
-        QVERIFY(!endShift(&error));
-        QVERIFY(!error.isEmpty());
+        const Documents::PostingOutcome ended = endShift();
+        QVERIFY(!ended.ok);
+        QVERIFY(!ended.error.isEmpty());
         QVERIFY(!session().shiftEnded);
         QCOMPARE(shiftValue("jb_endtime", session().operatorName), QString());
     }

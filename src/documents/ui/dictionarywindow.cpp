@@ -101,9 +101,9 @@ void DictionaryList::deleteEntry()
     const Dictionary::Info &d = Dictionary::info(m_kind);
     if (!Msg::ask(this, d.deleteQuestion))
         return;
-    const Dictionary::Outcome o = Dictionary::remove(m_kind, cxGridView->value(d.codeColumn).toString());
+    const Documents::PostingOutcome o = Dictionary::remove(m_kind, cxGridView->value(d.codeColumn).toString());
     if (!o.ok)
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
     list()->reload();
     if (cxGridView->rowCount() > 0)
         cxGridView->setCurrentRow(0);
@@ -139,9 +139,9 @@ void DictionaryAdd::FormActivate()
 
 void DictionaryAdd::confirm()
 {
-    const Dictionary::Outcome o = Dictionary::add(m_kind, tname->text());
+    const Documents::PostingOutcome o = Dictionary::add(m_kind, tname->text());
     if (!o.ok) {
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
         return;
     }
     accept();

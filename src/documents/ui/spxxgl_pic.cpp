@@ -89,7 +89,9 @@ void TF_Spxxgl_Pic::savePicture()
         QString error;
         bool ok = true;
         if (ext == QLatin1String("jpg")) {
-            ok = GoodsPicture::copyJpeg(m_chosen, goodsCode, &error);
+            const Documents::PostingOutcome copied = GoodsPicture::copyJpeg(m_chosen, goodsCode);
+            ok = copied.ok;
+            error = copied.error;
         } else if (ext == QLatin1String("bmp") || ext == QLatin1String("gif")) {
             const QString target = GoodsPicture::prepareTarget(goodsCode, &error);
             QImage img(m_chosen);

@@ -107,9 +107,9 @@ void TF_Zone::setModiValue()
 void TF_Zone::okClick()
 {
     const qint64 id = m_mode == QLatin1String("Add") ? 0 : cxGridView->value(QStringLiteral("id")).toLongLong();
-    const Zone::Outcome o = Zone::save(id, tname->text(), chkDefault->isChecked());
+    const Documents::PostingOutcome o = Zone::save(id, tname->text(), chkDefault->isChecked());
     if (!o.ok) {
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
         return;
     }
     const QString mode = m_mode;
@@ -133,9 +133,9 @@ void TF_Zone::deleteClick()
     }
     if (!Msg::askSystem(this, QStringLiteral("您确定要删除当前地区吗！")))
         return;
-    const Zone::Outcome o = Zone::remove(cxGridView->value(QStringLiteral("id")).toLongLong());
+    const Documents::PostingOutcome o = Zone::remove(cxGridView->value(QStringLiteral("id")).toLongLong());
     if (!o.ok)
-        Msg::info(this, o.message);
+        Msg::info(this, o.error);
     list()->reload();
 }
 

@@ -413,8 +413,10 @@ void TF_MainForm::FormActivate()
     m_activated = true;
     // A failing step is shown and ends the steps; the window opens all the same.
     runReported(this, [&] {
+        if (const Documents::PostingOutcome shift = beginShift(); !shift)
+            throw DbError(shift.error);
         QString error;
-        if (!beginShift(&error) || !loadSettings(&error))
+        if (!loadSettings(&error))
             throw DbError(error);
         const QDate today = Clock::today();
         Ledger::ensureDayRow(today.toString(DisplayFormat::DayFormat), session().operatorName);
@@ -553,9 +555,8 @@ void TF_MainForm::handOver()
     }
     if (login.loggedIn()) {
         onLoggedIn(login.operatorName);
-        QString error;
-        if (!beginShift(&error))
-            Msg::warn(this, error);
+        if (const Documents::PostingOutcome shift = beginShift(); !shift)
+            Msg::warn(this, shift.error);
     }
 }
 
@@ -614,9 +615,8 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
             Msg::warn(this, backup.error);
     }
     if (!session().shiftEnded) {
-        QString error;
-        if (!endShift(&error))
-            Msg::warn(this, error);
+        if (const Documents::PostingOutcome shift = endShift(); !shift)
+            Msg::warn(this, shift.error);
     }
     m_quitting = true;
     event->accept();

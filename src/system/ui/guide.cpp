@@ -317,10 +317,10 @@ void TF_Guide::setCompanyValue()
 
 void TF_Guide::btnNext2Click()
 {
-    QString error;
-    if (!Guide::saveCompany({tname->text(), tjc->text(), ttele->text(), taddress->text()}, &error)) {
-        if (!error.isEmpty())
-            Msg::warn(this, error);
+    const Documents::PostingOutcome saved = Guide::saveCompany({tname->text(), tjc->text(), ttele->text(), taddress->text()});
+    if (!saved) {
+        if (!saved.error.isEmpty())
+            Msg::warn(this, saved.error);
         tname->setFocus();
         return;
     }

@@ -249,9 +249,9 @@ void TF_Jbgl2::keyPressEvent(QKeyEvent *event)
 
 void TF_Jbgl2::btnOKClick()
 {
-    QString error;
-    if (!endShift(&error)) {
-        Msg::warn(this, error);
+    const Documents::PostingOutcome ended = endShift();
+    if (!ended) {
+        Msg::warn(this, ended.error);
         return;
     }
     accept();

@@ -66,10 +66,10 @@ private slots:
     void clearingKeepsWhatEachOptionSays()
     {
         QFETCH(int, option);
-        QString error;
-        QVERIFY(!Guide::saveCompany({"  ", "x", "y", "z"}, &error));
-        QVERIFY(error.isEmpty());
-        QVERIFY(Guide::saveCompany({" 宏达汽配 ", "宏达", "0571-8888", "长江路8号"}, &error));
+        const Documents::PostingOutcome unnamed = Guide::saveCompany({"  ", "x", "y", "z"});
+        QVERIFY(!unnamed.ok);
+        QVERIFY(unnamed.error.isEmpty());
+        QVERIFY(Guide::saveCompany({" 宏达汽配 ", "宏达", "0571-8888", "长江路8号"}).ok);
         QCOMPARE(currentSettings().company.name, QString("宏达汽配"));
         dm().execSql("delete from jxc_goods");
         dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc) values ('T9001','机油滤清器',8)");
