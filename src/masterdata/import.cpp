@@ -10,6 +10,7 @@
 #include "masterdata/goodsclass.h"
 #include "masterdata/importrows.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <functional>
 
@@ -253,32 +254,40 @@ Session::Outcome Session::importRows(LongJob::Context *job)
                 throw DbError(refusal);
             goods.supplierSn = Goods::defaultSupplierSn();
         }
-        SerialSequence partnerCodes(m_target == Target::Customers ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx"),
-                                    m_target == Target::Customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"));
+        Rows::Dictionaries dictionaries;
+        Rows::PartnerImport partners(m_target == Target::Customers);
+        // The staged rows' tick and state, read in one pass.
+        struct Flags {
+            bool ticked = false;
+            bool done = false;
+        };
+        QHash<qint64, Flags> flags;
+        {
+            QSqlQuery q = dm().openSelect(QStringLiteral("select id,id_sele,id_image from jxc_importdata"));
+            while (q.next())
+                flags.insert(q.value(0).toLongLong(), {q.value(1).toInt() != 0, q.value(2).toInt() == Imported});
+        }
+        const QString statusSql = QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?");
+        FastQuery::KeptStatement status;
         int at = 0;
         for (const StagedRow &staged : m_staged) {
             Rows::onRow(job, at++, int(m_staged.size()));
-            QSqlQuery q = dm().openSelect(QStringLiteral("select id_sele,id_image from jxc_importdata where id=?"), {staged.id});
-            if (!q.next())
-                continue;
-            const bool ticked = q.value(0).toInt() != 0;
-            const bool done = q.value(1).toInt() == Imported;
-            q.finish();
-            if (done)
+            const auto row = flags.constFind(staged.id);
+            if (row == flags.constEnd() || row->done)
                 continue;
             ++summary.total;
-            if (!ticked) {
+            if (!row->ticked) {
                 ++summary.cancelled;
                 continue;
             }
             const Rows::Cells cells(m_sheet, fields, staged.sheetRow);
-            const QString refusal = m_target == Target::Goods ? Rows::importGoods(cells, goods)
-                                                              : Rows::importPartner(m_target == Target::Customers, cells, partnerCodes);
+            const QString refusal = m_target == Target::Goods ? Rows::importGoods(cells, goods, dictionaries)
+                                                              : partners.import(cells);
             if (refusal.isEmpty())
                 ++summary.imported;
-            dm().execSql(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"),
-                         {int(refusal.isEmpty() ? Imported : Refused),
-                          refusal.isEmpty() ? QStringLiteral("导入成功") : refusal, staged.id});
+            status.exec(dm().db(), statusSql,
+                        {int(refusal.isEmpty() ? Imported : Refused),
+                         refusal.isEmpty() ? QStringLiteral("导入成功") : refusal, staged.id});
         }
     }, &out.message);
     if (out.ok)

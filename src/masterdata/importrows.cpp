@@ -3,8 +3,11 @@
 #include "core/codes.h"
 #include "core/datamodule.h"
 #include "core/money.h"
+#include "core/nocase.h"
 #include "core/schema.h"
 #include "core/textutil.h"
+
+#include <QSqlQuery>
 
 namespace Import::Rows {
 
@@ -75,12 +78,19 @@ QString tooLong(const Cells &cells, const QString &field, const QString &value, 
     return QStringLiteral("导入失败,%1不能超过%2个字符!").arg(cells.header(field)).arg(width);
 }
 
-void completeDictionary(const QString &table, const QString &codeColumn, const QString &nameColumn, const QString &name,
-                        const QString &defaultColumn)
+void Dictionaries::complete(const QString &table, const QString &codeColumn, const QString &nameColumn,
+                            const QString &name, const QString &defaultColumn)
 {
     if (name.trimmed().isEmpty())
         return;
-    if (!dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(nameColumn, table), {name}).isEmpty())
+    auto names = m_names.find(table);
+    if (names == m_names.end()) {
+        names = m_names.insert(table, {});
+        QSqlQuery q = dm().openSelect(QStringLiteral("select %1 from %2 where %1 is not null").arg(nameColumn, table));
+        while (q.next())
+            names->insert(NoCase::key(q.value(0).toString()));
+    }
+    if (names->contains(NoCase::key(name)))
         return;
     const QString code = nextSerial(table, codeColumn);
     if (defaultColumn.isEmpty())
@@ -88,6 +98,7 @@ void completeDictionary(const QString &table, const QString &codeColumn, const Q
     else
         dm().execSql(QStringLiteral("insert into %1 (%2,%3,%4) values (?,?,0)").arg(table, codeColumn, nameColumn, defaultColumn),
                      {code, name});
+    names->insert(NoCase::key(name));
 }
 
 namespace {
@@ -136,7 +147,7 @@ QString firstTooLong(const Cells &cells, const QString &table, const QList<TextC
 
 } // namespace
 
-QString importGoods(const Cells &c, const GoodsOptions &o)
+QString importGoods(const Cells &c, const GoodsOptions &o, Dictionaries &dictionaries)
 {
     const QString code = c.text(QStringLiteral("g_sn"));
     const QString name = c.stored(QStringLiteral("g_name"));
@@ -188,58 +199,79 @@ QString importGoods(const Cells &c, const GoodsOptions &o)
                   c.storedOrNull(QStringLiteral("g_bz")), c.rawOrNull(QStringLiteral("dw_name")),
                   c.rawOrNull(QStringLiteral("gg_name")), c.rawOrNull(colour), o.classCid, o.classSn, o.supplierSn});
 
-    completeDictionary(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), c.raw(QStringLiteral("dw_name")));
-    completeDictionary(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), c.raw(QStringLiteral("gg_name")));
-    completeDictionary(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"), c.raw(colour));
+    dictionaries.complete(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), c.raw(QStringLiteral("dw_name")));
+    dictionaries.complete(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), c.raw(QStringLiteral("gg_name")));
+    dictionaries.complete(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"), c.raw(colour));
     return QString();
 }
 
-QString importPartner(bool customer, const Cells &c, SerialSequence &codes)
+PartnerImport::PartnerImport(bool customer)
+    : m_customer(customer)
+    , m_prefix(customer ? QStringLiteral("kh_") : QStringLiteral("ghs_"))
+    , m_table(customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx"))
+    , m_typeColumn(customer ? QStringLiteral("kt_name") : QStringLiteral("gt_name"))
+    , m_codes(m_table, m_prefix + QStringLiteral("sn"))
 {
-    const QString prefix = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
-    const QString table = customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx");
-    const QString typeColumn = customer ? QStringLiteral("kt_name") : QStringLiteral("gt_name");
+    QStringList columns;
+    for (const char *c : {"sn", "name", "jm", "lxr", "tele", "address", "note"})
+        columns << m_prefix + QLatin1String(c);
+    columns << m_typeColumn << QStringLiteral("z_name");
+    for (const char *c : {"default", "forbid", "lwje"})
+        columns << m_prefix + QLatin1String(c);
+    if (!customer)
+        columns << QStringLiteral("ghs_lwje2");
+    m_insertSql = QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(m_table, columns.join(QLatin1Char(',')),
+                           QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+}
+
+bool PartnerImport::exists(const QString &name) const
+{
+    return m_names->contains(NoCase::key(name));
+}
+
+QString PartnerImport::import(const Cells &c)
+{
+    const auto f = [&](const char *suffix) { return m_prefix + QLatin1String(suffix); };
     const QString zone = QStringLiteral("z_name");
-    const auto f = [&](const char *suffix) { return prefix + QLatin1String(suffix); };
 
     const QString name = c.stored(f("name"));
     if (name.isEmpty())
-        return customer ? QStringLiteral("导入失败,客户名称不能为空!") : QStringLiteral("导入失败,供货商名称不能为空!");
+        return m_customer ? QStringLiteral("导入失败,客户名称不能为空!") : QStringLiteral("导入失败,供货商名称不能为空!");
+    if (!m_names) {
+        m_names.emplace();
+        QSqlQuery q = dm().openSelect(QStringLiteral("select %1 from %2 where %1 is not null").arg(f("name"), m_table));
+        while (q.next())
+            m_names->insert(NoCase::key(q.value(0).toString()));
+    }
     // A name stored as read by an earlier import counts as well.
-    const QString asRead = c.text(f("name"));
-    const bool exists = asRead == name
-        ? !dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(f("name"), table), {name}).isEmpty()
-        : !dm().queryScalar(QStringLiteral("select %1 from %2 where %1=? or %1=? limit 1").arg(f("name"), table), {name, asRead})
-               .isEmpty();
-    if (exists)
-        return customer ? QStringLiteral("导入失败,客户已经存在!") : QStringLiteral("导入失败,供货商已经存在!");
+    if (exists(name) || exists(c.text(f("name"))))
+        return m_customer ? QStringLiteral("导入失败,客户已经存在!") : QStringLiteral("导入失败,供货商已经存在!");
 
     QList<TextCell> texts;
     for (const QString &field : {f("name"), f("lxr"), f("tele"), f("address")})
         texts.append({field, field, c.stored(field)});
-    texts.append({typeColumn, typeColumn, c.text(typeColumn)});
+    texts.append({m_typeColumn, m_typeColumn, c.text(m_typeColumn)});
     texts.append({zone, zone, c.raw(zone)});
-    const QString longText = firstTooLong(c, table, texts);
+    const QString longText = firstTooLong(c, m_table, texts);
     if (!longText.isEmpty())
         return longText;
 
-    QStringList columns{f("sn"), f("name"), f("jm"), f("lxr"), f("tele"), f("address"), f("note"), typeColumn, zone,
-                        f("default"), f("forbid"), f("lwje")};
-    Params values{codes.next(), name, pinyinInitials(name), c.storedOrNull(f("lxr")), c.storedOrNull(f("tele")),
-                  c.storedOrNull(f("address")), c.storedOrNull(f("note")), c.textOrNull(typeColumn), c.rawOrNull(zone), 0, 0, 0};
-    if (!customer) {
-        columns << QStringLiteral("ghs_lwje2");
+    Params values{m_codes.next(), name, pinyinInitials(name), c.storedOrNull(f("lxr")), c.storedOrNull(f("tele")),
+                  c.storedOrNull(f("address")), c.storedOrNull(f("note")), c.textOrNull(m_typeColumn), c.rawOrNull(zone),
+                  0, 0, 0};
+    if (!m_customer)
         values << 0;
-    }
-    dm().execSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(table, columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                 values);
+    m_insert.exec(dm().db(), m_insertSql, values);
+    m_names->insert(NoCase::key(name));
 
-    if (customer)
-        completeDictionary(QStringLiteral("jxc_khtype"), QStringLiteral("kt_sn"), typeColumn, c.text(typeColumn), QStringLiteral("kt_default"));
+    if (m_customer)
+        m_dictionaries.complete(QStringLiteral("jxc_khtype"), QStringLiteral("kt_sn"), m_typeColumn, c.text(m_typeColumn),
+                                QStringLiteral("kt_default"));
     else
-        completeDictionary(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn"), typeColumn, c.text(typeColumn), QStringLiteral("gt_default"));
-    completeDictionary(QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), zone, c.raw(zone), QStringLiteral("z_default"));
+        m_dictionaries.complete(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn"), m_typeColumn, c.text(m_typeColumn),
+                                QStringLiteral("gt_default"));
+    m_dictionaries.complete(QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), zone, c.raw(zone), QStringLiteral("z_default"));
     return QString();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
+#include "core/codes.h"
+#include "core/fastquery.h"
 #include "core/longjob.h"
 #include "platform/workbook.h"
 
-class SerialSequence;
-
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 // The row checks and inserts of each import, called by Import::Session
 // inside the run's transaction. Each returns "" when the row was imported,
@@ -51,9 +54,17 @@ private:
 QString tooLong(const Cells &cells, const QString &field, const QString &value, const QString &table,
                 const QString &column);
 
-// Adds a name to a small dictionary table unless it is there already.
-void completeDictionary(const QString &table, const QString &codeColumn, const QString &nameColumn,
-                        const QString &name, const QString &defaultColumn = QString());
+// The small dictionaries (units, types, zones...) of one run: each table's
+// names are read once, at its first use, and kept up with what the run adds.
+class Dictionaries {
+public:
+    // Adds a name to the table unless it is there already.
+    void complete(const QString &table, const QString &codeColumn, const QString &nameColumn, const QString &name,
+                  const QString &defaultColumn = QString());
+
+private:
+    QHash<QString, QSet<QString>> m_names; // by table; names as the NOCASE columns compare them
+};
 
 struct GoodsOptions {
     int classCid = 0;
@@ -63,9 +74,26 @@ struct GoodsOptions {
     QString supplierSn;
 };
 
-QString importGoods(const Cells &cells, const GoodsOptions &options);
-// The partner's code is the next of codes, a sequence over the partner
-// table that lives as long as the import's transaction.
-QString importPartner(bool customer, const Cells &cells, SerialSequence &codes);
+QString importGoods(const Cells &cells, const GoodsOptions &options, Dictionaries &dictionaries);
+
+// The customers or suppliers of one run, inside its transaction: the names
+// on file are read once, the codes counted up from the largest, the insert
+// prepared once.
+class PartnerImport {
+public:
+    explicit PartnerImport(bool customer);
+    QString import(const Cells &cells);
+
+private:
+    bool exists(const QString &name) const;
+
+    bool m_customer;
+    QString m_prefix, m_table, m_typeColumn;
+    SerialSequence m_codes;
+    std::optional<QSet<QString>> m_names; // as the NOCASE name column compares them
+    Dictionaries m_dictionaries;
+    QString m_insertSql;
+    FastQuery::KeptStatement m_insert;
+};
 
 } // namespace Import::Rows

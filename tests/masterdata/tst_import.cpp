@@ -244,6 +244,29 @@ private slots:
         QCOMPARE(scalar("select count(*) from jxc_zone where z_name=' 华东 '"), QStringLiteral("1"));
     }
 
+    // Names, types and regions already on file are found as the lists find
+    // them, letters A to Z in either case, and a name the run adds counts
+    // for its later rows.
+    void namesOnFileCompareWithoutCase()
+    {
+        QString error;
+        Session first(Target::Customers);
+        QVERIFY(first.openWorkbook(workbook("客户", kCustomerHeaders, {{"ABC汽配", "", "", "VIP", "Zone1"}}), &error));
+        QVERIFY(first.stage(true, &error));
+        QVERIFY(first.importRows().ok);
+
+        Session s(Target::Customers);
+        QVERIFY(s.openWorkbook(workbook("客户二", kCustomerHeaders,
+                                        {{"abc汽配"}, {"Def汽配", "", "", "vip", "ZONE1"}, {"DEF汽配"}}),
+                               &error));
+        QVERIFY(s.stage(true, &error));
+        const Session::Outcome out = s.importRows();
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(statuses(), (QStringList{"3 导入失败,客户已经存在!", "2 导入成功", "3 导入失败,客户已经存在!"}));
+        QCOMPARE(scalar("select count(*) from jxc_khtype where kt_name in ('VIP','vip')"), QStringLiteral("1"));
+        QCOMPARE(scalar("select count(*) from jxc_zone where z_name in ('Zone1','ZONE1')"), QStringLiteral("1"));
+    }
+
     void aFailingStatementUndoesTheWholeRun_data()
     {
         QTest::addColumn<int>("target");
