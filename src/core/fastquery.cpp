@@ -499,9 +499,12 @@ FastQuery::FileConnection::FileConnection(const QString &path, const std::atomic
         throw DbError(error);
     }
     sqlite3_busy_timeout(m_h, 5000);
-    // A worker reads one list through: a few MiB of pages serve it, and the
-    // window's memory holds the rows it reads besides the program's own cache.
-    sqlite3_exec(m_h, "PRAGMA cache_size=-4096", nullptr, nullptr, nullptr);
+    // A worker reads one list through, and the window's memory holds the
+    // rows it reads besides the program's own cache. A list in code order
+    // over a table kept in entry order (the goods, the stock rows) comes back
+    // to each page many times: a few MiB of pages read the shop-sized stock
+    // list in twice the time these 32 MiB do, which only pages read take.
+    sqlite3_exec(m_h, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     if (cancel)
         sqlite3_progress_handler(m_h, 1000, stopWhenCancelled, const_cast<std::atomic<bool> *>(cancel));
 }
