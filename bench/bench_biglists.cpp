@@ -11,7 +11,7 @@
 #include "inventory/stockquery.h"
 #include "inventory/ui/kccx.h"
 #include "masterdata/ui/spxxgl.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "purchasing/purchasequery.h"
 #include "purchasing/ui/purchasequerypanel.h"
 #include "core/querymodel.h"

@@ -23,7 +23,7 @@
 #include "documents/documentkind.h"
 #include "masterdata/goods.h"
 #include "masterdata/ui/spxxgl.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "purchasing/ui/cgjh_add.h"
 #include "sales/countermember.h"
 #include "sales/ui/qtxs_add.h"

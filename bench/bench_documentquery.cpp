@@ -11,8 +11,8 @@
 #include "documents/ui/documentview.h"
 #include "core/datamodule.h"
 #include "core/querymodel.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/report.h"
+#include "ui/grid.h"
+#include "ui/report.h"
 #include "statistics/ui/djcx.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Export of a 100,000-row list grid to .xlsx, and reading it back.
 #include "benchmain.h"
-#include "platform/ui/gridexport.h"
+#include "ui/gridexport.h"
 #include "platform/workbook.h"
 
 #include <QAbstractTableModel>

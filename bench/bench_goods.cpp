@@ -7,8 +7,8 @@
 #include "masterdata/goodsclass.h"
 #include "documents/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // straight through SQLite).
 #include "benchmain.h"
 #include "core/querymodel.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "core/datamodule.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "core/session.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "purchasing/ui/cgjh_add.h"
 #include "benchstats.h"
 #include "testsupport.h"

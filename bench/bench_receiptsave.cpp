@@ -9,8 +9,8 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "documents/draftdocument.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
 #include "purchasing/ui/cgjh.h"
 #include "core/datamodule.h"
 

@@ -18,8 +18,8 @@
 #include "core/fastquery.h"
 #include "core/querymodel.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/gridmodel.h"
+#include "ui/grid.h"
+#include "ui/gridmodel.h"
 #include "statistics/salesranking.h"
 #include "statistics/ui/spxsph.h"
 

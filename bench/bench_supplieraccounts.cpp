@@ -12,9 +12,9 @@
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/gridmodel.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/gridmodel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // (as the menu opened windows before entries): its first opening and the
 // later ones.
 #include "benchstats.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/windowentry.h"
+#include "ui/formregistry.h"
+#include "ui/windowentry.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -12,7 +12,7 @@ set(_patterns "dm\\(\\)" "core/datamodule\\.h" "qsqlquery" "jxc_[a-z0-9_]+"
 # name). No window reads or writes a program-wide value left for the next
 # window: a window is opened on a request and answers a result.
 set(_typed_folders src/finance/ui src/accounts/ui src/inventory/ui src/masterdata/ui src/members/ui src/system/ui src/shell/ui
-  src/statistics/ui src/purchasing/ui src/platform/ui src/sales/ui src/documents/ui)
+  src/statistics/ui src/purchasing/ui src/ui src/sales/ui src/documents/ui)
 set(_menu_table src/system/ui/menutable.cpp)
 set(_typed_patterns "[a-z0-9_]sql\\(" "[^a-z_]statement[^a-z_]" "statement\\(\\)" "forms::get<" "forms::form\\("
   "forms::showmodal\\(" "forms::isregistered\\(")
@@ -22,7 +22,7 @@ foreach(folder ${FOLDERS})
   if(folder IN_LIST _typed_folders)
     list(APPEND _checks ${_typed_patterns})
   endif()
-  list(APPEND _checks "platform/ui/handoff\\.h"
+  list(APPEND _checks "ui/handoff\\.h"
     "[^a-z_]g(openertag|pickermode|lineeditmode|selgoodssn|selsuppliersn|selpartysn|querykey|selwarehouse|settlemode|editdocno|partykind|allowclose)[^a-z_]")
   file(GLOB _files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(f ${_files})

@@ -45,7 +45,7 @@
 #include "system/ui/mryt.h"
 #include "system/ui/xtcs.h"
 #include "system/ui/xtwh.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 #include "system/ui/menutable.h"
 
 namespace {

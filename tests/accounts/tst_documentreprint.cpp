@@ -8,7 +8,7 @@
 #include "core/params.h"
 #include "core/textutil.h"
 #include "platform/clock.h"
-#include "platform/ui/report.h"
+#include "ui/report.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "core/fastquery.h"
 #include "testmain.h"
 #include "platform/foldedtext.h"
-#include "platform/ui/gridmodel.h"
+#include "ui/gridmodel.h"
 #include "core/fieldtext.h"
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"

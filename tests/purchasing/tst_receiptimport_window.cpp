@@ -3,9 +3,9 @@
 #include "modal.h"
 
 #include "platform/clock.h"
-#include "platform/ui/filedialogs.h"
+#include "ui/filedialogs.h"
 #include "openwindow.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "platform/workbook.h"
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/cgjh_import.h"

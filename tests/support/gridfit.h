@@ -3,7 +3,7 @@
 // cell text or a footer figure wider than its column, columns wider than the
 // list so that it scrolls sideways, or a list running past the window's
 // right edge. Only the lists now visible are looked at.
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 // Opening a window through its entry and reaching it while it runs.
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the register window tests.
 #include "modal.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,7 +17,7 @@ inline QAction *menuAction(QilanGrid *grid, const QString &caption)
     return nullptr;
 }
 
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 #include "testsupport.h"
 #include <memory>
 

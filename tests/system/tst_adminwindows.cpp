@@ -2,7 +2,7 @@
 #include "openwindow.h"
 #include "testmain.h"
 #include "system/ui/role.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "probe.h"
 #include "testsupport.h"
 #include "widgethelpers.h"

@@ -1,7 +1,7 @@
 #include "accounts/ui/emptylist.h"
 
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 bool listHasRows(QilanGrid *grid, QWidget *parent)
 {

@@ -11,7 +11,7 @@
 #include "accounts/ui/wlzwkh_cx.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "documents/ui/openers.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace AccountsUi {
 namespace {

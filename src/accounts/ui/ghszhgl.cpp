@@ -9,14 +9,14 @@
 #include "masterdata/ui/ghslx.h"
 #include "masterdata/ui/htgl.h"
 #include "platform/displayformat.h"
-#include "platform/ui/desktop.h"
+#include "ui/desktop.h"
 #include "documents/ui/ghsgl.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/reported.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/reported.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

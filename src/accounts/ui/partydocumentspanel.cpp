@@ -2,10 +2,10 @@
 
 #include "accounts/ui/supplierpickpanel.h"
 #include "platform/displayformat.h"
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/named.h"
+#include "ui/datemenuui.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/named.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #pragma once
 #include "accounts/wholesalememberqueries.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 
 class QComboBox;
 class QDateEdit;

@@ -3,10 +3,10 @@
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
 #include "documents/ui/khgl.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/named.h"
-#include "platform/ui/reported.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/named.h"
+#include "ui/reported.h"
 #include "purchasing/ui/purchasequerypanel.h"
 
 #include <QCheckBox>

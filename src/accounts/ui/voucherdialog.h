@@ -2,10 +2,10 @@
 #include "accounts/partypayment.h"
 #include "accounts/voucherchoices.h"
 #include "core/money.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/reported.h"
+#include "ui/formregistry.h"
+#include "ui/messages.h"
+#include "ui/qilanform.h"
+#include "ui/reported.h"
 
 #include <QDate>
 #include <functional>

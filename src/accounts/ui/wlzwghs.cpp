@@ -13,13 +13,13 @@
 #include "documents/ui/documentquerypanel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

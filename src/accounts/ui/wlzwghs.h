@@ -1,8 +1,8 @@
 #pragma once
 #include "accounts/ui/partydocumentspanel.h"
 #include "documents/ui/openers.h"
-#include "platform/ui/listprint.h"
-#include "platform/ui/qilanform.h"
+#include "ui/listprint.h"
+#include "ui/qilanform.h"
 
 #include <QDate>
 #include <QMap>

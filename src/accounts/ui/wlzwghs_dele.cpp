@@ -4,8 +4,8 @@
 #include "accounts/supplierdocumentdeletion.h"
 #include "documents/ui/programcontext.h"
 #include "platform/displayformat.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

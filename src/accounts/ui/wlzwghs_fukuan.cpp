@@ -1,11 +1,11 @@
 #include "accounts/ui/wlzwghs_fukuan.h"
 
 #include "accounts/partyledger.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/reported.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/reported.h"
 #include "platform/figures.h"
 
 #include <QRadioButton>

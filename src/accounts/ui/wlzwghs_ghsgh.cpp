@@ -1,7 +1,7 @@
 #include "accounts/ui/wlzwghs_ghsgh.h"
 
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/named.h"
+#include "ui/inputfilter.h"
+#include "ui/named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 #include "accounts/ui/partydocumentspanel.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 
 #include <QDate>
 

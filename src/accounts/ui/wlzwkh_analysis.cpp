@@ -5,13 +5,13 @@
 #include "documents/ui/documentquerypanel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reported.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/chart.h"
+#include "ui/combofill.h"
+#include "ui/grid.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
+#include "ui/reported.h"
+#include "ui/reportlayouts.h"
 
 #include <QComboBox>
 #include <QDateEdit>

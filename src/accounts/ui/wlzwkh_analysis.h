@@ -1,6 +1,6 @@
 #pragma once
 #include "accounts/customerconsumption.h"
-#include "platform/ui/datemenuui.h"
+#include "ui/datemenuui.h"
 
 #include <QWidget>
 

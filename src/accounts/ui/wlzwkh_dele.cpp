@@ -3,7 +3,7 @@
 #include "accounts/customerdocumentdeletion.h"
 #include "accounts/partyledger.h"
 #include "documents/ui/programcontext.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,10 +1,10 @@
 #include "accounts/ui/wlzwkh_sk.h"
 
 #include "accounts/partyledger.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/reported.h"
+#include "ui/formregistry.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/reported.h"
 #include "platform/figures.h"
 
 #include <QRadioButton>

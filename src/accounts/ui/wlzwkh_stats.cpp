@@ -7,13 +7,13 @@
 #include "core/querymodel.h"
 #include "documents/ui/documentquerypanel.h"
 #include "platform/displayformat.h"
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reported.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/datemenuui.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
+#include "ui/reported.h"
+#include "ui/reportlayouts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

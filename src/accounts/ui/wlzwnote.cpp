@@ -1,7 +1,7 @@
 #include "accounts/ui/wlzwnote.h"
 
-#include "platform/ui/grid.h"
-#include "platform/ui/gridmodel.h"
+#include "ui/grid.h"
+#include "ui/gridmodel.h"
 
 #include <QHelpEvent>
 #include <QTableView>

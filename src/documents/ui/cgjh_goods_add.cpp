@@ -1,7 +1,7 @@
 #include "documents/ui/cgjh_goods_add.h"
 
 #include "masterdata/dictionary.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "documents/ui/ckgl.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/dictionary.h"
-#include "platform/ui/listform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/listform.h"
+#include "ui/windowentry.h"
 
 class QComboBox;
 class QLineEdit;

@@ -4,9 +4,9 @@
 #include "documents/draftdocument.h"
 #include "documents/postingoutcome.h"
 #include "documents/ui/partychooser.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/unsavedchanges.h"
+#include "ui/grid.h"
+#include "ui/qilanform.h"
+#include "ui/unsavedchanges.h"
 
 #include <QDate>
 #include <QVariantList>

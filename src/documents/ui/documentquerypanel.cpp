@@ -3,13 +3,13 @@
 
 #include "core/datemenu.h"
 #include "core/dberror.h"
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/datemenuui.h"
+#include "ui/inputfilter.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/reportlayouts.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 #include "documents/ui/documentview.h"
 
-#include "platform/ui/printservice.h"
-#include "platform/ui/report.h"
-#include "platform/ui/reported.h"
+#include "ui/printservice.h"
+#include "ui/report.h"
+#include "ui/reported.h"
 
 namespace DocumentPrint {
 

@@ -3,9 +3,9 @@
 #include "core/querymodel.h"
 #include "masterdata/fkfsregister.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/windowentry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

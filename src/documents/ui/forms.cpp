@@ -14,7 +14,7 @@
 #include "documents/ui/user.h"
 #include "documents/ui/yhzh.h"
 #include "documents/ui/zonedialog.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace DocumentsUi {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "documents/ui/import.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 // "导入供货商信息": suppliers from a workbook, opened by the supplier list's "导入".
 class TF_Ghsgl_Import : public PartnerImportWizard {

@@ -1,7 +1,7 @@
 #include "documents/ui/goodsclasstree.h"
 
 #include "masterdata/goodsclass.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QAction>
 #include <QDropEvent>

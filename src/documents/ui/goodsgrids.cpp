@@ -4,8 +4,8 @@
 #include "core/dberror.h"
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

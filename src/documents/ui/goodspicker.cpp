@@ -3,15 +3,15 @@
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/choices.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "documents/draftdocument.h"
 #include "documents/goodslist.h"
 #include "documents/ui/firstscreenfill.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/figures.h"
-#include "platform/ui/classtree.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/classtree.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "documents/documentkind.h"
 #include "documents/goodslist.h"
 #include "documents/stagedlines.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/windowentry.h"
 
 #include <QVariantList>
 

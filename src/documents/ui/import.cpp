@@ -1,15 +1,15 @@
 #include "documents/ui/import.h"
 #include "core/accountset.h"
 #include "masterdata/importrows.h"
-#include "platform/ui/longjobdialog.h"
+#include "ui/longjobdialog.h"
 
 #include "core/querymodel.h"
 #include "platform/apppaths.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/desktop.h"
+#include "ui/filedialogs.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QApplication>
 #include <QCheckBox>

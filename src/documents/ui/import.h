@@ -1,6 +1,6 @@
 #pragma once
 #include "masterdata/import.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 
 #include <functional>
 

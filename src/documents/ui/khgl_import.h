@@ -1,6 +1,6 @@
 #pragma once
 #include "documents/ui/import.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 // "导入客户数据": customers from a workbook, opened by the customer list's "导入".
 class TF_Khgl_Import : public PartnerImportWizard {

@@ -5,8 +5,8 @@
 #include "core/dberror.h"
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

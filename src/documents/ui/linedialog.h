@@ -1,8 +1,8 @@
 #pragma once
 #include "core/money.h"
-#include "platform/ui/gridmodel.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/gridmodel.h"
+#include "ui/qilanform.h"
+#include "ui/windowentry.h"
 
 #include <functional>
 

@@ -2,10 +2,10 @@
 
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/desktop.h"
+#include "ui/filedialogs.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 #include "documents/lineimport.h"
-#include "platform/ui/gridmodel.h"
-#include "platform/ui/qilanform.h"
+#include "ui/gridmodel.h"
+#include "ui/qilanform.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "documents/ui/openers.h"
 
-#include "platform/ui/formregistry.h"
-#include "platform/ui/messages.h"
+#include "ui/formregistry.h"
+#include "ui/messages.h"
 
 #include <QRegularExpression>
 

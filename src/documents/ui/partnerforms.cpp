@@ -3,15 +3,15 @@
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "masterdata/zone.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "documents/ui/partnerui.h"
 #include "documents/ui/zonedialog.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 #include "platform/displayformat.h"
-#include "platform/ui/reported.h"
+#include "ui/reported.h"
 
 #include <QAction>
 #include <QCheckBox>

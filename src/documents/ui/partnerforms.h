@@ -2,8 +2,8 @@
 // The customer and supplier windows are twins; these bases carry what they
 // share, the kind decides tables, captions and messages.
 #include "masterdata/partnerregister.h"
-#include "platform/ui/listform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/listform.h"
+#include "ui/windowentry.h"
 
 #include <optional>
 

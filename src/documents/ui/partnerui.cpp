@@ -2,9 +2,9 @@
 
 #include "core/lookup.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
+#include "ui/combofill.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -2,9 +2,9 @@
 
 #include "core/dberror.h"
 #include "core/querymodel.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/inputfilter.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 #include "documents/choices.h"
-#include "platform/ui/gridmodel.h"
+#include "ui/gridmodel.h"
 
 #include <QFrame>
 #include <functional>

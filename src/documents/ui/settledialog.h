@@ -1,6 +1,6 @@
 #pragma once
 #include "core/money.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include <QDialog>
 #include <functional>

@@ -6,16 +6,16 @@
 #include "masterdata/dictionary.h"
 #include "masterdata/goodsclass.h"
 #include "core/settings.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/tips.h"
+#include "ui/inputfilter.h"
+#include "ui/tips.h"
 #include "documents/ui/dictionarywindow.h"
 #include "documents/ui/goodsclasstree.h"
 #include "documents/ui/spxxgl_pic.h"
 #include "documents/ui/spxxgl_price.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
+#include "ui/windowentry.h"
 
 #include <QComboBox>
 #include <algorithm>

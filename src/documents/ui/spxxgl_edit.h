@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/goods.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/unsavedchanges.h"
+#include "ui/qilanform.h"
+#include "ui/unsavedchanges.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "documents/ui/spxxgl_pic.h"
 
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 #include "masterdata/goodspicture.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/messages.h"
+#include "ui/filedialogs.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "documents/ui/spxxgl_price.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "masterdata/goodsprice.h"
 #include "documents/ui/spxxgl_buttons.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QSqlRecord>
 #include <QDoubleValidator>

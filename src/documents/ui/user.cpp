@@ -1,11 +1,11 @@
 #include "documents/ui/user.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

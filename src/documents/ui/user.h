@@ -1,6 +1,6 @@
 #pragma once
 #include "masterdata/userregister.h"
-#include "platform/ui/listform.h"
+#include "ui/listform.h"
 
 #include <functional>
 #include <optional>

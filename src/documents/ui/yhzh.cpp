@@ -3,10 +3,10 @@
 #include "core/querymodel.h"
 #include "documents/ui/partnerui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/windowentry.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/windowentry.h"
 #include "platform/displayformat.h"
 
 #include <QDoubleSpinBox>

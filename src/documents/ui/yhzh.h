@@ -1,6 +1,6 @@
 #pragma once
 #include "masterdata/yhzhregister.h"
-#include "platform/ui/listform.h"
+#include "ui/listform.h"
 
 #include <optional>
 

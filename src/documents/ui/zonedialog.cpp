@@ -1,11 +1,11 @@
 #include "documents/ui/zonedialog.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/named.h"
-#include "platform/ui/windowentry.h"
+#include "ui/named.h"
+#include "ui/windowentry.h"
 #include "masterdata/zone.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

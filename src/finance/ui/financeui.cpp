@@ -4,10 +4,10 @@
 
 #include "core/textutil.h"
 #include "platform/clock.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/report.h"
+#include "ui/combofill.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/report.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -3,7 +3,7 @@
 #include "finance/ui/fyjsr.h"
 #include "finance/ui/gdzc.h"
 #include "finance/ui/xjyh.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace FinanceUi {
 

@@ -3,7 +3,7 @@
 #include "documents/ui/documentquerypanel.h"
 #include "inventory/lossoverflowqueries.h"
 #include "inventory/ui/stockdocui.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 
 #include <optional>
 

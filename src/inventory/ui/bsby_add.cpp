@@ -4,9 +4,9 @@
 #include "core/lookup.h"
 #include "core/textutil.h"
 #include "inventory/lossoverflowqueries.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "inventory/ui/stockdocui.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>

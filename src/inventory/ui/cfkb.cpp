@@ -6,13 +6,13 @@
 #include "inventory/splitqueries.h"
 #include "inventory/ui/stockui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/report.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
+#include "ui/report.h"
+#include "ui/windowentry.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "documents/draftdocument.h"
 #include "documents/ui/documentquerypanel.h"
 #include "inventory/splitqueries.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 
 #include <QFrame>
 #include <QWidget>

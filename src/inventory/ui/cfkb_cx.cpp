@@ -6,11 +6,11 @@
 #include "inventory/ui/stockdocui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/report.h"
-#include "platform/ui/windowentry.h"
+#include "ui/combofill.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/report.h"
+#include "ui/windowentry.h"
 
 #include <QComboBox>
 #include <QDateEdit>

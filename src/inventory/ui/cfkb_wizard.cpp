@@ -1,5 +1,5 @@
 #include "inventory/ui/cfkb.h"
-#include "platform/ui/captionfit.h"
+#include "ui/captionfit.h"
 
 #include "core/dberror.h"
 #include "core/session.h"
@@ -15,12 +15,12 @@
 #include "inventory/ui/stockdocui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/tips.h"
+#include "ui/combofill.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/tips.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -19,7 +19,7 @@
 #include "inventory/ui/kcpd_pd.h"
 #include "inventory/ui/qcjz.h"
 #include "documents/ui/openers.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace InventoryUi {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "inventory/ui/referencelinks.h"
 
-#include "platform/ui/combofill.h"
+#include "ui/combofill.h"
 #include "inventory/ui/kcwarehouse.h"
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/named.h"
+#include "ui/datemenuui.h"
+#include "ui/inputfilter.h"
+#include "ui/named.h"
 
 #include "core/datemenu.h"
 #include "core/dberror.h"
@@ -14,10 +14,10 @@
 #include "core/querymodel.h"
 #include "inventory/stockalarm.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,18 +1,18 @@
 #include "inventory/ui/kccb.h"
 
-#include "platform/ui/combofill.h"
+#include "ui/combofill.h"
 #include "inventory/ui/kcwarehouse.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
 #include "core/dberror.h"
 #include "core/fieldtext.h"
 #include "inventory/stockcost.h"
 #include "platform/clock.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/chart.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 
 #include <QComboBox>
 #include <QDateTime>

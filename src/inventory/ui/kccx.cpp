@@ -1,5 +1,5 @@
 #include "inventory/ui/kccx.h"
-#include "platform/ui/captionfit.h"
+#include "ui/captionfit.h"
 
 #include "core/fieldtext.h"
 #include "core/querymodel.h"
@@ -18,11 +18,11 @@
 #include "documents/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 #include "platform/displayformat.h"
 
 #include <QApplication>

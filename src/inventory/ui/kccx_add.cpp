@@ -10,9 +10,9 @@
 #include "documents/ui/goodsclasstree.h"
 #include "documents/ui/partnerui.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/windowentry.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

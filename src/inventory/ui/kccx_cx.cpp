@@ -6,8 +6,8 @@
 #include "inventory/ui/kccx_ghs.h"
 #include "inventory/ui/stockui.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/windowentry.h"
+#include "ui/messages.h"
+#include "ui/windowentry.h"
 
 #include <QComboBox>
 #include <QGridLayout>

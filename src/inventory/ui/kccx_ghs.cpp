@@ -3,7 +3,7 @@
 #include "core/querymodel.h"
 #include "inventory/stockfilter.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "purchasing/ui/purchasequerypanel.h"
 
 #include <QHBoxLayout>

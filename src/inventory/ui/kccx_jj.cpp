@@ -1,10 +1,10 @@
 #include "inventory/ui/kccx_jj.h"
 
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "inventory/avgcost.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/windowentry.h"
+#include "ui/messages.h"
+#include "ui/windowentry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

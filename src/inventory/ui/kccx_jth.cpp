@@ -1,6 +1,6 @@
 #include "inventory/ui/kccx_jth.h"
 
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
 #include "core/dberror.h"
 #include "core/fieldtext.h"
@@ -8,11 +8,11 @@
 #include "inventory/reference.h"
 #include "platform/clock.h"
 #include "inventory/ui/kccx_add.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -6,8 +6,8 @@
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/windowentry.h"
 #include "platform/displayformat.h"
 
 #include <QComboBox>

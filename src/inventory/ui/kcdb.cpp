@@ -4,7 +4,7 @@
 #include "documents/choices.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "platform/ui/combofill.h"
+#include "ui/combofill.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/goodsgrids.h"
 #include "inventory/transferposting.h"
@@ -14,12 +14,12 @@
 #include "documents/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/report.h"
-#include "platform/ui/reportlayouts.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/report.h"
+#include "ui/reportlayouts.h"
+#include "ui/windowentry.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 #include "documents/ui/documentquerypanel.h"
 #include "inventory/transferqueries.h"
 #include "inventory/ui/stockdocui.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "core/dberror.h"
 #include "core/lookup.h"
 #include "inventory/ui/stockdocui.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 #include <QIntValidator>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "inventory/ui/kcdb_import.h"
 
 #include "inventory/transferimport.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/windowentry.h"
 
 #include <QGroupBox>
 #include <QLabel>

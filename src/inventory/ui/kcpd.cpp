@@ -9,15 +9,15 @@
 #include "core/querymodel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/datemenuui.h"
+#include "ui/datemenuui.h"
 #include "inventory/ui/kcpd_pd.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/reported.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/grid.h"
+#include "ui/reported.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 
 #include <QComboBox>
 #include <QDateEdit>

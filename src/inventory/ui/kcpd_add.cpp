@@ -10,15 +10,15 @@
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/classtree.h"
-#include "platform/ui/combofill.h"
+#include "ui/classtree.h"
+#include "ui/combofill.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/reported.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/reported.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/windowentry.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -8,11 +8,11 @@
 #include "documents/ui/programcontext.h"
 #include "platform/clock.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/reported.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
+#include "ui/grid.h"
+#include "ui/reported.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
 
 #include <QComboBox>
 #include <QDateTime>

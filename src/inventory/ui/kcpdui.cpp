@@ -4,12 +4,12 @@
 #include "inventory/ui/stockui.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/reported.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/report.h"
+#include "ui/grid.h"
+#include "ui/reported.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
+#include "ui/report.h"
 
 #include <QComboBox>
 #include <QGridLayout>

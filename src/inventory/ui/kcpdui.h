@@ -1,7 +1,7 @@
 #pragma once
 #include "core/money.h"
 
-#include "platform/ui/reportlayouts.h"
+#include "ui/reportlayouts.h"
 
 #include <QGroupBox>
 #include <QStringList>

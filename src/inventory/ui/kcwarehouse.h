@@ -1,7 +1,7 @@
 #pragma once
 #include "documents/choices.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/messages.h"
+#include "ui/combofill.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 

@@ -3,9 +3,9 @@
 #include "accounts/documentprint.h"
 #include "documents/documentkind.h"
 #include "inventory/stockquery.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/report.h"
-#include "platform/ui/reported.h"
+#include "ui/printservice.h"
+#include "ui/report.h"
+#include "ui/reported.h"
 
 using Documents::Kind;
 

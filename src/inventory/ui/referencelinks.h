@@ -2,7 +2,7 @@
 #include "core/dberror.h"
 #include "inventory/stockalarm.h"
 #include "inventory/ui/kccx_jth.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QWidget>
 

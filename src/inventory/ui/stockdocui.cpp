@@ -2,8 +2,8 @@
 
 #include "core/querymodel.h"
 #include "documents/choices.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/combofill.h"
+#include "ui/grid.h"
+#include "ui/combofill.h"
 #include "documents/ui/documentquerypanel.h"
 #include "documents/ui/goodsgrids.h"
 

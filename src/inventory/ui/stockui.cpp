@@ -5,15 +5,15 @@
 #include "core/dberror.h"
 #include "core/querymodel.h"
 
-#include "platform/ui/combofill.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/gridexport.h"
-#include "platform/ui/messages.h"
+#include "ui/combofill.h"
+#include "ui/filedialogs.h"
+#include "ui/grid.h"
+#include "ui/gridexport.h"
+#include "ui/messages.h"
 
 #include "documents/ui/goodsclasstree.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/datemenuui.h"
+#include "ui/datemenuui.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/classtree.h"
+#include "ui/classtree.h"
 
 #include <QList>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "masterdata/ui/tjgl.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "masterdata/ui/ywygl.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace MasterdataUi {
 

@@ -1,14 +1,14 @@
 #include "masterdata/ui/ghslx.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include "masterdata/userregister.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/named.h"
+#include "ui/combofill.h"
+#include "ui/named.h"
 #include "documents/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,15 +1,15 @@
 #include "masterdata/ui/htgl.h"
 
-#include "platform/ui/windowentry.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/named.h"
+#include "ui/windowentry.h"
+#include "ui/combofill.h"
+#include "ui/named.h"
 #include "masterdata/ui/ghslx.h"
 #include "documents/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/messages.h"
+#include "ui/filedialogs.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,11 +1,11 @@
 #include "masterdata/ui/reminderui.h"
 
 #include "documents/choices.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/named.h"
+#include "ui/combofill.h"
+#include "ui/named.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

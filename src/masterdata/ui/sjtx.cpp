@@ -1,23 +1,23 @@
 #include "masterdata/ui/sjtx.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
-#include "platform/ui/datemenuui.h"
+#include "ui/datemenuui.h"
 
 #include "core/querymodel.h"
 #include "documents/choices.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/combofill.h"
+#include "ui/inputfilter.h"
 #include "masterdata/reminder.h"
 #include "documents/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/sjtxgl.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/listform.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/grid.h"
+#include "ui/listform.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "masterdata/ui/sjtxgl.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include "core/session.h"
 #include "core/querymodel.h"
 #include "masterdata/reminder.h"
 #include "documents/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QDateEdit>
 #include <QFrame>

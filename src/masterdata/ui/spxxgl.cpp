@@ -1,5 +1,5 @@
 #include "masterdata/ui/spxxgl.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include "documents/ui/firstscreenfill.h"
 #include "core/querymodel.h"
@@ -15,14 +15,14 @@
 #include "masterdata/ui/spxxgl_remind.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/gridexport.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/filedialogs.h"
+#include "ui/grid.h"
+#include "ui/gridexport.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 #include "platform/displayformat.h"
-#include "platform/ui/notelabel.h"
+#include "ui/notelabel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "masterdata/ui/spxxgl_import.h"
 
 #include "masterdata/goodsclass.h"
-#include "platform/ui/classtree.h"
+#include "ui/classtree.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

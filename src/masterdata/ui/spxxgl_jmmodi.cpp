@@ -1,10 +1,10 @@
 #include "masterdata/ui/spxxgl_jmmodi.h"
 
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "masterdata/goods.h"
 #include "documents/ui/spxxgl_buttons.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/windowentry.h"
+#include "ui/messages.h"
+#include "ui/windowentry.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -5,9 +5,9 @@
 #include "masterdata/reminder.h"
 #include "documents/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/reported.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/reported.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -5,8 +5,8 @@
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/reported.h"
+#include "ui/windowentry.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #pragma once
 #include "masterdata/priceadjust.h"
-#include "platform/ui/priceedit.h"
-#include "platform/ui/qilanform.h"
+#include "ui/priceedit.h"
+#include "ui/qilanform.h"
 
 class QCheckBox;
 class QDateEdit;

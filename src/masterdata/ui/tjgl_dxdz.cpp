@@ -5,11 +5,11 @@
 #include "documents/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
 #include "platform/displayformat.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 #include "platform/displayformat.h"
-#include "platform/ui/reported.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

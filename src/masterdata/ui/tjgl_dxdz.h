@@ -1,6 +1,6 @@
 #pragma once
 #include "masterdata/priceadjust.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 
 #include <optional>
 

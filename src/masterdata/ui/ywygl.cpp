@@ -1,5 +1,5 @@
 #include "masterdata/ui/ywygl.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include "core/querymodel.h"
 #include "masterdata/userregister.h"
@@ -10,12 +10,12 @@
 #include "documents/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/listform.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
+#include "ui/grid.h"
+#include "ui/listform.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
 #include "platform/displayformat.h"
-#include "platform/ui/reported.h"
+#include "ui/reported.h"
 
 #include <QDateEdit>
 #include <QFrame>

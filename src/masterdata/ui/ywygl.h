@@ -1,7 +1,7 @@
 #pragma once
 #include "documents/ui/openers.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/windowentry.h"
 
 class QDateEdit;
 class QFrame;

@@ -13,7 +13,7 @@
 #include "members/ui/hyxf_jc.h"
 #include "members/ui/hyxf_pl.h"
 #include "members/ui/sptj.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace MembersUi {
 

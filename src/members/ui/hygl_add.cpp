@@ -14,11 +14,11 @@
 #include "members/ui/memberui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/combofill.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/querymodel.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/unsavedchanges.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/unsavedchanges.h"
+#include "ui/windowentry.h"
 
 class MemberEditor;
 class QCheckBox;

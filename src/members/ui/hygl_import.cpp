@@ -2,9 +2,9 @@
 #include "members/memberquery.h"
 
 #include "platform/clock.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/combofill.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 #include "documents/ui/import.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 #include "members/memberimport.h"
 
 class QComboBox;

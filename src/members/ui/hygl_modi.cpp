@@ -7,8 +7,8 @@
 #include "members/ui/memberui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/listform.h"
+#include "ui/listform.h"
 
 #include <QDate>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "members/ui/hygl_sf.h"
 
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "documents/ui/partnerui.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #include "members/ui/hygl_zz.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/partnerui.h"
@@ -10,8 +10,8 @@
 #include "members/transfers.h"
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>

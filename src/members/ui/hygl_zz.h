@@ -1,7 +1,7 @@
 #pragma once
 #include "core/querymodel.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/windowentry.h"
 
 class QDoubleSpinBox;
 class QLabel;

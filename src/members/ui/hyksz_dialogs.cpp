@@ -5,11 +5,11 @@
 #include "core/fieldtext.h"
 #include "documents/choices.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/priceedit.h"
+#include "ui/priceedit.h"
 #include "members/goodsmarks.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/reported.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "members/ui/hyxf.h"
 
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/partnerui.h"
 #include "members/membercard.h"
 #include "members/ui/hygl_sf.h"
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -3,7 +3,7 @@
 
 #include "core/session.h"
 #include "core/querymodel.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/partnerui.h"
@@ -12,8 +12,8 @@
 #include "members/ui/hygl_sf.h"
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #pragma once
 #include "core/querymodel.h"
 #include "members/countcards.h"
-#include "platform/ui/gridmodel.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/unsavedchanges.h"
-#include "platform/ui/windowentry.h"
+#include "ui/gridmodel.h"
+#include "ui/qilanform.h"
+#include "ui/unsavedchanges.h"
+#include "ui/windowentry.h"
 
 class QDoubleSpinBox;
 class QLabel;

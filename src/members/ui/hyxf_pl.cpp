@@ -1,15 +1,15 @@
 #include "members/ui/hyxf_pl.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
 #include "documents/ui/partnerui.h"
 #include "members/memberlists.h"
 #include "members/ui/memberui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -4,9 +4,9 @@
 
 #include "documents/ui/partnerui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/combofill.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>

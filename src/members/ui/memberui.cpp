@@ -2,7 +2,7 @@
 
 #include "documents/ui/partnerui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

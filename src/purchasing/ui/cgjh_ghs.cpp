@@ -4,9 +4,9 @@
 #include "core/querymodel.h"
 #include "documents/choices.h"
 #include "core/lookup.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 #include "purchasing/purchaselookups.h"
 #include "purchasing/ui/cgjh_sele.h"
 

@@ -1,6 +1,6 @@
 #include "purchasing/ui/cgjh_import.h"
 
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 #include "purchasing/receiptimport.h"
 
 namespace {

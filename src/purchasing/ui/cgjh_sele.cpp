@@ -1,9 +1,9 @@
 #include "purchasing/ui/cgjh_sele.h"
 
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/windowentry.h"
+#include "ui/messages.h"
+#include "ui/windowentry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "core/fieldtext.h"
 #include "core/settings.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 #include "purchasing/purchasereturnpick.h"
 #include "purchasing/receiptposting.h"
 #include "purchasing/ui/cgjh_modi.h"

@@ -3,7 +3,7 @@
 #include "platform/figures.h"
 #include "core/lookup.h"
 #include "documents/choices.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

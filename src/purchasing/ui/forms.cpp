@@ -12,7 +12,7 @@
 #include "purchasing/ui/cgth_ghs.h"
 #include "purchasing/ui/purchasequerypanel.h"
 #include "purchasing/ui/zdth.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace PurchasingUi {
 

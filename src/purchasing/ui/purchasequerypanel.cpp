@@ -1,20 +1,20 @@
 #include "purchasing/ui/purchasequerypanel.h"
 
-#include "platform/ui/datemenuui.h"
+#include "ui/datemenuui.h"
 #include "purchasing/ui/purchaseui.h"
 
 #include "core/lookup.h"
 #include "core/querymodel.h"
 #include "documents/choices.h"
-#include "platform/ui/combofill.h"
+#include "ui/combofill.h"
 #include "documents/ui/ghsgl.h"
 #include "documents/ui/partnerui.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
+#include "ui/windowentry.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

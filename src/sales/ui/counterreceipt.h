@@ -1,6 +1,6 @@
 #pragma once
 #include "core/money.h"
-#include "platform/ui/report.h"
+#include "ui/report.h"
 
 #include <QByteArray>
 #include <QString>

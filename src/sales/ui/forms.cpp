@@ -22,7 +22,7 @@
 #include "sales/ui/xsth_add.h"
 #include "sales/ui/xsth_search.h"
 #include "sales/ui/xsth_sele.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace SalesUi {
 

@@ -4,7 +4,7 @@
 #include "documents/ui/partychooser.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 namespace MemberChooser {
 

@@ -4,8 +4,8 @@
 #include "documents/ui/programcontext.h"
 #include "core/lookup.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 #include "sales/counterlines.h"
 #include "sales/counterprice.h"
 

@@ -1,9 +1,9 @@
 #include "sales/ui/qtxs_fk.h"
 
 #include "platform/displayformat.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/windowentry.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include "platform/ui/moneybox.h"
+#include "ui/moneybox.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/money.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 #include "sales/countersale.h"
 
 #include <optional>

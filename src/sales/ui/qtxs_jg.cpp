@@ -3,10 +3,10 @@
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
 #include "platform/figures.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 #include "sales/counterlines.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 
 class QPushButton;
 class QilanGrid;

@@ -1,11 +1,11 @@
 #include "sales/ui/qtxs_prinset.h"
 
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include "core/dberror.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
 #include "sales/ui/counterreceipt.h"
 #include "sales/counterprintsettings.h"
 

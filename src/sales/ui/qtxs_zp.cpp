@@ -6,11 +6,11 @@
 #include "core/session.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 #include "sales/countergifts.h"
 
 #include <QFormLayout>

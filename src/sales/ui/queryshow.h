@@ -1,6 +1,6 @@
 #pragma once
 #include "core/querymodel.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "sales/salesquery.h"
 
 // Opens a query view's read (a function of the sales query with its

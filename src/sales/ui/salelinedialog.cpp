@@ -6,8 +6,8 @@
 #include "core/settings.h"
 #include "sales/saledraft.h"
 #include "documents/ui/spxxgl_price.h"
-#include "platform/ui/captionfit.h"
-#include "platform/ui/messages.h"
+#include "ui/captionfit.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/report.h"
+#include "ui/report.h"
 #include "sales/saleposting.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 #include "documents/ui/openers.h"
 #include "documents/ui/documentform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 #include "sales/ui/salesdocprint.h"
 
 class QAction;

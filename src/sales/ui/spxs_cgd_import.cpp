@@ -4,10 +4,10 @@
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/partnerui.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/windowentry.h"
 #include "sales/salelinesources.h"
 
 #include <QHBoxLayout>

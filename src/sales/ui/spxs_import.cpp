@@ -2,7 +2,7 @@
 
 #include "sales/saleimport.h"
 
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/partnerui.h"
 #include "platform/figures.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 #include "sales/memberdetail.h"
 #include "sales/ui/spxs_sele.h"
 

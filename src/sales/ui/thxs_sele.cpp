@@ -7,8 +7,8 @@
 #include "documents/ui/partychooser.h"
 #include "documents/ui/ghsgl.h"
 #include "platform/figures.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/messages.h"
+#include "ui/windowentry.h"
+#include "ui/messages.h"
 #include "sales/saledraft.h"
 #include "sales/salelinesources.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "documents/ui/documentquerypanel.h"
-#include "platform/ui/qilanform.h"
+#include "ui/qilanform.h"
 #include "sales/salesquery.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 
 #include "core/fieldtext.h"
 #include "core/settings.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 #include "sales/ui/xsth_sele.h"
 
 #include <QBoxLayout>

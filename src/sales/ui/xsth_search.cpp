@@ -11,10 +11,10 @@
 #include "documents/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
+#include "ui/combofill.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "core/lookup.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 #include "sales/saledraft.h"
 
 TF_Xsth_Sele::TF_Xsth_Sele(QWidget *parent)

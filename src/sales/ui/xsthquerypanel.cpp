@@ -4,9 +4,9 @@
 #include "core/textutil.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/grid.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 
 #include <QDateEdit>
 #include <QLabel>

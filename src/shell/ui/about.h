@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 #include "shell/ui/skin.h"
 #include "shell/ui/xtsd.h"
 #include "system/ui/menutable.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace ShellUi {
 

@@ -3,8 +3,8 @@
 #include "core/session.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 #include "system/operators.h"
 
 #include <QComboBox>

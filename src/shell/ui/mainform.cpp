@@ -25,11 +25,11 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/singleinstance.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/qilanform.h"
-#include "platform/ui/reported.h"
+#include "ui/desktop.h"
+#include "ui/formregistry.h"
+#include "ui/messages.h"
+#include "ui/qilanform.h"
+#include "ui/reported.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
 #include "shell/ui/rjbz.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
 #include "platform/apppaths.h"
-#include "platform/ui/desktop.h"
+#include "ui/desktop.h"
 #include "shell/ui/about.h"
 #include "system/ui/guide.h"
 #include "system/ui/mryt.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

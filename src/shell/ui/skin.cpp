@@ -1,8 +1,8 @@
 #include "shell/ui/skin.h"
 
 #include "core/dberror.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/skins.h"
+#include "ui/messages.h"
+#include "ui/skins.h"
 #include "system/skinsetting.h"
 
 #include <QComboBox>

@@ -4,10 +4,10 @@
 #include "shell/ui/loading.h"
 #include "shell/ui/mainform.h"
 #include "platform/apppaths.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/gridexport.h"
+#include "ui/grid.h"
+#include "ui/gridexport.h"
 #include "platform/singleinstance.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QDir>

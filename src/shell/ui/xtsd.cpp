@@ -3,7 +3,7 @@
 #include "core/session.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

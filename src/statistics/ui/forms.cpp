@@ -1,7 +1,7 @@
 #include "statistics/ui/forms.h"
 
 #include "documents/ui/openers.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 #include "statistics/ui/cwbb.h"
 #include "statistics/ui/djcx.h"
 #include "statistics/ui/spcgtj.h"

@@ -5,13 +5,13 @@
 #include "documents/ui/goodsgrids.h"
 #include "masterdata/goodsclass.h"
 #include "platform/displayformat.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/classtree.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/chart.h"
+#include "ui/classtree.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/named.h"
+#include "ui/printservice.h"
+#include "ui/reportlayouts.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 // What the two salesman statistics windows share: the salesman list, the
 // party panel and the filter dialog, list prints.
-#include "platform/ui/gridmodel.h"
-#include "platform/ui/qilanform.h"
+#include "ui/gridmodel.h"
+#include "ui/qilanform.h"
 
 #include <QDate>
 #include <QFrame>

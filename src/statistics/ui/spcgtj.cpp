@@ -11,13 +11,13 @@
 #include "inventory/ui/kccx_ghs.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/chart.h"
+#include "ui/combofill.h"
+#include "ui/datemenuui.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,11 +2,11 @@
 
 #include "statistics/filterlists.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/combofill.h"
+#include "ui/grid.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 #include "statistics/ui/spxstj_picker.h"
 #include "statistics/ui/statwidgets.h"
 

@@ -2,9 +2,9 @@
 
 #include "statistics/filterlists.h"
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/named.h"
+#include "ui/combofill.h"
+#include "ui/messages.h"
+#include "ui/named.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/listprint.h"
+#include "ui/listprint.h"
 #include "statistics/goodsstatistics.h"
 
 #include <QWidget>

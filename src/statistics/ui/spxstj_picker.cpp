@@ -1,8 +1,8 @@
 #include "statistics/ui/spxstj_picker.h"
 
 #include "documents/ui/goodsgrids.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/named.h"
+#include "ui/grid.h"
+#include "ui/named.h"
 #include "statistics/ui/statwidgets.h"
 
 #include <QPushButton>

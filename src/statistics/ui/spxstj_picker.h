@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/gridmodel.h"
+#include "ui/gridmodel.h"
 
 #include "core/fastquery.h"
 

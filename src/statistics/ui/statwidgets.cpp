@@ -1,7 +1,7 @@
 #include "statistics/ui/statwidgets.h"
 
-#include "platform/ui/captionfit.h"
-#include "platform/ui/grid.h"
+#include "ui/captionfit.h"
+#include "ui/grid.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

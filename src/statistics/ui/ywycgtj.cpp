@@ -4,9 +4,9 @@
 #include "documents/ui/goodsgrids.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/named.h"
+#include "ui/datemenuui.h"
+#include "ui/grid.h"
+#include "ui/named.h"
 #include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>

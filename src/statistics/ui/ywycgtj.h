@@ -1,7 +1,7 @@
 #pragma once
 #include "statistics/salesmanstats.h"
 #include "statistics/ui/salesmanstatsui.h"
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 
 class QComboBox;
 class QDateEdit;

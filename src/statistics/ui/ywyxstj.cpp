@@ -5,11 +5,11 @@
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "platform/figures.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/named.h"
+#include "ui/chart.h"
+#include "ui/combofill.h"
+#include "ui/datemenuui.h"
+#include "ui/grid.h"
+#include "ui/named.h"
 #include "statistics/ui/statwidgets.h"
 
 #include <QComboBox>

@@ -2,14 +2,14 @@
 
 #include "core/querymodel.h"
 #include "core/textutil.h"
-#include "platform/ui/combofill.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/named.h"
+#include "ui/combofill.h"
+#include "ui/inputfilter.h"
+#include "ui/named.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/listform.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/grid.h"
+#include "ui/listform.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 #include "system/roles.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 #include "system/operators.h"
 
-#include "platform/ui/listform.h"
-#include "platform/ui/unsavedchanges.h"
-#include "platform/ui/windowentry.h"
+#include "ui/listform.h"
+#include "ui/unsavedchanges.h"
+#include "ui/windowentry.h"
 
 #include <optional>
 

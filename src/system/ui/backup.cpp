@@ -1,12 +1,12 @@
 #include "system/ui/backup.h"
-#include "platform/ui/captionfit.h"
-#include "platform/ui/named.h"
+#include "ui/captionfit.h"
+#include "ui/named.h"
 
 #include "system/backup.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/longjobdialog.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/filedialogs.h"
+#include "ui/longjobdialog.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/ui/qilanform.h"
-#include "platform/ui/unsavedchanges.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/unsavedchanges.h"
+#include "ui/windowentry.h"
 #include "system/backup.h"
 
 class QCheckBox;

@@ -1,8 +1,8 @@
 #include "system/ui/backup2.h"
 
 #include "system/backup.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/windowentry.h"
+#include "ui/windowentry.h"
 #include "system/ui/backup.h"
 
 // "备份当前数据库" (first-use guide): the folder and the closing backup,

@@ -2,12 +2,12 @@
 
 #include "core/querymodel.h"
 #include "system/djbz.h"
-#include "platform/ui/remarkpicker.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/windowentry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/remarkpicker.h"
+#include "ui/inputfilter.h"
+#include "ui/windowentry.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/qilanform.h"
-#include "platform/ui/unsavedchanges.h"
+#include "ui/qilanform.h"
+#include "ui/unsavedchanges.h"
 
 #include <optional>
 

@@ -2,13 +2,13 @@
 
 #include "system/branch.h"
 #include "core/dberror.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/filedialogs.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QApplication>
 #include <QDateEdit>

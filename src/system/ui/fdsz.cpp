@@ -2,10 +2,10 @@
 
 #include "system/branch.h"
 #include "core/dberror.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/named.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/inputfilter.h"
+#include "ui/named.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

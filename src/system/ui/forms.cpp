@@ -1,6 +1,6 @@
 #include "system/ui/forms.h"
 
-#include "platform/ui/remarkpicker.h"
+#include "ui/remarkpicker.h"
 #include "system/ui/admin.h"
 #include "system/ui/backup.h"
 #include "system/ui/backup2.h"
@@ -21,7 +21,7 @@
 #include "system/ui/xtcs.h"
 #include "system/ui/xtwh.h"
 #include "system/ui/ztgl.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 
 namespace SystemUi {
 

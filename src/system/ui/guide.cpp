@@ -2,8 +2,8 @@
 
 #include "core/dberror.h"
 #include "system/guide.h"
-#include "platform/ui/named.h"
-#include "platform/ui/messages.h"
+#include "ui/named.h"
+#include "ui/messages.h"
 #include "system/ui/backup2.h"
 #include "system/ui/menutable.h"
 

@@ -1,7 +1,7 @@
 #include "system/ui/jbgl2.h"
 
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/named.h"
+#include "ui/datemenuui.h"
+#include "ui/named.h"
 
 #include "core/querymodel.h"
 #include "core/session.h"
@@ -9,11 +9,11 @@
 #include "system/shift.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/report.h"
-#include "platform/ui/reported.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/report.h"
+#include "ui/reported.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "system/ui/labelsheet.h"
 
-#include "platform/ui/barcode.h"
+#include "ui/barcode.h"
 
 #include <QBuffer>
 #include <QFont>

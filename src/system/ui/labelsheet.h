@@ -1,6 +1,6 @@
 #pragma once
 #include "system/labels.h"
-#include "platform/ui/report.h"
+#include "ui/report.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "system/ui/logview.h"
-#include "platform/ui/datemenuui.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/datemenuui.h"
+#include "ui/inputfilter.h"
 #include "system/ui/menutable.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
 #include "core/querymodel.h"
 #include "core/datemenu.h"
@@ -10,11 +10,11 @@
 #include "core/rights.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reported.h"
-#include "platform/ui/reportlayouts.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reported.h"
+#include "ui/reportlayouts.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "system/ui/mryt.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #pragma once
 #include "system/tips.h"
 
-#include "platform/ui/qilanform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/windowentry.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,14 +1,14 @@
 #include "system/ui/nzjs.h"
 
 #include "core/querymodel.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "system/yearend.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/longjobdialog.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/grid.h"
+#include "ui/longjobdialog.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "system/operators.h"
 #include "core/session.h"
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/messages.h"
+#include "ui/inputfilter.h"
+#include "ui/messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

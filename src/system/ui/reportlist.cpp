@@ -1,9 +1,9 @@
 #include "system/ui/reportlist.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
 #include "platform/apppaths.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/messages.h"
+#include "ui/desktop.h"
+#include "ui/messages.h"
 
 #include <QDir>
 #include <QFileInfo>

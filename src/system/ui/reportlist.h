@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/qilanform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/windowentry.h"
 
 // "报表设计": the document report templates, one button each. A template is
 // an HTML file in report/; it is opened for editing in the program that the

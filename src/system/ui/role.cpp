@@ -2,13 +2,13 @@
 
 #include "system/roles.h"
 #include "core/querymodel.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "system/ui/menutable.h"
-#include "platform/ui/named.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/listform.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/named.h"
+#include "ui/grid.h"
+#include "ui/listform.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

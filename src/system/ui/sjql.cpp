@@ -3,12 +3,12 @@
 #include "system/cleanup.h"
 #include "system/ui/backup.h"
 #include "system/ui/guide.h"
-#include "platform/ui/named.h"
-#include "platform/ui/notelabel.h"
+#include "ui/named.h"
+#include "ui/notelabel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "platform/ui/longjobdialog.h"
-#include "platform/ui/messages.h"
+#include "ui/longjobdialog.h"
+#include "ui/messages.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

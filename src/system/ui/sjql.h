@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/qilanform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/windowentry.h"
 
 class QDateEdit;
 class QFrame;

@@ -1,18 +1,18 @@
 #include "system/ui/tmdy.h"
-#include "platform/ui/captionfit.h"
+#include "ui/captionfit.h"
 
 #include "core/querymodel.h"
 #include "system/labels.h"
-#include "platform/ui/inputfilter.h"
+#include "ui/inputfilter.h"
 #include "system/ui/labelsheet.h"
 #include "system/ui/tmset.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "platform/displayformat.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
 #include "platform/displayformat.h"
-#include "platform/ui/reported.h"
+#include "ui/reported.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/ui/listform.h"
-#include "platform/ui/unsavedchanges.h"
-#include "platform/ui/windowentry.h"
+#include "ui/listform.h"
+#include "ui/unsavedchanges.h"
+#include "ui/windowentry.h"
 
 class QLabel;
 class QLineEdit;

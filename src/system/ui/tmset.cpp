@@ -2,10 +2,10 @@
 
 #include "core/dberror.h"
 #include "system/ui/labelsheet.h"
-#include "platform/ui/named.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/printservice.h"
-#include "platform/ui/reported.h"
+#include "ui/named.h"
+#include "ui/messages.h"
+#include "ui/printservice.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QComboBox>

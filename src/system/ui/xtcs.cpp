@@ -3,8 +3,8 @@
 #include "core/dberror.h"
 #include "core/params.h"
 #include "core/settings.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QCheckBox>
 #include <QComboBox>

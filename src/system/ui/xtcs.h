@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/unsavedchanges.h"
-#include "platform/ui/windowentry.h"
+#include "ui/unsavedchanges.h"
+#include "ui/windowentry.h"
 
 #include <QDialog>
 

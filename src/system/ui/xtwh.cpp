@@ -1,9 +1,9 @@
 #include "system/ui/xtwh.h"
 #include "system/ui/menutable.h"
-#include "platform/ui/named.h"
+#include "ui/named.h"
 
 #include "core/rights.h"
-#include "platform/ui/messages.h"
+#include "ui/messages.h"
 #include "system/ui/backup.h"
 #include "system/ui/fdexport.h"
 #include "system/ui/fdsz.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ui/qilanform.h"
-#include "platform/ui/windowentry.h"
+#include "ui/qilanform.h"
+#include "ui/windowentry.h"
 
 // "系统维护": the administration functions behind one set of buttons, each
 // opening its window after the rights check or the administrator test.

@@ -1,11 +1,11 @@
-#include "platform/ui/named.h"
+#include "ui/named.h"
 #include "system/ui/ztgl.h"
 
 #include "system/accountsets.h"
 #include "core/querymodel.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

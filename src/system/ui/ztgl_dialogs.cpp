@@ -1,12 +1,12 @@
-#include "platform/ui/inputfilter.h"
-#include "platform/ui/captionfit.h"
-#include "platform/ui/named.h"
+#include "ui/inputfilter.h"
+#include "ui/captionfit.h"
+#include "ui/named.h"
 #include "system/ui/ztgl.h"
 
 #include "system/accountsets.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/reported.h"
+#include "ui/filedialogs.h"
+#include "ui/messages.h"
+#include "ui/reported.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

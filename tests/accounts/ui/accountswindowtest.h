@@ -6,7 +6,7 @@
 
 #include "masterdata/ui/forms.h"
 #include "platform/clock.h"
-#include "platform/ui/printfake.h"
+#include "ui/printfake.h"
 #include "widgethelpers.h"
 
 class AccountsWindowTest : public WindowTest {

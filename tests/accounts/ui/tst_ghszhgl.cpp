@@ -9,9 +9,9 @@
 #include "masterdata/ui/forms.h"
 #include "modal.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 #include "widgethelpers.h"
 
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "accounts/ui/wlzwkh.h"
 #include "accounts/ui/wlzwkh_analysis.h"
 #include "masterdata/ui/forms.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/chart.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

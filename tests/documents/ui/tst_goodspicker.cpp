@@ -1,8 +1,8 @@
 #include "core/datamodule.h"
 #include "testmain.h"
 #include "documents/ui/goodspicker.h"
-#include "platform/ui/classtree.h"
-#include "platform/ui/grid.h"
+#include "ui/classtree.h"
+#include "ui/grid.h"
 #include "testsupport.h"
 
 #include <QCheckBox>

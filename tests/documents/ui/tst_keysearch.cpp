@@ -6,7 +6,7 @@
 #include "documents/documentkind.h"
 #include "documents/documentline.h"
 #include "masterdata/goods.h"
-#include "platform/ui/gridmodel.h"
+#include "ui/gridmodel.h"
 #include "sales/countermember.h"
 #include "statistics/documentquery.h"
 #include "testmain.h"

@@ -2,7 +2,7 @@
 #include "core/querymodel.h"
 #include "testmain.h"
 #include "documents/ui/linedialog.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "testsupport.h"
 
 #include <QLabel>

@@ -11,8 +11,8 @@
 #include "finance/ui/xjyh.h"
 #include "documents/ui/fkfs.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -8,8 +8,8 @@
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/bsby_add.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -9,8 +9,8 @@
 #include "inventory/splitposting.h"
 #include "inventory/ui/cfkb.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -8,9 +8,9 @@
 #include "inventory/ui/kccx_jth.h"
 #include "inventory/ui/kcbj.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
-#include "platform/ui/printservice.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
+#include "ui/printservice.h"
 
 #include <QComboBox>
 #include <QDateEdit>

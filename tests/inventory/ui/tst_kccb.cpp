@@ -8,10 +8,10 @@
 #include "core/querymodel.h"
 #include "inventory/ui/kccb.h"
 #include "platform/clock.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
-#include "platform/ui/printservice.h"
+#include "ui/chart.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
+#include "ui/printservice.h"
 
 #include <QComboBox>
 #include <QImage>

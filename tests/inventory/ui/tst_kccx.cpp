@@ -9,9 +9,9 @@
 #include <QTreeWidget>
 #include "documents/ui/goodsclasstree.h"
 #include "platform/clock.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/filedialogs.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 #include "platform/workbook.h"
 
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "inventory/ui/kccx_cx.h"
 #include "inventory/ui/kccx_ghs.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "stockworld.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccx_jj.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccx_jth.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

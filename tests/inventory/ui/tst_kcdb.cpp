@@ -11,8 +11,8 @@
 #include "inventory/ui/kcdb_add.h"
 #include "documents/ui/programcontext.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,9 +6,9 @@
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_import.h"
 #include "platform/clock.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
+#include "ui/filedialogs.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
 #include "platform/workbook.h"
 
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "inventory/ui/kcpd_pd.h"
 #include "inventory/ui/kcpdui.h"
 #include "platform/clock.h"
-#include "platform/ui/classtree.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/classtree.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QComboBox>
 #include <QDateEdit>

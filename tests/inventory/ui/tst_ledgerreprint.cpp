@@ -5,9 +5,9 @@
 #include "inventory/ui/kccxmx.h"
 #include "inventory/ui/ledgerreprint.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
-#include "platform/ui/report.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
+#include "ui/report.h"
 #include "widgethelpers.h"
 
 #include <QComboBox>

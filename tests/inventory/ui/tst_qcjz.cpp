@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "inventory/ui/qcjz.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

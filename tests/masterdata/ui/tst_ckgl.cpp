@@ -4,7 +4,7 @@
 #include "documents/ui/yhzh.h"
 
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "testsupport.h"
 #include "openwindow.h"
 #include "widgethelpers.h"

@@ -8,7 +8,7 @@
 #include "masterdata/ui/ghslx.h"
 #include "masterdata/ui/htgl.h"
 #include "platform/clock.h"
-#include "platform/ui/filedialogs.h"
+#include "ui/filedialogs.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 #include "masterdata/ui/tjgl.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "openwindow.h"
 #include "widgethelpers.h"
 

@@ -2,7 +2,7 @@
 #include "testmain.h"
 
 #include "openwindow.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "testsupport.h"
 #include "widgethelpers.h"
 

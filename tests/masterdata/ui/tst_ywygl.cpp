@@ -5,9 +5,9 @@
 
 #include "masterdata/ui/ywygl.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
-#include "platform/ui/skins.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
+#include "ui/skins.h"
 
 #include <QHeaderView>
 #include <QTableView>

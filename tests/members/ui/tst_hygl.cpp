@@ -11,8 +11,8 @@
 #include "members/ui/hygl_modi.h"
 #include "members/ui/hygl_pages.h"
 #include "members/ui/membereditor.h"
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/printfake.h"
+#include "ui/filedialogs.h"
+#include "ui/printfake.h"
 #include "typing.h"
 
 #include <QCheckBox>

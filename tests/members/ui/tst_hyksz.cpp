@@ -7,7 +7,7 @@
 #include "members/ui/hyksz.h"
 #include "members/ui/hyksz_dialogs.h"
 
-#include "platform/ui/classtree.h"
+#include "ui/classtree.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>

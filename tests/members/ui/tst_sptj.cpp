@@ -5,7 +5,7 @@
 #include "typing.h"
 #include "masterdata/ui/tjgl.h"
 #include "members/ui/sptj.h"
-#include "platform/ui/printfake.h"
+#include "ui/printfake.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -8,7 +8,7 @@
 #include "documents/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "openwindow.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "purchasing/ui/cgjh.h"
 #include "documents/ui/cgjh_goods_add.h"
 #include "purchasing/receiptdraft.h"

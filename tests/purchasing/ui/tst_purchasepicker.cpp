@@ -6,7 +6,7 @@
 #include "typing.h"
 
 #include "openwindow.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "purchasing/purchasereturnpick.h"
 #include "purchasing/receiptdraft.h"
 #include "purchasing/ui/cgjh_add.h"

@@ -4,7 +4,7 @@
 #include "openwindow.h"
 #include "typing.h"
 
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 #include "sales/ui/qtxs.h"
 #include "sales/ui/qtxs_jc.h"
 #include "sales/ui/qtxs_prinset.h"

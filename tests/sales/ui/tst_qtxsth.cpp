@@ -7,8 +7,8 @@
 #include "typing.h"
 
 #include "documents/ui/programcontext.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 #include "sales/countercarduse.h"
 #include "sales/counterlines.h"
 #include "sales/counterprintsettings.h"

@@ -4,10 +4,10 @@
 #include "modal.h"
 #include "openwindow.h"
 
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
 #include "documents/ui/openers.h"
-#include "platform/ui/printfake.h"
+#include "ui/printfake.h"
 #include "documents/ui/partychooser.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_add.h"

@@ -4,9 +4,9 @@
 #include "modal.h"
 #include "openwindow.h"
 
-#include "platform/ui/filedialogs.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/gridexport.h"
+#include "ui/filedialogs.h"
+#include "ui/grid.h"
+#include "ui/gridexport.h"
 #include "platform/workbook.h"
 #include "documents/ui/cgjh_goods_add.h"
 #include "sales/ui/spxs.h"

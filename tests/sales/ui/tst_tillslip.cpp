@@ -13,7 +13,7 @@
 #include "sales/countersale.h"
 #include "sales/ui/counterreceipt.h"
 #include "platform/figures.h"
-#include "platform/ui/printfake.h"
+#include "ui/printfake.h"
 
 #include <QPageSize>
 #include <QStringEncoder>

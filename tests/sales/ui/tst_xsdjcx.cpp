@@ -4,11 +4,11 @@
 #include "openwindow.h"
 
 #include "documents/ui/programcontext.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
-#include "platform/ui/skins.h"
+#include "ui/chart.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
+#include "ui/skins.h"
 #include "sales/ui/xsdjcx.h"
 #include "sales/ui/xsth.h"
 

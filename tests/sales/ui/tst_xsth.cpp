@@ -7,10 +7,10 @@
 
 #include "documents/ui/partychooser.h"
 #include "documents/ui/programcontext.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
 #include "documents/ui/openers.h"
-#include "platform/ui/printfake.h"
+#include "ui/printfake.h"
 #include "sales/ui/xsth.h"
 #include "sales/ui/xsth_add.h"
 #include "sales/ui/xsth_sele.h"

@@ -8,7 +8,7 @@
 #include "shell/ui/mainform.h"
 #include "system/ui/menutable.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 #include "system/ui/jbgl2.h"
 #include "openwindow.h"
 #include "testsupport.h"

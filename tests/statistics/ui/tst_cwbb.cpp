@@ -5,9 +5,9 @@
 
 #include "core/datamodule.h"
 #include "platform/clock.h"
-#include "platform/ui/formregistry.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/formregistry.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 #include "statistics/ui/cwbb.h"
 
 #include <QComboBox>

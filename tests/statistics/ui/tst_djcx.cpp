@@ -7,8 +7,8 @@
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "documents/ui/documentview.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 #include "statistics/documentquery.h"
 #include "statistics/ui/djcx.h"
 

@@ -5,9 +5,9 @@
 #include "openwindow.h"
 
 #include "masterdata/ui/ywygl.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/chart.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 #include "statistics/ui/forms.h"
 #include "statistics/ui/salesmanstatsui.h"
 #include "statistics/ui/ywycgtj.h"

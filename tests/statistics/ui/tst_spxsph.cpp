@@ -8,10 +8,10 @@
 #include "core/datamodule.h"
 #include "inventory/ui/kccx_jth.h"
 #include "platform/clock.h"
-#include "platform/ui/chart.h"
-#include "platform/ui/classtree.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/chart.h"
+#include "ui/classtree.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 #include "statistics/ui/spxsph.h"
 
 #include <QAbstractBarSeries>

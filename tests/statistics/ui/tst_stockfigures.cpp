@@ -11,8 +11,8 @@
 #include "inventory/ui/kccb.h"
 #include "inventory/ui/kccx.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/gridmodel.h"
+#include "ui/grid.h"
+#include "ui/gridmodel.h"
 #include "statistics/ui/yyfx.h"
 
 #include <QTabWidget>

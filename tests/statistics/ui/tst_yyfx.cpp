@@ -6,9 +6,9 @@
 #include "core/datamodule.h"
 #include "core/session.h"
 #include "platform/clock.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
-#include "platform/ui/skins.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
+#include "ui/skins.h"
 #include "statistics/ui/yyfx.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include "system/ui/nzjs.h"
 #include "system/ui/sjql.h"
-#include "platform/ui/grid.h"
+#include "ui/grid.h"
 
 #include <QDateEdit>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "system/guide.h"
 #include "system/ui/guide.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 #include "modal.h"
 #include "openwindow.h"
 #include "testsupport.h"

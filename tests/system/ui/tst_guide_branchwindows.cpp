@@ -6,7 +6,7 @@
 #include "system/ui/fdexport.h"
 #include "system/ui/fdsz.h"
 #include "platform/clock.h"
-#include "platform/ui/filedialogs.h"
+#include "ui/filedialogs.h"
 #include "platform/workbook.h"
 #include "modal.h"
 #include "testsupport.h"

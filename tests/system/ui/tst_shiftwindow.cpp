@@ -4,8 +4,8 @@
 #include "core/session.h"
 #include "system/shift.h"
 #include "system/ui/jbgl2.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 #include "system/ui/mryt.h"
 #include "shell/ui/rjbz.h"
 #include "shell/ui/skin.h"
-#include "platform/ui/tips.h"
+#include "ui/tips.h"
 #include "platform/apppaths.h"
-#include "platform/ui/skins.h"
+#include "ui/skins.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 
 #include "system/ui/tmdy.h"
 #include "system/ui/tmset.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/printfake.h"
+#include "ui/grid.h"
+#include "ui/printfake.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "core/settings.h"
 #include "core/params.h"
 #include "system/ui/xtcs.h"
-#include "platform/ui/formregistry.h"
+#include "ui/formregistry.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "system/ui/ztgl.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/grid.h"
+#include "ui/desktop.h"
+#include "ui/grid.h"
 
 #include <QDir>
 #include <QLineEdit>

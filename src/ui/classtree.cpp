@@ -1,0 +1,107 @@
+#include "ui/classtree.h"
+
+#include <QHash>
+#include <QStyle>
+
+ClassTree::ClassTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *now, QTreeWidgetItem *before) {
+        markCurrent(now, before);
+        if (now)
+            emit nodeChosen(idOf(now), codeOf(now));
+    });
+}
+
+void ClassTree::setNodes(const QList<ClassNode> &nodes)
+{
+    const QSignalBlocker block(this);
+    clear();
+    QHash<int, QTreeWidgetItem *> items;
+    for (const ClassNode &n : nodes) {
+        auto *item = new QTreeWidgetItem(QStringList(n.name));
+        item->setData(0, IdRole, n.id);
+        item->setData(0, CodeRole, n.code);
+        items.insert(n.id, item);
+    }
+    for (const ClassNode &n : nodes) {
+        QTreeWidgetItem *item = items.value(n.id);
+        QTreeWidgetItem *parent = n.parentId != n.id ? items.value(n.parentId) : nullptr;
+        // A parent link that loops back would hide the node; show it as a root.
+        for (QTreeWidgetItem *p = parent; p; p = p->parent())
+            if (p == item) {
+                parent = nullptr;
+                break;
+            }
+        if (parent)
+            parent->addChild(item);
+        else
+            addTopLevelItem(item);
+    }
+    refreshIcons();
+}
+
+QTreeWidgetItem *ClassTree::itemOf(int id) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<ClassTree *>(this)); *it; ++it)
+        if (idOf(*it) == id)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem *ClassTree::findByName(const QString &name) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<ClassTree *>(this)); *it; ++it)
+        if ((*it)->text(0) == name)
+            return *it;
+    return nullptr;
+}
+
+bool ClassTree::select(int id)
+{
+    QTreeWidgetItem *item = itemOf(id);
+    if (!item)
+        return false;
+    setCurrentItem(item);
+    scrollToItem(item);
+    return true;
+}
+
+int ClassTree::currentId() const { return currentItem() ? idOf(currentItem()) : 0; }
+QString ClassTree::currentCode() const { return currentItem() ? codeOf(currentItem()) : QString(); }
+int ClassTree::idOf(const QTreeWidgetItem *item) { return item ? item->data(0, IdRole).toInt() : 0; }
+int ClassTree::parentIdOf(const QTreeWidgetItem *item) { return item && item->parent() ? idOf(item->parent()) : 0; }
+QString ClassTree::codeOf(const QTreeWidgetItem *item) { return item ? item->data(0, CodeRole).toString() : QString(); }
+
+int ClassTree::largestId() const
+{
+    int best = 0;
+    for (QTreeWidgetItemIterator it(const_cast<ClassTree *>(this)); *it; ++it)
+        best = qMax(best, idOf(*it));
+    return best;
+}
+
+void ClassTree::refreshIcons()
+{
+    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        (*it)->setIcon(0, (*it)->childCount() > 0 ? folder : leaf);
+}
+
+void ClassTree::markCurrent(QTreeWidgetItem *now, QTreeWidgetItem *before)
+{
+    if (before) {
+        QFont f = before->font(0);
+        f.setBold(false);
+        before->setFont(0, f);
+        before->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    if (now) {
+        QFont f = now->font(0);
+        f.setBold(true);
+        now->setFont(0, f);
+        now->setForeground(0, QColor(Qt::red));
+    }
+}

@@ -1,0 +1,60 @@
+#include "ui/datemenuui.h"
+
+#include "core/datemenu.h"
+#include "platform/clock.h"
+#include "platform/displayformat.h"
+#include "ui/named.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+QMenu *buildDateMenu(QWidget *parent, std::function<void(const QDate &, const QDate &)> onPick,
+                     const QStringList &objectNames)
+{
+    auto *menu = new QMenu(parent);
+    const QStringList captions = DateMenu::captions();
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction *a = menu->addAction(captions.at(i));
+        if (i < objectNames.size())
+            a->setObjectName(objectNames.at(i));
+        QObject::connect(a, &QAction::triggered, menu, [onPick, i] {
+            const auto r = DateMenu::range(DateMenu::Item(i), Clock::today());
+            onPick(r.first, r.second);
+        });
+    }
+    return menu;
+}
+
+PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
+                                 std::function<void()> onPick)
+{
+    PeriodPickers p;
+    p.from = named(new QDateEdit(parent), fromName);
+    p.to = named(new QDateEdit(parent), toName);
+    for (QDateEdit *d : {p.from, p.to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(DisplayFormat::DayFormat);
+    }
+    p.menu = named(new QToolButton(parent), menuName);
+    p.menu->setText(QStringLiteral("▼"));
+    p.menu->setPopupMode(QToolButton::InstantPopup);
+    p.menu->setMenu(buildDateMenu(p.menu, [p, onPick](const QDate &from, const QDate &to) {
+        p.from->setDate(from);
+        p.to->setDate(to);
+        onPick();
+    }));
+    return p;
+}
+
+void PeriodPickers::addTo(QHBoxLayout *row, QWidget *labelParent, const QString &label) const
+{
+    row->addWidget(new QLabel(label.isEmpty() ? QStringLiteral("查询日期：") : label, labelParent));
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("至"), labelParent));
+    row->addWidget(to);
+    row->addWidget(menu);
+}

@@ -1,0 +1,201 @@
+#include "ui/printservice.h"
+
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QGuiApplication>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+PrintService *&current()
+{
+    static PrintService *service = nullptr;
+    return service;
+}
+
+SystemPrintService &systemService()
+{
+    static SystemPrintService service;
+    return service;
+}
+
+void tellMissingTemplate(const Report &report, QWidget *parent)
+{
+    if (!report.missingTemplateMessage().isEmpty()) Msg::warn(parent, report.missingTemplateMessage());
+}
+
+bool hasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+QString suggestedPdfName(const Report &report)
+{
+    return (report.name().isEmpty() ? QStringLiteral("报表") : report.name()) + QStringLiteral(".pdf");
+}
+
+// Every action of the preview's bar whole at 1024×768: icons a size
+// smaller, the zoom box wide enough for "1000.0%" and the page box for its
+// number.
+void fitPreviewBar(QToolBar *bar)
+{
+    bar->setIconSize(QSize(18, 18));
+    for (QComboBox *zoom : bar->findChildren<QComboBox *>()) {
+        zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        zoom->setMinimumWidth(zoom->fontMetrics().horizontalAdvance(QStringLiteral("1000.0%")) + 40);
+    }
+    for (QLineEdit *page : bar->findChildren<QLineEdit *>())
+        if (!qobject_cast<QComboBox *>(page->parentWidget()))
+            page->setMinimumWidth(page->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
+}
+
+bool printOn(QPrinter &printer, const Report &report, int copies)
+{
+    printer.setCopyCount(1);
+    printer.setDocName(report.name());
+    for (int i = 0; i < copies; ++i)
+        if (report.paint(&printer) <= 0) return false;
+    return true;
+}
+
+}
+
+PrintService &printService()
+{
+    return current() ? *current() : systemService();
+}
+
+PrintService *setPrintService(PrintService *service)
+{
+    PrintService *previous = current();
+    current() = service;
+    return previous;
+}
+
+bool SystemPrintService::offerPdf(const Report &report, QWidget *parent)
+{
+    Msg::info(parent, QStringLiteral("没有安装打印机，可以把报表保存为PDF文件。"));
+    const QString path = m_askPath ? m_askPath(parent, suggestedPdfName(report))
+                                   : QFileDialog::getSaveFileName(parent, QStringLiteral("保存为PDF文件"),
+                                                                  suggestedPdfName(report),
+                                                                  QStringLiteral("PDF文件 (*.pdf)"));
+    if (path.isEmpty()) return false;
+    QString error;
+    if (exportPdf(report, path, &error)) return true;
+    Msg::warn(parent, error);
+    return false;
+}
+
+void SystemPrintService::preview(const Report &report, QWidget *parent)
+{
+    tellMissingTemplate(report, parent);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report.page().layout());
+    QPrintPreviewDialog dlg(&printer, parent);
+    dlg.setWindowTitle(QStringLiteral("打印预览"));
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+                     [&report](QPrinter *p) { report.paint(p); });
+    // Readable at once: most of the screen, the page as wide as the view.
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        dlg.resize(int(room.width() * 0.9), int(room.height() * 0.9));
+    }
+    if (auto *view = dlg.findChild<QPrintPreviewWidget *>())
+        view->fitToWidth();
+    if (auto *bar = dlg.findChild<QToolBar *>()) {
+        QAction *pdf = bar->addAction(dlg.style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("导出PDF"));
+        // The bar shows icons only: this one shows its caption too.
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(pdf)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        QObject::connect(pdf, &QAction::triggered, &dlg, [this, &report, &dlg] {
+            const QString path = m_askPath ? m_askPath(&dlg, suggestedPdfName(report))
+                                           : QFileDialog::getSaveFileName(&dlg, QStringLiteral("导出PDF"),
+                                                                          suggestedPdfName(report),
+                                                                          QStringLiteral("PDF文件 (*.pdf)"));
+            QString error;
+            if (!path.isEmpty() && !exportPdf(report, path, &error)) Msg::warn(&dlg, error);
+        });
+        fitPreviewBar(bar);
+    }
+    dlg.exec();
+}
+
+bool SystemPrintService::printCopies(const Report &report, int copies, QWidget *parent)
+{
+    if (copies < 1) return false;
+    tellMissingTemplate(report, parent);
+    if (!hasPrinter()) return offerPdf(report, parent);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report.page().layout());
+    QPrintDialog dlg(&printer, parent);
+    dlg.setWindowTitle(QStringLiteral("打印"));
+    if (dlg.exec() != QDialog::Accepted) return false;
+    return printOn(printer, report, copies);
+}
+
+bool SystemPrintService::printDirect(const Report &report, int copies, QWidget *parent)
+{
+    if (copies < 1) return false;
+    tellMissingTemplate(report, parent);
+    if (!hasPrinter()) return offerPdf(report, parent);
+    // A report may name its printer (<meta name="printer" content="...">,
+    // the receipt printer of the counter's slip); else the default one.
+    static const QRegularExpression named(QStringLiteral(R"RE(<meta\s+name\s*=\s*"printer"\s+content\s*=\s*"([^"]*)")RE"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString name = named.match(report.templateHtml()).captured(1).trimmed();
+    const QPrinterInfo chosen = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+    QPrinter printer(chosen.isNull() ? QPrinterInfo::defaultPrinter() : chosen, QPrinter::HighResolution);
+    printer.setPageLayout(report.page().layout());
+    return printOn(printer, report, copies);
+}
+
+bool SystemPrintService::exportPdf(const Report &report, const QString &path, QString *error)
+{
+    return report.exportPdf(path, error);
+}
+
+QStringList SystemPrintService::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+bool SystemPrintService::takesRawData(const QString &printer) const
+{
+    if (printer.isEmpty()) return false;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    return !info.isNull() && info.makeAndModel().contains(QLatin1String("raw"), Qt::CaseInsensitive);
+}
+
+bool SystemPrintService::sendRaw(const QString &printer, const QByteArray &data, int copies, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (copies < 1) return fail(QStringLiteral("份数无效"));
+    if (!takesRawData(printer)) return fail(QStringLiteral("打印机“%1”不接收原始数据").arg(printer));
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), printer, QStringLiteral("-o"), QStringLiteral("raw"),
+                                    QStringLiteral("-n"), QString::number(copies), QStringLiteral("-s")});
+    if (!lp.waitForStarted(5000)) return fail(QStringLiteral("无法启动打印程序lp"));
+    lp.write(data);
+    lp.closeWriteChannel();
+    if (!lp.waitForFinished(15000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
+        return fail(QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
+    return true;
+}

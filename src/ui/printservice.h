@@ -1,0 +1,63 @@
+#pragma once
+#include "ui/report.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// What windows call to get a report onto paper. Windows never talk to
+// QPrinter themselves: they fill a Report and hand it to printService(), so
+// tests can install a RecordingPrintService (printfake.h) and see what would
+// have been printed.
+class PrintService {
+public:
+    virtual ~PrintService() = default;
+    // Modal preview; its tool bar prints and exports to PDF.
+    virtual void preview(const Report &report, QWidget *parent = nullptr) = 0;
+    // The print dialog once, then `copies` copies without further asking.
+    // False when the operator cancelled or nothing was printed.
+    virtual bool printCopies(const Report &report, int copies, QWidget *parent = nullptr) = 0;
+    bool print(const Report &report, QWidget *parent = nullptr) { return printCopies(report, 1, parent); }
+    // `copies` copies on the default printer, no dialog.
+    virtual bool printDirect(const Report &report, int copies = 1, QWidget *parent = nullptr) = 0;
+    virtual bool exportPdf(const Report &report, const QString &path, QString *error = nullptr) = 0;
+    // The installed printers' names, in the order a settings row indexes them.
+    virtual QStringList printerNames() const = 0;
+    // Whether the named queue takes raw data: a receipt printer spoken to in
+    // its own commands (ESC/POS), not through a driver.
+    virtual bool takesRawData(const QString &printer) const = 0;
+    // `copies` copies of raw bytes to such a queue; false with the reason.
+    virtual bool sendRaw(const QString &printer, const QByteArray &data, int copies = 1, QString *error = nullptr) = 0;
+};
+
+// The service in use (the system's printers unless a test installed another).
+PrintService &printService();
+// Installs a service (not owned) and returns the previous one; nullptr puts
+// the system service back.
+PrintService *setPrintService(PrintService *service);
+
+// The real service: QPrinter, QPrintDialog, QPrintPreviewDialog. A report
+// whose template file was missing shows that message first. Without any
+// printer installed, printing offers to save the report as a PDF file.
+class SystemPrintService : public PrintService {
+public:
+    void preview(const Report &report, QWidget *parent = nullptr) override;
+    bool printCopies(const Report &report, int copies, QWidget *parent = nullptr) override;
+    bool printDirect(const Report &report, int copies = 1, QWidget *parent = nullptr) override;
+    bool exportPdf(const Report &report, const QString &path, QString *error = nullptr) override;
+    QStringList printerNames() const override;
+    // A CUPS queue without a driver ("Local Raw Printer", "Raw Queue").
+    bool takesRawData(const QString &printer) const override;
+    // Through the spooler's `lp -o raw`.
+    bool sendRaw(const QString &printer, const QByteArray &data, int copies = 1, QString *error = nullptr) override;
+
+    // Asks where to save a PDF ("" = cancelled); a save dialog by default.
+    using PathAsker = std::function<QString(QWidget *parent, const QString &suggestedName)>;
+    void setPdfPathAsker(PathAsker asker) { m_askPath = std::move(asker); }
+
+private:
+    bool offerPdf(const Report &report, QWidget *parent);
+    PathAsker m_askPath;
+};

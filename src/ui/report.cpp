@@ -1,0 +1,510 @@
+#include "ui/report.h"
+
+#include "platform/apppaths.h"
+#include "platform/displayformat.h"
+#include "platform/workbook.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <cmath>
+
+namespace {
+
+// Layout happens at 96 dots per inch whatever the device, so a template looks
+// the same in preview, on paper and in a PDF; painting scales to the device.
+constexpr double kLayoutDpi = 96.0;
+
+QString reportFont() { return QStringLiteral("WenQuanYi Micro Hei"); }
+
+QHash<QString, QString> &builtIns()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
+bool toNumber(const QString &text, double *v)
+{
+    bool ok = false;
+    *v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*v);
+}
+
+// Fixed decimals, rounding half away from zero on the decimal value as shown
+// (1.005 -> "1.01"), which a double printed with %f does not do.
+QString fixedText(double v, int decimals)
+{
+    if (decimals > 4) return QString::number(v, 'f', decimals);
+    const qint64 tenThousandths = std::llround(v * 10000.0);
+    qint64 factor = 1;
+    for (int i = decimals; i < 4; ++i) factor *= 10;
+    const qint64 a = tenThousandths < 0 ? -tenThousandths : tenThousandths;
+    qint64 units = (a + factor / 2) / factor;
+    if (tenThousandths < 0) units = -units;
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const bool neg = units < 0;
+    const qint64 u = neg ? -units : units;
+    QString s = QString::number(u / scale);
+    if (decimals > 0) s += QLatin1Char('.') + QStringLiteral("%1").arg(u % scale, decimals, 10, QLatin1Char('0'));
+    return neg ? QLatin1Char('-') + s : s;
+}
+
+// "{{name:money}}": an amount as every list reads it ("￥1,234.50").
+constexpr int MoneyDecimals = 100;
+
+QString fixedOrMoney(double v, int decimals)
+{
+    return decimals == MoneyDecimals ? DisplayFormat::money(v) : fixedText(v, decimals);
+}
+
+QString formatted(const QString &value, int decimals)
+{
+    double v;
+    if (decimals < 0 || !toNumber(value, &v)) return value;
+    return fixedOrMoney(v, decimals);
+}
+
+QString sumText(const ReportDataset &d, const QString &field, int decimals)
+{
+    const int col = d.fieldIndex(field);
+    qint64 total = 0;
+    if (col >= 0) {
+        for (const QStringList &row : d.rows) {
+            double v;
+            if (toNumber(row.value(col), &v)) total += std::llround(v * 10000.0);
+        }
+    }
+    const double sum = double(total) / 10000.0;
+    return decimals >= 0 ? fixedOrMoney(sum, decimals) : plainNumberText(sum);
+}
+
+// Splits "name:2" into the name and the decimals (-1 when not given,
+// MoneyDecimals for "name:money").
+QString splitDecimals(const QString &token, int *decimals)
+{
+    *decimals = -1;
+    const int colon = token.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && token.mid(colon + 1).trimmed().compare(QLatin1String("money"), Qt::CaseInsensitive) == 0) {
+        *decimals = MoneyDecimals;
+        return token.left(colon).trimmed();
+    }
+    if (colon > 0) {
+        bool ok = false;
+        const int n = token.mid(colon + 1).trimmed().toInt(&ok);
+        if (ok && n >= 0 && n <= 10) {
+            *decimals = n;
+            return token.left(colon).trimmed();
+        }
+    }
+    return token.trimmed();
+}
+
+QPageSize paperFrom(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t == u"A3") return QPageSize(QPageSize::A3);
+    if (t == u"A5") return QPageSize(QPageSize::A5);
+    if (t == u"B5") return QPageSize(QPageSize::B5);
+    if (t == u"LETTER") return QPageSize(QPageSize::Letter);
+    static const QRegularExpression custom(QStringLiteral(R"(^(\d+(?:\.\d+)?)\s*[X*]\s*(\d+(?:\.\d+)?)$)"));
+    const auto m = custom.match(t);
+    if (m.hasMatch())
+        return QPageSize(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPageSize::Millimeter);
+    return QPageSize(QPageSize::A4);
+}
+
+QString metaContent(const QString &html, const QString &name)
+{
+    const QRegularExpression re(QStringLiteral(R"RE(<meta\s+name\s*=\s*"%1"\s+content\s*=\s*"([^"]*)"\s*/?>)RE")
+                                    .arg(QRegularExpression::escape(name)),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(html).captured(1);
+}
+
+// Takes <div class="page-header|page-footer">...</div> out of the body.
+QString takeBlock(QString *html, const QString &cls)
+{
+    const QRegularExpression re(QStringLiteral(R"(<div\s+class\s*=\s*"%1"\s*>(.*?)</div>)").arg(cls),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(*html);
+    if (!m.hasMatch()) return {};
+    html->remove(m.capturedStart(), m.capturedLength());
+    return m.captured(1);
+}
+
+struct Expander {
+    const QHash<QString, QString> &vars;
+    const QHash<QString, ReportDataset> &data;
+
+    QString fieldOrVariable(const QString &name, const ReportDataset *rows, int row) const
+    {
+        if (rows) {
+            const int col = rows->fieldIndex(name);
+            if (col >= 0) return rows->rows.at(row).value(col);
+        }
+        const auto v = vars.constFind(name.toLower());
+        if (v != vars.cend()) return *v;
+        // Outside the block a field names the first row, as a document header
+        // shows the number or operator of its lines.
+        const ReportDataset lines = data.value(QStringLiteral("lines"));
+        return lines.value(0, name);
+    }
+
+    QString run(const QString &tpl, const ReportDataset *rows, int row) const
+    {
+        QString out;
+        out.reserve(tpl.size());
+        qsizetype pos = 0;
+        while (true) {
+            const qsizetype open = tpl.indexOf(QLatin1String("{{"), pos);
+            if (open < 0) break;
+            const qsizetype close = tpl.indexOf(QLatin1String("}}"), open + 2);
+            if (close < 0) break;
+            out += QStringView(tpl).mid(pos, open - pos);
+            const QString token = tpl.mid(open + 2, close - open - 2).trimmed();
+            pos = close + 2;
+            const QString lower = token.toLower();
+            if (lower.startsWith(QLatin1Char('#'))) {
+                const QString name = lower.mid(1).trimmed();
+                const QRegularExpression end(QStringLiteral(R"(\{\{\s*/\s*%1\s*\}\})").arg(QRegularExpression::escape(name)),
+                                             QRegularExpression::CaseInsensitiveOption);
+                const auto m = end.match(tpl, pos);
+                const QString inner = m.hasMatch() ? tpl.mid(pos, m.capturedStart() - pos) : QString();
+                pos = m.hasMatch() ? m.capturedEnd() : tpl.size();
+                const auto it = data.constFind(name);
+                if (it != data.cend())
+                    for (int r = 0; r < it->rows.size(); ++r) out += run(inner, &*it, r);
+            } else if (lower == u"page" || lower == u"pages") {
+                out += QStringLiteral("{{") + lower + QStringLiteral("}}");  // filled per page
+            } else if (lower == u"line#") {
+                if (rows) out += QString::number(row + 1);
+            } else if (lower.startsWith(QLatin1String("sum:"))) {
+                int decimals;
+                const QString field = splitDecimals(token.mid(4), &decimals);
+                out += sumText(data.value(QStringLiteral("lines")), field, decimals);
+            } else if (!lower.startsWith(QLatin1Char('/'))) {
+                int decimals;
+                const QString name = splitDecimals(token, &decimals);
+                out += Report::escape(formatted(fieldOrVariable(name, rows, row), decimals));
+            }
+        }
+        out += QStringView(tpl).mid(pos);
+        return out;
+    }
+};
+
+QString withPage(QString html, int page, int pages)
+{
+    return html.replace(QLatin1String("{{page}}"), QString::number(page))
+        .replace(QLatin1String("{{pages}}"), QString::number(pages));
+}
+
+// A document laid out at kLayoutDpi in the report font.
+struct LaidOut {
+    QImage dpiProbe{1, 1, QImage::Format_RGB32};
+    QTextDocument doc;
+
+    LaidOut(const QString &html, double width)
+    {
+        const int dpm = int(std::lround(kLayoutDpi / 0.0254));
+        dpiProbe.setDotsPerMeterX(dpm);
+        dpiProbe.setDotsPerMeterY(dpm);
+        doc.documentLayout()->setPaintDevice(&dpiProbe);
+        doc.setDefaultFont(QFont(reportFont(), 10));
+        doc.setDefaultStyleSheet(QStringLiteral("body, table, td, th, p, div, span { font-family: '%1'; }").arg(reportFont()));
+        doc.setDocumentMargin(0);
+        doc.setHtml(html);
+        doc.setTextWidth(width);
+    }
+};
+
+}
+
+// ---------------------------------------------------------------- dataset
+
+int ReportDataset::fieldIndex(const QString &field) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString ReportDataset::value(int row, const QString &field) const
+{
+    const int col = fieldIndex(field);
+    if (row < 0 || row >= rows.size() || col < 0) return {};
+    return rows.at(row).value(col);
+}
+
+QString ReportDataset::valueText(const QVariant &v)
+{
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return plainNumberText(v.toDouble());
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toString();
+}
+
+ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model, const QList<int> &columns)
+{
+    auto &m = const_cast<QAbstractItemModel &>(model);
+    while (m.canFetchMore(QModelIndex())) m.fetchMore(QModelIndex());
+    QList<int> cols = columns;
+    if (cols.isEmpty())
+        for (int c = 0; c < model.columnCount(); ++c) cols << c;
+    ReportDataset d;
+    for (int c : cols) d.fields << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList row;
+        row.reserve(cols.size());
+        for (int c : cols) row << valueText(model.data(model.index(r, c), Qt::DisplayRole));
+        d.rows << row;
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------- page
+
+QPageLayout ReportPage::layout() const
+{
+    return QPageLayout(size, orientation, marginsMm, QPageLayout::Millimeter);
+}
+
+// ---------------------------------------------------------------- report
+
+Report Report::filled(const QString &templateName, const QMap<QString, QString> &variables, const ReportDataset &lines)
+{
+    Report r(templateName);
+    r.clearVariables();
+    r.setDataset(lines);
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        r.setVariable(it.key(), it.value());
+    return r;
+}
+
+bool Report::load(const QString &name)
+{
+    m_name = name;
+    m_missing.clear();
+    m_generic = false;
+    const QString relative = QStringLiteral("report/") + name + QStringLiteral(".html");
+    QFile f(AppPaths::locate(relative));
+    if (f.open(QIODevice::ReadOnly)) {
+        m_template = QString::fromUtf8(f.readAll());
+        if (!m_template.trimmed().isEmpty()) return true;
+    }
+    m_missing = QStringLiteral("报表模板文件“%1”不存在或不能读取，将使用系统内置的格式。").arg(relative);
+    m_template = builtIn(name);
+    m_generic = m_template.isEmpty();
+    return false;
+}
+
+void Report::setTemplate(const QString &html, const QString &name)
+{
+    m_template = html;
+    if (!name.isEmpty()) m_name = name;
+    m_missing.clear();
+    m_generic = false;
+}
+
+void Report::setVariable(const QString &name, const QString &value)
+{
+    m_vars.insert(name.toLower(), value);
+    m_varNames.insert(name.toLower(), name);
+}
+
+QString Report::variable(const QString &name) const
+{
+    return m_vars.value(name.toLower());
+}
+
+QStringList Report::variableNames() const
+{
+    QStringList names = m_varNames.values();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+void Report::setDataset(const ReportDataset &data, const QString &name)
+{
+    m_data.insert(name.toLower(), data);
+}
+
+ReportDataset Report::dataset(const QString &name) const
+{
+    return m_data.value(name.toLower());
+}
+
+QString Report::escape(const QString &text)
+{
+    QString s = text.toHtmlEscaped();
+    s.replace(QLatin1Char('{'), QLatin1String("&#123;")).replace(QLatin1Char('}'), QLatin1String("&#125;"));
+    s.replace(QLatin1String("\r\n"), QLatin1String("<br/>")).replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    return s;
+}
+
+void Report::registerBuiltIn(const QString &name, const QString &html)
+{
+    builtIns().insert(name.toLower(), html);
+}
+
+QString Report::builtIn(const QString &name)
+{
+    const auto it = builtIns().constFind(name.toLower());
+    if (it != builtIns().cend())
+        return *it;
+    QFile shipped(AppPaths::shipped(QStringLiteral("report/") + name.toLower() + QStringLiteral(".html")));
+    return shipped.open(QIODevice::ReadOnly) ? QString::fromUtf8(shipped.readAll()) : QString();
+}
+
+// Shown for a template that is neither on disk nor built in: every variable
+// and every field, so that nothing the window prepared is lost on paper.
+QString Report::genericTemplate() const
+{
+    QString t = QStringLiteral("<h2 align=\"center\">%1</h2>\n<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">\n")
+                    .arg(escape(m_name));
+    for (const QString &v : variableNames())
+        t += QStringLiteral("<tr><td width=\"25%\">%1</td><td>{{%1}}</td></tr>\n").arg(escape(v));
+    t += QStringLiteral("</table><br/>\n");
+    const ReportDataset lines = dataset();
+    if (!lines.fields.isEmpty()) {
+        t += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr><th>序号</th>");
+        for (const QString &f : lines.fields) t += QStringLiteral("<th>%1</th>").arg(escape(f));
+        t += QStringLiteral("</tr></thead>\n{{#lines}}<tr><td>{{line#}}</td>");
+        for (const QString &f : lines.fields) t += QStringLiteral("<td>{{%1}}</td>").arg(escape(f));
+        t += QStringLiteral("</tr>{{/lines}}\n</table>\n");
+    }
+    t += QStringLiteral("<div class=\"page-footer\"><p align=\"center\">第 {{page}} 页  共 {{pages}} 页</p></div>\n");
+    return t;
+}
+
+Report::Parts Report::expand() const
+{
+    QString tpl = m_generic ? genericTemplate() : m_template;
+    Parts p;
+    p.header = takeBlock(&tpl, QStringLiteral("page-header"));
+    p.footer = takeBlock(&tpl, QStringLiteral("page-footer"));
+    const Expander ex{m_vars, m_data};
+    p.body = ex.run(tpl, nullptr, 0);
+    p.header = ex.run(p.header, nullptr, 0);
+    p.footer = ex.run(p.footer, nullptr, 0);
+    return p;
+}
+
+ReportPage Report::page() const
+{
+    ReportPage p;
+    const QString tpl = m_generic ? QString() : m_template;
+    const QString paper = metaContent(tpl, QStringLiteral("paper"));
+    if (!paper.isEmpty()) p.size = paperFrom(paper);
+    if (metaContent(tpl, QStringLiteral("orientation")).trimmed().compare(u"landscape", Qt::CaseInsensitive) == 0)
+        p.orientation = QPageLayout::Landscape;
+    const QStringList m = metaContent(tpl, QStringLiteral("margins")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (m.size() == 1) {
+        const double v = m.at(0).toDouble();
+        p.marginsMm = QMarginsF(v, v, v, v);
+    } else if (m.size() == 4) {
+        p.marginsMm = QMarginsF(m.at(0).toDouble(), m.at(1).toDouble(), m.at(2).toDouble(), m.at(3).toDouble());
+    }
+    // "80xroll": a receipt printer's roll of that width in millimetres, cut
+    // as long as the report is, on one page.
+    static const QRegularExpression roll(QStringLiteral(R"(^\s*(\d+(?:\.\d+)?)\s*[xX*]\s*roll\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto r = roll.match(paper);
+    if (r.hasMatch()) {
+        const double widthMm = r.captured(1).toDouble();
+        const double textMm = qMax(10.0, widthMm - p.marginsMm.left() - p.marginsMm.right());
+        const Parts parts = expand();
+        const double px = textMm / 25.4 * kLayoutDpi;
+        double height = LaidOut(parts.body, px).doc.size().height();
+        for (const QString &block : {parts.header, parts.footer})
+            if (!block.trimmed().isEmpty()) height += LaidOut(withPage(block, 1, 1), px).doc.size().height();
+        const double lengthMm = height / kLayoutDpi * 25.4 + p.marginsMm.top() + p.marginsMm.bottom() + 2;
+        p.size = QPageSize(QSizeF(widthMm, qMax(lengthMm, widthMm)), QPageSize::Millimeter, QString(),
+                           QPageSize::ExactMatch);
+        p.orientation = QPageLayout::Portrait;
+    }
+    return p;
+}
+
+QString Report::html() const
+{
+    return expand().body;
+}
+
+int Report::paint(QPagedPaintDevice *device) const
+{
+    if (!device || device->width() <= 0 || device->height() <= 0) return 0;
+    const double scale = device->logicalDpiX() / kLayoutDpi;
+    const double scaleY = device->logicalDpiY() / kLayoutDpi;
+    const double width = device->width() / scale;
+    const double height = device->height() / scaleY;
+    const Parts parts = expand();
+
+    // Header and footer are measured with a wide page number in place.
+    const double headerH = parts.header.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.header, 999, 999), width).doc.size().height();
+    const double footerH = parts.footer.trimmed().isEmpty() ? 0 : LaidOut(withPage(parts.footer, 999, 999), width).doc.size().height();
+    const double bodyH = height - headerH - footerH;
+    if (bodyH <= 20) return 0;
+
+    LaidOut body(parts.body, width);
+    body.doc.setPageSize(QSizeF(width, bodyH));
+    int pages = body.doc.pageCount();
+    if (parts.body.contains(QLatin1String("{{page"))) {
+        // In the flow only the count is known; a page number belongs in the header or footer.
+        body.doc.setHtml(QString(parts.body).replace(QLatin1String("{{page}}"), QString())
+                             .replace(QLatin1String("{{pages}}"), QString::number(pages)));
+        body.doc.setPageSize(QSizeF(width, bodyH));
+        pages = body.doc.pageCount();
+    }
+
+    QPainter painter;
+    if (!painter.begin(device)) return 0;
+    painter.scale(scale, scaleY);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !device->newPage()) {
+            painter.end();
+            return 0;
+        }
+        if (headerH > 0) {
+            LaidOut h(withPage(parts.header, i + 1, pages), width);
+            h.doc.drawContents(&painter);
+        }
+        painter.save();
+        painter.translate(0, headerH - i * bodyH);
+        // drawContents() paints whole lines that touch the rectangle; the
+        // clip keeps the top of the next page's first line off this page.
+        painter.setClipRect(QRectF(0, i * bodyH, width, bodyH));
+        body.doc.drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
+        painter.restore();
+        if (footerH > 0) {
+            painter.save();
+            painter.translate(0, height - footerH);
+            LaidOut f(withPage(parts.footer, i + 1, pages), width);
+            f.doc.drawContents(&painter);
+            painter.restore();
+        }
+    }
+    painter.end();
+    return pages;
+}
+
+bool Report::exportPdf(const QString &path, QString *error) const
+{
+    {
+        QPdfWriter pdf(path);
+        pdf.setCreator(QStringLiteral("麒澜汽车行业管理系统"));
+        pdf.setTitle(m_name);
+        pdf.setResolution(300);
+        pdf.setPageLayout(page().layout());
+        if (paint(&pdf) > 0) return true;
+    }
+    QFile::remove(path);
+    if (error) *error = QStringLiteral("不能生成PDF文件：%1").arg(path);
+    return false;
+}

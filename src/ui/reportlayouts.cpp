@@ -1,0 +1,218 @@
+#include "ui/reportlayouts.h"
+#include "ui/listprint.h"
+
+#include "platform/figures.h"
+#include "ui/gridexport.h"
+#include "ui/grid.h"
+#include "platform/workbook.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kPageFooter = QStringLiteral(
+    "<div class=\"page-footer\"><p align=\"center\" style=\"font-size: 9pt;\">第 {{page}} 页  共  {{pages}}  页</p></div>\n");
+
+// Width the columns need at 9 pt, in the 1/96-inch units the report lays out in.
+double neededWidth(const GridPrint &g)
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int dpm = int(std::lround(96.0 / 0.0254));
+    probe.setDotsPerMeterX(dpm);
+    probe.setDotsPerMeterY(dpm);
+    const QFontMetricsF fm(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9), &probe);
+    double total = 0;
+    for (int c = 0; c < g.captions.size(); ++c) {
+        double w = fm.horizontalAdvance(g.captions.at(c));
+        const int sample = qMin<int>(g.rows.size(), 500);
+        for (int r = 0; r < sample; ++r) w = qMax(w, fm.horizontalAdvance(g.rows.at(r).value(c)));
+        total += w + 10;  // cell padding and rules
+    }
+    return total;
+}
+
+// The sum reads as the column's cells do: an amount column's as money
+// ("￥4,378.00"), any other as its plain figure.
+QString columnSum(const GridPrint &g, int column)
+{
+    qint64 total = 0;
+    bool amounts = false;
+    for (const QStringList &row : g.rows) {
+        bool ok = false;
+        const QString cell = row.value(column).trimmed();
+        amounts = amounts || cell.contains(QChar(0xFFE5));
+        const double v = QString(cell).remove(QLatin1Char(',')).remove(QChar(0xFFE5)).toDouble(&ok);
+        if (ok) total += std::llround(v * 10000.0);
+    }
+    const double sum = double(total) / 10000.0;
+    return amounts ? DisplayFormat::money(sum) : plainNumberText(sum);
+}
+
+}
+
+GridPrint GridPrint::fromView(const QTableView &view, const QString &title, const QString &period)
+{
+    GridPrint g;
+    g.title = title;
+    g.period = period;
+    if (!view.model()) return g;
+    const ReportDataset d = ReportDataset::fromModel(*view.model(), GridExport::visibleColumns(view));
+    g.captions = d.fields;
+    g.rows = d.rows;
+    return g;
+}
+
+namespace ListPrint {
+Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes);
+}
+
+namespace ReportLayouts {
+
+Report gridList(const GridPrint &g) { return ListPrint::layout(g, {}, {}); }
+
+}
+
+namespace ListPrint {
+
+// gridList() with the list's own footer row (else "记录数：" and the sums)
+// and notes under the table.
+Report layout(const GridPrint &g, const QStringList &footer, const QStringList &notes)
+{
+    const double portraitWidth = (210.0 - 20.0) / 25.4 * 96.0;
+    const bool landscape = neededWidth(g) > portraitWidth;
+    QString t;
+    t += QStringLiteral("<meta name=\"paper\" content=\"A4\">\n<meta name=\"orientation\" content=\"%1\">\n"
+                        "<meta name=\"margins\" content=\"10,10,10,10\">\n")
+             .arg(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    t += QStringLiteral("<html><body style=\"font-size: 9pt;\">\n<h2 align=\"center\" style=\"font-size: 16pt;\">%1</h2>\n")
+             .arg(Report::escape(g.title));
+    if (!g.period.isEmpty()) t += QStringLiteral("<p align=\"center\">%1</p>\n").arg(Report::escape(g.period));
+    t += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"border-collapse: collapse;\">\n<thead>");
+    if (!g.bands.isEmpty()) {
+        t += QStringLiteral("<tr>");
+        for (const auto &band : g.bands)
+            t += QStringLiteral("<th colspan=\"%1\">%2</th>").arg(band.second).arg(Report::escape(band.first));
+        t += QStringLiteral("</tr>");
+    }
+    t += QStringLiteral("<tr>");
+    for (const QString &c : g.captions) t += QStringLiteral("<th>%1</th>").arg(Report::escape(c));
+    t += QStringLiteral("</tr></thead>\n");
+    for (const QStringList &row : g.rows) {
+        t += QStringLiteral("<tr>");
+        for (int c = 0; c < g.captions.size(); ++c)
+            t += QStringLiteral("<td%1>%2</td>")
+                     .arg(g.sumColumns.contains(c) ? QStringLiteral(" align=\"right\"") : QString(),
+                          Report::escape(row.value(c)));
+        t += QStringLiteral("</tr>\n");
+    }
+    t += QStringLiteral("<tr>");
+    // The list's own footer when it has one; a row count stands in it once.
+    const bool counted = std::any_of(footer.cbegin(), footer.cend(),
+                                     [](const QString &f) { return f.contains(QStringLiteral("数：")); });
+    for (int c = 0; c < g.captions.size(); ++c) {
+        QString cell;
+        bool right = g.sumColumns.contains(c);
+        if (!footer.isEmpty()) {
+            cell = footer.value(c);
+            if (c == 0 && !counted)
+                cell = cell.isEmpty() ? QStringLiteral("记录数：%1").arg(g.rows.size())
+                                      : QStringLiteral("记录数：%1 %2").arg(g.rows.size()).arg(cell);
+            right = right || (!cell.isEmpty() && cell.back().isDigit() && c > 0);
+        } else {
+            if (c == 0) cell = QStringLiteral("记录数：%1").arg(g.rows.size());
+            if (g.sumColumns.contains(c)) cell = c == 0 ? cell + QLatin1Char(' ') + columnSum(g, c) : columnSum(g, c);
+        }
+        t += QStringLiteral("<td%1 style=\"white-space: nowrap;\"><font color=\"#c00000\">%2</font></td>")
+                 .arg(right ? QStringLiteral(" align=\"right\"") : QString(), Report::escape(cell));
+    }
+    t += QStringLiteral("</tr>\n</table>\n");
+    for (const QString &note : notes)
+        t += QStringLiteral("<p align=\"right\"><font color=\"#c00000\">%1</font></p>\n").arg(Report::escape(note));
+    t += kPageFooter + QStringLiteral("</body></html>\n");
+    Report r;
+    r.setTemplate(t, g.title);
+    return r;
+}
+
+QStringList footerOf(const QilanGrid &grid)
+{
+    QStringList footer;
+    bool any = false;
+    for (int column : GridExport::visibleColumns(*grid.view())) {
+        const QString text = grid.footerText(grid.model()->fieldAt(column));
+        any = any || !text.isEmpty();
+        footer << text;
+    }
+    return any ? footer : QStringList();
+}
+
+QStringList notesOf(const QilanGrid &grid, const Notes &list)
+{
+    QStringList notes;
+    for (const auto &[caption, field] : list) {
+        if (field.isEmpty()) {
+            notes << caption.arg(grid.rowCount());
+            continue;
+        }
+        QString pattern;
+        for (const GridColumn &c : grid.model()->columns())
+            if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+                pattern = c.pattern;
+        notes << caption + DisplayFormat::format(grid.model()->sum(field),
+                                                 pattern.isEmpty() ? DisplayFormat::QuantityPattern : pattern);
+    }
+    return notes;
+}
+
+Report ofGrid(const QilanGrid &grid, const QString &title, const QString &period, const Notes &notes)
+{
+    return withFooter(GridPrint::fromView(*grid.view(), title, period), grid, notes);
+}
+
+Report withFooter(const GridPrint &list, const QilanGrid &grid, const Notes &notes)
+{
+    return layout(list, footerOf(grid), notesOf(grid, notes));
+}
+
+Report withNotes(const GridPrint &list, const QilanGrid &grid, const Notes &notes)
+{
+    return layout(list, {}, notesOf(grid, notes));
+}
+
+}
+
+namespace ReportLayouts {
+
+Report priceTags(const ReportDataset &goods)
+{
+    auto tag = [&goods](int row) {
+        if (row >= goods.rows.size()) return QStringLiteral("<td width=\"50%\"></td>");
+        auto f = [&](const char *field) { return Report::escape(goods.value(row, QLatin1String(field))); };
+        bool ok = false;
+        const double price = goods.value(row, QStringLiteral("g_sj")).toDouble(&ok);
+        const QString priceText = ok ? QString::number(price, 'f', 2) : f("g_sj");
+        return QStringLiteral(
+                   "<td width=\"50%\" style=\"padding: 6px;\"><table width=\"100%\" border=\"1\" cellspacing=\"0\" "
+                   "cellpadding=\"4\" style=\"border-collapse: collapse;\">"
+                   "<tr><td colspan=\"2\" align=\"center\"><b style=\"font-size: 14pt;\">标价签</b><br/>%1</td></tr>"
+                   "<tr><td colspan=\"2\">品名：%2</td></tr>"
+                   "<tr><td>货号：%3</td><td>规格：%4</td></tr>"
+                   "<tr><td>单位：%5</td><td>等级：</td></tr>"
+                   "<tr><td>产地：</td><td>单价：<b>%6</b></td></tr>"
+                   "</table></td>")
+            .arg(f("company"), f("g_name"), f("g_sn"), f("gg_name"), f("dw_name"), Report::escape(priceText));
+    };
+    QString t = QStringLiteral("<meta name=\"paper\" content=\"A4\">\n<meta name=\"margins\" content=\"10,10,10,10\">\n"
+                               "<html><body style=\"font-size: 10pt;\">\n<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\n");
+    for (int r = 0; r < goods.rows.size(); r += 2) t += QStringLiteral("<tr>") + tag(r) + tag(r + 1) + QStringLiteral("</tr>\n");
+    t += QStringLiteral("</table>\n") + kPageFooter + QStringLiteral("</body></html>\n");
+    Report r;
+    r.setTemplate(t, QStringLiteral("标价签"));
+    return r;
+}
+
+}

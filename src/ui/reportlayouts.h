@@ -1,0 +1,35 @@
+#pragma once
+#include "ui/report.h"
+
+class QTableView;
+
+// Layouts built into the program, for lists printed "as the grid shows them"
+// and for the price-tag sheet.
+
+// A grid as shown: captions and cell texts of its visible columns and rows.
+struct GridPrint {
+    QString title;
+    QString period;             // e.g. "2024-01-01 至 2024-01-31"; empty = no line
+    QStringList captions;
+    QList<QStringList> rows;
+    QList<int> sumColumns;      // positions in captions whose sums the footer shows
+    // Headings over neighbouring columns, left to right: caption and the
+    // number of columns it spans. Empty: one heading row.
+    QList<QPair<QString, int>> bands;
+
+    // The visible columns of a view in screen order, all rows of its model.
+    static GridPrint fromView(const QTableView &view, const QString &title, const QString &period = QString());
+};
+
+namespace ReportLayouts {
+// Title, period line, column captions (repeated on every page), rows, a
+// footer row with "记录数：" and the sums, "第 n 页  共 m 页"; landscape when
+// the columns do not fit across a portrait A4 page.
+Report gridList(const GridPrint &grid);
+
+// A4 sheet of price tags in two columns, one tag per goods row: "标价签", the
+// company, "品名：" g_name, "货号：" g_sn, "规格：" gg_name, "单位：" dw_name,
+// "等级：", "产地：", "单价：" g_sj; fields are looked up by those names, the
+// company by "company".
+Report priceTags(const ReportDataset &goods);
+}
