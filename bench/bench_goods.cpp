@@ -5,7 +5,7 @@
 #include "core/fastquery.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
-#include "documents/ui/goodsclasstree.h"
+#include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl.h"
 #include "ui/formregistry.h"
 #include "ui/grid.h"

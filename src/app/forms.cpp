@@ -2,7 +2,6 @@
 #include "app/menuentries.h"
 
 #include "accounts/ui/forms.h"
-#include "documents/ui/forms.h"
 #include "finance/ui/forms.h"
 #include "inventory/ui/forms.h"
 #include "masterdata/ui/forms.h"
@@ -17,7 +16,6 @@ void registerAllForms()
 {
     ShellUi::registerForms();
     SystemUi::registerForms();
-    DocumentsUi::registerForms();
     MasterdataUi::registerForms();
     MembersUi::registerForms();
     PurchasingUi::registerForms();

@@ -2,7 +2,7 @@
 
 #include "accounts/partyledger.h"
 #include "accounts/supplierworkbench.h"
-#include "documents/ui/documentview.h"
+#include "masterdata/ui/documentview.h"
 #include "accounts/ui/supplierpickpanel.h"
 #include "accounts/ui/wlzwghs.h"
 #include "core/querymodel.h"
@@ -10,7 +10,7 @@
 #include "masterdata/ui/htgl.h"
 #include "platform/displayformat.h"
 #include "ui/desktop.h"
-#include "documents/ui/ghsgl.h"
+#include "masterdata/ui/ghsgl.h"
 #include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"

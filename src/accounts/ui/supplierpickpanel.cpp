@@ -2,7 +2,7 @@
 
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
-#include "documents/ui/khgl.h"
+#include "masterdata/ui/khgl.h"
 #include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/named.h"

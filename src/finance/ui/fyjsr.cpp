@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
-#include "documents/ui/fkfs.h"
+#include "masterdata/ui/fkfs.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/combofill.h"

@@ -13,7 +13,7 @@
 #include "platform/displayformat.h"
 #include "ui/combofill.h"
 #include "ui/datemenuui.h"
-#include "documents/ui/yhzh.h"
+#include "masterdata/ui/yhzh.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"

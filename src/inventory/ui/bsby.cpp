@@ -10,7 +10,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "inventory/ui/bsby_add.h"
 #include "inventory/ui/stockdocui.h"
-#include "documents/ui/user.h"
+#include "masterdata/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/grid.h"

@@ -5,7 +5,7 @@
 #include "inventory/stockfilter.h"
 #include "inventory/ui/kccx_ghs.h"
 #include "inventory/ui/stockui.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/messages.h"
 #include "ui/windowentry.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/querymodel.h"
 #include "inventory/stockfilter.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/grid.h"
 #include "purchasing/ui/purchasequerypanel.h"
 

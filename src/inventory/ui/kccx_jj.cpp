@@ -2,7 +2,7 @@
 
 #include "ui/named.h"
 #include "inventory/avgcost.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/messages.h"
 #include "ui/windowentry.h"
 

@@ -5,7 +5,7 @@
 #include "inventory/ui/ledgerreprint.h"
 #include "inventory/ui/stockui.h"
 #include "platform/clock.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/grid.h"
 #include "ui/windowentry.h"
 #include "platform/displayformat.h"

@@ -11,7 +11,7 @@
 #include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/kcdb_import.h"
 #include "inventory/ui/stockdocui.h"
-#include "documents/ui/user.h"
+#include "masterdata/ui/user.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/grid.h"

@@ -13,7 +13,7 @@
 #include "ui/named.h"
 #include "platform/displayformat.h"
 #include "ui/classtree.h"
-#include "documents/ui/ckgl.h"
+#include "masterdata/ui/ckgl.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "platform/displayformat.h"

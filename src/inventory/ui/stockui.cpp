@@ -11,8 +11,8 @@
 #include "ui/gridexport.h"
 #include "ui/messages.h"
 
-#include "documents/ui/goodsclasstree.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/datemenuui.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "masterdata/userregister.h"
 #include "ui/combofill.h"
 #include "ui/named.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"

@@ -8,7 +8,7 @@
 #include "ui/combofill.h"
 #include "ui/inputfilter.h"
 #include "masterdata/reminder.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/sjtxgl.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "core/querymodel.h"
 #include "masterdata/reminder.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "ui/grid.h"
 #include "ui/messages.h"

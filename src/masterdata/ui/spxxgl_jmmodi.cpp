@@ -2,7 +2,7 @@
 
 #include "ui/inputfilter.h"
 #include "masterdata/goods.h"
-#include "documents/ui/spxxgl_buttons.h"
+#include "masterdata/ui/spxxgl_buttons.h"
 #include "ui/messages.h"
 #include "ui/windowentry.h"
 

@@ -3,7 +3,7 @@
 #include "core/session.h"
 #include "masterdata/goods.h"
 #include "masterdata/reminder.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"

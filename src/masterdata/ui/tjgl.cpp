@@ -1,7 +1,7 @@
 #include "masterdata/ui/tjgl.h"
 
 #include "core/session.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"

@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "core/querymodel.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
 #include "platform/displayformat.h"
 #include "ui/windowentry.h"

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "members/countcards.h"
 #include "members/memberlists.h"
 #include "members/memberservice.h"

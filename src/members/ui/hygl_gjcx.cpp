@@ -1,7 +1,7 @@
 #include "members/ui/hygl_gjcx.h"
 #include "members/memberquery.h"
 
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "members/mobileexport.h"
 #include "members/ui/memberui.h"
 #include "platform/clock.h"

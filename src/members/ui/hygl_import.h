@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/ui/import.h"
+#include "masterdata/ui/import.h"
 #include "ui/windowentry.h"
 #include "members/memberimport.h"
 

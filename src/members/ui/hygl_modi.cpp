@@ -1,7 +1,7 @@
 #include "members/ui/hygl_modi.h"
 
 #include "documents/ui/programcontext.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "members/memberservice.h"
 #include "members/ui/membereditor.h"
 #include "members/ui/memberui.h"

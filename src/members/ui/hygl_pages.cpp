@@ -3,7 +3,7 @@
 #include "members/memberquery.h"
 
 #include "core/textutil.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "members/memberhistory.h"
 #include "members/memberservice.h"
 #include "members/ui/memberui.h"

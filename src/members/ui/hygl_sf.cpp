@@ -1,7 +1,7 @@
 #include "members/ui/hygl_sf.h"
 
 #include "ui/named.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "members/membercard.h"
 #include "members/memberlists.h"
 #include "members/ui/hygl_sf.h"

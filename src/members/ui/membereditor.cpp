@@ -2,7 +2,7 @@
 #include "members/memberquery.h"
 #include "members/ui/memberui.h"
 
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "ui/combofill.h"
 #include "ui/messages.h"

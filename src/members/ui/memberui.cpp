@@ -1,6 +1,6 @@
 #include "members/ui/memberui.h"
 
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "ui/named.h"
 

@@ -1,7 +1,7 @@
 #include "purchasing/ui/cgjh_add.h"
 
 #include "purchasing/receiptdraft.h"
-#include "documents/ui/cgjh_goods_add.h"
+#include "masterdata/ui/cgjh_goods_add.h"
 #include "purchasing/ui/cgjh_modi.h"
 #include "purchasing/ui/cgjh_sele.h"
 

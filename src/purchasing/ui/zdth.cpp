@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "core/params.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "ui/grid.h"
 #include "ui/messages.h"

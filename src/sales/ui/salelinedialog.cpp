@@ -5,7 +5,7 @@
 #include "core/fieldtext.h"
 #include "core/settings.h"
 #include "sales/saledraft.h"
-#include "documents/ui/spxxgl_price.h"
+#include "masterdata/ui/spxxgl_price.h"
 #include "ui/captionfit.h"
 #include "ui/messages.h"
 

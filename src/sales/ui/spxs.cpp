@@ -1,5 +1,5 @@
 #include "sales/ui/spxs.h"
-#include "documents/ui/user.h"
+#include "masterdata/ui/user.h"
 #include "sales/ui/memberchooser.h"
 
 #include "core/fieldtext.h"
@@ -20,7 +20,7 @@
 #include "ui/messages.h"
 #include "ui/printservice.h"
 #include "purchasing/receiptdraft.h"
-#include "documents/ui/cgjh_goods_add.h"
+#include "masterdata/ui/cgjh_goods_add.h"
 #include "purchasing/ui/purchaseui.h"
 #include "sales/parkedsale.h"
 #include "sales/saledraft.h"

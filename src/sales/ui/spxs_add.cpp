@@ -8,7 +8,7 @@
 #include "ui/grid.h"
 #include "documents/ui/openers.h"
 #include "ui/messages.h"
-#include "documents/ui/cgjh_goods_add.h"
+#include "masterdata/ui/cgjh_goods_add.h"
 #include "purchasing/ui/purchaseui.h"
 #include "sales/ui/spxs_sele.h"
 

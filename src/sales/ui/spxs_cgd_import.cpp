@@ -2,7 +2,7 @@
 
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"

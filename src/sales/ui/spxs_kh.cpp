@@ -3,7 +3,7 @@
 
 #include "core/querymodel.h"
 #include "documents/ui/goodsgrids.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/figures.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"

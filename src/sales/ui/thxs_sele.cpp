@@ -5,7 +5,7 @@
 #include "core/fieldtext.h"
 #include "core/settings.h"
 #include "documents/ui/partychooser.h"
-#include "documents/ui/ghsgl.h"
+#include "masterdata/ui/ghsgl.h"
 #include "platform/figures.h"
 #include "ui/windowentry.h"
 #include "ui/messages.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "documents/ui/linedialog.h"
-#include "documents/ui/cgjh_goods_add.h"
+#include "masterdata/ui/cgjh_goods_add.h"
 
 class PartyChooser;
 class QLineEdit;

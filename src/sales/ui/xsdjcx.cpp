@@ -4,7 +4,7 @@
 #include "sales/salesprints.h"
 #include "core/settings.h"
 #include "core/textutil.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/chart.h"

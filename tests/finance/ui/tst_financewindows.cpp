@@ -9,7 +9,7 @@
 #include "finance/ui/fyjsr.h"
 #include "finance/ui/gdzc.h"
 #include "finance/ui/xjyh.h"
-#include "documents/ui/fkfs.h"
+#include "masterdata/ui/fkfs.h"
 #include "platform/clock.h"
 #include "ui/grid.h"
 #include "ui/printfake.h"

@@ -7,7 +7,7 @@
 #include "inventory/ui/referencelinks.h"
 #include "masterdata/goodsclass.h"
 #include <QTreeWidget>
-#include "documents/ui/goodsclasstree.h"
+#include "masterdata/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "ui/filedialogs.h"
 #include "ui/grid.h"

@@ -1,7 +1,7 @@
-#include "documents/ui/ckgl.h"
+#include "masterdata/ui/ckgl.h"
 #include "testmain.h"
-#include "documents/ui/fkfs.h"
-#include "documents/ui/yhzh.h"
+#include "masterdata/ui/fkfs.h"
+#include "masterdata/ui/yhzh.h"
 
 #include "platform/clock.h"
 #include "ui/grid.h"

@@ -1,6 +1,6 @@
 #include "masterdata/goodsclass.h"
 #include "testmain.h"
-#include "documents/ui/khgl.h"
+#include "masterdata/ui/khgl.h"
 #include "masterdata/ui/spxxgl_import.h"
 #include "ui/classtree.h"
 #include "ui/desktop.h"

@@ -1,6 +1,6 @@
-#include "documents/ui/ghsgl.h"
+#include "masterdata/ui/ghsgl.h"
 #include "testmain.h"
-#include "documents/ui/khgl.h"
+#include "masterdata/ui/khgl.h"
 
 #include "platform/workbook.h"
 #include "ui/filedialogs.h"

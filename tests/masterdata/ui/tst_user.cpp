@@ -1,4 +1,4 @@
-#include "documents/ui/user.h"
+#include "masterdata/ui/user.h"
 #include "testmain.h"
 
 #include "openwindow.h"

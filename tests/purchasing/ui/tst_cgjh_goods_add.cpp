@@ -5,12 +5,12 @@
 #include "modal.h"
 
 #include "masterdata/goodsclass.h"
-#include "documents/ui/goodsclasstree.h"
+#include "masterdata/ui/goodsclasstree.h"
 #include "platform/clock.h"
 #include "openwindow.h"
 #include "ui/grid.h"
 #include "purchasing/ui/cgjh.h"
-#include "documents/ui/cgjh_goods_add.h"
+#include "masterdata/ui/cgjh_goods_add.h"
 #include "purchasing/receiptdraft.h"
 #include "purchasing/ui/cgjh_sele.h"
 

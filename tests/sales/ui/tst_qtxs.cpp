@@ -7,7 +7,7 @@
 #include "openwindow.h"
 #include "typing.h"
 
-#include "documents/ui/spxxgl_price.h"
+#include "masterdata/ui/spxxgl_price.h"
 #include "ui/grid.h"
 #include "sales/counterlines.h"
 #include "sales/ui/qtxs.h"

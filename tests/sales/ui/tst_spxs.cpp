@@ -13,9 +13,9 @@
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_sele.h"
 #include "masterdata/goodsclass.h"
-#include "documents/ui/goodsclasstree.h"
-#include "documents/ui/cgjh_goods_add.h"
-#include "documents/ui/user.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "masterdata/ui/cgjh_goods_add.h"
+#include "masterdata/ui/user.h"
 
 #include <QAction>
 #include <QCheckBox>

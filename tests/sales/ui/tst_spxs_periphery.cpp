@@ -8,7 +8,7 @@
 #include "ui/grid.h"
 #include "ui/gridexport.h"
 #include "platform/workbook.h"
-#include "documents/ui/cgjh_goods_add.h"
+#include "masterdata/ui/cgjh_goods_add.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_cgd_import.h"
 #include "sales/ui/spxs_import.h"

@@ -15,7 +15,7 @@
 #include "sales/ui/xsth_add.h"
 #include "sales/ui/xsth_sele.h"
 #include "sales/ui/xsthquerypanel.h"
-#include "documents/ui/user.h"
+#include "masterdata/ui/user.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "documents/ui/ghsgl.h"
+#include "masterdata/ui/ghsgl.h"
 
-#include "documents/ui/ghsgl_import.h"
+#include "masterdata/ui/ghsgl_import.h"
 
 std::optional<QString> TF_Ghsgl::openAdd() { return TF_Ghsgl_Add::open(this); }
 std::optional<QString> TF_Ghsgl::openModify(const QString &code) { return TF_Ghsgl_Modi::open(this, code); }

@@ -1,8 +1,8 @@
-#include "documents/ui/ckgl.h"
+#include "masterdata/ui/ckgl.h"
 
 #include "core/querymodel.h"
 #include "ui/inputfilter.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 

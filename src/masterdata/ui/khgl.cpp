@@ -1,6 +1,6 @@
-#include "documents/ui/khgl.h"
+#include "masterdata/ui/khgl.h"
 
-#include "documents/ui/khgl_import.h"
+#include "masterdata/ui/khgl_import.h"
 
 std::optional<QString> TF_Khgl::openAdd() { return TF_Khgl_Add::open(this); }
 std::optional<QString> TF_Khgl::openModify(const QString &code) { return TF_Khgl_Modi::open(this, code); }

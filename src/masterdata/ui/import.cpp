@@ -1,4 +1,4 @@
-#include "documents/ui/import.h"
+#include "masterdata/ui/import.h"
 #include "core/accountset.h"
 #include "masterdata/importrows.h"
 #include "ui/longjobdialog.h"

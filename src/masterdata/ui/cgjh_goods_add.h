@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/ui/spxxgl_edit.h"
+#include "masterdata/ui/spxxgl_edit.h"
 
 #include <functional>
 

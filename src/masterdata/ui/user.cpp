@@ -1,8 +1,8 @@
-#include "documents/ui/user.h"
+#include "masterdata/ui/user.h"
 
 #include "core/querymodel.h"
 #include "ui/inputfilter.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"

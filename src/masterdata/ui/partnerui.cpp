@@ -1,4 +1,4 @@
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 
 #include "core/lookup.h"
 #include "documents/ui/goodsgrids.h"

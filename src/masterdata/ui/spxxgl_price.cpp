@@ -1,9 +1,9 @@
-#include "documents/ui/spxxgl_price.h"
+#include "masterdata/ui/spxxgl_price.h"
 
 #include "core/querymodel.h"
 #include "ui/inputfilter.h"
 #include "masterdata/goodsprice.h"
-#include "documents/ui/spxxgl_buttons.h"
+#include "masterdata/ui/spxxgl_buttons.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"

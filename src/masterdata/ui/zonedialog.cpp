@@ -1,4 +1,4 @@
-#include "documents/ui/zonedialog.h"
+#include "masterdata/ui/zonedialog.h"
 
 #include "core/querymodel.h"
 #include "ui/named.h"

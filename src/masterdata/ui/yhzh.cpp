@@ -1,7 +1,7 @@
-#include "documents/ui/yhzh.h"
+#include "masterdata/ui/yhzh.h"
 
 #include "core/querymodel.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
 #include "ui/formregistry.h"
 #include "ui/grid.h"

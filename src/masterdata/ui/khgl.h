@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/ui/partnerforms.h"
+#include "masterdata/ui/partnerforms.h"
 
 // The customer register windows.
 class TF_Khgl : public PartnerListForm {

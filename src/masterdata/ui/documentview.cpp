@@ -1,4 +1,4 @@
-#include "documents/ui/documentview.h"
+#include "masterdata/ui/documentview.h"
 
 #include "ui/printservice.h"
 #include "ui/report.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/ui/import.h"
+#include "masterdata/ui/import.h"
 #include "ui/windowentry.h"
 
 // "导入客户数据": customers from a workbook, opened by the customer list's "导入".

@@ -1,4 +1,4 @@
-#include "documents/ui/cgjh_goods_add.h"
+#include "masterdata/ui/cgjh_goods_add.h"
 
 #include "masterdata/dictionary.h"
 #include "ui/windowentry.h"

@@ -1,8 +1,8 @@
-#include "documents/ui/dictionarywindow.h"
+#include "masterdata/ui/dictionarywindow.h"
 
 #include "core/querymodel.h"
 #include "ui/inputfilter.h"
-#include "documents/ui/spxxgl_buttons.h"
+#include "masterdata/ui/spxxgl_buttons.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 

@@ -1,8 +1,8 @@
-#include "documents/ui/fkfs.h"
+#include "masterdata/ui/fkfs.h"
 
 #include "core/querymodel.h"
 #include "masterdata/fkfsregister.h"
-#include "documents/ui/partnerui.h"
+#include "masterdata/ui/partnerui.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/windowentry.h"

@@ -1,4 +1,4 @@
-#include "documents/ui/goodsclasstree.h"
+#include "masterdata/ui/goodsclasstree.h"
 
 #include "masterdata/goodsclass.h"
 #include "ui/messages.h"

@@ -1,4 +1,4 @@
-#include "documents/ui/spxxgl_pic.h"
+#include "masterdata/ui/spxxgl_pic.h"
 
 #include "ui/windowentry.h"
 #include "masterdata/goodspicture.h"

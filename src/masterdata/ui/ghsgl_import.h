@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/ui/import.h"
+#include "masterdata/ui/import.h"
 #include "ui/windowentry.h"
 
 // "导入供货商信息": suppliers from a workbook, opened by the supplier list's "导入".

@@ -1,3 +1,0 @@
-#include "documents/ui/ghsgl_import.h"
-
-

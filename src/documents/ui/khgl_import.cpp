@@ -1,3 +1,0 @@
-#include "documents/ui/khgl_import.h"
-
-

@@ -1,0 +1,3 @@
+#include "masterdata/ui/ghsgl_import.h"
+
+

@@ -1,0 +1,3 @@
+#include "masterdata/ui/khgl_import.h"
+
+
