@@ -1,13 +1,13 @@
 // The goods list window over 100,000 goods: time to open it (query read, tree
 // and grid filled) and to filter it by a keyword and by a class.
 #include "benchmain.h"
+#include "benchopenings.h"
 #include "core/datamodule.h"
 #include "core/fastquery.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "testsupport.h"
 
@@ -66,34 +66,36 @@ QILAN_BENCH_MAIN(bench_goods)
     t.restart();
     const int fastRows = FastQuery::read(dm().db(), Goods::listSql(false)).rowCount();
     const double readFast = goodsMs(t);
-    auto *list = Forms::get<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
+    // The list opened through its entry: built, shown and its first screen
+    // in (the building is timed too, as the operator waits for it).
+    double open = 0, keyword = 0, keyword2 = 0, byClass = 0;
+    int shown = 0, found = 0, inClass = 0;
     t.restart();
-    list->show();
-    QApplication::processEvents();
-    const double open = goodsMs(t);
-    const int shown = list->cxGridView->rowCount();
+    whileBenchOpen<TF_Spxxgl>([] { TF_Spxxgl::open(nullptr); }, [&](TF_Spxxgl *list) {
+        QApplication::processEvents();
+        open = goodsMs(t);
+        shown = list->cxGridView->rowCount();
 
-    t.restart();
-    list->tkey->setText(QStringLiteral("型号4242"));
-    const double keyword = goodsMs(t);
-    const int found = list->cxGridView->rowCount();
+        t.restart();
+        list->tkey->setText(QStringLiteral("型号4242"));
+        keyword = goodsMs(t);
+        found = list->cxGridView->rowCount();
 
-    t.restart();
-    list->tkey->setText(QStringLiteral("jm9"));
-    const double keyword2 = goodsMs(t);
+        t.restart();
+        list->tkey->setText(QStringLiteral("jm9"));
+        keyword2 = goodsMs(t);
 
-    list->tkey->clear();
-    t.restart();
-    list->tree->select(GoodsClass::allButRoot().at(3).cid);
-    const double byClass = goodsMs(t);
-    const int inClass = list->cxGridView->rowCount();
+        list->tkey->clear();
+        t.restart();
+        list->tree->select(GoodsClass::allButRoot().at(3).cid);
+        byClass = goodsMs(t);
+        inClass = list->cxGridView->rowCount();
+    });
 
     std::printf("goods list, %d goods: open %.1f ms (%d rows); the select alone %.1f ms through QSqlQuery, "
                 "%.1f ms through FastQuery (%d rows)\n", goodsKGoods, open, shown, readOnly, readFast, fastRows);
     std::printf("keyword \"型号4242\": %.1f ms (%d rows); keyword \"jm9\": %.1f ms\n", keyword, found, keyword2);
     std::printf("open + first keyword: %.1f ms\n", open + keyword);
     std::printf("class filter: %.1f ms (%d rows)\n", byClass, inClass);
-    list->close();
-    Forms::destroyAll();
     return 0;
 }

@@ -4,12 +4,12 @@
 // by bare prepared statements through the SQLite C API in the same run.
 // Run: build/bench/bench_receiptsave [lines]
 #include "benchmain.h"
+#include "benchopenings.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "documents/draftdocument.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "purchasing/ui/cgjh.h"
 #include "core/datamodule.h"
@@ -73,6 +73,49 @@ double bareSave(sqlite3 *db, int run, int goods)
     return msSince(t);
 }
 
+// The runs of the save in the open receipt window: each run puts
+// ReceiptsaveLines lines into the receipt, times its save, then the same rows
+// written bare. False when a line or a save was refused.
+bool receiptsaveRuns(TF_Cgjh *form, sqlite3 *bare, int goods, const QStringList &boxes, std::vector<double> &saves,
+                     std::vector<double> &bares)
+{
+    for (int run = 0; run < ReceiptsaveRuns; ++run) {
+        const QString number = form->number();
+        {
+            Documents::DraftDocument draft(Documents::Kind::PurchaseReceipt);
+            draft.resume(number, form->dateCg->date());
+            Transaction tx;
+            for (int i = 0; i < ReceiptsaveLines; ++i) {
+                Documents::DocumentLine l;
+                l.goodsSn = BigSet::goodsSn(goodsOf(run, i, goods));
+                l.price = Money::fromString(QStringLiteral("5.37"));
+                l.quantity = Money::fromInt(2);
+                const QString refused = draft.addLine(l);
+                if (!refused.isEmpty()) {
+                    std::fprintf(stderr, "line refused: %s\n", qPrintable(refused));
+                    return false;
+                }
+            }
+            tx.commit();
+        }
+        form->reloadLines(); // paid in full: no settling dialog
+        QElapsedTimer t;
+        t.start();
+        const bool saved = form->save();
+        QApplication::processEvents();
+        saves.push_back(msSince(t));
+        if (!saved || form->number() == number) {
+            std::fprintf(stderr, "run %d: the receipt was not saved (%s)\n", run, qPrintable(boxes.join(QStringLiteral(" / "))));
+            return false;
+        }
+        // Both write through the WAL: each starts from a checkpointed set.
+        dm().checkpoint();
+        bares.push_back(bareSave(bare, run, goods));
+        dm().checkpoint();
+    }
+    return true;
+}
+
 } // namespace
 
 QILAN_BENCH_MAIN(bench_receiptsave)
@@ -97,10 +140,6 @@ QILAN_BENCH_MAIN(bench_receiptsave)
     sqlite3_busy_timeout(bare, 5000);
     sqlite3_exec(bare, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 
-    auto *form = Forms::get<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
-    form->show();
-    QApplication::processEvents();
-
     // The confirmation box is answered "是" as soon as it shows.
     QTimer answer;
     answer.setInterval(1);
@@ -113,40 +152,16 @@ QILAN_BENCH_MAIN(bench_receiptsave)
     });
     answer.start();
 
+    // The receipt window opened through its entry; the runs save in it.
     std::vector<double> saves, bares;
-    for (int run = 0; run < ReceiptsaveRuns; ++run) {
-        const QString number = form->number();
-        {
-            Documents::DraftDocument draft(Documents::Kind::PurchaseReceipt);
-            draft.resume(number, form->dateCg->date());
-            Transaction tx;
-            for (int i = 0; i < ReceiptsaveLines; ++i) {
-                Documents::DocumentLine l;
-                l.goodsSn = BigSet::goodsSn(goodsOf(run, i, goods));
-                l.price = Money::fromString(QStringLiteral("5.37"));
-                l.quantity = Money::fromInt(2);
-                const QString refused = draft.addLine(l);
-                if (!refused.isEmpty()) {
-                    std::fprintf(stderr, "line refused: %s\n", qPrintable(refused));
-                    return 1;
-                }
-            }
-            tx.commit();
-        }
-        form->reloadLines(); // paid in full: no settling dialog
-        QElapsedTimer t;
-        t.start();
-        const bool saved = form->save();
+    bool ran = false;
+    whileBenchOpen<TF_Cgjh>([] { TF_Cgjh::open(nullptr); }, [&](TF_Cgjh *form) {
         QApplication::processEvents();
-        saves.push_back(msSince(t));
-        if (!saved || form->number() == number) {
-            std::fprintf(stderr, "run %d: the receipt was not saved (%s)\n", run, qPrintable(boxes.join(QStringLiteral(" / "))));
-            return 1;
-        }
-        // Both write through the WAL: each starts from a checkpointed set.
-        dm().checkpoint();
-        bares.push_back(bareSave(bare, run, goods));
-        dm().checkpoint();
+        ran = receiptsaveRuns(form, bare, goods, boxes, saves, bares);
+    });
+    if (!ran) {
+        sqlite3_close(bare);
+        return 1;
     }
     const BenchStats s = benchStats(saves);
     const double b = benchStats(bares).median;

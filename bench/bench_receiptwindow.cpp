@@ -10,13 +10,12 @@
 // transfer, the loss and overflow, the stock query and the stock count.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_receiptwindow [goods movements | big]
 #include "benchmain.h"
+#include "benchopenings.h"
 #include "benchstats.h"
 #include "core/datamodule.h"
 #include "core/session.h"
 #include "documents/ui/partychooser.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
-#include "ui/windowentry.h"
 #include "inventory/ui/bsby.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kcdb.h"
@@ -87,13 +86,6 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-void closeAll(QWidget *form)
-{
-    form->hide();
-    Forms::destroyAll();
-    settle();
-}
-
 // One opening of a window through its entry, until the window is painted
 // as a screen shows it (the offscreen platform does not always paint a new
 // window on its own); `then`, when given, runs on the open window before it
@@ -102,20 +94,14 @@ template <class T> double entryOpening(const std::function<void()> &entry, const
 {
     QElapsedTimer t;
     double ms = -1;
-    const Windows::OpenHook previous = Windows::setOpenHook([&](QDialog *w) {
-        auto *form = qobject_cast<T *>(w);
-        if (!form)
-            return;
+    t.start();
+    whileBenchOpen<T>(entry, [&](T *form) {
         QCoreApplication::processEvents();
         form->repaint();
         ms = receiptwindowMsSince(t);
         if (then)
             then(form);
-        form->reject();
     });
-    t.start();
-    entry();
-    Windows::setOpenHook(previous);
     settle();
     return ms;
 }
@@ -150,23 +136,6 @@ template <class T> void benchBuilt(const char *caption)
     std::vector<double> opening;
     for (int run = 0; run < ReceiptwindowRuns; ++run)
         opening.push_back(builtOpening<T>());
-    printBenchStats(caption, opening);
-}
-
-// The median opening of a window not opened through an entry yet.
-template <class T> void benchOpening(const char *caption, const char *className)
-{
-    std::vector<double> opening;
-    for (int run = 0; run < ReceiptwindowRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        auto *form = Forms::get<T>(QString::fromLatin1(className));
-        form->show();
-        QCoreApplication::processEvents();
-        form->repaint();
-        opening.push_back(receiptwindowMsSince(t));
-        closeAll(form);
-    }
     printBenchStats(caption, opening);
 }
 
@@ -229,8 +198,8 @@ QILAN_BENCH_MAIN(bench_receiptwindow)
     printBenchStats("keystroke in the supplier chooser:", keystroke);
     benchEntry<TF_Cgth>("purchase return window opening:   ", [] { TF_Cgth::open(nullptr); });
     benchBuilt<TF_Cgth>("  the same built directly:        ");
-    benchOpening<TF_Spxs>("sale window opening:              ", "TF_Spxs");
-    benchOpening<TF_Xsth>("customer return window opening:   ", "TF_Xsth");
+    benchEntry<TF_Spxs>("sale window opening:              ", [] { TF_Spxs::open(nullptr); });
+    benchEntry<TF_Xsth>("customer return window opening:   ", [] { TF_Xsth::open(nullptr); });
     benchEntry<TF_Kcdb>("transfer window opening:          ", [] { TF_Kcdb::open(nullptr); });
     benchEntry<TF_Bsby>("loss and overflow window opening: ", [] { TF_Bsby::open(nullptr); });
     benchEntry<TF_Kccx>("stock query window opening:       ", [] { TF_Kccx::open(nullptr); });

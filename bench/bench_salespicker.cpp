@@ -4,7 +4,6 @@
 #include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/session.h"
-#include "ui/formregistry.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "sales/ui/spxs_add.h"
@@ -79,9 +78,9 @@ QILAN_BENCH_MAIN(bench_salespicker)
         TF_Spxs_Add::open(nullptr, request, Money::fromInt(1));
         Windows::setOpenHook(previous);
     }
-    // The reference: one picker kept for the run and shown again (its
-    // building not timed), as the sale window opened it before its entry.
-    auto *kept = Forms::instance<TF_Spxs_Add>();
+    // The reference: one picker built once and shown again (its building
+    // not timed), what a picker kept for the run costs.
+    auto *kept = new TF_Spxs_Add(nullptr);
     for (int run = 0; run < 7; ++run) {
         kept->open(request);
         QElapsedTimer t;

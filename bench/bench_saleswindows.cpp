@@ -14,6 +14,7 @@
 // figures are the window's own)   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchmain.h"
 #include "benchbare.h"
+#include "benchopenings.h"
 #include "benchstats.h"
 #include "bigset.h"
 #include "core/datamodule.h"
@@ -22,7 +23,6 @@
 #include "core/pagedquerymodel.h"
 #include "core/querymodel.h"
 #include "platform/clock.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/gridmodel.h"
 #include "ui/qilanform.h"
@@ -90,16 +90,12 @@ struct SaleswindowsFigures {
     int statements = 0;
 };
 
-// One run: `act` opens or searches; the first screen is what it shows when
-// it returns and the events are through; `all` when every list is in.
-void saleswindowsRun(sqlite3 *bare, QWidget *window, const std::function<void()> &act, SaleswindowsFigures &f,
-         const std::function<bool()> &settled = {})
+// The rest of a run once `window` shows what `act` asked of it: the first
+// screen is what it shows when the events are through; `all` when every
+// list is in; then the statements traced meanwhile, replayed bare.
+void saleswindowsSettle(sqlite3 *bare, QWidget *window, const QElapsedTimer &t, SaleswindowsFigures &f,
+                        const std::function<bool()> &settled)
 {
-    g_traced.clear();
-    g_tracing = true;
-    QElapsedTimer t;
-    t.start();
-    act();
     QApplication::processEvents();
     f.first.push_back(saleswindowsSince(t));
     g_tracing = false;
@@ -108,13 +104,45 @@ void saleswindowsRun(sqlite3 *bare, QWidget *window, const std::function<void()>
     while (settled && !settled())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     f.all.push_back(saleswindowsSince(t));
-    t.restart();
+    QElapsedTimer replay;
+    replay.start();
     qint64 rows = 0;
     for (const QByteArray &sql : std::as_const(g_traced))
         rows += bareRead(bare, sql.constData());
-    f.bare.push_back(saleswindowsSince(t));
+    f.bare.push_back(saleswindowsSince(replay));
     f.bareRows = rows;
     f.statements = int(g_traced.size());
+}
+
+// One run: `act` searches the open window.
+void saleswindowsRun(sqlite3 *bare, QWidget *window, const std::function<void()> &act, SaleswindowsFigures &f,
+         const std::function<bool()> &settled = {})
+{
+    g_traced.clear();
+    g_tracing = true;
+    QElapsedTimer t;
+    t.start();
+    act();
+    saleswindowsSettle(bare, window, t, f, settled);
+}
+
+// One opening of Form through `entry` (its entry, or the menu's), timed from
+// the call; `then` runs on the open window before it is closed.
+template <class Form>
+void saleswindowsOpening(sqlite3 *bare, const std::function<void()> &entry, SaleswindowsFigures &f,
+                         const std::function<bool(Form *)> &settled, const std::function<void(Form *)> &then)
+{
+    g_traced.clear();
+    g_tracing = true;
+    QElapsedTimer t;
+    t.start();
+    whileBenchOpen<Form>(entry, [&](Form *form) {
+        saleswindowsSettle(bare, form, t, f, settled ? std::function<bool()>([&] { return settled(form); }) : nullptr);
+        if (then)
+            then(form);
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 void saleswindowsPrint(const char *label, const SaleswindowsFigures &f)
@@ -127,22 +155,16 @@ void saleswindowsPrint(const char *label, const SaleswindowsFigures &f)
     std::fflush(stdout);
 }
 
-// Opens the window kRuns times as the menu does (created once, shown each
-// time); `first` reports on the first opening, `settled` tells when a figure
-// read behind the lists is in.
+// Opens the window kRuns times as the menu does, through its entry (built
+// for each opening); `first` reports on the first opening, `settled` tells
+// when a figure read behind the lists is in.
 template <class Form>
-void openRuns(sqlite3 *bare, const char *className, const char *label, const std::function<void(Form *)> &first = {},
-              const std::function<bool(Form *)> &settled = {})
+void openRuns(sqlite3 *bare, const char *label, const std::function<void()> &entry,
+              const std::function<void(Form *)> &first = {}, const std::function<bool(Form *)> &settled = {})
 {
     SaleswindowsFigures f;
-    for (int i = 0; i < saleswindowsKRuns; ++i) {
-        auto *form = Forms::get<Form>(QString::fromLatin1(className));
-        saleswindowsRun(bare, form, [&] { form->show(); }, f, settled ? std::function<bool()>([&] { return settled(form); }) : nullptr);
-        if (i == 0 && first)
-            first(form);
-        form->close();
-        QApplication::processEvents();
-    }
+    for (int i = 0; i < saleswindowsKRuns; ++i)
+        saleswindowsOpening<Form>(bare, entry, f, settled, i == 0 ? first : std::function<void(Form *)>());
     saleswindowsPrint(label, f);
 }
 
@@ -150,14 +172,14 @@ int runRow(const QString &row, sqlite3 *bare)
 {
     const BigSet::Scale s = BigSet::scale();
     if (row == QLatin1String("wholesale")) {
-        openRuns<TF_Pfzw>(bare, "TF_Pfzw", "批发会员账务 open", [](TF_Pfzw *form) {
+        openRuns<TF_Pfzw>(bare, "批发会员账务 open", [] { Windows::run<TF_Pfzw>(nullptr); }, [](TF_Pfzw *form) {
             std::printf("  members shown %d, the first member's lines %d (footer %s)\n", form->cxGrid11->rowCount(),
                         form->cxGrid12->rowCount(), qPrintable(form->cxGrid12->footerText(QStringLiteral("gl_zje"))));
         });
     } else if (row == QLatin1String("salesquery")) {
-        openRuns<TF_Xsdjcx>(bare, "TF_Xsdjcx", "销售单据查询 open");
+        openRuns<TF_Xsdjcx>(bare, "销售单据查询 open", [] { TF_Xsdjcx::open(nullptr); });
     } else if (row == QLatin1String("documentquery")) {
-        openRuns<TF_Djcx>(bare, "TF_Djcx", "单据查询 open",
+        openRuns<TF_Djcx>(bare, "单据查询 open", [] { TF_Djcx::open(nullptr); },
                           [](TF_Djcx *form) { std::printf("  documents listed %d\n", form->list()->rowCount()); });
     } else if (row == QLatin1String("documentnumber")) {
         // A day's sale numbers typed into 单据查询 (then F2) right after it
@@ -168,28 +190,26 @@ int runRow(const QString &row, sqlite3 *bare)
         std::vector<double> first, all;
         int found = 0;
         for (int i = 0; i < saleswindowsKRuns; ++i) {
-            auto *form = Forms::get<TF_Djcx>(QStringLiteral("TF_Djcx"));
-            form->show();
-            QApplication::processEvents();
-            auto *model = qobject_cast<QueryModel *>(form->list()->model()->sourceModel());
-            bool searched = false;
-            const auto c = QObject::connect(model, &QueryModel::searchShown, [&] { searched = true; });
-            QElapsedTimer t;
-            t.start();
-            auto *key = form->findChild<QLineEdit *>(QStringLiteral("tname"));
-            key->setText(prefix);
-            form->btnSearch3Click();
-            while (!form->list()->value(0, QStringLiteral("djh")).toString().startsWith(prefix) && t.elapsed() < 60000)
+            whileBenchOpen<TF_Djcx>([] { TF_Djcx::open(nullptr); }, [&](TF_Djcx *form) {
                 QApplication::processEvents();
-            QApplication::processEvents();
-            first.push_back(saleswindowsSince(t));
-            while (!searched && !model->isComplete() && t.elapsed() < 60000)
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-            all.push_back(saleswindowsSince(t));
-            found = form->list()->rowCount();
-            QObject::disconnect(c);
-            form->close();
-            Forms::destroyAll();
+                auto *model = qobject_cast<QueryModel *>(form->list()->model()->sourceModel());
+                bool searched = false;
+                const auto c = QObject::connect(model, &QueryModel::searchShown, [&] { searched = true; });
+                QElapsedTimer t;
+                t.start();
+                auto *key = form->findChild<QLineEdit *>(QStringLiteral("tname"));
+                key->setText(prefix);
+                form->btnSearch3Click();
+                while (!form->list()->value(0, QStringLiteral("djh")).toString().startsWith(prefix) && t.elapsed() < 60000)
+                    QApplication::processEvents();
+                QApplication::processEvents();
+                first.push_back(saleswindowsSince(t));
+                while (!searched && !model->isComplete() && t.elapsed() < 60000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 5);
+                all.push_back(saleswindowsSince(t));
+                found = form->list()->rowCount();
+                QObject::disconnect(c);
+            });
             QApplication::processEvents();
         }
         const QStringList fields{QStringLiteral("djh"), QStringLiteral("djh2"), QStringLiteral("dnote")};
@@ -239,33 +259,32 @@ int runRow(const QString &row, sqlite3 *bare)
     } else if (row == QLatin1String("business")) {
         // All in once the stock figures are shown.
         openRuns<TF_Yyfx>(
-            bare, "TF_Yyfx", "营业分析 open",
+            bare, "营业分析 open", [] { TF_Yyfx::open(nullptr); },
             [](TF_Yyfx *form) {
                 std::printf("  stock %s, %s\n", qPrintable(form->figure(QStringLiteral("kczl"))),
                             qPrintable(form->figure(QStringLiteral("kczj"))));
             },
             [](TF_Yyfx *form) { return !form->figure(QStringLiteral("kczj")).startsWith(QStringLiteral("…")); });
     } else if (row == QLatin1String("goodsstats")) {
-        auto *form = Forms::get<TF_Spxstj>(QStringLiteral("TF_Spxstj"));
         SaleswindowsFigures open;
-        saleswindowsRun(bare, form, [&] { form->show(); }, open);
-        saleswindowsPrint("商品销售统计 open (this month)", open);
-        const QDate last = s.lastDay();
-        SaleswindowsFigures year;
-        for (int i = 0; i < saleswindowsKRuns; ++i) {
-            saleswindowsRun(bare, form, [&] {
-                form->findChild<QDateEdit *>(QStringLiteral("tdate11"))->setDate(last.addYears(-1).addDays(1));
-                form->findChild<QDateEdit *>(QStringLiteral("tdate12"))->setDate(last);
-                form->btnSearch1Click();
-            }, year);
-            if (i == 0)
-                std::printf("  lines of the year: first screen %d rows\n", form->grid(0)->rowCount());
-        }
-        saleswindowsPrint("商品销售统计 a year, lines", year);
-        std::printf("  lines of the year, all in: %d rows, footer %s / %s\n", form->grid(0)->rowCount(),
-                    qPrintable(form->grid(0)->footerText(QStringLiteral("gl_djh"))),
-                    qPrintable(form->grid(0)->footerText(QStringLiteral("gl_zje"))));
-        form->close();
+        saleswindowsOpening<TF_Spxstj>(bare, [] { TF_Spxstj::open(nullptr); }, open, {}, [&](TF_Spxstj *form) {
+            saleswindowsPrint("商品销售统计 open (this month)", open);
+            const QDate last = s.lastDay();
+            SaleswindowsFigures year;
+            for (int i = 0; i < saleswindowsKRuns; ++i) {
+                saleswindowsRun(bare, form, [&] {
+                    form->findChild<QDateEdit *>(QStringLiteral("tdate11"))->setDate(last.addYears(-1).addDays(1));
+                    form->findChild<QDateEdit *>(QStringLiteral("tdate12"))->setDate(last);
+                    form->btnSearch1Click();
+                }, year);
+                if (i == 0)
+                    std::printf("  lines of the year: first screen %d rows\n", form->grid(0)->rowCount());
+            }
+            saleswindowsPrint("商品销售统计 a year, lines", year);
+            std::printf("  lines of the year, all in: %d rows, footer %s / %s\n", form->grid(0)->rowCount(),
+                        qPrintable(form->grid(0)->footerText(QStringLiteral("gl_djh"))),
+                        qPrintable(form->grid(0)->footerText(QStringLiteral("gl_zje"))));
+        });
     } else {
         std::fprintf(stderr, "unknown row %s\n", qPrintable(row));
         return 1;

@@ -1,11 +1,10 @@
 #pragma once
 // Opening a window until it shows and is closed again, timed two ways:
 // through its entry (built for the opening and deleted when it closes, as
-// the program opens it) and as one window created once and kept for the run
-// (as the menu opened windows before entries): its first opening and the
-// later ones.
+// the program opens it) and, for reference, as one window built once and
+// shown again each time (what a window kept for the run costs): its first
+// opening and the later ones.
 #include "benchstats.h"
-#include "ui/formregistry.h"
 #include "ui/windowentry.h"
 
 #include <QDialog>
@@ -30,7 +29,7 @@ void timeWindowOpenings(const char *caption, int runs, const std::function<void(
         QElapsedTimer t;
         t.start();
         if (!kept)
-            kept = Forms::instance<T>();
+            kept = new T(nullptr);
         if (keep)
             keep(kept);
         QTimer::singleShot(0, kept, [kept] { kept->reject(); });
@@ -53,4 +52,20 @@ void timeWindowOpenings(const char *caption, int runs, const std::function<void(
     std::printf("%-14s per use %8.1f ms (max %.1f) | kept: first %8.1f ms, later %8.1f ms (max %.1f)\n", caption,
                 benchStats(perUse).median, benchStats(perUse).max, keptFirst, benchStats(keptLater).median,
                 benchStats(keptLater).max);
+}
+
+// Calls `entry` (one call of a window's entry) and runs `body` on the window
+// of class T it opens, once it shows, inside its own event loop; the window
+// is then closed and the entry returns. Timers started before the call time
+// the building and showing too.
+template <class T> void whileBenchOpen(const std::function<void()> &entry, const std::function<void(T *)> &body)
+{
+    const Windows::OpenHook previous = Windows::setOpenHook([&body](QDialog *w) {
+        if (auto *form = qobject_cast<T *>(w)) {
+            body(form);
+            form->reject();
+        }
+    });
+    entry();
+    Windows::setOpenHook(previous);
 }

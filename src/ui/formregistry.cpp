@@ -52,6 +52,19 @@ QStringList registeredNames()
     return names;
 }
 
+QList<Listed> catalogue()
+{
+    QList<Listed> out;
+    for (const QString &name : registeredNames())
+        out.append({name, [name, factory = registry().factories.value(name)](QWidget *parent) {
+                        QDialog *d = factory(parent);
+                        if (d && d->objectName().isEmpty())
+                            d->setObjectName(name);
+                        return d;
+                    }});
+    return out;
+}
+
 QDialog *form(const QString &className, QWidget *parent)
 {
     Registry &r = registry();

@@ -23,8 +23,16 @@ bool registerForm(const QString &className, Factory factory);
 bool registerEntry(const QString &className, Entry entry);
 bool hasEntry(const QString &className);
 bool isRegistered(const QString &className);
-// Every registered class name, sorted (tests walk all windows with it).
+// Every registered class name, sorted.
 QStringList registeredNames();
+// The catalogue of every window the linked libraries provide, for the tests
+// that walk every window: its class name and a function that builds a fresh
+// one (the caller owns it), known by its class name. Sorted by class name.
+struct Listed {
+    QString className;
+    Factory build;
+};
+QList<Listed> catalogue();
 // The window of that class, created on first call; nullptr when unknown.
 QDialog *form(const QString &className, QWidget *parent = nullptr);
 // Access by a name string, for the windows not yet opened through

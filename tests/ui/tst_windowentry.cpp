@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 // Outside the anonymous namespace, as the test class's lambdas capture one
@@ -114,20 +116,22 @@ private slots:
         QVERIFY(!Windows::setOpenHook({}));
     }
 
-    // The menu opens a class registered with its entry through that entry:
-    // a window per opening, none kept.
-    void menuOpensThroughTheEntry()
+    // The catalogue the walking tests read builds a fresh window on each
+    // call, known by its class name, and keeps none.
+    void catalogueBuildsEachWindowAfresh()
     {
-        Forms::addEntry<TF_EntryProbe>();
-        QVERIFY(Forms::hasEntry("TF_EntryProbe"));
-        int openings = 0;
-        for (int i = 0; i < 2; ++i)
-            QVERIFY(whileOpen<TF_EntryProbe>([] { Forms::showModal("TF_EntryProbe"); }, [&](TF_EntryProbe *w) {
-                ++openings;
-                QCOMPARE(w->edit->text(), QString());
-                w->edit->setText("留下");
-            }));
-        QCOMPARE(openings, 2);
+        Forms::add<TF_EntryProbe>();
+        const QList<Forms::Listed> windows = Forms::catalogue();
+        const auto probe = std::find_if(windows.begin(), windows.end(),
+                                        [](const Forms::Listed &w) { return w.className == "TF_EntryProbe"; });
+        QVERIFY(probe != windows.end());
+        std::unique_ptr<QDialog> first(probe->build(nullptr));
+        std::unique_ptr<QDialog> second(probe->build(nullptr));
+        QVERIFY(first && second && first != second);
+        QCOMPARE(first->objectName(), QString("TF_EntryProbe"));
+        QCOMPARE(TF_EntryProbe::alive, 2);
+        first.reset();
+        second.reset();
         QCOMPARE(TF_EntryProbe::alive, 0);
     }
 

@@ -10,16 +10,21 @@
 #include "documents/ui/documentform.h"
 #include "platform/clock.h"
 #include "ui/formregistry.h"
+#include "members/ui/hygl.h"
+#include "purchasing/ui/cgjh.h"
+#include "sales/ui/spxs.h"
 #include "ui/grid.h"
 #include "ui/printservice.h"
 #include "ui/report.h"
 #include "ui/skins.h"
 #include "businessfixture.h"
 #include "modal.h"
+#include "openwindow.h"
 #include "gridfit.h"
 #include "testsupport.h"
 
 #include <functional>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -246,48 +251,46 @@ private slots:
 
     // A sale and a receipt of 1,005 pieces for ￥20,074.00: both sums whole,
     // each under its own column, the line's figures whole.
-    void documentLinesShowTheirSumsWhole_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("lineTable");
-        QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("numberColumn");
-        QTest::newRow("商品销售") << "TF_Spxs" << "jxc_lsxssp" << "ls" << "gl_djh";
-        QTest::newRow("采购进货") << "TF_Cgjh" << "jxc_jhsp" << "jh" << "j_sn";
-    }
     void documentLinesShowTheirSumsWhole()
     {
-        QFETCH(QString, window);
-        QFETCH(QString, lineTable);
-        QFETCH(QString, prefix);
-        QFETCH(QString, numberColumn);
-        TempAccountSet set;
-        QVERIFY(set.ok());
-        QCOMPARE(seedShop(), QString());
-        ModalCloser closer;
-        auto *form = qobject_cast<DocumentForm *>(Forms::form(window));
-        QVERIFY(form);
-        form->resize(Screen);
-        form->show();
-        QCoreApplication::processEvents();
-        for (const char *barcode : {"6930000000011", "6930000000028"}) {
-            form->tSptm->setText(QString::fromLatin1(barcode));
-            QTest::keyClick(form->tSptm, Qt::Key_Return);
+        using Body = std::function<void(DocumentForm *)>;
+        struct Row {
+            QString window, lineTable, prefix, numberColumn;
+            std::function<bool(const Body &)> whileDocumentOpen;
+        };
+        const Row rows[] = {
+            {"TF_Spxs", "jxc_lsxssp", "ls", "gl_djh",
+             [](const Body &body) { return whileOpen<TF_Spxs>([] { TF_Spxs::open(nullptr); }, body); }},
+            {"TF_Cgjh", "jxc_jhsp", "jh", "j_sn",
+             [](const Body &body) { return whileOpen<TF_Cgjh>([] { TF_Cgjh::open(nullptr); }, body); }},
+        };
+        for (const Row &row : rows) {
+            TempAccountSet set;
+            QVERIFY(set.ok());
+            QCOMPARE(seedShop(), QString());
+            QStringList faults;
+            QVERIFY2(row.whileDocumentOpen([&](DocumentForm *form) {
+                form->resize(Screen);
+                QCoreApplication::processEvents();
+                for (const char *barcode : {"6930000000011", "6930000000028"}) {
+                    form->tSptm->setText(QString::fromLatin1(barcode));
+                    QTest::keyClick(form->tSptm, Qt::Key_Return);
+                }
+                QCOMPARE(form->lineGrid->rowCount(), 2);
+                dm().execSql(QStringLiteral("update %1 set %2_sl=1000, %2_dj=19.9, %2_zje=19900 where %3=? and g_sn='30000001'")
+                                 .arg(row.lineTable, row.prefix, row.numberColumn),
+                             {form->number()});
+                dm().execSql(QStringLiteral("update %1 set %2_sl=5, %2_dj=34.8, %2_zje=174 where %3=? and g_sn='30000002'")
+                                 .arg(row.lineTable, row.prefix, row.numberColumn),
+                             {form->number()});
+                form->reloadLines();
+                QCoreApplication::processEvents();
+                QCOMPARE(form->lineGrid->footerText(row.prefix + "_sl"), QStringLiteral("合计：1005"));
+                QCOMPARE(form->lineGrid->footerText(row.prefix + "_zje"), QStringLiteral("合计：￥20,074.00"));
+                faults = faultsOf(form, row.window);
+            }), qPrintable(row.window));
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         }
-        QCOMPARE(form->lineGrid->rowCount(), 2);
-        dm().execSql(QStringLiteral("update %1 set %2_sl=1000, %2_dj=19.9, %2_zje=19900 where %3=? and g_sn='30000001'")
-                         .arg(lineTable, prefix, numberColumn),
-                     {form->number()});
-        dm().execSql(QStringLiteral("update %1 set %2_sl=5, %2_dj=34.8, %2_zje=174 where %3=? and g_sn='30000002'")
-                         .arg(lineTable, prefix, numberColumn),
-                     {form->number()});
-        form->reloadLines();
-        QCoreApplication::processEvents();
-        QCOMPARE(form->lineGrid->footerText(prefix + "_sl"), QStringLiteral("合计：1005"));
-        QCOMPARE(form->lineGrid->footerText(prefix + "_zje"), QStringLiteral("合计：￥20,074.00"));
-        const QStringList faults = faultsOf(form, window);
-        Forms::destroyAll();
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // The lists of points where figures were cut, with a busy day's figures.
@@ -333,11 +336,13 @@ private slots:
         Clock::freezeAt(QDateTime(QDate(2024, 5, 31), QTime(20, 0)));
         ModalCloser closer;
         QStringList faults;
-        const QStringList names = Forms::registeredNames();
-        QVERIFY(names.size() > 100);
+        const QList<Forms::Listed> windows = Forms::catalogue();
+        QVERIFY(windows.size() > 100);
         const QStringList maximized{QStringLiteral("TF_Spxstj"), QStringLiteral("TF_Spxsph"), QStringLiteral("TF_Spcgtj")};
-        for (const QString &name : names) {
-            QDialog *d = Forms::form(name);
+        for (const Forms::Listed &w : windows) {
+            const QString &name = w.className;
+            const std::unique_ptr<QDialog> window(w.build(nullptr));
+            QDialog *d = window.get();
             QVERIFY2(d, qPrintable(name));
             d->resize(d->size().boundedTo(Screen));
             d->show();
@@ -356,7 +361,6 @@ private slots:
                     faults << figurefitSidewaysFaults(d, where);
             });
             d->hide();
-            Forms::destroyAll();
         }
         Clock::setSource({});
         faults.removeDuplicates();
@@ -371,18 +375,15 @@ private slots:
         TempAccountSet set;
         QVERIFY(set.ok());
         QCOMPARE(seedShop(), QString());
-        ModalCloser closer;
-        QDialog *d = Forms::form(QStringLiteral("TF_Hygl"));
-        QVERIFY(d);
-        d->show();
-        QCoreApplication::processEvents();
-        auto *grid = d->findChild<QilanGrid *>(QStringLiteral("cxGrid1View"));
-        QVERIFY(grid);
-        const int members = grid->rowCount();
-        QVERIFY(members > 0);
-        QCOMPARE(grid->footerText("hy_bh"), QStringLiteral("记录数：%1").arg(members));
-        QCOMPARE(grid->footerText("hy_name"), QString());
-        Forms::destroyAll();
+        QVERIFY(whileOpen<TF_Hygl>([](TF_Hygl *d) {
+            QCoreApplication::processEvents();
+            auto *grid = d->findChild<QilanGrid *>(QStringLiteral("cxGrid1View"));
+            QVERIFY(grid);
+            const int members = grid->rowCount();
+            QVERIFY(members > 0);
+            QCOMPARE(grid->footerText("hy_bh"), QStringLiteral("记录数：%1").arg(members));
+            QCOMPARE(grid->footerText("hy_name"), QString());
+        }));
     }
 };
 

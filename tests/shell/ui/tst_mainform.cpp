@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "ui/formregistry.h"
 #include "system/ui/jbgl2.h"
+#include "documents/ui/openers.h"
 #include "openwindow.h"
 #include "testsupport.h"
 #include "core/onetransaction.h"
@@ -51,8 +52,8 @@ private:
 };
 
 // A stand-in window that closes as soon as it shows and counts its openings.
-// The registry keeps the stand-in after the test, so its counts live as long
-// as the registration does.
+// The menu's table keeps the stand-in's entry after the test, so its counts
+// live as long as the entry does.
 struct Probe {
     struct Counts {
         int created = 0;
@@ -156,9 +157,9 @@ private slots:
     void initTestCase() { registerAllForms(); }
     void cleanup()
     {
-        Forms::destroyAll();
-        // The program's own entries again, where a test put a stand-in.
-        installMenuEntries();
+        // The program's own entries again, where a test put a stand-in or
+        // took one away.
+        registerAllForms();
         editSession().operatorName.clear();
         editSession().operatorRole.clear();
     }
@@ -240,8 +241,11 @@ private slots:
     // its whole menu says "not provided" although the windows exist.
     void memberWindowsOpenFromTheMenu()
     {
+        QStringList listed;
+        for (const Forms::Listed &w : Forms::catalogue())
+            listed << w.className;
         for (const char *name : {"TF_Hygl", "TF_Hyksz", "TF_Sptj", "TF_Hyxf"})
-            QVERIFY2(Forms::isRegistered(QString::fromLatin1(name)), name);
+            QVERIFY2(listed.contains(QString::fromLatin1(name)), name);
         for (MenuTable::Window w : {MenuTable::Window::Hygl, MenuTable::Window::Hyksz, MenuTable::Window::Sptj})
             QVERIFY(MenuTable::provided(w));
         // Every item of the menu opens a window the program provides.
@@ -266,14 +270,15 @@ private slots:
         QCOMPARE(boxes.seen, QStringList({"系统提示|该功能尚未提供：" + missing->caption}));
     }
 
-    // Any window asking the registry for a window nobody provides gets the
-    // same word as the menu, named by the caller's caption or the menu's.
+    // A window opening a window of a library the build lacks gets the same
+    // word as the menu, named by the caller's caption (its key dropped).
     void missingWindowOpenedFromAWindowSaysSo()
     {
         BoxAnswerer boxes;
-        QCOMPARE(Forms::showModal("TF_NoSuchWindow", nullptr, "查询添加"), -1);
-        Forms::declareCaption("TF_NoSuchWindow2", "我方付款明细");
-        QCOMPARE(Forms::showModal("TF_NoSuchWindow2"), -1);
+        Openers::installWindow(Openers::Window::StockQuery, {});
+        Openers::openWindow(nullptr, Openers::Window::StockQuery, "查询添加");
+        Openers::installCustomerAccounts({});
+        Openers::openCustomerAccounts(nullptr, {}, "我方付款明细(&P)");
         QStringList expected{"系统提示|该功能尚未提供：查询添加", "系统提示|该功能尚未提供：我方付款明细"};
         // A window the menu's table opens from inside another window, in a
         // build without it: named by the caller's caption, else by the menu's.

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -326,14 +327,13 @@ private slots:
             faults << skinfitFaultsOf(&main, QStringLiteral("TF_MainForm"));
             main.hide();
         }
-        const QStringList names = Forms::registeredNames();
-        QVERIFY(names.size() > 100);
-        for (const QString &name : names) {
-            QDialog *d = Forms::form(name);
-            QVERIFY2(d, qPrintable(name));
-            faults << skinfitFaultsOf(d, name);
+        const QList<Forms::Listed> windows = Forms::catalogue();
+        QVERIFY(windows.size() > 100);
+        for (const Forms::Listed &w : windows) {
+            std::unique_ptr<QDialog> d(w.build(nullptr));
+            QVERIFY2(d, qPrintable(w.className));
+            faults << skinfitFaultsOf(d.get(), w.className);
             d->hide();
-            Forms::destroyAll();
         }
         QStringList left;
         for (const QString &f : std::as_const(faults)) {
