@@ -34,8 +34,31 @@ void colourLink(QLabel *link, bool hovered)
 
 } // namespace
 
+LineImportDialog::Setup LineImportDialog::goodsLines(const QString &objectName, const QString &title,
+                                                     const QString &goods, const QString &document, bool prices)
+{
+    Setup s;
+    s.objectName = objectName;
+    s.title = title;
+    s.help = QStringLiteral("操作说明：\n"
+                            "1. 按照软件提供的Excel模板填写%1；工作表的名称须与文件名相同。\n"
+                            "2. 点击“打开文件(F2)”选择填好的Excel文件，软件会逐行检查数据。\n"
+                            "3. 点击“下一步”查看检查结果，再点击“导入(F5)”把可以导入的商品加入当前%2。")
+                 .arg(goods, document);
+    s.columns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                 {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
+                 {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
+                 {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80}};
+    if (prices)
+        s.columns.append({QStringLiteral("ts_dj"), QStringLiteral("单价"), 70});
+    s.columns.append({{QStringLiteral("ts_sl"), QStringLiteral("数量"), 70},
+                      {QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160}});
+    return s;
+}
+
 LineImportDialog::LineImportDialog(const Setup &setup, QWidget *parent)
     : QilanForm(parent)
+    , m_setup(setup)
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.title);
@@ -138,7 +161,7 @@ void LineImportDialog::openFile()
 
 void LineImportDialog::readFile(const QString &path)
 {
-    const Documents::LineImport::Examined e = stageFile(path);
+    const Documents::LineImport::Examined e = m_setup.stage(path, m_operator);
     totalRows = e.total;
     failedRows = e.failures;
     btnNext->setEnabled(e.error.isEmpty());
@@ -158,7 +181,7 @@ void LineImportDialog::importRows()
         Msg::info(this, QStringLiteral("模板中没有数据，不能进行导入操作！"));
         return;
     }
-    const QString error = copyRows();
+    const QString error = m_setup.copy(m_number, m_operator);
     if (!error.isEmpty()) {
         Msg::warn(this, error);
         return;
@@ -183,7 +206,7 @@ bool LineImportDialog::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
             colourLink(lblTemplate, event->type() == QEvent::Enter);
         else if (event->type() == QEvent::MouseButtonRelease)
-            Desktop::openFile(templatePath());
+            Desktop::openFile(m_setup.templatePath());
     }
     return QilanForm::eventFilter(watched, event);
 }

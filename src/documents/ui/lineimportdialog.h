@@ -2,6 +2,9 @@
 #include "documents/lineimport.h"
 #include "ui/gridmodel.h"
 #include "ui/qilanform.h"
+#include "ui/windowentry.h"
+
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -13,8 +16,8 @@ class QueryModel;
 // a file of the kind's template into the operator's scratch rows, step two
 // lists them with their status ("√" importable, "!" a problem but imported,
 // "×" refused), and "导入(F5)" turns the rows that may go into lines of the
-// document in entry. A kind's import is a subclass that reads and copies its
-// rows through its service.
+// document in entry. A kind's import is a subclass that hands its setup, with
+// its service's functions, to this one.
 class LineImportDialog : public QilanForm {
     Q_OBJECT
 public:
@@ -23,8 +26,28 @@ public:
         QString title;
         QString help;                // the operating instructions of step one
         QList<GridColumn> columns;   // step two's columns after the status sign
+        // The kind's service: the workbook at a path staged as the
+        // operator's rows; the rows that may go copied under the number (""
+        // or the message); the template's path.
+        std::function<Documents::LineImport::Examined(const QString &path, const QString &operatorName)> stage;
+        std::function<QString(const QString &number, const QString &operatorName)> copy;
+        std::function<QString()> templatePath;
     };
+    // The setup of goods lines from the template: the instructions name the
+    // goods (`goods`: "要调拨的商品：商品编号、…") and the document they go
+    // into ("调拨单"); step two shows the unit price when `prices`.
+    static Setup goodsLines(const QString &objectName, const QString &title, const QString &goods,
+                            const QString &document, bool prices);
     LineImportDialog(const Setup &setup, QWidget *parent = nullptr);
+
+    // The whole opening of a kind's import into the document `number` in
+    // entry, through the operator's rows.
+    template <class Import> static void openInto(QWidget *parent, const QString &number, const QString &operatorName)
+    {
+        Windows::Opening<Import> w(parent);
+        w->LineImportDialog::open(number, operatorName);
+        w.run();
+    }
 
     // The document the lines go under and the operator whose scratch rows
     // carry the workbook; FormActivate starts from them.
@@ -52,13 +75,6 @@ public:
     QilanGrid *cxGridView;
 
 protected:
-    const QString &number() const { return m_number; }
-    const QString &operatorName() const { return m_operator; }
-    // The kind's service: stage the file, copy the rows that may go.
-    virtual Documents::LineImport::Examined stageFile(const QString &path) = 0;
-    virtual QString copyRows() = 0;
-    virtual QString templatePath() const = 0;
-
     void confirm() override { importRows(); }
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,6 +83,7 @@ private:
     void showStep(int step);
     void nextStep();
 
+    Setup m_setup;
     QString m_number;
     QString m_operator;
     QueryModel *m_rows;

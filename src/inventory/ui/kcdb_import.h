@@ -8,10 +8,8 @@ class TF_Kcdb_Import : public LineImportDialog {
 public:
     explicit TF_Kcdb_Import(QWidget *parent = nullptr);
     // Imports into the transfer `number` in entry.
-    static void open(QWidget *parent, const QString &number, const QString &operatorName);
-
-protected:
-    Documents::LineImport::Examined stageFile(const QString &path) override;
-    QString copyRows() override;
-    QString templatePath() const override;
+    static void open(QWidget *parent, const QString &number, const QString &operatorName)
+    {
+        openInto<TF_Kcdb_Import>(parent, number, operatorName);
+    }
 };

@@ -9,10 +9,8 @@ public:
     explicit TF_Spxs_Import(QWidget *parent = nullptr);
     // Imports a workbook into the sale `number` through the operator's rows.
     using LineImportDialog::open;
-    static void open(QWidget *parent, const QString &number, const QString &operatorName);
-
-protected:
-    Documents::LineImport::Examined stageFile(const QString &path) override;
-    QString copyRows() override;
-    QString templatePath() const override;
+    static void open(QWidget *parent, const QString &number, const QString &operatorName)
+    {
+        openInto<TF_Spxs_Import>(parent, number, operatorName);
+    }
 };
