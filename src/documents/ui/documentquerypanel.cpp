@@ -3,12 +3,14 @@
 
 #include "core/datemenu.h"
 #include "core/dberror.h"
+#include "core/querymodel.h"
 #include "ui/datemenuui.h"
 #include "ui/inputfilter.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/printservice.h"
 #include "ui/reportlayouts.h"
 
 #include <QButtonGroup>
@@ -64,6 +66,10 @@ QWidget *titled(const QString &caption, QLabel *label, QilanGrid *g)
 
 DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
     : QWidget(parent)
+    , m_lists(setup.lists)
+    , m_printed(setup.printedCaption)
+    , m_numberField(setup.numberField)
+    , m_partyField(setup.partyField)
 {
     tchkKey = panelNamed<QLineEdit>(this, QStringLiteral("tchkKey"));
     tchkKey->setMaxLength(32);
@@ -112,8 +118,11 @@ DocumentQueryPanel::DocumentQueryPanel(const Setup &setup, QWidget *parent)
     goodsMoveGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid1"));
     detailGrid = panelNamed<QilanGrid>(this, QStringLiteral("cxGrid5"));
     // The last column takes the free width: every grid fills its width.
-    for (QilanGrid *g : {docGrid, lineGrid, summaryGrid, goodsMoveGrid, detailGrid})
+    for (QilanGrid *g : {docGrid, lineGrid, summaryGrid, goodsMoveGrid, detailGrid}) {
         g->view()->horizontalHeader()->setStretchLastSection(true);
+        g->setSourceModel(new QueryModel(this));
+    }
+    setGrids(setup.grids);
     docLabel = panelNamed<QLabel>(this, setup.docLabelName);
     goodsLabel = panelNamed<QLabel>(this, setup.goodsLabelName);
 
@@ -174,6 +183,104 @@ void DocumentQueryPanel::resetRange()
     RzPanel_Djb->show();
     RzPanel_Hzb->hide();
     RzPanel_Mxb->hide();
+}
+
+void DocumentQueryPanel::setGrids(const Grids &grids)
+{
+    const QList<std::pair<QilanGrid *, const GridSetup *>> each{{docGrid, &grids.documents},
+                                                               {lineGrid, &grids.lines},
+                                                               {summaryGrid, &grids.summary},
+                                                               {goodsMoveGrid, &grids.goodsMoves},
+                                                               {detailGrid, &grids.detail}};
+    for (const auto &[grid, shown] : each) {
+        grid->setColumns(shown->columns);
+        grid->setFooter(shown->footer);
+    }
+}
+
+QueryModel *DocumentQueryPanel::model(const QilanGrid *g) const
+{
+    return static_cast<QueryModel *>(g->model()->sourceModel());
+}
+
+void DocumentQueryPanel::runQuery()
+{
+    const View v = view();
+    QilanGrid *shown = v == Documents ? docGrid : v == Summary ? summaryGrid : detailGrid;
+    guarded([&] { openView(v, *model(shown)); });
+    if (v == Documents) {
+        docGrid->setCurrentRow(0);
+        refreshLines();
+    } else if (v == Summary) {
+        summaryGrid->setCurrentRow(0);
+        refreshGoodsMoves();
+    }
+}
+
+void DocumentQueryPanel::refreshLines()
+{
+    const bool any = docGrid->rowCount() > 0;
+    const QString number = any ? docGrid->value(m_numberField).toString() : QString();
+    QString label = number;
+    if (any && !m_partyField.isEmpty())
+        label += QStringLiteral("  ") + docGrid->value(m_partyField).toString();
+    docLabel->setText(label);
+    guarded([&] { openLines(*model(lineGrid), number); });
+}
+
+void DocumentQueryPanel::refreshGoodsMoves()
+{
+    const bool any = summaryGrid->rowCount() > 0;
+    goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
+    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
+    guarded([&] { openGoodsMoves(*model(goodsMoveGrid), goods); });
+}
+
+void DocumentQueryPanel::closeQueries()
+{
+    for (QilanGrid *g : {docGrid, lineGrid, summaryGrid, goodsMoveGrid, detailGrid})
+        model(g)->close();
+}
+
+const QilanGrid *DocumentQueryPanel::shownGrid() const
+{
+    const View v = view();
+    return v == Documents ? docGrid : v == Summary ? goodsMoveGrid : detailGrid;
+}
+
+QString DocumentQueryPanel::currentValue(const QString &documentsField, const QString &field) const
+{
+    const QilanGrid *g = shownGrid();
+    if (g->rowCount() == 0)
+        return {};
+    return g->value(view() == Documents ? documentsField : field).toString();
+}
+
+QString DocumentQueryPanel::currentNumber() const
+{
+    return currentValue(m_numberField, QStringLiteral("gl_djh"));
+}
+
+void DocumentQueryPanel::printList()
+{
+    const QString period = QStringLiteral("查询日期：%1 至 %2    %3：%4")
+                               .arg(tdate1->date().toString(DisplayFormat::DayFormat),
+                                    tdate2->date().toString(DisplayFormat::DayFormat), m_printed,
+                                    Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    const View v = view();
+    const ListSetup &list = v == Documents ? m_lists.documents : v == Summary ? m_lists.summary : m_lists.detail;
+    const QilanGrid *g = v == Documents ? docGrid : v == Summary ? summaryGrid : detailGrid;
+    printService().preview(ReportLayouts::gridList(listOf(g, list.title, period, list.columns, list.sums)), window());
+}
+
+void DocumentQueryPanel::exportList(bool lower)
+{
+    QilanGrid *g = detailGrid;
+    if (view() == Documents)
+        g = lower ? lineGrid : docGrid;
+    else if (view() == Summary)
+        g = lower ? goodsMoveGrid : summaryGrid;
+    g->exportWithDialog();
 }
 
 bool DocumentQueryPanel::guarded(const std::function<void()> &work)

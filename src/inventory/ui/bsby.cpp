@@ -486,27 +486,78 @@ DocumentQueryPanel::Setup panelSetup()
     s.docLabelName = QStringLiteral("ghsname");
     s.goodsLabelName = QStringLiteral("gname");
     s.runOnEnter = false;
+    s.printedCaption = QStringLiteral("打印时间");
     return s;
+}
+
+// The grids of a loss's or an overflow's documents, headed with its word.
+DocumentQueryPanel::Grids kindGrids(const QString &w)
+{
+    const QList<GridColumn> goods = StockDocUi::goodsColumns();
+    const QList<GridColumn> people{{"ck_name", QStringLiteral("仓库名称"), 90},
+                                   {"u_name", QStringLiteral("经办人"), 70},
+                                   {"a_name", QStringLiteral("操作员"), 70},
+                                   {"dnote", QStringLiteral("备注"), 140}};
+    const QString &money = DisplayFormat::MoneyPattern;
+    DocumentQueryPanel::Grids g;
+    g.documents = {QList<GridColumn>{{"gl_djh", w + QStringLiteral("单号"), 130}, {"rq", w + QStringLiteral("日期"), 90}} + people,
+                   {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")}}};
+    g.lines = {QList<GridColumn>{{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 150},
+                                 {"gc_name", QStringLiteral("商品类别"), 90}, {"sl", QStringLiteral("数量"), 70},
+                                 {"dj", QStringLiteral("单价"), 80, money}, {"zje", QStringLiteral("总金额"), 90, money}}
+                   + goods + QList<GridColumn>{{"dnote", QStringLiteral("备注"), 120}},
+               {{"g_sn", GridFooter::Count, QStringLiteral("商品合计：")}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}}};
+    g.summary = {QList<GridColumn>{{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 150},
+                                   {"sl", w + QStringLiteral("数量"), 80}}
+                     + goods + QList<GridColumn>{{"g_bz", QStringLiteral("备注"), 120}},
+                 {{"g_sn", GridFooter::Count, QStringLiteral("合计：")}, {"sl", GridFooter::Sum}}};
+    g.goodsMoves = {QList<GridColumn>{{"gl_djh", w + QStringLiteral("单号"), 130}, {"rq", w + QStringLiteral("日期"), 90},
+                                      {"g_sn", QStringLiteral("商品编号"), 90}, {"sl", w + QStringLiteral("数量"), 80},
+                                      {"dj", QStringLiteral("单价"), 80, money}, {"zje", QStringLiteral("总金额"), 90, money}}
+                        + people,
+                    {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")}, {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}}};
+    g.detail = {QList<GridColumn>{{"rq", w + QStringLiteral("日期"), 90}, {"gl_djh", w + QStringLiteral("单号"), 130},
+                                  {"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 150},
+                                  {"sl", w + QStringLiteral("数量"), 80}}
+                    + people,
+                {{"rq", GridFooter::Count, QStringLiteral("合计：")}, {"sl", GridFooter::Sum}}};
+    return g;
+}
+
+DocumentQueryPanel::Lists kindLists(const QString &w)
+{
+    DocumentQueryPanel::Lists l;
+    l.documents = {QStringLiteral("商品%1单据表").arg(w),
+                   {{"rq", QStringLiteral("日期")}, {"ck_name", QStringLiteral("仓库名称")},
+                    {"gl_djh", QStringLiteral("单据号")}, {"u_name", QStringLiteral("经办人")},
+                    {"a_name", QStringLiteral("操作员")}, {"dnote", QStringLiteral("备注")}},
+                   {}};
+    l.summary = {QStringLiteral("商品%1汇总表").arg(w),
+                 {{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
+                  {"sl", QStringLiteral("数量")}, {"dw_name", QStringLiteral("单位")},
+                  {"gg_name", QStringLiteral("规格型号")}, {"color_name", QStringLiteral("颜色")}},
+                 {"sl"}};
+    l.detail = {QStringLiteral("商品%1明细表").arg(w),
+                {{"gl_djh", QStringLiteral("单据号")}, {"rq", QStringLiteral("开单日期")},
+                 {"g_name", QStringLiteral("商品名称")}, {"sl", QStringLiteral("数量")},
+                 {"ck_name", QStringLiteral("仓库")}, {"u_name", QStringLiteral("经办人")},
+                 {"dnote", QStringLiteral("备注")}},
+                {"sl"}};
+    return l;
 }
 
 }
 
 BsbyQueryPanel::BsbyQueryPanel(QWidget *parent)
     : DocumentQueryPanel(panelSetup(), parent)
-    , m_rows(StockDocUi::ownModels(this))
 {
-    tchkKey->hide();
     comType = new QComboBox(this);
     comType->setObjectName(QStringLiteral("comType"));
     comType->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
     static_cast<QBoxLayout *>(static_cast<QBoxLayout *>(layout())->itemAt(0)->layout())->insertWidget(0, comType);
     btnMenu->setObjectName(QStringLiteral("btnMenu1"));
     btnSearch2->setObjectName(QStringLiteral("btnSearch1"));
-    rbDjb->setObjectName(QStringLiteral("rDjb"));
-    rbHzb->setObjectName(QStringLiteral("rHzb"));
-    rbMxb->setObjectName(QStringLiteral("rMxb"));
-    goodsMoveGrid->setObjectName(QStringLiteral("cxGrid5"));
-    detailGrid->setObjectName(QStringLiteral("cxGrid6"));
+    StockDocUi::nameQueryPanel(this);
     setCaptions();
     connect(comType, &QComboBox::activated, this, [this] {
         setCaptions();
@@ -522,51 +573,8 @@ LossOverflowKind BsbyQueryPanel::kind() const
 void BsbyQueryPanel::setCaptions()
 {
     const QString w = text(kind()).word;
-    const QList<GridColumn> goods{{QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                                  {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
-                                  {QStringLiteral("color_name"), QStringLiteral("颜色"), 60}};
-    const QList<GridColumn> people{{QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90},
-                                   {QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
-                                   {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
-                                   {QStringLiteral("dnote"), QStringLiteral("备注"), 140}};
-    docGrid->setColumns(QList<GridColumn>{{QStringLiteral("gl_djh"), w + QStringLiteral("单号"), 130},
-                                          {QStringLiteral("rq"), w + QStringLiteral("日期"), 90}}
-                        + people);
-    docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")}});
-    lineGrid->setColumns(QList<GridColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                                           {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
-                                           {QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90},
-                                           {QStringLiteral("sl"), QStringLiteral("数量"), 70},
-                                           {QStringLiteral("dj"), QStringLiteral("单价"), 80, DisplayFormat::MoneyPattern},
-                                           {QStringLiteral("zje"), QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern}}
-                         + goods + QList<GridColumn>{{QStringLiteral("dnote"), QStringLiteral("备注"), 120}});
-    lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("商品合计：")},
-                         {QStringLiteral("sl"), GridFooter::Sum},
-                         {QStringLiteral("zje"), GridFooter::Sum}});
-    summaryGrid->setColumns(QList<GridColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
-                                              {QStringLiteral("sl"), w + QStringLiteral("数量"), 80}}
-                            + goods + QList<GridColumn>{{QStringLiteral("g_bz"), QStringLiteral("备注"), 120}});
-    summaryGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("合计：")},
-                            {QStringLiteral("sl"), GridFooter::Sum}});
-    goodsMoveGrid->setColumns(QList<GridColumn>{{QStringLiteral("gl_djh"), w + QStringLiteral("单号"), 130},
-                                                {QStringLiteral("rq"), w + QStringLiteral("日期"), 90},
-                                                {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                                                {QStringLiteral("sl"), w + QStringLiteral("数量"), 80},
-                                                {QStringLiteral("dj"), QStringLiteral("单价"), 80, DisplayFormat::MoneyPattern},
-                                                {QStringLiteral("zje"), QStringLiteral("总金额"), 90, DisplayFormat::MoneyPattern}}
-                              + people);
-    goodsMoveGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
-                              {QStringLiteral("sl"), GridFooter::Sum},
-                              {QStringLiteral("zje"), GridFooter::Sum}});
-    detailGrid->setColumns(QList<GridColumn>{{QStringLiteral("rq"), w + QStringLiteral("日期"), 90},
-                                             {QStringLiteral("gl_djh"), w + QStringLiteral("单号"), 130},
-                                             {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                                             {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
-                                             {QStringLiteral("sl"), w + QStringLiteral("数量"), 80}}
-                           + people);
-    detailGrid->setFooter({{QStringLiteral("rq"), GridFooter::Count, QStringLiteral("合计：")},
-                           {QStringLiteral("sl"), GridFooter::Sum}});
+    setGrids(kindGrids(w));
+    setLists(kindLists(w));
 }
 
 void BsbyQueryPanel::enter()
@@ -574,97 +582,27 @@ void BsbyQueryPanel::enter()
     m_filter = {};
     comType->setCurrentIndex(0);
     setCaptions();
-    tdate1->setDate(QDate(Clock::today().year(), Clock::today().month(), 1));
-    tdate2->setDate(Clock::today());
+    StockDocUi::thisMonth(this);
     setView(Documents);
 }
 
-void BsbyQueryPanel::runQuery()
+void BsbyQueryPanel::openView(View v, QueryModel &into)
 {
     const LossOverflowKind k = kind();
-    guarded([&] {
-        switch (view()) {
-        case Documents:
-            Q::openDocuments(*m_rows.docs, k, tdate1->date(), tdate2->date(), m_filter);
-            break;
-        case Summary:
-            Q::openSummary(*m_rows.summary, k, tdate1->date(), tdate2->date(), m_filter);
-            break;
-        case Detail:
-            Q::openDetail(*m_rows.detail, k, tdate1->date(), tdate2->date(), m_filter);
-            break;
-        }
-    });
-    if (view() == Documents) {
-        docGrid->setCurrentRow(0);
-        refreshLines();
-    } else if (view() == Summary) {
-        summaryGrid->setCurrentRow(0);
-        refreshGoodsMoves();
-    }
+    if (v == Documents)
+        Q::openDocuments(into, k, tdate1->date(), tdate2->date(), m_filter);
+    else if (v == Summary)
+        Q::openSummary(into, k, tdate1->date(), tdate2->date(), m_filter);
+    else
+        Q::openDetail(into, k, tdate1->date(), tdate2->date(), m_filter);
 }
 
-void BsbyQueryPanel::refreshLines()
+void BsbyQueryPanel::openLines(QueryModel &into, const QString &number)
 {
-    const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
-    docLabel->setText(number);
-    guarded([&] { Q::openLines(*m_rows.lines, kind(), number); });
+    Q::openLines(into, kind(), number);
 }
 
-void BsbyQueryPanel::refreshGoodsMoves()
+void BsbyQueryPanel::openGoodsMoves(QueryModel &into, const QString &goodsSn)
 {
-    const bool any = summaryGrid->rowCount() > 0;
-    goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
-    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
-    guarded([&] { Q::openGoodsLines(*m_rows.goodsDocs, kind(), goods, tdate1->date(), tdate2->date(), m_filter); });
-}
-
-QString BsbyQueryPanel::currentNumber() const
-{
-    const QilanGrid *g = view() == Documents ? docGrid : view() == Summary ? goodsMoveGrid : detailGrid;
-    return g->rowCount() > 0 ? g->value(QStringLiteral("gl_djh")).toString() : QString();
-}
-
-void BsbyQueryPanel::printList()
-{
-    const QString w = text(kind()).word;
-    const QString period = QStringLiteral("查询日期：%1 至 %2    打印时间：%3")
-                               .arg(tdate1->date().toString(DisplayFormat::DayFormat),
-                                    tdate2->date().toString(DisplayFormat::DayFormat),
-                                    Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    GridPrint p;
-    switch (view()) {
-    case Documents:
-        p = listOf(docGrid, QStringLiteral("商品%1单据表").arg(w), period,
-                   {{QStringLiteral("rq"), QStringLiteral("日期")},
-                    {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-                    {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                    {QStringLiteral("a_name"), QStringLiteral("操作员")},
-                    {QStringLiteral("dnote"), QStringLiteral("备注")}},
-                   {});
-        break;
-    case Summary:
-        p = listOf(summaryGrid, QStringLiteral("商品%1汇总表").arg(w), period,
-                   {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                    {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                    {QStringLiteral("sl"), QStringLiteral("数量")},
-                    {QStringLiteral("dw_name"), QStringLiteral("单位")},
-                    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-                    {QStringLiteral("color_name"), QStringLiteral("颜色")}},
-                   {QStringLiteral("sl")});
-        break;
-    case Detail:
-        p = listOf(detailGrid, QStringLiteral("商品%1明细表").arg(w), period,
-                   {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-                    {QStringLiteral("rq"), QStringLiteral("开单日期")},
-                    {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                    {QStringLiteral("sl"), QStringLiteral("数量")},
-                    {QStringLiteral("ck_name"), QStringLiteral("仓库")},
-                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                    {QStringLiteral("dnote"), QStringLiteral("备注")}},
-                   {QStringLiteral("sl")});
-        break;
-    }
-    printService().preview(ReportLayouts::gridList(p), window());
+    Q::openGoodsLines(into, kind(), goodsSn, tdate1->date(), tdate2->date(), m_filter);
 }

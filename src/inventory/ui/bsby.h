@@ -24,23 +24,19 @@ public:
 
     Inventory::LossOverflowKind kind() const;
     void setFilter(const Filter &f) { m_filter = f; }
-    void runQuery() override;
     // Range := the current month, losses, documents view, no filter.
     void enter();
-    // The number behind the current row of the shown view ("" when empty).
-    QString currentNumber() const;
-    void printList();
 
     QComboBox *comType;
 
 protected:
-    void refreshLines() override;
-    void refreshGoodsMoves() override;
+    void openView(View v, QueryModel &into) override;
+    void openLines(QueryModel &into, const QString &number) override;
+    void openGoodsMoves(QueryModel &into, const QString &goodsSn) override;
 
 private:
     void setCaptions();
     Filter m_filter;
-    StockDocUi::QueryModels m_rows;
 };
 
 // "商品报损/报溢": one loss or overflow report in entry (comDjlx chooses),

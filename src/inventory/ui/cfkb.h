@@ -149,7 +149,6 @@ public:
     bool bundles() const;
     void setFilter(const Filter &f) { m_filter = f; }
     const Filter &filter() const { return m_filter; }
-    void runQuery() override;
     // Range := this month up to today, splits, no goods text.
     void enter();
     // The printed document of the current header; throws DbError.
@@ -160,13 +159,14 @@ public:
     QLabel *labelType;
 
 protected:
-    void refreshLines() override;
-    void refreshGoodsMoves() override {}
+    // One view only: the documents, with the lines of the current one.
+    void openView(View, QueryModel &into) override;
+    void openLines(QueryModel &into, const QString &number) override;
+    void openGoodsMoves(QueryModel &, const QString &) override {}
 
 private:
     void showType();
     Filter m_filter;
-    QueryModel *m_docs, *m_lines;
 };
 
 // "商品拆分捆绑": the split wizard, the bundle wizard and the query page.

@@ -55,11 +55,7 @@ Names namesOf(bool bundles)
 
 CfkbQueryPanel::CfkbQueryPanel(QWidget *parent)
     : DocumentQueryPanel(cfkbPanelSetup(), parent)
-    , m_docs(new QueryModel(this))
-    , m_lines(new QueryModel(this))
 {
-    docGrid->setSourceModel(m_docs);
-    lineGrid->setSourceModel(m_lines);
     tchkKey->setObjectName(QStringLiteral("tGoodsName"));
     tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
     tdate1->setObjectName(QStringLiteral("tdate11"));
@@ -100,41 +96,38 @@ void CfkbQueryPanel::showType()
     labelType->setText(n.verb + QStringLiteral("时间："));
     docLabel->setObjectName(bundles() ? QStringLiteral("kbdjbh") : QStringLiteral("cfdjbh"));
     const QString money = DisplayFormat::MoneyPattern;
-    docGrid->setColumns({{QStringLiteral("gl_djh"), n.verb + QStringLiteral("单号"), 125},
-                         {n.date, n.verb + QStringLiteral("日期"), 80},
-                         {QStringLiteral("ck_name"), bundles() ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 75},
-                         {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80},
-                         {QStringLiteral("g_name"), QStringLiteral("商品名称"), 120},
-                         {n.cost, QStringLiteral("成本价"), 70, money},
-                         {n.qty, QStringLiteral("数量"), 50},
-                         {QStringLiteral("zje"), QStringLiteral("总金额"), 80, money},
-                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 60},
-                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
-                         {n.note, QStringLiteral("备注"), 90},
-                         {QStringLiteral("dw_name"), {}, 0, {}, true},
-                         {QStringLiteral("gg_name"), {}, 0, {}, true},
-                         {QStringLiteral("color_name"), {}, 0, {}, true}});
-    docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
-                        {n.qty, GridFooter::Sum},
-                        {QStringLiteral("zje"), GridFooter::Sum}});
-    lineGrid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                          {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
-                          {n.price, QStringLiteral("单价"), 80, money},
-                          {n.qty, QStringLiteral("数量"), 60},
-                          {n.amount, QStringLiteral("总金额"), 90, money},
-                          {QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                          {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
-                          {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
-                          {QStringLiteral("ck_name"), bundles() ? QStringLiteral("出库仓库") : QStringLiteral("入库仓库"), 90}});
-    lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("商品合计：")},
-                         {n.qty, GridFooter::Sum},
-                         {n.amount, GridFooter::Sum}});
+    Grids g;
+    g.documents = {{{"gl_djh", n.verb + QStringLiteral("单号"), 125},
+                    {n.date, n.verb + QStringLiteral("日期"), 80},
+                    {"ck_name", bundles() ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 75},
+                    {"g_sn", QStringLiteral("商品编号"), 80},
+                    {"g_name", QStringLiteral("商品名称"), 120},
+                    {n.cost, QStringLiteral("成本价"), 70, money},
+                    {n.qty, QStringLiteral("数量"), 50},
+                    {"zje", QStringLiteral("总金额"), 80, money},
+                    {"u_name", QStringLiteral("经办人"), 60},
+                    {"a_name", QStringLiteral("操作员"), 60},
+                    {n.note, QStringLiteral("备注"), 90},
+                    {"dw_name", {}, 0, {}, true},
+                    {"gg_name", {}, 0, {}, true},
+                    {"color_name", {}, 0, {}, true}},
+                   {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")}, {n.qty, GridFooter::Sum}, {"zje", GridFooter::Sum}}};
+    g.lines = {{{"g_sn", QStringLiteral("商品编号"), 90},
+                {"g_name", QStringLiteral("商品名称"), 160},
+                {n.price, QStringLiteral("单价"), 80, money},
+                {n.qty, QStringLiteral("数量"), 60},
+                {n.amount, QStringLiteral("总金额"), 90, money},
+                {"dw_name", QStringLiteral("单位"), 50},
+                {"gg_name", QStringLiteral("规格型号"), 80},
+                {"color_name", QStringLiteral("颜色"), 50},
+                {"ck_name", bundles() ? QStringLiteral("出库仓库") : QStringLiteral("入库仓库"), 90}},
+               {{"g_sn", GridFooter::Count, QStringLiteral("商品合计：")}, {n.qty, GridFooter::Sum}, {n.amount, GridFooter::Sum}}};
+    setGrids(g);
 }
 
 void CfkbQueryPanel::enter()
 {
-    tdate1->setDate(QDate(Clock::today().year(), Clock::today().month(), 1));
-    tdate2->setDate(Clock::today());
+    StockDocUi::thisMonth(this);
     tchkKey->clear();
     {
         const QSignalBlocker block(comType);
@@ -144,21 +137,14 @@ void CfkbQueryPanel::enter()
     runQuery();
 }
 
-void CfkbQueryPanel::runQuery()
+void CfkbQueryPanel::openView(View, QueryModel &into)
 {
-    guarded([&] {
-        Inventory::SplitQueries::openDocuments(*m_docs, bundles(), tdate1->date(), tdate2->date(), tchkKey->text(),
-                                               m_filter);
-    });
-    docGrid->setCurrentRow(0);
-    refreshLines();
+    Inventory::SplitQueries::openDocuments(into, bundles(), tdate1->date(), tdate2->date(), tchkKey->text(), m_filter);
 }
 
-void CfkbQueryPanel::refreshLines()
+void CfkbQueryPanel::openLines(QueryModel &into, const QString &number)
 {
-    const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
-    docLabel->setText(number);
-    guarded([&] { Inventory::SplitQueries::openLines(*m_lines, bundles(), number); });
+    Inventory::SplitQueries::openLines(into, bundles(), number);
 }
 
 Report CfkbQueryPanel::documentReport() const

@@ -18,7 +18,7 @@ KccxSupplierPanel::KccxSupplierPanel(QWidget *parent, const QString &okCaption, 
     setAutoFillBackground(true);
     grid = new QilanGrid(this);
     grid->setObjectName(QStringLiteral("cxGridGhsView"));
-    PurchaseQueryUi::setupSupplierGrid(grid, true);
+    PurchaseQueryUi::setupSupplierGrid(grid);
     grid->setSourceModel(m_rows);
     btnGhsOk = PartnerUi::button(this, QStringLiteral("btnGhsOk"), okCaption);
     btnGhsExit = PartnerUi::button(this, QStringLiteral("btnGhsExit"), exitCaption);

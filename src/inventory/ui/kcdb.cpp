@@ -107,7 +107,7 @@ void TF_Kcdb::buildQueryPage()
         g->addMenuAction(QStringLiteral("打印(&Z)"), [this] { query->printList(); });
     connect(btnChaKan, &QPushButton::clicked, this, &TF_Kcdb::previewSaved);
     connect(btnDele, &QPushButton::clicked, this, &TF_Kcdb::advancedQuery);
-    connect(btnExport, &QPushButton::clicked, query, &KcdbQueryPanel::exportList);
+    connect(btnExport, &QPushButton::clicked, query, [this] { query->exportList(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::close);
     connect(query, &DocumentQueryPanel::previewRequested, this, &TF_Kcdb::previewSaved);
     // The goods summary previews the document of the goods' current row too.
@@ -316,68 +316,62 @@ DocumentQueryPanel::Setup kcdbPanelSetup()
     s.goodsLabelName = QStringLiteral("gname");
     s.runOnEnter = false;
     s.previewSummary = false;
+    const QList<GridColumn> goods = StockDocUi::goodsColumns();
+    s.grids.documents = {{{"gl_djh", QStringLiteral("单据号"), 130}, {"dcck", QStringLiteral("调出仓库"), 100},
+                          {"drck", QStringLiteral("调入仓库"), 100}, {"db_dbrq", QStringLiteral("调拨日期"), 90},
+                          {"u_name", QStringLiteral("经办人"), 80}, {"a_name", QStringLiteral("操作员"), 80},
+                          {"db_note", QStringLiteral("备注"), 160}},
+                         {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")}}};
+    s.grids.lines = {QList<GridColumn>{{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 160},
+                                       {"db_sl", QStringLiteral("数量"), 70}}
+                         + goods,
+                     {{"g_sn", GridFooter::Count, QStringLiteral("商品合计：")}, {"db_sl", GridFooter::Sum}}};
+    s.grids.summary = {QList<GridColumn>{{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 160},
+                                         {"sl", QStringLiteral("调拨数量"), 80}}
+                           + goods + QList<GridColumn>{{"g_bz", QStringLiteral("备注"), 120}},
+                       {{"g_sn", GridFooter::Count, QStringLiteral("合计：")}, {"sl", GridFooter::Sum}}};
+    const QList<GridColumn> place{{"dcck", QStringLiteral("调出仓库"), 90}, {"drck", QStringLiteral("调入仓库"), 90},
+                                  {"db_dbrq", QStringLiteral("调拨日期"), 90}};
+    const QList<GridColumn> people{{"u_name", QStringLiteral("经办人"), 70}, {"a_name", QStringLiteral("操作员"), 70},
+                                   {"db_note", QStringLiteral("备注"), 140}};
+    s.grids.goodsMoves = {QList<GridColumn>{{"gl_djh", QStringLiteral("调拨单号"), 130}, {"g_sn", QStringLiteral("商品编号"), 90},
+                                            {"db_sl", QStringLiteral("调拨数量"), 80}}
+                              + place + people,
+                          {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")}, {"db_sl", GridFooter::Sum}}};
+    s.grids.detail = {QList<GridColumn>{{"db_dbrq", QStringLiteral("调拨日期"), 90}, {"gl_djh", QStringLiteral("调拨单号"), 130},
+                                        {"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 150},
+                                        {"dcck", QStringLiteral("调出仓库"), 90}, {"drck", QStringLiteral("调入仓库"), 90},
+                                        {"db_sl", QStringLiteral("调拨数量"), 80}}
+                          + people,
+                      {{"db_dbrq", GridFooter::Count, QStringLiteral("合计：")}, {"db_sl", GridFooter::Sum}}};
+    s.lists.documents = {QStringLiteral("库存调拨货品单据表"),
+                         {{"gl_djh", QStringLiteral("单据号")}, {"db_dbrq", QStringLiteral("日期")},
+                          {"dcck", QStringLiteral("调出仓库")}, {"drck", QStringLiteral("调入仓库")},
+                          {"u_name", QStringLiteral("经办人")}, {"a_name", QStringLiteral("操作员")},
+                          {"db_note", QStringLiteral("备注")}},
+                         {}};
+    s.lists.summary = {QStringLiteral("库存调拨货品汇总表"),
+                       {{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
+                        {"dw_name", QStringLiteral("单位")}, {"sl", QStringLiteral("调拨数量")},
+                        {"gg_name", QStringLiteral("规格型号")}, {"color_name", QStringLiteral("颜色")},
+                        {"g_bz", QStringLiteral("备注")}},
+                       {"sl"}};
+    s.lists.detail = {QStringLiteral("库存调拨货品明细表"),
+                      {{"gl_djh", QStringLiteral("调拨单号")}, {"db_dbrq", QStringLiteral("调拨日期")},
+                       {"g_name", QStringLiteral("货品名称")}, {"db_sl", QStringLiteral("调拨数量")},
+                       {"dcck", QStringLiteral("调出仓库")}, {"drck", QStringLiteral("调入仓库")},
+                       {"u_name", QStringLiteral("经办人")}, {"db_note", QStringLiteral("备注")}},
+                      {"db_sl"}};
     return s;
 }
-
-const QList<GridColumn> kGoodsCols = {{QStringLiteral("dw_name"), QStringLiteral("单位"), 50},
-                                      {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90},
-                                      {QStringLiteral("color_name"), QStringLiteral("颜色"), 60}};
 
 }
 
 KcdbQueryPanel::KcdbQueryPanel(QWidget *parent)
     : DocumentQueryPanel(kcdbPanelSetup(), parent)
-    , m_rows(StockDocUi::ownModels(this))
 {
     // No keyword here: the advanced query narrows the lists.
-    tchkKey->hide();
-    rbDjb->setObjectName(QStringLiteral("rDjb"));
-    rbHzb->setObjectName(QStringLiteral("rHzb"));
-    rbMxb->setObjectName(QStringLiteral("rMxb"));
-    goodsMoveGrid->setObjectName(QStringLiteral("cxGrid5"));
-    detailGrid->setObjectName(QStringLiteral("cxGrid6"));
-    docGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130},
-                         {QStringLiteral("dcck"), QStringLiteral("调出仓库"), 100},
-                         {QStringLiteral("drck"), QStringLiteral("调入仓库"), 100},
-                         {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 90},
-                         {QStringLiteral("u_name"), QStringLiteral("经办人"), 80},
-                         {QStringLiteral("a_name"), QStringLiteral("操作员"), 80},
-                         {QStringLiteral("db_note"), QStringLiteral("备注"), 160}});
-    docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")}});
-    QList<GridColumn> lineCols{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                               {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
-                               {QStringLiteral("db_sl"), QStringLiteral("数量"), 70}};
-    lineGrid->setColumns(lineCols + kGoodsCols);
-    lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("商品合计：")},
-                         {QStringLiteral("db_sl"), GridFooter::Sum}});
-    QList<GridColumn> sumCols{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                              {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
-                              {QStringLiteral("sl"), QStringLiteral("调拨数量"), 80}};
-    summaryGrid->setColumns(sumCols + kGoodsCols + QList<GridColumn>{{QStringLiteral("g_bz"), QStringLiteral("备注"), 120}});
-    summaryGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("合计：")},
-                            {QStringLiteral("sl"), GridFooter::Sum}});
-    const QList<GridColumn> place{{QStringLiteral("dcck"), QStringLiteral("调出仓库"), 90},
-                                  {QStringLiteral("drck"), QStringLiteral("调入仓库"), 90},
-                                  {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 90}};
-    const QList<GridColumn> people{{QStringLiteral("u_name"), QStringLiteral("经办人"), 70},
-                                   {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
-                                   {QStringLiteral("db_note"), QStringLiteral("备注"), 140}};
-    goodsMoveGrid->setColumns(QList<GridColumn>{{QStringLiteral("gl_djh"), QStringLiteral("调拨单号"), 130},
-                                                {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                                                {QStringLiteral("db_sl"), QStringLiteral("调拨数量"), 80}}
-                              + place + people);
-    goodsMoveGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
-                              {QStringLiteral("db_sl"), GridFooter::Sum}});
-    detailGrid->setColumns(QList<GridColumn>{{QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 90},
-                                             {QStringLiteral("gl_djh"), QStringLiteral("调拨单号"), 130},
-                                             {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                                             {QStringLiteral("g_name"), QStringLiteral("商品名称"), 150},
-                                             {QStringLiteral("dcck"), QStringLiteral("调出仓库"), 90},
-                                             {QStringLiteral("drck"), QStringLiteral("调入仓库"), 90},
-                                             {QStringLiteral("db_sl"), QStringLiteral("调拨数量"), 80}}
-                           + people);
-    detailGrid->setFooter({{QStringLiteral("db_dbrq"), GridFooter::Count, QStringLiteral("合计：")},
-                           {QStringLiteral("db_sl"), GridFooter::Sum}});
+    StockDocUi::nameQueryPanel(this);
     // A click on any view drops the advanced query's conditions.
     for (QRadioButton *r : {rbDjb, rbHzb, rbMxb})
         connect(r, &QRadioButton::pressed, this, [this] { m_filter = {}; });
@@ -386,58 +380,28 @@ KcdbQueryPanel::KcdbQueryPanel(QWidget *parent)
 void KcdbQueryPanel::enter()
 {
     m_filter = {};
-    tdate1->setDate(QDate(Clock::today().year(), Clock::today().month(), 1));
-    tdate2->setDate(Clock::today());
+    StockDocUi::thisMonth(this);
     setView(Documents);
 }
 
-void KcdbQueryPanel::runQuery()
+void KcdbQueryPanel::openView(View v, QueryModel &into)
 {
-    guarded([&] {
-        switch (view()) {
-        case Documents:
-            TQ::openDocuments(*m_rows.docs, tdate1->date(), tdate2->date(), m_filter);
-            break;
-        case Summary:
-            TQ::openSummary(*m_rows.summary, tdate1->date(), tdate2->date(), m_filter);
-            break;
-        case Detail:
-            TQ::openDetail(*m_rows.detail, tdate1->date(), tdate2->date(), m_filter);
-            break;
-        }
-    });
-    if (view() == Documents) {
-        docGrid->setCurrentRow(0);
-        refreshLines();
-    } else if (view() == Summary) {
-        summaryGrid->setCurrentRow(0);
-        refreshGoodsMoves();
-    }
+    if (v == Documents)
+        TQ::openDocuments(into, tdate1->date(), tdate2->date(), m_filter);
+    else if (v == Summary)
+        TQ::openSummary(into, tdate1->date(), tdate2->date(), m_filter);
+    else
+        TQ::openDetail(into, tdate1->date(), tdate2->date(), m_filter);
 }
 
-void KcdbQueryPanel::refreshLines()
+void KcdbQueryPanel::openLines(QueryModel &into, const QString &number)
 {
-    const QString number = docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
-    docLabel->setText(number);
-    guarded([&] { TQ::openLines(*m_rows.lines, number); });
+    TQ::openLines(into, number);
 }
 
-void KcdbQueryPanel::refreshGoodsMoves()
+void KcdbQueryPanel::openGoodsMoves(QueryModel &into, const QString &goodsSn)
 {
-    const bool any = summaryGrid->rowCount() > 0;
-    goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
-    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
-    guarded([&] { TQ::openGoodsLines(*m_rows.goodsDocs, goods, tdate1->date(), tdate2->date(), m_filter); });
-}
-
-QilanGrid *KcdbQueryPanel::shownGrid() const
-{
-    switch (view()) {
-    case Documents: return docGrid;
-    case Summary: return goodsMoveGrid;
-    case Detail: return detailGrid;
-    }
-    return docGrid;
+    TQ::openGoodsLines(into, goodsSn, tdate1->date(), tdate2->date(), m_filter);
 }
 
 KcdbQueryPanel::Current KcdbQueryPanel::current() const
@@ -447,57 +411,6 @@ KcdbQueryPanel::Current KcdbQueryPanel::current() const
         return {};
     auto text = [g](const char *field) { return g->value(QString::fromLatin1(field)).toString(); };
     return {text("gl_djh"), text("db_dbrq"), text("u_name"), text("dcck"), text("drck")};
-}
-
-void KcdbQueryPanel::printList()
-{
-    const QString d1 = tdate1->date().toString(DisplayFormat::DayFormat);
-    const QString d2 = tdate2->date().toString(DisplayFormat::DayFormat);
-    const QString period = QStringLiteral("查询日期：%1 至 %2    打印日期：%3")
-                               .arg(d1, d2, Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    GridPrint p;
-    switch (view()) {
-    case Documents:
-        p = listOf(docGrid, QStringLiteral("库存调拨货品单据表"), period,
-                   {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-                    {QStringLiteral("db_dbrq"), QStringLiteral("日期")},
-                    {QStringLiteral("dcck"), QStringLiteral("调出仓库")},
-                    {QStringLiteral("drck"), QStringLiteral("调入仓库")},
-                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                    {QStringLiteral("a_name"), QStringLiteral("操作员")},
-                    {QStringLiteral("db_note"), QStringLiteral("备注")}},
-                   {});
-        break;
-    case Summary:
-        p = listOf(summaryGrid, QStringLiteral("库存调拨货品汇总表"), period,
-                   {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                    {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                    {QStringLiteral("dw_name"), QStringLiteral("单位")},
-                    {QStringLiteral("sl"), QStringLiteral("调拨数量")},
-                    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-                    {QStringLiteral("color_name"), QStringLiteral("颜色")},
-                    {QStringLiteral("g_bz"), QStringLiteral("备注")}},
-                   {QStringLiteral("sl")});
-        break;
-    case Detail:
-        p = listOf(detailGrid, QStringLiteral("库存调拨货品明细表"), period,
-                   {{QStringLiteral("gl_djh"), QStringLiteral("调拨单号")},
-                    {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期")},
-                    {QStringLiteral("g_name"), QStringLiteral("货品名称")},
-                    {QStringLiteral("db_sl"), QStringLiteral("调拨数量")},
-                    {QStringLiteral("dcck"), QStringLiteral("调出仓库")},
-                    {QStringLiteral("drck"), QStringLiteral("调入仓库")},
-                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                    {QStringLiteral("db_note"), QStringLiteral("备注")}},
-                   {QStringLiteral("db_sl")});
-        break;
-    }
-    printService().preview(ReportLayouts::gridList(p), window());
-}
-
-void KcdbQueryPanel::exportList()
-{
-    (view() == Documents ? docGrid : view() == Summary ? summaryGrid : detailGrid)->exportWithDialog();
 }
 
 // ================================================================ advanced query

@@ -26,7 +26,6 @@ public:
 
     void setFilter(const Filter &f) { m_filter = f; }
     const Filter &filter() const { return m_filter; }
-    void runQuery() override;
     // Range := the current month up to today, documents view, no filter.
     void enter();
 
@@ -36,17 +35,14 @@ public:
         QString number, date, handler, fromName, toName;
     };
     Current current() const;
-    void printList();
-    void exportList();
 
 protected:
-    void refreshLines() override;
-    void refreshGoodsMoves() override;
+    void openView(View v, QueryModel &into) override;
+    void openLines(QueryModel &into, const QString &number) override;
+    void openGoodsMoves(QueryModel &into, const QString &goodsSn) override;
 
 private:
-    QilanGrid *shownGrid() const;
     Filter m_filter;
-    StockDocUi::QueryModels m_rows;
 };
 
 // "库存调拨": one transfer between two warehouses in entry, and the query

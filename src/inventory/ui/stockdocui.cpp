@@ -1,6 +1,6 @@
 #include "inventory/ui/stockdocui.h"
 
-#include "core/querymodel.h"
+#include "platform/clock.h"
 #include "documents/choices.h"
 #include "ui/grid.h"
 #include "ui/combofill.h"
@@ -8,6 +8,9 @@
 #include "documents/ui/goodsgrids.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -123,16 +126,28 @@ ComboSource allHandlers()
     return s;
 }
 
-QueryModels ownModels(DocumentQueryPanel *panel)
+void nameQueryPanel(DocumentQueryPanel *panel)
 {
-    const QueryModels m{new QueryModel(panel), new QueryModel(panel), new QueryModel(panel), new QueryModel(panel),
-                        new QueryModel(panel)};
-    panel->docGrid->setSourceModel(m.docs);
-    panel->lineGrid->setSourceModel(m.lines);
-    panel->summaryGrid->setSourceModel(m.summary);
-    panel->goodsMoveGrid->setSourceModel(m.goodsDocs);
-    panel->detailGrid->setSourceModel(m.detail);
-    return m;
+    panel->tchkKey->hide();
+    panel->rbDjb->setObjectName(QStringLiteral("rDjb"));
+    panel->rbHzb->setObjectName(QStringLiteral("rHzb"));
+    panel->rbMxb->setObjectName(QStringLiteral("rMxb"));
+    panel->goodsMoveGrid->setObjectName(QStringLiteral("cxGrid5"));
+    panel->detailGrid->setObjectName(QStringLiteral("cxGrid6"));
+}
+
+void thisMonth(DocumentQueryPanel *panel)
+{
+    const QDate today = Clock::today();
+    panel->tdate1->setDate(QDate(today.year(), today.month(), 1));
+    panel->tdate2->setDate(today);
+}
+
+QList<GridColumn> goodsColumns()
+{
+    return {{"dw_name", QStringLiteral("单位"), 50},
+            {"gg_name", QStringLiteral("规格型号"), 90},
+            {"color_name", QStringLiteral("颜色"), 60}};
 }
 
 QString chosenKey(const QComboBox *combo)

@@ -14,7 +14,6 @@ class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
-class QueryModel;
 
 namespace StockDocUi {
 
@@ -39,12 +38,13 @@ void okExitButtons(QDialog *dialog, QHBoxLayout *row, const QString &okName);
 // The warehouses and the stock handlers, each list led by its "所有…" item.
 ComboSource allWarehouses();
 ComboSource allHandlers();
-// The rows of a query page's five grids, owned by the panel and shown by
-// its grids.
-struct QueryModels {
-    QueryModel *docs, *lines, *summary, *goodsDocs, *detail;
-};
-QueryModels ownModels(DocumentQueryPanel *panel);
+// A query page's panel without its keyword box, its views and lower
+// grids named as the stock documents name them (rDjb …, cxGrid5, cxGrid6).
+void nameQueryPanel(DocumentQueryPanel *panel);
+// The panel's range := the current month up to today.
+void thisMonth(DocumentQueryPanel *panel);
+// Unit, specification and colour of the goods in a query list.
+QList<GridColumn> goodsColumns();
 // The key of the current item; "" for a "所有…" item.
 QString chosenKey(const QComboBox *combo);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/ui/documentfilter.h"
 #include "documents/ui/documentquerypanel.h"
 #include "ui/qilanform.h"
 #include "purchasing/purchasequery.h"
@@ -6,7 +7,6 @@
 #include <QDate>
 #include <optional>
 
-class QComboBox;
 class QueryModel;
 class Report;
 
@@ -20,90 +20,42 @@ public:
 
     void clearFilters();
     PurchaseQuery::Filter filter() const;
-    void runQuery() override;
-    void closeQueries();
-
-    // The document number behind the current row of the chosen view ("" when
-    // its grid is empty) and its supplier.
-    QString currentNumber() const;
+    // The supplier behind the current row of the chosen view.
     QString currentSupplierSn() const;
     // The filter dialog; true when it ran the query.
     bool searchDialog();
-    // The list report of the chosen view, previewed.
-    void printList();
-    // Exports the upper (or, with lower, the lower) grid of the chosen view.
-    void exportGrid(bool lower);
 
 protected:
-    void refreshLines() override;
-    void refreshGoodsMoves() override;
+    void openView(View v, QueryModel &into) override;
+    void openLines(QueryModel &into, const QString &number) override;
+    void openGoodsMoves(QueryModel &into, const QString &goodsSn) override;
 
 private:
-    void setupGrids();
-    void setupReceiptGrids();
-    void setupReturnGrids();
-
     PurchaseQuery::Kind m_kind;
     QString m_warehouse, m_operator;
-    QueryModel *m_docs, *m_lines, *m_summary, *m_goodsMoves, *m_detail;
-
 };
 
 // "查找": range, warehouse, operator and supplier for the query views.
-class TF_Cgth_Zdth_Search : public QilanForm {
+class TF_Cgth_Zdth_Search : public DocumentFilterDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search(QWidget *parent = nullptr);
-    // What "查询(F5)" chose.
-    struct Choice {
-        QDate from, to;
-        QString supplier;     // the trimmed supplier box
-        QString warehouseKey; // "" for "所有仓库"
-        QString operatorName; // "" for "所有操作员"
-    };
-    // Nothing when the operator left.
-    static std::optional<Choice> open(QWidget *parent);
-    void FormActivate() override;
-
-    QDateEdit *tdate1, *tdate2;
-    QComboBox *comCk, *comCzy;
-    QLineEdit *tghs;
-    QString warehouseKey() const; // "" for "所有仓库"
-    QString operatorName() const; // "" for "所有操作员"
-
-private:
-    void pickSupplier();
 };
 
 // The supplier picker of the filter dialog.
-class TF_Cgth_Zdth_Search_GhsSele : public QilanForm {
+class TF_Cgth_Zdth_Search_GhsSele : public NamePicker {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search_GhsSele(QWidget *parent = nullptr);
     // Shown at `at`; the name of the supplier chosen, nothing when the
     // operator left.
-    static std::optional<QString> open(QWidget *parent, const QPoint &at);
-    void FormActivate() override;
-    void FormClose() override;
-    QString chosenName() const { return m_chosen; }
-    QilanGrid *grid() const { return m_grid; }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void choose();
-    void modify();
-    QLineEdit *tkey;
-    QilanGrid *m_grid;
-    QueryModel *m_suppliers;
-    QString m_chosen;
+    static std::optional<QString> open(QWidget *parent, const QPoint &at) { return pick<TF_Cgth_Zdth_Search_GhsSele>(parent, at); }
 };
 
 namespace PurchaseQueryUi {
-// The supplier grid of the choosers, filtered by a typed key.
-void setupSupplierGrid(QilanGrid *grid, bool withCode);
-void filterSuppliers(QilanGrid *grid, const QString &key);
+// The supplier grid of the choosers: code, name, contact, telephone, address.
+QList<GridColumn> supplierColumns();
+void setupSupplierGrid(QilanGrid *grid);
 // Opens the supplier modify dialog on the code; true when it was saved.
 bool modifySupplier(QWidget *parent, const QString &supplierSn);
 void setVariables(Report &report, const QMap<QString, QString> &values);

@@ -52,8 +52,8 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget *parent)
             query->printList();
     });
     auto *exportMenu = new QMenu(this);
-    QAction *upper = exportMenu->addAction(QString(), this, [this] { query->exportGrid(false); });
-    QAction *lower = exportMenu->addAction(QString(), this, [this] { query->exportGrid(true); });
+    QAction *upper = exportMenu->addAction(QString(), this, [this] { query->exportList(false); });
+    QAction *lower = exportMenu->addAction(QString(), this, [this] { query->exportList(true); });
     connect(btn_Export, &QPushButton::clicked, this, [=, this] {
         switch (query->view()) {
         case PurchaseQueryPanel::Documents:
@@ -67,7 +67,7 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget *parent)
             popup(btn_Export, exportMenu);
             break;
         case PurchaseQueryPanel::Detail:
-            query->exportGrid(false);
+            query->exportList(false);
             break;
         }
     });

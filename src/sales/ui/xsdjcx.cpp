@@ -64,6 +64,71 @@ DocumentQueryPanel::Setup panelSetup()
     s.movesCaption = QStringLiteral("单据详细信息：");
     s.docLabelName = QStringLiteral("ghsname");
     s.goodsLabelName = QStringLiteral("gname");
+    s.partyField = QStringLiteral("hy_name");
+    s.grids.documents.columns = {col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat),
+                                 col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
+                                 col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),
+                                 col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
+                                 col("gtype", QStringLiteral("单据类型"), 60), col("gl_djh2", QStringLiteral("原始单号"), 60),
+                                 col("u_name", QStringLiteral("经办人"), 50), col("a_name", QStringLiteral("操作员"), 50),
+                                 col("ls_note", QStringLiteral("备注"), 60), {QStringLiteral("ls_th"), {}, 0, {}, true},
+                                 {QStringLiteral("hy_sn"), {}, 0, {}, true}};
+    s.grids.documents.footer = {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")}, {"ls_yfje", GridFooter::Sum},
+                                {"ls_sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}, {"ls_yhje", GridFooter::Sum}};
+    s.grids.lines.columns = {col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 160),
+                             col("dw_name", QStringLiteral("单位"), 50), col("ls_dj", QStringLiteral("单价"), 80, kMoney),
+                             col("ls_sl", QStringLiteral("数量"), 70), col("ls_zje", QStringLiteral("总金额"), 90, kMoney),
+                             col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
+                             {QStringLiteral("id"), {}, 0, {}, true}};
+    s.grids.lines.footer = {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, {"ls_sl", GridFooter::Sum},
+                            {"ls_zje", GridFooter::Sum}};
+    s.grids.summary.columns = {col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 160),
+                               col("dw_name", QStringLiteral("单位"), 50), col("sl", QStringLiteral("数量"), 70),
+                               col("zje", QStringLiteral("总金额"), 90, kMoney), col("g_kc", QStringLiteral("库存数量"), 70),
+                               col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
+                               col("g_bz", QStringLiteral("备注"), 120)};
+    s.grids.summary.footer = {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")}, {"sl", GridFooter::Sum},
+                              {"zje", GridFooter::Sum}, {"g_kc", GridFooter::Sum}};
+    s.grids.goodsMoves.columns = {col("hy_name", QStringLiteral("会员名称"), 90), col("gl_djh", QStringLiteral("单据号"), 120),
+                                  col("gl_kdrq", QStringLiteral("开单日期"), 130, DisplayFormat::DayFormat), col("gl_dj", QStringLiteral("单价"), 80, kMoney),
+                                  col("gl_sl", QStringLiteral("数量"), 70), col("gl_zje", QStringLiteral("总金额"), 90, kMoney),
+                                  col("dw_name", QStringLiteral("单位"), 50), col("gg_name", QStringLiteral("规格型号"), 90),
+                                  col("color_name", QStringLiteral("颜色"), 60), {QStringLiteral("ghs_sn"), {}, 0, {}, true}};
+    s.grids.goodsMoves.footer = {{"hy_name", GridFooter::Count, QStringLiteral("单据合计：")}, {"gl_sl", GridFooter::Sum},
+                                 {"gl_zje", GridFooter::Sum}};
+    s.grids.detail.columns = {col("gl_kdrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat), col("gl_djh", QStringLiteral("单据号"), 120),
+                              col("gl_djh2", QStringLiteral("原始单据号"), 60), col("g_sn", QStringLiteral("商品编号"), 70),
+                              col("g_name", QStringLiteral("商品名称"), 100), col("gl_dj", QStringLiteral("单价"), 65, kMoney),
+                              col("gl_sl", QStringLiteral("数量"), 40), col("gl_zje", QStringLiteral("总金额"), 75, kMoney),
+                              col("lr", QStringLiteral("利润"), 65, kMoney), col("lrl", QStringLiteral("利润率"), 50, QStringLiteral("0.00")),
+                              col("dw_name", QStringLiteral("单位"), 35), col("ck_name", QStringLiteral("仓库"), 55),
+                              col("u_name", QStringLiteral("经办人"), 50), col("ghs_name", QStringLiteral("会员名称"), 60),
+                              {QStringLiteral("ghs_sn"), {}, 0, {}, true}};
+    s.grids.detail.footer = {{"gl_kdrq", GridFooter::Count, QStringLiteral("记录数：")}, {"gl_sl", GridFooter::Sum},
+                             {"gl_zje", GridFooter::Sum}, {"lr", GridFooter::Sum}};
+    const QList<QPair<QString, QString>> goods{{"dw_name", QStringLiteral("单位")}, {"gg_name", QStringLiteral("规格型号")},
+                                               {"color_name", QStringLiteral("颜色")}};
+    s.lists.documents = {QStringLiteral("商品销售单据表"),
+                         {{"ls_xsrq", QStringLiteral("日期")}, {"hy_name", QStringLiteral("客户名称")},
+                          {"gl_djh", QStringLiteral("单据号")}, {"gtype", QStringLiteral("内容摘要")},
+                          {"ls_yfje", QStringLiteral("应收金额")}, {"ls_sfje", QStringLiteral("实收金额")},
+                          {"u_name", QStringLiteral("经办人")}, {"a_name", QStringLiteral("操作员")},
+                          {"ls_note", QStringLiteral("备注")}},
+                         {"ls_yfje", "ls_sfje"}};
+    s.lists.summary = {QStringLiteral("商品销售总表"),
+                       QList<QPair<QString, QString>>{{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
+                                                      {"sl", QStringLiteral("数量")}, {"zje", QStringLiteral("总金额")},
+                                                      {"g_kc", QStringLiteral("库存数量")}}
+                           + goods,
+                       {"sl", "zje"}};
+    s.lists.detail = {QStringLiteral("商品销售明细表"),
+                      QList<QPair<QString, QString>>{{"gl_kdrq", QStringLiteral("开单日期")}, {"gl_djh", QStringLiteral("销售单号")},
+                                                     {"g_name", QStringLiteral("商品名称")}, {"gl_dj", QStringLiteral("单价")},
+                                                     {"gl_sl", QStringLiteral("数量")}, {"gl_zje", QStringLiteral("总金额")}}
+                          + goods
+                          + QList<QPair<QString, QString>>{{"ck_name", QStringLiteral("仓库")}, {"u_name", QStringLiteral("经办人")},
+                                                           {"ghs_name", QStringLiteral("客户名称")}},
+                      {"gl_sl", "gl_zje"}};
     return s;
 }
 
@@ -72,31 +137,13 @@ DocumentQueryPanel::Setup panelSetup()
 // ================================================================ panel
 
 SalesQueryPanel::SalesQueryPanel(QWidget *parent)
-    : DocumentQueryPanel(panelSetup(), parent)
-    , m_docs(new QueryModel(this))
-    , m_lines(new QueryModel(this))
-    , m_summary(new QueryModel(this))
-    , m_goodsLines(new QueryModel(this))
-    , m_detail(new QueryModel(this))
+    : SalesDocsPanel(panelSetup(), parent)
 {
     // The top row is full (four views beside the dates): a hint short enough
     // to show whole, and a box never narrower than it in the skin's font.
     tchkKey->setPlaceholderText(QStringLiteral("单号、会员或卡号"));
     tchkKey->ensurePolished();
     tchkKey->setMinimumWidth(tchkKey->fontMetrics().horizontalAdvance(tchkKey->placeholderText()) + 16);
-    docGrid->setColumns({col("gl_djh", QStringLiteral("单据号"), 120), col("ls_xsrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat),
-                         col("hy_name", QStringLiteral("会员名称"), 70), col("ck_name", QStringLiteral("仓库名称"), 60),
-                         col("ls_yfje", QStringLiteral("应收金额"), 75, kMoney), col("ls_sfje", QStringLiteral("实收金额"), 75, kMoney),
-                         col("wfje", QStringLiteral("欠款金额"), 75, kMoney), col("ls_yhje", QStringLiteral("优惠金额"), 75, kMoney),
-                         col("gtype", QStringLiteral("单据类型"), 60), col("gl_djh2", QStringLiteral("原始单号"), 60),
-                         col("u_name", QStringLiteral("经办人"), 50), col("a_name", QStringLiteral("操作员"), 50),
-                         col("ls_note", QStringLiteral("备注"), 60), {QStringLiteral("ls_th"), {}, 0, {}, true},
-                         {QStringLiteral("hy_sn"), {}, 0, {}, true}});
-    docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
-                        {QStringLiteral("ls_yfje"), GridFooter::Sum},
-                        {QStringLiteral("ls_sfje"), GridFooter::Sum},
-                        {QStringLiteral("wfje"), GridFooter::Sum},
-                        {QStringLiteral("ls_yhje"), GridFooter::Sum}});
     docGrid->setToolTip(QStringLiteral("已做过“整单退货”的销售单，“单据类型”显示为红色文字。"));
     docGrid->setForeground([this](int sourceRow, const QString &field) {
         if (field == QLatin1String("gtype")
@@ -104,177 +151,21 @@ SalesQueryPanel::SalesQueryPanel(QWidget *parent)
             return QColor(Qt::red);
         return QColor();
     });
-    lineGrid->setColumns({col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 160),
-                          col("dw_name", QStringLiteral("单位"), 50), col("ls_dj", QStringLiteral("单价"), 80, kMoney),
-                          col("ls_sl", QStringLiteral("数量"), 70), col("ls_zje", QStringLiteral("总金额"), 90, kMoney),
-                          col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
-                          {QStringLiteral("id"), {}, 0, {}, true}});
-    lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("品种合计：")},
-                         {QStringLiteral("ls_sl"), GridFooter::Sum},
-                         {QStringLiteral("ls_zje"), GridFooter::Sum}});
-    summaryGrid->setColumns({col("g_sn", QStringLiteral("商品编号"), 90), col("g_name", QStringLiteral("商品名称"), 160),
-                             col("dw_name", QStringLiteral("单位"), 50), col("sl", QStringLiteral("数量"), 70),
-                             col("zje", QStringLiteral("总金额"), 90, kMoney), col("g_kc", QStringLiteral("库存数量"), 70),
-                             col("gg_name", QStringLiteral("规格型号"), 90), col("color_name", QStringLiteral("颜色"), 60),
-                             col("g_bz", QStringLiteral("备注"), 120)});
-    summaryGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("品种合计：")},
-                            {QStringLiteral("sl"), GridFooter::Sum},
-                            {QStringLiteral("zje"), GridFooter::Sum},
-                            {QStringLiteral("g_kc"), GridFooter::Sum}});
-    goodsMoveGrid->setColumns({col("hy_name", QStringLiteral("会员名称"), 90), col("gl_djh", QStringLiteral("单据号"), 120),
-                               col("gl_kdrq", QStringLiteral("开单日期"), 130, DisplayFormat::DayFormat), col("gl_dj", QStringLiteral("单价"), 80, kMoney),
-                               col("gl_sl", QStringLiteral("数量"), 70), col("gl_zje", QStringLiteral("总金额"), 90, kMoney),
-                               col("dw_name", QStringLiteral("单位"), 50), col("gg_name", QStringLiteral("规格型号"), 90),
-                               col("color_name", QStringLiteral("颜色"), 60), {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
-    goodsMoveGrid->setFooter({{QStringLiteral("hy_name"), GridFooter::Count, QStringLiteral("单据合计：")},
-                              {QStringLiteral("gl_sl"), GridFooter::Sum},
-                              {QStringLiteral("gl_zje"), GridFooter::Sum}});
-    detailGrid->setColumns({col("gl_kdrq", QStringLiteral("开单日期"), 80, DisplayFormat::DayFormat), col("gl_djh", QStringLiteral("单据号"), 120),
-                            col("gl_djh2", QStringLiteral("原始单据号"), 60), col("g_sn", QStringLiteral("商品编号"), 70),
-                            col("g_name", QStringLiteral("商品名称"), 100), col("gl_dj", QStringLiteral("单价"), 65, kMoney),
-                            col("gl_sl", QStringLiteral("数量"), 40), col("gl_zje", QStringLiteral("总金额"), 75, kMoney),
-                            col("lr", QStringLiteral("利润"), 65, kMoney), col("lrl", QStringLiteral("利润率"), 50, QStringLiteral("0.00")),
-                            col("dw_name", QStringLiteral("单位"), 35), col("ck_name", QStringLiteral("仓库"), 55),
-                            col("u_name", QStringLiteral("经办人"), 50), col("ghs_name", QStringLiteral("会员名称"), 60),
-                            {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
-    detailGrid->setFooter({{QStringLiteral("gl_kdrq"), GridFooter::Count, QStringLiteral("记录数：")},
-                           {QStringLiteral("gl_sl"), GridFooter::Sum},
-                           {QStringLiteral("gl_zje"), GridFooter::Sum},
-                           {QStringLiteral("lr"), GridFooter::Sum}});
 }
 
-Q::Filter SalesQueryPanel::filter() const
+void SalesQueryPanel::openView(View v, QueryModel &into)
 {
-    Q::Filter f;
-    f.from = tdate1->date();
-    f.to = tdate2->date();
-    f.key = sanitizeSearchText(tchkKey->text().trimmed());
-    return f;
+    Q::openRead(into, v == Documents ? &Q::documents : v == Summary ? &Q::summary : &Q::detail, m_last);
 }
 
-void SalesQueryPanel::runQuery()
+void SalesQueryPanel::openLines(QueryModel &into, const QString &number)
 {
-    runFiltered(filter());
+    Q::openRead(into, &Q::documentLines, number);
 }
 
-void SalesQueryPanel::runFiltered(const Q::Filter &f)
+void SalesQueryPanel::openGoodsMoves(QueryModel &into, const QString &goodsSn)
 {
-    m_last = f;
-    guarded([&] {
-        switch (view()) {
-        case Documents: {
-            showRead(docGrid, m_docs, &Q::documents, f);
-            break;
-        }
-        case Summary: {
-            showRead(summaryGrid, m_summary, &Q::summary, f);
-            break;
-        }
-        case Detail: {
-            showRead(detailGrid, m_detail, &Q::detail, f);
-            break;
-        }
-        }
-    });
-    if (view() == Documents) {
-        docGrid->setCurrentRow(0);
-        refreshLines();
-    } else if (view() == Summary) {
-        summaryGrid->setCurrentRow(0);
-        refreshGoodsMoves();
-    }
-}
-
-void SalesQueryPanel::refreshLines()
-{
-    const bool any = docGrid->rowCount() > 0;
-    const QString number = any ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
-    docLabel->setText(any ? number + QStringLiteral("  ") + docGrid->value(QStringLiteral("hy_name")).toString() : QString());
-    guarded([&] { showRead(lineGrid, m_lines, &Q::documentLines, number); });
-}
-
-void SalesQueryPanel::refreshGoodsMoves()
-{
-    const bool any = summaryGrid->rowCount() > 0;
-    goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
-    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
-    guarded([&] { showRead(goodsMoveGrid, m_goodsLines, &Q::goodsLines, goods, m_last); });
-}
-
-QString SalesQueryPanel::currentNumber() const
-{
-    const QilanGrid *g = view() == Documents ? docGrid : view() == Summary ? goodsMoveGrid : detailGrid;
-    return g->rowCount() > 0 ? g->value(QStringLiteral("gl_djh")).toString() : QString();
-}
-
-QString SalesQueryPanel::currentMemberSn() const
-{
-    if (view() == Documents)
-        return docGrid->rowCount() > 0 ? docGrid->value(QStringLiteral("hy_sn")).toString() : QString();
-    const QilanGrid *g = view() == Summary ? goodsMoveGrid : detailGrid;
-    return g->rowCount() > 0 ? g->value(QStringLiteral("ghs_sn")).toString() : QString();
-}
-
-void SalesQueryPanel::printList()
-{
-    const QString period = QStringLiteral("查询日期：%1 至 %2    打印日期：%3")
-                               .arg(tdate1->date().toString(DisplayFormat::DayFormat),
-                                    tdate2->date().toString(DisplayFormat::DayFormat),
-                                    Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    GridPrint p;
-    const QList<QPair<QString, QString>> goods{{QStringLiteral("dw_name"), QStringLiteral("单位")},
-                                               {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-                                               {QStringLiteral("color_name"), QStringLiteral("颜色")}};
-    switch (view()) {
-    case Documents:
-        p = listOf(docGrid, QStringLiteral("商品销售单据表"), period,
-                   {{QStringLiteral("ls_xsrq"), QStringLiteral("日期")},
-                    {QStringLiteral("hy_name"), QStringLiteral("客户名称")},
-                    {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-                    {QStringLiteral("gtype"), QStringLiteral("内容摘要")},
-                    {QStringLiteral("ls_yfje"), QStringLiteral("应收金额")},
-                    {QStringLiteral("ls_sfje"), QStringLiteral("实收金额")},
-                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                    {QStringLiteral("a_name"), QStringLiteral("操作员")},
-                    {QStringLiteral("ls_note"), QStringLiteral("备注")}},
-                   {QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje")});
-        break;
-    case Summary:
-        p = listOf(summaryGrid, QStringLiteral("商品销售总表"), period,
-                   QList<QPair<QString, QString>>{{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                                                  {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                                                  {QStringLiteral("sl"), QStringLiteral("数量")},
-                                                  {QStringLiteral("zje"), QStringLiteral("总金额")},
-                                                  {QStringLiteral("g_kc"), QStringLiteral("库存数量")}}
-                       + goods,
-                   {QStringLiteral("sl"), QStringLiteral("zje")});
-        break;
-    case Detail:
-        p = listOf(detailGrid, QStringLiteral("商品销售明细表"), period,
-                   QList<QPair<QString, QString>>{{QStringLiteral("gl_kdrq"), QStringLiteral("开单日期")},
-                                                  {QStringLiteral("gl_djh"), QStringLiteral("销售单号")},
-                                                  {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                                                  {QStringLiteral("gl_dj"), QStringLiteral("单价")},
-                                                  {QStringLiteral("gl_sl"), QStringLiteral("数量")},
-                                                  {QStringLiteral("gl_zje"), QStringLiteral("总金额")}}
-                       + goods
-                       + QList<QPair<QString, QString>>{{QStringLiteral("ck_name"), QStringLiteral("仓库")},
-                                                        {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                                                        {QStringLiteral("ghs_name"), QStringLiteral("客户名称")}},
-                   {QStringLiteral("gl_sl"), QStringLiteral("gl_zje")});
-        break;
-    }
-    printService().preview(ReportLayouts::gridList(p), window());
-}
-
-void SalesQueryPanel::exportList(bool lower)
-{
-    QilanGrid *g = detailGrid;
-    if (view() == Documents)
-        g = lower ? lineGrid : docGrid;
-    else if (view() == Summary)
-        g = lower ? goodsMoveGrid : summaryGrid;
-    g->exportWithDialog();
+    Q::openRead(into, &Q::goodsLines, goodsSn, m_last);
 }
 
 // ================================================================ window

@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/ui/documentquerypanel.h"
+#include "sales/ui/queryshow.h"
 #include "ui/qilanform.h"
 #include "sales/salesquery.h"
 
@@ -15,29 +15,15 @@ class QilanChart;
 // documents with the lines of the current one (a sale returned whole shows
 // its type in red), goods summed with the sale lines of the current goods,
 // and every sale line with its profit.
-class SalesQueryPanel : public DocumentQueryPanel {
+class SalesQueryPanel : public SalesDocsPanel {
     Q_OBJECT
 public:
     explicit SalesQueryPanel(QWidget *parent = nullptr);
 
-    Sales::SalesQuery::Filter filter() const;
-    void runQuery() override;
-    // One search with conditions beyond the bar's (the detailed search).
-    void runFiltered(const Sales::SalesQuery::Filter &f);
-
-    // The sale behind the current row of the shown view, and its member.
-    QString currentNumber() const;
-    QString currentMemberSn() const;
-    void printList();
-    void exportList(bool lower);
-
 protected:
-    void refreshLines() override;
-    void refreshGoodsMoves() override;
-
-private:
-    Sales::SalesQuery::Filter m_last; // the conditions of the lists shown
-    QueryModel *m_docs, *m_lines, *m_summary, *m_goodsLines, *m_detail;
+    void openView(View v, QueryModel &into) override;
+    void openLines(QueryModel &into, const QString &number) override;
+    void openGoodsMoves(QueryModel &into, const QString &goodsSn) override;
 };
 
 // "销售单据查询": the sales of a period in four views (the three lists and a

@@ -1,16 +1,12 @@
 #include "sales/ui/xsthquerypanel.h"
-#include "sales/ui/queryshow.h"
 
 #include "core/textutil.h"
-#include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "ui/grid.h"
-#include "ui/printservice.h"
-#include "ui/reportlayouts.h"
 
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
+
+namespace Q = Sales::SalesQuery;
 
 namespace {
 
@@ -26,78 +22,74 @@ DocumentQueryPanel::Setup returnQuerySetup()
     s.docLabelName = QStringLiteral("gname");
     s.goodsLabelName = QStringLiteral("gname2");
     s.previewSummary = true;
+    s.partyField = QStringLiteral("hy_name");
+    s.grids.documents.columns = {{"gl_djh", QStringLiteral("单据号"), 110}, {"th_xsrq", QStringLiteral("开单日期"), 135},
+                                 {"hy_bh", QStringLiteral("会员卡号"), 60}, {"hy_name", QStringLiteral("会员姓名"), 75},
+                                 {"ck_name", QStringLiteral("仓库名称"), 65}, {"yfje", QStringLiteral("应付金额"), 80, kReturnMoney},
+                                 {"sfje", QStringLiteral("实付金额"), 80, kReturnMoney}, {"wfje", QStringLiteral("欠款金额"), 80, kReturnMoney},
+                                 {"yhje", QStringLiteral("优惠金额"), 70, kReturnMoney}, {"gtype", QStringLiteral("单据类型"), 65},
+                                 {"u_name", QStringLiteral("经办人"), 60}, {"a_name", QStringLiteral("操作员"), 60},
+                                 {"hy_sn", {}, 0, {}, true}};
+    s.grids.documents.footer = {{"gl_djh", GridFooter::Count, QStringLiteral("单据合计：")},
+                                {"yfje", GridFooter::Sum}, {"sfje", GridFooter::Sum}, {"wfje", GridFooter::Sum}};
+    s.grids.lines.columns = {{"gl_djh", QStringLiteral("单据号"), 120}, {"g_sn", QStringLiteral("商品编号"), 90},
+                             {"g_name", QStringLiteral("商品名称"), 150}, {"dw_name", QStringLiteral("单位"), 50},
+                             {"th_dj", QStringLiteral("单价"), 80, kReturnMoney}, {"th_sl", QStringLiteral("数量"), 70},
+                             {"th_zje", QStringLiteral("总金额"), 90, kReturnMoney}, {"gg_name", QStringLiteral("规格型号"), 90},
+                             {"color_name", QStringLiteral("颜色"), 60}};
+    s.grids.lines.footer = {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")},
+                            {"th_sl", GridFooter::Sum}, {"th_zje", GridFooter::Sum}};
+    s.grids.summary.columns = {{"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 150},
+                               {"dw_name", QStringLiteral("单位"), 50}, {"sl", QStringLiteral("数量"), 70},
+                               {"zje", QStringLiteral("总金额"), 90, kReturnMoney}, {"g_kc", QStringLiteral("库存数量"), 70},
+                               {"gg_name", QStringLiteral("规格型号"), 90}, {"color_name", QStringLiteral("颜色"), 60},
+                               {"g_bz", QStringLiteral("备注"), 120}};
+    s.grids.summary.footer = {{"g_sn", GridFooter::Count, QStringLiteral("品种合计：")},
+                              {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}};
+    s.grids.goodsMoves.columns = {{"ghs_name", QStringLiteral("会员姓名"), 90}, {"gl_kdrq", QStringLiteral("开单日期"), 130},
+                                  {"gl_djh", QStringLiteral("单据号"), 120}, {"g_sn", QStringLiteral("商品编号"), 90},
+                                  {"g_name", QStringLiteral("商品名称"), 140}, {"gl_dj", QStringLiteral("单价"), 80, kReturnMoney},
+                                  {"sl", QStringLiteral("数量"), 70}, {"zje", QStringLiteral("总金额"), 90, kReturnMoney},
+                                  {"dw_name", QStringLiteral("单位"), 50}, {"gg_name", QStringLiteral("规格型号"), 90},
+                                  {"color_name", QStringLiteral("颜色"), 60}, {"ck_name", QStringLiteral("仓库名称"), 80},
+                                  {"u_name", QStringLiteral("经办人"), 70}, {"ghs_sn", {}, 0, {}, true}};
+    s.grids.goodsMoves.footer = {{"ghs_name", GridFooter::Count, QStringLiteral("记录数：")},
+                                 {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}};
+    s.grids.detail.columns = {{"gl_kdrq", QStringLiteral("销售日期"), 130}, {"gl_djh", QStringLiteral("单据号"), 120},
+                              {"g_sn", QStringLiteral("商品编号"), 90}, {"g_name", QStringLiteral("商品名称"), 140},
+                              {"dw_name", QStringLiteral("单位"), 50}, {"gl_dj", QStringLiteral("单价"), 80, kReturnMoney},
+                              {"sl", QStringLiteral("数量"), 70}, {"zje", QStringLiteral("总金额"), 90, kReturnMoney},
+                              {"gg_name", QStringLiteral("规格型号"), 90}, {"color_name", QStringLiteral("颜色"), 60},
+                              {"ck_name", QStringLiteral("仓库"), 80}, {"u_name", QStringLiteral("经办人"), 70},
+                              {"ghs_name", QStringLiteral("客户名称"), 90}, {"ghs_sn", {}, 0, {}, true}};
+    s.grids.detail.footer = {{"gl_kdrq", GridFooter::Count, QStringLiteral("记录数：")},
+                             {"sl", GridFooter::Sum}, {"zje", GridFooter::Sum}};
+    s.lists.documents = {QStringLiteral("销售退货单据表"),
+                         {{"th_xsrq", QStringLiteral("日期")}, {"gl_djh", QStringLiteral("单据号")},
+                          {"hy_name", QStringLiteral("会员姓名")}, {"ck_name", QStringLiteral("仓库")},
+                          {"yfje", QStringLiteral("应付金额")}, {"sfje", QStringLiteral("实付金额")},
+                          {"u_name", QStringLiteral("经办人")}, {"a_name", QStringLiteral("操作员")},
+                          {"th_note", QStringLiteral("备注")}},
+                         {"yfje", "sfje"}};
+    s.lists.summary = {QStringLiteral("商品销售退货汇总表"),
+                       {{"g_sn", QStringLiteral("商品编号")}, {"g_name", QStringLiteral("商品名称")},
+                        {"dw_name", QStringLiteral("单位")}, {"sl", QStringLiteral("数量")},
+                        {"zje", QStringLiteral("总金额")}, {"g_kc", QStringLiteral("库存数量")},
+                        {"gg_name", QStringLiteral("规格型号")}, {"color_name", QStringLiteral("颜色")}},
+                       {"sl", "zje"}};
+    s.lists.detail = {QStringLiteral("商品销售退货明细表"),
+                      {{"gl_kdrq", QStringLiteral("开单日期")}, {"gl_djh", QStringLiteral("单据号")},
+                       {"g_name", QStringLiteral("商品名称")}, {"gl_dj", QStringLiteral("单价")},
+                       {"sl", QStringLiteral("数量")}, {"zje", QStringLiteral("总金额")},
+                       {"ck_name", QStringLiteral("仓库")}, {"u_name", QStringLiteral("经办人")},
+                       {"ghs_name", QStringLiteral("客户名称")}},
+                      {"sl", "zje"}};
     return s;
 }
 
-GridColumn returnCol(const char *field, const QString &caption, int width, const QString &format = {})
-{
-    return {QString::fromLatin1(field), caption, width, format};
 }
 
-
-}
-
-XsthQueryPanel::XsthQueryPanel(QWidget *parent)
-    : DocumentQueryPanel(returnQuerySetup(), parent)
-    , m_docs(new QueryModel(this))
-    , m_lines(new QueryModel(this))
-    , m_summary(new QueryModel(this))
-    , m_goodsMoves(new QueryModel(this))
-    , m_detail(new QueryModel(this))
-{
-    tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
-    tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名或简码"));
-    docGrid->setColumns({returnCol("gl_djh", QStringLiteral("单据号"), 110), returnCol("th_xsrq", QStringLiteral("开单日期"), 135),
-                         returnCol("hy_bh", QStringLiteral("会员卡号"), 60), returnCol("hy_name", QStringLiteral("会员姓名"), 75),
-                         returnCol("ck_name", QStringLiteral("仓库名称"), 65), returnCol("yfje", QStringLiteral("应付金额"), 80, kReturnMoney),
-                         returnCol("sfje", QStringLiteral("实付金额"), 80, kReturnMoney), returnCol("wfje", QStringLiteral("欠款金额"), 80, kReturnMoney),
-                         returnCol("yhje", QStringLiteral("优惠金额"), 70, kReturnMoney), returnCol("gtype", QStringLiteral("单据类型"), 65),
-                         returnCol("u_name", QStringLiteral("经办人"), 60), returnCol("a_name", QStringLiteral("操作员"), 60),
-                         {QStringLiteral("hy_sn"), {}, 0, {}, true}});
-    docGrid->setFooter({{QStringLiteral("gl_djh"), GridFooter::Count, QStringLiteral("单据合计：")},
-                        {QStringLiteral("yfje"), GridFooter::Sum},
-                        {QStringLiteral("sfje"), GridFooter::Sum},
-                        {QStringLiteral("wfje"), GridFooter::Sum}});
-    lineGrid->setColumns({returnCol("gl_djh", QStringLiteral("单据号"), 120), returnCol("g_sn", QStringLiteral("商品编号"), 90),
-                          returnCol("g_name", QStringLiteral("商品名称"), 150), returnCol("dw_name", QStringLiteral("单位"), 50),
-                          returnCol("th_dj", QStringLiteral("单价"), 80, kReturnMoney), returnCol("th_sl", QStringLiteral("数量"), 70),
-                          returnCol("th_zje", QStringLiteral("总金额"), 90, kReturnMoney), returnCol("gg_name", QStringLiteral("规格型号"), 90),
-                          returnCol("color_name", QStringLiteral("颜色"), 60)});
-    lineGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("品种合计：")},
-                         {QStringLiteral("th_sl"), GridFooter::Sum},
-                         {QStringLiteral("th_zje"), GridFooter::Sum}});
-    summaryGrid->setColumns({returnCol("g_sn", QStringLiteral("商品编号"), 90), returnCol("g_name", QStringLiteral("商品名称"), 150),
-                             returnCol("dw_name", QStringLiteral("单位"), 50), returnCol("sl", QStringLiteral("数量"), 70),
-                             returnCol("zje", QStringLiteral("总金额"), 90, kReturnMoney), returnCol("g_kc", QStringLiteral("库存数量"), 70),
-                             returnCol("gg_name", QStringLiteral("规格型号"), 90), returnCol("color_name", QStringLiteral("颜色"), 60),
-                             returnCol("g_bz", QStringLiteral("备注"), 120)});
-    summaryGrid->setFooter({{QStringLiteral("g_sn"), GridFooter::Count, QStringLiteral("品种合计：")},
-                            {QStringLiteral("sl"), GridFooter::Sum},
-                            {QStringLiteral("zje"), GridFooter::Sum}});
-    const QList<GridColumn> moves{returnCol("ghs_name", QStringLiteral("会员姓名"), 90), returnCol("gl_kdrq", QStringLiteral("开单日期"), 130),
-                                  returnCol("gl_djh", QStringLiteral("单据号"), 120), returnCol("g_sn", QStringLiteral("商品编号"), 90),
-                                  returnCol("g_name", QStringLiteral("商品名称"), 140), returnCol("gl_dj", QStringLiteral("单价"), 80, kReturnMoney),
-                                  returnCol("sl", QStringLiteral("数量"), 70), returnCol("zje", QStringLiteral("总金额"), 90, kReturnMoney),
-                                  returnCol("dw_name", QStringLiteral("单位"), 50), returnCol("gg_name", QStringLiteral("规格型号"), 90),
-                                  returnCol("color_name", QStringLiteral("颜色"), 60), returnCol("ck_name", QStringLiteral("仓库名称"), 80),
-                                  returnCol("u_name", QStringLiteral("经办人"), 70), {QStringLiteral("ghs_sn"), {}, 0, {}, true}};
-    goodsMoveGrid->setColumns(moves);
-    goodsMoveGrid->setFooter({{QStringLiteral("ghs_name"), GridFooter::Count, QStringLiteral("记录数：")},
-                              {QStringLiteral("sl"), GridFooter::Sum},
-                              {QStringLiteral("zje"), GridFooter::Sum}});
-    detailGrid->setColumns({returnCol("gl_kdrq", QStringLiteral("销售日期"), 130), returnCol("gl_djh", QStringLiteral("单据号"), 120),
-                            returnCol("g_sn", QStringLiteral("商品编号"), 90), returnCol("g_name", QStringLiteral("商品名称"), 140),
-                            returnCol("dw_name", QStringLiteral("单位"), 50), returnCol("gl_dj", QStringLiteral("单价"), 80, kReturnMoney),
-                            returnCol("sl", QStringLiteral("数量"), 70), returnCol("zje", QStringLiteral("总金额"), 90, kReturnMoney),
-                            returnCol("gg_name", QStringLiteral("规格型号"), 90), returnCol("color_name", QStringLiteral("颜色"), 60),
-                            returnCol("ck_name", QStringLiteral("仓库"), 80), returnCol("u_name", QStringLiteral("经办人"), 70),
-                            returnCol("ghs_name", QStringLiteral("客户名称"), 90), {QStringLiteral("ghs_sn"), {}, 0, {}, true}});
-    detailGrid->setFooter({{QStringLiteral("gl_kdrq"), GridFooter::Count, QStringLiteral("记录数：")},
-                           {QStringLiteral("sl"), GridFooter::Sum},
-                           {QStringLiteral("zje"), GridFooter::Sum}});
-}
-
-Sales::SalesQuery::Filter XsthQueryPanel::filter() const
+Sales::SalesQuery::Filter SalesDocsPanel::filter() const
 {
     Sales::SalesQuery::Filter f;
     f.from = tdate1->date();
@@ -106,135 +98,24 @@ Sales::SalesQuery::Filter XsthQueryPanel::filter() const
     return f;
 }
 
-void XsthQueryPanel::runQuery()
+XsthQueryPanel::XsthQueryPanel(QWidget *parent)
+    : SalesDocsPanel(returnQuerySetup(), parent)
 {
-    runFiltered(filter());
+    tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
+    tchkKey->setPlaceholderText(QStringLiteral("单据号、会员姓名或简码"));
 }
 
-void XsthQueryPanel::runFiltered(const Sales::SalesQuery::Filter &f)
+void XsthQueryPanel::openView(View v, QueryModel &into)
 {
-    namespace Q = Sales::SalesQuery;
-    guarded([&] {
-        switch (view()) {
-        case Documents: {
-            showRead(docGrid, m_docs, &Q::returnDocuments, f);
-            break;
-        }
-        case Summary: {
-            showRead(summaryGrid, m_summary, &Q::returnSummary, f);
-            break;
-        }
-        case Detail: {
-            showRead(detailGrid, m_detail, &Q::returnDetail, f);
-            break;
-        }
-        }
-    });
-    if (view() == Documents) {
-        docGrid->setCurrentRow(0);
-        refreshLines();
-    } else if (view() == Summary) {
-        summaryGrid->setCurrentRow(0);
-        refreshGoodsMoves();
-    }
+    Q::openRead(into, v == Documents ? &Q::returnDocuments : v == Summary ? &Q::returnSummary : &Q::returnDetail, m_last);
 }
 
-void XsthQueryPanel::refreshLines()
+void XsthQueryPanel::openLines(QueryModel &into, const QString &number)
 {
-    const bool any = docGrid->rowCount() > 0;
-    const QString number = any ? docGrid->value(QStringLiteral("gl_djh")).toString() : QString();
-    docLabel->setText(any ? number + QStringLiteral("  ") + docGrid->value(QStringLiteral("hy_name")).toString() : QString());
-    guarded([&] { showRead(lineGrid, m_lines, &Sales::SalesQuery::returnLines, number); });
+    Q::openRead(into, &Q::returnLines, number);
 }
 
-void XsthQueryPanel::refreshGoodsMoves()
+void XsthQueryPanel::openGoodsMoves(QueryModel &into, const QString &goodsSn)
 {
-    const bool any = summaryGrid->rowCount() > 0;
-    goodsLabel->setText(any ? summaryGrid->value(QStringLiteral("g_name")).toString() : QString());
-    const QString goods = any ? summaryGrid->value(QStringLiteral("g_sn")).toString() : QString();
-    guarded([&] { showRead(goodsMoveGrid, m_goodsMoves, &Sales::SalesQuery::returnGoodsMoves, goods); });
-}
-
-const QilanGrid *XsthQueryPanel::shownGrid() const
-{
-    switch (view()) {
-    case Documents: return docGrid;
-    case Summary: return goodsMoveGrid;
-    case Detail: return detailGrid;
-    }
-    return docGrid;
-}
-
-QString XsthQueryPanel::currentNumber() const
-{
-    const QilanGrid *g = shownGrid();
-    return g->rowCount() > 0 ? g->value(QStringLiteral("gl_djh")).toString() : QString();
-}
-
-QString XsthQueryPanel::currentMemberSn() const
-{
-    const QilanGrid *g = shownGrid();
-    if (g->rowCount() == 0)
-        return {};
-    return g->value(view() == Documents ? QStringLiteral("hy_sn") : QStringLiteral("ghs_sn")).toString();
-}
-
-void XsthQueryPanel::printList()
-{
-    const QString period = QStringLiteral("查询日期：%1 至 %2    打印日期：%3")
-                               .arg(tdate1->date().toString(DisplayFormat::DayFormat),
-                                    tdate2->date().toString(DisplayFormat::DayFormat),
-                                    Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    GridPrint p;
-    switch (view()) {
-    case Documents:
-        p = listOf(docGrid, QStringLiteral("销售退货单据表"), period,
-                   {{QStringLiteral("th_xsrq"), QStringLiteral("日期")},
-                    {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-                    {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
-                    {QStringLiteral("ck_name"), QStringLiteral("仓库")},
-                    {QStringLiteral("yfje"), QStringLiteral("应付金额")},
-                    {QStringLiteral("sfje"), QStringLiteral("实付金额")},
-                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                    {QStringLiteral("a_name"), QStringLiteral("操作员")},
-                    {QStringLiteral("th_note"), QStringLiteral("备注")}},
-                   {QStringLiteral("yfje"), QStringLiteral("sfje")});
-        break;
-    case Summary:
-        p = listOf(summaryGrid, QStringLiteral("商品销售退货汇总表"), period,
-                   {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                    {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                    {QStringLiteral("dw_name"), QStringLiteral("单位")},
-                    {QStringLiteral("sl"), QStringLiteral("数量")},
-                    {QStringLiteral("zje"), QStringLiteral("总金额")},
-                    {QStringLiteral("g_kc"), QStringLiteral("库存数量")},
-                    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-                    {QStringLiteral("color_name"), QStringLiteral("颜色")}},
-                   {QStringLiteral("sl"), QStringLiteral("zje")});
-        break;
-    case Detail:
-        p = listOf(detailGrid, QStringLiteral("商品销售退货明细表"), period,
-                   {{QStringLiteral("gl_kdrq"), QStringLiteral("开单日期")},
-                    {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-                    {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                    {QStringLiteral("gl_dj"), QStringLiteral("单价")},
-                    {QStringLiteral("sl"), QStringLiteral("数量")},
-                    {QStringLiteral("zje"), QStringLiteral("总金额")},
-                    {QStringLiteral("ck_name"), QStringLiteral("仓库")},
-                    {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                    {QStringLiteral("ghs_name"), QStringLiteral("客户名称")}},
-                   {QStringLiteral("sl"), QStringLiteral("zje")});
-        break;
-    }
-    printService().preview(ReportLayouts::gridList(p), window());
-}
-
-void XsthQueryPanel::exportList(bool lower)
-{
-    QilanGrid *g = detailGrid;
-    if (view() == Documents)
-        g = lower ? lineGrid : docGrid;
-    else if (view() == Summary)
-        g = lower ? goodsMoveGrid : summaryGrid;
-    g->exportWithDialog();
+    Q::openRead(into, &Q::returnGoodsMoves, goodsSn);
 }
