@@ -2,7 +2,11 @@
 
 #include "finance/cashbank.h"
 
+#include "core/datemenu.h"
 #include "core/textutil.h"
+#include "platform/displayformat.h"
+#include "ui/datemenuui.h"
+#include "ui/named.h"
 #include "platform/clock.h"
 #include "ui/combofill.h"
 #include "ui/messages.h"
@@ -10,7 +14,11 @@
 #include "ui/report.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
 
 namespace FinanceUi {
 
@@ -86,6 +94,41 @@ void previewVoucher(QWidget *parent, const VoucherText &v)
     for (auto it = digits.begin(); it != digits.end(); ++it)
         report.setVariable(it.key(), it.value());
     printService().preview(report, parent);
+}
+
+Period period(QWidget *parent, const std::function<void()> &run)
+{
+    Period p{named(new QDateEdit(parent), "tdate11"), named(new QDateEdit(parent), "tdate12"),
+             named(new QToolButton(parent), "btnMenu1")};
+    for (QDateEdit *d : {p.from, p.to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(DisplayFormat::DayFormat);
+    }
+    p.menu->setArrowType(Qt::DownArrow);
+    p.menu->setPopupMode(QToolButton::InstantPopup);
+    p.menu->setMenu(buildDateMenu(p.menu, [p, run](const QDate &from, const QDate &to) {
+        p.from->setDate(from);
+        p.to->setDate(to);
+        run();
+    }));
+    return p;
+}
+
+void addPeriod(QHBoxLayout *row, const Period &p)
+{
+    QWidget *parent = p.from->parentWidget();
+    row->addWidget(new QLabel(QStringLiteral("查询日期："), parent));
+    row->addWidget(p.from);
+    row->addWidget(new QLabel(QStringLiteral("至"), parent));
+    row->addWidget(p.to);
+    row->addWidget(p.menu);
+}
+
+void thisMonth(const Period &p)
+{
+    const auto range = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
+    p.from->setDate(range.first);
+    p.to->setDate(range.second);
 }
 
 }

@@ -2,8 +2,12 @@
 #include "core/money.h"
 
 #include <QString>
+#include <functional>
 
 class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QToolButton;
 class QDoubleSpinBox;
 class QMenu;
 class QWidget;
@@ -21,6 +25,18 @@ Money amountOf(const QDoubleSpinBox *box);
 void fillEmployees(QComboBox *combo, bool allItem = false);
 // Accounts by id, keyed by code; the first chosen.
 void fillAccounts(QComboBox *combo);
+
+// The period of a money list: the dates tdate11 and tdate12 and the date
+// menu btnMenu1, which sets both and runs `run`.
+struct Period {
+    QDateEdit *from, *to;
+    QToolButton *menu;
+};
+Period period(QWidget *parent, const std::function<void()> &run);
+// "查询日期：" from "至" to and the menu, on the row.
+void addPeriod(QHBoxLayout *row, const Period &p);
+// The period := this month up to today.
+void thisMonth(const Period &p);
 
 struct VoucherText {
     QString title, operatorName, handlerName, item, account, note;

@@ -152,20 +152,10 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     btn_Zjsr = namedButton(this, "增加收入", "btn_Zjsr");
     btn_Prin = namedButton(this, "打印", "btn_Prin");
     btn_Exit = namedButton(this, "退出", "btn_Exit");
-    tdate11 = named(new QDateEdit(this), "tdate11");
-    tdate12 = named(new QDateEdit(this), "tdate12");
-    for (QDateEdit *d : {tdate11, tdate12}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-    }
-    btnMenu1 = named(new QToolButton(this), "btnMenu1");
-    btnMenu1->setArrowType(Qt::DownArrow);
-    btnMenu1->setPopupMode(QToolButton::InstantPopup);
-    btnMenu1->setMenu(buildDateMenu(btnMenu1, [this](const QDate &from, const QDate &to) {
-        tdate11->setDate(from);
-        tdate12->setDate(to);
-        btnSearch1Click();
-    }));
+    m_period = FinanceUi::period(this, [this] { btnSearch1Click(); });
+    tdate11 = m_period.from;
+    tdate12 = m_period.to;
+    btnMenu1 = m_period.menu;
     comFy = named(new QComboBox(this), "comFy");
     comFy->addItems({AllKinds, QStringLiteral("费用"), QStringLiteral("收入")});
     comUser = named(new QComboBox(this), "comUser");
@@ -210,11 +200,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent)
     for (QPushButton *b : {btn_Zjfy, btn_Zjsr, btn_Prin, btn_Exit})
         tools->addWidget(b);
     auto *filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    filters->addWidget(tdate11);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    filters->addWidget(tdate12);
-    filters->addWidget(btnMenu1);
+    FinanceUi::addPeriod(filters, m_period);
     filters->addWidget(new QLabel(QStringLiteral("项目类型："), this));
     filters->addWidget(comFy);
     filters->addWidget(btnSearch1);
@@ -262,9 +248,7 @@ void TF_Fyjsr::keyPressEvent(QKeyEvent *event)
 void TF_Fyjsr::FormActivate()
 {
     m_loading = true;
-    const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
-    tdate11->setDate(p.first);
-    tdate12->setDate(p.second);
+    FinanceUi::thisMonth(m_period);
     comFy->setCurrentIndex(0);
     FinanceUi::fillEmployees(comUser, true);
     m_loading = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "finance/ui/financeui.h"
 #include "ui/qilanform.h"
 #include "ui/unsavedchanges.h"
 #include "ui/windowentry.h"
@@ -77,6 +78,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    FinanceUi::Period m_period;
     // Runs a dialog's entry, then shows the lists again.
     void afterDialog(void (*open)(QWidget *));
     void printList(bool totals);

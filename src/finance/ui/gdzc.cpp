@@ -135,20 +135,10 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
     gdzcze = named(new QLabel(QStringLiteral("固定资产总额："), this), "gdzcze");
     qcje = named(new QLabel(QStringLiteral("期初金额："), this), "qcje");
     fymx = named(new QLabel(QStringLiteral("固定资产明细"), this), "fymx");
-    tdate11 = named(new QDateEdit(this), "tdate11");
-    tdate12 = named(new QDateEdit(this), "tdate12");
-    for (QDateEdit *d : {tdate11, tdate12}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-    }
-    btnMenu1 = named(new QToolButton(this), "btnMenu1");
-    btnMenu1->setArrowType(Qt::DownArrow);
-    btnMenu1->setPopupMode(QToolButton::InstantPopup);
-    btnMenu1->setMenu(buildDateMenu(btnMenu1, [this](const QDate &from, const QDate &to) {
-        tdate11->setDate(from);
-        tdate12->setDate(to);
-        btnSearch1Click();
-    }));
+    m_period = FinanceUi::period(this, [this] { btnSearch1Click(); });
+    tdate11 = m_period.from;
+    tdate12 = m_period.to;
+    btnMenu1 = m_period.menu;
     btnSearch1 = namedButton(this, "查询(F2)", "btnSearch1");
     cxGrid1View = named(new QilanGrid(this), "cxGrid1View");
     cxGrid1View->setColumns({{"zc_rq", QStringLiteral("发生日期"), 100},
@@ -181,11 +171,7 @@ TF_Gdzc::TF_Gdzc(QWidget *parent)
         tools->addWidget(b);
     auto *filters = new QHBoxLayout;
     filters->addWidget(fymx, 1);
-    filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    filters->addWidget(tdate11);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    filters->addWidget(tdate12);
-    filters->addWidget(btnMenu1);
+    FinanceUi::addPeriod(filters, m_period);
     filters->addWidget(btnSearch1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(totals);
@@ -212,9 +198,7 @@ void TF_Gdzc::keyPressEvent(QKeyEvent *event)
 
 void TF_Gdzc::FormActivate()
 {
-    const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
-    tdate11->setDate(p.first);
-    tdate12->setDate(p.second);
+    FinanceUi::thisMonth(m_period);
     m_kind.clear();
     setQczcLabel();
     btnSearch1Click();

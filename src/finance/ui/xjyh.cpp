@@ -156,20 +156,10 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
     cxGrid1View->setSourceModel(m_accounts);
     GoodsGrids::stretch(cxGrid1View, QStringLiteral("yh_note"));
     fymx = named(new QLabel(this), "fymx");
-    tdate11 = named(new QDateEdit(this), "tdate11");
-    tdate12 = named(new QDateEdit(this), "tdate12");
-    for (QDateEdit *d : {tdate11, tdate12}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(DisplayFormat::DayFormat);
-    }
-    btnMenu1 = named(new QToolButton(this), "btnMenu1");
-    btnMenu1->setArrowType(Qt::DownArrow);
-    btnMenu1->setPopupMode(QToolButton::InstantPopup);
-    btnMenu1->setMenu(buildDateMenu(btnMenu1, [this](const QDate &from, const QDate &to) {
-        tdate11->setDate(from);
-        tdate12->setDate(to);
-        btnSearch1Click();
-    }));
+    m_period = FinanceUi::period(this, [this] { btnSearch1Click(); });
+    tdate11 = m_period.from;
+    tdate12 = m_period.to;
+    btnMenu1 = m_period.menu;
     comUser = named(new QComboBox(this), "comUser");
     comUser->setMinimumContentsLength(6);
     btnSearch1 = namedButton(this, "查询(F2)", "btnSearch1");
@@ -200,11 +190,7 @@ TF_Xjyh::TF_Xjyh(QWidget *parent)
         tools->addWidget(b);
     auto *filters = new QHBoxLayout;
     filters->addWidget(fymx, 1);
-    filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    filters->addWidget(tdate11);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    filters->addWidget(tdate12);
-    filters->addWidget(btnMenu1);
+    FinanceUi::addPeriod(filters, m_period);
     filters->addWidget(new QLabel(QStringLiteral("业务员名称："), this));
     filters->addWidget(comUser);
     filters->addWidget(btnSearch1);
@@ -245,9 +231,7 @@ void TF_Xjyh::keyPressEvent(QKeyEvent *event)
 void TF_Xjyh::FormActivate()
 {
     m_activating = true;
-    const auto p = DateMenu::range(DateMenu::Item::ThisMonth, Clock::today());
-    tdate11->setDate(p.first);
-    tdate12->setDate(p.second);
+    FinanceUi::thisMonth(m_period);
     FinanceUi::fillEmployees(comUser, true);
     m_activating = false;
     reloadAccounts();
