@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,6 +136,7 @@ DocumentForm::DocumentForm(const Setup &setup, QWidget *parent)
     buildLines();
     buildTotals();
     buildButtons();
+    buildExtras();
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(m_page);
     resize(1000, 660);
@@ -386,6 +388,74 @@ void DocumentForm::FormActivate()
     startDocument();
 }
 
+void DocumentForm::buildExtras()
+{
+    if (!m_setup.originalNumberLabel.isEmpty()) {
+        tsn2 = named<QLineEdit>(this, QStringLiteral("tsn2"));
+        if (m_setup.originalNumberLength > 0)
+            tsn2->setMaxLength(m_setup.originalNumberLength);
+        TypingFilter::install(tsn2);
+        auto *label = named<QLabel>(this, m_setup.originalNumberLabel);
+        label->setText(QStringLiteral("原始单号："));
+        addHeaderField(QString(), tsn2, label);
+    }
+    if (m_setup.newGoods) {
+        btnAddNew = button(this, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"));
+        btnAddNew->setVisible(m_setup.newGoodsShown);
+        m_buttons->insertWidget(1, btnAddNew);
+        connect(btnAddNew, &QPushButton::clicked, this, [this] { addNewGoods(); });
+    }
+    if (m_setup.barcodeList)
+        btnPrin->menu()->addAction(QStringLiteral("添加商品条码到打印清单中(&Z)"), this, [this] {
+            if (!hasLines())
+                return;
+            const QString error = m_setup.barcodeList(lineGrid->value(QStringLiteral("g_sn")).toString());
+            Msg::info(this, error.isEmpty() ? QStringLiteral("商品条码添加操作执行完毕！") : error);
+        });
+    if (m_setup.inOutCaption.isEmpty())
+        return;
+    btnInOut = named<QToolButton>(this, QStringLiteral("btnInOut"));
+    btnInOut->setText(m_setup.inOutCaption);
+    btnInOut->setToolTip(m_setup.inOutTip);
+    btnInOut->setPopupMode(QToolButton::InstantPopup);
+    auto *inOut = new QMenu(btnInOut);
+    for (int i = 0; i < m_setup.imports.size(); ++i)
+        inOut->addAction(m_setup.imports.at(i), this, [this, i] { importLines(i); });
+    if (!m_setup.exportCaption.isEmpty())
+        inOut->addAction(m_setup.exportCaption, lineGrid, &QilanGrid::exportWithDialog);
+    btnInOut->setMenu(inOut);
+    btnInOut->setMinimumWidth(btnInOut->fontMetrics().horizontalAdvance(btnInOut->text()) + 36);
+    btnInOut->setVisible(m_setup.inOutShown);
+    m_buttons->insertWidget(m_buttons->indexOf(btnPrin) + 1, btnInOut);
+}
+
+QTabWidget *DocumentForm::addQueryPage(const QueryPage &names, QWidget *panel, const QList<QPushButton *> &buttons)
+{
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(names.controlName);
+    layout()->removeWidget(m_page);
+    if (!names.entryName.isEmpty())
+        m_page->setObjectName(names.entryName);
+    pages->addTab(m_page, names.entryCaption);
+    auto *page = new QWidget;
+    if (!names.queryName.isEmpty())
+        page->setObjectName(names.queryName);
+    pages->addTab(page, names.queryCaption);
+    layout()->addWidget(pages);
+    panel->setParent(page);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons) {
+        b->setParent(page);
+        row->addWidget(b);
+    }
+    auto *v = new QVBoxLayout(page);
+    v->addWidget(panel, 1);
+    v->addLayout(row);
+    chooser->raise();
+    return pages;
+}
+
 void DocumentForm::startDocument()
 {
     m_starting = true;
@@ -400,6 +470,12 @@ void DocumentForm::startDocument()
         if (!started)
             Msg::warn(this, started.error);
         jsn->setText(number());
+        if (tsn2) {
+            const bool originalNo = currentSettings().params.originalDocNo;
+            tsn2->setVisible(originalNo);
+            findChild<QLabel *>(m_setup.originalNumberLabel)->setVisible(originalNo);
+            tsn2->clear();
+        }
         documentStarted();
         fillLists();
         dateCg->setDate(Clock::today());
@@ -672,6 +748,21 @@ bool DocumentForm::save()
     afterPosting(outcome.number);
     startDocument();
     return true;
+}
+
+void DocumentForm::printDocument(int copies)
+{
+    printReport([this] { return documentReport(); }, copies);
+}
+
+void DocumentForm::previewDocument()
+{
+    printReport([this] { return documentReport(); }, 0);
+}
+
+Report DocumentForm::documentReport() const
+{
+    return {};
 }
 
 void DocumentForm::printReport(const std::function<Report()> &build, int copies)

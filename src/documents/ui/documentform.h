@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QueryModel;
+class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -108,6 +109,24 @@ public:
         QString warehouseRefusal = QStringLiteral("请选择仓库！");
         // Said instead of opening the picker when there is no warehouse ("" opens it anyway).
         QString noWarehouseMessage;
+        // The original number box tsn2 in the header, under a caption of this
+        // objectName ("" : none); shown when the settings keep original numbers.
+        QString originalNumberLabel;
+        int originalNumberLength = 0;      // 0: as long as typed
+        // "新商品添加(F9)" (btnAddNew) beside the picker's button; answered by
+        // addNewGoods(). Hidden ones are reached with F9.
+        bool newGoods = false;
+        bool newGoodsShown = true;
+        // "添加商品条码到打印清单中(&Z)" under "打印": puts the current line's
+        // goods on the barcode print list ("" or the refusal).
+        std::function<QString(const QString &goodsSn)> barcodeList;
+        // btnInOut after "打印": a menu item per import (answered by
+        // importLines(index)), then the lines' export when captioned.
+        QString inOutCaption;              // "" : no such button
+        QString inOutTip;
+        QStringList imports;
+        QString exportCaption;
+        bool inOutShown = false;
     };
 
     DocumentForm(const Setup &setup, QWidget *parent = nullptr);
@@ -138,13 +157,22 @@ public:
     // Re-reads the lines and the payable; the paid box follows the payable
     // unless keepPaid.
     void reloadLines(bool keepPaid = false);
-    // "打印单据" and "预览单据" of the document in entry.
-    virtual void printDocument(int copies) = 0;
+    // "打印单据" and "预览单据" of the document in entry; by default `copies`
+    // of documentReport(), or its preview.
+    virtual void printDocument(int copies);
+    virtual void previewDocument();
     // Prints `copies` of the report `build` makes, or previews it when
     // copies is 0; nothing when the document has no lines. A database error
     // is shown.
     void printReport(const std::function<Report()> &build, int copies);
-    virtual void previewDocument() = 0;
+
+    // A window that lists its saved documents beside the one in entry: the
+    // entry page goes into a page control beside a query page holding the
+    // panel and, under it, the buttons. "" leaves a name unset.
+    struct QueryPage {
+        QString controlName, entryName, entryCaption, queryName, queryCaption;
+    };
+    QTabWidget *addQueryPage(const QueryPage &names, QWidget *panel, const QList<QPushButton *> &buttons);
 
     // Header.
     QLabel *jsn;
@@ -176,6 +204,10 @@ public:
     // Buttons.
     QPushButton *btnAddOld, *btnModi, *btnDel, *btnOK, *btnCancel;
     QToolButton *btnPrin;
+    // What a kind's setup adds (nullptr where it adds none).
+    QLineEdit *tsn2 = nullptr;
+    QPushButton *btnAddNew = nullptr;
+    QToolButton *btnInOut = nullptr;
 
 protected:
     // ---- the kind's draft and posting
@@ -212,6 +244,9 @@ protected:
     // After the commit, before the next document starts (the automatic print).
     virtual void afterPosting(const QString &number);
 
+    // The printed document in entry (throws DbError).
+    virtual Report documentReport() const;
+
     // ---- goods: the picker and the line dialog
     // Opens the kind's goods picker behind "btnAddOld" for this document
     // (its entry); by default the one createPicker() gives, if any.
@@ -228,6 +263,9 @@ protected:
         return nullptr;
     }
     virtual void addGoods();
+    // "新商品添加(F9)" and the imports of btnInOut.
+    virtual void addNewGoods() {}
+    virtual void importLines(int index) { Q_UNUSED(index); }
     virtual void modifyLine();
     void deleteLine();
     // A scanned barcode: adds the goods as a line; "" or the refusal.
@@ -271,6 +309,7 @@ private:
     void buildLines();
     void buildTotals();
     void buildButtons();
+    void buildExtras();
     void fillLists();
     void changeDate();
     void scan();

@@ -109,7 +109,7 @@ TF_Bsby::TF_Bsby(QWidget *parent, bool queryPage)
     auto *btnChaKan = GoodsGrids::button(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
     auto *btnDele = GoodsGrids::button(this, QStringLiteral("btn_Dele"), QStringLiteral("高级查询"));
     auto *btnExit = GoodsGrids::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
-    cxPage = StockDocUi::addQueryPage(this, entryPage(), QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢查询"), query,
+    cxPage = StockDocUi::addQueryPage(this, QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢查询"), query,
                                       {btnChaKan, btnDele, btnExit}, [this] { query->enter(); });
     for (QilanGrid *g : {query->docGrid, query->summaryGrid, query->detailGrid})
         g->addMenuAction(QStringLiteral("打印(&Z)"), [this] { query->printList(); });

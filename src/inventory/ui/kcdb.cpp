@@ -63,6 +63,9 @@ DocumentForm::Setup transferSetup()
     s.noLinesMessage = QStringLiteral("没有调拨商品，不能保存！");
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！");
     s.warehouseRefusal = QStringLiteral("请选择调出仓库！");
+    s.inOutCaption = QStringLiteral("导入");
+    s.imports = {QStringLiteral("从Excel导入库存调拨单(&E)")};
+    s.inOutShown = true;
     return s;
 }
 
@@ -81,16 +84,6 @@ TF_Kcdb::TF_Kcdb(QWidget *parent, bool queryPage)
     btnDjbz->hide();
     connect(btnUser, &QPushButton::clicked, this, &TF_Kcdb::pickHandler);
 
-    btnInOut = new QToolButton(this);
-    btnInOut->setObjectName(QStringLiteral("btnInOut"));
-    btnInOut->setText(QStringLiteral("导入"));
-    btnInOut->setPopupMode(QToolButton::InstantPopup);
-    auto *inOut = new QMenu(btnInOut);
-    inOut->addAction(QStringLiteral("从Excel导入库存调拨单(&E)"), this, &TF_Kcdb::importLines);
-    btnInOut->setMenu(inOut);
-    btnInOut->setMinimumWidth(btnInOut->fontMetrics().horizontalAdvance(btnInOut->text()) + 36);
-    buttonRow()->insertWidget(4, btnInOut);
-
     query = new KcdbQueryPanel;
     buildQueryPage();
 }
@@ -101,7 +94,7 @@ void TF_Kcdb::buildQueryPage()
     auto *btnDele = GoodsGrids::button(this, QStringLiteral("btn_Dele"), QStringLiteral("高级查询"));
     auto *btnExport = GoodsGrids::button(this, QStringLiteral("btn_Export"), QStringLiteral("导出"));
     auto *btnExit = GoodsGrids::button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
-    cxPage = StockDocUi::addQueryPage(this, entryPage(), QStringLiteral("库存调拨单"), QStringLiteral("库存调拨查询"), query,
+    cxPage = StockDocUi::addQueryPage(this, QStringLiteral("库存调拨单"), QStringLiteral("库存调拨查询"), query,
                                       {btnChaKan, btnDele, btnExport, btnExit}, [this] { query->enter(); });
     for (QilanGrid *g : {query->docGrid, query->summaryGrid, query->detailGrid})
         g->addMenuAction(QStringLiteral("打印(&Z)"), [this] { query->printList(); });
@@ -288,7 +281,7 @@ void TF_Kcdb::advancedQuery()
     query->runQuery();
 }
 
-void TF_Kcdb::importLines()
+void TF_Kcdb::importLines(int)
 {
     TF_Kcdb_Import::open(this, number(), session().operatorName);
     reloadLines();

@@ -66,7 +66,6 @@ public:
                                  const QString &fromName, const QString &toName);
 
     QComboBox *comCk2;
-    QToolButton *btnInOut;
     QTabWidget *cxPage;
     KcdbQueryPanel *query;
 
@@ -81,6 +80,7 @@ protected:
     void openLineDialog(qint64 lineId) override;
     void showLineButtons(bool haveLines) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void importLines(int) override;
 
 private:
     void buildQueryPage();
@@ -88,7 +88,6 @@ private:
     bool sameWarehouses();
     void previewSaved();
     void advancedQuery();
-    void importLines();
 
     bool m_openQuery = false;
 };

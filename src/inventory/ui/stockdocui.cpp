@@ -63,29 +63,12 @@ GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, 
     return s;
 }
 
-QTabWidget *addQueryPage(QDialog *form, QWidget *entryPage, const QString &entryCaption, const QString &queryCaption,
+QTabWidget *addQueryPage(DocumentForm *form, const QString &entryCaption, const QString &queryCaption,
                          DocumentQueryPanel *panel, const QList<QPushButton *> &buttons,
                          const std::function<void()> &enter)
 {
-    auto *pages = new QTabWidget(form);
-    pages->setObjectName(QStringLiteral("cxPage"));
-    form->layout()->removeWidget(entryPage);
-    entryPage->setObjectName(QStringLiteral("cxTab1"));
-    pages->addTab(entryPage, entryCaption);
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("cxTab2"));
-    pages->addTab(page, queryCaption);
-    form->layout()->addWidget(pages);
-    panel->setParent(page);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton *b : buttons) {
-        b->setParent(page);
-        row->addWidget(b);
-    }
-    auto *v = new QVBoxLayout(page);
-    v->addWidget(panel, 1);
-    v->addLayout(row);
+    QTabWidget *pages = form->addQueryPage(
+        {QStringLiteral("cxPage"), QStringLiteral("cxTab1"), entryCaption, QStringLiteral("cxTab2"), queryCaption}, panel, buttons);
     QObject::connect(pages, &QTabWidget::currentChanged, form, [enter](int page) {
         if (page == 1)
             enter();

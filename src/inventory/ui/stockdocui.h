@@ -27,7 +27,7 @@ GoodsPicker::Setup pickerSetup(Documents::Kind kind, const QString &objectName, 
 // Moves the form's entry page into the page control `cxPage` beside a query
 // page holding the panel and, below it, the buttons; showing the query page
 // runs enter().
-QTabWidget *addQueryPage(QDialog *form, QWidget *entryPage, const QString &entryCaption, const QString &queryCaption,
+QTabWidget *addQueryPage(DocumentForm *form, const QString &entryCaption, const QString &queryCaption,
                          DocumentQueryPanel *panel, const QList<QPushButton *> &buttons,
                          const std::function<void()> &enter);
 // Shows the query page (entering it) or the entry page.

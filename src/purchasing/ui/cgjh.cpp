@@ -66,6 +66,15 @@ DocumentForm::Setup receiptSetup()
                     {"jh_sl", GridFooter::Sum, QStringLiteral("合计：")},
                     {"jh_zje", GridFooter::Sum, QStringLiteral("合计：")}};
     s.confirmMessage = QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！");
+    s.originalNumberLabel = QStringLiteral("lsn2");
+    s.originalNumberLength = PurchaseLookups::originalNumberLength();
+    s.newGoods = true;
+    s.barcodeList = &Purchasing::addToBarcodeList;
+    // Never shown: the receipt offers no import or export to the operator.
+    s.inOutCaption = QStringLiteral("导入、导出");
+    s.inOutTip = QStringLiteral("模板中标题为红色的列,要求必须输入！");
+    s.imports = {QStringLiteral("从Excel导入采购进货单(&E)")};
+    s.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
     return s;
 }
 
@@ -74,43 +83,12 @@ DocumentForm::Setup receiptSetup()
 TF_Cgjh::TF_Cgjh(QWidget *parent)
     : DocumentForm(receiptSetup(), parent)
 {
-    tsn2 = new QLineEdit(this);
-    tsn2->setObjectName(QStringLiteral("tsn2"));
-    tsn2->setMaxLength(PurchaseLookups::originalNumberLength());
-    TypingFilter::install(tsn2);
-    auto *lsn2 = new QLabel(QStringLiteral("原始单号："), this);
-    lsn2->setObjectName(QStringLiteral("lsn2"));
-    addHeaderField(QString(), tsn2, lsn2);
-
-    btnAddNew = new QPushButton(QStringLiteral("新商品添加(F9)"), this);
-    btnAddNew->setObjectName(QStringLiteral("btnAddNew"));
-    btnAddNew->setAutoDefault(false);
-    buttonRow()->insertWidget(1, btnAddNew);
-    connect(btnAddNew, &QPushButton::clicked, this, &TF_Cgjh::addNewGoods);
-    btnPrin->menu()->addAction(QStringLiteral("添加商品条码到打印清单中(&Z)"), this, &TF_Cgjh::addBarcodeToList);
-
-    // Never shown: the receipt offers no import or export to the operator.
-    btnInOut = new QToolButton(this);
-    btnInOut->setObjectName(QStringLiteral("btnInOut"));
-    btnInOut->setText(QStringLiteral("导入、导出"));
-    btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
-    btnInOut->setPopupMode(QToolButton::InstantPopup);
-    auto *inOut = new QMenu(btnInOut);
-    inOut->addAction(QStringLiteral("从Excel导入采购进货单(&E)"), this, &TF_Cgjh::importLines);
-    inOut->addAction(QStringLiteral("导出采购进货单到Excel(&X)"), lineGrid, &QilanGrid::exportWithDialog);
-    btnInOut->setMenu(inOut);
-    btnInOut->hide();
-    buttonRow()->insertWidget(5, btnInOut);
 }
 
 // ------------------------------------------------------------ the draft
 
 void TF_Cgjh::documentStarted()
 {
-    const bool originalNo = currentSettings().params.originalDocNo;
-    tsn2->setVisible(originalNo);
-    findChild<QLabel *>(QStringLiteral("lsn2"))->setVisible(originalNo);
-    tsn2->clear();
     m_settleMode.clear();
 }
 
@@ -155,7 +133,7 @@ void TF_Cgjh::openLineDialog(qint64 lineId)
                         });
 }
 
-void TF_Cgjh::importLines()
+void TF_Cgjh::importLines(int)
 {
     TF_Cgjh_Import::open(this, number(), session().operatorName);
     reloadLines();
@@ -241,22 +219,9 @@ CgjhPrint::Values TF_Cgjh::printValues() const
             paid().toString()};
 }
 
-void TF_Cgjh::printDocument(int copies)
+Report TF_Cgjh::documentReport() const
 {
-    printReport([this] { return CgjhPrint::receiptReport(printValues()); }, copies);
-}
-
-void TF_Cgjh::previewDocument()
-{
-    printReport([this] { return CgjhPrint::receiptReport(printValues()); }, 0);
-}
-
-void TF_Cgjh::addBarcodeToList()
-{
-    if (!hasLines())
-        return;
-    const QString error = Purchasing::addToBarcodeList(lineGrid->value(QStringLiteral("g_sn")).toString());
-    Msg::info(this, error.isEmpty() ? QStringLiteral("商品条码添加操作执行完毕！") : error);
+    return CgjhPrint::receiptReport(printValues());
 }
 
 void TF_Cgjh::keyPressEvent(QKeyEvent *event)

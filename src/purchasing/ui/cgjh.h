@@ -14,14 +14,9 @@ public:
     explicit TF_Cgjh(QWidget *parent = nullptr);
     static void open(QWidget *parent);
 
-    void printDocument(int copies) override;
-    void previewDocument() override;
-
-    QLineEdit *tsn2;
-    QPushButton *btnAddNew;
-    QToolButton *btnInOut;
 
 protected:
+    Report documentReport() const override;
     void documentStarted() override;
     bool settle(const Money &payable, const Money &paid) override;
     PostingOutcome post() override;
@@ -32,11 +27,10 @@ protected:
     void addParty(int which) override;
     void modifyParty(const QString &sn) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void addNewGoods() override;
+    void importLines(int) override;
 
 private:
-    void addNewGoods();
-    void importLines();
-    void addBarcodeToList();
     CgjhPrint::Values printValues() const;
 
     QString m_settleMode;

@@ -90,26 +90,12 @@ TF_Cgth::TF_Cgth(QWidget *parent)
     connect(btnUser, &QPushButton::clicked, this, &TF_Cgth::pickHandler);
     connect(btnDjbz, &QPushButton::clicked, this, &TF_Cgth::pickRemark);
 
-    tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("RzPageControl1"));
-    layout()->removeWidget(entryPage());
-    tabs->addTab(entryPage(), QStringLiteral("采购退货"));
-    auto *queryTab = new QWidget;
-    tabs->addTab(queryTab, QStringLiteral("退货查询"));
-    layout()->addWidget(tabs);
-    buildQueryTab(queryTab);
-    chooser->raise();
-}
-
-void TF_Cgth::buildQueryTab(QWidget *page)
-{
-    query = new PurchaseQueryPanel(PurchaseQuery::Kind::Returns, page);
-    auto *btnChaKan = button(page, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
-    auto *btnSearch = button(page, QStringLiteral("btn_Search"), QStringLiteral("高级查询"));
-    auto *btnExit = button(page, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
-    auto *qv = new QVBoxLayout(page);
-    qv->addWidget(query, 1);
-    qv->addLayout(PartnerUi::buttonRow({btnChaKan, btnSearch, btnExit}));
+    query = new PurchaseQueryPanel(PurchaseQuery::Kind::Returns, this);
+    auto *btnChaKan = button(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"));
+    auto *btnSearch = button(this, QStringLiteral("btn_Search"), QStringLiteral("高级查询"));
+    auto *btnExit = button(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    tabs = addQueryPage({QStringLiteral("RzPageControl1"), {}, QStringLiteral("采购退货"), {}, QStringLiteral("退货查询")}, query,
+                        {btnChaKan, btnSearch, btnExit});
     for (QilanGrid *g : {query->docGrid, query->summaryGrid, query->detailGrid})
         g->addMenuAction(QStringLiteral("打印(&Z)"), [this] { query->printList(); });
     connect(btnChaKan, &QPushButton::clicked, this, &TF_Cgth::previewSaved);

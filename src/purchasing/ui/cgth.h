@@ -63,7 +63,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void buildQueryTab(QWidget *page);
     // The lists a return opened on a copied receipt chooses from, and its date.
     void prepareCopiedReturn();
     // Takes over a receipt copied under `number` (whole receipt or one

@@ -93,6 +93,14 @@ DocumentForm::Setup saleSetup()
     s.handlerPickerItem = true;
     s.barcodeName = QStringLiteral("RzPanel_Tm");
     s.gridPrintMenu = {QStringLiteral("打印单据(&X)"), QStringLiteral("预览单据(&Z)")};
+    s.originalNumberLabel = QStringLiteral("LSN2");
+    s.newGoods = true;
+    s.newGoodsShown = false; // F9 reaches it
+    s.barcodeList = &Purchasing::addToBarcodeList;
+    s.inOutCaption = QStringLiteral("导入、导出");
+    s.inOutTip = QStringLiteral("模板中标题为红色的列,要求必须输入！");
+    s.imports = {QStringLiteral("从Excel导入商品销售单(&E)"), QStringLiteral("从采购进货单导入商品(&Z)")};
+    s.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
     return s;
 }
 
@@ -106,35 +114,6 @@ TF_Spxs::TF_Spxs(QWidget *parent)
     // "新增经办人....." of the handler list: the employee picker.
     connect(btnUser, &QPushButton::clicked, this,
             [this] { TF_User2::pickInto(this, QStringLiteral("xs"), comUser, [this] { fillHandlers(true); }); });
-
-    tsn2 = new QLineEdit(this);
-    tsn2->setObjectName(QStringLiteral("tsn2"));
-    TypingFilter::install(tsn2);
-    auto *lsn2 = new QLabel(QStringLiteral("原始单号："), this);
-    lsn2->setObjectName(QStringLiteral("LSN2"));
-    addHeaderField(QString(), tsn2, lsn2);
-
-    // Never shown: F9 reaches it.
-    btnAddNew = new QPushButton(QStringLiteral("新商品添加(F9)"), this);
-    btnAddNew->setObjectName(QStringLiteral("btnAddNew"));
-    btnAddNew->setAutoDefault(false);
-    btnAddNew->hide();
-    buttonRow()->insertWidget(1, btnAddNew);
-    connect(btnAddNew, &QPushButton::clicked, this, &TF_Spxs::addNewGoods);
-    btnPrin->menu()->addAction(QStringLiteral("添加商品条码到打印清单中(&Z)"), this, &TF_Spxs::addBarcodeToList);
-
-    btnInOut = new QToolButton(this);
-    btnInOut->setObjectName(QStringLiteral("btnInOut"));
-    btnInOut->setText(QStringLiteral("导入、导出"));
-    btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
-    btnInOut->setPopupMode(QToolButton::InstantPopup);
-    auto *inOut = new QMenu(btnInOut);
-    inOut->addAction(QStringLiteral("从Excel导入商品销售单(&E)"), this, &TF_Spxs::importWorkbook);
-    inOut->addAction(QStringLiteral("从采购进货单导入商品(&Z)"), this, &TF_Spxs::importReceipt);
-    inOut->addAction(QStringLiteral("导出商品销售单到Excel(&X)"), lineGrid, &QilanGrid::exportWithDialog);
-    btnInOut->setMenu(inOut);
-    btnInOut->hide();
-    buttonRow()->insertWidget(5, btnInOut);
 
     auto *parking = lineGrid->menu()->addMenu(QStringLiteral("单据内容暂存(&X)"));
     actPark = parking->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, &TF_Spxs::park);
@@ -150,10 +129,6 @@ TF_Spxs::TF_Spxs(QWidget *parent)
 
 void TF_Spxs::documentStarted()
 {
-    const bool originalNo = currentSettings().params.originalDocNo;
-    tsn2->setVisible(originalNo);
-    findChild<QLabel *>(QStringLiteral("LSN2"))->setVisible(originalNo);
-    tsn2->clear();
     m_settleMode.clear();
     m_memberRate = Money::fromInt(1);
     lGhsYf->setText(QStringLiteral("0 元"));
@@ -404,22 +379,9 @@ Sales::SalePrintValues TF_Spxs::printValues() const
     return v;
 }
 
-void TF_Spxs::printDocument(int copies)
+Report TF_Spxs::documentReport() const
 {
-    printReport([this] { return SalesDocPrint::report({.number = number()}, printValues()); }, copies);
-}
-
-void TF_Spxs::previewDocument()
-{
-    printReport([this] { return SalesDocPrint::report({.number = number()}, printValues()); }, 0);
-}
-
-void TF_Spxs::addBarcodeToList()
-{
-    if (!hasLines())
-        return;
-    const QString error = Purchasing::addToBarcodeList(lineGrid->value(QStringLiteral("g_sn")).toString());
-    Msg::info(this, error.isEmpty() ? QStringLiteral("商品条码添加操作执行完毕！") : error);
+    return SalesDocPrint::report({.number = number()}, printValues());
 }
 
 void TF_Spxs::keyPressEvent(QKeyEvent *event)

@@ -17,8 +17,6 @@ public:
     // The sale window for one opening.
     static void open(QWidget *parent) { Windows::run<TF_Spxs>(parent); }
 
-    void printDocument(int copies) override;
-    void previewDocument() override;
 
     // "本单据数据暂存(挂单)" and "取出暂存单据(解挂)".
     void park();
@@ -31,12 +29,10 @@ public:
     // The class discount proposed as the rate of new lines.
     Money memberRate() const { return m_memberRate; }
 
-    QLineEdit *tsn2;
-    QPushButton *btnAddNew;
-    QToolButton *btnInOut;
     QAction *actPark, *actRestore;
 
 protected:
+    Report documentReport() const override;
     void documentStarted() override;
     void openLines(QueryModel &into) const override;
     bool settle(const Money &payable, const Money &paid) override;
@@ -48,11 +44,11 @@ protected:
     void partyChosen() override;
     void partyDetail(int item) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void addNewGoods() override;
+    void importLines(int index) override { index == 0 ? importWorkbook() : importReceipt(); }
 
 private:
     bool haveWarehouse();
-    void addNewGoods();
-    void addBarcodeToList();
     // "往来账务(客户)" searched for this sale's customer text.
     void openAccounts(Openers::CustomerAccounts::Start start, const QString &caption);
     Sales::SalePrintValues printValues() const;
