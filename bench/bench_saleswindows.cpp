@@ -172,7 +172,7 @@ int runRow(const QString &row, sqlite3 *bare)
 {
     const BigSet::Scale s = BigSet::scale();
     if (row == QLatin1String("wholesale")) {
-        openRuns<TF_Pfzw>(bare, "批发会员账务 open", [] { Windows::run<TF_Pfzw>(nullptr); }, [](TF_Pfzw *form) {
+        openRuns<TF_Pfzw>(bare, "批发会员账务 open", [] { TF_Pfzw::open(nullptr); }, [](TF_Pfzw *form) {
             std::printf("  members shown %d, the first member's lines %d (footer %s)\n", form->cxGrid11->rowCount(),
                         form->cxGrid12->rowCount(), qPrintable(form->cxGrid12->footerText(QStringLiteral("gl_zje"))));
         });

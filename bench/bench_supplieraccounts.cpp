@@ -2,7 +2,8 @@
 // the big set's receipts with returns, vouchers and sales added to 200,000
 // headers beside its 1,000,000 movement rows; page 1 (every document of a
 // month, all suppliers) and page 4 (one account line per supplier for a
-// month) opened through the window until their footers hold the totals.
+// month) opened through the window until their footers hold the totals,
+// and the window's own opening through its entry.
 // Run: build/bench/bench_supplieraccounts   (QILAN_BIGSET_SCALE=0.1 for a tenth)
 #include "benchmain.h"
 #include "benchstats.h"
@@ -12,9 +13,9 @@
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "platform/clock.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/gridmodel.h"
+#include "ui/windowentry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,37 +81,49 @@ QILAN_BENCH_MAIN(bench_supplieraccounts)
     dm().checkpoint(true);
 
     Clock::freezeAt(QDateTime(QDate(2024, 12, 31), QTime(18, 0)));
-    auto *w = Forms::get<TF_WlzwGhs>(QStringLiteral("TF_WlzwGhs"));
-    w->show();
-    QApplication::processEvents();
-
-    std::vector<double> first, page1, page4;
+    // Opened through its entry as the menu opens it, to its first screen
+    // (page 1 of the month); the searches below run in the last opening.
+    std::vector<double> opening, first, page1, page4;
     QString footer1, footer4;
     int rows1 = 0, rows4 = 0;
-    for (int run = 0; run < supplieraccountsKRuns; ++run) {
-        w->setPage(TF_WlzwGhs::DocumentsPage);
-        t.restart();
-        w->btnSearch2Click();
-        first.push_back(supplieraccountsSince(t));
-        qobject_cast<QueryModel *>(w->cxGrid1->model()->sourceModel())->waitComplete();
-        QApplication::processEvents();
-        footer1 = w->cxGrid1->footerText(QStringLiteral("wfje"));
-        page1.push_back(supplieraccountsSince(t));
-        rows1 = w->cxGrid1->rowCount();
+    const auto searches = [&](TF_WlzwGhs *w) {
+        for (int run = 0; run < supplieraccountsKRuns; ++run) {
+            w->setPage(TF_WlzwGhs::DocumentsPage);
+            t.restart();
+            w->btnSearch2Click();
+            first.push_back(supplieraccountsSince(t));
+            qobject_cast<QueryModel *>(w->cxGrid1->model()->sourceModel())->waitComplete();
+            QApplication::processEvents();
+            footer1 = w->cxGrid1->footerText(QStringLiteral("wfje"));
+            page1.push_back(supplieraccountsSince(t));
+            rows1 = w->cxGrid1->rowCount();
 
+            t.restart();
+            w->btnSearch4Click();
+            QApplication::processEvents();
+            footer4 = w->cxGrid41->footerText(QStringLiteral("qkje"));
+            page4.push_back(supplieraccountsSince(t));
+            rows4 = w->cxGrid41->rowCount();
+        }
+    };
+    for (int run = 0; run < supplieraccountsKRuns; ++run) {
+        const bool last = run == supplieraccountsKRuns - 1;
+        const Windows::OpenHook previous = Windows::setOpenHook([&](QDialog *d) {
+            QApplication::processEvents();
+            opening.push_back(supplieraccountsSince(t));
+            if (last)
+                searches(static_cast<TF_WlzwGhs *>(d));
+            d->reject();
+        });
         t.restart();
-        w->btnSearch4Click();
-        QApplication::processEvents();
-        footer4 = w->cxGrid41->footerText(QStringLiteral("qkje"));
-        page4.push_back(supplieraccountsSince(t));
-        rows4 = w->cxGrid41->rowCount();
+        TF_WlzwGhs::open(nullptr);
+        Windows::setOpenHook(previous);
     }
+    printBenchStats("opened through its entry       ", opening);
     std::printf("page 1, December, all suppliers: %d rows, owing footer %s\n", rows1, qPrintable(footer1));
     printBenchStats("  first screen                 ", first);
     printBenchStats("  with its footers             ", page1);
     std::printf("page 4, December: %d suppliers, unpaid footer %s\n", rows4, qPrintable(footer4));
     printBenchStats("  with its footers             ", page4);
-    w->close();
-    Forms::destroyAll();
     return 0;
 }

@@ -34,13 +34,13 @@ void registerForms()
     });
     Openers::installCustomerAccounts(&openCustomerAccounts);
     Forms::addEntry<TF_WlzwGhs>();
-    Forms::add<TF_GhsZhgl>();
+    Forms::addEntry<TF_GhsZhgl>();
     Forms::add<TF_WlzwGhs_GhsGh>();
     Forms::add<TF_WlzwGhs_Dele>();
     Forms::add<TF_Wlzwkh_Dele>();
     Forms::add<TF_WlzwGhs_FK1>();
     Forms::add<TF_WlzwGhs_FuKuan>();
-    Forms::add<TF_Pfzw>();
+    Forms::addEntry<TF_Pfzw>();
     Forms::add<TF_WlzwGhs_Fukuan_Chae>();
     Forms::add<TF_Wlzwghs_Fukuan_Chae2>();
     Forms::addEntry<TF_WlzwKh>();

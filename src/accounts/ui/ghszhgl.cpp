@@ -11,12 +11,12 @@
 #include "platform/displayformat.h"
 #include "ui/desktop.h"
 #include "masterdata/ui/ghsgl.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
 #include "ui/named.h"
 #include "ui/reported.h"
+#include "ui/windowentry.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,6 +51,11 @@ QLabel *redLabel(QWidget *parent, const char *name)
 }
 
 } // namespace
+
+void TF_GhsZhgl::open(QWidget *parent)
+{
+    Windows::run<TF_GhsZhgl>(parent);
+}
 
 TF_GhsZhgl::TF_GhsZhgl(QWidget *parent)
     : QilanForm(parent)

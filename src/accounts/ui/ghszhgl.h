@@ -25,6 +25,7 @@ class TF_GhsZhgl : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_GhsZhgl(QWidget *parent = nullptr);
+    static void open(QWidget *parent);
     void FormActivate() override;
     void FormClose() override;
 

@@ -17,6 +17,7 @@
 #include "ui/named.h"
 #include "ui/printservice.h"
 #include "ui/reported.h"
+#include "ui/windowentry.h"
 #include "ui/reportlayouts.h"
 
 #include <QComboBox>
@@ -62,6 +63,11 @@ QString day(const QDateEdit *d)
 }
 
 } // namespace
+
+void TF_Pfzw::open(QWidget *parent)
+{
+    Windows::run<TF_Pfzw>(parent);
+}
 
 TF_Pfzw::TF_Pfzw(QWidget *parent)
     : QilanForm(parent)
@@ -379,12 +385,11 @@ void TF_Pfzw::btn_FuKuanClick()
     }
     // The member's payment, put on the card at its card type's factor as a
     // top-up is, pays what the member owes on its sales first.
-    auto *voucher = Forms::instance<TF_WlzwKh_SK>(this);
-    if (!voucher)
-        return;
-    voucher->setMember(true, true);
-    voucher->setRequest(sn, QString(), QString());
-    if (voucher->exec() != QDialog::Accepted)
+    TF_WlzwKh_SK::Request receipt;
+    receipt.partySn = sn;
+    receipt.member = true;
+    receipt.cardFactor = true;
+    if (!TF_WlzwKh_SK::open(this, receipt))
         return;
     // The payment credited the member by code; read the list again with the
     // same filters and stand on that member, so the new balance shows on

@@ -23,6 +23,7 @@ class TF_Pfzw : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Pfzw(QWidget *parent = nullptr);
+    static void open(QWidget *parent);
     void FormActivate() override;
     void FormClose() override;
 

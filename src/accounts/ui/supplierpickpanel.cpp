@@ -3,7 +3,6 @@
 #include "accounts/partyledger.h"
 #include "core/querymodel.h"
 #include "masterdata/ui/khgl.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/named.h"
 #include "ui/reported.h"

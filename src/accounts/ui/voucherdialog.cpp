@@ -13,7 +13,6 @@
 #include "ui/combofill.h"
 #include "masterdata/ui/fkfs.h"
 #include "masterdata/ui/yhzh.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/named.h"
@@ -204,11 +203,11 @@ VoucherDialog::VoucherDialog(const Side &side, QWidget *parent)
     });
 }
 
-void VoucherDialog::setRequest(const QString &partySn, const QString &documentNo, const QString &warehouseName)
+void VoucherDialog::setRequest(const Request &request)
 {
-    m_partySn = partySn;
-    m_documentNo = documentNo;
-    m_warehouseName = warehouseName;
+    m_partySn = request.partySn;
+    m_documentNo = request.documentNo;
+    m_warehouseName = request.warehouseName;
 }
 
 void VoucherDialog::fillLists()

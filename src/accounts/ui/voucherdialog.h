@@ -2,13 +2,14 @@
 #include "accounts/partypayment.h"
 #include "accounts/voucherchoices.h"
 #include "core/money.h"
-#include "ui/formregistry.h"
 #include "ui/messages.h"
 #include "ui/qilanform.h"
 #include "ui/reported.h"
+#include "ui/windowentry.h"
 
 #include <QDate>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -31,10 +32,7 @@ void choiceLayout(QilanForm *form, const QString &text, const QString &title, co
 class OneDocumentDifference : public QilanForm {
     Q_OBJECT
 public:
-    void setDifference(const Money &difference);
     void FormActivate() override;
-    // "yfk", "yh" or "qk" once confirmed; empty when cancelled.
-    QString mode() const { return m_mode; }
     QRadioButton *rYfk, *rYh, *rQk;
     QDateEdit *tdate;
 
@@ -45,7 +43,19 @@ protected:
     };
     OneDocumentDifference(const Captions &captions, QWidget *parent);
 
+    // The entry of each kind: the dialog of class T opened on the
+    // difference; "yfk", "yh" or "qk" once confirmed, nothing when cancelled.
+    template <class T> static std::optional<QString> ask(QWidget *parent, const Money &difference)
+    {
+        Windows::Opening<T> w(parent);
+        w->setDifference(difference);
+        if (!w.run())
+            return std::nullopt;
+        return w->m_mode;
+    }
+
 private:
+    void setDifference(const Money &difference);
     Captions m_captions;
     QString m_mode;
 };
@@ -58,9 +68,14 @@ private:
 class VoucherDialog : public QilanForm {
     Q_OBJECT
 public:
-    // The party, the document the voucher is for (empty: spread over the
-    // open ones) and the warehouse of the row it starts from.
-    void setRequest(const QString &partySn, const QString &documentNo, const QString &warehouseName);
+    // What a voucher is opened for: the party, the document it is for
+    // (empty: spread over the open ones) and the warehouse of the row it
+    // starts from.
+    struct Request {
+        QString partySn;
+        QString documentNo;
+        QString warehouseName;
+    };
     void FormActivate() override;
     void FormClose() override;
     // Checks, the difference choice, the question and the save; true when saved.
@@ -88,6 +103,7 @@ protected:
         QString templateName;
     };
     VoucherDialog(const Side &side, QWidget *parent);
+    void setRequest(const Request &request);
 
     // The party the voucher is for now (the customer receipt also takes a
     // member's payment), and whether its money goes on the card at the card
@@ -118,19 +134,12 @@ protected:
             return false;
         }
         if (!v.choices.isEmpty()) {
-            if (m_documentNo.isEmpty()) {
-                auto *dlg = Forms::instance<AutoDifference>(this);
-                dlg->setDifference(v.difference(), v.choices.contains(QStringLiteral("yh")));
-                dlg->exec();
-                r.settleMode = dlg->mode();
-            } else {
-                auto *dlg = Forms::instance<OneDifference>(this);
-                dlg->setDifference(v.difference());
-                dlg->exec();
-                r.settleMode = dlg->mode();
-            }
-            if (r.settleMode.isEmpty())
+            const std::optional<QString> mode =
+                m_documentNo.isEmpty() ? AutoDifference::open(this, v.difference(), v.choices.contains(QStringLiteral("yh")))
+                                       : OneDifference::open(this, v.difference());
+            if (!mode)
                 return false;
+            r.settleMode = *mode;
         }
         if (!confirmSave())
             return false;

@@ -6,6 +6,7 @@
 #include "platform/displayformat.h"
 #include "ui/messages.h"
 #include "ui/named.h"
+#include "ui/windowentry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,19 +69,27 @@ TF_WlzwGhs_Dele::TF_WlzwGhs_Dele(QWidget *parent)
     connect(tnote, &QPlainTextEdit::textChanged, this, &TF_WlzwGhs_Dele::keepWithinLimit);
 }
 
-void TF_WlzwGhs_Dele::setDocument(const QString &number, const QString &supplierName, const QVariant &payable,
-                                  const QVariant &paid, const QString &note)
+bool TF_WlzwGhs_Dele::open(QWidget *parent, const Request &request)
+{
+    Windows::Opening<TF_WlzwGhs_Dele> w(parent);
+    w->setDocument(request);
+    return w.run();
+}
+
+void TF_WlzwGhs_Dele::setDocument(const Request &request)
 {
     auto figure = [](const QVariant &amount) {
         return amount.isNull() ? QString() : DisplayFormat::money(amount.toDouble());
     };
+    const QString &number = request.number;
+    m_number = number;
     ldjh->setText(number);
-    lghs->setText(supplierName);
-    lyfje->setText(figure(payable));
-    lsfje->setText(figure(paid));
+    lghs->setText(request.partyName);
+    lyfje->setText(figure(request.payable));
+    lsfje->setText(figure(request.paid));
     // The note only where the amounts say nothing: the voucher spread in full.
-    const bool spread = payable.isNull() && paid.isNull() && !note.trimmed().isEmpty();
-    lnote->setText(spread ? note.trimmed() : QString());
+    const bool spread = request.payable.isNull() && request.paid.isNull() && !request.note.trimmed().isEmpty();
+    lnote->setText(spread ? request.note.trimmed() : QString());
     lnote->setVisible(spread);
     m_noteCaption->setVisible(spread);
     // The log row holds the prefix, the number and the reason together.
@@ -124,7 +133,7 @@ void TF_WlzwGhs_Dele::btnOKClick()
         Msg::info(this, SupplierDocumentDeletion::ReasonRequiredMessage);
         return;
     }
-    const auto res = SupplierDocumentDeletion::deleteDocument(ldjh->text(), reason, programPostingContext());
+    const auto res = SupplierDocumentDeletion::deleteDocument(m_number, reason, programPostingContext());
     if (!res.ok) {
         Msg::info(this, res.error);
         return;

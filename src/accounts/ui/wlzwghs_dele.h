@@ -13,11 +13,18 @@ class TF_WlzwGhs_Dele : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_Dele(QWidget *parent = nullptr);
-    // Shows the document about to be deleted: the amounts and note of its
-    // row in the list. A voucher spread in full over documents has no
-    // amounts there (null): none is shown, its note says what it was.
-    void setDocument(const QString &number, const QString &supplierName, const QVariant &payable, const QVariant &paid,
-                     const QString &note = {});
+    // The document about to be deleted: its number, its party and the
+    // amounts and note of its row in the list. A voucher spread in full over
+    // documents has no amounts there (null): none is shown, its note says
+    // what it was.
+    struct Request {
+        QString number;
+        QString partyName;
+        QVariant payable, paid;
+        QString note;
+    };
+    // Opened on the document; true once it was deleted.
+    static bool open(QWidget *parent, const Request &request);
     void FormActivate() override;
     void btnOKClick();
 
@@ -25,11 +32,15 @@ public:
     QPlainTextEdit *tnote;
 
 protected:
+    void setDocument(const Request &request);
     // How many characters of reason the deletion's log row takes.
     void setReasonLimit(int limit) { m_limit = limit; }
+    // The number of the document the dialog deletes.
+    const QString &number() const { return m_number; }
 
 private:
     void keepWithinLimit();
+    QString m_number;
     QLabel *m_noteCaption;
     int m_limit = 0;
 };

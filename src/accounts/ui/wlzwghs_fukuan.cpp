@@ -1,7 +1,6 @@
 #include "accounts/ui/wlzwghs_fukuan.h"
 
 #include "accounts/partyledger.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/named.h"
@@ -22,6 +21,15 @@ TF_WlzwGhs_FK1::TF_WlzwGhs_FK1(QWidget *parent)
     choiceLayout(this, QString(), QStringLiteral("付款方式"), {rZd, rFk}, [this] { accept(); });
 }
 
+std::optional<QString> TF_WlzwGhs_FK1::open(QWidget *parent, const QString &receiptNo)
+{
+    Windows::Opening<TF_WlzwGhs_FK1> w(parent);
+    w->setReceipt(receiptNo);
+    if (!w.run())
+        return std::nullopt;
+    return w->rZd->isChecked() ? QString() : receiptNo;
+}
+
 void TF_WlzwGhs_FK1::setReceipt(const QString &number)
 {
     rFk->setText(QStringLiteral("为单据") + number + QStringLiteral("付款"));
@@ -30,11 +38,6 @@ void TF_WlzwGhs_FK1::setReceipt(const QString &number)
 void TF_WlzwGhs_FK1::FormActivate()
 {
     rFk->setChecked(true);
-}
-
-bool TF_WlzwGhs_FK1::automatic() const
-{
-    return rZd->isChecked();
 }
 
 // ---- differences -------------------------------------------------------------
@@ -51,6 +54,15 @@ TF_WlzwGhs_Fukuan_Chae::TF_WlzwGhs_Fukuan_Chae(QWidget *parent)
                      m_mode = rHx->isChecked() ? QStringLiteral("yh") : QStringLiteral("qk");
                      accept();
                  });
+}
+
+std::optional<QString> TF_WlzwGhs_Fukuan_Chae::open(QWidget *parent, const Money &rest, bool writeOffAllowed)
+{
+    Windows::Opening<TF_WlzwGhs_Fukuan_Chae> w(parent);
+    w->setDifference(rest, writeOffAllowed);
+    if (!w.run())
+        return std::nullopt;
+    return w->m_mode;
 }
 
 void TF_WlzwGhs_Fukuan_Chae::setDifference(const Money &rest, bool writeOffAllowed)
@@ -90,6 +102,13 @@ TF_WlzwGhs_FuKuan::TF_WlzwGhs_FuKuan(QWidget *parent)
         const QString n = cxGrid->model()->sourceValue(sourceRow, QStringLiteral("djh")).toString().trimmed();
         return n.startsWith(QLatin1String("CJ")) ? QColor() : QColor(Qt::black);
     });
+}
+
+bool TF_WlzwGhs_FuKuan::open(QWidget *parent, const Request &request)
+{
+    Windows::Opening<TF_WlzwGhs_FuKuan> w(parent);
+    w->setRequest(request);
+    return w.run();
 }
 
 void TF_WlzwGhs_FuKuan::openOpenItems()

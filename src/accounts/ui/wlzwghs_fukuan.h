@@ -9,10 +9,15 @@ class TF_WlzwGhs_FK1 : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_FK1(QWidget *parent = nullptr);
-    void setReceipt(const QString &number);
+    // Opened for the receipt the operator stood on: the receipt the payment
+    // goes on once confirmed, "" for a payment spread automatically, nothing
+    // when cancelled.
+    static std::optional<QString> open(QWidget *parent, const QString &receiptNo);
     void FormActivate() override;
-    bool automatic() const;
     QRadioButton *rZd, *rFk;
+
+private:
+    void setReceipt(const QString &number);
 };
 
 // "差额处理" of an automatic payment: write the rest off or leave it owing.
@@ -20,13 +25,14 @@ class TF_WlzwGhs_Fukuan_Chae : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_Fukuan_Chae(QWidget *parent = nullptr);
-    void setDifference(const Money &rest, bool writeOffAllowed);
+    // Opened on the rest left owing: "yh" or "qk" once confirmed, nothing
+    // when cancelled.
+    static std::optional<QString> open(QWidget *parent, const Money &rest, bool writeOffAllowed);
     void FormActivate() override;
-    // "yh" or "qk" once confirmed; empty when cancelled.
-    QString mode() const { return m_mode; }
     QRadioButton *rHx, *rQk;
 
 private:
+    void setDifference(const Money &rest, bool writeOffAllowed);
     QString m_mode;
 };
 
@@ -35,6 +41,10 @@ class TF_Wlzwghs_Fukuan_Chae2 : public OneDocumentDifference {
     Q_OBJECT
 public:
     explicit TF_Wlzwghs_Fukuan_Chae2(QWidget *parent = nullptr);
+    static std::optional<QString> open(QWidget *parent, const Money &difference)
+    {
+        return ask<TF_Wlzwghs_Fukuan_Chae2>(parent, difference);
+    }
 };
 
 // "付款单(供货商)": one payment to one supplier, spread over its open receipts
@@ -43,6 +53,8 @@ class TF_WlzwGhs_FuKuan : public VoucherDialog {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_FuKuan(QWidget *parent = nullptr);
+    // The voucher opened for the request; true once it was saved.
+    static bool open(QWidget *parent, const Request &request);
     bool save() override;
 
 protected:

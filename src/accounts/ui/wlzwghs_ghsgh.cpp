@@ -57,19 +57,8 @@ TF_WlzwGhs_GhsGh::TF_WlzwGhs_GhsGh(const Captions &c, QWidget *parent)
     connect(tkey, &QLineEdit::returnPressed, this, &QDialog::accept);
 }
 
-void TF_WlzwGhs_GhsGh::setContext(const QString &period, const QString &supplier)
-{
-    LCxsj->setText(period);
-    LGhsName->setText(supplier);
-}
-
 void TF_WlzwGhs_GhsGh::FormActivate()
 {
     tkey->clear();
     tkey->setFocus();
-}
-
-QString TF_WlzwGhs_GhsGh::keyword() const
-{
-    return tkey->text().trimmed();
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include "ui/qilanform.h"
+#include "ui/windowentry.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -10,10 +13,13 @@ class TF_WlzwGhs_GhsGh : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs_GhsGh(QWidget *parent = nullptr);
-    void setContext(const QString &period, const QString &supplier);
+    // Opened on the period and the supplier text it narrows: the trimmed
+    // keyword once confirmed, nothing when cancelled.
+    static std::optional<QString> open(QWidget *parent, const QString &period, const QString &supplier)
+    {
+        return ask<TF_WlzwGhs_GhsGh>(parent, period, supplier);
+    }
     void FormActivate() override;
-    // The trimmed keyword once confirmed.
-    QString keyword() const;
 
     QLabel *LCxsj, *LGhsName;
     QLineEdit *tkey;
@@ -25,4 +31,16 @@ protected:
         QString title, party, heading, keyLabel;
     };
     TF_WlzwGhs_GhsGh(const Captions &captions, QWidget *parent);
+
+    // The entry of each kind: the dialog of class T opened on the period
+    // and the party text.
+    template <class T> static std::optional<QString> ask(QWidget *parent, const QString &period, const QString &party)
+    {
+        Windows::Opening<T> w(parent);
+        w->LCxsj->setText(period);
+        w->LGhsName->setText(party);
+        if (!w.run())
+            return std::nullopt;
+        return w->tkey->text().trimmed();
+    }
 };

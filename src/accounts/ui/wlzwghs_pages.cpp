@@ -21,7 +21,6 @@
 #include "documents/ui/documentquerypanel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/printservice.h"
@@ -183,16 +182,12 @@ void TF_WlzwGhs::payNow()
     QString receipt;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Receipt
         && Money::fromVariant(cxGrid1->value(QStringLiteral("wfje"))) > Money()) {
-        auto *mode = Forms::instance<TF_WlzwGhs_FK1>(this);
-        mode->setReceipt(number);
-        if (mode->exec() != QDialog::Accepted)
+        const std::optional<QString> chosen = TF_WlzwGhs_FK1::open(this, number);
+        if (!chosen)
             return;
-        if (!mode->automatic())
-            receipt = number;
+        receipt = *chosen;
     }
-    auto *voucher = Forms::instance<TF_WlzwGhs_FuKuan>(this);
-    voucher->setRequest(supplierSn, receipt, cxGrid1->value(QStringLiteral("ck_name")).toString());
-    if (voucher->exec() != QDialog::Accepted)
+    if (!TF_WlzwGhs_FuKuan::open(this, {supplierSn, receipt, cxGrid1->value(QStringLiteral("ck_name")).toString()}))
         return;
     reloadDocuments(number);
 }
@@ -219,9 +214,7 @@ void TF_WlzwGhs::deleteDocument()
         Msg::info(this, held);
         return;
     }
-    auto *dialog = Forms::instance<TF_WlzwGhs_Dele>(this);
-    dialog->setDocument(number, v("ghs_name").toString(), v("yfje"), v("sfje"), v("dnote").toString());
-    if (dialog->exec() != QDialog::Accepted)
+    if (!TF_WlzwGhs_Dele::open(this, {number, v("ghs_name").toString(), v("yfje"), v("sfje"), v("dnote").toString()}))
         return;
     reloadDocuments(number);
     TF_Tips::notify(QStringLiteral("信息删除成功！"));
@@ -345,12 +338,8 @@ void TF_WlzwGhs::keywordDialog(QLineEdit *box, QDateEdit *from, QDateEdit *to, s
         Msg::info(this, QStringLiteral("请选择供货商！"));
         return;
     }
-    auto *dlg = Forms::instance<TF_WlzwGhs_GhsGh>(this);
-    if (!dlg)
-        return;
-    dlg->setContext(pageDay(from) + QStringLiteral(" 至 ") + pageDay(to), box->text());
-    if (dlg->exec() == QDialog::Accepted)
-        then(dlg->keyword());
+    if (const auto keyword = TF_WlzwGhs_GhsGh::open(this, pageDay(from) + QStringLiteral(" 至 ") + pageDay(to), box->text()))
+        then(*keyword);
 }
 
 void TF_WlzwGhs::btnSearch3Click()

@@ -22,7 +22,6 @@
 #include "documents/ui/documentquerypanel.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
@@ -153,9 +152,7 @@ QWidget *TF_WlzwKh::buildDocumentsTab()
             Msg::info(this, held);
             return;
         }
-        auto *dialog = Forms::instance<TF_Wlzwkh_Dele>(this);
-        dialog->setDocument(number, v("kh_name").toString(), v("yfje"), v("sfje"), v("dnote").toString());
-        if (dialog->exec() != QDialog::Accepted)
+        if (!TF_Wlzwkh_Dele::open(this, {number, v("kh_name").toString(), v("yfje"), v("sfje"), v("dnote").toString()}))
             return;
         btnSearch1Click();
         TF_Tips::notify(QStringLiteral("信息删除成功！"));
@@ -546,20 +543,18 @@ void TF_WlzwKh::btn_FuKuanClick()
             return;
         }
     }
-    QString sale;
+    TF_WlzwKh_SK::Request receipt;
+    receipt.partySn = m_chosenParty;
+    receipt.warehouseName = cxGrid11->value(QStringLiteral("ck_name")).toString();
+    receipt.member = member;
     if (PartyLedger::kindOf(number) == PartyLedger::DocKind::Sale
         && Money::fromVariant(cxGrid11->value(QStringLiteral("wfje"))) > Money()) {
-        auto *mode = Forms::instance<TF_Wlzwkh_Skfs>(this);
-        mode->setSale(number);
-        if (mode->exec() != QDialog::Accepted)
+        const std::optional<QString> chosen = TF_Wlzwkh_Skfs::open(this, number);
+        if (!chosen)
             return;
-        if (!mode->automatic())
-            sale = number;
+        receipt.documentNo = *chosen;
     }
-    auto *voucher = Forms::instance<TF_WlzwKh_SK>(this);
-    voucher->setMember(member);
-    voucher->setRequest(m_chosenParty, sale, cxGrid11->value(QStringLiteral("ck_name")).toString());
-    if (voucher->exec() != QDialog::Accepted)
+    if (!TF_WlzwKh_SK::open(this, receipt))
         return;
     // The list as it was searched, standing on the row received for.
     cxGrid11->clearFilter();

@@ -10,7 +10,6 @@
 #include "platform/displayformat.h"
 #include "ui/chart.h"
 #include "ui/datemenuui.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
 #include "ui/messages.h"
@@ -415,12 +414,9 @@ void CustomerGoodsPage::advancedQuery()
         Msg::info(this, QStringLiteral("请选择客户！"));
         return;
     }
-    auto *dialog = Forms::instance<TF_WlzwKh_Cx>(this);
-    if (!dialog)
-        return;
-    dialog->setContext(day(tdateFrom->date()) + QStringLiteral(" 至 ") + day(tdateTo->date()), tKhName->text());
-    if (dialog->exec() == QDialog::Accepted)
-        applyGoodsKeyword(dialog->keyword());
+    if (const auto keyword =
+            TF_WlzwKh_Cx::open(this, day(tdateFrom->date()) + QStringLiteral(" 至 ") + day(tdateTo->date()), tKhName->text()))
+        applyGoodsKeyword(*keyword);
 }
 
 void CustomerGoodsPage::applyGoodsKeyword(const QString &text)

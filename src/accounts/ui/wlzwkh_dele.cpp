@@ -4,6 +4,7 @@
 #include "accounts/partyledger.h"
 #include "documents/ui/programcontext.h"
 #include "ui/messages.h"
+#include "ui/windowentry.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,10 +26,17 @@ TF_Wlzwkh_Dele::TF_Wlzwkh_Dele(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TF_Wlzwkh_Dele::btnOKClick);
 }
 
-void TF_Wlzwkh_Dele::setDocument(const QString &number, const QString &customerName, const QVariant &receivable,
-                                 const QVariant &received, const QString &note)
+bool TF_Wlzwkh_Dele::open(QWidget *parent, const Request &request)
 {
-    TF_WlzwGhs_Dele::setDocument(number, customerName, receivable, received, note);
+    Windows::Opening<TF_Wlzwkh_Dele> w(parent);
+    w->setDocument(request);
+    return w.run();
+}
+
+void TF_Wlzwkh_Dele::setDocument(const Request &request)
+{
+    TF_WlzwGhs_Dele::setDocument(request);
+    const QString &number = request.number;
     setReasonLimit(CustomerDocumentDeletion::reasonLimit(number));
     switch (PartyLedger::kindOf(number)) {
     case PartyLedger::DocKind::SaleReturn:
@@ -53,7 +61,7 @@ void TF_Wlzwkh_Dele::btnOKClick()
         Msg::info(this, CustomerDocumentDeletion::ReasonRequiredMessage);
         return;
     }
-    const auto res = CustomerDocumentDeletion::deleteDocument(ldjh->text(), reason, programPostingContext());
+    const auto res = CustomerDocumentDeletion::deleteDocument(number(), reason, programPostingContext());
     if (!res.ok) {
         Msg::info(this, res.error);
         return;

@@ -7,7 +7,11 @@ class TF_Wlzwkh_Dele : public TF_WlzwGhs_Dele {
     Q_OBJECT
 public:
     explicit TF_Wlzwkh_Dele(QWidget *parent = nullptr);
-    void setDocument(const QString &number, const QString &customerName, const QVariant &receivable,
-                     const QVariant &received, const QString &note = {});
+    // Opened on the document (its party the customer, its amounts the
+    // receivable and received); true once it was deleted.
+    static bool open(QWidget *parent, const Request &request);
     void btnOKClick();
+
+private:
+    void setDocument(const Request &request);
 };

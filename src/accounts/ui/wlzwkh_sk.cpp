@@ -1,7 +1,6 @@
 #include "accounts/ui/wlzwkh_sk.h"
 
 #include "accounts/partyledger.h"
-#include "ui/formregistry.h"
 #include "ui/messages.h"
 #include "ui/named.h"
 #include "ui/reported.h"
@@ -33,15 +32,19 @@ TF_Wlzwkh_Skfs::TF_Wlzwkh_Skfs(QWidget *parent)
     choiceLayout(this, QString(), QStringLiteral("收款方式"), {rZd, rDj}, [this] { accept(); });
 }
 
+std::optional<QString> TF_Wlzwkh_Skfs::open(QWidget *parent, const QString &saleNo)
+{
+    Windows::Opening<TF_Wlzwkh_Skfs> w(parent);
+    w->setSale(saleNo);
+    if (!w.run())
+        return std::nullopt;
+    return w->rZd->isChecked() ? QString() : saleNo;
+}
+
 void TF_Wlzwkh_Skfs::setSale(const QString &number)
 {
     rDj->setText(QStringLiteral("为单据") + number + QStringLiteral("收款"));
     rDj->setChecked(true);
-}
-
-bool TF_Wlzwkh_Skfs::automatic() const
-{
-    return rZd->isChecked();
 }
 
 // ---- differences -------------------------------------------------------------
@@ -59,6 +62,26 @@ TF_Wlzwkh_Sk_Chae2::TF_Wlzwkh_Sk_Chae2(QWidget *parent)
         m_mode = rYh->isChecked() && rYh->isEnabled() ? QStringLiteral("yh") : QStringLiteral("qk");
         accept();
     });
+}
+
+TF_Wlzwkh_Sk_Chae2::Kept &TF_Wlzwkh_Sk_Chae2::kept()
+{
+    static Kept kept;
+    return kept;
+}
+
+std::optional<QString> TF_Wlzwkh_Sk_Chae2::open(QWidget *parent, const Money &difference, bool writeOffAllowed)
+{
+    Windows::Opening<TF_Wlzwkh_Sk_Chae2> w(parent);
+    (kept().writeOff ? w->rYh : w->rQk)->setChecked(true);
+    w->setDifference(difference, writeOffAllowed);
+    const bool confirmed = w.run();
+    // The choice stays for the next use, confirmed or not.
+    if (w.window())
+        kept().writeOff = w->rYh->isChecked();
+    if (!confirmed)
+        return std::nullopt;
+    return w->m_mode;
 }
 
 void TF_Wlzwkh_Sk_Chae2::setDifference(const Money &difference, bool writeOffAllowed)
@@ -97,6 +120,14 @@ void TF_WlzwKh_SK::setMember(bool member, bool cardFactor)
     m_member = member;
     m_cardFactor = member && cardFactor;
     setWindowTitle(member ? QStringLiteral("收款单(会员)") : QStringLiteral("收款单(客户)"));
+}
+
+bool TF_WlzwKh_SK::open(QWidget *parent, const Request &request)
+{
+    Windows::Opening<TF_WlzwKh_SK> w(parent);
+    w->setMember(request.member, request.cardFactor);
+    w->setRequest(request);
+    return w.run();
 }
 
 PartyPayment::Party TF_WlzwKh_SK::party() const

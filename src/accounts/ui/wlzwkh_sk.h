@@ -9,10 +9,15 @@ class TF_Wlzwkh_Skfs : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Wlzwkh_Skfs(QWidget *parent = nullptr);
+    // Opened for the sale the operator stood on: the sale the receipt goes
+    // on once confirmed, "" for a receipt spread automatically, nothing when
+    // cancelled.
+    static std::optional<QString> open(QWidget *parent, const QString &saleNo);
+    QRadioButton *rZd, *rDj;
+
+private:
     // Captions the one-sale choice and selects it.
     void setSale(const QString &number);
-    bool automatic() const;
-    QRadioButton *rZd, *rDj;
 };
 
 // "差额处理" of an automatic receipt: write the rest off or leave it owing.
@@ -22,15 +27,25 @@ class TF_Wlzwkh_Sk_Chae2 : public QilanForm {
     Q_OBJECT
 public:
     explicit TF_Wlzwkh_Sk_Chae2(QWidget *parent = nullptr);
-    void setDifference(const Money &difference, bool writeOffAllowed);
+    // Opened on the rest left owing: "yh" or "qk" once confirmed, nothing
+    // when cancelled.
+    static std::optional<QString> open(QWidget *parent, const Money &difference, bool writeOffAllowed);
     // A member's payment short of one sale: written off or left owing.
-    void setDifference(const Money &difference) { setDifference(difference, true); }
+    static std::optional<QString> open(QWidget *parent, const Money &difference)
+    {
+        return open(parent, difference, true);
+    }
+    // What the dialog keeps from one use to the next, for the rest of the
+    // run: whether the write-off was the choice it closed on.
+    struct Kept {
+        bool writeOff = false;
+    };
+    static Kept &kept();
     void FormActivate() override;
-    // "yh" or "qk" once confirmed; empty when cancelled.
-    QString mode() const { return m_mode; }
     QRadioButton *rYh, *rQk;
 
 private:
+    void setDifference(const Money &difference, bool writeOffAllowed);
     QString m_mode;
 };
 
@@ -39,6 +54,10 @@ class TF_WlzwKh_Sk_Chae : public OneDocumentDifference {
     Q_OBJECT
 public:
     explicit TF_WlzwKh_Sk_Chae(QWidget *parent = nullptr);
+    static std::optional<QString> open(QWidget *parent, const Money &difference)
+    {
+        return ask<TF_WlzwKh_Sk_Chae>(parent, difference);
+    }
 };
 
 // "收款单(客户)": one receipt from one customer, spread over its open sales or
@@ -50,8 +69,14 @@ class TF_WlzwKh_SK : public VoucherDialog {
     Q_OBJECT
 public:
     explicit TF_WlzwKh_SK(QWidget *parent = nullptr);
-    // Before setRequest: whose money the voucher takes.
-    void setMember(bool member, bool cardFactor = false);
+    // What the receipt is opened for; `member`: the party is a member, and
+    // `cardFactor`: the money goes on the card at its card type's factor.
+    struct Request : VoucherDialog::Request {
+        bool member = false;
+        bool cardFactor = false;
+    };
+    // The voucher opened for the request; true once it was saved.
+    static bool open(QWidget *parent, const Request &request);
     bool save() override;
 
 protected:
@@ -60,6 +85,7 @@ protected:
     void openOpenItems() override;
 
 private:
+    void setMember(bool member, bool cardFactor);
     bool m_member = false;
     bool m_cardFactor = false;
 };

@@ -6,8 +6,8 @@
 #include "members/ui/hygl_gjcx.h"
 #include "accounts/ui/wlzwkh_sk.h"
 #include "modal.h"
+#include "openwindow.h"
 #include "platform/clock.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/gridexport.h"
 #include "ui/printfake.h"
@@ -86,12 +86,6 @@ class TestPfzw : public WindowTest {
         click(w, "btn_FuKuan");
     }
 
-    TF_Pfzw *openWindow()
-    {
-        auto *w = Forms::instance<TF_Pfzw>();
-        w->show();
-        return w;
-    }
     static QString column(QilanGrid *g, const char *field)
     {
         QStringList values;
@@ -140,38 +134,39 @@ private slots:
     // member refused, and a payment of 100 showing -200 on the same row.
     void owingMembersAndPayment()
     {
-        TF_Pfzw *w = openWindow();
-        QCOMPARE(w->cxPage->currentIndex(), 0);
-        QCOMPARE(w->comHyfl->currentText(), QStringLiteral("所有等级"));
-        QCOMPARE(w->comQk->currentText(), QStringLiteral("所有"));
-        QCOMPARE(w->cxGrid11->rowCount(), 5);
-        w->comQk->setCurrentText(QStringLiteral("欠款"));
-        QTest::keyClick(w, Qt::Key_F2);
-        QCOMPARE(column(w->cxGrid11, "hy_bh"), QStringLiteral("8001,8004"));
-        QCOMPARE(w->cxGrid11->footerText(QStringLiteral("hy_zhje")), QStringLiteral("-￥300.01"));
+        QVERIFY(whileOpen<TF_Pfzw>([&](TF_Pfzw *w) {
+            QCOMPARE(w->cxPage->currentIndex(), 0);
+            QCOMPARE(w->comHyfl->currentText(), QStringLiteral("所有等级"));
+            QCOMPARE(w->comQk->currentText(), QStringLiteral("所有"));
+            QCOMPARE(w->cxGrid11->rowCount(), 5);
+            w->comQk->setCurrentText(QStringLiteral("欠款"));
+            QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(column(w->cxGrid11, "hy_bh"), QStringLiteral("8001,8004"));
+            QCOMPARE(w->cxGrid11->footerText(QStringLiteral("hy_zhje")), QStringLiteral("-￥300.01"));
 
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200004")));
-        QCOMPARE(w->gname->text(), QStringLiteral("钱批发"));
-        QCOMPARE(column(w->cxGrid12, "gl_djh"), QStringLiteral("LS1,PT1,PF1"));
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200004")));
+            QCOMPARE(w->gname->text(), QStringLiteral("钱批发"));
+            QCOMPARE(column(w->cxGrid12, "gl_djh"), QStringLiteral("LS1,PT1,PF1"));
 
-        // The member's receipt voucher proposes what the member owes; 100
-        // of it paid, the rest left owing.
-        QString title, name, owed;
-        pay(w, "100", &title, &name, &owed);
-        QCOMPARE(title, QStringLiteral("收款单(会员)"));
-        QCOMPARE(name + "/" + owed, QStringLiteral("钱批发/￥300.00"));
-        QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_sn")).toString(), QStringLiteral("200004"));
-        QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_zhje")).toDouble(), -200.0);
-        QCOMPARE(scalar("select hy_sn||'/'||kf_je||'/'||coalesce(gl_djh,'') from jxc_khfk"), QStringLiteral("200004/100.0/"));
+            // The member's receipt voucher proposes what the member owes; 100
+            // of it paid, the rest left owing.
+            QString title, name, owed;
+            pay(w, "100", &title, &name, &owed);
+            QCOMPARE(title, QStringLiteral("收款单(会员)"));
+            QCOMPARE(name + "/" + owed, QStringLiteral("钱批发/￥300.00"));
+            QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_sn")).toString(), QStringLiteral("200004"));
+            QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_zhje")).toDouble(), -200.0);
+            QCOMPARE(scalar("select hy_sn||'/'||kf_je||'/'||coalesce(gl_djh,'') from jxc_khfk"), QStringLiteral("200004/100.0/"));
 
-        w->comQk->setCurrentText(QStringLiteral("所有"));
-        w->btnSearch1Click();
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("100001")));
-        QString message;
-        answerNextBox(&message);
-        click(w, "btn_FuKuan");
-        QCOMPARE(message, QStringLiteral("默认会员不能续费！"));
-        w->close();
+            w->comQk->setCurrentText(QStringLiteral("所有"));
+            w->btnSearch1Click();
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("100001")));
+            QString message;
+            answerNextBox(&message);
+            click(w, "btn_FuKuan");
+            QCOMPARE(message, QStringLiteral("默认会员不能续费！"));
+            w->close();
+        }));
     }
 
     // Page 2 lists wholesale sales and returns (negative) of this month,
@@ -185,91 +180,94 @@ private slots:
         dm().execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<250) "
                      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_dj,gl_sl,gl_zje,ghs_sn) "
                      "select 'xs','QT'||i,'2024-03-01 10:00:00','G1','配件',2,1,2,'100001' from n");
-        TF_Pfzw *w = openWindow();
-        QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_sn")).toString(), QStringLiteral("100001"));
-        QCOMPARE(w->cxGrid12->rowCount(), FirstScreenRows);
-        QCOMPARE(w->cxGrid12->value(0, "gl_djh").toString(), QStringLiteral("QT250"));
-        QCOMPARE(w->cxGrid12->footerText(QStringLiteral("gl_zje")), QStringLiteral("…"));
-        QTest::qWait(50); // nothing is read behind the operator's back
-        QCOMPARE(w->cxGrid12->rowCount(), FirstScreenRows);
+        QVERIFY(whileOpen<TF_Pfzw>([&](TF_Pfzw *w) {
+            QCOMPARE(w->cxGrid11->value(QStringLiteral("hy_sn")).toString(), QStringLiteral("100001"));
+            QCOMPARE(w->cxGrid12->rowCount(), FirstScreenRows);
+            QCOMPARE(w->cxGrid12->value(0, "gl_djh").toString(), QStringLiteral("QT250"));
+            QCOMPARE(w->cxGrid12->footerText(QStringLiteral("gl_zje")), QStringLiteral("…"));
+            QTest::qWait(50); // nothing is read behind the operator's back
+            QCOMPARE(w->cxGrid12->rowCount(), FirstScreenRows);
 
-        QScrollBar *bar = w->cxGrid12->view()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(bar->maximum());
-        QTRY_COMPARE(w->cxGrid12->rowCount(), 250);
-        QCOMPARE(w->cxGrid12->value(249, "gl_djh").toString(), QStringLiteral("QT1"));
-        QCOMPARE(w->cxGrid12->footerText(QStringLiteral("gl_zje")), QStringLiteral("￥500.00"));
-        w->close();
+            QScrollBar *bar = w->cxGrid12->view()->verticalScrollBar();
+            QTRY_VERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+            QTRY_COMPARE(w->cxGrid12->rowCount(), 250);
+            QCOMPARE(w->cxGrid12->value(249, "gl_djh").toString(), QStringLiteral("QT1"));
+            QCOMPARE(w->cxGrid12->footerText(QStringLiteral("gl_zje")), QStringLiteral("￥500.00"));
+            w->close();
+        }));
     }
 
     void periodPagesPrintAndExport()
     {
-        TF_Pfzw *w = openWindow();
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200004")));
-        pay(w, "100");
+        QVERIFY(whileOpen<TF_Pfzw>([&](TF_Pfzw *w) {
+            QVERIFY(w->cxGrid11->locate(QStringLiteral("hy_sn"), QStringLiteral("200004")));
+            pay(w, "100");
 
-        w->cxPage->setCurrentIndex(TF_Pfzw::ConsumptionPage);
-        QCOMPARE(w->tdate21->date(), QDate(2024, 3, 1));
-        QCOMPARE(w->tdate22->date(), QDate(2024, 3, 20));
-        QCOMPARE(column(w->cxGrid21, "sl"), QStringLiteral("3,-1"));
-        QCOMPARE(w->cxGrid21->footerText(QStringLiteral("zje")), QStringLiteral("￥20.00"));
-        w->tHyName2->setText(QStringLiteral("王批"));
-        QTest::keyClick(w, Qt::Key_F2);
-        QCOMPARE(w->cxGrid21->rowCount(), 0);
-        click(w, "btn_Prin3"); // prints even when empty
-        QCOMPARE(m_print.jobs.size(), 1);
-        QVERIFY(m_print.jobs.last().report.html().contains(QStringLiteral("会员消费总金额：")));
+            w->cxPage->setCurrentIndex(TF_Pfzw::ConsumptionPage);
+            QCOMPARE(w->tdate21->date(), QDate(2024, 3, 1));
+            QCOMPARE(w->tdate22->date(), QDate(2024, 3, 20));
+            QCOMPARE(column(w->cxGrid21, "sl"), QStringLiteral("3,-1"));
+            QCOMPARE(w->cxGrid21->footerText(QStringLiteral("zje")), QStringLiteral("￥20.00"));
+            w->tHyName2->setText(QStringLiteral("王批"));
+            QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(w->cxGrid21->rowCount(), 0);
+            click(w, "btn_Prin3"); // prints even when empty
+            QCOMPARE(m_print.jobs.size(), 1);
+            QVERIFY(m_print.jobs.last().report.html().contains(QStringLiteral("会员消费总金额：")));
 
-        w->cxPage->setCurrentIndex(TF_Pfzw::PaymentsPage);
-        QCOMPARE(column(w->cxGrid3, "hy_bh"), QStringLiteral("8004"));
-        QCOMPARE(w->cxGrid3->footerText(QStringLiteral("sjje")), QStringLiteral("￥100.00"));
-        click(w, "btn_Prin5");
-        QCOMPARE(m_print.jobs.size(), 2);
-        const QString html = m_print.jobs.last().report.html();
-        QVERIFY(html.contains(QStringLiteral("会员续费情况表")));
-        QVERIFY(html.contains(QStringLiteral("查询日期：2024-03-01 至 2024-03-20")));
+            w->cxPage->setCurrentIndex(TF_Pfzw::PaymentsPage);
+            QCOMPARE(column(w->cxGrid3, "hy_bh"), QStringLiteral("8004"));
+            QCOMPARE(w->cxGrid3->footerText(QStringLiteral("sjje")), QStringLiteral("￥100.00"));
+            click(w, "btn_Prin5");
+            QCOMPARE(m_print.jobs.size(), 2);
+            const QString html = m_print.jobs.last().report.html();
+            QVERIFY(html.contains(QStringLiteral("会员续费情况表")));
+            QVERIFY(html.contains(QStringLiteral("查询日期：2024-03-01 至 2024-03-20")));
 
-        QTemporaryDir dir;
-        QString error;
-        QVERIFY2(w->cxGrid3->exportTo(dir.filePath("pay.xlsx"), &error), qPrintable(error));
-        QVERIFY(QFileInfo(dir.filePath("pay.xlsx")).size() > 0);
+            QTemporaryDir dir;
+            QString error;
+            QVERIFY2(w->cxGrid3->exportTo(dir.filePath("pay.xlsx"), &error), qPrintable(error));
+            QVERIFY(QFileInfo(dir.filePath("pay.xlsx")).size() > 0);
 
-        // "昨天" on page 3 moves the period and searches.
-        const auto actions = w->PopupMenu_Date->actions();
-        for (QAction *a : actions)
-            if (a->text() == QStringLiteral("昨天(&U)"))
-                a->trigger();
-        QCOMPARE(w->tdate31->date(), QDate(2024, 3, 19));
-        QCOMPARE(w->cxGrid3->rowCount(), 0);
+            // "昨天" on page 3 moves the period and searches.
+            const auto actions = w->PopupMenu_Date->actions();
+            for (QAction *a : actions)
+                if (a->text() == QStringLiteral("昨天(&U)"))
+                    a->trigger();
+            QCOMPARE(w->tdate31->date(), QDate(2024, 3, 19));
+            QCOMPARE(w->cxGrid3->rowCount(), 0);
 
-        w->cxPage->setCurrentIndex(TF_Pfzw::MembersPage);
-        click(w, "btn_Prin1");
-        QCOMPARE(m_print.jobs.size(), 3);
-        QCOMPARE(m_print.jobs.last().report.name(), QStringLiteral("hyxx"));
-        QVERIFY(m_print.jobs.last().report.html().contains(QStringLiteral("钱批发")));
-        w->close();
+            w->cxPage->setCurrentIndex(TF_Pfzw::MembersPage);
+            click(w, "btn_Prin1");
+            QCOMPARE(m_print.jobs.size(), 3);
+            QCOMPARE(m_print.jobs.last().report.name(), QStringLiteral("hyxx"));
+            QVERIFY(m_print.jobs.last().report.html().contains(QStringLiteral("钱批发")));
+            w->close();
+        }));
     }
 
     // "高级查询" with points > 100 confirmed narrows once; F2 lists again
     // without it; a cancelled dialog searches nothing.
     void advancedQueryOnce()
     {
-        TF_Pfzw *w = openWindow();
-        QCOMPARE(w->cxGrid11->rowCount(), 5);
-        onNextModal([](QWidget *dlg) {
-            dlg->findChild<QCheckBox *>("chkJf")->setChecked(true);
-            dlg->findChild<QComboBox *>("comJf")->setCurrentText(QStringLiteral(">"));
-            dlg->findChild<QSpinBox *>("tjf")->setValue(100);
-            click(dlg, "btnOK");
-        });
-        click(w, "btn_Search1");
-        QCOMPARE(column(w->cxGrid11, "hy_bh"), QStringLiteral("8002,8004"));
-        onNextModal([](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
-        click(w, "btn_Search1");
-        QCOMPARE(w->cxGrid11->rowCount(), 2);
-        QTest::keyClick(w, Qt::Key_F2);
-        QCOMPARE(w->cxGrid11->rowCount(), 5);
-        w->close();
+        QVERIFY(whileOpen<TF_Pfzw>([&](TF_Pfzw *w) {
+            QCOMPARE(w->cxGrid11->rowCount(), 5);
+            onNextModal([](QWidget *dlg) {
+                dlg->findChild<QCheckBox *>("chkJf")->setChecked(true);
+                dlg->findChild<QComboBox *>("comJf")->setCurrentText(QStringLiteral(">"));
+                dlg->findChild<QSpinBox *>("tjf")->setValue(100);
+                click(dlg, "btnOK");
+            });
+            click(w, "btn_Search1");
+            QCOMPARE(column(w->cxGrid11, "hy_bh"), QStringLiteral("8002,8004"));
+            onNextModal([](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+            click(w, "btn_Search1");
+            QCOMPARE(w->cxGrid11->rowCount(), 2);
+            QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(w->cxGrid11->rowCount(), 5);
+            w->close();
+        }));
     }
 };
 

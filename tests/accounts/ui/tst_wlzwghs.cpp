@@ -8,7 +8,6 @@
 #include "accounts/ui/wlzwghs.h"
 #include "accounts/ui/wlzwghs_fukuan.h"
 #include "platform/clock.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/gridexport.h"
 #include "ui/printfake.h"
@@ -207,21 +206,23 @@ private slots:
     {
         const std::optional<bool> kept = currentSettings().params.cashBank;
         editSettings().params.cashBank = false;
-        auto *v = Forms::instance<TF_WlzwGhs_FuKuan>();
-        v->setRequest(accountsworld::Supplier, QString(), QStringLiteral("主仓库"));
-        v->show();
-        QVERIFY(!v->comYhzh->isVisible() && !v->LYhzh->isVisible());
-        QCOMPARE(v->comYhzh->currentText(), QStringLiteral("现金"));
-        QCOMPARE(v->cxGrid->rowCount(), 4);
-        v->tfkje->setValue(1234.5);
-        QTest::keyClick(v, Qt::Key_F8);
-        QCOMPARE(m_print.jobs.size(), 1);
-        QCOMPARE(m_print.jobs.at(0).report.variable(QStringLiteral("wan")), QStringLiteral("￥"));
-        QCOMPARE(scalar("select count(*) from jxc_ghsfk"), QStringLiteral("3"));
-        answerNextBox(nullptr, QMessageBox::Yes);
-        QVERIFY(v->save());
+        bool saved = false;
+        QVERIFY(whileOpen<TF_WlzwGhs_FuKuan>(
+            [&] { saved = TF_WlzwGhs_FuKuan::open(nullptr, {accountsworld::Supplier, QString(), QStringLiteral("主仓库")}); },
+            [&](TF_WlzwGhs_FuKuan *v) {
+                QVERIFY(!v->comYhzh->isVisible() && !v->LYhzh->isVisible());
+                QCOMPARE(v->comYhzh->currentText(), QStringLiteral("现金"));
+                QCOMPARE(v->cxGrid->rowCount(), 4);
+                v->tfkje->setValue(1234.5);
+                QTest::keyClick(v, Qt::Key_F8);
+                QCOMPARE(m_print.jobs.size(), 1);
+                QCOMPARE(m_print.jobs.at(0).report.variable(QStringLiteral("wan")), QStringLiteral("￥"));
+                QCOMPARE(scalar("select count(*) from jxc_ghsfk"), QStringLiteral("3"));
+                answerNextBox(nullptr, QMessageBox::Yes);
+                QTest::keyClick(v, Qt::Key_F5);
+            }));
+        QVERIFY(saved);
         QCOMPARE(scalar("select xj_kmmc from jxc_xjyh where xj_dlx='付款单付款'"), QStringLiteral("现金"));
-        v->close();
         editSettings().params.cashBank = kept;
     }
 

@@ -13,11 +13,11 @@
 #include "masterdata/ui/forms.h"
 #include "gridfit.h"
 #include "modal.h"
+#include "openwindow.h"
 #include "accounts/ui/wlzwkh_analysis.h"
 #include "platform/displayformat.h"
 #include "ui/chart.h"
 #include "ui/gridmodel.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/gridexport.h"
 #include "ui/printfake.h"
@@ -122,7 +122,6 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        Forms::destroyAll();
         closeSales();
     }
 
@@ -130,25 +129,21 @@ private slots:
     // with the window's member: that customer's documents of the month.
     void openedFromTheSalesWindow()
     {
-        auto *form = Forms::instance<TF_Spxs>();
-        QVERIFY(form);
-        form->show();
-        form->tghs->setText(QStringLiteral("王会员"));
-        QString tab, key;
-        int rows = -1;
-        onNextModal([&](QWidget *shown) {
-            if (auto *w = qobject_cast<TF_WlzwKh *>(shown)) {
-                tab = w->cxPage->currentWidget()->objectName();
-                key = w->tKhName1->text();
-                rows = w->cxGrid11->rowCount();
-            }
-            shown->close();
-        });
-        form->btnDetail->menu()->actions().at(1)->trigger();
-        QCOMPARE(tab, QStringLiteral("cxTab1"));
-        QCOMPARE(key, QStringLiteral("王会员"));
-        QCOMPARE(rows, 3); // the member's sales and return this month; the same-coded customer's vouchers not
-        form->close();
+        QVERIFY(whileOpen<TF_Spxs>([](TF_Spxs *form) {
+            form->tghs->setText(QStringLiteral("王会员"));
+            QString tab, key;
+            int rows = -1;
+            QVERIFY(whileOpen<TF_WlzwKh>([form] { form->btnDetail->menu()->actions().at(1)->trigger(); },
+                                         [&](TF_WlzwKh *w) {
+                                             tab = w->cxPage->currentWidget()->objectName();
+                                             key = w->tKhName1->text();
+                                             rows = w->cxGrid11->rowCount();
+                                         }));
+            QCOMPARE(tab, QStringLiteral("cxTab1"));
+            QCOMPARE(key, QStringLiteral("王会员"));
+            QCOMPARE(rows, 3); // the member's sales and return this month; the same-coded customer's vouchers not
+            form->close();
+        }));
     }
 
     // Filters on the loaded rows, sort by type, a customer picked by typing,
@@ -632,23 +627,26 @@ private slots:
     // dropped, the trimmed text returned on F5.
     void keywordDialogReturnsTheKeyword()
     {
-        auto *d = Forms::instance<TF_WlzwKh_Cx>();
-        QVERIFY(d);
-        QCOMPARE(d->windowTitle(), QStringLiteral("客户消费情况高级查询"));
-        d->setContext(QStringLiteral("2024-03-01 至 2024-03-20"), QStringLiteral("王客户"));
-        onNextModal([d](QWidget *) {
-            QTest::keyClicks(d->tkey, QStringLiteral(" ab!%'c "));
-            QTest::keyClick(d, Qt::Key_F5);
-        });
-        QCOMPARE(d->exec(), int(QDialog::Accepted));
-        QCOMPARE(d->keyword(), QStringLiteral("abc"));
-        QCOMPARE(d->LGhsName->text(), QStringLiteral("王客户"));
-        QStringList captions;
-        for (QLabel *l : d->findChildren<QLabel *>())
-            captions << l->text();
-        for (const QString &c : {QStringLiteral("以下是您所选择的查询条件："), QStringLiteral("客户名称："),
-                                 QStringLiteral("商品信息：")})
-            QVERIFY2(captions.contains(c), qPrintable(c));
+        std::optional<QString> keyword;
+        QVERIFY(whileOpen<TF_WlzwKh_Cx>(
+            [&] { keyword = TF_WlzwKh_Cx::open(nullptr, QStringLiteral("2024-03-01 至 2024-03-20"), QStringLiteral("王客户")); },
+            [](TF_WlzwKh_Cx *d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("客户消费情况高级查询"));
+                QCOMPARE(d->LGhsName->text(), QStringLiteral("王客户"));
+                QStringList captions;
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    captions << l->text();
+                for (const QString &c : {QStringLiteral("以下是您所选择的查询条件："), QStringLiteral("客户名称："),
+                                         QStringLiteral("商品信息：")})
+                    QVERIFY2(captions.contains(c), qPrintable(c));
+                QTest::keyClicks(d->tkey, QStringLiteral(" ab!%'c "));
+                QTest::keyClick(d, Qt::Key_F5);
+            }));
+        QCOMPARE(keyword, std::optional<QString>(QStringLiteral("abc")));
+        // Esc answers nothing.
+        QVERIFY(whileOpen<TF_WlzwKh_Cx>([&] { keyword = TF_WlzwKh_Cx::open(nullptr, QString(), QString()); },
+                                        [](TF_WlzwKh_Cx *d) { QTest::keyClick(d, Qt::Key_Escape); }));
+        QVERIFY(!keyword);
     }
 
     // "我方收款" on a member's sale still owed: the mode dialog, the member's
@@ -744,22 +742,36 @@ private slots:
     // write-off is not allowed it falls back to leaving the rest owing.
     void twoChoiceDialogKeepsItsChoice()
     {
-        auto *d = Forms::instance<TF_Wlzwkh_Sk_Chae2>();
-        auto run = [d](bool allowed, bool pickWriteOff) {
-            d->setDifference(Money::fromInt(400), allowed);
-            onNextModal([d, pickWriteOff](QWidget *) {
-                if (pickWriteOff)
-                    d->rYh->setChecked(true);
-                d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-            });
-            d->exec();
-            return d->mode();
+        TF_Wlzwkh_Sk_Chae2::kept() = {};
+        QString caption;
+        bool writeOffOffered = true, owingChosen = false;
+        auto run = [&](bool allowed, bool pickWriteOff) {
+            std::optional<QString> mode;
+            const bool shown = whileOpen<TF_Wlzwkh_Sk_Chae2>(
+                [&] { mode = TF_Wlzwkh_Sk_Chae2::open(nullptr, Money::fromInt(400), allowed); },
+                [&](TF_Wlzwkh_Sk_Chae2 *d) {
+                    caption = d->rYh->text();
+                    writeOffOffered = d->rYh->isEnabled();
+                    owingChosen = d->rQk->isChecked();
+                    if (pickWriteOff)
+                        d->rYh->setChecked(true);
+                    d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+                });
+            return shown ? mode.value_or(QStringLiteral("cancelled")) : QStringLiteral("not shown");
         };
         QCOMPARE(run(true, true), QStringLiteral("yh"));
-        QCOMPARE(d->rYh->text(), QStringLiteral("该单据对用客欠款400.00元进行核销"));
+        QCOMPARE(caption, QStringLiteral("该单据对用客欠款400.00元进行核销"));
         QCOMPARE(run(true, false), QStringLiteral("yh")); // still selected from last time
         QCOMPARE(run(false, false), QStringLiteral("qk"));
-        QVERIFY(!d->rYh->isEnabled() && d->rQk->isChecked());
+        QVERIFY(!writeOffOffered && owingChosen);
+        // A cancelled use answers nothing and keeps what it closed on.
+        QVERIFY(whileOpen<TF_Wlzwkh_Sk_Chae2>([] { QVERIFY(!TF_Wlzwkh_Sk_Chae2::open(nullptr, Money::fromInt(5), true)); },
+                                              [](TF_Wlzwkh_Sk_Chae2 *d) {
+                                                  d->rYh->setChecked(true);
+                                                  QTest::keyClick(d, Qt::Key_Escape);
+                                              }));
+        QVERIFY(TF_Wlzwkh_Sk_Chae2::kept().writeOff);
+        TF_Wlzwkh_Sk_Chae2::kept() = {};
     }
 };
 

@@ -6,7 +6,6 @@
 #include "accounts/ui/wlzwkh_analysis.h"
 #include "masterdata/ui/forms.h"
 #include "ui/chart.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/printfake.h"
 
@@ -105,7 +104,6 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        Forms::destroyAll();
         closeSales();
     }
 
