@@ -41,6 +41,14 @@ const QString kPartyName = QStringLiteral("coalesce(h.hy_name,b.kh_name)");
 const QString kPartyJm = QStringLiteral("coalesce(h.hy_jm,b.kh_jm)");
 const QString kPartyKnown = QStringLiteral(" and coalesce(b.kh_sn,h.hy_sn) is not null");
 
+// One arm of a union over the party's documents: the party's name, mnemonic,
+// join and known-party test fill %1 to %4 of `sql`, followed by the period on
+// `dateColumn`.
+QString partyArm(const QString &dateColumn, const Filter &f, QVariantList &p, const QString &sql)
+{
+    return sql.arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown) + armPeriod(dateColumn, f, p);
+}
+
 void open(QueryModel &into, QString (*build)(const Filter &, QVariantList &), const Filter &f)
 {
     QVariantList p;
@@ -227,19 +235,15 @@ QString receiptsSql(const Filter &f, QVariantList &p)
                             AccountSql::unlessSpread(v, QStringLiteral("coalesce(a.kf_fkje,0)")),
                             AccountSql::unlessSpread(v, QStringLiteral("0")), AccountSql::voucherNote(v));
     arms += armPeriod(QStringLiteral("a.kf_fkrq"), f, p);
-    arms += QStringLiteral(
+    arms += partyArm(QStringLiteral("a.ls_xsrq"), f, p, QStringLiteral(
         " union all select a.gl_djh,a.ls_xsrq,case when a.ls_note='商品换货：' then '销售换货' else '商品销售' end,"
         "a.ls_sfje,a.ls_yfje,a.ls_note,a.kh_sn,a.a_name,%1,%2,c.u_name,d.ck_name from jxc_lsxsd a "
         "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 "
-        "where coalesce(a.ls_sfje,0)<>0%4")
-                .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
-    arms += armPeriod(QStringLiteral("a.ls_xsrq"), f, p);
-    arms += QStringLiteral(
+        "where coalesce(a.ls_sfje,0)<>0%4"));
+    arms += partyArm(QStringLiteral("a.th_xsrq"), f, p, QStringLiteral(
         " union all select a.gl_djh,a.th_xsrq,'顾客退货',a.th_sfje,a.th_yfje,a.th_note,a.kh_sn,a.a_name,%1,"
         "%2,c.u_name,d.ck_name from jxc_xsthd a "
-        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where coalesce(a.th_sfje,0)<>0%4")
-                .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
-    arms += armPeriod(QStringLiteral("a.th_xsrq"), f, p);
+        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where coalesce(a.th_sfje,0)<>0%4"));
     return wrapUnion(arms, f, p);
 }
 
@@ -250,29 +254,23 @@ void openReceipts(QueryModel &into, const Filter &f)
 
 QString eventsSql(const Filter &f, QVariantList &p)
 {
-    QString arms = QStringLiteral(
+    QString arms = partyArm(QStringLiteral("a.kf_fkrq"), f, p, QStringLiteral(
         "select a.kf_sn as djh,a.kf_fkrq as rq,case when a.kf_fkfs='期初应收' then '期初应付' "
         "when coalesce(a.gl_djh,'')='' then '付款自动分配' else '对单据付款' end as fktype,0 as yfje,"
         "coalesce(a.kf_je,0) as sfje,0 as yhje,0 as wfje,a.kf_note as dnote,a.a_name,a.kh_sn,%1 as kh_name,%2 as kh_jm,"
         "c.u_name,'' as ck_name from jxc_khfk a join jxc_user c on a.u_sn=c.u_sn%3 "
-        "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4")
-                       .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
-    arms += armPeriod(QStringLiteral("a.kf_fkrq"), f, p);
-    arms += QStringLiteral(
+        "where (coalesce(a.kf_je,0)<>0 or a.kf_fkfs='期初应收')%4"));
+    arms += partyArm(QStringLiteral("a.ls_xsrq"), f, p, QStringLiteral(
         " union all select a.gl_djh,a.ls_xsrq,'商品销售',round(coalesce(a.ls_yfje,0)+coalesce(a.ls_yhje,0),4),"
         "coalesce(a.ls_sfje,0),coalesce(a.ls_yhje,0),case when a.ls_zt='qtxs' then 0 else "
         "round(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0),4) end,a.ls_note,"
         "a.a_name,a.kh_sn,%1,%2,c.u_name,d.ck_name from jxc_lsxsd a "
-        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where 1=1%4")
-                .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
-    arms += armPeriod(QStringLiteral("a.ls_xsrq"), f, p);
-    arms += QStringLiteral(
+        "join jxc_user c on a.u_sn=c.u_sn join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where 1=1%4"));
+    arms += partyArm(QStringLiteral("a.th_xsrq"), f, p, QStringLiteral(
         " union all select a.gl_djh,a.th_xsrq,'销售退货',coalesce(a.th_yfje,0),coalesce(a.th_sfje,0),0,"
         "round(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0),4),a.th_note,a.a_name,a.kh_sn,%1,%2,c.u_name,"
         "d.ck_name from jxc_xsthd a join jxc_user c on a.u_sn=c.u_sn "
-        "join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where 1=1%4")
-                .arg(kPartyName, kPartyJm, partyJoin(QStringLiteral("a")), kPartyKnown);
-    arms += armPeriod(QStringLiteral("a.th_xsrq"), f, p);
+        "join jxc_ckxx d on a.ck_sn=d.ck_sn%3 where 1=1%4"));
     return wrapUnion(arms, f, p);
 }
 

@@ -1,6 +1,7 @@
 #include "documents/draftrows.h"
 
 #include "core/datamodule.h"
+#include "core/readrow.h"
 
 #include <QSqlQuery>
 
@@ -87,16 +88,9 @@ DocumentLines read(const DocumentKind &k, const QString &number)
     QSqlQuery q = dm().openSelect(sql, {number});
     while (q.next()) {
         DocumentLine l;
-        l.draftId = q.value(0).toLongLong();
-        l.goodsSn = q.value(1).toString();
-        l.price = Money::fromVariant(q.value(2));
-        l.quantity = Money::fromVariant(q.value(3));
-        l.amount = Money::fromVariant(q.value(4));
+        readRow(q, l.draftId, l.goodsSn, l.price, l.quantity, l.amount);
         l.discountRate = q.value(5).isNull() ? Money::fromInt(1) : Money::fromVariant(q.value(5));
-        l.fullAmount = Money::fromVariant(q.value(6));
-        l.warehouseSn = q.value(7).toString();
-        l.note = q.value(8).toString();
-        l.operatorName = q.value(9).toString();
+        readRowFrom(q, 6, l.fullAmount, l.warehouseSn, l.note, l.operatorName);
         readGoodsData(q, 10, l);
         lines.append(l);
     }

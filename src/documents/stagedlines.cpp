@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/onetransaction.h"
 #include "documents/draftrows.h"
+#include "core/readrow.h"
 
 #include <QSqlQuery>
 
@@ -47,11 +48,7 @@ DocumentLines StagedLines::read(const QString &operatorName)
         {operatorName});
     while (q.next()) {
         DocumentLine l;
-        l.draftId = q.value(0).toLongLong();
-        l.goodsSn = q.value(1).toString();
-        l.price = Money::fromVariant(q.value(2));
-        l.quantity = Money::fromVariant(q.value(3));
-        l.amount = Money::fromVariant(q.value(4));
+        readRow(q, l.draftId, l.goodsSn, l.price, l.quantity, l.amount);
         l.fullAmount = l.amount;
         l.operatorName = q.value(5).toString();
         if (!q.value(6).isNull())

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/querymodel.h"
 #include "documents/documentline.h"
+#include "core/readrow.h"
 
 #include <QSqlQuery>
 
@@ -50,11 +51,7 @@ HeldGoods heldGoods(const QString &warehouseSn, const QString &goodsSn)
     HeldGoods g;
     if (q.next()) {
         g.found = true;
-        g.name = q.value(0).toString();
-        g.unit = q.value(1).toString();
-        g.size = q.value(2).toString();
-        g.stock = Money::fromVariant(q.value(3));
-        g.cost = Money::fromVariant(q.value(4));
+        readRow(q, g.name, g.unit, g.size, g.stock, g.cost);
     }
     return g;
 }

@@ -7,6 +7,7 @@
 #include "core/textutil.h"
 #include "core/onetransaction.h"
 #include "core/pagedquerymodel.h"
+#include "core/readrow.h"
 #include "platform/clock.h"
 
 #include <functional>
@@ -74,25 +75,10 @@ bool readRecord(const QString &where, const Params &params, Record *r)
     if (!q.next())
         return false;
     Record out;
-    out.id = q.value(0).toLongLong();
-    out.code = q.value(1).toString();
-    out.name = q.value(2).toString();
-    out.barcode = q.value(3).toString();
-    out.classCid = q.value(4).toInt();
-    out.classSn = q.value(5).toString();
-    out.className = q.value(6).toString();
-    out.unit = q.value(7).toString();
-    out.spec = q.value(8).toString();
-    out.colour = q.value(9).toString();
-    out.minStock = q.value(10).toInt();
     // Imported goods may carry NULL prices; they read as 0, not as an error.
-    out.purchasePrice = Money::fromVariant(q.value(11));
-    out.salePrice = Money::fromVariant(q.value(12));
-    out.manufacturer = q.value(13).toString();
-    out.remark = q.value(14).toString();
-    out.commissionKind = q.value(15).toInt();
-    out.commission = Money::fromVariant(q.value(16));
-    out.openingStock = Money::fromVariant(q.value(17));
+    readRow(q, out.id, out.code, out.name, out.barcode, out.classCid, out.classSn, out.className, out.unit, out.spec,
+            out.colour, out.minStock, out.purchasePrice, out.salePrice, out.manufacturer, out.remark,
+            out.commissionKind, out.commission, out.openingStock);
     *r = out;
     return true;
 }

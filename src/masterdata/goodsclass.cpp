@@ -20,12 +20,7 @@ QList<Node> readNodes(const QString &where, const Params &params = {})
     QSqlQuery q = dm().openSelect(kSelect + where, params);
     while (q.next()) {
         Node n;
-        n.id = q.value(0).toLongLong();
-        n.cid = q.value(1).toInt();
-        n.pid = q.value(2).toInt();
-        n.sn = q.value(3).toString();
-        n.name = q.value(4).toString();
-        n.jm = q.value(5).toString();
+        readRow(q, n.id, n.cid, n.pid, n.sn, n.name, n.jm);
         nodes.append(n);
     }
     return nodes;

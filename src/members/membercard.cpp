@@ -1,6 +1,7 @@
 #include "members/membercard.h"
 
 #include "core/datamodule.h"
+#include "core/readrow.h"
 
 namespace Members {
 
@@ -12,12 +13,7 @@ MemberCard readCard(const QString &memberSn)
                                   {memberSn});
     if (q.next()) {
         c.exists = true;
-        c.sn = q.value(0).toString();
-        c.card = q.value(1).toString();
-        c.name = q.value(2).toString();
-        c.cardTypeName = q.value(3).toString();
-        c.stored = Money::fromVariant(q.value(4));
-        c.spent = Money::fromVariant(q.value(5));
+        readRow(q, c.sn, c.card, c.name, c.cardTypeName, c.stored, c.spent);
     }
     return c;
 }

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "documents/draftrows.h"
 #include "purchasing/purchasereturn.h"
+#include "core/readrow.h"
 
 #include <functional>
 
@@ -20,25 +21,15 @@ bool readReceipt(const QString &receiptNo, SourceReceipt &s)
                                   {receiptNo});
     if (!q.next())
         return false;
-    s.receiptNo = q.value(0).toString();
-    s.supplierSn = q.value(1).toString();
-    s.supplierName = q.value(2).toString();
-    s.warehouseSn = q.value(3).toString();
-    s.warehouseName = q.value(4).toString();
-    s.handlerSn = q.value(5).toString();
-    s.handlerName = q.value(6).toString();
-    s.remark = q.value(7).toString();
-    s.refund = Money::fromVariant(q.value(8));
+    readRow(q, s.receiptNo, s.supplierSn, s.supplierName, s.warehouseSn, s.warehouseName, s.handlerSn, s.handlerName,
+            s.remark, s.refund);
     return true;
 }
 
 void insertLine(const QString &returnNo, const QSqlQuery &src, const QString &operatorName)
 {
     Documents::DocumentLine l;
-    l.goodsSn = src.value(0).toString();
-    l.price = Money::fromVariant(src.value(1));
-    l.quantity = Money::fromVariant(src.value(2));
-    l.amount = Money::fromVariant(src.value(3));
+    readRow(src, l.goodsSn, l.price, l.quantity, l.amount);
     Documents::DraftRows::insert(Documents::documentKind(Documents::Kind::PurchaseReturn), returnNo, l, operatorName);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "ledger/memberbook.h"
 #include "ledger/stockbook.h"
+#include "core/readrow.h"
 
 #include <QSqlQuery>
 
@@ -47,10 +48,7 @@ Redemption redemptionOf(qint64 id)
     QSqlQuery q = dm().openSelect(QStringLiteral("select hy_sn,g_sn,hz_sl,hz_dhjf,hz_rq from jxc_hyzp where id=?"), {id});
     if (q.next()) {
         r.exists = true;
-        r.memberSn = q.value(0).toString();
-        r.goodsSn = q.value(1).toString();
-        r.quantity = Money::fromVariant(q.value(2));
-        r.points = Money::fromVariant(q.value(3));
+        readRow(q, r.memberSn, r.goodsSn, r.quantity, r.points);
         r.day = q.value(4).toString().left(10);
     }
     return r;

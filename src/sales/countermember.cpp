@@ -7,6 +7,7 @@
 #include "core/pagedquerymodel.h"
 #include "core/textutil.h"
 #include "documents/documentline.h"
+#include "core/readrow.h"
 
 #include <QSqlQuery>
 
@@ -31,25 +32,10 @@ std::optional<Shown> findByCard(const QString &card, const QDate &today)
     if (!q.next())
         return std::nullopt;
     Shown s;
-    s.memberSn = q.value(0).toString();
-    s.card = q.value(1).toString();
-    s.name = q.value(2).toString();
-    s.cardType = q.value(3).toString();
-    s.level = q.value(4).toString();
+    readRow(q, s.memberSn, s.card, s.name, s.cardType, s.level);
     s.enabled = FieldText::isOn(FieldText::text(q.value(5), true));
-    s.points = Money::fromVariant(q.value(6));
-    s.spend = Money::fromVariant(q.value(7));
-    s.stored = Money::fromVariant(q.value(8));
-    s.timesLeft = Money::fromVariant(q.value(9));
-    s.joined = q.value(10).toString();
-    s.idNo = q.value(11).toString();
-    s.tele = q.value(12).toString();
-    s.email = q.value(13).toString();
-    s.mobile = q.value(14).toString();
-    s.work = q.value(15).toString();
-    s.address = q.value(16).toString();
-    s.other = q.value(17).toString();
-    s.note = q.value(18).toString();
+    readRowFrom(q, 6, s.points, s.spend, s.stored, s.timesLeft, s.joined, s.idNo, s.tele, s.email, s.mobile, s.work,
+                s.address, s.other, s.note);
     q.finish();
     s.saleCount = dm().queryScalar(QStringLiteral("select count(*) from jxc_lsxsd where hy_sn=?"), {s.memberSn}).toLongLong();
     return s;
@@ -126,13 +112,7 @@ Heading heading(const QString &memberSn)
     if (!q.next())
         return h;
     h.found = true;
-    h.card = q.value(0).toString();
-    h.name = q.value(1).toString();
-    h.cardType = q.value(2).toString();
-    h.level = q.value(3).toString();
-    h.points = Money::fromVariant(q.value(4));
-    h.spend = Money::fromVariant(q.value(5));
-    h.stored = Money::fromVariant(q.value(6));
+    readRow(q, h.card, h.name, h.cardType, h.level, h.points, h.spend, h.stored);
     if (!q.value(7).isNull())
         h.levelRate = Money::fromVariant(q.value(7));
     return h;

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "ledger/memberbook_debt.h"
 #include "sales/salescommon.h"
+#include "core/readrow.h"
 
 #include <QSqlQuery>
 
@@ -75,12 +76,7 @@ MemberSnapshot memberSnapshot(const QString &memberSn)
         QStringLiteral("select hy_bh,hy_name,hy_tele,hy_zje,hy_zhje,hy_jf from jxc_hyxx where hy_sn=?"), {memberSn});
     if (q.next()) {
         s.exists = true;
-        s.cardNumber = q.value(0).toString();
-        s.name = q.value(1).toString();
-        s.phone = q.value(2).toString();
-        s.spend = Money::fromVariant(q.value(3));
-        s.stored = Money::fromVariant(q.value(4));
-        s.points = Money::fromVariant(q.value(5));
+        readRow(q, s.cardNumber, s.name, s.phone, s.spend, s.stored, s.points);
     }
     return s;
 }

@@ -10,6 +10,7 @@
 #include "sales/memberfigures.h"
 #include "sales/salesbook.h"
 #include "sales/salescommon.h"
+#include "core/readrow.h"
 
 #include <QSqlQuery>
 
@@ -138,15 +139,8 @@ SaleHandover readSale(const QString &saleNo, bool *returnedWhole)
         throw DbError(QStringLiteral("没有找到该销售单据！"));
     SaleHandover h;
     h.saleNo = saleNo;
-    h.memberSn = q.value(0).toString();
-    h.memberName = q.value(1).toString();
-    h.warehouseSn = q.value(2).toString();
-    h.warehouseName = q.value(3).toString();
-    h.handlerSn = q.value(4).toString();
-    h.handlerName = q.value(5).toString();
-    h.remark = q.value(6).toString();
-    h.due = Money::fromVariant(q.value(7));
-    h.refunded = Money::fromVariant(q.value(8));
+    readRow(q, h.memberSn, h.memberName, h.warehouseSn, h.warehouseName, h.handlerSn, h.handlerName, h.remark, h.due,
+            h.refunded);
     *returnedWhole = q.value(9).toString() == QLatin1String("1");
     return h;
 }

@@ -2,6 +2,10 @@
 
 #include "documents/spreadvoucher.h"
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 const QString Day = QStringLiteral("yyyy-MM-dd");
@@ -56,6 +60,49 @@ Statement linesOf(const QString &table, const QString &key, const QString &prefi
                 .arg(table, prefix, key);
     s.params << number;
     return s;
+}
+
+// Where the lines of the documents numbered with a prefix lie.
+struct LineTable {
+    const char *prefix, *table, *key, *columnPrefix;
+};
+
+// The goods lines of a document, from the line table its number's prefix
+// names; empty sql for any other number.
+Statement linesByPrefix(const QString &number, std::initializer_list<LineTable> tables)
+{
+    for (const LineTable &t : tables)
+        if (number.startsWith(QLatin1String(t.prefix), Qt::CaseInsensitive))
+            return linesOf(QLatin1String(t.table), QLatin1String(t.key), QLatin1String(t.columnPrefix), number);
+    return {};
+}
+
+// One kind of document of a list: its name in the kind filter, its branch.
+struct DocumentBranch {
+    QString kind;
+    std::function<Statement()> make;
+};
+
+// A salesman's document list: the kinds the filter lets through and the
+// vouchers ("付款单"; they have no warehouse, so any warehouse filter drops
+// them), narrowed by the outer columns' values (empty ones left out).
+Statement documentList(const QString &kind, const QString &warehouse, const QList<DocumentBranch> &documents,
+                       const std::function<Statement()> &vouchers,
+                       const QList<std::pair<QString, QString>> &outerFilters)
+{
+    QList<Statement> branches;
+    for (const DocumentBranch &d : documents)
+        if (kind.isEmpty() || kind == d.kind)
+            branches << d.make();
+    if ((kind.isEmpty() || kind == QStringLiteral("付款单")) && warehouse.isEmpty())
+        branches << vouchers();
+    if (branches.isEmpty())
+        return {};
+    QString where;
+    Params params;
+    for (const auto &[column, value] : outerFilters)
+        equal(where, params, column, value);
+    return unionOf(branches, where, params);
 }
 
 }
@@ -118,35 +165,27 @@ GoodsStatistics::SalesCriteria lineCriteria(const Criteria &c)
 
 Statement documents(const Criteria &c)
 {
-    const bool all = c.kind.isEmpty();
-    QList<Statement> branches;
-    if (all || c.kind == QStringLiteral("销售单"))
-        branches << journalDocuments(c, QStringLiteral("xs"), QStringLiteral("jxc_lsxsd"),
-                                     QStringLiteral("b.ls_yfje+coalesce(b.ls_yhje,0)"), QStringLiteral("b.ls_sfje"),
-                                     QStringLiteral("ls_note"), QStringLiteral("销售付款"));
-    if (all || c.kind == QStringLiteral("退货单"))
-        branches << journalDocuments(c, QStringLiteral("xt"), QStringLiteral("jxc_xsthd"), QStringLiteral("b.th_yfje"),
-                                     QStringLiteral("b.th_sfje"), QStringLiteral("th_note"), QStringLiteral("退货支出"));
-    // A receipt has no warehouse, so any warehouse filter drops it.
-    if ((all || c.kind == QStringLiteral("付款单")) && c.warehouse.isEmpty())
-        branches << receipts(c);
-    if (branches.isEmpty())
-        return {};
-    QString where;
-    Params params;
-    equal(where, params, QStringLiteral("uname"), c.salesman);
-    equal(where, params, QStringLiteral("khsn"), c.customer);
-    equal(where, params, QStringLiteral("ckname"), c.warehouse);
-    return unionOf(branches, where, params);
+    return documentList(
+        c.kind, c.warehouse,
+        {{QStringLiteral("销售单"),
+          [&] {
+              return journalDocuments(c, QStringLiteral("xs"), QStringLiteral("jxc_lsxsd"),
+                                      QStringLiteral("b.ls_yfje+coalesce(b.ls_yhje,0)"), QStringLiteral("b.ls_sfje"),
+                                      QStringLiteral("ls_note"), QStringLiteral("销售付款"));
+          }},
+         {QStringLiteral("退货单"),
+          [&] {
+              return journalDocuments(c, QStringLiteral("xt"), QStringLiteral("jxc_xsthd"), QStringLiteral("b.th_yfje"),
+                                      QStringLiteral("b.th_sfje"), QStringLiteral("th_note"), QStringLiteral("退货支出"));
+          }}},
+        [&] { return receipts(c); },
+        {{QStringLiteral("uname"), c.salesman}, {QStringLiteral("khsn"), c.customer},
+         {QStringLiteral("ckname"), c.warehouse}});
 }
 
 Statement documentLines(const QString &number)
 {
-    if (number.startsWith(QStringLiteral("XS"), Qt::CaseInsensitive))
-        return linesOf(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("ls_"), number);
-    if (number.startsWith(QStringLiteral("XT"), Qt::CaseInsensitive))
-        return linesOf(QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("th_"), number);
-    return {};
+    return linesByPrefix(number, {{"XS", "jxc_lsxssp", "gl_djh", "ls_"}, {"XT", "jxc_xsthsp", "gl_djh", "th_"}});
 }
 
 Statement goods(const Criteria &c)
@@ -293,34 +332,26 @@ QString lineConditions(const Criteria &c, Params &params)
 
 Statement documents(const Criteria &c)
 {
-    const bool all = c.kind.isEmpty();
-    QList<Statement> branches;
-    if (all || c.kind == QStringLiteral("进货单"))
-        branches << header(c, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("j_jhrq"),
-                           QStringLiteral("j_"), QStringLiteral("j_note"), QStringLiteral("采购进货"));
-    if (all || c.kind == QStringLiteral("退货单"))
-        branches << header(c, QStringLiteral("jxc_thd"), QStringLiteral("gl_djh"), QStringLiteral("th_thrq"),
-                           QStringLiteral("th_"), QStringLiteral("th_note"), QStringLiteral("采购退货"));
-    // A payment has no warehouse, so any warehouse filter drops it.
-    if ((all || c.kind == QStringLiteral("付款单")) && c.warehouse.isEmpty())
-        branches << payments(c);
-    if (branches.isEmpty())
-        return {};
-    QString where;
-    Params params;
-    equal(where, params, QStringLiteral("u_name"), c.salesman);
-    equal(where, params, QStringLiteral("ghs_sn"), c.supplier);
-    equal(where, params, QStringLiteral("ck_sn"), c.warehouse);
-    return unionOf(branches, where, params);
+    return documentList(
+        c.kind, c.warehouse,
+        {{QStringLiteral("进货单"),
+          [&] {
+              return header(c, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("j_jhrq"),
+                            QStringLiteral("j_"), QStringLiteral("j_note"), QStringLiteral("采购进货"));
+          }},
+         {QStringLiteral("退货单"),
+          [&] {
+              return header(c, QStringLiteral("jxc_thd"), QStringLiteral("gl_djh"), QStringLiteral("th_thrq"),
+                            QStringLiteral("th_"), QStringLiteral("th_note"), QStringLiteral("采购退货"));
+          }}},
+        [&] { return payments(c); },
+        {{QStringLiteral("u_name"), c.salesman}, {QStringLiteral("ghs_sn"), c.supplier},
+         {QStringLiteral("ck_sn"), c.warehouse}});
 }
 
 Statement documentLines(const QString &number)
 {
-    if (number.startsWith(QStringLiteral("CJ"), Qt::CaseInsensitive))
-        return linesOf(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("jh_"), number);
-    if (number.startsWith(QStringLiteral("CT"), Qt::CaseInsensitive))
-        return linesOf(QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), QStringLiteral("th_"), number);
-    return {};
+    return linesByPrefix(number, {{"CJ", "jxc_jhsp", "j_sn", "jh_"}, {"CT", "jxc_thsp", "gl_djh", "th_"}});
 }
 
 Statement lines(const Criteria &c)

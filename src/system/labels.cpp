@@ -4,6 +4,7 @@
 #include "core/fieldtext.h"
 #include "core/onetransaction.h"
 #include "core/textutil.h"
+#include "core/readrow.h"
 
 namespace Labels {
 
@@ -144,27 +145,15 @@ bool load(Layout *layout)
     auto i = [&q](int c) { return q.value(c).toInt(); };
     auto on = [&q](int c) { return FieldText::isOn(FieldText::text(q.value(c), true)); };
     Layout l;
-    l.width = i(0);
-    l.height = i(1);
-    l.perRow = i(2);
-    l.padding = i(3);
+    readRow(q, l.width, l.height, l.perRow, l.padding);
     l.showTitle = on(4);
-    l.title = q.value(5).toString();
-    l.titleLeft = i(6);
-    l.titleTop = i(7);
-    l.titleSpacing = i(8);
+    readRowFrom(q, 5, l.title, l.titleLeft, l.titleTop, l.titleSpacing);
     l.titleAlign = clampedIndex(i(9), 3);
-    l.sampleCode = q.value(10).toString();
-    l.codeLeft = i(11);
-    l.codeTop = i(12);
-    l.codeHeight = i(13);
+    readRowFrom(q, 10, l.sampleCode, l.codeLeft, l.codeTop, l.codeHeight);
     l.codeType = clampedIndex(i(14), int(codeTypeNames().size()));
     l.showCodeText = on(15);
     l.showFoot = on(16);
-    l.foot = q.value(17).toString();
-    l.footLeft = i(18);
-    l.footTop = i(19);
-    l.footSpacing = i(20);
+    readRowFrom(q, 17, l.foot, l.footLeft, l.footTop, l.footSpacing);
     l.footAlign = clampedIndex(i(21), 3);
     *layout = l;
     return true;

@@ -5,6 +5,7 @@
 #include "masterdata/reminder.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/reminderui.h"
+#include "ui/fieldgrid.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "ui/reported.h"
@@ -34,11 +35,8 @@ TF_Spxxgl_Remind::TF_Spxxgl_Remind(QWidget *parent) : QilanForm(parent)
     lblGg = label("lblGg");
     lblSccs = label("lblSccs");
     lblBz = label("lblBz");
-    addRow(goodsForm, 0, QStringLiteral("商品名称："), lblName);
-    addRow(goodsForm, 1, QStringLiteral("单        位："), lblDw);
-    addRow(goodsForm, 2, QStringLiteral("规格型号："), lblGg);
-    addRow(goodsForm, 3, QStringLiteral("生产厂商："), lblSccs);
-    addRow(goodsForm, 4, QStringLiteral("备        注："), lblBz);
+    addFields(goodsForm, {{"商品名称：", lblName}, {"单        位：", lblDw}, {"规格型号：", lblGg},
+                          {"生产厂商：", lblSccs}, {"备        注：", lblBz}});
 
     auto *settings = new QGroupBox(QStringLiteral("提醒设置"), this);
     tnote = edit(settings, QStringLiteral("tnote"), 0, false);

@@ -14,6 +14,7 @@
 #include "members/ui/memberui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "ui/fieldgrid.h"
 #include "ui/combofill.h"
 #include "ui/grid.h"
 #include "ui/inputfilter.h"
@@ -143,17 +144,9 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : QilanForm(parent)
     chkQx2 = named(new QCheckBox(QStringLiteral("该会员有失效日期"), cards), "chkQx2");
     chkSj2 = named(new QCheckBox(QStringLiteral("该会员卡按积分自动升级"), cards), "chkSj2");
     auto *bl = new QGridLayout(cards);
-    addRow(bl, 0, QStringLiteral("卡号前缀："), tkhqz);
-    addRow(bl, 0, QStringLiteral("卡号后缀："), tkhhz, 2);
-    addRow(bl, 1, QStringLiteral("卡号基数："), tkhjs);
-    addRow(bl, 1, QStringLiteral("会员卡数量："), tsl, 2);
-    addRow(bl, 2, QStringLiteral("会员密码："), tmm);
-    addRow(bl, 2, QStringLiteral("确认密码："), tmm1, 2);
-    addRow(bl, 3, QStringLiteral("会员等级："), comHyfl2);
-    addRow(bl, 3, QStringLiteral("优惠方式："), comHyyh2, 2);
-    addRow(bl, 4, QStringLiteral("储值金额："), tzhje);
-    addRow(bl, 4, QStringLiteral("会员积分："), tjf, 2);
-    addRow(bl, 5, QStringLiteral("加入日期："), tjrrq);
+    addFields(bl, {{"卡号前缀：", tkhqz}, {"卡号后缀：", tkhhz}, {"卡号基数：", tkhjs}, {"会员卡数量：", tsl},
+                   {"会员密码：", tmm}, {"确认密码：", tmm1}, {"会员等级：", comHyfl2}, {"优惠方式：", comHyyh2},
+                   {"储值金额：", tzhje}, {"会员积分：", tjf}, {"加入日期：", tjrrq}}, 2);
     bl->addWidget(chkStatus2, 5, 3);
     bl->addWidget(chkQx2, 6, 1);
     addRow(bl, 6, QStringLiteral("失效日期："), tdqrq, 2);

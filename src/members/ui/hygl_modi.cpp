@@ -168,20 +168,10 @@ TF_Hygl_Hk::TF_Hygl_Hk(QWidget *parent) : MemberDialog(parent)
     setObjectName(QStringLiteral("TF_Hygl_Hk"));
     setWindowTitle(QStringLiteral("会员换卡"));
     auto *body = new QWidget(this);
-    auto *card = new QGroupBox(QStringLiteral("会员卡信息"), body);
-    hy_bh = MemberUi::valueLabel(card, "hy_bh");
-    hy_name = MemberUi::valueLabel(card, "hy_name");
-    hy_zhje = MemberUi::valueLabel(card, "hy_zhje");
-    hh_name = MemberUi::valueLabel(card, "hh_name");
-    hl_name = MemberUi::valueLabel(card, "hl_name");
-    hy_jf = MemberUi::valueLabel(card, "hy_jf");
-    auto *cg = new QGridLayout(card);
-    addRow(cg, 0, QStringLiteral("会员卡号："), hy_bh);
-    addRow(cg, 0, QStringLiteral("会员姓名："), hy_name, 2);
-    addRow(cg, 1, QStringLiteral("卡内余额："), hy_zhje);
-    addRow(cg, 1, QStringLiteral("优惠类型："), hh_name, 2);
-    addRow(cg, 2, QStringLiteral("会员等级："), hl_name);
-    addRow(cg, 2, QStringLiteral("会员积分："), hy_jf, 2);
+    auto *card = MemberUi::cardPanel(body, QStringLiteral("会员卡信息"),
+                                     {{&hy_bh, "hy_bh", "会员卡号："}, {&hy_name, "hy_name", "会员姓名："},
+                                      {&hy_zhje, "hy_zhje", "卡内余额："}, {&hh_name, "hh_name", "优惠类型："},
+                                      {&hl_name, "hl_name", "会员等级："}, {&hy_jf, "hy_jf", "会员积分："}});
     tbh = edit(body, QStringLiteral("tbh"), 32, false);
     toldmm = passwordEdit(body, QStringLiteral("toldmm"));
     tmm = passwordEdit(body, QStringLiteral("tmm"));
@@ -236,16 +226,9 @@ TF_Hygl_Pwd::TF_Hygl_Pwd(QWidget *parent) : MemberDialog(parent)
     setObjectName(QStringLiteral("TF_Hygl_Pwd"));
     setWindowTitle(QStringLiteral("修改会员密码"));
     auto *body = new QWidget(this);
-    auto *card = new QGroupBox(QStringLiteral("转出卡信息"), body);
-    hy_bh = MemberUi::valueLabel(card, "hy_bh");
-    hy_name = MemberUi::valueLabel(card, "hy_name");
-    hh_name = MemberUi::valueLabel(card, "hh_name");
-    hl_name = MemberUi::valueLabel(card, "hl_name");
-    auto *cg = new QGridLayout(card);
-    addRow(cg, 0, QStringLiteral("会员卡号："), hy_bh);
-    addRow(cg, 0, QStringLiteral("会员姓名："), hy_name, 2);
-    addRow(cg, 1, QStringLiteral("优惠类型："), hh_name);
-    addRow(cg, 1, QStringLiteral("会员等级："), hl_name, 2);
+    auto *card = MemberUi::cardPanel(body, QStringLiteral("转出卡信息"),
+                                     {{&hy_bh, "hy_bh", "会员卡号："}, {&hy_name, "hy_name", "会员姓名："},
+                                      {&hh_name, "hh_name", "优惠类型："}, {&hl_name, "hl_name", "会员等级："}});
     hy_mm = passwordEdit(body, QStringLiteral("hy_mm"));
     hy_mm1 = passwordEdit(body, QStringLiteral("hy_mm1"));
     auto *entry = new QGridLayout;

@@ -1,5 +1,6 @@
 #include "members/ui/hygl_sf.h"
 
+#include "ui/fieldgrid.h"
 #include "ui/named.h"
 #include "masterdata/ui/partnerui.h"
 #include "ui/messages.h"
@@ -55,12 +56,8 @@ TF_Hygl_Sf::TF_Hygl_Sf(QWidget *parent) : QilanForm(parent)
     tnote = edit(RzPanel_Fk, QStringLiteral("tnote"), 32, false);
     lzffs = figure(RzPanel_Fk, "lzffs");
     auto *g1 = new QGridLayout(RzPanel_Fk);
-    addRow(g1, 0, QStringLiteral("应收金额："), yfje);
-    addRow(g1, 1, QStringLiteral("付款金额："), tfkje);
-    addRow(g1, 2, QStringLiteral("抹零金额："), tmlje);
-    addRow(g1, 3, QStringLiteral("找零金额："), tzlje);
-    addRow(g1, 4, QStringLiteral("支付方式："), lzffs);
-    addRow(g1, 5, QStringLiteral("单据备注："), tnote);
+    addFields(g1, {{"应收金额：", yfje}, {"付款金额：", tfkje}, {"抹零金额：", tmlje}, {"找零金额：", tzlje},
+                   {"支付方式：", lzffs}, {"单据备注：", tnote}});
 
     RzPanel_Fk2 = named(new QWidget(this), "RzPanel_Fk2");
     yfje2 = figure(RzPanel_Fk2, "yfje2");
@@ -73,15 +70,9 @@ TF_Hygl_Sf::TF_Hygl_Sf(QWidget *parent) : QilanForm(parent)
     zhje = figure(RzPanel_Fk2, "zhje");
     tnote2 = edit(RzPanel_Fk2, QStringLiteral("tnote2"), 32, false);
     auto *g2 = new QGridLayout(RzPanel_Fk2);
-    addRow(g2, 0, QStringLiteral("应收金额："), yfje2);
-    addRow(g2, 1, QStringLiteral("现金金额："), tfkje2);
-    addRow(g2, 2, QStringLiteral("信 用  卡："), tyhk);
-    addRow(g2, 3, QStringLiteral("代 金  券："), tdjq);
-    addRow(g2, 4, QStringLiteral("储 值  卡："), tczk);
-    addRow(g2, 5, QStringLiteral("抹零金额："), tmlje2);
-    addRow(g2, 6, QStringLiteral("找零金额："), zlje);
-    addRow(g2, 7, QStringLiteral("账户余额："), zhje);
-    addRow(g2, 8, QStringLiteral("单据备注："), tnote2);
+    addFields(g2, {{"应收金额：", yfje2}, {"现金金额：", tfkje2}, {"信 用  卡：", tyhk}, {"代 金  券：", tdjq},
+                   {"储 值  卡：", tczk}, {"抹零金额：", tmlje2}, {"找零金额：", zlje}, {"账户余额：", zhje},
+                   {"单据备注：", tnote2}});
 
     auto *kinds = new QGroupBox(QStringLiteral("付款方式选择(F2)"), this);
     rXj = named(new QRadioButton(QStringLiteral("现金(F6)"), kinds), "rXj");

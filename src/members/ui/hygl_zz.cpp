@@ -70,25 +70,12 @@ TF_Hygl_Zz2::TF_Hygl_Zz2(QWidget *parent) : QilanForm(parent)
     setObjectName(QStringLiteral("TF_Hygl_Zz2"));
     setWindowTitle(QStringLiteral("会员转账"));
     resize(760, 560);
-    auto *from = new QGroupBox(QStringLiteral("转出卡信息"), this);
-    auto *to = new QGroupBox(QStringLiteral("转入卡信息"), this);
-    hy_bh = MemberUi::valueLabel(from, "hy_bh");
-    hy_name = MemberUi::valueLabel(from, "hy_name");
-    hy_zhje = MemberUi::valueLabel(from, "hy_zhje");
-    hy_zje = MemberUi::valueLabel(from, "hy_zje");
-    bh = MemberUi::valueLabel(to, "bh");
-    name = MemberUi::valueLabel(to, "name");
-    zhje = MemberUi::valueLabel(to, "zhje");
-    zje = MemberUi::valueLabel(to, "zje");
-    const auto cardPanel = [](QGroupBox *box, QLabel *a, QLabel *b, QLabel *c, QLabel *d) {
-        auto *g = new QGridLayout(box);
-        addRow(g, 0, QStringLiteral("会员卡号："), a);
-        addRow(g, 1, QStringLiteral("会员姓名："), b);
-        addRow(g, 2, QStringLiteral("卡内余额："), c);
-        addRow(g, 3, QStringLiteral("累计消费："), d);
-    };
-    cardPanel(from, hy_bh, hy_name, hy_zhje, hy_zje);
-    cardPanel(to, bh, name, zhje, zje);
+    auto *from = MemberUi::cardPanel(this, QStringLiteral("转出卡信息"),
+                                     {{&hy_bh, "hy_bh", "会员卡号："}, {&hy_name, "hy_name", "会员姓名："},
+                                      {&hy_zhje, "hy_zhje", "卡内余额："}, {&hy_zje, "hy_zje", "累计消费："}}, 1);
+    auto *to = MemberUi::cardPanel(this, QStringLiteral("转入卡信息"),
+                                   {{&bh, "bh", "会员卡号："}, {&name, "name", "会员姓名："},
+                                    {&zhje, "zhje", "卡内余额："}, {&zje, "zje", "累计消费："}}, 1);
 
     tbh = edit(this, QStringLiteral("tbh"), 32, false);
     tbh->setPlaceholderText(QStringLiteral("卡号、姓名或编号"));

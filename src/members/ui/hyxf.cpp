@@ -23,16 +23,9 @@ TF_Hyxf::TF_Hyxf(QWidget *parent) : QilanForm(parent)
 {
     setObjectName(QStringLiteral("TF_Hyxf"));
     setWindowTitle(QStringLiteral("储值续费"));
-    auto *card = new QGroupBox(QStringLiteral("会员卡信息"), this);
-    hy_bh = MemberUi::valueLabel(card, "hy_bh");
-    hy_name = MemberUi::valueLabel(card, "hy_name");
-    hy_ye = MemberUi::valueLabel(card, "hy_ye");
-    hh_name = MemberUi::valueLabel(card, "hh_name");
-    auto *cg = new QGridLayout(card);
-    addRow(cg, 0, QStringLiteral("会员卡号："), hy_bh);
-    addRow(cg, 0, QStringLiteral("会员姓名："), hy_name, 2);
-    addRow(cg, 1, QStringLiteral("卡内余额："), hy_ye);
-    addRow(cg, 1, QStringLiteral("优惠方式："), hh_name, 2);
+    auto *card = MemberUi::cardPanel(this, QStringLiteral("会员卡信息"),
+                                     {{&hy_bh, "hy_bh", "会员卡号："}, {&hy_name, "hy_name", "会员姓名："},
+                                      {&hy_ye, "hy_ye", "卡内余额："}, {&hh_name, "hh_name", "优惠方式："}});
 
     tje = amountEdit(this, QStringLiteral("tje"));
     tje->setRange(-99999.99, 99999.99);

@@ -192,14 +192,9 @@ TF_Hyxf_Jc::TF_Hyxf_Jc(QWidget *parent) : QilanForm(parent)
     resize(860, 560);
     cxPage = named(new QTabWidget(this), "cxPage");
     auto *tab1 = named(new QWidget(cxPage), "cxTab1");
-    auto *card = new QGroupBox(QStringLiteral("会员卡信息"), tab1);
-    hy_bh = MemberUi::valueLabel(card, "hy_bh");
-    hy_name = MemberUi::valueLabel(card, "hy_name");
-    hy_zhje = MemberUi::valueLabel(card, "hy_zhje");
-    auto *cg = new QGridLayout(card);
-    addRow(cg, 0, QStringLiteral("会员卡号："), hy_bh);
-    addRow(cg, 0, QStringLiteral("会员姓名："), hy_name, 2);
-    addRow(cg, 0, QStringLiteral("卡内余额："), hy_zhje, 4);
+    auto *card = MemberUi::cardPanel(tab1, QStringLiteral("会员卡信息"),
+                                     {{&hy_bh, "hy_bh", "会员卡号："}, {&hy_name, "hy_name", "会员姓名："},
+                                      {&hy_zhje, "hy_zhje", "卡内余额："}}, 3);
     auto *items = new QGroupBox(QStringLiteral("该会员已存在的计次项目"), tab1);
     cxGrid1View = named(new QilanGrid(items), "cxGrid1View");
     cxGrid1View->setColumns(itemColumns());

@@ -4,6 +4,7 @@
 
 #include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
+#include "ui/fieldgrid.h"
 #include "ui/combofill.h"
 #include "ui/messages.h"
 #include "ui/named.h"
@@ -45,15 +46,9 @@ MemberEditor::MemberEditor(QWidget *dialog, const QStringList &customCaptions) :
     chkQx = named(new QCheckBox(QStringLiteral("该会员有失效日期"), g), "chkQx");
     hy_dqrq = dateEdit(g, "hy_dqrq");
     auto *gl = new QGridLayout(memberGroup);
-    addRow(gl, 0, QStringLiteral("会员卡号："), hy_bh);
-    addRow(gl, 0, QStringLiteral("会员姓名："), hy_name, 2);
-    addRow(gl, 1, QStringLiteral("会员积分："), hy_jf);
-    addRow(gl, 1, QStringLiteral("储值金额："), hy_zhje, 2);
-    addRow(gl, 2, QStringLiteral("会员密码："), hy_mm);
-    addRow(gl, 2, QStringLiteral("确认密码："), hy_mm1, 2);
-    addRow(gl, 3, QStringLiteral("优惠方式："), comHyyh);
-    addRow(gl, 3, QStringLiteral("会员等级："), comHyfl, 2);
-    addRow(gl, 4, QStringLiteral("会员状态："), chkStatus);
+    addFields(gl, {{"会员卡号：", hy_bh}, {"会员姓名：", hy_name}, {"会员积分：", hy_jf}, {"储值金额：", hy_zhje},
+                   {"会员密码：", hy_mm}, {"确认密码：", hy_mm1}, {"优惠方式：", comHyyh}, {"会员等级：", comHyfl},
+                   {"会员状态：", chkStatus}}, 2);
     gl->addWidget(chkSj, 4, 3);
     gl->addWidget(chkQx, 5, 1);
     addRow(gl, 5, QStringLiteral("失效日期："), hy_dqrq, 2);
@@ -80,11 +75,8 @@ MemberEditor::MemberEditor(QWidget *dialog, const QStringList &customCaptions) :
     btnJsr = named(new QToolButton(d), "btnJsr");
     btnJsr->setText(QStringLiteral("…"));
     auto *dl = new QGridLayout(detailPage);
-    addRow(dl, 0, QStringLiteral("会员性别："), comSex);
-    addRow(dl, 0, QStringLiteral("会员生日："), hy_sr, 2);
-    addRow(dl, 1, QStringLiteral("固定电话："), hy_tele);
-    addRow(dl, 1, QStringLiteral("移动电话："), hy_mobile, 2);
-    addRow(dl, 2, QStringLiteral("加入日期："), hy_jrrq);
+    addFields(dl, {{"会员性别：", comSex}, {"会员生日：", hy_sr}, {"固定电话：", hy_tele}, {"移动电话：", hy_mobile},
+                   {"加入日期：", hy_jrrq}}, 2);
     auto *jsr = new QHBoxLayout;
     jsr->addWidget(tjsr, 1);
     jsr->addWidget(btnJsr);

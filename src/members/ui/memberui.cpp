@@ -5,6 +5,8 @@
 #include "ui/named.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -18,6 +20,20 @@ QLabel *valueLabel(QWidget *parent, const char *name)
     l->setMinimumWidth(120);
     l->setStyleSheet(QStringLiteral("color:#0000c0;"));
     return l;
+}
+
+QGroupBox *cardPanel(QWidget *parent, const QString &title, std::initializer_list<CardValue> values, int perRow)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *grid = new QGridLayout(box);
+    int i = 0;
+    for (const CardValue &v : values) {
+        *v.label = valueLabel(box, v.name);
+        grid->addWidget(new QLabel(QString::fromUtf8(v.caption), box), i / perRow, i % perRow * 2);
+        grid->addWidget(*v.label, i / perRow, i % perRow * 2 + 1);
+        ++i;
+    }
+    return box;
 }
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)

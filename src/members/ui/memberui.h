@@ -2,8 +2,11 @@
 #include "core/settings.h"
 #include "members/storedvalue.h"
 
+#include <initializer_list>
+
 class QDateEdit;
 class QGridLayout;
+class QGroupBox;
 class QLineEdit;
 class QLabel;
 class QWidget;
@@ -18,6 +21,15 @@ inline Members::TopUpPoints programTopUpPoints()
 
 // A read-only value label of a card panel, named after its column.
 QLabel *valueLabel(QWidget *parent, const char *name);
+// One value of a card panel: the label made for it, its name and caption.
+struct CardValue {
+    QLabel **label;
+    const char *name;
+    const char *caption;
+};
+// A card panel: the values as value labels under their captions, `perRow`
+// to a row, in order.
+QGroupBox *cardPanel(QWidget *parent, const QString &title, std::initializer_list<CardValue> values, int perRow = 2);
 // A date picker showing "yyyy-MM-dd" with its calendar.
 QDateEdit *dateEdit(QWidget *parent, const char *name);
 // Digits only, at most `length` of them.

@@ -1,6 +1,10 @@
 #include "shell/ui/brand.h"
 
+#include "ui/messages.h"
+
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,6 +57,27 @@ QColor groupColor(int group)
                                     QColor(0x3a, 0x9a, 0x5b), QColor(0x8e, 0x44, 0xad), QColor(0xc0, 0x39, 0x2b),
                                     QColor(0x16, 0x8a, 0x8a)};
     return colors[(group >= 0 && group <= 6) ? group : 0];
+}
+
+QLineEdit *passwordBox(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("tpwd"));
+    box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+bool confirms(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_F5 || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void refusePassword(QWidget *dialog, QLineEdit *box, const QString &message)
+{
+    Msg::info(dialog, message);
+    box->clear();
+    box->setFocus();
 }
 
 }

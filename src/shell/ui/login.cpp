@@ -3,7 +3,6 @@
 #include "core/session.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
-#include "ui/messages.h"
 #include "ui/reported.h"
 #include "system/operators.h"
 
@@ -36,9 +35,7 @@ TF_Login::TF_Login(QWidget *parent)
     comAdmin = new QComboBox(RzPanel_Zt1);
     comAdmin->setObjectName(QStringLiteral("comAdmin"));
     comAdmin->setEditable(false);
-    tpwd = new QLineEdit(RzPanel_Zt1);
-    tpwd->setObjectName(QStringLiteral("tpwd"));
-    tpwd->setEchoMode(QLineEdit::Password);
+    tpwd = Brand::passwordBox(RzPanel_Zt1);
     form->addRow(QStringLiteral("用户名称："), comAdmin);
     form->addRow(QStringLiteral("用户密码："), tpwd);
     layout->addWidget(RzPanel_Zt1);
@@ -113,9 +110,7 @@ void TF_Login::btnOKClick()
         }))
         return;
     if (!ok) {
-        Msg::info(this, QStringLiteral("用户密码不正确，请重新输入！"));
-        tpwd->clear();
-        tpwd->setFocus();
+        Brand::refusePassword(this, tpwd, QStringLiteral("用户密码不正确，请重新输入！"));
         return;
     }
     m_keepRunning = true;
@@ -133,18 +128,12 @@ void TF_Login::btnCancelClick()
 
 void TF_Login::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F5:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (Brand::confirms(event))
         btnOKClick();
-        return;
-    case Qt::Key_Escape:
+    else if (event->key() == Qt::Key_Escape)
         btnCancelClick();
-        return;
-    default:
+    else
         QDialog::keyPressEvent(event);
-    }
 }
 
 void TF_Login::done(int result)

@@ -104,6 +104,15 @@ QString glyphFor(const QString &caption)
 
 const QString kHelpFile = QStringLiteral("readme.htm");
 
+// A bar of the window's frame: named for its style sheet to address it.
+QFrame *frameBar(QWidget *parent, const char *name, const QString &styleSheet)
+{
+    auto *bar = new QFrame(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setStyleSheet(styleSheet);
+    return bar;
+}
+
 }
 
 TF_MainForm::TF_MainForm(QWidget *parent)
@@ -218,14 +227,12 @@ QToolButton *TF_MainForm::menuButton(const QString &control, QWidget *parent)
 
 void TF_MainForm::buildTopBar(QWidget *parent)
 {
-    RzPanel_Top = new QFrame(parent);
-    RzPanel_Top->setObjectName(QStringLiteral("RzPanel_Top"));
-    RzPanel_Top->setFixedHeight(100);
-    RzPanel_Top->setStyleSheet(QStringLiteral(
+    RzPanel_Top = frameBar(parent, "RzPanel_Top", QStringLiteral(
         "#RzPanel_Top { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #2e75b6); }"
         "#RzPanel_Top QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 6px; }"
         "#RzPanel_Top QToolButton:hover { background: rgba(255,255,255,40); }"
         "#RzPanel_Top QLabel { color: white; }"));
+    RzPanel_Top->setFixedHeight(100);
     auto *h = new QHBoxLayout(RzPanel_Top);
     h->setContentsMargins(20, 8, 16, 8);
     auto *title = new QLabel(RzPanel_Top);
@@ -247,14 +254,12 @@ void TF_MainForm::buildTopBar(QWidget *parent)
 
 void TF_MainForm::buildLeftColumn(QWidget *parent)
 {
-    RzPanel_Left = new QFrame(parent);
-    RzPanel_Left->setObjectName(QStringLiteral("RzPanel_Left"));
-    RzPanel_Left->setFixedWidth(144);
-    RzPanel_Left->setStyleSheet(QStringLiteral(
+    RzPanel_Left = frameBar(parent, "RzPanel_Left", QStringLiteral(
         "#RzPanel_Left { background: #24405e; }"
         "#RzPanel_Left QToolButton { color: #e6eef7; background: transparent; border: none; padding: 4px; text-align: left; }"
         "#RzPanel_Left QToolButton:hover { background: #2f5478; }"
         "#RzPanel_Left QLabel { color: white; }"));
+    RzPanel_Left->setFixedWidth(144);
     auto *v = new QVBoxLayout(RzPanel_Left);
     v->setContentsMargins(0, 10, 0, 10);
     v->setSpacing(2);
@@ -359,12 +364,10 @@ QWidget *TF_MainForm::buildPanel(int group, QWidget *parent)
 
 void TF_MainForm::buildStatusBar(QWidget *parent)
 {
-    RzPanel_Foot = new QFrame(parent);
-    RzPanel_Foot->setObjectName(QStringLiteral("RzPanel_Foot"));
-    RzPanel_Foot->setFixedHeight(24);
-    RzPanel_Foot->setStyleSheet(QStringLiteral(
+    RzPanel_Foot = frameBar(parent, "RzPanel_Foot", QStringLiteral(
         "#RzPanel_Foot { background: #e3e9f0; border-top: 1px solid #b8c6d6; }"
         "#RzPanel_Foot QLabel { color: #2b3d50; padding: 0 10px; border-right: 1px solid #c3cfdc; }"));
+    RzPanel_Foot->setFixedHeight(24);
     auto *h = new QHBoxLayout(RzPanel_Foot);
     h->setContentsMargins(4, 0, 4, 0);
     h->setSpacing(0);

@@ -3,7 +3,6 @@
 #include "core/session.h"
 #include "core/rights.h"
 #include "shell/ui/brand.h"
-#include "ui/messages.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -32,9 +31,7 @@ TF_Xtsd::TF_Xtsd(QWidget *parent)
     form->setVerticalSpacing(12);
     lAdmin = new QLabel(this);
     lAdmin->setObjectName(QStringLiteral("lAdmin"));
-    tpwd = new QLineEdit(this);
-    tpwd->setObjectName(QStringLiteral("tpwd"));
-    tpwd->setEchoMode(QLineEdit::Password);
+    tpwd = Brand::passwordBox(this);
     form->addRow(QStringLiteral("操作员："), lAdmin);
     form->addRow(QStringLiteral("密  码："), tpwd);
     layout->addLayout(form);
@@ -68,9 +65,7 @@ void TF_Xtsd::FormActivate()
 void TF_Xtsd::btnOKClick()
 {
     if (!Credentials::unlock(tpwd->text())) {
-        Msg::info(this, QStringLiteral("用户密码错误，请重新输入！"));
-        tpwd->clear();
-        tpwd->setFocus();
+        Brand::refusePassword(this, tpwd, QStringLiteral("用户密码错误，请重新输入！"));
         return;
     }
     m_unlocked = true;
@@ -84,17 +79,10 @@ void TF_Xtsd::reject()
 
 void TF_Xtsd::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F5:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (Brand::confirms(event))
         btnOKClick();
-        return;
-    case Qt::Key_Escape:
-        return;
-    default:
+    else if (event->key() != Qt::Key_Escape)
         QDialog::keyPressEvent(event);
-    }
 }
 
 void TF_Xtsd::closeEvent(QCloseEvent *event)

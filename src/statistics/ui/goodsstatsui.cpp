@@ -8,6 +8,7 @@
 #include "ui/chart.h"
 #include "ui/classtree.h"
 #include "ui/grid.h"
+#include "ui/inputfilter.h"
 #include "ui/messages.h"
 #include "ui/named.h"
 #include "ui/printservice.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 GoodsClassPanel::GoodsClassPanel(QWidget *window, QLineEdit *box) : QFrame(window), m_box(box)
@@ -103,6 +105,28 @@ QLineEdit *classBox(QWidget *parent, const char *name)
         QCoreApplication::sendEvent(box, &press);
     });
     return box;
+}
+
+QLineEdit *keyBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QLineEdit(parent), name);
+    box->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    TypingFilter::install(box);
+    return box;
+}
+
+ClassChartPage classChartPage(QWidget *parent)
+{
+    ClassChartPage c;
+    c.page = new QWidget(parent);
+    c.chart = named(new QilanChart(c.page), "DBChart_Tjh");
+    c.bars = named(new QRadioButton(QStringLiteral("柱状显示"), c.page), "rZxt");
+    c.pie = named(new QRadioButton(QStringLiteral("饼状显示"), c.page), "rBzt");
+    c.bars->setChecked(true);
+    auto *layout = new QVBoxLayout(c.page);
+    layout->addLayout(GoodsGrids::buttonRow({c.bars, c.pie}));
+    layout->addWidget(c.chart, 1);
+    return c;
 }
 
 void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,

@@ -5,6 +5,7 @@
 class ClassTree;
 class QDate;
 class QLineEdit;
+class QRadioButton;
 class QilanChart;
 class QilanGrid;
 class QueryModel;
@@ -41,6 +42,16 @@ QList<ClassNode> classNodes();
 // or on the arrow at its end, shows the window's class tree (the window
 // watches the box for the mouse press).
 QLineEdit *classBox(QWidget *parent, const char *name);
+// The goods name or code box of a filter row, hinting "回车键开始查询".
+QLineEdit *keyBox(QWidget *parent, const char *name);
+// The page of the class chart: "柱状显示" (`rZxt`, chosen) and "饼状显示"
+// (`rBzt`) above the chart (`DBChart_Tjh`).
+struct ClassChartPage {
+    QWidget *page = nullptr;
+    QilanChart *chart = nullptr;
+    QRadioButton *bars = nullptr, *pie = nullptr;
+};
+ClassChartPage classChartPage(QWidget *parent);
 // The class chart: one bar (or pie slice, label and percent) per class of
 // the rows, from their gcname and zje; no legend.
 void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,

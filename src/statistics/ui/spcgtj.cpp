@@ -158,9 +158,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     const PeriodPickers period = buildPeriodPickers(this, "tdate1", "tdate2", "btnMenu", [this] { btnSearch1Click(); });
     tdate1 = period.from;
     tdate2 = period.to;
-    tName = named(new QLineEdit(this), "tName");
-    tName->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    TypingFilter::install(tName);
+    tName = GoodsStatsUi::keyBox(this, "tName");
     tsplb = GoodsStatsUi::classBox(this, "tsplb");
     auto *btnSearch1 = GoodsGrids::button(this, "btnSearch1", QStringLiteral("统计(F2)"));
     auto *btn_Search1 = GoodsGrids::button(this, "btn_Search1", QStringLiteral("高级查找"));
@@ -222,20 +220,14 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
         g->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
 
-    auto *chartPage = named(new QWidget(this), "cxTab4");
-    DBChart_Tjh = named(new QilanChart(chartPage), "DBChart_Tjh");
-    rZxt = named(new QRadioButton(QStringLiteral("柱状显示"), chartPage), "rZxt");
-    rBzt = named(new QRadioButton(QStringLiteral("饼状显示"), chartPage), "rBzt");
-    rZxt->setChecked(true);
-    auto *chartLayout = new QVBoxLayout(chartPage);
-    chartLayout->addLayout(GoodsGrids::buttonRow({rZxt, rBzt}));
-    chartLayout->addWidget(DBChart_Tjh, 1);
+    m_chart = GoodsStatsUi::classChartPage(this);
+    m_chart.page->setObjectName(QStringLiteral("cxTab4"));
 
     m_pages = named(new QTabWidget(this), "cxTabs");
     m_pages->addTab(cxGrid1View, QStringLiteral("商品采购明细表"));
     m_pages->addTab(cxGrid2View, QStringLiteral("商品采购汇总表"));
     m_pages->addTab(cxGrid3View, QStringLiteral("商品采购分类统计表"));
-    m_pages->addTab(chartPage, QStringLiteral("商品采购额分类图表显示"));
+    m_pages->addTab(m_chart.page, QStringLiteral("商品采购额分类图表显示"));
 
     RzPanel_GClass = new GoodsClassPanel(this, tsplb);
     RzPanel_GClass->setGeometry(420, 40, 280, 360);
@@ -258,7 +250,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
         if (!m_activating)
             btnSearch1Click();
     });
-    connect(rZxt, &QRadioButton::toggled, this, &TF_Spcgtj::setChartValue);
+    connect(m_chart.bars, &QRadioButton::toggled, this, &TF_Spcgtj::setChartValue);
     connect(btn_Search1, &QPushButton::clicked, this, &TF_Spcgtj::btn_Search1Click);
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spcgtj::btn_ChaKanClick);
     connect(cxGrid1View, &QilanGrid::rowDoubleClicked, this, &TF_Spcgtj::btn_ChaKanClick);
@@ -284,7 +276,7 @@ void TF_Spcgtj::FormActivate()
     tName->clear();
     tsplb->setText(AllClasses);
     m_classCode.clear();
-    rZxt->setChecked(true);
+    m_chart.bars->setChecked(true);
     RzPanel_GClass->reload();
     btnSearch1Click();
     m_activating = false;
@@ -347,11 +339,11 @@ void TF_Spcgtj::btn_Search1Click()
 
 void TF_Spcgtj::setChartValue()
 {
-    GoodsStatsUi::drawClassChart(DBChart_Tjh, *m_classes,
+    GoodsStatsUi::drawClassChart(m_chart.chart, *m_classes,
                                  QStringLiteral("分类采购额(%1至%2)")
                                      .arg(tdate1->date().toString(DisplayFormat::DayFormat),
                                           tdate2->date().toString(DisplayFormat::DayFormat)),
-                                 QStringLiteral("采购额(元)"), rBzt->isChecked());
+                                 QStringLiteral("采购额(元)"), m_chart.pie->isChecked());
 }
 
 void TF_Spcgtj::btn_ChaKanClick()

@@ -2,15 +2,13 @@
 #include "ui/qilanform.h"
 #include "ui/windowentry.h"
 #include "statistics/goodspurchasestats.h"
+#include "statistics/ui/goodsstatsui.h"
 
-class GoodsClassPanel;
 class KccxSupplierPanel;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QRadioButton;
 class QTabWidget;
-class QilanChart;
 class QilanGrid;
 class QueryModel;
 
@@ -57,7 +55,7 @@ public:
     GoodsPurchaseStats::Criteria criteria() const;
     const GoodsPurchaseStats::Find &pendingFind() const { return m_find; }
     QilanGrid *grid(int page) const;
-    QilanChart *chart() const { return DBChart_Tjh; }
+    QilanChart *chart() const { return m_chart.chart; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -73,7 +71,6 @@ private:
     QTabWidget *m_pages;
     QilanGrid *cxGrid1View, *cxGrid2View, *cxGrid3View;
     QueryModel *m_lines, *m_goods, *m_classes;
-    QilanChart *DBChart_Tjh;
-    QRadioButton *rZxt, *rBzt;
+    GoodsStatsUi::ClassChartPage m_chart;
     GoodsClassPanel *RzPanel_GClass;
 };

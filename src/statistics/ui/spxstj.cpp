@@ -79,11 +79,8 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     const PeriodPickers period = buildPeriodPickers(this, "tdate11", "tdate12", "btnMenu1", [this] { btnSearch1Click(); });
     tdate11 = period.from;
     tdate12 = period.to;
-    tName = named(new QLineEdit(this), "tName");
-    tName->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    TypingFilter::install(tName);
+    tName = GoodsStatsUi::keyBox(this, "tName");
     tsplb1 = GoodsStatsUi::classBox(this, "tsplb1");
-    tsplb1->installEventFilter(this);
     comCk = named(new QComboBox(this), "comCk");
     // Room for "所有仓库" and the hint in the skin's font: the filter row
     // is full, so the class box gives way.
@@ -146,22 +143,14 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
         g->addMenuAction(QStringLiteral("导出Excel(&E)"), btn_Export);
     }
 
-    auto *chartPage = new QWidget(this);
-    DBChart_Tjh = named(new QilanChart(chartPage), "DBChart_Tjh");
-    rZxt = named(new QRadioButton(QStringLiteral("柱状显示"), chartPage), "rZxt");
-    rBzt = named(new QRadioButton(QStringLiteral("饼状显示"), chartPage), "rBzt");
-    rZxt->setChecked(true);
-    auto *chartRow = GoodsGrids::buttonRow({rZxt, rBzt});
-    auto *chartLayout = new QVBoxLayout(chartPage);
-    chartLayout->addLayout(chartRow);
-    chartLayout->addWidget(DBChart_Tjh, 1);
+    m_chart = GoodsStatsUi::classChartPage(this);
 
     auto *tab1 = named(new QWidget, "cxTab1");
     cxTab1Pages = named(new QTabWidget(tab1), "cxPageControl2");
     cxTab1Pages->addTab(page(cxGrid1View, "cxTab21"), QStringLiteral("销售商品明细表"));
     cxTab1Pages->addTab(page(cxGrid2View, "cxTab22"), QStringLiteral("销售商品汇总表"));
     cxTab1Pages->addTab(page(cxGrid3View, "cxTab23"), QStringLiteral("销售商品分类统计表"));
-    cxTab1Pages->addTab(page(chartPage, "cxTab24"), QStringLiteral("分类销售额图表显示"));
+    cxTab1Pages->addTab(page(m_chart.page, "cxTab24"), QStringLiteral("分类销售额图表显示"));
     m_suppliers = named(new SpxstjSupplierPage(this), "cxTab2");
     m_members = named(new SpxstjMemberPage(this), "cxTab3");
     cxPageControl = named(new QTabWidget(this), "cxPageControl");
@@ -169,16 +158,9 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     cxPageControl->addTab(m_suppliers, QStringLiteral("按供货商统计"));
     cxPageControl->addTab(m_members, QStringLiteral("会员消费情况"));
 
-    RzPanel_GClass = named(new QFrame(this), "RzPanel_GClass");
-    RzPanel_GClass->setFrameShape(QFrame::Panel);
-    DBTreeView = named(new ClassTree(RzPanel_GClass), "DBTreeView");
-    auto *btnOk2 = GoodsGrids::button(RzPanel_GClass, "btnOk2", QStringLiteral("确定"));
-    auto *btnExit2 = GoodsGrids::button(RzPanel_GClass, "btnExit2", QStringLiteral("退出"));
-    auto *treeLayout = new QVBoxLayout(RzPanel_GClass);
-    treeLayout->addWidget(DBTreeView, 1);
-    treeLayout->addLayout(GoodsGrids::buttonRow({btnOk2, btnExit2}));
+    // One class tree for the class boxes of tab 1 and of the supplier tab.
+    RzPanel_GClass = new GoodsClassPanel(this, tsplb1);
     RzPanel_GClass->setGeometry(300, 70, 280, 360);
-    RzPanel_GClass->hide();
 
     auto *filters = new QHBoxLayout;
     period.addTo(filters, tab1);
@@ -209,7 +191,7 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     };
     connect(cxTab1Pages, &QTabWidget::currentChanged, this, searchAfterChange);
     connect(comCk, &QComboBox::currentIndexChanged, this, searchAfterChange);
-    connect(rZxt, &QRadioButton::toggled, this, &TF_Spxstj::setChartValue);
+    connect(m_chart.bars, &QRadioButton::toggled, this, &TF_Spxstj::setChartValue);
     connect(btn_ChaKan, &QPushButton::clicked, this, &TF_Spxstj::btn_ChaKanClick);
     connect(btn_Search1, &QPushButton::clicked, this, &TF_Spxstj::btn_Search1Click);
     connect(btn_Fx, &QPushButton::clicked, this, &TF_Spxstj::btn_FxClick);
@@ -224,9 +206,7 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     connect(btn_Prin, &QPushButton::clicked, this, &TF_Spxstj::btn_PrinClick);
     connect(btn_Export, &QPushButton::clicked, this, &TF_Spxstj::btn_ExportClick);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnOk2, &QPushButton::clicked, this, &TF_Spxstj::chooseClass);
-    connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Spxstj::chooseClass);
-    connect(btnExit2, &QPushButton::clicked, RzPanel_GClass, &QWidget::hide);
+    connect(RzPanel_GClass, &GoodsClassPanel::chosen, this, &TF_Spxstj::chooseClass);
 }
 
 void TF_Spxstj::FormActivate()
@@ -242,25 +222,12 @@ void TF_Spxstj::FormActivate()
     const QDate today = Clock::today();
     tdate11->setDate(QDate(today.year(), today.month(), 1));
     tdate12->setDate(today);
-    loadClasses();
+    RzPanel_GClass->reload();
     fillCombo(comCk, FilterLists::warehouses(StatAllWarehouses));
     comCk->setCurrentIndex(0);
     cxTab1Pages->setCurrentIndex(0);
     btnSearch1Click();
     m_activating = false;
-}
-
-void TF_Spxstj::loadClasses()
-{
-    DBTreeView->setNodes(GoodsStatsUi::classNodes());
-    DBTreeView->expandAll();
-}
-
-bool TF_Spxstj::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == tsplb1 && event->type() == QEvent::MouseButtonPress)
-        showClasses();
-    return QilanForm::eventFilter(watched, event);
 }
 
 void TF_Spxstj::showClasses()
@@ -280,20 +247,15 @@ void TF_Spxstj::tabChanged(int tab)
         m_members->enter();
 }
 
-void TF_Spxstj::chooseClass()
+void TF_Spxstj::chooseClass(const QString &code, const QString &name)
 {
-    QTreeWidgetItem *item = DBTreeView->currentItem();
-    RzPanel_GClass->hide();
     // The class belongs to the tab whose box opened the tree.
     if (cxPageControl->currentIndex() == 1) {
-        if (item)
-            m_suppliers->setClass(ClassTree::codeOf(item), item->text(0));
+        m_suppliers->setClass(code, name);
         return;
     }
-    if (item) {
-        m_classCode1 = ClassTree::codeOf(item);
-        tsplb1->setText(item->text(0));
-    }
+    m_classCode1 = code;
+    tsplb1->setText(name);
     btnSearch1Click();
 }
 
@@ -347,17 +309,11 @@ void TF_Spxstj::btnSearch1Click()
 
 void TF_Spxstj::setChartValue()
 {
-    DBChart_Tjh->clear();
-    DBChart_Tjh->setLegendVisible(false);
-    DBChart_Tjh->setTitle(QStringLiteral("分类销售额(%1至%2) 统计仓库：%3")
-                              .arg(tdate11->date().toString(DisplayFormat::DayFormat),
-                                   tdate12->date().toString(DisplayFormat::DayFormat), comCk->currentText()));
-    DBChart_Tjh->setAxisTitle(QStringLiteral("销售额(元)"));
-    const QilanChart::Series data = QilanChart::columns(*m_classes, QStringLiteral("gcname"), QStringLiteral("zje"));
-    if (rBzt->isChecked())
-        DBChart_Tjh->addPie(data.labels, data.values, QilanChart::PieLabels::LabelAndPercent);
-    else
-        DBChart_Tjh->addBars(data.labels, data.values, QilanChart::Figures::Money);
+    GoodsStatsUi::drawClassChart(m_chart.chart, *m_classes,
+                                 QStringLiteral("分类销售额(%1至%2) 统计仓库：%3")
+                                     .arg(tdate11->date().toString(DisplayFormat::DayFormat),
+                                          tdate12->date().toString(DisplayFormat::DayFormat), comCk->currentText()),
+                                 QStringLiteral("销售额(元)"), m_chart.pie->isChecked());
 }
 
 // The chart and the summaries have no document or goods behind a point or

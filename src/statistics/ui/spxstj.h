@@ -2,16 +2,13 @@
 #include "ui/qilanform.h"
 #include "ui/windowentry.h"
 #include "statistics/goodsstatistics.h"
+#include "statistics/ui/goodsstatsui.h"
 #include "statistics/ui/spxstj_cx.h"
 
-class ClassTree;
 class QComboBox;
 class QDateEdit;
-class QFrame;
 class QLineEdit;
-class QRadioButton;
 class QTabWidget;
-class QilanChart;
 class QilanGrid;
 class QueryModel;
 class SpxstjMemberPage;
@@ -43,7 +40,7 @@ public:
     // this tab alone.
     GoodsStatistics::SalesCriteria criteria1() const;
     QilanGrid *grid(int page) const;
-    QilanChart *chart() const { return DBChart_Tjh; }
+    QilanChart *chart() const { return m_chart.chart; }
     SpxstjSupplierPage *supplierPage() const { return m_suppliers; }
     SpxstjMemberPage *memberPage() const { return m_members; }
     TF_Spxstj_Cx::Filter filter() const { return m_filter; }
@@ -51,15 +48,13 @@ public:
     TF_Spxstj_Fx *analysis() const { return m_analysis; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void confirm() override;
     void escape() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool refusedOnChart() const;
-    void loadClasses();
-    void chooseClass();
+    void chooseClass(const QString &code, const QString &name);
     void showClasses();
     void tabChanged(int tab);
 
@@ -79,8 +74,6 @@ private:
     QTabWidget *cxTab1Pages;
     QilanGrid *cxGrid1View, *cxGrid2View, *cxGrid3View;
     QueryModel *m_lines, *m_goods, *m_classes;
-    QilanChart *DBChart_Tjh;
-    QRadioButton *rZxt, *rBzt;
-    QFrame *RzPanel_GClass;
-    ClassTree *DBTreeView;
+    GoodsStatsUi::ClassChartPage m_chart;
+    GoodsClassPanel *RzPanel_GClass;
 };

@@ -93,13 +93,17 @@ void TF_Ztgl::btnModiClick()
     reopen(sn);
 }
 
+bool TF_Ztgl::readCurrent(QString &sn, std::optional<AccountSets::Entry> &entry)
+{
+    sn = currentSn();
+    return !sn.isEmpty() && runReported(this, [&] { entry = AccountSets::find(sn); });
+}
+
 void TF_Ztgl::btnDeleClick()
 {
-    const QString sn = currentSn();
-    if (sn.isEmpty())
-        return;
+    QString sn;
     std::optional<AccountSets::Entry> entry;
-    if (!runReported(this, [&] { entry = AccountSets::find(sn); }))
+    if (!readCurrent(sn, entry))
         return;
     if (!entry) {
         reopen();
@@ -127,11 +131,9 @@ void TF_Ztgl::btnBackUpClick()
 
 void TF_Ztgl::btnRestoreClick()
 {
-    const QString sn = currentSn();
-    if (sn.isEmpty())
-        return;
+    QString sn;
     std::optional<AccountSets::Entry> entry;
-    if (!runReported(this, [&] { entry = AccountSets::find(sn); }))
+    if (!readCurrent(sn, entry))
         return;
     if (entry && AccountSets::isOpenSet(*entry)) {
         Msg::info(this, AccountSets::openSetRestoreRefusal());

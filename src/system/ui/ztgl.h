@@ -7,6 +7,7 @@
 #include <optional>
 
 namespace AccountSets {
+struct Entry;
 struct Result;
 }
 
@@ -39,6 +40,10 @@ public:
 private:
     void reopen(const QString &selectSn = QString());
     QString currentSn() const;
+    // The set the list stands on, read again into `sn` and `entry` (no
+    // entry when it is gone); false when the list stands on none or the
+    // read failed (shown).
+    bool readCurrent(QString &sn, std::optional<AccountSets::Entry> &entry);
 
     QueryModel *QueryXtzt;
     QilanGrid *cxGrid1;
