@@ -29,6 +29,13 @@ QMenu *buildDateMenu(QWidget *parent, std::function<void(const QDate &, const QD
     return menu;
 }
 
+void setThisMonth(QDateEdit *from, QDateEdit *to)
+{
+    const QDate today = Clock::today();
+    from->setDate(QDate(today.year(), today.month(), 1));
+    to->setDate(today);
+}
+
 PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
                                  std::function<void()> onPick)
 {

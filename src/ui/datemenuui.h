@@ -26,5 +26,9 @@ struct PeriodPickers {
     // appended to a row.
     void addTo(QHBoxLayout *row, QWidget *labelParent, const QString &label = QString()) const;
 };
+// Sets the pickers to this month so far: its first day to today (by the
+// program's clock).
+void setThisMonth(QDateEdit *from, QDateEdit *to);
+
 PeriodPickers buildPeriodPickers(QWidget *parent, const char *fromName, const char *toName, const char *menuName,
                                  std::function<void()> onPick);

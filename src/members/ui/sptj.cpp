@@ -346,9 +346,7 @@ void TF_Sptj::pageChanged(int index)
         return;
     if (!m_keepKey)
         tgkey->clear();
-    const QDate today = Clock::today();
-    tdate11->setDate(QDate(today.year(), today.month(), 1));
-    tdate12->setDate(today);
+    setThisMonth(tdate11, tdate12);
     m_keepKey = false;
     searchLog();
 }

@@ -337,9 +337,7 @@ void TF_Cwbb::FormActivate()
 {
     m_loading = true;
     m_key->clear();
-    const QDate today = Clock::today();
-    m_from1->setDate(QDate(today.year(), today.month(), 1));
-    m_to1->setDate(today);
+    setThisMonth(m_from1, m_to1);
     {
         const QSignalBlocker quiet(m_page);
         m_page->setCurrentIndex(0);

@@ -129,6 +129,15 @@ ClassChartPage classChartPage(QWidget *parent)
     return c;
 }
 
+StatModels ownModels(QilanGrid *lines, QilanGrid *goods, QilanGrid *classes)
+{
+    const StatModels models{GoodsGrids::ownModel(lines), GoodsGrids::ownModel(goods), GoodsGrids::ownModel(classes)};
+    lines->setStretchColumn(QStringLiteral("g_name"));
+    goods->setStretchColumn(QStringLiteral("gname"));
+    classes->setStretchColumn(QStringLiteral("gcname"));
+    return models;
+}
+
 void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,
                     bool pie)
 {

@@ -52,6 +52,12 @@ struct ClassChartPage {
     QRadioButton *bars = nullptr, *pie = nullptr;
 };
 ClassChartPage classChartPage(QWidget *parent);
+// The models of a goods statistics window's three lists: its lines, goods
+// and classes, each list stretching its goods or class name.
+struct StatModels {
+    QueryModel *lines = nullptr, *goods = nullptr, *classes = nullptr;
+};
+StatModels ownModels(QilanGrid *lines, QilanGrid *goods, QilanGrid *classes);
 // The class chart: one bar (or pie slice, label and percent) per class of
 // the rows, from their gcname and zje; no legend.
 void drawClassChart(QilanChart *chart, QueryModel &classes, const QString &title, const QString &axisTitle,

@@ -211,12 +211,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : QilanForm(parent)
     cxGrid3View->setFooter({{"gcname", GridFooter::Count, QStringLiteral("记录数：")},
                             {"sl", GridFooter::Sum},
                             {"zje", GridFooter::Sum}});
-    m_lines = GoodsGrids::ownModel(cxGrid1View);
-    m_goods = GoodsGrids::ownModel(cxGrid2View);
-    m_classes = GoodsGrids::ownModel(cxGrid3View);
-    cxGrid1View->setStretchColumn(QStringLiteral("g_name"));
-    cxGrid2View->setStretchColumn(QStringLiteral("gname"));
-    cxGrid3View->setStretchColumn(QStringLiteral("gcname"));
+    m_models = GoodsStatsUi::ownModels(cxGrid1View, cxGrid2View, cxGrid3View);
     for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
         g->addMenuAction(QStringLiteral("导出为Excel(&E)"), btn_Export);
 
@@ -270,9 +265,7 @@ void TF_Spcgtj::FormActivate()
     m_find = {};
     RzPanel_GClass->hide();
     m_pages->setCurrentIndex(0);
-    const QDate today = Clock::today();
-    tdate1->setDate(QDate(today.year(), today.month(), 1));
-    tdate2->setDate(today);
+    setThisMonth(tdate1, tdate2);
     tName->clear();
     tsplb->setText(AllClasses);
     m_classCode.clear();
@@ -319,7 +312,7 @@ void TF_Spcgtj::btnSearch1Click()
     // The find choices narrow this one search; the next lists without them.
     m_find = {};
     const int page = m_pages->currentIndex();
-    QueryModel *model = page == 0 ? m_lines : page == 1 ? m_goods : m_classes;
+    QueryModel *model = page == 0 ? m_models.lines : page == 1 ? m_models.goods : m_models.classes;
     GoodsGrids::open(this, model, [&] { GoodsStatistics::open(*model, page == 0 ? &GoodsPurchaseStats::lines : page == 1 ? &GoodsPurchaseStats::byGoods : &GoodsPurchaseStats::byClass, c); });
     if (page == 3)
         setChartValue();
@@ -339,7 +332,7 @@ void TF_Spcgtj::btn_Search1Click()
 
 void TF_Spcgtj::setChartValue()
 {
-    GoodsStatsUi::drawClassChart(m_chart.chart, *m_classes,
+    GoodsStatsUi::drawClassChart(m_chart.chart, *m_models.classes,
                                  QStringLiteral("分类采购额(%1至%2)")
                                      .arg(tdate1->date().toString(DisplayFormat::DayFormat),
                                           tdate2->date().toString(DisplayFormat::DayFormat)),

@@ -70,7 +70,7 @@ private:
     QLineEdit *tName, *tsplb;
     QTabWidget *m_pages;
     QilanGrid *cxGrid1View, *cxGrid2View, *cxGrid3View;
-    QueryModel *m_lines, *m_goods, *m_classes;
+    GoodsStatsUi::StatModels m_models;
     GoodsStatsUi::ClassChartPage m_chart;
     GoodsClassPanel *RzPanel_GClass;
 };

@@ -131,12 +131,7 @@ TF_Spxstj::TF_Spxstj(QWidget *parent) : QilanForm(parent)
     for (QilanGrid *g : {cxGrid1View, cxGrid2View, cxGrid3View})
         for (const char *f : {"gl_sl", "sl"})
             g->model()->setColumnTip(QLatin1String(f), QStringLiteral("已扣退货，含计次消费"));
-    m_lines = GoodsGrids::ownModel(cxGrid1View);
-    m_goods = GoodsGrids::ownModel(cxGrid2View);
-    m_classes = GoodsGrids::ownModel(cxGrid3View);
-    cxGrid1View->setStretchColumn(QStringLiteral("g_name"));
-    cxGrid2View->setStretchColumn(QStringLiteral("gname"));
-    cxGrid3View->setStretchColumn(QStringLiteral("gcname"));
+    m_models = GoodsStatsUi::ownModels(cxGrid1View, cxGrid2View, cxGrid3View);
     for (QilanGrid *g : {cxGrid1View, cxGrid2View}) {
         g->addMenuAction(QStringLiteral("单品分析(&Y)"), btn_Fx);
         g->addMenuAction(QStringLiteral("查看单据(&Z)"), btn_ChaKan);
@@ -219,9 +214,7 @@ void TF_Spxstj::FormActivate()
     tsplb1->setText(AllSaleClasses);
     m_classCode1.clear();
     tName->clear();
-    const QDate today = Clock::today();
-    tdate11->setDate(QDate(today.year(), today.month(), 1));
-    tdate12->setDate(today);
+    setThisMonth(tdate11, tdate12);
     RzPanel_GClass->reload();
     fillCombo(comCk, FilterLists::warehouses(StatAllWarehouses));
     comCk->setCurrentIndex(0);
@@ -290,7 +283,7 @@ void TF_Spxstj::btnSearch1Click()
     const SalesCriteria c = criteria1();
     const int page = cxTab1Pages->currentIndex();
     // Only the list in sight is read, so a page change re-reads its own.
-    QueryModel *model = page == 0 ? m_lines : page == 1 ? m_goods : m_classes;
+    QueryModel *model = page == 0 ? m_models.lines : page == 1 ? m_models.goods : m_models.classes;
     if (page == 0) {
         // A long period's lines: the first screen at once, the rest on a
         // worker, the footers waiting for it.
@@ -309,7 +302,7 @@ void TF_Spxstj::btnSearch1Click()
 
 void TF_Spxstj::setChartValue()
 {
-    GoodsStatsUi::drawClassChart(m_chart.chart, *m_classes,
+    GoodsStatsUi::drawClassChart(m_chart.chart, *m_models.classes,
                                  QStringLiteral("分类销售额(%1至%2) 统计仓库：%3")
                                      .arg(tdate11->date().toString(DisplayFormat::DayFormat),
                                           tdate12->date().toString(DisplayFormat::DayFormat), comCk->currentText()),

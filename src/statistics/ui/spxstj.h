@@ -73,7 +73,7 @@ private:
     QComboBox *comCk;
     QTabWidget *cxTab1Pages;
     QilanGrid *cxGrid1View, *cxGrid2View, *cxGrid3View;
-    QueryModel *m_lines, *m_goods, *m_classes;
+    GoodsStatsUi::StatModels m_models;
     GoodsStatsUi::ClassChartPage m_chart;
     GoodsClassPanel *RzPanel_GClass;
 };

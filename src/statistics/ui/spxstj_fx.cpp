@@ -4,6 +4,7 @@
 #include "documents/ui/goodsgrids.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "ui/datemenuui.h"
 #include "ui/chart.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -143,9 +144,7 @@ void TF_Spxstj_Fx::showDayChart()
 {
     RzPanel_Fx2->hide();
     RzPanel_Fx1->show();
-    const QDate today = Clock::today();
-    tdate11->setDate(QDate(today.year(), today.month(), 1));
-    tdate12->setDate(today);
+    setThisMonth(tdate11, tdate12);
     rRfx->setChecked(true);
     btnSearch1Click();
 }

@@ -38,12 +38,6 @@ const QString PageAllClasses = QStringLiteral("所有类别");
 const QString AllSuppliers = QStringLiteral("全部供货商");
 const QString &PageFigure = DisplayFormat::QuantityPattern;
 
-void thisMonth(QDateEdit *from, QDateEdit *to)
-{
-    const QDate today = Clock::today();
-    from->setDate(QDate(today.year(), today.month(), 1));
-    to->setDate(today);
-}
 
 QVBoxLayout *pageLayout(QWidget *page, QHBoxLayout *filters)
 {
@@ -210,7 +204,7 @@ void SpxstjSupplierPage::enter()
     m_zone.clear();
     m_type.clear();
     m_classCode.clear();
-    thisMonth(tdate21, tdate22);
+    setThisMonth(tdate21, tdate22);
     tsplb2->setText(PageAllClasses);
     tghs->setText(AllSuppliers);
     RzPanel_Ghs->setRows(&FilterLists::suppliers);
@@ -388,7 +382,7 @@ void SpxstjMemberPage::loadMembers(const QDate &today)
 
 void SpxstjMemberPage::enter()
 {
-    thisMonth(tdate31, tdate32);
+    setThisMonth(tdate31, tdate32);
     comZt->setCurrentIndex(0);
     tkh->clear();
     m_member.clear();

@@ -166,9 +166,7 @@ void TF_Ywycgtj::FormActivate()
     m_supplier.clear();
     m_supplierName.clear();
     Label4->clear();
-    const QDate today = Clock::today();
-    tdate1->setDate(QDate(today.year(), today.month(), 1));
-    tdate2->setDate(today);
+    setThisMonth(tdate1, tdate2);
     fillSalesmen(comUser, AllSalesmen);
     selectSalesman(comUser, m_salesman);
     cxPage->setCurrentIndex(0);

@@ -268,9 +268,7 @@ void TF_Ywyxstj::FormActivate()
     m_customer.clear();
     m_customerName.clear();
     Label4->clear();
-    const QDate today = Clock::today();
-    tdate1->setDate(QDate(today.year(), today.month(), 1));
-    tdate2->setDate(today);
+    setThisMonth(tdate1, tdate2);
     fillSalesmen(comUser, SalesmanAllEmployees);
     selectSalesman(comUser, m_salesman);
     cxTab->setCurrentIndex(0);
@@ -341,9 +339,7 @@ void TF_Ywyxstj::setYwyDetailList2()
 
 void TF_Ywyxstj::enterPerformance()
 {
-    const QDate today = Clock::today();
-    tdate3->setDate(QDate(today.year(), today.month(), 1));
-    tdate4->setDate(today);
+    setThisMonth(tdate3, tdate4);
     fillSalesmen(comUser1, SalesmanAllEmployees);
     comUser1->setCurrentIndex(0);
     {
