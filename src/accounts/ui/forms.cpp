@@ -22,7 +22,7 @@ void openCustomerAccounts(QWidget *parent, const Openers::CustomerAccounts &requ
              : request.start == Openers::CustomerAccounts::Start::Receipts ? TF_WlzwKh::Request::Receipts
                                                                            : TF_WlzwKh::Request::None;
     r.customerKey = request.key.trimmed();
-    r.fromReturnWindow = request.fromReturnWindow;
+    r.intoOpenReturn = request.intoOpenReturn;
     TF_WlzwKh::open(parent, r);
 }
 }

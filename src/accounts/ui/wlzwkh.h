@@ -3,6 +3,7 @@
 #include "ui/qilanform.h"
 
 #include <QDate>
+#include <functional>
 
 class QueryModel;
 class CustomerStatsPage;
@@ -23,7 +24,9 @@ public:
     struct Request {
         enum Mode { None, Documents, Receipts } mode = None;
         QString customerKey;
-        bool fromReturnWindow = false;
+        // Opened from a customer return: the sale of a whole return goes
+        // into it (Openers::CustomerAccounts::intoOpenReturn).
+        std::function<bool(QWidget *over, const QString &saleNo)> intoOpenReturn;
     };
     explicit TF_WlzwKh(QWidget *parent = nullptr);
     TF_WlzwKh(QWidget *parent, const Request &request);

@@ -3,7 +3,6 @@
 #include "accounts/partyledger.h"
 #include "accounts/ui/emptylist.h"
 #include "accounts/ui/wlzwkh.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/reported.h"
@@ -26,19 +25,17 @@ void returnSaleWhole(TF_WlzwKh *w)
         Msg::info(w, Sales::ReturnedWholeMessage);
         return;
     }
-    const bool intoOpenReturn = w->request().fromReturnWindow;
-    auto *ret = Forms::instance<TF_Xsth>(w);
-    if (!ret)
+    if (const auto &intoOpenReturn = w->request().intoOpenReturn) {
+        // The return window that opened this one carries on with the lines.
+        if (intoOpenReturn(w, number))
+            w->close();
         return;
-    if (const QString error = ret->takeSale(number); !error.isEmpty()) {
+    }
+    TF_Xsth::Request request;
+    request.take = [number](TF_Xsth *ret) { return ret->takeSale(number); };
+    if (const QString error = TF_Xsth::open(w, request); !error.isEmpty()) {
         Msg::info(w, error);
         return;
     }
-    if (intoOpenReturn) {
-        // The return window that opened this one carries on with the lines.
-        w->close();
-        return;
-    }
-    ret->exec();
     w->btnSearch1Click();
 }

@@ -60,8 +60,11 @@ struct CustomerAccounts {
     // Documents: page 1 searched for key; Receipts: page 5 searched for key.
     Start start = Start::Default;
     QString key;
-    // Opened from the customer return.
-    bool fromReturnWindow = false;
+    // Opened from a customer return: a sale chosen for a whole return goes
+    // into that open return, which copies it under its own number and
+    // answers whether it took it (the window then closes; a refusal is shown
+    // over `over`). Empty: the sale goes into a new return.
+    std::function<bool(QWidget *over, const QString &saleNo)> intoOpenReturn;
 };
 using CustomerAccountsEntry = std::function<void(QWidget *parent, const CustomerAccounts &)>;
 void installCustomerAccounts(CustomerAccountsEntry entry);

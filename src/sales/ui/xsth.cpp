@@ -13,7 +13,6 @@
 #include "platform/clock.h"
 #include "ui/combofill.h"
 #include "platform/figures.h"
-#include "ui/formregistry.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "documents/ui/openers.h"
@@ -157,20 +156,14 @@ void TF_Xsth::buildQueryTab(QWidget *page)
 
 QString TF_Xsth::open(QWidget *parent, const Request &request)
 {
-    // The customers' accounts hand a sale to this window of the run (into
-    // the return that opened them, or into a new one), so the window is
-    // still the registry's one until their request carries the return.
-    auto *w = Forms::instance<TF_Xsth>(parent);
-    if (!w)
-        return {};
+    Windows::Opening<TF_Xsth> w(parent);
     if (request.take) {
-        if (const QString error = request.take(w); !error.isEmpty())
+        if (const QString error = request.take(w.window()); !error.isEmpty())
             return error;
     }
     w->m_historyKey = request.historyKey;
     w->m_overSalesQuery = request.overSalesQuery;
-    Windows::exec(w);
-    w->m_overSalesQuery = false;
+    w.run();
     return {};
 }
 
@@ -201,8 +194,6 @@ void TF_Xsth::FormActivate()
 
 void TF_Xsth::FormClose()
 {
-    // The tie to a sale handed over stays with its lines: a window kept open,
-    // or reopened on the same lines, still marks the sale when it saves.
     m_continuing = false;
 }
 
@@ -395,7 +386,14 @@ void TF_Xsth::openAccounts(Openers::CustomerAccounts::Start start, const QString
     Openers::CustomerAccounts request;
     request.start = start;
     request.key = tghs->text().trimmed();
-    request.fromReturnWindow = true;
+    // A sale chosen there for a whole return comes into this one.
+    request.intoOpenReturn = [this](QWidget *over, const QString &saleNo) {
+        if (const QString error = takeSale(saleNo); !error.isEmpty()) {
+            Msg::info(over, error);
+            return false;
+        }
+        return true;
+    };
     Openers::openCustomerAccounts(this, request, caption);
     chooser->reload();
     reloadLines(true);

@@ -43,7 +43,8 @@ public:
     // A sale taken into this return: the whole sale (tied to the return, so
     // that saving marks it returned whole) or one of its lines. The window
     // takes the sale's member, warehouse, handler, amounts and remark, and
-    // the next opening keeps all of it. "" or the refusal.
+    // an opening that has not shown yet starts on all of it. "" or the
+    // refusal.
     QString takeSale(const QString &saleNo);
     QString takeSaleLine(qint64 saleLineId);
     // The sale this return takes back whole; "" for none.
@@ -84,7 +85,7 @@ private:
     QString m_wholeSaleNo;   // the sale this return takes back whole
     QString m_tieNumber;     // the return number its lines stand under
     Money m_memberRate = Money::fromInt(1);
-    bool m_continuing = false; // the next opening keeps the sale handed over
+    bool m_continuing = false; // the opening starts on the sale handed over
     bool m_skip = false;       // the print dialog came up: the next activation does nothing
     QString m_historyKey;      // the history's search of this opening
     bool m_overSalesQuery = false;

@@ -94,7 +94,7 @@ class TestWlzwKh : public SalesFixture {
     {
         m_window.reset();
         m_window = std::make_unique<TF_WlzwKh>(
-            nullptr, TF_WlzwKh::Request{key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key, false});
+            nullptr, TF_WlzwKh::Request{key.isEmpty() ? TF_WlzwKh::Request::None : TF_WlzwKh::Request::Documents, key});
         m_window->show();
         return m_window.get();
     }

@@ -6,9 +6,9 @@
 #include "accounts/ui/wlzwkh.h"
 #include "masterdata/ui/forms.h"
 #include "modal.h"
+#include "openwindow.h"
 #include "accounts/ui/wlzwkh_stats.h"
 #include "accounts/ui/emptylist.h"
-#include "ui/formregistry.h"
 #include "ui/printfake.h"
 #include "ui/grid.h"
 #include "ui/tips.h"
@@ -34,10 +34,10 @@ class TestWlzwKhDele : public SalesFixture {
 
     // The window built for one opening with the request, as its entry builds it.
     std::unique_ptr<TF_WlzwKh> m_window;
-    TF_WlzwKh *openWindow(bool fromReturnWindow = false)
+    TF_WlzwKh *openWindow()
     {
         m_window.reset();
-        m_window = std::make_unique<TF_WlzwKh>(nullptr, TF_WlzwKh::Request{TF_WlzwKh::Request::None, QString(), fromReturnWindow});
+        m_window = std::make_unique<TF_WlzwKh>(nullptr, TF_WlzwKh::Request{TF_WlzwKh::Request::None, QString()});
         m_window->show();
         return m_window.get();
     }
@@ -95,7 +95,6 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        Forms::destroyAll();
         closeSales();
     }
 
@@ -220,35 +219,47 @@ private slots:
         w->close();
     }
 
-    // Opened from the return window, the sale goes under that window's number
-    // and the accounts window closes; a second sale is refused while it holds
-    // those lines.
+    // Opened from the return window ("客户往来帐务"), the sale goes under that
+    // window's number and the accounts window closes; a second sale is
+    // refused while it holds those lines.
     void returnWholeIntoTheOpenReturnWindow()
     {
         const QString saleNo = postDiscountedSale();
-        auto *ret = Forms::instance<TF_Xsth>();
-        ret->show();
-        const QString returnNo = ret->number();
-        QVERIFY(!returnNo.isEmpty());
+        QVERIFY(whileOpen<TF_Xsth>([] { TF_Xsth::open(nullptr); }, [&](TF_Xsth *ret) {
+            const QString returnNo = ret->number();
+            QVERIFY(!returnNo.isEmpty());
+            const auto openAccounts = [ret] { ret->btnDetail->menu()->actions().at(1)->trigger(); };
+            // Every customer's documents of the month.
+            const auto allCustomers = [](TF_WlzwKh *w) {
+                w->tKhName1->clear();
+                w->btnSearch1Click();
+            };
 
-        TF_WlzwKh *w = openWindow(true);
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), saleNo));
-        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
-        QVERIFY(!w->isVisible());
-        QCOMPARE(ret->number(), returnNo);
-        QCOMPARE(ret->lineGrid->rowCount(), 2);
-        QCOMPARE(ret->payable(), Money::fromInt(54));
+            QVERIFY(whileOpen<TF_WlzwKh>(openAccounts, [&](TF_WlzwKh *w) {
+                allCustomers(w);
+                QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), saleNo));
+                QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+                QVERIFY(!w->isVisible());
+            }));
+            QCOMPARE(ret->number(), returnNo);
+            QCOMPARE(ret->lineGrid->rowCount(), 2);
+            QCOMPARE(ret->payable(), Money::fromInt(54));
+            QCOMPARE(ret->wholeSaleNo(), saleNo);
 
-        w = openWindow(true);
-        QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
-        QString said;
-        answerNextBox(&said);
-        QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
-        QCOMPARE(said, Sales::SaveReturnFirstMessage);
-        QVERIFY(w->isVisible());
-        w->close();
-        answerNextBox(nullptr, QMessageBox::No);
-        ret->close();
+            QVERIFY(whileOpen<TF_WlzwKh>(openAccounts, [&](TF_WlzwKh *w) {
+                allCustomers(w);
+                QVERIFY(w->cxGrid11->locate(QStringLiteral("djh"), MemberOnly));
+                QString said;
+                answerNextBox(&said);
+                QTest::mouseClick(w->btn_Zdth, Qt::LeftButton);
+                QCOMPARE(said, Sales::SaveReturnFirstMessage);
+                QVERIFY(w->isVisible());
+                w->close();
+            }));
+            QCOMPARE(ret->lineGrid->rowCount(), 2);
+            answerNextBox(nullptr, QMessageBox::No);
+            ret->close();
+        }));
     }
 
     // "查看单据" on the receipts and events tabs, by button, menu and double

@@ -116,7 +116,7 @@ private slots:
             QCOMPARE(accountsOpened.size(), 1);
             QVERIFY(accountsOpened.at(0).start == Openers::CustomerAccounts::Start::Documents);
             QCOMPARE(accountsOpened.at(0).key, form->tghs->text());
-            QVERIFY(!accountsOpened.at(0).fromReturnWindow);
+            QVERIFY(!accountsOpened.at(0).intoOpenReturn);
             QCOMPARE(form->partySn(), QString("200001"));
 
             form->tsfje->setValue(50);

@@ -5,7 +5,6 @@
 
 #include "documents/ui/programcontext.h"
 #include "ui/chart.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/printfake.h"
 #include "ui/skins.h"
@@ -51,9 +50,6 @@ private slots:
     void cleanup()
     {
         m_watch.reset();
-        // The customer return is still one window of the run (see
-        // TF_Xsth::open): each test starts without it.
-        Forms::destroyAll();
         close();
     }
 

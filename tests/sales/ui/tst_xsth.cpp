@@ -7,7 +7,6 @@
 
 #include "documents/ui/partychooser.h"
 #include "documents/ui/programcontext.h"
-#include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "documents/ui/openers.h"
 #include "ui/printfake.h"
@@ -78,37 +77,27 @@ private slots:
         editSettings().params.autoPrintDoc = false;
         editSettings().params.allowPriceEdit = true;
         editSettings().params.returnOnlySold = true;
-        // The return is still the one window of the run that the customers'
-        // accounts hand a sale to (see TF_Xsth::open): cleanup deletes it.
-        form = Forms::instance<TF_Xsth>();
-        QVERIFY(form);
-        form->show();
-        QTRY_VERIFY(form->isVisible());
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        close();
-    }
+    void cleanup() { close(); }
 
     void opensOnTheWalkIn()
     {
-        QCOMPARE(form->findChild<QLabel *>("gldjh")->text(), QString("XT240315010001"));
-        QCOMPARE(form->findChild<QLineEdit *>("tkh")->text(), QString("无卡客户"));
-        QCOMPARE(form->partySn(), QString("100001"));
-        QCOMPARE(form->comUser->currentText(), QString("张采购"));
-        QCOMPARE(form->findChild<QLabel *>("lysje")->text(), QString("￥0.00"));
-        QVERIFY(!form->btnModi->isVisible());
-        QVERIFY(form->btnSeleGhs->isVisible());
-        QVERIFY(!form->findChild<QWidget *>("RzPanel_Kh1")->isVisible());
-        QCOMPARE(form->tabs->currentIndex(), 0);
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            QCOMPARE(form->findChild<QLabel *>("gldjh")->text(), QString("XT240315010001"));
+            QCOMPARE(form->findChild<QLineEdit *>("tkh")->text(), QString("无卡客户"));
+            QCOMPARE(form->partySn(), QString("100001"));
+            QCOMPARE(form->comUser->currentText(), QString("张采购"));
+            QCOMPARE(form->findChild<QLabel *>("lysje")->text(), QString("￥0.00"));
+            QVERIFY(!form->btnModi->isVisible());
+            QVERIFY(form->btnSeleGhs->isVisible());
+            QVERIFY(!form->findChild<QWidget *>("RzPanel_Kh1")->isVisible());
+            QCOMPARE(form->tabs->currentIndex(), 0);
+        }));
     }
 
     // The sales window's "退货信息查询" opens on the history, searched for its customer.
     void salesWindowAsksForReturns()
     {
-        form->close();
-        QTRY_VERIFY(!form->isVisible());
         TF_Xsth::Request request;
         request.historyKey = "王会员";
         QVERIFY(whileOpen<TF_Xsth>([&] { TF_Xsth::open(nullptr, request); }, [](TF_Xsth *w) {
@@ -122,70 +111,72 @@ private slots:
     // staged rows are taken.
     void pickerReturnsAtTheMemberDiscount()
     {
-        sell({saleLine("10000001", "10", "3"), saleLine("10000002", "60", "1")});
-        dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values ('10000001',1,1,1,1,'other')");
-        chooseMember("200001");
-        QCOMPARE(form->memberRate(), Money::fromString(u"0.9"));
-        QVERIFY(form->findChild<QWidget *>("RzPanel_Kh1")->isVisible());
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            sell({saleLine("10000001", "10", "3"), saleLine("10000002", "60", "1")});
+            dm().execSql("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values ('10000001',1,1,1,1,'other')");
+            chooseMember("200001");
+            QCOMPARE(form->memberRate(), Money::fromString(u"0.9"));
+            QVERIFY(form->findChild<QWidget *>("RzPanel_Kh1")->isVisible());
 
-        ModalSteps steps;
-        steps.then("TF_Xsth_Add", [](QWidget *w) {
-                auto *picker = qobject_cast<TF_Xsth_Add *>(w);
-                // The search and the goods lists stand under "查询商品列表".
-                auto *box = picker->findChild<QGroupBox *>("gbGoods");
-                QVERIFY(box && box->title() == QString("查询商品列表"));
-                QVERIFY(box->isAncestorOf(picker->tkey) && box->isAncestorOf(picker->goodsGrid));
-                // Goods 10000003 was never sold to the member: not offered.
-                QTRY_COMPARE(picker->shownGrid()->rowCount(), 2);
-                picker->shownGrid()->setCurrentRow(0);
-                picker->btnAddSel->click();
-            })
-            .then("TF_Xsth_Sele", [](QWidget *w) {
-                auto *sele = qobject_cast<TF_Xsth_Sele *>(w);
-                QCOMPARE(sele->tdzl->text(), QString("0.90"));
-                QCOMPARE(sele->tgpjjj->text(), QString("10.00"));
-                sele->tsl->setText("2");
-                QCOMPARE(sele->lzje->text(), QString("￥18.00"));
-                sele->findChild<QPushButton *>("btnOK")->click();
-            })
-            .then("TF_Xsth_Add", [](QWidget *w) {
-                auto *picker = qobject_cast<TF_Xsth_Add *>(w);
-                picker->shownGrid()->setCurrentRow(1);
-                picker->btnAddSel->click();
-            })
-            .then("TF_Xsth_Sele", [](QWidget *w) {
-                w->findChild<QPushButton *>("btnOK")->click();
-            })
-            .then("TF_Xsth_Add", [](QWidget *w) {
-                auto *picker = qobject_cast<TF_Xsth_Add *>(w);
-                QCOMPARE(picker->stagedGrid->rowCount(), 2);
-                // The staged price is the return price, the rate beside it.
-                const QAbstractItemModel *m = picker->stagedGrid->view()->model();
-                const int price = picker->stagedGrid->model()->columnOf("ts_dj");
-                const int rate = picker->stagedGrid->model()->columnOf("ts_dzl");
-                QCOMPARE(m->headerData(price, Qt::Horizontal).toString(), QString("退货单价"));
-                QCOMPARE(m->headerData(rate, Qt::Horizontal).toString(), QString("打折率"));
-                QVERIFY(!picker->stagedGrid->view()->isColumnHidden(rate));
-                QCOMPARE(m->index(0, rate).data().toString(), QString("0.90"));
-                picker->btnOK->click();
-            });
-        steps.start();
-        closeLeftoverModals(form);
-        QTest::keyClick(form, Qt::Key_F2);
-        QCOMPARE(steps.seen, QStringList({"TF_Xsth_Add", "TF_Xsth_Sele", "TF_Xsth_Add", "TF_Xsth_Sele", "TF_Xsth_Add"}));
-        QCOMPARE(form->lineGrid->rowCount(), 2);
-        QCOMPARE(form->payable(), Money::fromInt(72));
-        // Member and warehouse are locked while there are lines.
-        QVERIFY(!form->tghs->isEnabled() && !form->comCk->isEnabled() && !form->btnSeleGhs->isVisible());
-        QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='other'"), QString("1"));
+            ModalSteps steps;
+            steps.then("TF_Xsth_Add", [](QWidget *w) {
+                    auto *picker = qobject_cast<TF_Xsth_Add *>(w);
+                    // The search and the goods lists stand under "查询商品列表".
+                    auto *box = picker->findChild<QGroupBox *>("gbGoods");
+                    QVERIFY(box && box->title() == QString("查询商品列表"));
+                    QVERIFY(box->isAncestorOf(picker->tkey) && box->isAncestorOf(picker->goodsGrid));
+                    // Goods 10000003 was never sold to the member: not offered.
+                    QTRY_COMPARE(picker->shownGrid()->rowCount(), 2);
+                    picker->shownGrid()->setCurrentRow(0);
+                    picker->btnAddSel->click();
+                })
+                .then("TF_Xsth_Sele", [](QWidget *w) {
+                    auto *sele = qobject_cast<TF_Xsth_Sele *>(w);
+                    QCOMPARE(sele->tdzl->text(), QString("0.90"));
+                    QCOMPARE(sele->tgpjjj->text(), QString("10.00"));
+                    sele->tsl->setText("2");
+                    QCOMPARE(sele->lzje->text(), QString("￥18.00"));
+                    sele->findChild<QPushButton *>("btnOK")->click();
+                })
+                .then("TF_Xsth_Add", [](QWidget *w) {
+                    auto *picker = qobject_cast<TF_Xsth_Add *>(w);
+                    picker->shownGrid()->setCurrentRow(1);
+                    picker->btnAddSel->click();
+                })
+                .then("TF_Xsth_Sele", [](QWidget *w) {
+                    w->findChild<QPushButton *>("btnOK")->click();
+                })
+                .then("TF_Xsth_Add", [](QWidget *w) {
+                    auto *picker = qobject_cast<TF_Xsth_Add *>(w);
+                    QCOMPARE(picker->stagedGrid->rowCount(), 2);
+                    // The staged price is the return price, the rate beside it.
+                    const QAbstractItemModel *m = picker->stagedGrid->view()->model();
+                    const int price = picker->stagedGrid->model()->columnOf("ts_dj");
+                    const int rate = picker->stagedGrid->model()->columnOf("ts_dzl");
+                    QCOMPARE(m->headerData(price, Qt::Horizontal).toString(), QString("退货单价"));
+                    QCOMPARE(m->headerData(rate, Qt::Horizontal).toString(), QString("打折率"));
+                    QVERIFY(!picker->stagedGrid->view()->isColumnHidden(rate));
+                    QCOMPARE(m->index(0, rate).data().toString(), QString("0.90"));
+                    picker->btnOK->click();
+                });
+            steps.start();
+            closeLeftoverModals(form);
+            QTest::keyClick(form, Qt::Key_F2);
+            QCOMPARE(steps.seen, QStringList({"TF_Xsth_Add", "TF_Xsth_Sele", "TF_Xsth_Add", "TF_Xsth_Sele", "TF_Xsth_Add"}));
+            QCOMPARE(form->lineGrid->rowCount(), 2);
+            QCOMPARE(form->payable(), Money::fromInt(72));
+            // Member and warehouse are locked while there are lines.
+            QVERIFY(!form->tghs->isEnabled() && !form->comCk->isEnabled() && !form->btnSeleGhs->isVisible());
+            QCOMPARE(scalar("select count(*) from jxc_tempspxf where a_name='other'"), QString("1"));
 
-        form->tsfje->setValue(70);
-        save();
-        QCOMPARE(row("select gl_djh,kh_sn,th_yfje,th_sfje,pos_xj from jxc_xsthd"), QString("XT240315010001/200001/-72/-72/-70"));
-        QCOMPARE(row("select kc_sl from jxc_kcsp where g_sn='10000001'"), QString("19"));
-        QCOMPARE(form->number(), QString("XT240315010002"));
-        QCOMPARE(form->lineGrid->rowCount(), 0);
-        QVERIFY(form->tghs->isEnabled());
+            form->tsfje->setValue(70);
+            save();
+            QCOMPARE(row("select gl_djh,kh_sn,th_yfje,th_sfje,pos_xj from jxc_xsthd"), QString("XT240315010001/200001/-72/-72/-70"));
+            QCOMPARE(row("select kc_sl from jxc_kcsp where g_sn='10000001'"), QString("19"));
+            QCOMPARE(form->number(), QString("XT240315010002"));
+            QCOMPARE(form->lineGrid->rowCount(), 0);
+            QVERIFY(form->tghs->isEnabled());
+        }));
     }
 
     void lineDialogRefusals_data()
@@ -199,31 +190,33 @@ private slots:
     }
     void lineDialogRefusals()
     {
-        QFETCH(QString, rate);
-        QFETCH(QString, quantity);
-        QFETCH(QString, price);
-        QFETCH(QString, message);
-        bool written = false;
-        // The warehouse holds none of goods 10000003: its total stock is shown.
-        dm().execSql("delete from jxc_kcsp where g_sn='10000003'");
-        dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'");
-        const auto line = [&] {
-            TF_Xsth_Sele::open(form, TF_Xsth_Sele::returnLine("10000003", "100001"), Money::fromInt(1),
-                               [&](const Money &, const Money &, const Money &) {
-                                   written = true;
-                                   return QString();
-                               });
-        };
-        closeLeftoverModals(form);
-        QVERIFY(whileOpen<TF_Xsth_Sele>(line, [&](TF_Xsth_Sele *sele) {
-            QCOMPARE(sele->lkc->text(), QString("7"));
-            sele->tdzl->setText(rate);
-            sele->tsl->setText(quantity);
-            sele->tgpjjj->setText(price);
-            QCOMPARE(boxTextDuring([&] { sele->findChild<QPushButton *>("btnOK")->click(); }), message);
-            QVERIFY(sele->isVisible());
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            QFETCH(QString, rate);
+            QFETCH(QString, quantity);
+            QFETCH(QString, price);
+            QFETCH(QString, message);
+            bool written = false;
+            // The warehouse holds none of goods 10000003: its total stock is shown.
+            dm().execSql("delete from jxc_kcsp where g_sn='10000003'");
+            dm().execSql("update jxc_goods set g_kc=7 where g_sn='10000003'");
+            const auto line = [&] {
+                TF_Xsth_Sele::open(form, TF_Xsth_Sele::returnLine("10000003", "100001"), Money::fromInt(1),
+                                   [&](const Money &, const Money &, const Money &) {
+                                       written = true;
+                                       return QString();
+                                   });
+            };
+            closeLeftoverModals(form);
+            QVERIFY(whileOpen<TF_Xsth_Sele>(line, [&](TF_Xsth_Sele *sele) {
+                QCOMPARE(sele->lkc->text(), QString("7"));
+                sele->tdzl->setText(rate);
+                sele->tsl->setText(quantity);
+                sele->tgpjjj->setText(price);
+                QCOMPARE(boxTextDuring([&] { sele->findChild<QPushButton *>("btnOK")->click(); }), message);
+                QVERIFY(sele->isVisible());
+            }));
+            QVERIFY(!written);
         }));
-        QVERIFY(!written);
     }
 
     // A whole sale with its discount line: handed over with member,
@@ -232,85 +225,91 @@ private slots:
     // second whole return of it is refused.
     void wholeSaleHandedOverOnceOnly()
     {
-        const QString saleNo = sell({saleLine("10000001", "10", "10")}, "90", "yh");
-        QCOMPARE(form->takeSale(saleNo), QString());
-        QCOMPARE(form->lineGrid->rowCount(), 2);
-        QCOMPARE(form->tghs->text(), QString("王会员"));
-        QCOMPARE(form->partySn(), QString("200001"));
-        QCOMPARE(form->tnote->text(), QString("备注"));
-        QCOMPARE(form->comUser->currentText(), scalar("select u_name from jxc_user where u_sn='100002'"));
-        QCOMPARE(form->payable(), Money::fromInt(90));
-        QCOMPARE(form->paid(), Money::fromInt(90));
-        QVERIFY(!form->tghs->isEnabled());
-        // A second sale does not join a return holding lines.
-        QCOMPARE(form->takeSale(saleNo), Sales::SaveReturnFirstMessage);
-        ModalSteps f7;
-        f7.answer();
-        f7.start();
-        QTest::keyClick(form, Qt::Key_F7);
-        QCOMPARE(f7.seen, QStringList{"请先保存本次的退货单据！"});
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            const QString saleNo = sell({saleLine("10000001", "10", "10")}, "90", "yh");
+            QCOMPARE(form->takeSale(saleNo), QString());
+            QCOMPARE(form->lineGrid->rowCount(), 2);
+            QCOMPARE(form->tghs->text(), QString("王会员"));
+            QCOMPARE(form->partySn(), QString("200001"));
+            QCOMPARE(form->tnote->text(), QString("备注"));
+            QCOMPARE(form->comUser->currentText(), scalar("select u_name from jxc_user where u_sn='100002'"));
+            QCOMPARE(form->payable(), Money::fromInt(90));
+            QCOMPARE(form->paid(), Money::fromInt(90));
+            QVERIFY(!form->tghs->isEnabled());
+            // A second sale does not join a return holding lines.
+            QCOMPARE(form->takeSale(saleNo), Sales::SaveReturnFirstMessage);
+            ModalSteps f7;
+            f7.answer();
+            f7.start();
+            QTest::keyClick(form, Qt::Key_F7);
+            QCOMPARE(f7.seen, QStringList{"请先保存本次的退货单据！"});
 
-        // Fewer goods come back: the due is all lines, the discount line too.
-        form->lineGrid->setCurrentRow(0);
-        ModalSteps modify;
-        modify.then("TF_Xsth_Sele", [](QWidget *w) {
-            auto *sele = qobject_cast<TF_Xsth_Sele *>(w);
-            QCOMPARE(sele->tsl->text(), QString("10"));
-            sele->tsl->setText("5");
-            sele->findChild<QPushButton *>("btnOK")->click();
-        });
-        modify.start();
-        closeLeftoverModals(form);
-        form->btnModi->click();
-        QCOMPARE(modify.seen, QStringList{"TF_Xsth_Sele"});
-        QCOMPARE(form->payable(), Money::fromInt(40));
+            // Fewer goods come back: the due is all lines, the discount line too.
+            form->lineGrid->setCurrentRow(0);
+            ModalSteps modify;
+            modify.then("TF_Xsth_Sele", [](QWidget *w) {
+                auto *sele = qobject_cast<TF_Xsth_Sele *>(w);
+                QCOMPARE(sele->tsl->text(), QString("10"));
+                sele->tsl->setText("5");
+                sele->findChild<QPushButton *>("btnOK")->click();
+            });
+            modify.start();
+            closeLeftoverModals(form);
+            form->btnModi->click();
+            QCOMPARE(modify.seen, QStringList{"TF_Xsth_Sele"});
+            QCOMPARE(form->payable(), Money::fromInt(40));
 
-        save();
-        QCOMPARE(row("select th_yfje,th_sfje,kh_sn from jxc_xsthd"), QString("-40/-40/200001"));
-        QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("1"));
-        QCOMPARE(scalar("select count(*) from jxc_kcsp where g_sn='00000000'"), QString("0"));
-        QCOMPARE(form->takeSale(saleNo), QString("该单据已经进行过整单退货，不能重复退货！"));
-        QCOMPARE(form->lineGrid->rowCount(), 0);
+            save();
+            QCOMPARE(row("select th_yfje,th_sfje,kh_sn from jxc_xsthd"), QString("-40/-40/200001"));
+            QCOMPARE(scalar("select ls_th from jxc_lsxsd where gl_djh=?", {saleNo}), QString("1"));
+            QCOMPARE(scalar("select count(*) from jxc_kcsp where g_sn='00000000'"), QString("0"));
+            QCOMPARE(form->takeSale(saleNo), QString("该单据已经进行过整单退货，不能重复退货！"));
+            QCOMPARE(form->lineGrid->rowCount(), 0);
+        }));
     }
 
     // Closing keeps the tie to the sale handed over: 取消, and 是 whose
     // confirmation is declined, keep the window with its lines and the tie.
     void closingKeepsTheTie()
     {
-        const QString saleNo = sell({saleLine("10000001", "10", "2")});
-        QCOMPARE(form->takeSale(saleNo), QString());
-        ModalSteps cancel;
-        cancel.answer(QMessageBox::Cancel);
-        cancel.start();
-        form->close();
-        QVERIFY(form->isVisible());
-        QCOMPARE(form->wholeSaleNo(), saleNo);
-        ModalSteps yes;
-        yes.answer(QMessageBox::Yes).answer(QMessageBox::No);
-        yes.start();
-        form->close();
-        QCOMPARE(yes.seen.size(), 2);
-        QVERIFY(form->isVisible());
-        QCOMPARE(form->lineGrid->rowCount(), 1);
-        QCOMPARE(form->wholeSaleNo(), saleNo);
-        save();
-        QCOMPARE(scalar("select ls_th from jxc_lsxsd"), QString("1"));
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            const QString saleNo = sell({saleLine("10000001", "10", "2")});
+            QCOMPARE(form->takeSale(saleNo), QString());
+            ModalSteps cancel;
+            cancel.answer(QMessageBox::Cancel);
+            cancel.start();
+            form->close();
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->wholeSaleNo(), saleNo);
+            ModalSteps yes;
+            yes.answer(QMessageBox::Yes).answer(QMessageBox::No);
+            yes.start();
+            form->close();
+            QCOMPARE(yes.seen.size(), 2);
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->lineGrid->rowCount(), 1);
+            QCOMPARE(form->wholeSaleNo(), saleNo);
+            save();
+            QCOMPARE(scalar("select ls_th from jxc_lsxsd"), QString("1"));
+        }));
     }
 
     void typedMemberNameIsRefused()
     {
-        const QString saleNo = sell({saleLine("10000001", "10", "2")});
-        QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
-        QCOMPARE(form->wholeSaleNo(), QString());
-        form->tghs->setEnabled(true);
-        form->tghs->setText("王会员二");
-        ModalSteps steps;
-        steps.answer();
-        steps.start();
-        form->btnOK->click();
-        QCOMPARE(steps.seen, QStringList{"请选择客户！"});
-        QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("0"));
-        Q_UNUSED(saleNo);
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            const QString saleNo = sell({saleLine("10000001", "10", "2")});
+            QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
+            QCOMPARE(form->wholeSaleNo(), QString());
+            form->tghs->setEnabled(true);
+            form->tghs->setText("王会员二");
+            ModalSteps steps;
+            steps.answer();
+            steps.start();
+            form->btnOK->click();
+            QCOMPARE(steps.seen, QStringList{"请选择客户！"});
+            QCOMPARE(scalar("select count(*) from jxc_xsthd"), QString("0"));
+            Q_UNUSED(saleNo);
+        }));
     }
 
     // A back-dated return takes that day's number and is listed under that
@@ -318,41 +317,43 @@ private slots:
     // finds nothing.
     void backDatedReturnInTheHistory()
     {
-        sell({saleLine("10000001", "10", "3")});
-        QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
-        form->dateCg->setDate(QDate(2024, 3, 10));
-        QCOMPARE(form->number(), QString("XT240310010001"));
-        form->tsfje->setValue(25);
-        save();
-        QCOMPARE(scalar("select th_xsrq from jxc_xsthd"), QString("2024-03-10 10:20:30"));
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            sell({saleLine("10000001", "10", "3")});
+            QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
+            form->dateCg->setDate(QDate(2024, 3, 10));
+            QCOMPARE(form->number(), QString("XT240310010001"));
+            form->tsfje->setValue(25);
+            save();
+            QCOMPARE(scalar("select th_xsrq from jxc_xsthd"), QString("2024-03-10 10:20:30"));
 
-        XsthQueryPanel *q = form->query;
-        form->tabs->setCurrentIndex(1);
-        q->tdate1->setDate(QDate(2024, 3, 10));
-        q->tdate2->setDate(QDate(2024, 3, 10));
-        q->runQuery();
-        QCOMPARE(q->docGrid->rowCount(), 1);
-        QCOMPARE(gridRow(q->docGrid, {"gl_djh", "th_xsrq", "hy_name", "yfje", "sfje", "wfje"}),
-                 QString("XT240310010001/2024-03-10 10:20:30/王会员/30/30/0"));
-        QCOMPARE(q->lineGrid->rowCount(), 1);
-        for (const char *key : {"王会", "XT2403", "wang"}) {
-            q->tchkKey->setText(QString::fromUtf8(key));
+            XsthQueryPanel *q = form->query;
+            form->tabs->setCurrentIndex(1);
+            q->tdate1->setDate(QDate(2024, 3, 10));
+            q->tdate2->setDate(QDate(2024, 3, 10));
             q->runQuery();
-            QCOMPARE(q->docGrid->rowCount(), QString::fromUtf8(key) == "wang" ? 0 : 1);
-        }
-        q->tchkKey->setText("王' or '1'='1");
-        q->runQuery();
-        QCOMPARE(q->docGrid->rowCount(), 0);
-        q->tchkKey->clear();
-        q->setView(DocumentQueryPanel::Summary);
-        QCOMPARE(gridRow(q->summaryGrid, {"g_sn", "sl", "zje"}), QString("10000001/3/30"));
-        QCOMPARE(gridRow(q->goodsMoveGrid, {"ghs_name", "sl", "zje"}), QString("王会员/3/30"));
-        q->setView(DocumentQueryPanel::Detail);
-        QCOMPARE(gridRow(q->detailGrid, {"gl_djh", "sl", "zje"}), QString("XT240310010001/3/30"));
-        q->tdate1->setDate(QDate(2024, 3, 11));
-        q->tdate2->setDate(QDate(2024, 3, 15));
-        q->runQuery();
-        QCOMPARE(q->detailGrid->rowCount(), 0);
+            QCOMPARE(q->docGrid->rowCount(), 1);
+            QCOMPARE(gridRow(q->docGrid, {"gl_djh", "th_xsrq", "hy_name", "yfje", "sfje", "wfje"}),
+                     QString("XT240310010001/2024-03-10 10:20:30/王会员/30/30/0"));
+            QCOMPARE(q->lineGrid->rowCount(), 1);
+            for (const char *key : {"王会", "XT2403", "wang"}) {
+                q->tchkKey->setText(QString::fromUtf8(key));
+                q->runQuery();
+                QCOMPARE(q->docGrid->rowCount(), QString::fromUtf8(key) == "wang" ? 0 : 1);
+            }
+            q->tchkKey->setText("王' or '1'='1");
+            q->runQuery();
+            QCOMPARE(q->docGrid->rowCount(), 0);
+            q->tchkKey->clear();
+            q->setView(DocumentQueryPanel::Summary);
+            QCOMPARE(gridRow(q->summaryGrid, {"g_sn", "sl", "zje"}), QString("10000001/3/30"));
+            QCOMPARE(gridRow(q->goodsMoveGrid, {"ghs_name", "sl", "zje"}), QString("王会员/3/30"));
+            q->setView(DocumentQueryPanel::Detail);
+            QCOMPARE(gridRow(q->detailGrid, {"gl_djh", "sl", "zje"}), QString("XT240310010001/3/30"));
+            q->tdate1->setDate(QDate(2024, 3, 11));
+            q->tdate2->setDate(QDate(2024, 3, 15));
+            q->runQuery();
+            QCOMPARE(q->detailGrid->rowCount(), 0);
+        }));
     }
 
     // The document print carries the window's own member, also after the
@@ -360,46 +361,48 @@ private slots:
     // with its own member; each view prints its list.
     void printsCarryTheirOwnMember()
     {
-        RecordingPrintService fake;
-        PrintServiceGuard guard(&fake);
-        sell({saleLine("10000001", "10", "3")});
-        QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
-        xsthAccountsOpened.clear();
-        form->btnDetail->menu()->actions().at(1)->trigger();
-        QCOMPARE(xsthAccountsOpened.size(), 1);
-        QVERIFY(xsthAccountsOpened.at(0).fromReturnWindow);
-        form->previewDocument();
-        QCOMPARE(fake.jobs.size(), 1);
-        QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));
-        QCOMPARE(fake.jobs.at(0).report.variable("yf"), QString("叁拾元整"));
-        save();
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            RecordingPrintService fake;
+            PrintServiceGuard guard(&fake);
+            sell({saleLine("10000001", "10", "3")});
+            QCOMPARE(form->takeSaleLine(scalar("select id from jxc_lsxssp").toLongLong()), QString());
+            xsthAccountsOpened.clear();
+            form->btnDetail->menu()->actions().at(1)->trigger();
+            QCOMPARE(xsthAccountsOpened.size(), 1);
+            QVERIFY(xsthAccountsOpened.at(0).intoOpenReturn);
+            form->previewDocument();
+            QCOMPARE(fake.jobs.size(), 1);
+            QCOMPARE(fake.jobs.at(0).report.variable("hyname"), QString("王会员"));
+            QCOMPARE(fake.jobs.at(0).report.variable("yf"), QString("叁拾元整"));
+            save();
 
-        // A walk-in return made after it; the first return's preview still shows its member.
-        dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,a_name) "
-                     "values (?,'10000002',60,1,60,1,60,?)", {form->number(), session().operatorName});
-        form->reloadLines();
-        save();
-        form->query->resetRange();
-        form->query->runQuery();
-        QCOMPARE(form->query->docGrid->rowCount(), 2);
-        form->query->docGrid->setCurrentRow(1);
-        fake.clear();
-        form->previewSaved();
-        QCOMPARE(fake.jobs.size(), 1);
-        const Report &saved = fake.jobs.at(0).report;
-        QCOMPARE(saved.variable("hyname"), QString("王会员"));
-        QCOMPARE(saved.variable("djh"), QString("XT240315010001"));
-        QCOMPARE(saved.variable("yf"), QString("叁拾元整"));
-        QCOMPARE(saved.dataset().rows.size(), 1);
+            // A walk-in return made after it; the first return's preview still shows its member.
+            dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,a_name) "
+                         "values (?,'10000002',60,1,60,1,60,?)", {form->number(), session().operatorName});
+            form->reloadLines();
+            save();
+            form->query->resetRange();
+            form->query->runQuery();
+            QCOMPARE(form->query->docGrid->rowCount(), 2);
+            form->query->docGrid->setCurrentRow(1);
+            fake.clear();
+            form->previewSaved();
+            QCOMPARE(fake.jobs.size(), 1);
+            const Report &saved = fake.jobs.at(0).report;
+            QCOMPARE(saved.variable("hyname"), QString("王会员"));
+            QCOMPARE(saved.variable("djh"), QString("XT240315010001"));
+            QCOMPARE(saved.variable("yf"), QString("叁拾元整"));
+            QCOMPARE(saved.dataset().rows.size(), 1);
 
-        fake.clear();
-        for (auto v : {DocumentQueryPanel::Documents, DocumentQueryPanel::Summary, DocumentQueryPanel::Detail}) {
-            form->query->setView(v);
-            form->query->printList();
-        }
-        QCOMPARE(fake.jobs.size(), 3);
-        QVERIFY(fake.jobs.at(0).report.html().contains(QStringLiteral("销售退货单据表")));
-        QVERIFY(fake.jobs.at(2).report.html().contains(QStringLiteral("记录数：2")));
+            fake.clear();
+            for (auto v : {DocumentQueryPanel::Documents, DocumentQueryPanel::Summary, DocumentQueryPanel::Detail}) {
+                form->query->setView(v);
+                form->query->printList();
+            }
+            QCOMPARE(fake.jobs.size(), 3);
+            QVERIFY(fake.jobs.at(0).report.html().contains(QStringLiteral("销售退货单据表")));
+            QVERIFY(fake.jobs.at(2).report.html().contains(QStringLiteral("记录数：2")));
+        }));
     }
 
     // The return's handler list ends with "新增经办人....."; the employee
@@ -407,23 +410,25 @@ private slots:
     // selected; the member list shows levels by name.
     void handlerFromTheListAndMembersByLevel()
     {
-        QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
-        QString tag;
-        ModalSteps steps;
-        steps.then("TF_User2", [&](QWidget *w) {
-            auto *picker = qobject_cast<TF_User2 *>(w);
-            tag = picker->role();
-            QVERIFY(picker->grid()->locate("u_name", "李销售"));
-            picker->findChild<QPushButton *>("btnOK")->click();
-        });
-        steps.start();
-        emit form->comUser->activated(form->comUser->count() - 1);
-        QCOMPARE(tag, QString("xsth"));
-        QCOMPARE(form->comUser->currentText(), QString("李销售"));
-        chooseMember("8001");
-        QilanGrid *members = form->chooser->findChild<QilanGrid *>("cxGridHyView");
-        QVERIFY(members);
-        QCOMPARE(members->value(0, "hl_name").toString(), QString("普通会员"));
+        QVERIFY(whileOpenIn<TF_Xsth>(form, [&] {
+            QCOMPARE(form->comUser->itemText(form->comUser->count() - 1), QString("新增经办人....."));
+            QString tag;
+            ModalSteps steps;
+            steps.then("TF_User2", [&](QWidget *w) {
+                auto *picker = qobject_cast<TF_User2 *>(w);
+                tag = picker->role();
+                QVERIFY(picker->grid()->locate("u_name", "李销售"));
+                picker->findChild<QPushButton *>("btnOK")->click();
+            });
+            steps.start();
+            emit form->comUser->activated(form->comUser->count() - 1);
+            QCOMPARE(tag, QString("xsth"));
+            QCOMPARE(form->comUser->currentText(), QString("李销售"));
+            chooseMember("8001");
+            QilanGrid *members = form->chooser->findChild<QilanGrid *>("cxGridHyView");
+            QVERIFY(members);
+            QCOMPARE(members->value(0, "hl_name").toString(), QString("普通会员"));
+        }));
     }
 
 private:
@@ -468,6 +473,7 @@ private:
         return values.join('/');
     }
 
+    // The return window of the running test (see withForm).
     TF_Xsth *form = nullptr;
 };
 
