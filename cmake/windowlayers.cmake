@@ -48,7 +48,7 @@ endforeach()
 # entry, in the file that declares or defines T). Their tests open windows
 # through the entries: no look-up by a name string, no kept window fetched,
 # no wiping of the registry.
-set(_entry_folders finance members inventory documents masterdata)
+set(_entry_folders finance members inventory documents masterdata accounts sales)
 # The tests that walk every menu item or every registered window reach the
 # windows by class name until the menu's table maps items to entries.
 set(_walking_tests tests/shell/ui/tst_mainform.cpp tests/shell/ui/tst_skinfit.cpp
