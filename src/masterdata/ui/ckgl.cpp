@@ -1,6 +1,7 @@
 #include "masterdata/ui/ckgl.h"
 
 #include "core/querymodel.h"
+#include "ui/fieldgrid.h"
 #include "ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "ui/grid.h"
@@ -123,11 +124,8 @@ WarehouseEditDialog::WarehouseEditDialog(bool modify, QWidget *parent) : QilanFo
     m_pos = new QCheckBox(QStringLiteral("默认POS仓库"), this);
     m_pos->setObjectName(QStringLiteral("chkPos"));
     auto *form = new QGridLayout;
-    PartnerUi::addRow(form, 0, QStringLiteral("仓库名称："), m_name);
-    PartnerUi::addRow(form, 1, QStringLiteral("负  责  人："), m_keeper);
-    PartnerUi::addRow(form, 2, QStringLiteral("联系电话："), m_tele);
-    PartnerUi::addRow(form, 3, QStringLiteral("仓库地址："), m_address);
-    PartnerUi::addRow(form, 4, QStringLiteral("备        注："), m_note);
+    addFields(form, {{"仓库名称：", m_name}, {"负  责  人：", m_keeper}, {"联系电话：", m_tele}, {"仓库地址：", m_address},
+                     {"备        注：", m_note}});
     auto *flags = new QHBoxLayout;
     flags->addWidget(m_default);
     flags->addWidget(m_pos);
@@ -170,10 +168,7 @@ TF_Ckgl_Search::TF_Ckgl_Search(QWidget *parent) : QilanForm(parent)
     m_tele = PartnerUi::edit(this, QStringLiteral("ttele"), 32, false);
     m_address = PartnerUi::edit(this, QStringLiteral("taddress"), 32, false);
     auto *form = new QGridLayout;
-    PartnerUi::addRow(form, 0, QStringLiteral("仓库名称："), m_name);
-    PartnerUi::addRow(form, 1, QStringLiteral("负  责  人："), m_keeper);
-    PartnerUi::addRow(form, 2, QStringLiteral("联系电话："), m_tele);
-    PartnerUi::addRow(form, 3, QStringLiteral("仓库地址："), m_address);
+    addFields(form, {{"仓库名称：", m_name}, {"负  责  人：", m_keeper}, {"联系电话：", m_tele}, {"仓库地址：", m_address}});
     PartnerUi::finishDialog(this, form, QStringLiteral("查询(F5)"), QStringLiteral("退出(Esc)"), [this] { searchValue(); });
 }
 

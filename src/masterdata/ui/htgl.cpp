@@ -1,5 +1,6 @@
 #include "masterdata/ui/htgl.h"
 
+#include "ui/fieldgrid.h"
 #include "ui/windowentry.h"
 #include "ui/combofill.h"
 #include "ui/named.h"
@@ -37,10 +38,7 @@ HtglForm::HtglForm(const QString &title, QWidget *parent) : QilanForm(parent)
     pathLayout->addWidget(tpath, 1);
     pathLayout->addWidget(btnPath);
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("合同名称："), tname);
-    addRow(form, 1, QStringLiteral("合同位置："), pathRow);
-    addRow(form, 2, QStringLiteral("经办人："), comUser);
-    addRow(form, 3, QStringLiteral("加入时间："), tdate);
+    addFields(form, {{"合同名称：", tname}, {"合同位置：", pathRow}, {"经办人：", comUser}, {"加入时间：", tdate}});
     finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
     connect(btnPath, &QPushButton::clicked, this, &HtglForm::browse);
 }

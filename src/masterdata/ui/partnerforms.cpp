@@ -3,6 +3,7 @@
 #include "core/querymodel.h"
 #include "core/textutil.h"
 #include "masterdata/zone.h"
+#include "ui/fieldgrid.h"
 #include "ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/zonedialog.h"
@@ -352,9 +353,7 @@ PartnerSearchDialog::PartnerSearchDialog(PartnerKind kind, QWidget *parent)
     m_address = PartnerUi::edit(this, QStringLiteral("taddress"), 64, false);
     auto *form = new QGridLayout;
     PartnerUi::addRow(form, 0, wordOf(kind) + QStringLiteral("名称："), m_name);
-    PartnerUi::addRow(form, 1, QStringLiteral("联系人："), m_contact);
-    PartnerUi::addRow(form, 2, QStringLiteral("联系电话："), m_tele);
-    PartnerUi::addRow(form, 3, QStringLiteral("联系地址："), m_address);
+    addFields(form, {{"联系人：", m_contact}, {"联系电话：", m_tele}, {"联系地址：", m_address}}, 1, 1);
     PartnerUi::finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { searchData(); });
 }
 

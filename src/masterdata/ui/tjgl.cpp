@@ -5,6 +5,7 @@
 #include "masterdata/ui/reminderui.h"
 #include "masterdata/ui/tjgl_dxdz.h"
 #include "platform/clock.h"
+#include "ui/fieldgrid.h"
 #include "ui/windowentry.h"
 #include "ui/reported.h"
 
@@ -54,11 +55,7 @@ TF_Spxxgl_Tj::TF_Spxxgl_Tj(QWidget *parent) : QilanForm(parent)
     tzk->setMaxLength(4);
     chkJy = checkBox(this, QStringLiteral("chkJy"), QStringLiteral("该商品停止使用"));
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("商品编号："), tsn);
-    addRow(form, 0, QStringLiteral("商品名称："), tname, 2);
-    addRow(form, 1, QStringLiteral("商品进价："), tjj);
-    addRow(form, 1, QStringLiteral("商品售价："), tsj, 2);
-    addRow(form, 2, QStringLiteral("商品折扣："), tzk);
+    addFields(form, {{"商品编号：", tsn}, {"商品名称：", tname}, {"商品进价：", tjj}, {"商品售价：", tsj}, {"商品折扣：", tzk}}, 2);
     form->addWidget(new QLabel(QStringLiteral("0.9为9折,1为不打折"), this), 2, 2, 1, 2);
     form->addWidget(chkJy, 3, 1, 1, 3);
 

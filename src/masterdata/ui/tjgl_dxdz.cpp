@@ -5,6 +5,7 @@
 #include "masterdata/ui/partnerui.h"
 #include "masterdata/ui/tjgl.h"
 #include "platform/displayformat.h"
+#include "ui/fieldgrid.h"
 #include "ui/windowentry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -126,9 +127,7 @@ TF_Spxxgl_Dxdz2::TF_Spxxgl_Dxdz2(QWidget *parent) : QilanForm(parent)
     tdj = priceEdit(this, QStringLiteral("tdj"));
     auto *form = new QGridLayout;
     form->addWidget(chkDxdz, 0, 0, 1, 2);
-    addRow(form, 1, QStringLiteral("商品售价："), lblSj);
-    addRow(form, 2, QStringLiteral("单项折扣："), tzk);
-    addRow(form, 3, QStringLiteral("单项售价："), tdj);
+    addFields(form, {{"商品售价：", lblSj}, {"单项折扣：", tzk}, {"单项售价：", tdj}}, 1, 1);
     auto *btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"));
     auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "masterdata/ui/user.h"
 
 #include "core/querymodel.h"
+#include "ui/fieldgrid.h"
 #include "ui/inputfilter.h"
 #include "masterdata/ui/partnerui.h"
 #include "ui/windowentry.h"
@@ -203,9 +204,7 @@ EmployeeEditDialog::EmployeeEditDialog(bool modify, QWidget *parent) : QilanForm
     rate->addWidget(new QLabel(QStringLiteral("表示提成5%）")));
     form->addWidget(new QLabel(QStringLiteral("提成比例：")), 2, 0);
     form->addLayout(rate, 2, 1);
-    PartnerUi::addRow(form, 3, QStringLiteral("联系电话："), m_tele);
-    PartnerUi::addRow(form, 4, QStringLiteral("联系地址："), m_address);
-    PartnerUi::addRow(form, 5, QStringLiteral("备        注："), m_note);
+    addFields(form, {{"联系电话：", m_tele}, {"联系地址：", m_address}, {"备        注：", m_note}}, 1, 3);
     auto *rights = new QHBoxLayout;
     rights->addWidget(m_cg);
     rights->addWidget(m_xs);
@@ -256,10 +255,7 @@ TF_User_Search::TF_User_Search(QWidget *parent) : QilanForm(parent)
     m_tele = PartnerUi::edit(this, QStringLiteral("ttele"), 32, false);
     m_address = PartnerUi::edit(this, QStringLiteral("taddress"), 64, false);
     auto *form = new QGridLayout;
-    PartnerUi::addRow(form, 0, QStringLiteral("员工姓名："), m_name);
-    PartnerUi::addRow(form, 1, QStringLiteral("所任职务："), m_duty);
-    PartnerUi::addRow(form, 2, QStringLiteral("联系电话："), m_tele);
-    PartnerUi::addRow(form, 3, QStringLiteral("联系地址："), m_address);
+    addFields(form, {{"员工姓名：", m_name}, {"所任职务：", m_duty}, {"联系电话：", m_tele}, {"联系地址：", m_address}});
     PartnerUi::finishDialog(this, form, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { searchData(); });
 }
 

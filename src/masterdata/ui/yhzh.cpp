@@ -3,6 +3,7 @@
 #include "core/querymodel.h"
 #include "masterdata/ui/partnerui.h"
 #include "platform/displayformat.h"
+#include "ui/fieldgrid.h"
 #include "ui/formregistry.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -129,10 +130,7 @@ AccountEditDialog::AccountEditDialog(bool modify, QWidget *parent) : QilanForm(p
     m_amount = PartnerUi::amountEdit(this, QStringLiteral("tzje"));
     m_note = PartnerUi::edit(this, QStringLiteral("tnote"), 64, false);
     auto *form = new QGridLayout;
-    PartnerUi::addRow(form, 0, QStringLiteral("账户类型："), m_type);
-    PartnerUi::addRow(form, 1, QStringLiteral("账户名称："), m_name);
-    PartnerUi::addRow(form, 2, QStringLiteral("期初余额："), m_amount);
-    PartnerUi::addRow(form, 3, QStringLiteral("备        注："), m_note);
+    addFields(form, {{"账户类型：", m_type}, {"账户名称：", m_name}, {"期初余额：", m_amount}, {"备        注：", m_note}});
     PartnerUi::finishDialog(this, form, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); });
 }
 

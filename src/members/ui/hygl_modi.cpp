@@ -7,6 +7,7 @@
 #include "members/ui/memberui.h"
 #include "platform/clock.h"
 #include "platform/displayformat.h"
+#include "ui/fieldgrid.h"
 #include "ui/messages.h"
 #include "ui/named.h"
 
@@ -177,10 +178,7 @@ TF_Hygl_Hk::TF_Hygl_Hk(QWidget *parent) : MemberDialog(parent)
     tmm = passwordEdit(body, QStringLiteral("tmm"));
     tmm1 = passwordEdit(body, QStringLiteral("tmm1"));
     auto *entry = new QGridLayout;
-    addRow(entry, 0, QStringLiteral("新的卡号："), tbh);
-    addRow(entry, 1, QStringLiteral("旧卡密码："), toldmm);
-    addRow(entry, 2, QStringLiteral("新卡密码："), tmm);
-    addRow(entry, 3, QStringLiteral("确认密码："), tmm1);
+    addFields(entry, {{"新的卡号：", tbh}, {"旧卡密码：", toldmm}, {"新卡密码：", tmm}, {"确认密码：", tmm1}});
     auto *bl = new QVBoxLayout(body);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(card);

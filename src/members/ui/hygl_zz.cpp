@@ -1,6 +1,7 @@
 #include "members/ui/hygl_zz.h"
 
 #include "core/querymodel.h"
+#include "ui/fieldgrid.h"
 #include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
@@ -33,9 +34,7 @@ TF_Hygl_Zz::TF_Hygl_Zz(QWidget *parent) : QilanForm(parent)
     tmm = edit(this, QStringLiteral("tmm"), 16, false);
     tmm->setEchoMode(QLineEdit::Password);
     auto *form = new QGridLayout;
-    addRow(form, 0, QStringLiteral("会员卡号："), hy_bh);
-    addRow(form, 1, QStringLiteral("会员姓名："), hy_name);
-    addRow(form, 2, QStringLiteral("输入密码："), tmm);
+    addFields(form, {{"会员卡号：", hy_bh}, {"会员姓名：", hy_name}, {"输入密码：", tmm}});
     auto *btnSave = button(this, QStringLiteral("btnSave"), QStringLiteral("确定(F5)"));
     auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));
     connect(btnSave, &QPushButton::clicked, this, &TF_Hygl_Zz::check);

@@ -1,5 +1,6 @@
 #include "members/ui/hyxf.h"
 
+#include "ui/fieldgrid.h"
 #include "ui/named.h"
 #include "documents/ui/programcontext.h"
 #include "masterdata/ui/partnerui.h"
@@ -34,9 +35,7 @@ TF_Hyxf::TF_Hyxf(QWidget *parent) : QilanForm(parent)
     chkXp = named(new QCheckBox(QStringLiteral("保存后打印小票"), this), "chkXp");
     auto *form = new QGridLayout;
     form->addWidget(card, 0, 0, 1, 2);
-    addRow(form, 1, QStringLiteral("续费金额："), tje);
-    addRow(form, 2, QStringLiteral("实际续费："), tsjje);
-    addRow(form, 3, QStringLiteral("备注信息："), tnote);
+    addFields(form, {{"续费金额：", tje}, {"实际续费：", tsjje}, {"备注信息：", tnote}}, 1, 1);
     form->addWidget(chkXp, 4, 1);
     auto *btnSave = button(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"));
     auto *btnExit = button(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"));

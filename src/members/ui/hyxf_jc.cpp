@@ -3,6 +3,7 @@
 
 #include "core/session.h"
 #include "core/querymodel.h"
+#include "ui/fieldgrid.h"
 #include "ui/named.h"
 #include "documents/ui/goodsgrids.h"
 #include "documents/ui/programcontext.h"
@@ -57,9 +58,7 @@ TF_Hycs_Add::TF_Hycs_Add(QWidget *parent, bool modify) : QilanForm(parent), m_mo
     auto *gg = new QGridLayout(goods);
     addRow(gg, 0, QStringLiteral("商品编号："), tkey);
     gg->addWidget(btnSele, 0, 2);
-    addRow(gg, 1, QStringLiteral("商品名称："), g_name);
-    addRow(gg, 2, QStringLiteral("商品单位："), dw_name);
-    addRow(gg, 3, QStringLiteral("规格型号："), gg_name);
+    addFields(gg, {{"商品名称：", g_name}, {"商品单位：", dw_name}, {"规格型号：", gg_name}}, 1, 1);
 
     RzPanel_Goods = named(new QWidget(this), "RzPanel_Goods");
     cxGridView = named(new QilanGrid(RzPanel_Goods), "cxGridView");
@@ -94,9 +93,7 @@ TF_Hycs_Add::TF_Hycs_Add(QWidget *parent, bool modify) : QilanForm(parent), m_mo
     tcs->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), tcs));
     tnote = edit(money, QStringLiteral("tnote"), 64, false);
     auto *mg = new QGridLayout(money);
-    addRow(mg, 0, QStringLiteral("所需金额："), tje);
-    addRow(mg, 1, QStringLiteral("可用次数："), tcs);
-    addRow(mg, 2, QStringLiteral("备注信息："), tnote);
+    addFields(mg, {{"所需金额：", tje}, {"可用次数：", tcs}, {"备注信息：", tnote}});
     auto *note = new QLabel(QStringLiteral("此次交费金额是本计次项目的可用次数的服务金额。\n与会员储值卡内金额无关。"), money);
     note->setStyleSheet(QStringLiteral("color:#c00000;"));
     mg->addWidget(note, 3, 0, 1, 2);
