@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/fieldtext.h"
+#include "core/onetransaction.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/textutil.h"
@@ -11,6 +12,17 @@
 namespace {
 
 enum class Kind { Plain, Bit };
+
+// Writes the values into these columns of a single-row table's row, making
+// the row when there is none; its other columns keep their values.
+void writeOneRow(const QString &table, const QString &columns, const Params &values)
+{
+    const QString assignments = columns.split(u',').join(QStringLiteral("=?,")) + QStringLiteral("=?");
+    if (dm().execSql(QStringLiteral("update %1 set %2").arg(table, assignments), values) == 0)
+        dm().execSql(QStringLiteral("insert into %1 (%2) values (?%3)")
+                         .arg(table, columns, QStringLiteral(",?").repeated(values.size() - 1)),
+                     values);
+}
 
 // The first row of a single-row table; an empty record when it has none.
 QSqlRecord firstRow(const QString &table)
@@ -141,8 +153,7 @@ bool saveSystemSettings(const Company &company, const SystemParameters &s, QStri
     }
     const QString tel = sanitizeInputText(company.tel.trimmed());
     const QString address = sanitizeInputText(company.address.trimmed());
-    try {
-        Transaction tx;
+    return runInOneTransaction([&] {
         if (dm().execSql(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_address=?"),
                          {name, shortName, tel, address}) == 0)
             dm().execSql(QStringLiteral("insert into jxc_company (c_sn,c_name,c_jc,c_tele,c_address) values (?,?,?,?,?)"),
@@ -154,38 +165,19 @@ bool saveSystemSettings(const Company &company, const SystemParameters &s, QStri
                             bit(s.specialPricePoints), bit(s.posPriceEdit), bit(s.cashBank.value_or(false)),
                             bit(s.posHoldTodayOnly), bit(s.stdBarcodeLib), bit(s.zeroCostSale), bit(s.barcodeDuplicates),
                             s.posPayDecimals, s.systemDecimals};
-        const QString columns = QStringLiteral("cs_cgdj,cs_xgdj,cs_kc,cs_ysdh,cs_spbh,cs_ct,cs_xt,cs_tjcyjf,cs_posdj,"
-                                               "cs_xjyh,cs_poshooktoday,cs_barcode,cs_zerocost,cs_barunique,"
-                                               "cs_posfkws,cs_xsws");
-        if (dm().execSql(QStringLiteral("update jxc_xtcs set ") + columns.split(u',').join(QStringLiteral("=?,")) + QStringLiteral("=?"),
-                         values) == 0)
-            dm().execSql(QStringLiteral("insert into jxc_xtcs (") + columns + QStringLiteral(") values (?")
-                             + QStringLiteral(",?").repeated(values.size() - 1) + QStringLiteral(")"),
-                         values);
-        tx.commit();
-        return true;
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
+        writeOneRow(QStringLiteral("jxc_xtcs"),
+                    QStringLiteral("cs_cgdj,cs_xgdj,cs_kc,cs_ysdh,cs_spbh,cs_ct,cs_xt,cs_tjcyjf,cs_posdj,cs_xjyh,"
+                                   "cs_poshooktoday,cs_barcode,cs_zerocost,cs_barunique,cs_posfkws,cs_xsws"),
+                    values);
+    }, error);
 }
 
 bool saveBackupSettings(bool autoBackup, int hours, const QString &path, bool onExit, QString *error)
 {
-    try {
-        Transaction tx;
-        const Params values{bit(autoBackup), hours, path, bit(onExit)};
-        if (dm().execSql(QStringLiteral("update jxc_backup set back_auto=?,back_sj=?,back_path=?,back_exit=?"), values) == 0)
-            dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_path,back_exit) values (?,?,?,?)"),
-                         values);
-        tx.commit();
-        return true;
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
+    return runInOneTransaction([&] {
+        writeOneRow(QStringLiteral("jxc_backup"), QStringLiteral("back_auto,back_sj,back_path,back_exit"),
+                    {bit(autoBackup), hours, path, bit(onExit)});
+    }, error);
 }
 
 QMap<QString, QString> companyReportVariables()

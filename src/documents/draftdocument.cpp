@@ -120,7 +120,8 @@ QString DraftDocument::addLine(const DocumentLine &line, qint64 *draftId)
     });
 }
 
-QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate)
+QString DraftDocument::changeChecked(qint64 draftId, const Money &price, const Money &quantity, const Money &rate,
+                                     const std::function<void()> &also)
 {
     if (quantity.isZero())
         return ZeroQuantity;
@@ -129,18 +130,19 @@ QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Mone
     return inOneTransaction([&] {
         DraftRows::change(*m_kind, m_number, draftId, price, quantity, rate);
         DraftRows::requireTotalInRange(*m_kind, m_number);
+        if (also)
+            also();
     });
+}
+
+QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const Money &rate)
+{
+    return changeChecked(draftId, price, quantity, rate);
 }
 
 QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Money &quantity, const QString &note)
 {
-    if (quantity.isZero())
-        return ZeroQuantity;
-    if (const QString e = lineRangeError(price, quantity); !e.isEmpty())
-        return e;
-    return inOneTransaction([&] {
-        DraftRows::change(*m_kind, m_number, draftId, price, quantity);
-        DraftRows::requireTotalInRange(*m_kind, m_number);
+    return changeChecked(draftId, price, quantity, Money::fromInt(1), [&] {
         if (m_kind->lineNote)
             dm().execSql(QStringLiteral("update %1 set %2_note=? where %3=? and id=?")
                              .arg(m_kind->lineTable, m_kind->linePrefix, m_kind->lineNumberColumn),
@@ -151,13 +153,7 @@ QString DraftDocument::changeLine(qint64 draftId, const Money &price, const Mone
 QString DraftDocument::changePlacedLine(qint64 draftId, const Money &price, const Money &quantity,
                                         const QString &warehouseSn)
 {
-    if (quantity.isZero())
-        return ZeroQuantity;
-    if (const QString e = lineRangeError(price, quantity); !e.isEmpty())
-        return e;
-    return inOneTransaction([&] {
-        DraftRows::change(*m_kind, m_number, draftId, price, quantity);
-        DraftRows::requireTotalInRange(*m_kind, m_number);
+    return changeChecked(draftId, price, quantity, Money::fromInt(1), [&] {
         if (m_kind->lineWarehouse)
             dm().execSql(QStringLiteral("update %1 set ck_sn=? where %2=? and id=?")
                              .arg(m_kind->lineTable, m_kind->lineNumberColumn),

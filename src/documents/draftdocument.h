@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "documents/documentkind.h"
 #include "documents/documentline.h"
 #include "documents/postingoutcome.h"
@@ -68,6 +69,11 @@ public:
     QString discard();
 
 private:
+    // The checks of a changed line, then the change, the total's range and
+    // what else the change writes (`also`), in one transaction.
+    QString changeChecked(qint64 draftId, const Money &price, const Money &quantity, const Money &rate,
+                          const std::function<void()> &also = {});
+
     const DocumentKind *m_kind;
     QString m_number;
     QDate m_date;
